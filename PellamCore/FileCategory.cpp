@@ -1,8 +1,6 @@
 // The category table: one row per kind, in declaration order.
 #include "FileCategory.h"
 
-#include "EnumCases.h"
-
 namespace pellam {
 namespace {
 
@@ -47,20 +45,9 @@ const Row &rowOf(FileCategory category)
 
 } // namespace
 
-const std::array<FileCategory, FileCategory::count> &FileCategory::allCases()
+const char *FileCategory::rawName(Value value)
 {
-    static constexpr auto cases = enumCases<FileCategory, count>();
-    return cases;
-}
-
-std::optional<FileCategory> FileCategory::fromRawValue(QStringView raw)
-{
-    return enumFromRaw<FileCategory>(raw, rows);
-}
-
-QString FileCategory::rawValue() const
-{
-    return QString::fromLatin1(rowOf(*this).raw);
+    return rows[value].raw;
 }
 
 QString FileCategory::label() const

@@ -1,17 +1,11 @@
 // The 22 kinds of file the engine knows, with their names, folders and naming flags.
 #pragma once
 
-#include <QHashFunctions>
-#include <QString>
-
-#include <array>
-#include <optional>
+#include "EnumCases.h"
 
 namespace pellam {
 
-class FileCategory
-{
-public:
+struct FileCategoryCases {
     // Declaration order is the order of allCases(); the raw value of each case is its name.
     enum Value : quint8 {
         invoice,
@@ -37,16 +31,14 @@ public:
         code,
         other,
     };
-    static constexpr int count = 22;
+};
 
-    constexpr FileCategory(Value value) : m_value(value) {}
-    constexpr operator Value() const { return m_value; }
+class FileCategory : public EnumCases<FileCategory, FileCategoryCases, 22>
+{
+public:
+    using EnumCases::EnumCases;
+    static const char *rawName(Value value);
 
-    static const std::array<FileCategory, count> &allCases();
-    // Exact, case-sensitive match against the raw values; anything else gives nothing.
-    static std::optional<FileCategory> fromRawValue(QStringView raw);
-
-    QString rawValue() const;
     QString label() const;
     QString plural() const;
     // Absent for `other`: such files have no default folder.
@@ -55,18 +47,6 @@ public:
     bool datedByCreation() const;
     // The name may carry a money amount.
     bool carriesAmount() const;
-
-private:
-    Value m_value;
 };
-
-inline size_t qHash(FileCategory category, size_t seed = 0) noexcept
-{
-    return ::qHash(static_cast<int>(FileCategory::Value(category)), seed);
-}
 
 } // namespace pellam
-
-template <> struct std::hash<pellam::FileCategory> {
-    size_t operator()(pellam::FileCategory category) const noexcept { return pellam::qHash(category); }
-};

@@ -1,8 +1,6 @@
 // Picture themes: their folder names and the choice of a theme from what was read in a picture.
 #include "Theme.h"
 
-#include "EnumCases.h"
-
 #include <initializer_list>
 
 namespace pellam {
@@ -79,20 +77,9 @@ bool labelMatchesAny(const QString &label, const QStringList &tokens, std::initi
 
 } // namespace
 
-const std::array<Theme, Theme::count> &Theme::allCases()
+const char *Theme::rawName(Value value)
 {
-    static constexpr auto cases = enumCases<Theme, count>();
-    return cases;
-}
-
-std::optional<Theme> Theme::fromRawValue(QStringView raw)
-{
-    return enumFromRaw<Theme>(raw, rows);
-}
-
-QString Theme::rawValue() const
-{
-    return QString::fromLatin1(rows[m_value].raw);
+    return rows[value].raw;
 }
 
 QString Theme::folderName() const

@@ -1,8 +1,6 @@
 // The video kinds and their folder names.
 #include "VideoKind.h"
 
-#include "EnumCases.h"
-
 namespace pellam {
 namespace {
 
@@ -25,20 +23,9 @@ constexpr std::array<Row, VideoKind::count> rows{{
 
 } // namespace
 
-const std::array<VideoKind, VideoKind::count> &VideoKind::allCases()
+const char *VideoKind::rawName(Value value)
 {
-    static constexpr auto cases = enumCases<VideoKind, count>();
-    return cases;
-}
-
-std::optional<VideoKind> VideoKind::fromRawValue(QStringView raw)
-{
-    return enumFromRaw<VideoKind>(raw, rows);
-}
-
-QString VideoKind::rawValue() const
-{
-    return QString::fromLatin1(rows[m_value].raw);
+    return rows[value].raw;
 }
 
 std::optional<QString> VideoKind::folderName() const
