@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ public:
         return false;
     }
 
-    // The next report's callback holds the watcher's thread until release().
+    // The next report's callback holds the watcher's thread until release(), which also calls the hold off.
     void blockNext()
     {
         const std::lock_guard lock(m_mutex);
@@ -94,6 +95,7 @@ public:
     void release()
     {
         const std::lock_guard lock(m_mutex);
+        m_blockNext = false;
         m_blocked = false;
         m_arrived.notify_all();
     }
@@ -324,6 +326,7 @@ TEST(FolderWatcher, LostEventsMakeEveryFolderReadAgain)
 
     Reports reports;
     FolderWatcher watcher;
+    const auto releaseAtEnd = qScopeGuard([&] { reports.release(); });
     watcher.watch({first, second}, reports.callback());
     ASSERT_TRUE(reports.waitUntilWatching(first, first.path()));
 
@@ -334,11 +337,13 @@ TEST(FolderWatcher, LostEventsMakeEveryFolderReadAgain)
     const size_t seen = reports.count();
     const QString a = first.appending(QStringLiteral("a")).path();
     const QString c = first.appending(QStringLiteral("c")).path();
-    for (int round = 0; round < limit / 2 + 64; ++round)
-        ASSERT_EQ(std::rename(QFile::encodeName(round % 2 ? c : a).constData(),
-                              QFile::encodeName(round % 2 ? a : c).constData()),
-                  0);
+    int failed = 0;
+    for (int round = 0; round < limit / 2 + 64; ++round) {
+        failed += std::rename(QFile::encodeName(round % 2 ? c : a).constData(),
+                              QFile::encodeName(round % 2 ? a : c).constData()) != 0;
+    }
     reports.release();
+    ASSERT_EQ(failed, 0);
 
     EXPECT_TRUE(reports.waitFor(rescanOf(first), seen));
     EXPECT_TRUE(reports.waitFor(rescanOf(second), seen));
@@ -379,30 +384,16 @@ TEST(FolderWatcher, ANewWatchReplacesTheOld)
     QDir().mkpath(before.path());
     QDir().mkpath(after.path());
 
-    Reports replaced, witness;
-    std::mutex mutex;
-    std::condition_variable arrived;
-    QList<FileUrl> folders;
+    Reports replaced, replacing, witness;
     FolderWatcher watcher, witnessWatcher;
     witnessWatcher.watch({before}, witness.callback());
     ASSERT_TRUE(witness.waitUntilWatching(before, before.path()));
 
     watcher.watch({before}, replaced.callback());
-    watcher.watch({after}, [&](const FileUrl &folder) {
-        const std::lock_guard lock(mutex);
-        folders.append(folder);
-        arrived.notify_all();
-    });
-    std::unique_lock lock(mutex);
-    for (int poke = 0; poke < 200 && folders.isEmpty(); ++poke) {
-        lock.unlock();
-        temp.write(QStringLiteral("After/probe-%1").arg(poke));
-        lock.lock();
-        arrived.wait_for(lock, 50ms, [&] { return !folders.isEmpty(); });
-    }
-    ASSERT_FALSE(folders.isEmpty());
-    EXPECT_EQ(folders.first(), after);
-    lock.unlock();
+    watcher.watch({after}, [record = replacing.callback()](const FileUrl &folder) { record(folder, std::nullopt); });
+    ASSERT_TRUE(replacing.waitUntilWatching(after, after.path()));
+    for (const Report &report : replacing.all())
+        EXPECT_EQ(report, (Report{after, std::nullopt})) << "the folder-only callback passes on the folder";
 
     temp.write(QStringLiteral("Before/ignored.txt"));
     ASSERT_TRUE(witness.waitFor(changeOf(before, before.appending(QStringLiteral("ignored.txt")))));
