@@ -27,7 +27,8 @@ std::optional<Theme> FileContent::theme() const
 
 namespace {
 // Gives the picture size its stored form without claiming QSizeF's coding for the whole library.
-struct StoredSize {
+struct StoredSize
+{
     QSizeF size;
 };
 } // namespace
@@ -35,7 +36,8 @@ struct StoredSize {
 namespace json {
 
 // A size is two numbers, width first.
-template <> struct Coder<StoredSize> {
+template <> struct Coder<StoredSize>
+{
     static StoredSize decode(const QJsonValue &value)
     {
         const QList<double> numbers = Coder<QList<double>>::decode(value);

@@ -19,7 +19,8 @@ namespace pellam {
 
 // A plain value with no owner: a reader starts from the defaults, sets what it knows and hands the record on; every
 // consumer treats a default as nothing read. Safe to copy between threads.
-struct FileContent {
+struct FileContent
+{
     QString text;
     std::optional<QString> documentTitle;
     QStringList imageLabels;
@@ -70,7 +71,8 @@ struct FileContent {
 namespace json {
 // Fifteen keys are required; optional keys are left out when absent and may be missing or null when read. A value
 // of the wrong type fails the whole record with DecodingError. Unknown keys are ignored.
-template <> struct Coder<FileContent> {
+template <> struct Coder<FileContent>
+{
     static FileContent decode(const QJsonValue &value);
     static QJsonValue encode(const FileContent &content);
 };

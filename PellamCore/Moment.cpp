@@ -27,9 +27,9 @@ namespace json {
 Moment Coder<Moment>::decode(const QJsonValue &value)
 {
     const QJsonObject object = Coder<QJsonObject>::decode(value);
-    return {maybe<QDateTime>(object, "taken"_L1), maybe<double>(object, "latitude"_L1),
-            maybe<double>(object, "longitude"_L1),  require<QStringList>(object, "labels"_L1),
-            require<int>(object, "faces"_L1),       require<QString>(object, "text"_L1)};
+    return {maybe<QDateTime>(object, "taken"_L1),  maybe<double>(object, "latitude"_L1),
+            maybe<double>(object, "longitude"_L1), require<QStringList>(object, "labels"_L1),
+            require<int>(object, "faces"_L1),      require<QString>(object, "text"_L1)};
 }
 
 QJsonValue Coder<Moment>::encode(const Moment &moment)

@@ -11,7 +11,8 @@
 namespace pellam {
 
 // A plain value made by the naming engine for every picture or video it reads; carried in proposals, memory only.
-struct Moment {
+struct Moment
+{
     std::optional<QDateTime> taken;
     std::optional<double> latitude;  // degrees, north positive
     std::optional<double> longitude; // degrees, east positive
@@ -26,7 +27,8 @@ size_t qHash(const Moment &moment, size_t seed = 0) noexcept;
 
 namespace json {
 // "labels", "faces" and "text" are required; the rest may be missing. Throws DecodingError.
-template <> struct Coder<Moment> {
+template <> struct Coder<Moment>
+{
     static Moment decode(const QJsonValue &value);
     static QJsonValue encode(const Moment &moment);
 };

@@ -14,10 +14,10 @@ using namespace Qt::Literals::StringLiterals;
 namespace pellam::NameBuilder {
 namespace {
 
-constexpr qsizetype titleLimit = 80;   // characters
-constexpr qsizetype nameBudget = 240;  // UTF-8 bytes, extension and its dot included
-constexpr qsizetype nameMaximum = 255; // UTF-8 bytes the file system takes in one name
-constexpr qint64 earliestNameDate = 631'152'000'000; // 1990-01-01 00:00 UTC, in milliseconds
+constexpr qsizetype titleLimit = 80;                   // characters
+constexpr qsizetype nameBudget = 240;                  // UTF-8 bytes, extension and its dot included
+constexpr qsizetype nameMaximum = 255;                 // UTF-8 bytes the file system takes in one name
+constexpr qint64 earliestNameDate = 631'152'000'000;   // 1990-01-01 00:00 UTC, in milliseconds
 constexpr qint64 latestNameDateAhead = 34'560'000'000; // 400 days, in milliseconds
 
 const QString trimSet = u" .-_,;'"_s;
@@ -119,7 +119,8 @@ QString fitted(const QString &name, qsizetype budget)
 }
 
 // What is at a path itself (a link is not followed).
-struct Identity {
+struct Identity
+{
     bool exists = false;
     dev_t device = 0;
     ino_t inode = 0;
@@ -132,7 +133,7 @@ struct Identity {
 
 Identity identity(const QString &path)
 {
-    struct stat status {};
+    struct stat status = {};
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return {};
     return {true, status.st_dev, status.st_ino};
@@ -187,13 +188,12 @@ std::optional<QString> fileName(const FileDescription &description, const FileFa
 
 std::optional<QDateTime> dateInName(const QString &name)
 {
-    static const Regex pattern(
-        uR"((?<!\d)((?:19|20)\d{2})[-_.]?(0[1-9]|1[0-2])[-_.]?(0[1-9]|[12]\d|3[01])(?!\d))"_s);
+    static const Regex pattern(uR"((?<!\d)((?:19|20)\d{2})[-_.]?(0[1-9]|1[0-2])[-_.]?(0[1-9]|[12]\d|3[01])(?!\d))"_s);
     const auto match = pattern.firstMatch(name);
     if (!match)
         return std::nullopt;
-    const auto date = readDay(match->captured(name, 1).toInt(), match->captured(name, 2).toInt(),
-                              match->captured(name, 3).toInt());
+    const auto date =
+        readDay(match->captured(name, 1).toInt(), match->captured(name, 2).toInt(), match->captured(name, 3).toInt());
     if (!date)
         return std::nullopt;
     const qint64 when = date->toMSecsSinceEpoch();
@@ -301,8 +301,13 @@ Example example(const PellamSettings &settings)
     const FileDescription description(u"Uber receipt"_s, readDay(2026, 10, 14), u"₹1,255.00"_s, FileCategory::receipt,
                                       QString(), false);
     const QDateTime now = QDateTime::currentDateTime();
-    const FileFacts facts{FileUrl::fromPath(u"/tmp/receipt_8823.pdf"_s), before, u"receipt_8823"_s, u"pdf"_s,
-                          std::nullopt, 1, now, now, {}, false};
+    FileFacts facts;
+    facts.url = FileUrl::fromPath(u"/tmp/receipt_8823.pdf"_s);
+    facts.name = before;
+    facts.baseName = u"receipt_8823"_s;
+    facts.fileExtension = u"pdf"_s;
+    facts.size = 1;
+    facts.created = facts.modified = QDateTime::currentDateTime();
     return {before, fileName(description, facts, settings).value_or(before)};
 }
 

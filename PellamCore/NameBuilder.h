@@ -40,7 +40,8 @@ QString separated(const QString &text, PellamSettings::Separator separator);
 FileUrl uniqueURL(const FileUrl &wanted, const std::optional<FileUrl> &ignoring);
 
 // A sample name before and after naming, for the settings window.
-struct Example {
+struct Example
+{
     QString before;
     QString after;
 };

@@ -17,10 +17,12 @@ constexpr std::array<const char *, PellamSettings::Timing::count> timings{"arriv
 
 // Private wrappers give the map and the set their stored form without claiming those Qt types' coding for the
 // whole library.
-struct StoredNames {
+struct StoredNames
+{
     QMap<QString, QString> names;
 };
-struct StoredSet {
+struct StoredSet
+{
     QSet<QString> set;
 };
 
@@ -40,7 +42,8 @@ QJsonObject encoded(const PellamSettings &settings)
 
 namespace json {
 
-template <> struct Coder<StoredNames> {
+template <> struct Coder<StoredNames>
+{
     static StoredNames decode(const QJsonValue &value)
     {
         const QJsonObject object = Coder<QJsonObject>::decode(value);
@@ -59,7 +62,8 @@ template <> struct Coder<StoredNames> {
 };
 
 // Written sorted, so that equal sets always give equal documents.
-template <> struct Coder<StoredSet> {
+template <> struct Coder<StoredSet>
+{
     static StoredSet decode(const QJsonValue &value)
     {
         const QStringList list = Coder<QStringList>::decode(value);

@@ -16,8 +16,10 @@
 namespace pellam {
 
 // The application model owns the current value; every naming run takes a copy. Pure; safe from any thread.
-struct PellamSettings {
-    struct DateStyleCases {
+struct PellamSettings
+{
+    struct DateStyleCases
+    {
         // How much of the date a name carries: year, month and day; year and month; none.
         enum Value : quint8 { day, month, none };
     };
@@ -29,7 +31,8 @@ struct PellamSettings {
         static const char *rawName(Value value);
     };
 
-    struct DatePositionCases {
+    struct DatePositionCases
+    {
         // Whether the date goes before or after the name's words.
         enum Value : quint8 { start, end };
     };
@@ -41,7 +44,8 @@ struct PellamSettings {
         static const char *rawName(Value value);
     };
 
-    struct SeparatorCases {
+    struct SeparatorCases
+    {
         // The character between a name's parts.
         enum Value : quint8 { space, dash, underscore };
     };
@@ -55,7 +59,8 @@ struct PellamSettings {
         QString character() const;
     };
 
-    struct TimingCases {
+    struct TimingCases
+    {
         // When automatic sorting runs: as files arrive, hourly or every evening.
         enum Value : quint8 { arrival, hourly, evening };
     };
@@ -106,7 +111,8 @@ struct PellamSettings {
 namespace json {
 // Writes all twenty keys. Reading takes the default for a missing or null key; a wrong type or an unknown case name
 // fails the whole document with DecodingError.
-template <> struct Coder<PellamSettings> {
+template <> struct Coder<PellamSettings>
+{
     static PellamSettings decode(const QJsonValue &value);
     static QJsonValue encode(const PellamSettings &settings);
 };

@@ -9,13 +9,7 @@ namespace pellam {
 namespace {
 
 constexpr std::array<const char *, PrintedCode::Kind::count> rows{
-    "boardingPass",
-    "sepaTransfer",
-    "swissBill",
-    "upi",
-    "pix",
-    "gstInvoice",
-    "eInvoice",
+    "boardingPass", "sepaTransfer", "swissBill", "upi", "pix", "gstInvoice", "eInvoice",
 };
 
 QString currencyPrefix(const std::optional<QString> &currency)
@@ -23,7 +17,7 @@ QString currencyPrefix(const std::optional<QString> &currency)
     if (!currency)
         return {};
     static const QHash<QString, QString> symbols{
-        {u"EUR"_s, u"€"_s}, {u"INR"_s, u"₹"_s}, {u"USD"_s, u"$"_s},
+        {u"EUR"_s, u"€"_s}, {u"INR"_s, u"₹"_s},  {u"USD"_s, u"$"_s},
         {u"GBP"_s, u"£"_s}, {u"BRL"_s, u"R$"_s}, {u"CHF"_s, u"CHF "_s},
     };
     return symbols.value(*currency, *currency + u' ');

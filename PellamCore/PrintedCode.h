@@ -13,8 +13,10 @@
 namespace pellam {
 
 // A plain value made by the code readers and kept in FileContent::codes; pure and safe from any thread.
-struct PrintedCode {
-    struct KindCases {
+struct PrintedCode
+{
+    struct KindCases
+    {
         // The stored form is the case name.
         enum Value : quint8 { boardingPass, sepaTransfer, swissBill, upi, pix, gstInvoice, eInvoice };
     };
@@ -34,8 +36,8 @@ struct PrintedCode {
     std::optional<QString> from; // boarding pass: departure airport
     std::optional<QString> to;   // boarding pass: arrival airport
     std::optional<QString> flight;
-    std::optional<int> dayOfYear;  // boarding pass: 1 is 1 January, as printed
-    std::optional<QString> date;   // issue date of an invoice, "yyyy-MM-dd"
+    std::optional<int> dayOfYear; // boarding pass: 1 is 1 January, as printed
+    std::optional<QString> date;  // issue date of an invoice, "yyyy-MM-dd"
 
     explicit PrintedCode(Kind kind) : kind(kind) {}
 
@@ -51,7 +53,8 @@ size_t qHash(const PrintedCode &code, size_t seed = 0) noexcept;
 
 namespace json {
 // "kind" is required; every other key is written only when present. Throws DecodingError.
-template <> struct Coder<PrintedCode> {
+template <> struct Coder<PrintedCode>
+{
     static PrintedCode decode(const QJsonValue &value);
     static QJsonValue encode(const PrintedCode &code);
 };

@@ -43,8 +43,7 @@ Proposal::Proposal(FileUrl original, QString newName, std::optional<FileUrl> des
                    QString summary, Source source, std::optional<QString> amount)
     : newName(std::move(newName)), destinationFolder(std::move(destinationFolder)), category(category),
       summary(std::move(summary)), source(source), amount(std::move(amount)), m_original(std::move(original))
-{
-}
+{}
 
 bool Proposal::renames() const
 {

@@ -17,8 +17,10 @@ namespace pellam {
 
 // A plain value, memory only, identified by the file it is about. The naming engine makes it; the application model
 // keeps and edits it; the organizer carries it out. Pure; safe from any thread.
-struct Proposal {
-    struct SourceCases {
+struct Proposal
+{
+    struct SourceCases
+    {
         // The stored form is the case name.
         enum Value : quint8 {
             appleIntelligence, // the on-device language model's answer shaped the proposal
@@ -44,7 +46,7 @@ struct Proposal {
     const FileUrl &original() const { return m_original; }
     const FileUrl &id() const { return m_original; }
 
-    QString newName;                         // extension included
+    QString newName;                          // extension included
     std::optional<FileUrl> destinationFolder; // absent: the file stays in its folder
     FileCategory category;
     QString summary;

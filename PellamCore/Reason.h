@@ -11,8 +11,10 @@
 
 namespace pellam {
 
-struct Reason {
-    struct KindCases {
+struct Reason
+{
+    struct KindCases
+    {
         // The stored form is the case name.
         enum Value : quint8 {
             heard,   // an excerpt of what is said in the recording
@@ -43,7 +45,8 @@ size_t qHash(const Reason &reason, size_t seed = 0) noexcept;
 
 namespace json {
 // Both "kind" and "text" are required; an unknown kind fails. Throws DecodingError.
-template <> struct Coder<Reason> {
+template <> struct Coder<Reason>
+{
     static Reason decode(const QJsonValue &value);
     static QJsonValue encode(const Reason &reason);
 };

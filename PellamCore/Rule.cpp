@@ -46,8 +46,7 @@ Rule::Rule(QString text, QSet<FileCategory> kinds, QStringList words, QStringLis
            Action action, QString folder)
     : id(QUuid::createUuid()), text(std::move(text)), kinds(std::move(kinds)), words(std::move(words)),
       extensions(std::move(extensions)), places(std::move(places)), action(action), folder(std::move(folder))
-{
-}
+{}
 
 bool Rule::fits(const QString &name, const QString &about, FileCategory category, const QString &fileExtension,
                 const QString &folderName) const

@@ -17,8 +17,10 @@ namespace pellam {
 struct Proposal;
 
 // A plain value kept in PellamSettings::rules, in the order the rules are tried. Pure; safe from any thread.
-struct Rule {
-    struct ActionCases {
+struct Rule
+{
+    struct ActionCases
+    {
         // The stored form is the case name.
         enum Value : quint8 { move, leaveAlone, keepName };
     };
@@ -60,7 +62,8 @@ size_t qHash(const Rule &rule, size_t seed = 0) noexcept;
 
 namespace json {
 // All nine keys are required; an unknown kind or action fails. Throws DecodingError.
-template <> struct Coder<Rule> {
+template <> struct Coder<Rule>
+{
     static Rule decode(const QJsonValue &value);
     static QJsonValue encode(const Rule &rule);
 };

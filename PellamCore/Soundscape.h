@@ -7,7 +7,8 @@
 
 namespace pellam {
 
-struct Soundscape {
+struct Soundscape
+{
     double speech = 0; // shares of the listened stretches, 0 to 1
     double music = 0;
     double quiet = 0;
@@ -18,11 +19,13 @@ struct Soundscape {
 
 namespace json {
 // All four keys are required. Throws DecodingError.
-template <> struct Coder<Soundscape> {
+template <> struct Coder<Soundscape>
+{
     static Soundscape decode(const QJsonValue &value)
     {
         const QJsonObject object = Coder<QJsonObject>::decode(value);
-        return {require<double>(object, QLatin1StringView("speech")), require<double>(object, QLatin1StringView("music")),
+        return {require<double>(object, QLatin1StringView("speech")),
+                require<double>(object, QLatin1StringView("music")),
                 require<double>(object, QLatin1StringView("quiet")),
                 require<QStringList>(object, QLatin1StringView("others"))};
     }

@@ -7,7 +7,8 @@
 
 namespace pellam {
 
-struct SpokenPiece {
+struct SpokenPiece
+{
     double start = 0; // seconds from the beginning of the recording
     QString text;
 
@@ -16,11 +17,13 @@ struct SpokenPiece {
 
 namespace json {
 // Both "start" and "text" are required. Throws DecodingError.
-template <> struct Coder<SpokenPiece> {
+template <> struct Coder<SpokenPiece>
+{
     static SpokenPiece decode(const QJsonValue &value)
     {
         const QJsonObject object = Coder<QJsonObject>::decode(value);
-        return {require<double>(object, QLatin1StringView("start")), require<QString>(object, QLatin1StringView("text"))};
+        return {require<double>(object, QLatin1StringView("start")),
+                require<QString>(object, QLatin1StringView("text"))};
     }
     static QJsonValue encode(const SpokenPiece &piece)
     {

@@ -10,9 +10,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QStringList requiredKeys{"text",      "imageLabels", "imageHints", "faceCount",  "largestFace",
-                               "scanned",   "headings",    "wordsMissed", "spoken",    "heard",
-                               "heardAll",  "goodFrames",  "stillness",  "chapters",   "subtitles"};
+const QStringList requiredKeys{"text",     "imageLabels", "imageHints",  "faceCount", "largestFace",
+                               "scanned",  "headings",    "wordsMissed", "spoken",    "heard",
+                               "heardAll", "goodFrames",  "stillness",   "chapters",  "subtitles"};
 
 QJsonObject defaults()
 {
@@ -41,7 +41,9 @@ TEST(FileContent, EmptyLooksOnlyAtWhatWasRead)
         [](FileContent &c) { c.sender = u"Acme"_s; },
         [](FileContent &c) { c.taken = QDateTime::currentDateTimeUtc(); },
         [](FileContent &c) { c.codes = QList<PrintedCode>{PrintedCode(PrintedCode::Kind::pix)}; },
-        [](FileContent &c) { c.sounds = Soundscape{0.5, 0, 0, {}}; },
+        [](FileContent &c) {
+            c.sounds = Soundscape{0.5, 0, 0, {}};
+        },
         [](FileContent &c) { c.imageHints = {u"sky"_s}; },
     };
     for (const auto &change : stillEmpty) {
@@ -53,7 +55,9 @@ TEST(FileContent, EmptyLooksOnlyAtWhatWasRead)
         [](FileContent &c) { c.text = u"x"_s; },
         [](FileContent &c) { c.documentTitle = QString(); },
         [](FileContent &c) { c.imageLabels = {u"dog"_s}; },
-        [](FileContent &c) { c.spoken = {{0, QString()}}; },
+        [](FileContent &c) {
+            c.spoken = {{0, QString()}};
+        },
         [](FileContent &c) { c.goodFrames = {1.5}; },
         [](FileContent &c) { c.subtitles = u"a"_s; },
         [](FileContent &c) { c.chapters = {u"Intro"_s}; },
@@ -109,8 +113,14 @@ TEST(FileContent, EveryRequiredKeyIsNeededAndTypesAreChecked)
         EXPECT_THROW(json::Coder<FileContent>::decode(stored), DecodingError) << key.toStdString();
     }
     const std::pair<const char *, QJsonValue> wrong[] = {
-        {"text", 3},          {"faceCount", 1.5},       {"scanned", u"no"_s},   {"spoken", QJsonArray{1}},
-        {"taken", u"now"_s},  {"pageCount", u"2"_s},    {"locked", 1},          {"codes", QJsonObject()},
+        {"text", 3},
+        {"faceCount", 1.5},
+        {"scanned", u"no"_s},
+        {"spoken", QJsonArray{1}},
+        {"taken", u"now"_s},
+        {"pageCount", u"2"_s},
+        {"locked", 1},
+        {"codes", QJsonObject()},
         {"sounds", QJsonArray()},
     };
     for (const auto &[key, value] : wrong)
@@ -197,7 +207,8 @@ TEST(FileContent, AFullRecordRoundTrips)
     for (const char *key : FileContent::dateKeys)
         EXPECT_TRUE(stored.value(QLatin1StringView(key)).isDouble()) << key;
     const QJsonObject again =
-        json::Coder<FileContent>::encode(json::Coder<FileContent>::decode(QJsonDocument::fromJson(
-                                             QJsonDocument(stored).toJson()).object())).toObject();
+        json::Coder<FileContent>::encode(
+            json::Coder<FileContent>::decode(QJsonDocument::fromJson(QJsonDocument(stored).toJson()).object()))
+            .toObject();
     EXPECT_EQ(again, stored);
 }

@@ -151,8 +151,8 @@ TEST(NameBuilder, NamesStayWithinTheByteBudget)
 TEST(NameBuilder, AnExtensionThatLeavesNoRoomGivesNoName)
 {
     const QString extension = QString(u"e"_s).repeated(245);
-    EXPECT_FALSE(NameBuilder::fileName(described(u"Report"_s), factsFor(u"r."_s + extension), PellamSettings())
-                     .has_value());
+    EXPECT_FALSE(
+        NameBuilder::fileName(described(u"Report"_s), factsFor(u"r."_s + extension), PellamSettings()).has_value());
 }
 
 TEST(NameBuilder, DatesWrittenInNames)
@@ -195,7 +195,8 @@ TEST(NameBuilder, StampsAtEitherEnd)
 
 TEST(NameBuilder, SafetyTest)
 {
-    const struct {
+    const struct
+    {
         QString name;
         QString extension;
         bool safe;
@@ -259,7 +260,8 @@ TEST(NameBuilder, SettingsExample)
     using Style = PellamSettings::DateStyle;
     using Position = PellamSettings::DatePosition;
     using Separator = PellamSettings::Separator;
-    const struct {
+    const struct
+    {
         Style style;
         Position position;
         Separator separator;

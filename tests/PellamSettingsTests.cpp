@@ -226,7 +226,8 @@ TEST(Rule, ApplyChangesNameOrPlaceAndNamesTheRule)
 TEST(Rule, PhrasesSayWhichFilesAndWhatHappens)
 {
     using K = FileCategory;
-    const struct {
+    const struct
+    {
         Rule rule;
         const char *when;
     } rows[] = {

@@ -42,9 +42,12 @@ TEST(PrintedCode, SettlesTicketsAndInvoicesOnly)
 {
     using Kind = PrintedCode::Kind;
     const std::pair<Kind, std::optional<FileCategory>> rows[] = {
-        {Kind::boardingPass, FileCategory::ticket}, {Kind::sepaTransfer, FileCategory::invoice},
-        {Kind::swissBill, FileCategory::invoice},   {Kind::gstInvoice, FileCategory::invoice},
-        {Kind::eInvoice, FileCategory::invoice},    {Kind::upi, std::nullopt},
+        {Kind::boardingPass, FileCategory::ticket},
+        {Kind::sepaTransfer, FileCategory::invoice},
+        {Kind::swissBill, FileCategory::invoice},
+        {Kind::gstInvoice, FileCategory::invoice},
+        {Kind::eInvoice, FileCategory::invoice},
+        {Kind::upi, std::nullopt},
         {Kind::pix, std::nullopt},
     };
     for (const auto &[kind, category] : rows)
@@ -53,7 +56,8 @@ TEST(PrintedCode, SettlesTicketsAndInvoicesOnly)
 
 TEST(PrintedCode, WrittenAmountTakesPrefixAndLocaleFromCurrency)
 {
-    const struct {
+    const struct
+    {
         std::optional<double> amount;
         std::optional<QString> currency;
         std::optional<QString> written;

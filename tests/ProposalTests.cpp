@@ -144,8 +144,8 @@ TEST(Moment, StoredFormNeedsLabelsFacesAndText)
     EXPECT_EQ(read.longitude, 3.5);
     EXPECT_THROW(decode(R"({"labels":[],"faces":0})"), DecodingError);
 
-    const Moment full{QDateTime::fromMSecsSinceEpoch(1'700'000'000'500, Qt::UTC), 48.1, 11.5, {u"cake"_s}, 4,
-                      u"Happy\nbirthday"_s};
+    const Moment full{
+        QDateTime::fromMSecsSinceEpoch(1'700'000'000'500, Qt::UTC), 48.1, 11.5, {u"cake"_s}, 4, u"Happy\nbirthday"_s};
     EXPECT_EQ(json::Coder<Moment>::decode(json::Coder<Moment>::encode(full)), full);
     EXPECT_EQ(qHash(full), qHash(Moment(full)));
 }
