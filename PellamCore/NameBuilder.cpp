@@ -226,7 +226,8 @@ QString sanitize(const QString &text)
     static const Regex spacedHyphen(
         uR"((?i)(?<=\p{L})- (?!(?:and|or|und|oder|bzw|et|ou|y|e|o|en|of|og|och|i)\b)(?=\S))"_s);
     static const Regex separators(uR"([/\\|])"_s);
-    static const Regex removed(uR"(["*?<>\p{Cc}\p{Cf}])"_s);
+    // Tabs and line breaks are control characters too, but they part words: they become spaces below.
+    static const Regex removed(uR"(["*?<>]|(?!\s)[\p{Cc}\p{Cf}])"_s);
     static const Regex whiteSpace(uR"(\s+)"_s);
 
     QString name = text;

@@ -52,6 +52,7 @@ TEST(NameBuilder, SanitizeMakesNamesSafe)
         {u"\"Big\" <deal> *now*"_s, u"Big deal now"_s},
         {u"Left\u200Fright\u0007"_s, u"Leftright"_s},
         {u"Two   spaces\u00A0here"_s, u"Two spaces here"_s},
+        {u"Invoice\nNo 5\tpaid"_s, u"Invoice No 5 paid"_s},
         {u"..hidden,;'"_s, u"hidden"_s},
         {u"con"_s, u"con file"_s},
         {u"Lpt9"_s, u"Lpt9 file"_s},
