@@ -148,14 +148,15 @@ TEST_F(ReadingGuardTest, ReadingThatNeverEndedIsSkippedAfterARestart)
     const QString crashing = QStringLiteral("/home/ann/Downloads/odd, \"quoted\" = été.pdf");
     {
         ReadingGuard first(FileUrl::fromPath(support + QStringLiteral("/reading-now.log")), {});
-        Gate never;
-        auto stuck = first.reading(FileUrl::fromPath(crashing), heldAt(never, 0));
+        Gate held;
+        auto stuck = first.reading(FileUrl::fromPath(crashing), heldAt(held, 0));
         // The program "ends" here: the next run starts while the reading is still under way.
         const auto second = ReadingGuard::install(support, preferences);
         EXPECT_TRUE(second->isSuspect(FileUrl::fromPath(crashing)));
         EXPECT_EQ(ReadingGuard::shared(), second);
         EXPECT_EQ(preferences.value(QLatin1StringView(ReadingGuard::crashedKey)).toStringList(), QStringList{crashing});
         first.endRun();
+        held.open();
     }
     preferences.sync();
 
