@@ -1,0 +1,45 @@
+// Binary property lists ("bplist00") from and to QVariant trees, for the caches kept in the support folder.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QJsonObject>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace pellam::plist {
+
+// The tree, as values of these types:
+//   dictionary  QVariantMap (QVariantHash also written)     array    QVariantList (QStringList also written)
+//   string      QString                                     integer  qint64 (int, uint, quint64 up to 2^63-1 written)
+//   real        double (float also written)                 boolean  bool
+//   date        QDateTime, kept to the millisecond          data     QByteArray
+// Dates are seconds since 2001-01-01 in the file and are written by our own code, so any year QDateTime holds round
+// trips, not only libplist's 32-bit range. Text must not hold U+0000 (libplist would cut it there).
+//
+// Pure functions: any thread may call them. Failure is an empty result, never an exception.
+
+// The tree as a binary property list; nothing when it holds a value with no property-list form (a null or invalid
+// value, an invalid date, text with U+0000, another type).
+std::optional<QByteArray> encode(const QVariant &tree);
+// The tree of a binary property list; nothing when the bytes aren't one or hold a type with no QVariant form here
+// (UIDs of keyed archives).
+std::optional<QVariant> decode(QByteArrayView bytes);
+
+// The tree stored in the file at `path`; nothing when it can't be read or decoded.
+std::optional<QVariant> read(const QString &path);
+// Replaces the file at `path` atomically (written beside it, then renamed over it); false when encoding or writing
+// fails, leaving any old file as it was. The folder must exist.
+[[nodiscard]] bool write(const QString &path, const QVariant &tree);
+
+// A record in its JSON coding as a dictionary whose values under `dateKeys` (at any depth; an array under such a
+// key holds dates) turn from seconds since 2001 into dates. Integral numbers become integers, others reals.
+QVariantMap fromJsonRecord(const QJsonObject &record, const QSet<QString> &dateKeys);
+// The way back, for the record's JSON decoder: dates as seconds since 2001, data as Base64 text.
+QJsonObject toJsonRecord(const QVariantMap &dictionary);
+
+} // namespace pellam::plist
