@@ -4,7 +4,6 @@
 #include "Sqlite.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QHash>
 
 #include <array>
@@ -101,10 +100,10 @@ struct HistoryDatabase::State {
     }
 };
 
-std::unique_ptr<HistoryDatabase> HistoryDatabase::open(const QString &path)
+std::unique_ptr<HistoryDatabase> HistoryDatabase::open(const FileUrl &url)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    std::optional<SqliteDatabase> database = SqliteDatabase::open(path);
+    QDir().mkpath(url.parent().path());
+    std::optional<SqliteDatabase> database = SqliteDatabase::open(url.path());
     if (!database)
         return nullptr;
     (void)database->execute("PRAGMA journal_mode = WAL");

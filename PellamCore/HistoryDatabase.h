@@ -33,7 +33,7 @@ public:
 
     // Opens or creates the database file (and its folder); nothing when it can't be opened or carries a schema newer
     // than this build knows.
-    static std::unique_ptr<HistoryDatabase> open(const QString &path);
+    static std::unique_ptr<HistoryDatabase> open(const FileUrl &url);
     // Runs every job already queued, then closes the connection.
     ~HistoryDatabase();
 
