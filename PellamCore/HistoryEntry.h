@@ -23,13 +23,13 @@ struct HistoryEntry {
     FileUrl from;
     FileUrl to;
     bool undone = false;
-    std::optional<QString> tag;
-    std::optional<bool> noted;
-    std::optional<QString> summary;
-    std::optional<FileCategory> category;
-    std::optional<QString> amount;
-    std::optional<quint64> fileID;
-    std::optional<qint32> device;
+    std::optional<QString> tag = std::nullopt;
+    std::optional<bool> noted = std::nullopt;
+    std::optional<QString> summary = std::nullopt;
+    std::optional<FileCategory> category = std::nullopt;
+    std::optional<QString> amount = std::nullopt;
+    std::optional<quint64> fileID = std::nullopt;
+    std::optional<qint32> device = std::nullopt;
 
     friend bool operator==(const HistoryEntry &, const HistoryEntry &) = default;
 };

@@ -117,7 +117,7 @@ void MoveJournal::write(const Line &line)
     const QByteArray path = QFile::encodeName(m_url.path());
     std::lock_guard lock(m_lock);
     QDir().mkpath(m_url.parent().path());
-    const FileDescriptor file(::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    const FileDescriptor file(::open(path.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
     if (file.get() < 0)
         return;
     // A line cut short by a failed write must not swallow this one: start it on a line of its own.
