@@ -1,0 +1,56 @@
+// One applied move or rename: the unit of history and of undo, with its stored forms.
+#pragma once
+
+#include "FileCategory.h"
+#include "FileUrl.h"
+#include "JsonCoding.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHashFunctions>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+namespace pellam {
+
+// A plain value. `id` identifies the change in lists and look-ups; equality and hashing cover all thirteen fields.
+struct HistoryEntry {
+    QUuid id;
+    QUuid batch;
+    QDateTime date;
+    FileUrl from;
+    FileUrl to;
+    bool undone = false;
+    std::optional<QString> tag = std::nullopt;
+    std::optional<bool> noted = std::nullopt;
+    std::optional<QString> summary = std::nullopt;
+    std::optional<FileCategory> category = std::nullopt;
+    std::optional<QString> amount = std::nullopt;
+    std::optional<quint64> fileID = std::nullopt;
+    std::optional<qint32> device = std::nullopt;
+
+    friend bool operator==(const HistoryEntry &, const HistoryEntry &) = default;
+};
+
+size_t qHash(const HistoryEntry &entry, size_t seed = 0) noexcept;
+
+namespace json {
+
+// The stored form shared by "history.json", the move journal and the history database: the six required keys
+// always, the seven optional ones only when present; unknown keys are ignored. Throws DecodingError.
+template <> struct Coder<HistoryEntry> {
+    static HistoryEntry decode(const QJsonValue &value);
+    static QJsonValue encode(const HistoryEntry &entry);
+};
+
+} // namespace json
+
+// The history database's row form: a binary property list with the keys of the JSON form, `date` as a property-list
+// date. libplist holds dates only as 32-bit seconds since 2001, so an entry dated outside 2001–2068 is kept in its
+// JSON form instead; historyEntryFromRow() reads both. Throws DecodingError.
+QByteArray historyRow(const HistoryEntry &entry);
+HistoryEntry historyEntryFromRow(const QByteArray &row);
+
+} // namespace pellam
