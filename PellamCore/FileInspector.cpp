@@ -131,6 +131,32 @@ std::optional<QString> originOf(const QString &text)
     return host.startsWith("www."_L1) ? host.mid(4) : host;
 }
 
+std::optional<QByteArray> attribute(const char *name, const FileUrl &url, Links links, const FileSystem &system)
+{
+    std::optional<QByteArray> value = system.extendedAttribute(url.path(), name, links);
+    if (value && value->isEmpty())
+        return std::nullopt;
+    return value;
+}
+
+QStringList originsOf(const FileUrl &url, Links links, const FileSystem &system)
+{
+    QStringList found;
+    // The page is listed before the download, as browsers rank them.
+    for (const char *name : {pageAddress, downloadAddress}) {
+        const std::optional<QByteArray> value = attribute(name, url, links, system);
+        if (!value)
+            continue;
+        QByteArray text = *value;
+        while (text.endsWith('\0'))
+            text.chop(1);
+        const std::optional<QString> origin = originOf(QString::fromUtf8(text));
+        if (origin && !found.contains(*origin))
+            found.append(*origin);
+    }
+    return found;
+}
+
 } // namespace
 
 const QSet<QString> &FileInspector::partialExtensions()
@@ -142,7 +168,11 @@ const QSet<QString> &FileInspector::partialExtensions()
 
 FileFacts FileInspector::facts(const FileUrl &url, const FileSystem &system)
 {
-    const std::optional<FileStatus> status = system.status(url.path(), Links::follow);
+    // One request answers for every file that is no link; a link takes a second for its target.
+    std::optional<FileStatus> status = system.status(url.path(), Links::dontFollow);
+    const bool link = status && status->kind == FileStatus::Kind::symbolicLink;
+    if (link)
+        status = system.status(url.path(), Links::follow);
     const FileTime lookedUp = system.now();
     FileFacts facts;
     facts.url = url;
@@ -153,7 +183,7 @@ FileFacts FileInspector::facts(const FileUrl &url, const FileSystem &system)
     facts.size = status && status->kind != FileStatus::Kind::folder ? status->size : 0;
     facts.created = toDateTime(status ? creationDate(*status) : lookedUp);
     facts.modified = toDateTime(status ? status->modified : lookedUp);
-    facts.origins = origins(url, system);
+    facts.origins = originsOf(url, link ? Links::follow : Links::dontFollow, system);
     facts.isScreenshot = isScreenshot(url);
     return facts;
 }
@@ -285,20 +315,7 @@ std::optional<QDateTime> FileInspector::dateAdded(const FileUrl &url, const File
 
 QStringList FileInspector::origins(const FileUrl &url, const FileSystem &system)
 {
-    QStringList found;
-    // The page is listed before the download, as browsers rank them.
-    for (const char *name : {pageAddress, downloadAddress}) {
-        const std::optional<QByteArray> value = extendedAttribute(name, url, system);
-        if (!value)
-            continue;
-        QByteArray text = *value;
-        while (text.endsWith('\0'))
-            text.chop(1);
-        const std::optional<QString> origin = originOf(QString::fromUtf8(text));
-        if (origin && !found.contains(*origin))
-            found.append(*origin);
-    }
-    return found;
+    return originsOf(url, Links::follow, system);
 }
 
 bool FileInspector::isScreenshot(const FileUrl &url)
@@ -318,10 +335,7 @@ std::optional<ContentType> FileInspector::sniffed(const FileUrl &url, const std:
 std::optional<QByteArray> FileInspector::extendedAttribute(const char *name, const FileUrl &url,
                                                            const FileSystem &system)
 {
-    std::optional<QByteArray> value = system.extendedAttribute(url.path(), name);
-    if (value && value->isEmpty())
-        return std::nullopt;
-    return value;
+    return attribute(name, url, Links::follow, system);
 }
 
 } // namespace pellam

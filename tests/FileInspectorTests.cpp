@@ -97,7 +97,7 @@ public:
         return true;
     }
     QByteArray firstBytes(const QString &path, int count) const override { return contents.value(path).left(count); }
-    std::optional<QByteArray> extendedAttribute(const QString &path, const char *name) const override
+    std::optional<QByteArray> extendedAttribute(const QString &path, const char *name, Links) const override
     {
         const auto found = attributes.value(path).constFind(QByteArray(name));
         if (found == attributes.value(path).cend())
@@ -508,6 +508,10 @@ TEST(FileInspectorOrigins, ReadFromRealAttributes)
     const QString link = temp->filePath(u"link.pdf"_s);
     ASSERT_TRUE(QFile::link(path, link));
     EXPECT_EQ(FileInspector::origins(FileUrl::fromPath(link)), expected);
+    const FileFacts linked = FileInspector::facts(FileUrl::fromPath(link));
+    EXPECT_EQ(linked.origins, expected);
+    EXPECT_EQ(linked.size, 9);
+    EXPECT_EQ(FileInspector::facts(FileUrl::fromPath(path)).origins, expected);
 }
 
 TEST(FileInspectorScreenshots, ByName)

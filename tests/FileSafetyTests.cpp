@@ -44,7 +44,10 @@ public:
         return true;
     }
     QByteArray firstBytes(const QString &, int) const override { return {}; }
-    std::optional<QByteArray> extendedAttribute(const QString &, const char *) const override { return std::nullopt; }
+    std::optional<QByteArray> extendedAttribute(const QString &, const char *, Links) const override
+    {
+        return std::nullopt;
+    }
     FileTime now() const override { return {}; }
 
 private:

@@ -104,11 +104,11 @@ public:
         return bytes;
     }
 
-    std::optional<QByteArray> extendedAttribute(const QString &path, const char *name) const override
+    std::optional<QByteArray> extendedAttribute(const QString &path, const char *name, Links links) const override
     {
         // The attribute helpers don't follow links; a link itself can't carry user attributes on Linux.
         struct stat link {};
-        if (lstat(QFile::encodeName(path).constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (links == Links::follow && lstat(QFile::encodeName(path).constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
             const std::unique_ptr<char, decltype(&free)> target(realpath(QFile::encodeName(path).constData(), nullptr),
                                                                 &free);
             return target ? xattr::get(QFile::decodeName(target.get()), name) : std::nullopt;

@@ -46,8 +46,9 @@ public:
     virtual bool readFolder(const QString &path, const std::function<bool(const QString &name)> &visit) const = 0;
     // Up to `count` bytes from the start of the file; fewer when it is shorter, none when it can't be read.
     virtual QByteArray firstBytes(const QString &path, int count) const = 0;
-    // The extended attribute's bytes, following symbolic links; nothing when it is missing or can't be read.
-    virtual std::optional<QByteArray> extendedAttribute(const QString &path, const char *name) const = 0;
+    // The extended attribute's bytes, of the link's target when following; nothing when it is missing or can't be
+    // read. Not following costs one request less: callers that know the path is no link say so.
+    virtual std::optional<QByteArray> extendedAttribute(const QString &path, const char *name, Links links) const = 0;
     // The present moment.
     virtual FileTime now() const = 0;
 };
