@@ -20,7 +20,7 @@ namespace {
 
 using Links = FileSystem::Links;
 
-// Finder-style copies stamp this birth date on a file until the copy ends.
+// A copy still in progress carries this birth date (1984-01-24 08:00 UTC), set by the copying file manager.
 constexpr FileTime copyDate{443779200s};
 constexpr auto copyRange = 172800s;
 constexpr auto writeWindowBefore = 2s;
@@ -31,7 +31,8 @@ constexpr qsizetype longestOrigin = 120;
 constexpr const char *downloadAddress = "user.xdg.origin.url";
 constexpr const char *pageAddress = "user.xdg.referrer.url";
 
-struct Kept {
+struct Kept
+{
     FileUrl url;
     QString name;
     FileTime created;
@@ -161,7 +162,7 @@ QStringList originsOf(const FileUrl &url, Links links, const FileSystem &system)
 
 const QSet<QString> &FileInspector::partialExtensions()
 {
-    static const QSet<QString> extensions{u"crdownload"_s, u"download"_s, u"part"_s,     u"partial"_s,
+    static const QSet<QString> extensions{u"crdownload"_s, u"download"_s,   u"part"_s,   u"partial"_s,
                                           u"tmp"_s,        u"opdownload"_s, u"dtapart"_s};
     return extensions;
 }
@@ -223,8 +224,8 @@ FileInspector::Listing FileInspector::listing(const FileUrl &folder, std::option
         return true;
     };
     const std::optional<FileStatus> status = system.status(folder.path(), Links::follow);
-    if (!status || status->kind != FileStatus::Kind::folder || !system.isReadable(folder.path())
-        || !system.readFolder(folder.path(), visit))
+    if (!status || status->kind != FileStatus::Kind::folder || !system.isReadable(folder.path()) ||
+        !system.readFolder(folder.path(), visit))
         throw unreadableFolder(folder);
 
     keepNewest(kept, limit);
@@ -247,8 +248,8 @@ FileInspector::Listing FileInspector::listing(const QList<FileUrl> &among, const
     std::vector<Kept> kept;
     for (const FileUrl &url : among) {
         const std::optional<FileStatus> status = system.status(url.path(), Links::dontFollow);
-        const bool exists = status && (status->kind != FileStatus::Kind::symbolicLink
-                                       || system.status(url.path(), Links::follow).has_value());
+        const bool exists = status && (status->kind != FileStatus::Kind::symbolicLink ||
+                                       system.status(url.path(), Links::follow).has_value());
         if (!exists) {
             result.removed->append(url);
             continue;

@@ -22,7 +22,8 @@ namespace pellam {
 class FileInspector
 {
 public:
-    struct Listing {
+    struct Listing
+    {
         // The listed files, newest creation date first.
         QList<FileUrl> files;
         // Some file was left out because it is still being written or copied.

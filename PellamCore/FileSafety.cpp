@@ -15,26 +15,45 @@ bool isProjectBundle(const QString &name)
 
 const QSet<QString> &FileSafety::sureMarkers()
 {
-    static const QSet<QString> names{u".git"_s, u".hg"_s,          u".svn"_s,         u"node_modules"_s,
+    static const QSet<QString> names{u".git"_s, u".hg"_s,         u".svn"_s,  u"node_modules"_s,
                                      u"Pods"_s, u"DerivedData"_s, u".build"_s};
     return names;
 }
 
 const QSet<QString> &FileSafety::projectMarkers()
 {
-    static const QSet<QString> names{
-        u".git"_s,           u".hg"_s,           u".svn"_s,          u"package.json"_s,  u"Package.swift"_s,
-        u"Cargo.toml"_s,     u"go.mod"_s,        u"pyproject.toml"_s, u"setup.py"_s,      u"requirements.txt"_s,
-        u"Pipfile"_s,        u"Gemfile"_s,       u"pom.xml"_s,       u"build.gradle"_s,  u"build.gradle.kts"_s,
-        u"settings.gradle"_s, u"Podfile"_s,      u"Cartfile"_s,      u"CMakeLists.txt"_s, u"composer.json"_s,
-        u"pubspec.yaml"_s,   u"mix.exs"_s,       u"deno.json"_s,     u"tsconfig.json"_s, u"project.godot"_s,
-        u"Makefile"_s};
+    static const QSet<QString> names{u".git"_s,
+                                     u".hg"_s,
+                                     u".svn"_s,
+                                     u"package.json"_s,
+                                     u"Package.swift"_s,
+                                     u"Cargo.toml"_s,
+                                     u"go.mod"_s,
+                                     u"pyproject.toml"_s,
+                                     u"setup.py"_s,
+                                     u"requirements.txt"_s,
+                                     u"Pipfile"_s,
+                                     u"Gemfile"_s,
+                                     u"pom.xml"_s,
+                                     u"build.gradle"_s,
+                                     u"build.gradle.kts"_s,
+                                     u"settings.gradle"_s,
+                                     u"Podfile"_s,
+                                     u"Cartfile"_s,
+                                     u"CMakeLists.txt"_s,
+                                     u"composer.json"_s,
+                                     u"pubspec.yaml"_s,
+                                     u"mix.exs"_s,
+                                     u"deno.json"_s,
+                                     u"tsconfig.json"_s,
+                                     u"project.godot"_s,
+                                     u"Makefile"_s};
     return names;
 }
 
 const QSet<QString> &FileSafety::sourceFolders()
 {
-    static const QSet<QString> names{u"src"_s, u"Sources"_s, u"lib"_s, u"app"_s,
+    static const QSet<QString> names{u"src"_s, u"Sources"_s, u"lib"_s,   u"app"_s,
                                      u"cmd"_s, u"pkg"_s,     u"Tests"_s, u"test"_s};
     return names;
 }

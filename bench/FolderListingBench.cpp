@@ -25,7 +25,8 @@ class SampleFolder
 public:
     SampleFolder()
     {
-        const struct {
+        const struct
+        {
             const char *extension;
             QByteArray bytes;
         } kinds[] = {
@@ -38,7 +39,11 @@ public:
         const timespec times[2] = {dayAgo, dayAgo};
         for (int i = 0; i < fileCount; ++i) {
             const auto &kind = kinds[i % std::size(kinds)];
-            const QByteArray path = QStringLiteral("%1/file %2.%3").arg(m_dir.path()).arg(i).arg(QLatin1StringView(kind.extension)).toUtf8();
+            const QByteArray path = QStringLiteral("%1/file %2.%3")
+                                        .arg(m_dir.path())
+                                        .arg(i)
+                                        .arg(QLatin1StringView(kind.extension))
+                                        .toUtf8();
             const int fd = open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             if (fd < 0)
                 continue;

@@ -1,6 +1,8 @@
 // Content types: types of extensions and conformance through the shared MIME database.
 #include "ContentType.h"
 
+#include <QtConcurrent>
+
 #include <gtest/gtest.h>
 
 using namespace pellam;
@@ -8,13 +10,22 @@ using namespace Qt::Literals::StringLiterals;
 
 TEST(ContentType, TypeOfExtension)
 {
-    const struct {
+    const struct
+    {
         const char *extension, *type;
     } rows[] = {
-        {"pdf", "application/pdf"}, {"PDF", "application/pdf"},   {"jpg", "image/jpeg"},
-        {"png", "image/png"},       {"html", "text/html"},        {"rtf", "application/rtf"},
-        {"rtfd", "application/x-rtfd"}, {"txt", "text/plain"},     {"mov", "video/quicktime"},
-        {"m4a", "audio/mp4"},       {"", "application/octet-stream"}, {"qqzzq", "application/octet-stream"},
+        {"pdf", "application/pdf"},
+        {"PDF", "application/pdf"},
+        {"jpg", "image/jpeg"},
+        {"png", "image/png"},
+        {"html", "text/html"},
+        {"rtf", "application/rtf"},
+        {"rtfd", "application/x-rtfd"},
+        {"txt", "text/plain"},
+        {"mov", "video/quicktime"},
+        {"m4a", "audio/mp4"},
+        {"", "application/octet-stream"},
+        {"qqzzq", "application/octet-stream"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.extension);
@@ -24,7 +35,8 @@ TEST(ContentType, TypeOfExtension)
 
 TEST(ContentType, Conformance)
 {
-    const struct {
+    const struct
+    {
         const char *type;
         ContentType target;
         bool conforms;
@@ -70,4 +82,21 @@ TEST(ContentType, RepeatedLookUpsAgree)
 {
     for (int round = 0; round < 3; ++round)
         EXPECT_EQ(ContentType::forExtension(u"jpeg"_s), ContentType::jpeg());
+}
+
+TEST(ContentType, LookUpsFromManyThreadsAgreeWithFreshOnes)
+{
+    // More distinct extensions than the cache keeps, so it also empties itself while other threads read it.
+    QStringList extensions;
+    for (int i = 0; i < 5000; ++i)
+        extensions.append(i % 3 == 0 ? u"pdf"_s : i % 3 == 1 ? u"png"_s : QStringLiteral("x%1").arg(i));
+    const QList<bool> right = QtConcurrent::blockingMapped(extensions, [](const QString &extension) {
+        const ContentType type = ContentType::forExtension(extension);
+        if (extension == "pdf"_L1)
+            return type == ContentType::pdf() && type.conforms(ContentType::data());
+        if (extension == "png"_L1)
+            return type == ContentType::png() && type.conforms(ContentType::image());
+        return type == ContentType::data();
+    });
+    EXPECT_FALSE(right.contains(false));
 }

@@ -147,13 +147,14 @@ TEST(FileInspectorListing, LeavesOutHiddenUnfinishedLinksAndFolders)
 
 TEST(FileInspectorListing, WriteWindowAroundNow)
 {
-    const struct {
+    const struct
+    {
         const char *label;
         std::chrono::milliseconds offset;
         bool listed;
     } rows[] = {
-        {"a second before", -1000ms, false},  {"exactly two seconds before", -2000ms, false},
-        {"2.5 seconds before", -2500ms, true}, {"just under three seconds after", 2999ms, false},
+        {"a second before", -1000ms, false},           {"exactly two seconds before", -2000ms, false},
+        {"2.5 seconds before", -2500ms, true},         {"just under three seconds after", 2999ms, false},
         {"exactly three seconds after", 3000ms, true}, {"ten minutes before", -600000ms, true},
     };
     for (const auto &row : rows) {
@@ -170,7 +171,8 @@ TEST(FileInspectorListing, WriteWindowAroundNow)
 
 TEST(FileInspectorListing, CopyStampOnTheBirthDate)
 {
-    const struct {
+    const struct
+    {
         const char *label;
         std::optional<FileTime> born;
         FileTime modified;
@@ -434,7 +436,8 @@ TEST(FileInspectorFacts, FirstBytesCorrectTheDeclaredType)
 {
     const QByteArray jpeg("\xFF\xD8\xFF\xE0\0\x10JFIF", 10);
     const QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    const struct {
+    const struct
+    {
         const char *name;
         QByteArray bytes;
         std::optional<ContentType> type;
@@ -443,7 +446,7 @@ TEST(FileInspectorFacts, FirstBytesCorrectTheDeclaredType)
         {"scan.pdf", png, ContentType::png()},
         {"photo.jpg", "%PDF-1.4\n", ContentType::pdf()},
         {"photo.png", jpeg, ContentType::png()},
-        {"x.pdf", "\xFF\xD8\xFF\xE0\0\x10J", ContentType::pdf()},  // 7 bytes: too short to judge
+        {"x.pdf", "\xFF\xD8\xFF\xE0\0\x10J", ContentType::pdf()}, // 7 bytes: too short to judge
         {"real.pdf", "%PDF-1.7\n", ContentType::pdf()},
         {"notes.txt", "%PDF-1.7\n", ContentType::plainText()},
         {"plain.pdf", "hello, world", ContentType::pdf()},
@@ -463,12 +466,16 @@ TEST(FileInspectorFacts, FirstBytesCorrectTheDeclaredType)
 TEST(FileInspectorOrigins, HostsPageFirst)
 {
     const QString longText = QString(130, u'é');
-    const struct {
+    const struct
+    {
         const char *label;
         std::optional<QByteArray> download, page;
         QStringList origins;
     } rows[] = {
-        {"download and page", "https://cdn.a.example/f.pdf", "https://www.b.example/page", {u"b.example"_s, u"cdn.a.example"_s}},
+        {"download and page",
+         "https://cdn.a.example/f.pdf",
+         "https://www.b.example/page",
+         {u"b.example"_s, u"cdn.a.example"_s}},
         {"same host twice", "https://a.example/x", "https://a.example/y", {u"a.example"_s}},
         {"mail message", "message:%3Cid@mail%3E", std::nullopt, {}},
         {"not an address", longText.toUtf8(), std::nullopt, {longText.left(120)}},
@@ -516,16 +523,21 @@ TEST(FileInspectorOrigins, ReadFromRealAttributes)
 
 TEST(FileInspectorScreenshots, ByName)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         bool screenshot;
     } rows[] = {
-        {"Screen Shot 2024-01-01.png", true}, {"Screenshot from 2024-05-01 10-00-00.png", true},
-        {"Screenshot_20240501_100000.png", true}, {"CleanShot 2024-05-01.png", true},
-        {"My screenshot.png", false}, {"screen-shot.png", false},
+        {"Screen Shot 2024-01-01.png", true},
+        {"Screenshot from 2024-05-01 10-00-00.png", true},
+        {"Screenshot_20240501_100000.png", true},
+        {"CleanShot 2024-05-01.png", true},
+        {"My screenshot.png", false},
+        {"screen-shot.png", false},
     };
     for (const auto &row : rows)
-        EXPECT_EQ(FileInspector::isScreenshot(FileUrl::fromPath(u"/p/"_s + QString::fromUtf8(row.name))), row.screenshot)
+        EXPECT_EQ(FileInspector::isScreenshot(FileUrl::fromPath(u"/p/"_s + QString::fromUtf8(row.name))),
+                  row.screenshot)
             << row.name;
 }
 

@@ -58,7 +58,8 @@ private:
 
 TEST(FileSafety, ProjectsAndCodeByTheFolderEntries)
 {
-    const struct {
+    const struct
+    {
         const char *label;
         QStringList entries;
         bool project, code;
@@ -126,7 +127,8 @@ TEST(FileSafety, ProjectTestStopsAtTheFirstDecisiveName)
 
 TEST(FileSafety, LowercasedExtension)
 {
-    const struct {
+    const struct
+    {
         const char *name, *extension;
     } rows[] = {
         {"a.PDF", "pdf"}, {"archive.tar.GZ", "gz"}, {"Makefile", ""}, {".bashrc", ""}, {"trailing.", ""}, {"..", ""},

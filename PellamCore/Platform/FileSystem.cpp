@@ -35,7 +35,8 @@ FileStatus::Kind kindOf(mode_t mode)
     }
 }
 
-struct FolderCloser {
+struct FolderCloser
+{
     void operator()(DIR *folder) const { closedir(folder); }
 };
 
@@ -61,7 +62,9 @@ class RealFileSystem final : public FileSystem
 public:
     std::optional<FileStatus> status(const QString &path, Links links) const override
     {
-        struct statx found {};
+        struct statx found
+        {
+        };
         const int flags = links == Links::follow ? 0 : AT_SYMLINK_NOFOLLOW;
         if (statx(AT_FDCWD, QFile::encodeName(path).constData(), flags, STATX_BASIC_STATS | STATX_BTIME, &found) != 0)
             return std::nullopt;
@@ -107,7 +110,9 @@ public:
     std::optional<QByteArray> extendedAttribute(const QString &path, const char *name, Links links) const override
     {
         // The attribute helpers don't follow links; a link itself can't carry user attributes on Linux.
-        struct stat link {};
+        struct stat link
+        {
+        };
         if (links == Links::follow && lstat(QFile::encodeName(path).constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
             const std::unique_ptr<char, decltype(&free)> target(realpath(QFile::encodeName(path).constData(), nullptr),
                                                                 &free);
@@ -116,7 +121,10 @@ public:
         return xattr::get(path, name);
     }
 
-    FileTime now() const override { return std::chrono::time_point_cast<FileTime::duration>(std::chrono::system_clock::now()); }
+    FileTime now() const override
+    {
+        return std::chrono::time_point_cast<FileTime::duration>(std::chrono::system_clock::now());
+    }
 };
 
 } // namespace

@@ -12,7 +12,8 @@
 namespace pellam {
 
 // What one status request tells about a file.
-struct FileStatus {
+struct FileStatus
+{
     enum class Kind { regular, folder, symbolicLink, other };
 
     Kind kind = Kind::other;
