@@ -1,0 +1,118 @@
+// Listing a folder of 10,000 files, with and without every file's facts, against find(1) over the same folder.
+#include "FileInspector.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace pellam;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int fileCount = 10000;
+
+// A folder of documents, pictures and text with believable first bytes, all last changed a day ago so that none
+// falls in the write window.
+class SampleFolder
+{
+public:
+    SampleFolder()
+    {
+        const struct
+        {
+            const char *extension;
+            QByteArray bytes;
+        } kinds[] = {
+            {"pdf", "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n"},
+            {"jpg", QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11)},
+            {"txt", "Shopping list: bread, milk, tea.\n"},
+            {"docx", QByteArray("PK\x03\x04\x14\0\x06\0", 8)},
+        };
+        const timespec dayAgo{time(nullptr) - 86400, 0};
+        const timespec times[2] = {dayAgo, dayAgo};
+        for (int i = 0; i < fileCount; ++i) {
+            const auto &kind = kinds[i % std::size(kinds)];
+            const QByteArray path = QStringLiteral("%1/file %2.%3")
+                                        .arg(m_dir.path())
+                                        .arg(i)
+                                        .arg(QLatin1StringView(kind.extension))
+                                        .toUtf8();
+            const int fd = open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (fd < 0)
+                continue;
+            if (write(fd, kind.bytes.constData(), size_t(kind.bytes.size())) < 0 || futimens(fd, times) != 0)
+                std::perror("sample file");
+            close(fd);
+        }
+    }
+
+    FileUrl url() const { return FileUrl::fromPath(m_dir.path()); }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+const SampleFolder &sample()
+{
+    static const SampleFolder folder;
+    return folder;
+}
+
+void listing(benchmark::State &state)
+{
+    const FileUrl folder = sample().url();
+    for (auto _ : state) {
+        const auto found = FileInspector::listing(folder, std::nullopt, QDateTime::currentDateTimeUtc());
+        if (found.files.size() != fileCount)
+            state.SkipWithError("the listing missed files");
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+void listingWithFacts(benchmark::State &state)
+{
+    const FileUrl folder = sample().url();
+    for (auto _ : state) {
+        const auto found = FileInspector::listing(folder, std::nullopt, QDateTime::currentDateTimeUtc());
+        for (const FileUrl &file : found.files)
+            benchmark::DoNotOptimize(FileInspector::facts(file));
+    }
+}
+
+void find(benchmark::State &state)
+{
+    const QString folder = sample().path();
+    for (auto _ : state) {
+        QProcess process;
+        process.start(u"find"_s, {folder, u"-maxdepth"_s, u"1"_s, u"-printf"_s, u"%s %T@\n"_s});
+        process.waitForFinished(-1);
+        const QByteArray output = process.readAllStandardOutput();
+        if (output.count('\n') != fileCount + 1)
+            state.SkipWithError("find missed files");
+        benchmark::DoNotOptimize(output);
+    }
+}
+
+} // namespace
+
+BENCHMARK(find)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(listing)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(listingWithFacts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    sample();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
