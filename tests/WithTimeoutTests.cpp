@@ -143,6 +143,9 @@ TEST(Async, PoolWorkRunsOffTheEventLoopThreadAndPassesErrors)
     test::await(onPool([&worker] { worker = QThread::currentThread(); }));
     EXPECT_NE(worker, home);
     EXPECT_THROW(test::await(onPool([]() -> int { throw std::runtime_error("disk"); })), std::runtime_error);
+
+    const QString held = QStringLiteral("a value the work owns, long enough to live on the heap");
+    EXPECT_EQ(test::await(onPool([held] { return held + held; })), held + held);
 }
 
 TEST(Async, SleepEndsEarlyWhenCancelled)
