@@ -403,13 +403,23 @@ TEST_F(CrossDrive, ASourceThatCannotBeRemovedIsReportedAsKept)
     expectDestinationHolds({QStringLiteral("Bill.pdf")});
 }
 
+// Appends to a file, as another program still writing to it would.
+void append(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    if (file.open(QIODevice::Append))
+        file.write(data);
+}
+
 TEST_F(CrossDrive, AFailedCopyLeavesNothingBehind)
 {
+    const QString from = here.filePath(QStringLiteral("scan.pdf"));
     struct Case
     {
         const char *what;
         std::function<ssize_t(int, const void *, size_t)> write;
         std::error_code expected;
+        QByteArray sourceAfter;
     };
     const QList<Case> cases{
         {"a byte changes on the way",
@@ -418,22 +428,56 @@ TEST_F(CrossDrive, AFailedCopyLeavesNothingBehind)
              changed[0] = char(changed[0] ^ 0x20);
              return ::write(fd, changed.constData(), size);
          },
-         MoveError::copyDiffers},
+         MoveError::copyDiffers, "mine"},
+        {"the original changes while it is copied",
+         [from, changed = std::make_shared<bool>(false)](int fd, const void *data, size_t size) {
+             if (!std::exchange(*changed, true))
+                 append(from, "!");
+             return ::write(fd, data, size);
+         },
+         MoveError::copyDiffers, "mine!"},
         {"the drive is full",
          [](int, const void *, size_t) -> ssize_t {
              errno = ENOSPC;
              return -1;
          },
-         std::make_error_code(std::errc::no_space_on_device)},
+         std::make_error_code(std::errc::no_space_on_device), "mine"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const QString from = here.write(QStringLiteral("scan.pdf"), "mine");
+        here.write(QStringLiteral("scan.pdf"), "mine");
         FileSystemCalls calls = FileSystemCalls::systemCalls();
         calls.write = c.write;
         EXPECT_EQ(failureOf([&] { (void)FileMover(calls).move(url(from), url(destination("Bill.pdf"))); }), c.expected);
-        EXPECT_EQ(contents(from), "mine");
+        EXPECT_EQ(contents(from), c.sourceAfter);
         expectDestinationHolds({});
+    }
+}
+
+TEST_F(CrossDrive, AnOriginalChangedAfterItsCopyIsLeftAlone)
+{
+    for (const bool copyRemovable : {true, false}) {
+        SCOPED_TRACE(copyRemovable ? "the copy is taken back" : "the copy can't be taken back");
+        const QString from = here.write(QStringLiteral("scan.pdf"), "mine");
+        const QString to = destination(QStringLiteral("Bill.pdf"));
+        FileSystemCalls calls = copyRemovable ? FileSystemCalls::systemCalls() : failingUnlinkOf(to, EBUSY);
+        calls.rename = [real = calls.rename, from](const char *temporary, const char *target, unsigned flags) {
+            if (QFile::decodeName(temporary).contains(QStringLiteral("/.quillory-copy-")))
+                append(from, "!");
+            return real(temporary, target, flags);
+        };
+        const FileMover mover(calls);
+
+        if (copyRemovable) {
+            EXPECT_EQ(failureOf([&] { (void)mover.move(url(from), url(to)); }), MoveError::copyDiffers);
+            expectDestinationHolds({});
+        } else {
+            const MoveOutcome outcome = mover.move(url(from), url(to));
+            EXPECT_EQ(outcome.sourceKept, MoveError::copyDiffers);
+            EXPECT_EQ(contents(to), "mine");
+            QFile::remove(to);
+        }
+        EXPECT_EQ(contents(from), "mine!");
     }
 }
 
