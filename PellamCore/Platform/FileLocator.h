@@ -11,7 +11,7 @@
 
 namespace pellam {
 
-// How far a search goes. The defaults keep one search to a few tens of milliseconds on a local disk.
+// How far a search goes: at most `entries` lstat calls, so one search stays short even over large folders.
 struct SearchBounds
 {
     int depth = 6;             // folder levels below each given folder (0: only the folders' own entries)
@@ -26,7 +26,8 @@ struct FileLocator
     // Where the file recorded as `identity` is now. `lastKnown` answers when that file is still there. Otherwise the
     // folders are searched breadth first, nearest entries first, without following symbolic links or visiting a
     // folder twice; a match needs the same device, inode number and size (FileIdentity::isSameFile), so a reused
-    // inode number never leads to an unrelated file. Without an identity: `lastKnown` when something is there.
+    // inode number never leads to an unrelated file; a file whose size changed since is not found either, which is
+    // better than the wrong one. Without an identity: `lastKnown` when something is there.
     // Nothing when the file is not found within `bounds`.
     static std::optional<FileUrl> whereIsNow(const FileUrl &lastKnown, const std::optional<FileIdentity> &identity,
                                              const QList<FileUrl> &folders, SearchBounds bounds = {});

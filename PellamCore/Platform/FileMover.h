@@ -31,7 +31,8 @@ struct MoveOutcome
 //
 // Holds only the system calls it uses (replaceable for tests); const, so any thread may call it, and calls on different
 // files may run at once. Every call blocks: run it on the thread pool. Failures are std::system_error: the system's
-// errno (ENOENT when the source is gone, EEXIST when the destination name is taken), or a MoveError.
+// errno (ENOENT when the source or the destination's folder is gone, EEXIST when the destination name is taken), or
+// a MoveError.
 class FileMover
 {
 public:
@@ -40,7 +41,8 @@ public:
 
     // Moves or renames `source` to `destination`, whose folder must exist. The same path: nothing happens. A change of
     // letter case only (isCaseOnlyChange) passes through a temporary ".pellam-" name in the folder and ends either at
-    // the new name or, when that fails, back at the old one. Across drives: copyThenRemove().
+    // the new name or, when that fails, back at the old one; should even the way back fail, the error's text names the
+    // temporary. Across drives: copyThenRemove().
     [[nodiscard]] MoveOutcome move(const FileUrl &source, const FileUrl &destination) const;
 
     // The move to another drive: a verified copy under ".quillory-copy-<UUID>" in the destination's folder, put at the
@@ -49,7 +51,8 @@ public:
     // see MoveOutcome::sourceKept. Only plain files: anything else fails with MoveError::notAFile.
     [[nodiscard]] MoveOutcome copyThenRemove(const FileUrl &source, const FileUrl &destination) const;
 
-    // Both in the same folder, names equal once put in lower case, and not canonically equal as they are.
+    // Both in the same folder (the same folder path), names equal once put in lower case, and not canonically equal as
+    // they are. On Linux folders whose paths differ in letter case are different folders.
     static bool isCaseOnlyChange(const FileUrl &source, const FileUrl &destination);
     // True when both paths lie on one file system, or when either can't be read.
     static bool onSameDrive(const FileUrl &first, const FileUrl &second);
