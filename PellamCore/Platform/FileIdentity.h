@@ -1,0 +1,41 @@
+// Which file a path names: device and inode number, with the size and modification time that tell a changed file.
+#pragma once
+
+#include "FileUrl.h"
+
+#include <QtGlobal>
+
+#include <optional>
+
+struct stat;
+
+namespace pellam {
+
+// A plain value read with lstat: a symbolic link is identified as itself, never as what it points to.
+// Any thread may make and compare identities.
+struct FileIdentity
+{
+    quint64 device = 0; // st_dev, the file system the file lives on
+    quint64 inode = 0;  // st_ino
+    qint64 size = 0;
+    qint64 modified = 0; // modification time in nanoseconds since 1970-01-01 00:00:00 UTC
+
+    // What is at `url` now; nothing when nothing is there or it can't be read.
+    static std::optional<FileIdentity> of(const FileUrl &url);
+    static FileIdentity fromStat(const struct stat &status);
+
+    // Same device and inode number: two names of one file (a rename keeps both numbers).
+    bool sharesInode(const FileIdentity &other) const { return device == other.device && inode == other.inode; }
+
+    // Same inode and the same size. Once a file is deleted its inode number may be handed to an unrelated file, so
+    // the number alone never decides that a file found later is the one recorded.
+    bool isSameFile(const FileIdentity &other) const { return sharesInode(other) && size == other.size; }
+
+    // True when the file at `url` is this one (isSameFile): the check undo makes before it acts on a file.
+    bool isAt(const FileUrl &url) const;
+
+    // All four equal: the same file, unchanged since it was recorded.
+    friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
+};
+
+} // namespace pellam

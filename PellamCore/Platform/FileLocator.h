@@ -1,0 +1,40 @@
+// Finds a moved file again by its identity: a bounded search of chosen folders, as Linux has no unprivileged
+// look-up of a path by inode number.
+#pragma once
+
+#include "FileIdentity.h"
+#include "FileUrl.h"
+
+#include <QList>
+
+#include <optional>
+
+namespace pellam {
+
+// How far a search goes: at most `entries` lstat calls, so one search stays short even over large folders.
+struct SearchBounds
+{
+    int depth = 6;             // folder levels below each given folder (0: only the folders' own entries)
+    qsizetype entries = 20000; // folder entries looked at, over all folders together; the search gives up beyond
+
+    friend bool operator==(const SearchBounds &, const SearchBounds &) = default;
+};
+
+// Stateless; any thread. Blocking: run it on the thread pool. Never fails: what can't be read is passed over.
+struct FileLocator
+{
+    // Where the file recorded as `identity` is now. `lastKnown` answers when that file is still there. Otherwise the
+    // folders are searched breadth first, nearest entries first, without following symbolic links or visiting a
+    // folder twice; a match needs the same device, inode number and size (FileIdentity::isSameFile), so a reused
+    // inode number never leads to an unrelated file; a file whose size changed since is not found either, which is
+    // better than the wrong one. Without an identity: `lastKnown` when something is there.
+    // Nothing when the file is not found within `bounds`.
+    static std::optional<FileUrl> whereIsNow(const FileUrl &lastKnown, const std::optional<FileIdentity> &identity,
+                                             const QList<FileUrl> &folders, SearchBounds bounds = {});
+
+    // The search alone.
+    static std::optional<FileUrl> find(const FileIdentity &identity, const QList<FileUrl> &folders,
+                                       SearchBounds bounds = {});
+};
+
+} // namespace pellam

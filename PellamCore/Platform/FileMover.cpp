@@ -1,0 +1,195 @@
+// Moves without replacing: renameat2 with RENAME_NOREPLACE, link + unlink, and verified copies across drives.
+#include "FileMover.h"
+
+#include "FileDescriptor.h"
+#include "MoveError.h"
+#include "UnicodeText.h"
+#include "VerifiedCopy.h"
+
+#include <QFile>
+#include <QUuid>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
+#include <string>
+#include <sys/stat.h>
+
+namespace pellam {
+namespace {
+
+QByteArray nativePath(const FileUrl &url)
+{
+    return QFile::encodeName(url.path());
+}
+
+std::string quoted(const FileUrl &url)
+{
+    return "\u201C" + url.path().toStdString() + "\u201D";
+}
+
+std::system_error moveError(std::error_code code, const FileUrl &from, const FileUrl &to)
+{
+    return std::system_error(code, "can't move " + quoted(from) + " to " + quoted(to));
+}
+
+std::system_error moveError(int error, const FileUrl &from, const FileUrl &to)
+{
+    return moveError(std::error_code(error, std::generic_category()), from, to);
+}
+
+FileUrl freshSibling(const FileUrl &folder, const QString &prefix)
+{
+    return folder.appending(prefix + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+}
+
+// Makes a folder's entries durable; 0 or the errno. A file system that can't sync folders has nothing to flush.
+int syncFolder(const FileUrl &folder)
+{
+    const FileDescriptor fd(::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const int error = (!fd || ::fsync(fd.get()) != 0) ? errno : 0;
+    return error == EINVAL || error == EROFS ? 0 : error;
+}
+
+// The identity at the new place, or the one read before the move if the new place no longer shows that file.
+FileIdentity settledIdentity(const FileUrl &at, const FileIdentity &before)
+{
+    const auto now = FileIdentity::of(at);
+    return now && now->sharesInode(before) ? *now : before;
+}
+
+} // namespace
+
+MoveOutcome FileMover::move(const FileUrl &source, const FileUrl &destination) const
+{
+    struct stat status
+    {
+    };
+    if (::lstat(nativePath(source).constData(), &status) != 0)
+        throw moveError(errno, source, destination);
+    const FileIdentity before = FileIdentity::fromStat(status);
+    const bool isFolder = S_ISDIR(status.st_mode);
+    if (source == destination)
+        return {before, {}};
+    if (isCaseOnlyChange(source, destination))
+        return renameThroughTemporary(source, destination, before, isFolder);
+    const int error = place(source, destination, isFolder);
+    if (error == EXDEV)
+        return copyThenRemove(source, destination);
+    if (error != 0)
+        throw moveError(error, source, destination);
+    return {settledIdentity(destination, before), {}};
+}
+
+// Puts `from` at `to` without replacing anything there; 0 or the errno.
+int FileMover::place(const FileUrl &from, const FileUrl &to, bool isFolder) const
+{
+    const QByteArray source = nativePath(from);
+    const QByteArray target = nativePath(to);
+    if (m_calls.rename(source.constData(), target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    const int refused = errno;
+    if ((refused != EINVAL && refused != ENOSYS) || isFolder)
+        return refused;
+    if (m_calls.link(source.constData(), target.constData()) != 0)
+        return errno;
+    if (m_calls.unlink(source.constData()) == 0)
+        return 0;
+    const int kept = errno;
+    // The file has two names now: take the new one back, but only while the old one still names the same file.
+    const auto old = FileIdentity::of(from);
+    const auto now = FileIdentity::of(to);
+    if (old && now && old->sharesInode(*now))
+        m_calls.unlink(target.constData());
+    return kept;
+}
+
+// A change of letter case goes through a temporary name, so that a file system that ignores case does not take the
+// new name for a different, existing file. The file ends at the new name or, when the second step fails, back at the
+// old one; only if that too fails does it stay under the temporary name, which the error then names.
+MoveOutcome FileMover::renameThroughTemporary(const FileUrl &source, const FileUrl &destination,
+                                              const FileIdentity &before, bool isFolder) const
+{
+    const FileUrl temporary = freshSibling(source.parent(), QStringLiteral(".pellam-"));
+    if (const int error = place(source, temporary, isFolder))
+        throw moveError(error, source, destination);
+    if (const int error = place(temporary, destination, isFolder)) {
+        if (place(temporary, source, isFolder) != 0)
+            throw std::system_error(std::error_code(error, std::generic_category()),
+                                    "can't rename " + quoted(source) + "; the file is now at " + quoted(temporary));
+        throw moveError(error, source, destination);
+    }
+    return {settledIdentity(destination, before), {}};
+}
+
+// Across drives, in order; a step runs only after the one before it held:
+//  1. copyVerified(): the source to a hidden temporary in the destination's folder, flushed and read back.
+//     Failure: no temporary left, the source untouched.
+//  2. place(): the temporary at the destination name, never replacing. Failure: temporary removed, source untouched.
+//  3. finishCopy(): the destination folder flushed, so that the new name outlives a crash before the original goes;
+//     the source checked to be the very file copied, unchanged; then the source unlinked and its folder flushed.
+//     From here on the copy is in place: a failure keeps the source too and says so in MoveOutcome::sourceKept.
+MoveOutcome FileMover::copyThenRemove(const FileUrl &source, const FileUrl &destination) const
+{
+    const FileUrl temporary = freshSibling(destination.parent(), QStringLiteral(".quillory-copy-"));
+    const CopiedFile copied = copyVerified(source, temporary, m_calls);
+    if (const int error = place(temporary, destination, false)) {
+        m_calls.unlink(nativePath(temporary).constData());
+        throw moveError(error, source, destination);
+    }
+    return finishCopy(source, destination, copied.original, copied.copy);
+}
+
+MoveOutcome FileMover::finishCopy(const FileUrl &source, const FileUrl &destination, const FileIdentity &copied,
+                                  const FileIdentity &copy) const
+{
+    if (const int error = syncFolder(destination.parent()))
+        return {copy, std::error_code(error, std::generic_category())};
+    if (FileIdentity::of(source) != copied) {
+        // The original changed after it was copied, so the copy is out of date: take the copy back.
+        if (copy.isAt(destination) && m_calls.unlink(nativePath(destination).constData()) == 0)
+            throw moveError(MoveError::copyDiffers, source, destination);
+        return {copy, MoveError::copyDiffers};
+    }
+    if (m_calls.unlink(nativePath(source).constData()) != 0)
+        return {copy, std::error_code(errno, std::generic_category())};
+    syncFolder(source.parent());
+    return {copy, {}};
+}
+
+bool FileMover::isCaseOnlyChange(const FileUrl &source, const FileUrl &destination)
+{
+    if (source.parent() != destination.parent())
+        return false;
+    const QString from = source.fileName();
+    const QString to = destination.fileName();
+    return canonicallyEqual(from.toLower(), to.toLower()) && !canonicallyEqual(from, to);
+}
+
+bool FileMover::onSameDrive(const FileUrl &first, const FileUrl &second)
+{
+    struct stat a
+    {
+    };
+    struct stat b
+    {
+    };
+    if (::stat(nativePath(first).constData(), &a) != 0 || ::stat(nativePath(second).constData(), &b) != 0)
+        return true;
+    return a.st_dev == b.st_dev;
+}
+
+bool FileMover::isFree(const FileUrl &candidate, const std::optional<FileUrl> &moving)
+{
+    struct stat there
+    {
+    };
+    if (candidate.isEmpty())
+        return false;
+    if (::lstat(nativePath(candidate).constData(), &there) != 0)
+        return errno == ENOENT;
+    const auto movingFile = moving ? FileIdentity::of(*moving) : std::nullopt;
+    return movingFile && movingFile->sharesInode(FileIdentity::fromStat(there));
+}
+
+} // namespace pellam

@@ -1,0 +1,34 @@
+// Messages of the move error category.
+#include "MoveError.h"
+
+#include <string>
+
+namespace pellam {
+namespace {
+
+class MoveErrorCategory final : public std::error_category
+{
+public:
+    const char *name() const noexcept override { return "pellam.move"; }
+
+    std::string message(int value) const override
+    {
+        switch (static_cast<MoveError>(value)) {
+        case MoveError::copyDiffers:
+            return "the copy on the other drive does not match the original";
+        case MoveError::notAFile:
+            return "only a file can be moved to another drive";
+        }
+        return "unknown move error";
+    }
+};
+
+} // namespace
+
+const std::error_category &moveErrorCategory() noexcept
+{
+    static const MoveErrorCategory category;
+    return category;
+}
+
+} // namespace pellam

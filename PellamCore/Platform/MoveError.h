@@ -1,0 +1,27 @@
+// The failures of a move that are not the system's own errors, as a std::error_code category.
+#pragma once
+
+#include <system_error>
+
+namespace pellam {
+
+enum class MoveError {
+    // The copy made on the other drive does not match the original (size or content), or the original changed while
+    // it was being copied. Nothing was moved.
+    copyDiffers = 1,
+    // Only a plain file can be copied to another drive; a folder, link or device is left where it is.
+    notAFile,
+};
+
+const std::error_category &moveErrorCategory() noexcept;
+
+inline std::error_code make_error_code(MoveError error) noexcept
+{
+    return {static_cast<int>(error), moveErrorCategory()};
+}
+
+} // namespace pellam
+
+template <> struct std::is_error_code_enum<pellam::MoveError> : std::true_type
+{
+};
