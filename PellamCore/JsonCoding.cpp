@@ -64,10 +64,20 @@ int Coder<int>::decode(const QJsonValue &value)
 
 quint64 Coder<quint64>::decode(const QJsonValue &value)
 {
+    constexpr double signedLimit = 9223372036854775808.0; // 2^63
+    if (value.isDouble() && value.toDouble() >= signedLimit && value.toDouble() < 2 * signedLimit)
+        return quint64(value.toDouble());
     const qint64 integer = Coder<qint64>::decode(value);
     if (integer < 0)
         wrongType("an unsigned integer");
     return quint64(integer);
+}
+
+QJsonValue Coder<quint64>::encode(quint64 value)
+{
+    if (value > quint64(std::numeric_limits<qint64>::max()))
+        return double(value);
+    return qint64(value);
 }
 
 QUuid Coder<QUuid>::decode(const QJsonValue &value)

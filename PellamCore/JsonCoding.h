@@ -60,7 +60,8 @@ template <> struct Coder<int> {
 };
 template <> struct Coder<quint64> {
     static quint64 decode(const QJsonValue &value);
-    static QJsonValue encode(quint64 value) { return qint64(value); }
+    // JSON numbers past the signed 64-bit range are kept as doubles, which Qt can hold.
+    static QJsonValue encode(quint64 value);
 };
 template <> struct Coder<QUuid> {
     static QUuid decode(const QJsonValue &value);

@@ -65,6 +65,17 @@ TEST(JsonCoding, ValuesRoundTripInTheStoredForm)
     EXPECT_EQ(json::maybe<quint64>(back, QLatin1StringView("fileID")), 1234567890123ULL);
 }
 
+TEST(JsonCoding, UnsignedNumbersPastTheSignedRangeReadBack)
+{
+    QJsonObject object;
+    json::put(object, QLatin1StringView("big"), quint64(1) << 63);
+    json::put(object, QLatin1StringView("small"), quint64(42));
+    const QJsonObject back = QJsonDocument::fromJson(json::compactText(object)).object();
+    EXPECT_EQ(json::require<quint64>(back, QLatin1StringView("big")), quint64(1) << 63);
+    EXPECT_EQ(json::require<quint64>(back, QLatin1StringView("small")), 42u);
+    EXPECT_THROW(json::require<quint64>(QJsonObject{{"negative", -1}}, QLatin1StringView("negative")), DecodingError);
+}
+
 TEST(JsonCoding, RejectsNonFileUrlsAndShortUuids)
 {
     const QJsonObject object = parse(R"({"web":"https://example.org/a","id":"1234"})");
