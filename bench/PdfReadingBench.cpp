@@ -1,0 +1,90 @@
+// Reading the text of 200 PDFs with the content reader, side by side with poppler's pdftotext over the same files.
+#include "../tests/AsyncTest.h"
+#include "../tests/SamplePdf.h"
+#include "PdfReading.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int fileCount = 200;
+
+// 200 PDFs of three pages of text each, written once into a temporary folder.
+const QStringList &samplePaths()
+{
+    static QTemporaryDir folder;
+    static const QStringList paths = [] {
+        QStringList written;
+        for (int i = 0; i < fileCount; ++i) {
+            const QByteArray pdf =
+                pellam::test::samplePdf({pellam::test::textPage(QStringLiteral("Invoice %1").arg(i), 60),
+                                         pellam::test::textPage(QStringLiteral("Terms"), 60),
+                                         pellam::test::textPage(QStringLiteral("Notes"), 30)});
+            const QString path = folder.filePath(QStringLiteral("sample-%1.pdf").arg(i));
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+                qFatal("can't write %s", qPrintable(path));
+            written.append(path);
+        }
+        return written;
+    }();
+    return paths;
+}
+
+void readPdfText(benchmark::State &state)
+{
+    const QStringList &paths = samplePaths();
+    qint64 characters = 0;
+    for (auto _ : state) {
+        for (const QString &path : paths) {
+            const pellam::FileContent content =
+                pellam::test::await(pellam::ContentReader::readPDF(pellam::FileUrl::fromPath(path)));
+            characters += content.text.size();
+        }
+    }
+    benchmark::DoNotOptimize(characters);
+    state.counters["files"] = benchmark::Counter(double(state.iterations()) * fileCount, benchmark::Counter::kIsRate);
+}
+
+void pdftotextText(benchmark::State &state)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (program.isEmpty()) {
+        state.SkipWithError("pdftotext is not installed");
+        return;
+    }
+    const QStringList &paths = samplePaths();
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        for (const QString &path : paths) {
+            QProcess process;
+            process.start(program, {QStringLiteral("-q"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
+                                    QStringLiteral("-")});
+            process.waitForFinished(-1);
+            bytes += process.readAllStandardOutput().size();
+        }
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.counters["files"] = benchmark::Counter(double(state.iterations()) * fileCount, benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(readPdfText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(pdftotextText)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The reader awaits work on the thread pool, which needs an event loop.
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
