@@ -6,11 +6,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QCoroFuture>
+#include "Async.h"
 #include <QPointer>
 #include <QThread>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <sys/stat.h>
 
@@ -212,18 +211,14 @@ void ContentCache::use(const std::optional<FileUrl> &store)
     m_entries.clear();
 }
 
-// Blocking work goes to the pool as a named future: GCC 12 destroys a capturing temporary inside a co_await operand
-// twice, so neither a lambda nor onPool() is awaited in place here.
 QCoro::Task<std::optional<FileContent>> ContentCache::content(FileUrl url)
 {
-    auto found = QtConcurrent::run(QThreadPool::globalInstance(), &ContentCache::contentNow, this, url);
-    co_return co_await found;
+    co_return co_await onPool([this, url] { return contentNow(url); });
 }
 
 QCoro::Task<> ContentCache::keep(FileContent content, FileUrl url)
 {
-    auto kept = QtConcurrent::run(QThreadPool::globalInstance(), &ContentCache::keepNow, this, content, url);
-    if (co_await kept)
+    if (co_await onPool([this, content, url] { return keepNow(content, url); }))
         scheduleSave();
 }
 
@@ -236,8 +231,7 @@ qsizetype ContentCache::count() const
 QCoro::Task<> ContentCache::save()
 {
     const QPointer<ContentCache> self(this);
-    auto written = QtConcurrent::run(QThreadPool::globalInstance(), &ContentCache::write, this);
-    if (co_await written && self)
+    if (co_await onPool([this] { return write(); }) && self)
         emit self->saved();
 }
 

@@ -1,10 +1,9 @@
 // The history store: loading from the database or the JSON file, saving, batch look-ups and clearing.
 #include "HistoryStore.h"
 
-#include <QCoroFuture>
+#include "Async.h"
 #include <QDateTime>
 #include <QFile>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <filesystem>
 #include <system_error>
@@ -62,14 +61,11 @@ QCoro::Task<QList<HistoryEntry>> HistoryStore::load()
         HistoryFileReading reading;
         bool keptAside = false;
     };
-    // A named future rather than onPool(): GCC 12 destroys the captures of a lambda made inside a co_await
-    // expression twice.
-    QFuture<Read> reading = QtConcurrent::run([path = m_fileUrl.path()] {
+    const Read read = co_await onPool([path = m_fileUrl.path()] {
         Read read{readHistoryFile(path)};
         read.keptAside = read.reading.damaged && keepAside(path);
         return read;
     });
-    const Read read = co_await reading;
     m_fileKept = read.reading.damaged && !read.keptAside;
     const QList<HistoryEntry> &fromFile = read.reading.entries;
     if (!m_database)

@@ -1,10 +1,9 @@
 // Media durations through libavformat, with bounded probing and the format context held by RAII.
 #include "MediaDuration.h"
 
-#include <QCoroFuture>
+#include "Async.h"
 #include <QFile>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 #include <memory>
@@ -101,9 +100,7 @@ std::optional<double> read(const FileUrl &url)
 
 QCoro::Task<std::optional<double>> load(FileUrl url)
 {
-    // A named future: GCC 12 destroys temporaries inside a co_await operand twice.
-    auto duration = QtConcurrent::run(QThreadPool::globalInstance(), &read, url);
-    co_return co_await duration;
+    co_return co_await onPool([url] { return read(url); });
 }
 
 } // namespace pellam::MediaDuration

@@ -171,10 +171,9 @@ QCoro::Task<FileContent> readScannedPages(std::shared_ptr<poppler::document> doc
     for (int index = 0; index < std::min(count, scannedPagesRead); ++index) {
         if (index == 1 && !isCoverSheet(firstPageText))
             break;
-        QImage picture;
-        co_await onPool([document = document.get(), index, picture = &picture] {
-            if (const auto page = pageAt(*document, index))
-                *picture = pagePicture(*page);
+        const QImage picture = co_await onPool([document, index] {
+            const auto page = pageAt(*document, index);
+            return page ? pagePicture(*page) : QImage();
         });
         if (picture.isNull())
             continue;
@@ -221,14 +220,13 @@ QString pathExtension(const QString &title)
 
 QCoro::Task<FileContent> readPDF(FileUrl url)
 {
-    // The work handed to the pool captures only pointers into this frame, which outlives it: built by GCC 12, a
-    // coroutine that takes a lambda by value destroys the lambda's captured objects twice.
     const QString path = url.path();
-    TextLayer layer;
-    co_await onPool([path = &path, layer = &layer] {
-        layer->document = openDocument(*path);
-        if (layer->document)
-            readTextLayer(*layer->document, *path, *layer);
+    TextLayer layer = co_await onPool([path] {
+        TextLayer read;
+        read.document = openDocument(path);
+        if (read.document)
+            readTextLayer(*read.document, path, read);
+        return read;
     });
     if (!layer.document || layer.content.locked.value_or(false))
         co_return layer.content;

@@ -7,9 +7,7 @@ namespace pellam::VideoReader {
 
 QCoro::Task<FileContent> read(FileFacts facts)
 {
-    // Named, not awaited in place: GCC 12 destroys temporaries inside a co_await operand twice.
-    auto loading = MediaDuration::load(facts.url);
-    const std::optional<double> duration = co_await loading;
+    const std::optional<double> duration = co_await MediaDuration::load(facts.url);
     if (!duration)
         throw NoDuration("no usable duration in " + facts.url.path().toStdString());
     FileContent content;
