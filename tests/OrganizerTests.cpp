@@ -135,6 +135,7 @@ TEST_F(Organizing, RenameRecordsTheChangeAndUndoPutsItBack)
     EXPECT_EQ(entry.fileID, before->inode);
     EXPECT_EQ(entry.device, qint32(before->device));
     EXPECT_EQ(entry.size, 10);
+    EXPECT_EQ(historyEntryFromRow(historyRow(entry)), entry);
     EXPECT_FALSE(entry.tag);
     EXPECT_FALSE(entry.noted);
     EXPECT_EQ(entries(folder.path()), QStringList{QStringLiteral("Power bill 2024-03.pdf")});
