@@ -111,7 +111,8 @@ size_t qHash(const HistoryEntry &entry, size_t seed) noexcept
     seed = hashOptional(entry.category, seed);
     seed = hashOptional(entry.amount, seed);
     seed = hashOptional(entry.fileID, seed);
-    return hashOptional(entry.device, seed);
+    seed = hashOptional(entry.device, seed);
+    return hashOptional(entry.size, seed);
 }
 
 namespace json {
@@ -133,6 +134,7 @@ HistoryEntry Coder<HistoryEntry>::decode(const QJsonValue &value)
         .amount = maybe<QString>(object, "amount"_L1),
         .fileID = maybe<quint64>(object, "fileID"_L1),
         .device = maybe<int>(object, "device"_L1),
+        .size = maybe<qint64>(object, "size"_L1),
     };
 }
 
@@ -152,6 +154,7 @@ QJsonValue Coder<HistoryEntry>::encode(const HistoryEntry &entry)
     put(object, "amount"_L1, entry.amount);
     put(object, "fileID"_L1, entry.fileID);
     put(object, "device"_L1, entry.device);
+    put(object, "size"_L1, entry.size);
     return object;
 }
 

@@ -15,7 +15,7 @@
 
 namespace pellam {
 
-// A plain value. `id` identifies the change in lists and look-ups; equality and hashing cover all thirteen fields.
+// A plain value. `id` identifies the change in lists and look-ups; equality and hashing cover every field.
 struct HistoryEntry {
     QUuid id;
     QUuid batch;
@@ -29,7 +29,11 @@ struct HistoryEntry {
     std::optional<FileCategory> category = std::nullopt;
     std::optional<QString> amount = std::nullopt;
     std::optional<quint64> fileID = std::nullopt;
+    // st_dev of the file's file system after the change; left out when the number does not fit 32 signed bits.
     std::optional<qint32> device = std::nullopt;
+    // The file's size in bytes after the change: with fileID and device it tells the moved file from an unrelated one
+    // that was given a reused inode number. Older entries lack it.
+    std::optional<qint64> size = std::nullopt;
 
     friend bool operator==(const HistoryEntry &, const HistoryEntry &) = default;
 };
@@ -39,7 +43,7 @@ size_t qHash(const HistoryEntry &entry, size_t seed = 0) noexcept;
 namespace json {
 
 // The stored form shared by "history.json", the move journal and the history database: the six required keys
-// always, the seven optional ones only when present; unknown keys are ignored. Throws DecodingError.
+// always, the optional ones only when present; unknown keys are ignored. Throws DecodingError.
 template <> struct Coder<HistoryEntry> {
     static HistoryEntry decode(const QJsonValue &value);
     static QJsonValue encode(const HistoryEntry &entry);

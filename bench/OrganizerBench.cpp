@@ -1,0 +1,102 @@
+// Applying and undoing 2000 renames in one batch, against a shell loop of `mv -n` over the same files.
+#include "MoveJournal.h"
+#include "Organizer.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace pellam;
+
+namespace {
+
+constexpr int fileCount = 2000;
+
+// A folder of small files named "scan 0000.pdf" …; every benchmark leaves them as it found them.
+class SampleFolder
+{
+public:
+    SampleFolder()
+    {
+        for (int i = 0; i < fileCount; ++i) {
+            QFile file(m_dir.filePath(name(i)));
+            if (!file.open(QIODevice::WriteOnly) || file.write("%PDF-1.7\n" + QByteArray::number(i)) < 0)
+                std::perror("sample file");
+        }
+    }
+
+    static QString name(int i) { return QStringLiteral("scan %1.pdf").arg(i, 4, 10, QLatin1Char('0')); }
+    FileUrl url(int i) const { return FileUrl::fromPath(m_dir.filePath(name(i))); }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// One batch of renames applied, then every entry undone; range(0) = 1 keeps the crash journal in use, as the
+// application does (one synced line per change).
+void applyThenUndo(benchmark::State &state)
+{
+    SampleFolder folder;
+    QTemporaryDir support;
+    if (state.range(0))
+        MoveJournal::setCurrent(std::make_shared<MoveJournal>(FileUrl::fromPath(support.filePath("journal.jsonl"))));
+    PellamSettings settings;
+    settings.tagsFiles = false;
+    settings.notesForSpotlight = false;
+    for (auto _ : state) {
+        const QUuid batch = QUuid::createUuid();
+        QList<HistoryEntry> entries;
+        entries.reserve(fileCount);
+        for (int i = 0; i < fileCount; ++i) {
+            const Proposal proposal(folder.url(i), QStringLiteral("Invoice %1.pdf").arg(i), std::nullopt,
+                                    FileCategory::invoice, {}, Proposal::Source::basicRules, std::nullopt);
+            entries.append(Organizer::apply(proposal, batch, settings).entry);
+        }
+        for (const HistoryEntry &entry : entries)
+            benchmark::DoNotOptimize(Organizer::undo(entry));
+        if (auto journal = MoveJournal::current())
+            journal->clear();
+    }
+    MoveJournal::setCurrent(nullptr);
+    state.counters["moves"] = benchmark::Counter(2.0 * fileCount, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The same renames there and back with `mv -n`, one shell run; names reach the shell as arguments, never as code.
+void shellMv(benchmark::State &state)
+{
+    SampleFolder folder;
+    QStringList arguments{QStringLiteral("-c"),
+                          QStringLiteral("for f; do mv -n -- \"$f\" \"renamed $f\"; done; "
+                                         "for f; do mv -n -- \"renamed $f\" \"$f\"; done"),
+                          QStringLiteral("sh")};
+    for (int i = 0; i < fileCount; ++i)
+        arguments.append(SampleFolder::name(i));
+    for (auto _ : state) {
+        QProcess shell;
+        shell.setWorkingDirectory(folder.path());
+        shell.start(QStringLiteral("sh"), arguments);
+        if (!shell.waitForFinished(-1) || shell.exitCode() != 0)
+            state.SkipWithError("the shell loop failed");
+    }
+    state.counters["moves"] = benchmark::Counter(2.0 * fileCount, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+} // namespace
+
+BENCHMARK(applyThenUndo)->Arg(0)->Arg(1)->ArgName("journal")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(shellMv)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
