@@ -78,6 +78,22 @@ FileSystemCalls loggingRenames(FileSystemCalls calls, std::shared_ptr<QStringLis
     return calls;
 }
 
+// Renames as on a file system that ignores letter case: a name that differs from an existing one only in case is
+// taken by that file.
+FileSystemCalls caseBlind(FileSystemCalls calls = FileSystemCalls::systemCalls())
+{
+    calls.rename = [real = calls.rename](const char *from, const char *to, unsigned flags) {
+        const QString source = QFile::decodeName(from);
+        const QString target = QFile::decodeName(to);
+        if (source != target && source.compare(target, Qt::CaseInsensitive) == 0) {
+            errno = EEXIST;
+            return -1;
+        }
+        return real(from, to, flags);
+    };
+    return calls;
+}
+
 // Real calls except that unlinking `path` fails with `error`.
 FileSystemCalls failingUnlinkOf(const QString &path, int error, FileSystemCalls calls = FileSystemCalls::systemCalls())
 {
@@ -234,7 +250,7 @@ TEST(FileMover, RecognisesChangesOfLetterCaseOnly)
             << c.from.toStdString() << " > " << c.to.toStdString();
 }
 
-TEST(FileMover, CaseOnlyRenamePassesThroughATemporaryName)
+TEST(FileMover, CaseOnlyRenameIsOnePlainRenameWhereCaseCounts)
 {
     for (const bool refuseFlag : {false, true}) {
         SCOPED_TRACE(refuseFlag ? "flag refused" : "flag kept");
@@ -248,10 +264,25 @@ TEST(FileMover, CaseOnlyRenamePassesThroughATemporaryName)
         EXPECT_EQ(entries(root.path()), QStringList{QStringLiteral("Invoice.pdf")});
         EXPECT_EQ(contents(root.filePath("Invoice.pdf")), "bill");
         EXPECT_EQ(outcome.identity, *FileIdentity::of(url(root.filePath("Invoice.pdf"))));
-        ASSERT_EQ(log->size(), 2);
-        EXPECT_TRUE(log->at(0).startsWith(QStringLiteral("invoice.pdf > .pellam-")));
-        EXPECT_TRUE(log->at(1).endsWith(QStringLiteral(" > Invoice.pdf")));
+        EXPECT_EQ(*log, QStringList{QStringLiteral("invoice.pdf > Invoice.pdf")});
     }
+}
+
+TEST(FileMover, CaseOnlyRenamePassesThroughATemporaryNameWhereCaseIsIgnored)
+{
+    const TempFolder root;
+    const QString from = root.write(QStringLiteral("invoice.pdf"), "bill");
+    const auto log = std::make_shared<QStringList>();
+    const FileMover mover(loggingRenames(caseBlind(), log));
+
+    const MoveOutcome outcome = mover.move(url(from), url(root.filePath("Invoice.pdf")));
+
+    EXPECT_EQ(entries(root.path()), QStringList{QStringLiteral("Invoice.pdf")});
+    EXPECT_EQ(contents(root.filePath("Invoice.pdf")), "bill");
+    EXPECT_EQ(outcome.identity, *FileIdentity::of(url(root.filePath("Invoice.pdf"))));
+    ASSERT_EQ(log->size(), 3);
+    EXPECT_TRUE(log->at(1).startsWith(QStringLiteral("invoice.pdf > .pellam-")));
+    EXPECT_TRUE(log->at(2).endsWith(QStringLiteral(" > Invoice.pdf")));
 }
 
 TEST(FileMover, CaseOnlyRenameComesBackWhenTheNewNameFails)
@@ -263,10 +294,10 @@ TEST(FileMover, CaseOnlyRenameComesBackWhenTheNewNameFails)
         const QString from = root.write(QStringLiteral("invoice.pdf"), "mine");
         if (otherFile)
             root.write(QStringLiteral("Invoice.pdf"), "theirs");
-        FileSystemCalls calls = FileSystemCalls::systemCalls();
+        FileSystemCalls calls = otherFile ? FileSystemCalls::systemCalls() : caseBlind();
         if (!otherFile) {
             calls.rename = [real = calls.rename](const char *from, const char *to, unsigned flags) {
-                if (QByteArray(to).endsWith("/Invoice.pdf")) {
+                if (QByteArray(to).endsWith("/Invoice.pdf") && QByteArray(from).contains("/.pellam-")) {
                     errno = EIO;
                     return -1;
                 }
@@ -292,7 +323,7 @@ TEST(FileMover, CaseOnlyRenameThatCannotComeBackSaysWhereTheFileIs)
 {
     const TempFolder root;
     const QString from = root.write(QStringLiteral("invoice.pdf"), "mine");
-    FileSystemCalls calls = FileSystemCalls::systemCalls();
+    FileSystemCalls calls = caseBlind();
     calls.rename = [real = calls.rename](const char *from, const char *to, unsigned flags) {
         if (QFile::decodeName(from).section(u'/', -1).startsWith(QStringLiteral(".pellam-"))) {
             errno = EIO;

@@ -58,6 +58,14 @@ FileIdentity settledIdentity(const FileUrl &at, const FileIdentity &before)
     return now && now->sharesInode(before) ? *now : before;
 }
 
+// Whether `name` holds a file other than `moving`. On a file system that ignores letter case, a name differing only
+// in case leads to the moving file itself.
+bool isTakenByAnother(const FileUrl &name, const FileIdentity &moving)
+{
+    const auto there = FileIdentity::of(name);
+    return there && !there->sharesInode(moving);
+}
+
 } // namespace
 
 MoveOutcome FileMover::move(const FileUrl &source, const FileUrl &destination) const
@@ -71,9 +79,9 @@ MoveOutcome FileMover::move(const FileUrl &source, const FileUrl &destination) c
     const bool isFolder = S_ISDIR(status.st_mode);
     if (source == destination)
         return {before, {}};
-    if (isCaseOnlyChange(source, destination))
-        return renameThroughTemporary(source, destination, before, isFolder);
     const int error = place(source, destination, isFolder);
+    if (error == EEXIST && isCaseOnlyChange(source, destination) && !isTakenByAnother(destination, before))
+        return renameThroughTemporary(source, destination, before, isFolder);
     if (error == EXDEV)
         return copyThenRemove(source, destination);
     if (error != 0)
@@ -104,8 +112,9 @@ int FileMover::place(const FileUrl &from, const FileUrl &to, bool isFolder) cons
     return kept;
 }
 
-// A change of letter case goes through a temporary name, so that a file system that ignores case does not take the
-// new name for a different, existing file. The file ends at the new name or, when the second step fails, back at the
+// A change of letter case is tried as a plain rename first: a case-sensitive file system takes it at once, with no
+// moment under another name. Only a file system that ignores case, and so finds the new name taken by the file
+// itself, goes through a temporary name. The file ends at the new name or, when the second step fails, back at the
 // old one; only if that too fails does it stay under the temporary name, which the error then names.
 MoveOutcome FileMover::renameThroughTemporary(const FileUrl &source, const FileUrl &destination,
                                               const FileIdentity &before, bool isFolder) const
