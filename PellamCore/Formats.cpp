@@ -13,7 +13,6 @@
 #include "TextReading.h"
 #include "WebArchiveReading.h"
 
-#include <QCollator>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -70,6 +69,41 @@ qsizetype openingTagEnd(const QString &xml, const QString &tag, qsizetype at)
         return -1;
     const qsizetype close = xml.indexOf(u'>', nameEnd);
     return close < 0 ? -1 : close + 1;
+}
+
+// Runs of digits compare by value, other runs without regard to letter case.
+int standardCompare(QStringView a, QStringView b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        const bool digits = a.at(i).isDigit();
+        if (digits != b.at(j).isDigit())
+            return QStringView(a).sliced(i).compare(QStringView(b).sliced(j), Qt::CaseInsensitive);
+        qsizetype iEnd = i;
+        qsizetype jEnd = j;
+        while (iEnd < a.size() && a.at(iEnd).isDigit() == digits)
+            ++iEnd;
+        while (jEnd < b.size() && b.at(jEnd).isDigit() == digits)
+            ++jEnd;
+        QStringView left = a.sliced(i, iEnd - i);
+        QStringView right = b.sliced(j, jEnd - j);
+        int order = 0;
+        if (digits) {
+            while (left.size() > 1 && left.front() == u'0')
+                left = left.sliced(1);
+            while (right.size() > 1 && right.front() == u'0')
+                right = right.sliced(1);
+            order = left.size() != right.size() ? (left.size() < right.size() ? -1 : 1) : left.compare(right);
+        } else {
+            order = left.compare(right, Qt::CaseInsensitive);
+        }
+        if (order != 0)
+            return order;
+        i = iEnd;
+        j = jEnd;
+    }
+    return (a.size() - i > 0) - (b.size() - j > 0);
 }
 
 } // namespace
@@ -289,11 +323,8 @@ QString trimmedOfSpaces(const QString &text)
 
 QStringList inStandardOrder(QStringList names)
 {
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(names.begin(), names.end(),
-                     [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+                     [](const QString &a, const QString &b) { return standardCompare(a, b) < 0; });
     return names;
 }
 
