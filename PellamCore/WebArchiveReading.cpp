@@ -22,6 +22,29 @@ bool isWordAt(const QString &text, qsizetype at)
 }
 
 // The naming engine's test of unclear names is not part of this build yet: every title that isn't empty is kept.
+// libplist parses and writes nested arrays and dictionaries recursively: a hostile nesting would end the program.
+constexpr int deepestNesting = 256;
+
+bool nestsTooDeeply(QByteArrayView xml)
+{
+    int depth = 0;
+    qsizetype close = -2; // the first ">" after the tag looked at; -1 once none is left
+    for (qsizetype at = xml.indexOf('<'); at >= 0; at = xml.indexOf('<', at + 1)) {
+        const QByteArrayView tag = xml.sliced(at + 1, std::min<qsizetype>(7, xml.size() - at - 1));
+        if (tag.startsWith("array") || tag.startsWith("dict")) {
+            if (close != -1 && close < at)
+                close = xml.indexOf('>', at);
+            if (close > 0 && xml.at(close - 1) == '/')
+                continue;
+            if (++depth > deepestNesting)
+                return true;
+        } else if (tag.startsWith("/array") || tag.startsWith("/dict")) {
+            --depth;
+        }
+    }
+    return false;
+}
+
 bool saysNothing(const QString &)
 {
     return false;
@@ -92,7 +115,7 @@ std::optional<QVariant> propertyList(QByteArrayView bytes)
 {
     if (bytes.startsWith("bplist"))
         return plist::decode(bytes);
-    if (bytes.size() > qsizetype(UINT32_MAX) || !bytes.trimmed().startsWith("<"))
+    if (bytes.size() > qsizetype(UINT32_MAX) || !bytes.trimmed().startsWith("<") || nestsTooDeeply(bytes))
         return std::nullopt;
     plist_t parsed = nullptr;
     plist_from_xml(bytes.data(), uint32_t(bytes.size()), &parsed);

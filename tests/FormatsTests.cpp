@@ -229,4 +229,6 @@ TEST_F(FormatsTest, WebArchiveTitleTextAndEncodings)
     EXPECT_EQ(webArchive(write(u"empty.webarchive"_qs, webArchiveBytes("<title> </title>", {})))->documentTitle,
               std::nullopt);
     EXPECT_EQ(webArchive(write(u"junk.webarchive"_qs, "<plist><array><array>")), std::nullopt);
+    const QByteArray deep = "<plist>" + QByteArray("<array>").repeated(200000) + QByteArray("</array>").repeated(200000);
+    EXPECT_EQ(webArchive(write(u"deep.webarchive"_qs, deep + "</plist>")), std::nullopt);
 }
