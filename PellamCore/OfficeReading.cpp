@@ -170,6 +170,23 @@ std::optional<QString> openDocument(const FileUrl &url)
     return collected.join(u'\n');
 }
 
+std::optional<QString> wordDocument(const FileUrl &url)
+{
+    const auto zip = ZipReader::open(url);
+    if (!zip)
+        return std::nullopt;
+    const auto xml = entryAsText(*zip, u"word/document.xml"_qs);
+    if (!xml)
+        return std::nullopt;
+    QStringList paragraphs;
+    for (const QString &paragraph : rawElements(*xml, u"w:p"_qs)) {
+        QString text = texts(paragraph, u"t"_qs).join(QString());
+        if (!text.isEmpty())
+            paragraphs.append(std::move(text));
+    }
+    return paragraphs.join(u'\n');
+}
+
 QImage iWorkPreview(const FileUrl &url)
 {
     static const QStringList candidates{u"preview.jpg"_qs, u"QuickLook/Thumbnail.jpg"_qs, u"preview-web.jpg"_qs,

@@ -50,6 +50,8 @@ ToolRun oldOfficeTool(const FileUrl &url, const QString &extension)
     // Absolute paths begin with "/", so a file name can't be taken for an option.
     if (extension == u"xls" || extension == u"xlt")
         return {u"xls2csv"_qs, {u"-d"_qs, u"utf-8"_qs, u"-q"_qs, u"0"_qs, u"-c"_qs, u"\t"_qs, url.path()}};
+    if (extension == u"doc")
+        return {u"catdoc"_qs, {u"-d"_qs, u"utf-8"_qs, u"-w"_qs, url.path()}};
     return {u"catppt"_qs, {u"-d"_qs, u"utf-8"_qs, url.path()}};
 }
 

@@ -1,4 +1,4 @@
-// Old binary Excel and PowerPoint files, read by the catdoc tools run as child processes.
+// Old binary Word, Excel and PowerPoint files, read by the catdoc tools run as child processes.
 #pragma once
 
 #include "FileUrl.h"
@@ -27,7 +27,8 @@ struct ToolRun
 // time limit, crashes or exits with a failure code.
 std::optional<QByteArray> runTool(const ToolRun &run);
 
-// The run that reads an old Office file of that lower-cased extension: xls2csv for workbooks, catppt for slides.
+// The run that reads an old Office file of that lower-cased extension: xls2csv for workbooks, catdoc for Word
+// documents ("doc"), catppt for slides.
 ToolRun oldOfficeTool(const FileUrl &url, const QString &extension);
 
 // The text a tool run gives, as UTF-8 with invalid sequences replaced, sheet and slide breaks made line breaks;
