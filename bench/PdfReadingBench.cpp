@@ -1,6 +1,10 @@
-// Reading the text of 200 PDFs with the content reader, side by side with poppler's pdftotext over the same files.
+// Reading the text of 200 PDFs with the content reader, side by side with poppler's pdftotext over the same files,
+// and the same folder through the content reader's entry with a cold and a warm cache.
 #include "../tests/AsyncTest.h"
 #include "../tests/SamplePdf.h"
+#include "ContentCache.h"
+#include "ContentReader.h"
+#include "FileInspector.h"
 #include "PdfReading.h"
 
 #include <QCoreApplication>
@@ -74,8 +78,44 @@ void pdftotextText(benchmark::State &state)
     state.counters["files"] = benchmark::Counter(double(state.iterations()) * fileCount, benchmark::Counter::kIsRate);
 }
 
+// Every file through ContentReader::read: with `warm`, the cache holds them all before the timing starts; without, a
+// fresh cache file is used for each round.
+void readThroughCache(benchmark::State &state)
+{
+    const bool warm = state.range(0) != 0;
+    const QStringList &paths = samplePaths();
+    QList<pellam::FileFacts> facts;
+    for (const QString &path : paths)
+        facts.append(pellam::FileInspector::facts(pellam::FileUrl::fromPath(path)));
+    QTemporaryDir caches;
+    int round = 0;
+    const auto readAll = [&facts] {
+        qint64 characters = 0;
+        for (const pellam::FileFacts &file : facts)
+            characters += pellam::test::await(pellam::ContentReader::read(file)).text.size();
+        return characters;
+    };
+    const auto freshCache = [&] {
+        pellam::ContentCache::shared().use(pellam::FileUrl::fromPath(caches.filePath(QString::number(++round))));
+    };
+    freshCache();
+    if (warm)
+        readAll();
+    for (auto _ : state) {
+        if (!warm) {
+            state.PauseTiming();
+            freshCache();
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(readAll());
+    }
+    pellam::ContentCache::shared().use(std::nullopt);
+    state.counters["files"] = benchmark::Counter(double(state.iterations()) * fileCount, benchmark::Counter::kIsRate);
+}
+
 BENCHMARK(readPdfText)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(pdftotextText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(readThroughCache)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
