@@ -1,5 +1,6 @@
 // The history database: schema and upgrades, newest and batch queries, saves of changed rows only, bad rows.
 #include "HistoryDatabase.h"
+#include "HistoryEntries.h"
 #include "Sqlite.h"
 
 #include "AsyncTest.h"
@@ -16,23 +17,6 @@ using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QList<HistoryEntry> makeEntries(int count, const QUuid &batch = QUuid::createUuid())
-{
-    QList<HistoryEntry> entries;
-    const QDateTime start = QDateTime::currentDateTimeUtc();
-    for (int n = 1; n <= count; ++n) {
-        const QString name = u"file %1.pdf"_s.arg(n);
-        entries.append(HistoryEntry{.id = QUuid::createUuid(),
-                                    .batch = batch,
-                                    .date = start.addMSecs(n),
-                                    .from = FileUrl::fromPath(u"/home/ann/Downloads/"_s + name),
-                                    .to = FileUrl::fromPath(u"/home/ann/Documents/"_s + name),
-                                    .undone = false,
-                                    .summary = name});
-    }
-    return entries;
-}
 
 class HistoryDatabaseTest : public testing::Test
 {
@@ -67,7 +51,7 @@ protected:
 
 TEST_F(HistoryDatabaseTest, CreatesTheSchemaAndKeepsRowsAcrossOpenings)
 {
-    const QList<HistoryEntry> entries = makeEntries(3);
+    const QList<HistoryEntry> entries = test::makeEntries(3);
     {
         auto database = HistoryDatabase::open(url);
         ASSERT_TRUE(database);
@@ -89,7 +73,7 @@ TEST_F(HistoryDatabaseTest, CreatesTheSchemaAndKeepsRowsAcrossOpenings)
 
 TEST_F(HistoryDatabaseTest, AdoptsATableMadeBeforeVersionsAndRefusesANewerSchema)
 {
-    const HistoryEntry entry = makeEntries(1).first();
+    const HistoryEntry entry = test::makeEntries(1).first();
     {
         ASSERT_TRUE(QDir().mkpath(url.parent().path()));
         SqliteDatabase raw = *SqliteDatabase::open(url.path());
@@ -111,7 +95,7 @@ TEST_F(HistoryDatabaseTest, AdoptsATableMadeBeforeVersionsAndRefusesANewerSchema
 TEST_F(HistoryDatabaseTest, NewestAnswersTheLastRowsOldestFirst)
 {
     auto database = HistoryDatabase::open(url);
-    const QList<HistoryEntry> entries = makeEntries(7000);
+    const QList<HistoryEntry> entries = test::makeEntries(7000);
     database->write(entries);
     EXPECT_EQ(test::await(database->newest(5000)), entries.mid(2000));
     EXPECT_EQ(test::await(database->newest(8000)).size(), 7000);
@@ -120,7 +104,7 @@ TEST_F(HistoryDatabaseTest, NewestAnswersTheLastRowsOldestFirst)
 TEST_F(HistoryDatabaseTest, BatchAnswersItsEntriesInOrder)
 {
     auto database = HistoryDatabase::open(url);
-    const QList<HistoryEntry> first = makeEntries(3), second = makeEntries(2);
+    const QList<HistoryEntry> first = test::makeEntries(3), second = test::makeEntries(2);
     database->write(first + second);
     EXPECT_EQ(test::await(database->batch(first[0].batch)), first);
     EXPECT_EQ(test::await(database->batch(second[0].batch)), second);
@@ -130,7 +114,7 @@ TEST_F(HistoryDatabaseTest, BatchAnswersItsEntriesInOrder)
 TEST_F(HistoryDatabaseTest, StoresOnlyChangedEntriesInTheirOwnRows)
 {
     auto database = HistoryDatabase::open(url);
-    QList<HistoryEntry> entries = makeEntries(3);
+    QList<HistoryEntry> entries = test::makeEntries(3);
     database->write(entries);
     test::await(database->flush());
     const QList<qint64> rows = rowids();
@@ -149,7 +133,7 @@ TEST_F(HistoryDatabaseTest, StoresOnlyChangedEntriesInTheirOwnRows)
 TEST_F(HistoryDatabaseTest, ABadRowIsSkippedAndKept)
 {
     auto database = HistoryDatabase::open(url);
-    const QList<HistoryEntry> entries = makeEntries(4);
+    const QList<HistoryEntry> entries = test::makeEntries(4);
     database->write(entries);
     test::await(database->flush());
     damageRow(entries[1].id, historyRow(entries[1]).left(30));
@@ -165,7 +149,7 @@ TEST_F(HistoryDatabaseTest, WriteRewritesTheJsonFileWithTheNewestEntries)
 {
     auto database = HistoryDatabase::open(url);
     const QString json = folder.filePath(u"support/history.json"_s);
-    const QList<HistoryEntry> entries = makeEntries(5003);
+    const QList<HistoryEntry> entries = test::makeEntries(5003);
     database->write(entries, json);
     test::await(database->flush());
     QFile::remove(json);
@@ -183,7 +167,7 @@ TEST_F(HistoryDatabaseTest, WriteRewritesTheJsonFileWithTheNewestEntries)
 TEST_F(HistoryDatabaseTest, ClearEmptiesTheTableAndTheNextWriteStoresEverything)
 {
     auto database = HistoryDatabase::open(url);
-    const QList<HistoryEntry> entries = makeEntries(3);
+    const QList<HistoryEntry> entries = test::makeEntries(3);
     database->write(entries);
     test::await(database->clear());
     EXPECT_TRUE(test::await(database->isEmpty()));
@@ -194,12 +178,12 @@ TEST_F(HistoryDatabaseTest, ClearEmptiesTheTableAndTheNextWriteStoresEverything)
 TEST_F(HistoryDatabaseTest, SavedAnswersOnlyWhatIsCommitted)
 {
     auto database = HistoryDatabase::open(url);
-    const QList<HistoryEntry> stored = makeEntries(2);
+    const QList<HistoryEntry> stored = test::makeEntries(2);
     database->write(stored);
     test::await(database->flush());
 
     QList<HistoryEntry> durable{HistoryEntry{}};
-    const QList<HistoryEntry> pending = makeEntries(2);
+    const QList<HistoryEntry> pending = test::makeEntries(2);
     SqliteDatabase blocker = peek();
     ASSERT_TRUE(blocker.execute("BEGIN EXCLUSIVE"));
     database->write(stored + pending, std::nullopt, [&durable](const QList<HistoryEntry> &saved) { durable = saved; });

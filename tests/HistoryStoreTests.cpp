@@ -1,4 +1,5 @@
 // The history store: the JSON file and the database side by side, bad entries, and the journal told after saves.
+#include "HistoryEntries.h"
 #include "HistoryStore.h"
 #include "Sqlite.h"
 
@@ -16,22 +17,6 @@ using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QList<HistoryEntry> makeEntries(int count, const QUuid &batch = QUuid::createUuid())
-{
-    QList<HistoryEntry> entries;
-    const QDateTime start = QDateTime::currentDateTimeUtc();
-    for (int n = 1; n <= count; ++n) {
-        const QString name = u"file %1.pdf"_s.arg(n);
-        entries.append(HistoryEntry{.id = QUuid::createUuid(),
-                                    .batch = batch,
-                                    .date = start.addMSecs(n),
-                                    .from = FileUrl::fromPath(u"/home/ann/Downloads/"_s + name),
-                                    .to = FileUrl::fromPath(u"/home/ann/Documents/"_s + name),
-                                    .undone = false});
-    }
-    return entries;
-}
 
 class HistoryStoreTest : public testing::Test
 {
@@ -61,7 +46,7 @@ TEST_F(HistoryStoreTest, FileHoldsTheNewestWhileTheDatabaseKeepsEverything)
 {
     HistoryStore store(file);
     ASSERT_TRUE(store.hasDatabase());
-    const QList<HistoryEntry> old = makeEntries(2000), recent = makeEntries(5000);
+    const QList<HistoryEntry> old = test::makeEntries(2000), recent = test::makeEntries(5000);
     store.save(old + recent);
     test::await(store.flush());
 
@@ -76,7 +61,7 @@ TEST_F(HistoryStoreTest, FileHoldsTheNewestWhileTheDatabaseKeepsEverything)
 
 TEST_F(HistoryStoreTest, AnEarlierJsonHistoryMovesIntoTheNewDatabase)
 {
-    const QList<HistoryEntry> entries = makeEntries(3);
+    const QList<HistoryEntry> entries = test::makeEntries(3);
     writeFile(json::compactText(json::Coder<QList<HistoryEntry>>::encode(entries).toArray()));
     EXPECT_EQ(test::await(HistoryStore(file).load()), entries);
 
@@ -88,7 +73,7 @@ TEST_F(HistoryStoreTest, AnEarlierJsonHistoryMovesIntoTheNewDatabase)
 
 TEST_F(HistoryStoreTest, ABadEntryIsSkippedAndTheFileKeptAside)
 {
-    const QList<HistoryEntry> entries = makeEntries(3);
+    const QList<HistoryEntry> entries = test::makeEntries(3);
     QJsonArray array = json::Coder<QList<HistoryEntry>>::encode(entries).toArray();
     QJsonObject broken = array[1].toObject();
     broken.remove("undone"_L1);
@@ -113,7 +98,7 @@ TEST_F(HistoryStoreTest, ABadEntryIsSkippedAndTheFileKeptAside)
 TEST_F(HistoryStoreTest, AnUnreadableFileNeitherEmptiesTheHistoryNorIsLost)
 {
     HistoryStore store(file);
-    const QList<HistoryEntry> entries = makeEntries(4);
+    const QList<HistoryEntry> entries = test::makeEntries(4);
     store.save(entries);
     test::await(store.flush());
     writeFile("[{\"id\":");
@@ -126,7 +111,7 @@ TEST_F(HistoryStoreTest, WithoutADatabaseTheFileIsWrittenBeforeSaveReturns)
 {
     blockDatabase();
     HistoryStore store(file);
-    const QList<HistoryEntry> entries = makeEntries(5002);
+    const QList<HistoryEntry> entries = test::makeEntries(5002);
     store.save(entries);
     EXPECT_EQ(fileArray().size(), HistoryStore::recent);
     EXPECT_EQ(test::await(store.load()), entries.mid(2));
@@ -136,7 +121,7 @@ TEST_F(HistoryStoreTest, WithoutADatabaseTheFileIsWrittenBeforeSaveReturns)
 TEST_F(HistoryStoreTest, SavesRunInOrderAndAnEmptyListWritesAnEmptyArray)
 {
     HistoryStore store(file);
-    const QList<HistoryEntry> first = makeEntries(3), second = makeEntries(2);
+    const QList<HistoryEntry> first = test::makeEntries(3), second = test::makeEntries(2);
     store.save(first);
     store.save(second);
     test::await(store.flush());
@@ -151,7 +136,7 @@ TEST_F(HistoryStoreTest, SavesRunInOrderAndAnEmptyListWritesAnEmptyArray)
 TEST_F(HistoryStoreTest, ClearLeavesNothingToLoad)
 {
     HistoryStore store(file);
-    store.save(makeEntries(3));
+    store.save(test::makeEntries(3));
     test::await(store.clear());
     EXPECT_FALSE(QFile::exists(file.path()));
     EXPECT_TRUE(test::await(store.load()).isEmpty());
@@ -164,7 +149,7 @@ TEST_F(HistoryStoreTest, TheJournalForgetsAMoveOnlyOnceItsEntryIsCommitted)
     // Announced through the event loop before the flush that follows a save resumes.
     QList<QList<HistoryEntry>> saved;
     QObject::connect(&store, &HistoryStore::saved, [&saved](const QList<HistoryEntry> &durable) { saved.append(durable); });
-    const QList<HistoryEntry> entries = makeEntries(2);
+    const QList<HistoryEntry> entries = test::makeEntries(2);
     for (const HistoryEntry &entry : entries)
         journal->noteMove(entry);
 
@@ -188,13 +173,13 @@ TEST_F(HistoryStoreTest, TheJournalForgetsAMoveOnlyOnceItsEntryIsCommitted)
 TEST_F(HistoryStoreTest, ReplayAfterACrashRestoresTheUnsavedMoves)
 {
     auto journal = std::make_shared<MoveJournal>(support.appending(QString::fromLatin1(MoveJournal::fileName)));
-    const QList<HistoryEntry> savedRun = makeEntries(2);
+    const QList<HistoryEntry> savedRun = test::makeEntries(2);
     {
         HistoryStore store(file, journal);
         store.save(savedRun);
         test::await(store.flush());
     }
-    HistoryEntry lost = makeEntries(1).first();
+    HistoryEntry lost = test::makeEntries(1).first();
     lost.to = FileUrl::fromPath(folder.write(u"Documents/lost.pdf"_s, "data"));
     journal->noteMove(lost);
 
