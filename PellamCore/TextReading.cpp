@@ -2,7 +2,6 @@
 #include "TextReading.h"
 
 #include "Classifier.h"
-#include "Regex.h"
 #include "RtfReader.h"
 #include "UnicodeText.h"
 
@@ -10,10 +9,13 @@
 #include <QStringDecoder>
 
 #include <unicode/brkiter.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <limits>
 #include <memory>
 
 namespace pellam {
@@ -66,7 +68,7 @@ QStringList characters(const QString &text)
     return pieces;
 }
 
-char32_t firstScalar(const QString &text)
+char32_t firstScalar(QStringView text)
 {
     if (text.isEmpty())
         return 0;
@@ -178,6 +180,132 @@ bool isBulletMark(const QString &word)
            std::find(bulletMarks.begin(), bulletMarks.end(), firstScalar(word)) != bulletMarks.end();
 }
 
+// Tag removal, in time linear in the text. Each pass stands for one regular-expression replacement over the whole
+// text (the pattern heads its function). A regex engine searches on to the end of the text from every "<" whose match
+// fails, so a long run of "<" or a repeated unclosed "<script>" took quadratic time; here the searches for a closing
+// are remembered, and no pass reads a stretch of text twice.
+
+// The first place at or after a position where `needle` starts. An answer found at `at`, or none, holds for every
+// position up to `at`: asked with rising positions, the text is searched at most once.
+class NextOccurrence
+{
+public:
+    NextOccurrence(QStringView text, QStringView needle) : m_text(text), m_needle(needle) {}
+
+    qsizetype from(qsizetype position)
+    {
+        if (position < m_searchedFrom || (m_found >= 0 && m_found < position)) {
+            m_found = m_text.indexOf(m_needle, position);
+            m_searchedFrom = position;
+        }
+        return m_found;
+    }
+
+    qsizetype needleSize() const { return m_needle.size(); }
+
+private:
+    QStringView m_text;
+    QStringView m_needle;
+    qsizetype m_searchedFrom = std::numeric_limits<qsizetype>::max();
+    qsizetype m_found = -1;
+};
+
+// `text` with its matches replaced by `replacement`, taken left to right without overlap as a regular-expression
+// replacement takes them. `matchEnd(at)` is where the match starting at the "<" at `at` ends (one past its last
+// character), or -1 when none starts there.
+QString replacingTags(const QString &text, QStringView replacement, const std::function<qsizetype(qsizetype)> &matchEnd)
+{
+    QString result;
+    qsizetype copied = 0;
+    for (qsizetype at = text.indexOf(u'<'); at >= 0; at = text.indexOf(u'<', at)) {
+        const qsizetype end = matchEnd(at);
+        if (end < 0) {
+            ++at;
+            continue;
+        }
+        result += QStringView(text).sliced(copied, at - copied);
+        result += replacement;
+        copied = at = end;
+    }
+    if (copied == 0)
+        return text;
+    result += QStringView(text).sliced(copied);
+    return result;
+}
+
+// "(?s)<(script|style)[^>]*>.*?</\1>" replaced by a space: a block runs from its opening, in this letter case, to the
+// first closing of its name after the opening's ">".
+QString withoutScriptAndStyle(const QString &text)
+{
+    struct Block
+    {
+        QStringView name;
+        NextOccurrence closing;
+    };
+    std::array<Block, 2> blocks{Block{u"script", {text, u"</script>"}}, Block{u"style", {text, u"</style>"}}};
+    NextOccurrence close(text, u">");
+    return replacingTags(text, u" ", [&](qsizetype at) -> qsizetype {
+        const QStringView rest = QStringView(text).sliced(at + 1);
+        for (Block &block : blocks) {
+            if (!rest.startsWith(block.name))
+                continue;
+            const qsizetype opened = close.from(at + 1 + block.name.size());
+            const qsizetype closed = opened < 0 ? -1 : block.closing.from(opened + 1);
+            return closed < 0 ? -1 : closed + block.closing.needleSize();
+        }
+        return -1;
+    });
+}
+
+// Whether ICU's default "\b" holds at `at` after a letter: the next character is no word character, nor a combining
+// or format character (which the engine counts with the letter before it).
+bool endsWord(QStringView text, qsizetype at)
+{
+    if (at >= text.size())
+        return true;
+    const char32_t next = firstScalar(text.sliced(at));
+    if (u_hasBinaryProperty(next, UCHAR_GRAPHEME_EXTEND) || u_charType(next) == U_FORMAT_CHAR)
+        return false;
+    const bool word = u_hasBinaryProperty(next, UCHAR_ALPHABETIC) ||
+                      (U_GET_GC_MASK(next) & (U_GC_M_MASK | U_GC_ND_MASK | U_GC_PC_MASK)) != 0 || next == 0x200C ||
+                      next == 0x200D;
+    return !word;
+}
+
+constexpr std::array<QStringView, 15> inlineTagNames{u"b",    u"i",   u"u",    u"em",    u"strong",
+                                                     u"span", u"a",   u"font", u"small", u"big",
+                                                     u"sub",  u"sup", u"mark", u"abbr",  u"code"};
+
+// "(?i)</?(b|i|u|em|strong|span|a|font|small|big|sub|sup|mark|abbr|code)\b[^>]*>" replaced by nothing.
+QString withoutInlineTags(const QString &text)
+{
+    NextOccurrence close(text, u">");
+    return replacingTags(text, u"", [&](qsizetype at) -> qsizetype {
+        const qsizetype nameAt = at + 1 < text.size() && text.at(at + 1) == u'/' ? at + 2 : at + 1;
+        const QStringView rest = QStringView(text).sliced(nameAt);
+        const QChar first = rest.isEmpty() ? QChar() : rest.front().toCaseFolded();
+        for (const QStringView name : inlineTagNames) {
+            if (name.front() == first && rest.startsWith(name, Qt::CaseInsensitive) && endsWord(rest, name.size())) {
+                const qsizetype closed = close.from(nameAt + name.size());
+                return closed < 0 ? -1 : closed + 1;
+            }
+        }
+        return -1;
+    });
+}
+
+// "<[^>]+>" replaced by a line break.
+QString withTagsAsLineBreaks(const QString &text)
+{
+    NextOccurrence close(text, u">");
+    return replacingTags(text, u"\n", [&](qsizetype at) -> qsizetype {
+        if (at + 1 >= text.size() || text.at(at + 1) == u'>')
+            return -1;
+        const qsizetype closed = close.from(at + 2);
+        return closed < 0 ? -1 : closed + 1;
+    });
+}
+
 constexpr qsizetype keptWhole = 6000;
 constexpr qsizetype keptHead = 4500;
 constexpr qsizetype keptTail = 1500;
@@ -247,13 +375,9 @@ QString decodedText(const QByteArray &bytes)
 
 QString stripTags(const QString &html)
 {
-    static const Regex blocks(QStringLiteral("(?s)<(script|style)[^>]*>.*?</\\1>"));
-    static const Regex inlineTags(
-        QStringLiteral("(?i)</?(b|i|u|em|strong|span|a|font|small|big|sub|sup|mark|abbr|code)\\b[^>]*>"));
-    static const Regex anyTag(QStringLiteral("<[^>]+>"));
-    QString text = blocks.replacing(html, QStringLiteral(" "));
-    text = inlineTags.replacing(text, QString());
-    text = anyTag.replacing(text, QStringLiteral("\n"));
+    QString text = withoutScriptAndStyle(html);
+    text = withoutInlineTags(text);
+    text = withTagsAsLineBreaks(text);
     text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
     text.replace(QLatin1String("&amp;"), QLatin1String("&"));
     return text;

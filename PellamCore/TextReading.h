@@ -27,7 +27,7 @@ inline constexpr qsizetype prefixBytes = 65536;
 QString decodedText(const QByteArray &bytes);
 
 // HTML to plain text: script and style blocks and inline tags removed, every other tag a line break, "&nbsp;" and
-// "&amp;" decoded (no other reference).
+// "&amp;" decoded (no other reference). Takes time linear in the text, hostile HTML included.
 QString stripTags(const QString &html);
 
 // The clean-up of read text: whitespace runs made single spaces, empty lines dropped, bullet marks and letterhead

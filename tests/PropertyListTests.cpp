@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QPoint>
@@ -48,6 +49,60 @@ QVariantMap everyType()
     };
 }
 
+QByteArray bigEndian(quint64 value, int width)
+{
+    QByteArray bytes;
+    for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
+        bytes.append(char(value >> shift));
+    return bytes;
+}
+
+// A binary property list written byte by byte: `objects` in order (each its marker and contents, references 4
+// bytes wide), object `root` at the top.
+QByteArray binaryList(const QList<QByteArray> &objects, quint64 root = 0)
+{
+    QByteArray bytes("bplist00");
+    QList<quint64> offsets;
+    for (const QByteArray &object : objects) {
+        offsets.append(quint64(bytes.size()));
+        bytes += object;
+    }
+    const quint64 table = quint64(bytes.size());
+    for (const quint64 offset : offsets)
+        bytes += bigEndian(offset, 4);
+    bytes += QByteArray(6, '\0') + char(4) + char(4);
+    return bytes + bigEndian(quint64(objects.size()), 8) + bigEndian(root, 8) + bigEndian(table, 8);
+}
+
+// A container object: marker kind 0xA (array) or 0xD (dictionary, keys then values), its references.
+QByteArray container(char kind, const QList<quint64> &refs)
+{
+    const qsizetype entries = kind == 0xD ? refs.size() / 2 : refs.size();
+    QByteArray bytes = entries < 15 ? QByteArray(1, char(kind << 4 | entries))
+                                    : QByteArray(1, char(kind << 4 | 0xF)) + char(0x12) + bigEndian(entries, 4);
+    for (const quint64 ref : refs)
+        bytes += bigEndian(ref, 4);
+    return bytes;
+}
+
+QByteArray array(const QList<quint64> &refs)
+{
+    return container(0xA, refs);
+}
+
+// `depth` containers, each in the one before, the last empty; dictionaries keep each under the key "k", the last
+// object.
+QByteArray nested(int depth, char kind)
+{
+    QList<QByteArray> objects;
+    const quint64 key = quint64(depth);
+    for (int level = 0; level + 1 < depth; ++level)
+        objects.append(kind == 0xD ? container(kind, {key, quint64(level + 1)}) : array({quint64(level + 1)}));
+    objects.append(container(kind, {}));
+    if (kind == 0xD)
+        objects.append("\x51k");
+    return binaryList(objects);
+}
 } // namespace
 
 TEST(PropertyList, EveryValueTypeRoundTrips)
@@ -155,6 +210,87 @@ TEST(PropertyList, DamagedBytesDecodeAsNothing)
             damaged[8 + random.bounded(damaged.size() - 8)] = char(random.bounded(256));
         (void)plist::decode(damaged); // anything or nothing, but no crash
     }
+}
+
+TEST(PropertyList, NestingIsBoundedWithoutRecursion)
+{
+    QVariant deepest = QVariantList();
+    for (int level = 1; level < plist::deepestNesting; ++level)
+        deepest = QVariantList{deepest};
+    EXPECT_EQ(plist::decode(nested(plist::deepestNesting, 0xA)), deepest);
+    EXPECT_TRUE(plist::decode(nested(plist::deepestNesting, 0xD)));
+    EXPECT_FALSE(plist::decode(nested(plist::deepestNesting + 1, 0xA)));
+    EXPECT_FALSE(plist::decode(nested(plist::deepestNesting + 1, 0xD)));
+
+    // Deep enough to overflow libplist's recursive parser: refused at once, and so is every cut of it.
+    const QByteArray hostile = nested(200'000, 0xA);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(plist::decode(hostile));
+    for (const qsizetype cut : {qsizetype(40), hostile.size() / 2, hostile.size() - 33, hostile.size() - 1})
+        EXPECT_FALSE(plist::decode(hostile.first(cut))) << cut;
+    EXPECT_LT(timer.elapsed(), 2000);
+}
+
+TEST(PropertyList, CyclesAndInconsistentStructuresDecodeAsNothing)
+{
+    const QByteArray deep = nested(3, 0xA);
+    const auto withByte = [](QByteArray bytes, qsizetype at, char value) {
+        bytes[at < 0 ? bytes.size() + at : at] = value;
+        return bytes;
+    };
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"array in itself", binaryList({array({0})})},
+        {"arrays in each other", binaryList({array({1}), array({2}), array({0})})},
+        {"dictionary in itself", binaryList({container(0xD, {1, 0}), "\x51k"})},
+        {"reference past the objects", binaryList({array({5})})},
+        {"references past the offset table", binaryList({"\xA5" + bigEndian(0, 4)})},
+        {"count that isn't an integer", binaryList({"\xAF\x51" + bigEndian(0, 4)})},
+        {"count 16 bytes wide", binaryList({"\xAF\x14" + bigEndian(1, 16) + bigEndian(0, 4)})},
+        {"string past the offset table", binaryList({"\x5F\x11\x10\x00"})},
+        {"text past the offset table", binaryList({"\x65\x00\x41"})},
+        {"top object past the objects", binaryList({array({})}, 1)},
+        {"references 0 bytes wide", withByte(deep, -25, 0)},
+        {"references 9 bytes wide", withByte(deep, -25, 9)},
+        {"offsets 0 bytes wide", withByte(deep, -26, 0)},
+        {"offset into the offset table", withByte(deep, -33, char(deep.size() - 40))},
+        {"offset into the header", withByte(deep, -33, 2)},
+    };
+    for (const Case &c : cases)
+        EXPECT_FALSE(plist::decode(c.bytes)) << c.name << " " << c.bytes.toHex().constData();
+    EXPECT_TRUE(plist::decode(deep));
+}
+
+TEST(PropertyList, SharedObjectsStayInProportionToTheBytes)
+{
+    // Each array holds the next twice: 2^40 nodes for libplist, from 300 bytes.
+    QList<QByteArray> doubling;
+    for (quint64 level = 0; level < 40; ++level)
+        doubling.append(array({level + 1, level + 1}));
+    doubling.append("\x51x");
+    // One mebibyte referred to 10,000 times: ten gigabytes of copies.
+    QList<quint64> sameData(10'000, 1);
+    const QByteArray mebibyte = "\x4F\x12" + bigEndian(1 << 20, 4) + QByteArray(1 << 20, 'd');
+
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(plist::decode(binaryList(doubling)));
+    EXPECT_FALSE(plist::decode(binaryList({array(sameData), mebibyte})));
+    EXPECT_LT(timer.elapsed(), 2000);
+
+    // Equal values are written once and referred to wherever they stand, as in our own files.
+    const QList<quint64> sameFlag(100'000, 1);
+    EXPECT_EQ(plist::decode(binaryList({array(sameFlag), "\x09"})), QVariant(QVariantList(100'000, true)));
+    const QVariantList sameText(100'000, QStringLiteral("shared text"));
+    const auto written = plist::encode(sameText);
+    ASSERT_TRUE(written);
+    EXPECT_LT(written->size(), 1'000'000);
+    EXPECT_EQ(plist::decode(*written), QVariant(sameText));
 }
 
 TEST(PropertyList, FilesAreReplacedWhole)

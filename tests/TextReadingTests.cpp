@@ -1,10 +1,14 @@
 // Tests of reading text and web files, the text clean-up and page headings.
 #include "Classifier.h"
+#include "Regex.h"
 #include "TempFolder.h"
 #include "TextReading.h"
 #include "UnicodeText.h"
 
 #include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 
 using namespace pellam;
 using pellam::test::TempFolder;
@@ -28,6 +32,21 @@ QString repeated(const QString &piece, qsizetype count)
     QString text;
     for (qsizetype i = 0; i < count; ++i)
         text += piece;
+    return text;
+}
+
+// The meaning of stripTags as four replacements by the regex engine (quadratic on hostile input: small texts only).
+QString strippedByExpressions(const QString &html)
+{
+    static const Regex blocks(QStringLiteral("(?s)<(script|style)[^>]*>.*?</\\1>"));
+    static const Regex inlineTags(
+        QStringLiteral("(?i)</?(b|i|u|em|strong|span|a|font|small|big|sub|sup|mark|abbr|code)\\b[^>]*>"));
+    static const Regex anyTag(QStringLiteral("<[^>]+>"));
+    QString text = blocks.replacing(html, QStringLiteral(" "));
+    text = inlineTags.replacing(text, QString());
+    text = anyTag.replacing(text, QStringLiteral("\n"));
+    text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
     return text;
 }
 
@@ -108,6 +127,56 @@ TEST(TextReading, StripTags)
     };
     for (const Case &c : cases)
         EXPECT_EQ(ContentReader::stripTags(c.html), c.expected) << c.html.toStdString();
+}
+
+TEST(TextReading, StripTagsMeansItsFourReplacements)
+{
+    // Random HTML-like texts from pieces that start, end and break tags, compared with the regex engine's result.
+    const QStringList pieces{
+        "<",      ">",      "/",     "</",   "script", "style", "</script>", "</style>", "<script", "<style",
+        "b",      "B",      "i",     "big",  "span",   "SPAN",  "a",         "abbr",     "code",    "em",
+        "x",      " ",      "\n",    "=\"",  "_",      "1",     "-",         "é",        "\u0301",  "\u200D",
+        "\u017F", "&nbsp;", "&amp;", "<!--", "-->",    "<b",    "<i>",       "</a>",     "<p>",     "\U0001F9FE",
+    };
+    QRandomGenerator random(11);
+    for (int round = 0; round < 4000; ++round) {
+        QString html;
+        for (int count = 1 + int(random.bounded(24)); count > 0; --count)
+            html += pieces.at(random.bounded(pieces.size()));
+        ASSERT_EQ(ContentReader::stripTags(html), strippedByExpressions(html)) << html.toStdString();
+    }
+}
+
+TEST(TextReading, StripTagsTakesLinearTimeOnHostileHtml)
+{
+    // 2 MiB of text each, the size of the largest mail part read.
+    constexpr qsizetype size = 1 << 21;
+    const auto filled = [&](const QString &piece) { return repeated(piece, size / piece.size()); };
+    struct Case
+    {
+        const char *name;
+        QString html;
+    };
+    const Case cases[] = {
+        {"opening brackets", filled(QStringLiteral("<"))},
+        {"unclosed scripts", filled(QStringLiteral("<script>"))},
+        {"unclosed styles", filled(QStringLiteral("<style type=x>a"))},
+        {"script openings without >", filled(QStringLiteral("<script "))},
+        {"unclosed comments", filled(QStringLiteral("<!-- x "))},
+        {"unclosed inline tags", filled(QStringLiteral("<b class=x </span "))},
+        {"unclosed tags", filled(QStringLiteral("<p a=1 "))},
+        {"mixed", filled(QStringLiteral("<script><b<i>x</scrip<"))},
+    };
+    for (const Case &c : cases) {
+        QElapsedTimer timer;
+        timer.start();
+        const QString text = ContentReader::stripTags(c.html);
+        EXPECT_LT(timer.elapsed(), 2000) << c.name;
+        EXPECT_FALSE(text.isEmpty()) << c.name;
+    }
+    EXPECT_EQ(ContentReader::stripTags(cases[0].html), cases[0].html);
+    EXPECT_EQ(ContentReader::stripTags(QStringLiteral("<b>x</b>") + cases[1].html + QStringLiteral("</script>y")),
+              QStringLiteral("x y"));
 }
 
 TEST(TextReading, PellamNormalisesLinesAndSpaces)

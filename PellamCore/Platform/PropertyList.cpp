@@ -68,35 +68,181 @@ void putDateSeconds(QByteArray &bytes, qsizetype at, double seconds)
         bytes[at + index] = char(bits & 0xff);
 }
 
-// Where the date objects of a binary property list start, each once; nothing when the header, trailer or offset
-// table doesn't hold together.
-std::optional<std::vector<qsizetype>> dateObjects(QByteArrayView bytes)
+// The trailer of a binary property list, checked against the size of the bytes.
+struct Layout
+{
+    qsizetype offsetWidth = 0;
+    qsizetype refWidth = 0;
+    quint64 count = 0;
+    quint64 root = 0;
+    qsizetype table = 0; // where the offset table starts; the objects lie between the header and it
+
+    // Where object `index` starts; nothing when the offset table points outside the objects.
+    std::optional<qsizetype> objectAt(QByteArrayView bytes, quint64 index) const
+    {
+        const quint64 offset = bigEndian(bytes, table + qsizetype(index) * offsetWidth, offsetWidth);
+        if (offset < quint64(headerSize) || offset >= quint64(table))
+            return std::nullopt;
+        return qsizetype(offset);
+    }
+};
+
+std::optional<Layout> layout(QByteArrayView bytes)
 {
     const qsizetype size = bytes.size();
     if (size < headerSize + trailerSize || !bytes.startsWith("bplist00"))
         return std::nullopt;
     const qsizetype trailer = size - trailerSize;
-    const qsizetype offsetWidth = quint8(bytes[trailer + 6]);
-    const quint64 count = bigEndian(bytes, trailer + 8, 8);
+    Layout found;
+    found.offsetWidth = quint8(bytes[trailer + 6]);
+    found.refWidth = quint8(bytes[trailer + 7]);
+    found.count = bigEndian(bytes, trailer + 8, 8);
+    found.root = bigEndian(bytes, trailer + 16, 8);
     const quint64 table = bigEndian(bytes, trailer + 24, 8);
-    if (offsetWidth < 1 || offsetWidth > 8 || count > quint64(size) || table < quint64(headerSize) ||
-        table > quint64(trailer) || table + count * quint64(offsetWidth) > quint64(trailer))
+    if (found.offsetWidth < 1 || found.offsetWidth > 8 || found.refWidth < 1 || found.refWidth > 8 || found.count < 1 ||
+        found.count > quint64(size) || found.root >= found.count || table < quint64(headerSize) ||
+        table > quint64(trailer) || table + found.count * quint64(found.offsetWidth) > quint64(trailer))
         return std::nullopt;
+    found.table = qsizetype(table);
+    return found;
+}
+
+// Where the date objects start, each once; nothing when the offset table doesn't hold together.
+std::optional<std::vector<qsizetype>> dateObjects(QByteArrayView bytes, const Layout &layout)
+{
     std::vector<qsizetype> dates;
-    for (quint64 index = 0; index < count; ++index) {
-        const quint64 offset = bigEndian(bytes, qsizetype(table + index * offsetWidth), offsetWidth);
-        if (offset < quint64(headerSize) || offset >= table)
+    for (quint64 index = 0; index < layout.count; ++index) {
+        const auto offset = layout.objectAt(bytes, index);
+        if (!offset)
             return std::nullopt;
-        if (bytes[qsizetype(offset)] == dateMarker) {
-            if (offset + 9 > table)
+        if (bytes[*offset] == dateMarker) {
+            if (*offset + 9 > layout.table)
                 return std::nullopt;
-            dates.push_back(qsizetype(offset));
+            dates.push_back(*offset);
         }
     }
     std::sort(dates.begin(), dates.end());
     dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
     return dates;
 }
+
+// The check before libplist parses bytes from outside. libplist 2.2 parses containers recursively (a deep nesting
+// overflows the stack), compares each container with every one above it (quadratic in the depth), and builds an
+// object once per reference to it (a few hundred bytes can stand for billions of nodes or gigabytes of copies).
+// So the tree is walked here first without recursion, and the bytes are refused when containers nest deeper than
+// deepestNesting, a container holds itself, a container or string runs past the objects, a reference points past
+// them, or the tree it stands for is out of proportion to the bytes. Our own files share only equal leaves (keys,
+// small numbers), far below these bounds.
+class ShapeCheck
+{
+public:
+    ShapeCheck(QByteArrayView bytes, const Layout &layout)
+        : m_bytes(bytes), m_layout(layout), m_onPath(size_t(layout.count), false),
+          m_mostNodes(std::clamp(layout.count * nodesPerObject, fewestNodesAllowed, mostNodes)),
+          m_mostPayload(std::max(fewestPayloadAllowed, quint64(bytes.size()) * payloadPerByte))
+    {}
+
+    bool passes()
+    {
+        if (!visit(m_layout.root))
+            return false;
+        while (!m_path.empty()) {
+            Container &innermost = m_path.back();
+            if (innermost.next == innermost.refs) {
+                m_onPath[size_t(innermost.object)] = false;
+                m_path.pop_back();
+                continue;
+            }
+            const quint64 child =
+                bigEndian(m_bytes, innermost.start + qsizetype(innermost.next) * m_layout.refWidth, m_layout.refWidth);
+            ++innermost.next;
+            if (!visit(child))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    static constexpr quint64 nodesPerObject = 64;
+    static constexpr quint64 fewestNodesAllowed = 1 << 20;
+    static constexpr quint64 mostNodes = 1 << 24;
+    static constexpr quint64 payloadPerByte = 4;
+    static constexpr quint64 fewestPayloadAllowed = 64 << 20;
+
+    struct Container
+    {
+        quint64 object = 0;
+        qsizetype start = 0; // of its references
+        quint64 refs = 0;
+        quint64 next = 0;
+    };
+
+    // The length an object's marker gives (in its low four bits, or as the integer after it when they are all set),
+    // with where its contents start; nothing when it runs past the objects.
+    std::optional<std::pair<quint64, qsizetype>> length(qsizetype at) const
+    {
+        const quint8 small = quint8(m_bytes[at]) & 0x0f;
+        if (small != 0x0f)
+            return std::pair{quint64(small), at + 1};
+        if (at + 1 >= m_layout.table)
+            return std::nullopt;
+        const quint8 integer = quint8(m_bytes[at + 1]);
+        if ((integer & 0xf0) != 0x10 || (integer & 0x0f) > 3)
+            return std::nullopt;
+        const qsizetype width = qsizetype(1) << (integer & 0x0f);
+        if (at + 2 + width > m_layout.table)
+            return std::nullopt;
+        return std::pair{bigEndian(m_bytes, at + 2, width), at + 2 + width};
+    }
+
+    bool visit(quint64 index)
+    {
+        if (index >= m_layout.count || ++m_nodes > m_mostNodes)
+            return false;
+        const auto at = m_layout.objectAt(m_bytes, index);
+        if (!at)
+            return false;
+        const quint8 kind = quint8(m_bytes[*at]) >> 4;
+        const quint64 unit = kind == 0x6 ? 2 : 1; // UTF-16 strings count code units
+        switch (kind) {
+        case 0x4:
+        case 0x5:
+        case 0x6: {
+            const auto contents = length(*at);
+            if (!contents || contents->first > quint64(m_layout.table))
+                return false;
+            const quint64 size = contents->first * unit;
+            m_payload += size;
+            return quint64(contents->second) + size <= quint64(m_layout.table) && m_payload <= m_mostPayload;
+        }
+        case 0xA:
+        case 0xC:
+        case 0xD: {
+            const auto contents = length(*at);
+            if (!contents || contents->first > quint64(m_layout.table))
+                return false;
+            const quint64 refs = contents->first * (kind == 0xD ? 2 : 1);
+            if (quint64(contents->second) + refs * quint64(m_layout.refWidth) > quint64(m_layout.table) ||
+                m_onPath[size_t(index)] || m_path.size() >= size_t(deepestNesting))
+                return false;
+            m_onPath[size_t(index)] = true;
+            m_path.push_back({index, contents->second, refs, 0});
+            return true;
+        }
+        default:
+            return true; // libplist checks the bounds of the other objects itself
+        }
+    }
+
+    QByteArrayView m_bytes;
+    const Layout m_layout;
+    std::vector<bool> m_onPath; // by object index: a container on the path from the root
+    std::vector<Container> m_path;
+    quint64 m_nodes = 0;
+    quint64 m_payload = 0;
+    const quint64 m_mostNodes;
+    const quint64 m_mostPayload;
+};
 
 // Encoding: the tree to libplist nodes, with dates as stand-in indexes into `dates`.
 class Encoder
@@ -260,18 +406,23 @@ private:
         }
     }
 
+    // Through an iterator: a parsed array has no index, so getting item k walks k items.
     std::optional<QVariant> array(plist_t node) const
     {
         QVariantList list;
-        const uint32_t count = plist_array_get_size(node);
-        list.reserve(count);
-        for (uint32_t index = 0; index < count; ++index) {
-            auto decoded = value(plist_array_get_item(node, index));
+        plist_array_iter iterator = nullptr;
+        plist_array_new_iter(node, &iterator);
+        const Malloced<void> ownedIterator(iterator);
+        for (;;) {
+            plist_t item = nullptr;
+            plist_array_next_item(node, iterator, &item);
+            if (!item)
+                return list;
+            auto decoded = value(item);
             if (!decoded)
                 return std::nullopt;
             list.append(std::move(*decoded));
         }
-        return list;
     }
 
     std::optional<QVariant> date(plist_t node) const
@@ -351,7 +502,8 @@ std::optional<QByteArray> encode(const QVariant &tree)
     QByteArray bytes(written, qsizetype(length));
     plist_to_bin_free(written);
 
-    const auto dates = dateObjects(bytes);
+    const auto shape = layout(bytes);
+    const auto dates = shape ? dateObjects(bytes, *shape) : std::nullopt;
     if (!dates)
         return std::nullopt;
     for (const qsizetype at : *dates) {
@@ -367,7 +519,10 @@ std::optional<QVariant> decode(QByteArrayView bytes)
 {
     if (bytes.size() > qsizetype(std::numeric_limits<uint32_t>::max()))
         return std::nullopt;
-    const auto dates = dateObjects(bytes);
+    const auto shape = layout(bytes);
+    if (!shape || !ShapeCheck(bytes, *shape).passes())
+        return std::nullopt;
+    const auto dates = dateObjects(bytes, *shape);
     if (!dates)
         return std::nullopt;
     QByteArray standIns = bytes.toByteArray();

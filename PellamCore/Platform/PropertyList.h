@@ -23,11 +23,17 @@ namespace pellam::plist {
 //
 // Pure functions: any thread may call them. Failure is an empty result, never an exception.
 
+// Arrays and dictionaries nested deeper than this are refused: libplist parses and writes them recursively, and a
+// hostile nesting would overflow the stack. Readers of XML property lists check their text against it too.
+inline constexpr int deepestNesting = 256;
+
 // The tree as a binary property list; nothing when it holds a value with no property-list form (a null or invalid
 // value, an invalid date, text with U+0000, another type).
 std::optional<QByteArray> encode(const QVariant &tree);
-// The tree of a binary property list; nothing when the bytes aren't one or hold a type with no QVariant form here
-// (UIDs of keyed archives).
+// The tree of a binary property list; nothing when the bytes aren't one, hold a type with no QVariant form here
+// (UIDs of keyed archives), or are unsafe to parse: nested deeper than deepestNesting, a container holding itself,
+// references out of place, or a tree far larger than the bytes (an object referred to many times). Bytes from
+// outside are safe to pass: the check walks them without recursion, in time linear in the tree it allows.
 std::optional<QVariant> decode(QByteArrayView bytes);
 
 // The tree stored in the file at `path`; nothing when it can't be read or decoded.
