@@ -52,8 +52,8 @@ template <> struct Coder<HistoryEntry> {
 } // namespace json
 
 // The history database's row form: a binary property list with the keys of the JSON form, `date` as a property-list
-// date. libplist holds dates only as 32-bit seconds since 2001, so an entry dated outside 2001–2068 is kept in its
-// JSON form instead; historyEntryFromRow() reads both. Throws DecodingError.
+// date; an entry that has no property-list form is kept in its JSON form instead. historyEntryFromRow() reads both.
+// Throws DecodingError.
 QByteArray historyRow(const HistoryEntry &entry);
 HistoryEntry historyEntryFromRow(const QByteArray &row);
 

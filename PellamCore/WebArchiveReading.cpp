@@ -22,8 +22,7 @@ bool isWordAt(const QString &text, qsizetype at)
 }
 
 // The naming engine's test of unclear names is not part of this build yet: every title that isn't empty is kept.
-// libplist parses and writes nested arrays and dictionaries recursively: a hostile nesting would end the program.
-constexpr int deepestNesting = 256;
+// libplist parses XML property lists recursively too: a hostile nesting would end the program.
 
 bool nestsTooDeeply(QByteArrayView xml)
 {
@@ -36,7 +35,7 @@ bool nestsTooDeeply(QByteArrayView xml)
                 close = xml.indexOf('>', at);
             if (close > 0 && xml.at(close - 1) == '/')
                 continue;
-            if (++depth > deepestNesting)
+            if (++depth > plist::deepestNesting)
                 return true;
         } else if (tag.startsWith("/array") || tag.startsWith("/dict")) {
             --depth;

@@ -135,16 +135,18 @@ TEST(HistoryEntry, RowFormKeepsEveryEntryExactly)
         HistoryEntry entry;
         bool propertyList;
     };
-    HistoryEntry early = fullEntry(), late = fullEntry(), midnight = requiredOnly();
+    HistoryEntry early = fullEntry(), late = fullEntry(), midnight = requiredOnly(), nul = fullEntry();
     early.date = QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 500), Qt::UTC);
     late.date = QDateTime(QDate(2090, 1, 1), QTime(0, 0), Qt::UTC);
     midnight.date = QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    nul.summary = QStringLiteral("before") + QChar(0) + QStringLiteral("after");
     const Case cases[] = {
         {"full", fullEntry(), true},
         {"required only", requiredOnly(), true},
         {"start of 2001", midnight, true},
-        {"before 2001", early, false},
-        {"after 2068", late, false},
+        {"before 2001", early, true},
+        {"after 2068", late, true},
+        {"text holding a NUL", nul, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
