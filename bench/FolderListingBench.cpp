@@ -1,5 +1,5 @@
 // Listing a folder of 10,000 files, with and without every file's facts, against find(1) over the same folder.
-#include "FileInspector.h"
+#include "Files/FileInspector.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -1,6 +1,6 @@
 // Applying and undoing 2000 renames in one batch, against a shell loop of `mv -n` over the same files.
-#include "MoveJournal.h"
-#include "Organizer.h"
+#include "Moving/MoveJournal.h"
+#include "Moving/Organizer.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,11 +1,11 @@
 // Reading the text of 200 PDFs with the content reader, side by side with poppler's pdftotext over the same files,
 // and the same folder through the content reader's entry with a cold and a warm cache.
-#include "../tests/AsyncTest.h"
-#include "../tests/SamplePdf.h"
-#include "ContentCache.h"
-#include "ContentReader.h"
-#include "FileInspector.h"
-#include "PdfReading.h"
+#include "Support/AsyncTest.h"
+#include "Support/SamplePdf.h"
+#include "Reading/ContentCache.h"
+#include "Reading/ContentReader.h"
+#include "Files/FileInspector.h"
+#include "Reading/Documents/PdfReading.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
 // Extended attributes through the l*xattr calls, growing the buffer while an attribute changes under us.
-#include "ExtendedAttributes.h"
+#include "Platform/ExtendedAttributes.h"
 
 #include <QFile>
 

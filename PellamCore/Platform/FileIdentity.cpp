@@ -1,5 +1,5 @@
 // File identities from lstat.
-#include "FileIdentity.h"
+#include "Platform/FileIdentity.h"
 
 #include <QFile>
 

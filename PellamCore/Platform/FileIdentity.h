@@ -1,7 +1,7 @@
 // Which file a path names: device and inode number, with the size and modification time that tell a changed file.
 #pragma once
 
-#include "FileUrl.h"
+#include "Foundation/FileUrl.h"
 
 #include <QtGlobal>
 

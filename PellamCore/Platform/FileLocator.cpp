@@ -1,5 +1,5 @@
 // Breadth-first search of folders for a file with a given device, inode number and size.
-#include "FileLocator.h"
+#include "Platform/FileLocator.h"
 
 #include <QFile>
 

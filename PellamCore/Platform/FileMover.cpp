@@ -1,10 +1,10 @@
 // Moves without replacing: renameat2 with RENAME_NOREPLACE, link + unlink, and verified copies across drives.
-#include "FileMover.h"
+#include "Platform/FileMover.h"
 
-#include "FileDescriptor.h"
-#include "MoveError.h"
-#include "UnicodeText.h"
-#include "VerifiedCopy.h"
+#include "Platform/FileDescriptor.h"
+#include "Platform/MoveError.h"
+#include "Foundation/UnicodeText.h"
+#include "Platform/VerifiedCopy.h"
 
 #include <QFile>
 #include <QUuid>

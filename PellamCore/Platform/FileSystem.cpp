@@ -1,7 +1,7 @@
 // The computer's own file system: statx (for birth times), POSIX directory streams, xattrs and the wall clock.
-#include "FileSystem.h"
+#include "Platform/FileSystem.h"
 
-#include "ExtendedAttributes.h"
+#include "Platform/ExtendedAttributes.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 // The file system and clock as the file look-ups see them: the computer's own, or a stand-in made by a test.
 #pragma once
 
-#include "FileTime.h"
+#include "Platform/FileTime.h"
 
 #include <QByteArray>
 #include <QString>

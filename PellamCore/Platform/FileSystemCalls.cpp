@@ -1,5 +1,5 @@
 // The real system calls behind FileSystemCalls.
-#include "FileSystemCalls.h"
+#include "Platform/FileSystemCalls.h"
 
 #include <fcntl.h>
 #include <stdio.h>

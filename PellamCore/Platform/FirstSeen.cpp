@@ -1,5 +1,5 @@
 // The registry of first sightings, behind one lock.
-#include "FirstSeen.h"
+#include "Platform/FirstSeen.h"
 
 namespace pellam {
 

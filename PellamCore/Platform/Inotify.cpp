@@ -1,5 +1,5 @@
 // inotify and eventfd descriptors, a poll over both, and the parsing of the kernel's packed event records.
-#include "Inotify.h"
+#include "Platform/Inotify.h"
 
 #include <QFile>
 

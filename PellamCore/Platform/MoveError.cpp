@@ -1,5 +1,5 @@
 // Messages of the move error category.
-#include "MoveError.h"
+#include "Platform/MoveError.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Binary property lists on libplist, with the date objects written and read by our own code.
-#include "PropertyList.h"
+#include "Platform/PropertyList.h"
 
-#include "JsonCoding.h"
+#include "Foundation/JsonCoding.h"
 
 #include <QFile>
 #include <QJsonArray>

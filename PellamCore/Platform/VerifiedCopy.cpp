@@ -1,8 +1,8 @@
 // Verified copies: data, attributes and times, fsync, then a read-back compared by SHA-256.
-#include "VerifiedCopy.h"
+#include "Platform/VerifiedCopy.h"
 
-#include "FileDescriptor.h"
-#include "MoveError.h"
+#include "Platform/FileDescriptor.h"
+#include "Platform/MoveError.h"
 #include "Platform/ExtendedAttributes.h"
 
 #include <QCryptographicHash>

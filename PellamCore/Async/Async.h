@@ -1,0 +1,47 @@
+// The async base: blocking work awaited on the thread pool, and sleeps that a cancel token cuts short.
+#pragma once
+
+#include "Async/CancelToken.h"
+#include "Async/FirstAnswer.h"
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QThreadPool>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <chrono>
+#include <exception>
+#include <type_traits>
+#include <variant>
+
+namespace pellam {
+
+// Runs `work` on the global thread pool and resumes the awaiting coroutine on its own thread with the result, or
+// with the exception `work` threw, unchanged.
+template <typename Work, typename R = std::invoke_result_t<Work>> QCoro::Task<R> onPool(Work work)
+{
+    using Value = std::conditional_t<std::is_void_v<R>, std::monostate, R>;
+    using Outcome = std::variant<Value, std::exception_ptr>;
+    Outcome outcome = co_await QtConcurrent::run(QThreadPool::globalInstance(), [work = std::move(work)]() -> Outcome {
+        try {
+            if constexpr (std::is_void_v<R>) {
+                work();
+                return Value{};
+            } else {
+                return work();
+            }
+        } catch (...) {
+            return std::current_exception();
+        }
+    });
+    if (auto *error = std::get_if<std::exception_ptr>(&outcome))
+        std::rethrow_exception(*error);
+    if constexpr (!std::is_void_v<R>)
+        co_return std::move(std::get<Value>(outcome));
+}
+
+// Suspends for `duration`; true when the whole time passed, false as soon as `token` is cancelled.
+QCoro::Task<bool> sleep(std::chrono::milliseconds duration, CancelToken token = {});
+
+} // namespace pellam

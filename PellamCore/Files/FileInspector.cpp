@@ -1,0 +1,342 @@
+// File facts and folder listings from one status request per file, without reading content beyond 8 bytes.
+#include "Files/FileInspector.h"
+
+#include "Files/FileSafety.h"
+#include "Platform/FirstSeen.h"
+
+#include <QTextBoundaryFinder>
+#include <QUrl>
+
+#include <algorithm>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace pellam {
+namespace {
+
+using Links = FileSystem::Links;
+
+// A copy still in progress carries this birth date (1984-01-24 08:00 UTC), set by the copying file manager.
+constexpr FileTime copyDate{443779200s};
+constexpr auto copyRange = 172800s;
+constexpr auto writeWindowBefore = 2s;
+constexpr auto writeWindowAfter = 3s;
+constexpr qsizetype longestOrigin = 120;
+
+// Linux records a download's address and the page it came from as two freedesktop attributes.
+constexpr const char *downloadAddress = "user.xdg.origin.url";
+constexpr const char *pageAddress = "user.xdg.referrer.url";
+
+struct Kept
+{
+    FileUrl url;
+    QString name;
+    FileTime created;
+};
+
+// Many Linux file systems keep no birth time: the modification time is the closest date the file carries.
+FileTime creationDate(const FileStatus &status)
+{
+    return status.born.value_or(status.modified);
+}
+
+bool isPartialDownload(const QString &name)
+{
+    return FileInspector::partialExtensions().contains(FileSafety::lowercasedExtension(name));
+}
+
+// Still being written (modified around now) or copied (the copy stamp as birth date); only a real birth time can
+// carry the copy stamp.
+bool isUnfinished(const FileStatus &status, FileTime now)
+{
+    const bool writing = status.modified >= now - writeWindowBefore && status.modified < now + writeWindowAfter;
+    const bool copying = status.born && *status.born > copyDate - copyRange && *status.born < copyDate + copyRange;
+    return writing || copying;
+}
+
+void keepNewest(std::vector<Kept> &kept, std::optional<size_t> count)
+{
+    std::stable_sort(kept.begin(), kept.end(), [](const Kept &a, const Kept &b) { return a.created > b.created; });
+    if (count && kept.size() > *count)
+        kept.resize(*count);
+}
+
+QList<FileUrl> urlsOf(const std::vector<Kept> &kept)
+{
+    QList<FileUrl> urls;
+    urls.reserve(qsizetype(kept.size()));
+    for (const Kept &each : kept)
+        urls.append(each.url);
+    return urls;
+}
+
+std::system_error unreadableFolder(const FileUrl &folder)
+{
+    return std::system_error(std::make_error_code(std::errc::permission_denied), folder.path().toStdString());
+}
+
+std::optional<ContentType> declaredType(const FileUrl &url, const FileStatus &status)
+{
+    if (status.kind == FileStatus::Kind::folder && url.pathExtension().compare("rtfd"_L1, Qt::CaseInsensitive) != 0)
+        return ContentType::folder();
+    return ContentType::forExtension(url.pathExtension());
+}
+
+std::optional<ContentType> sniff(const FileUrl &url, const std::optional<ContentType> &declared,
+                                 const std::optional<FileStatus> &status, const FileSystem &system)
+{
+    if (!declared)
+        return std::nullopt;
+    const bool declaredPdf = declared->conforms(ContentType::pdf());
+    if (!declaredPdf && !declared->conforms(ContentType::image()))
+        return declared;
+    if (!status || status->size < 8)
+        return declared;
+    const QByteArray bytes = system.firstBytes(url.path(), 8);
+    if (bytes.size() < 4)
+        return declared;
+    if (bytes.startsWith("%PDF"))
+        return declaredPdf ? declared : ContentType::pdf();
+    if (!declaredPdf)
+        return declared;
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return ContentType::jpeg();
+    if (bytes.startsWith("\x89PNG"))
+        return ContentType::png();
+    return declared;
+}
+
+QString firstCharacters(const QString &text, qsizetype count)
+{
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype seen = 0; seen < count; ++seen) {
+        if (graphemes.toNextBoundary() < 0)
+            return text;
+    }
+    return text.left(graphemes.position());
+}
+
+// A web address gives its host without "www."; any other text is kept, cut short. Mail links say nothing.
+std::optional<QString> originOf(const QString &text)
+{
+    if (text.startsWith("message:"_L1))
+        return std::nullopt;
+    const QUrl url(text, QUrl::StrictMode);
+    const QString host = url.isValid() ? url.host(QUrl::FullyEncoded) : QString();
+    if (host.isEmpty())
+        return firstCharacters(text, longestOrigin);
+    return host.startsWith("www."_L1) ? host.mid(4) : host;
+}
+
+std::optional<QByteArray> attribute(const char *name, const FileUrl &url, Links links, const FileSystem &system)
+{
+    std::optional<QByteArray> value = system.extendedAttribute(url.path(), name, links);
+    if (value && value->isEmpty())
+        return std::nullopt;
+    return value;
+}
+
+QStringList originsOf(const FileUrl &url, Links links, const FileSystem &system)
+{
+    QStringList found;
+    // The page is listed before the download, as browsers rank them.
+    for (const char *name : {pageAddress, downloadAddress}) {
+        const std::optional<QByteArray> value = attribute(name, url, links, system);
+        if (!value)
+            continue;
+        QByteArray text = *value;
+        while (text.endsWith('\0'))
+            text.chop(1);
+        const std::optional<QString> origin = originOf(QString::fromUtf8(text));
+        if (origin && !found.contains(*origin))
+            found.append(*origin);
+    }
+    return found;
+}
+
+} // namespace
+
+const QSet<QString> &FileInspector::partialExtensions()
+{
+    static const QSet<QString> extensions{u"crdownload"_s, u"download"_s,   u"part"_s,   u"partial"_s,
+                                          u"tmp"_s,        u"opdownload"_s, u"dtapart"_s};
+    return extensions;
+}
+
+FileFacts FileInspector::facts(const FileUrl &url, const FileSystem &system)
+{
+    // One request answers for every file that is no link; a link takes a second for its target.
+    std::optional<FileStatus> status = system.status(url.path(), Links::dontFollow);
+    const bool link = status && status->kind == FileStatus::Kind::symbolicLink;
+    if (link)
+        status = system.status(url.path(), Links::follow);
+    const FileTime lookedUp = system.now();
+    FileFacts facts;
+    facts.url = url;
+    facts.name = url.fileName();
+    facts.baseName = url.baseName();
+    facts.fileExtension = url.pathExtension();
+    facts.type = sniff(url, status ? declaredType(url, *status) : std::optional<ContentType>(), status, system);
+    facts.size = status && status->kind != FileStatus::Kind::folder ? status->size : 0;
+    facts.created = toDateTime(status ? creationDate(*status) : lookedUp);
+    facts.modified = toDateTime(status ? status->modified : lookedUp);
+    facts.origins = originsOf(url, link ? Links::follow : Links::dontFollow, system);
+    facts.isScreenshot = isScreenshot(url);
+    return facts;
+}
+
+// Listing a folder:
+//  1. The folder must be a readable folder that opens as a directory stream, else permission denied.
+//  2. Entries are taken in the stream's order. Dot names and partial downloads are skipped by name alone, before
+//     any status request; then one status request per entry (links not followed) skips all but regular files and
+//     sets aside unfinished ones.
+//  3. With a limit N, the kept list is cut to its N newest whenever it holds more than 2N, so memory stays in
+//     proportion to N however large the folder is. Sorting is stable, so equal dates keep the directory's order.
+FileInspector::Listing FileInspector::listing(const FileUrl &folder, std::optional<int> newest, const QDateTime &now,
+                                              const FileSystem &system)
+{
+    if (newest && *newest < 0)
+        throw std::invalid_argument("a listing's count of newest files must not be negative");
+    const std::optional<size_t> limit = newest ? std::optional<size_t>(size_t(*newest)) : std::nullopt;
+    const FileTime present = toFileTime(now);
+    const QString prefix = folder.path() == "/"_L1 ? folder.path() : folder.path() + u'/';
+
+    Listing result;
+    std::vector<Kept> kept;
+    const auto visit = [&](const QString &name) {
+        if (name.startsWith(u'.') || isPartialDownload(name))
+            return true;
+        const std::optional<FileStatus> status = system.status(prefix + name, Links::dontFollow);
+        if (!status || status->kind != FileStatus::Kind::regular)
+            return true;
+        if (isUnfinished(*status, present)) {
+            result.unfinished = true;
+            return true;
+        }
+        ++result.total;
+        kept.push_back({{}, name, creationDate(*status)});
+        if (limit && kept.size() - 1 >= 2 * *limit)
+            keepNewest(kept, limit);
+        return true;
+    };
+    const std::optional<FileStatus> status = system.status(folder.path(), Links::follow);
+    if (!status || status->kind != FileStatus::Kind::folder || !system.isReadable(folder.path()) ||
+        !system.readFolder(folder.path(), visit))
+        throw unreadableFolder(folder);
+
+    keepNewest(kept, limit);
+    // Placeholders are tested only on the files that survived the cut.
+    const size_t dropped = std::erase_if(kept, [&folder](Kept &each) {
+        each.url = folder.appending(each.name);
+        return FileSafety::isPlaceholder(each.url);
+    });
+    result.total -= int(dropped);
+    result.files = urlsOf(kept);
+    return result;
+}
+
+FileInspector::Listing FileInspector::listing(const QList<FileUrl> &among, const QDateTime &now,
+                                              const FileSystem &system)
+{
+    const FileTime present = toFileTime(now);
+    Listing result;
+    result.removed = QList<FileUrl>();
+    std::vector<Kept> kept;
+    for (const FileUrl &url : among) {
+        const std::optional<FileStatus> status = system.status(url.path(), Links::dontFollow);
+        const bool exists = status && (status->kind != FileStatus::Kind::symbolicLink ||
+                                       system.status(url.path(), Links::follow).has_value());
+        if (!exists) {
+            result.removed->append(url);
+            continue;
+        }
+        if (url.fileName().startsWith(u'.') || status->kind != FileStatus::Kind::regular)
+            continue;
+        const bool partial = isPartialDownload(url.fileName());
+        if (!partial && isUnfinished(*status, present)) {
+            result.unfinished = true;
+            continue;
+        }
+        if (!partial && !FileSafety::isPlaceholder(url))
+            kept.push_back({url, {}, creationDate(*status)});
+    }
+    keepNewest(kept, std::nullopt);
+    result.files = urlsOf(kept);
+    return result;
+}
+
+QList<FileUrl> FileInspector::candidates(const FileUrl &folder, const QDateTime &now, const FileSystem &system)
+{
+    if (FileSafety::isProject(folder, system))
+        return {};
+    return listing(folder, std::nullopt, now, system).files;
+}
+
+QList<FileUrl> FileInspector::arrivals(const FileUrl &folder, const QDateTime &since, const QDateTime &now,
+                                       const FileSystem &system)
+{
+    if (FileSafety::isProject(folder, system))
+        return {};
+    return arrivals(listing(folder, arrivalsCap, now, system).files, since, now, system);
+}
+
+QList<FileUrl> FileInspector::arrivals(const QList<FileUrl> &among, const QDateTime &since, const QDateTime &now,
+                                       const FileSystem &system)
+{
+    QList<FileUrl> arrived;
+    for (const FileUrl &url : listing(among, now, system).files) {
+        const std::optional<QDateTime> added = dateAdded(url, system);
+        if (added && *added > since)
+            arrived.append(url);
+    }
+    return arrived;
+}
+
+bool FileInspector::hasUnfinishedFiles(const FileUrl &folder, const QDateTime &now, const FileSystem &system)
+{
+    try {
+        return listing(folder, 1, now, system).unfinished;
+    } catch (const std::system_error &) {
+        return false;
+    }
+}
+
+std::optional<QDateTime> FileInspector::dateAdded(const FileUrl &url, const FileSystem &system)
+{
+    const std::optional<FileStatus> status = system.status(url.path(), Links::dontFollow);
+    if (!status)
+        return std::nullopt;
+    const std::optional<FileTime> seen = FirstSeen::shared().firstSeen(url);
+    return toDateTime(seen ? std::max(*seen, status->statusChanged) : status->statusChanged);
+}
+
+QStringList FileInspector::origins(const FileUrl &url, const FileSystem &system)
+{
+    return originsOf(url, Links::follow, system);
+}
+
+bool FileInspector::isScreenshot(const FileUrl &url)
+{
+    const QString name = url.fileName().toLower();
+    return name.startsWith("screenshot"_L1) || name.startsWith("screen shot"_L1) || name.startsWith("cleanshot"_L1);
+}
+
+std::optional<ContentType> FileInspector::sniffed(const FileUrl &url, const std::optional<ContentType> &declared,
+                                                  const FileSystem &system)
+{
+    if (!declared)
+        return std::nullopt;
+    return sniff(url, declared, system.status(url.path(), Links::follow), system);
+}
+
+std::optional<QByteArray> FileInspector::extendedAttribute(const char *name, const FileUrl &url,
+                                                           const FileSystem &system)
+{
+    return attribute(name, url, Links::follow, system);
+}
+
+} // namespace pellam

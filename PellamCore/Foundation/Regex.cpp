@@ -1,0 +1,129 @@
+// ICU regular expressions over QString: both are UTF-16, so offsets carry over unchanged.
+#include "Foundation/Regex.h"
+
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+#include <unicode/utypes.h>
+
+namespace pellam {
+namespace {
+
+icu::UnicodeString aliasOf(const QString &text)
+{
+    return icu::UnicodeString(false, reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
+}
+
+QString fromIcu(const icu::UnicodeString &text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
+}
+
+uint32_t icuFlags(Regex::Options options)
+{
+    uint32_t flags = 0;
+    if (options & Regex::caseInsensitive)
+        flags |= UREGEX_CASE_INSENSITIVE;
+    if (options & Regex::allowCommentsAndWhitespace)
+        flags |= UREGEX_COMMENTS;
+    if (options & Regex::ignoreMetacharacters)
+        flags |= UREGEX_LITERAL;
+    if (options & Regex::dotMatchesLineSeparators)
+        flags |= UREGEX_DOTALL;
+    if (options & Regex::anchorsMatchLines)
+        flags |= UREGEX_MULTILINE;
+    if (options & Regex::useUnixLineSeparators)
+        flags |= UREGEX_UNIX_LINES;
+    if (options & Regex::useUnicodeWordBoundaries)
+        flags |= UREGEX_UWORD;
+    return flags;
+}
+
+Regex::Match matchOf(const icu::RegexMatcher &matcher)
+{
+    Regex::Match match;
+    for (int32_t group = 0; group <= matcher.groupCount(); ++group) {
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t start = matcher.start(group, status);
+        const int32_t end = matcher.end(group, status);
+        match.ranges.append(U_SUCCESS(status) && start >= 0 ? Regex::Range{start, end - start} : Regex::Range{});
+    }
+    return match;
+}
+
+} // namespace
+
+QString Regex::Match::captured(const QString &text, int group) const
+{
+    if (group < 0 || group >= ranges.size() || ranges[group].start < 0)
+        return {};
+    return text.mid(ranges[group].start, ranges[group].length);
+}
+
+Regex::Regex(const QString &pattern, Options options)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError parseError{};
+    std::unique_ptr<icu::RegexPattern> compiled(
+        icu::RegexPattern::compile(aliasOf(pattern), icuFlags(options), parseError, status));
+    if (U_FAILURE(status))
+        m_error = QString::fromLatin1(u_errorName(status));
+    else
+        m_pattern = std::move(compiled);
+}
+
+Regex::~Regex() = default;
+Regex::Regex(const Regex &) = default;
+Regex &Regex::operator=(const Regex &) = default;
+
+std::optional<Regex::Match> Regex::firstMatch(const QString &text, qsizetype from) const
+{
+    if (!m_pattern || from < 0 || from > text.size())
+        return std::nullopt;
+    const icu::UnicodeString input = aliasOf(text);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(m_pattern->matcher(input, status));
+    if (U_FAILURE(status) || !matcher->find(int64_t(from), status) || U_FAILURE(status))
+        return std::nullopt;
+    return matchOf(*matcher);
+}
+
+QList<Regex::Match> Regex::matches(const QString &text) const
+{
+    QList<Match> found;
+    if (!m_pattern)
+        return found;
+    const icu::UnicodeString input = aliasOf(text);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(m_pattern->matcher(input, status));
+    while (U_SUCCESS(status) && matcher->find(status) && U_SUCCESS(status))
+        found.append(matchOf(*matcher));
+    return found;
+}
+
+QString Regex::replacing(const QString &text, const QString &replacement) const
+{
+    if (!m_pattern)
+        return text;
+    const icu::UnicodeString input = aliasOf(text);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(m_pattern->matcher(input, status));
+    if (U_FAILURE(status))
+        return text;
+    const icu::UnicodeString result = matcher->replaceAll(aliasOf(replacement), status);
+    return U_SUCCESS(status) ? fromIcu(result) : text;
+}
+
+QString Regex::escaped(const QString &text)
+{
+    static const QString special = QStringLiteral("\\^$.|?*+()[]{}-/#&~ ");
+    QString out;
+    out.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        if (special.contains(c))
+            out.append(u'\\');
+        out.append(c);
+    }
+    return out;
+}
+
+} // namespace pellam

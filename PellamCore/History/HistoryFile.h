@@ -1,0 +1,33 @@
+// "history.json" and the journal's rewrite: reading a list of entries element by element, and atomic replacement.
+#pragma once
+
+#include "Records/HistoryEntry.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace pellam {
+
+// The newest entries "history.json" holds; the database keeps the rest.
+inline constexpr qsizetype historyFileLimit = 5000;
+
+struct HistoryFileReading {
+    // The entries that decoded, in file order.
+    QList<HistoryEntry> entries;
+    // The file exists but could not be read whole: unreadable, not a JSON array, or some element failed to decode.
+    // Its entries must not be replaced by a shorter list without keeping the file.
+    bool damaged = false;
+};
+
+// Reads a JSON array of entries. A missing file reads as empty and undamaged; a bad element is skipped, not fatal.
+HistoryFileReading readHistoryFile(const QString &path);
+
+// The compact JSON array of the last `newest` entries of `history` (all of them when there are fewer).
+QByteArray historyFileText(const QList<HistoryEntry> &history, qsizetype newest);
+
+// Writes `data` beside `path`, syncs it to disk and renames it over `path`, so a reader sees the old file or the new
+// one, never part of one. Throws std::runtime_error with the system's description; the old file then stays.
+void writeAtomically(const QString &path, const QByteArray &data);
+
+} // namespace pellam

@@ -1,0 +1,212 @@
+// Appending, forgetting and replaying the lines of the move journal.
+#include "Moving/MoveJournal.h"
+
+#include "History/HistoryFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QJsonDocument>
+#include <QStringDecoder>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace pellam {
+
+struct MoveJournal::Line {
+    std::optional<HistoryEntry> made;
+    std::optional<QUuid> undone;
+
+    QByteArray text() const
+    {
+        QJsonObject object;
+        json::put(object, "made"_L1, made);
+        json::put(object, "undone"_L1, undone);
+        return json::compactText(object) + '\n';
+    }
+
+    // Nothing for a line that does not decode, such as one torn by a crash.
+    static std::optional<Line> decode(const QString &text)
+    {
+        const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+        if (!document.isObject())
+            return std::nullopt;
+        try {
+            const QJsonObject object = document.object();
+            return Line{json::maybe<HistoryEntry>(object, "made"_L1), json::maybe<QUuid>(object, "undone"_L1)};
+        } catch (const DecodingError &) {
+            return std::nullopt;
+        }
+    }
+};
+
+namespace {
+
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// A symbolic link that was moved counts as there even when what it points to is gone.
+bool existsAt(const FileUrl &url)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(url.path()).constData(), &status) == 0;
+}
+
+// The first entry of each id counts.
+template <typename Value, typename Pick>
+QHash<QUuid, Value> byId(const QList<HistoryEntry> &entries, Pick pick)
+{
+    QHash<QUuid, Value> map;
+    for (const HistoryEntry &entry : entries) {
+        if (!map.contains(entry.id))
+            map.insert(entry.id, pick(entry));
+    }
+    return map;
+}
+
+std::mutex currentLock;
+std::shared_ptr<MoveJournal> currentJournal;
+
+} // namespace
+
+MoveJournal::MoveJournal(FileUrl url) : m_url(std::move(url)) {}
+
+std::shared_ptr<MoveJournal> MoveJournal::current()
+{
+    std::lock_guard lock(currentLock);
+    return currentJournal;
+}
+
+void MoveJournal::setCurrent(std::shared_ptr<MoveJournal> journal)
+{
+    std::lock_guard lock(currentLock);
+    currentJournal = std::move(journal);
+}
+
+void MoveJournal::noteMove(const HistoryEntry &entry)
+{
+    write(Line{entry, std::nullopt});
+}
+
+void MoveJournal::noteUndo(const QUuid &id)
+{
+    write(Line{std::nullopt, id});
+}
+
+void MoveJournal::write(const Line &line)
+{
+    QByteArray text = line.text();
+    const QByteArray path = QFile::encodeName(m_url.path());
+    std::lock_guard lock(m_lock);
+    QDir().mkpath(m_url.parent().path());
+    const FileDescriptor file(::open(path.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    if (file.get() < 0)
+        return;
+    // A line cut short by a failed write must not swallow this one: start it on a line of its own.
+    struct stat status {};
+    char last = '\n';
+    if (::fstat(file.get(), &status) == 0 && status.st_size > 0)
+        (void)::pread(file.get(), &last, 1, status.st_size - 1);
+    if (last != '\n')
+        text.prepend('\n');
+    // One write keeps the line whole; the sync makes it outlast a power cut before the move counts as done.
+    if (::write(file.get(), text.constData(), size_t(text.size())) == text.size())
+        (void)::fdatasync(file.get());
+}
+
+void MoveJournal::clear()
+{
+    std::lock_guard lock(m_lock);
+    QFile::remove(m_url.path());
+}
+
+std::optional<QStringList> MoveJournal::readLines() const
+{
+    QFile file(m_url.path());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(file.readAll());
+    if (decoder.hasError())
+        return std::nullopt;
+    return text.split(u'\n', Qt::SkipEmptyParts);
+}
+
+void MoveJournal::forget(const QList<HistoryEntry> &savedIn)
+{
+    const auto undoneById = byId<bool>(savedIn, [](const HistoryEntry &entry) { return entry.undone; });
+    std::lock_guard lock(m_lock);
+    const std::optional<QStringList> lines = readLines();
+    if (!lines)
+        return;
+    QByteArray kept;
+    for (const QString &text : *lines) {
+        const std::optional<Line> line = Line::decode(text);
+        if (!line)
+            continue;
+        const bool keep = line->made ? !undoneById.contains(line->made->id)
+                                     : line->undone && !undoneById.value(*line->undone, false);
+        if (keep)
+            kept += text.toUtf8() + '\n';
+    }
+    if (kept.isEmpty()) {
+        QFile::remove(m_url.path());
+        return;
+    }
+    try {
+        writeAtomically(m_url.path(), kept);
+    } catch (const std::exception &) {
+        // The old file stays: it holds every line kept here and more.
+    }
+}
+
+MoveJournal::Unsaved MoveJournal::unsaved(const QList<HistoryEntry> &knownTo) const
+{
+    QStringList lines;
+    {
+        std::lock_guard lock(m_lock);
+        lines = readLines().value_or(QStringList());
+    }
+    const auto history = byId<HistoryEntry>(knownTo, [](const HistoryEntry &entry) { return entry; });
+    Unsaved unsaved;
+    QHash<QUuid, qsizetype> moveAt;
+    for (const QString &text : lines) {
+        const std::optional<Line> line = Line::decode(text);
+        if (!line)
+            continue;
+        if (const auto &made = line->made;
+            made && !history.contains(made->id) && !moveAt.contains(made->id) && existsAt(made->to)) {
+            moveAt.insert(made->id, unsaved.moves.size());
+            unsaved.moves.append(*made);
+        }
+        if (!line->undone)
+            continue;
+        const auto known = history.constFind(*line->undone);
+        const HistoryEntry *entry = known != history.constEnd() ? &*known
+            : moveAt.contains(*line->undone) ? &unsaved.moves[moveAt.value(*line->undone)]
+                                              : nullptr;
+        if (entry && !entry->undone && !existsAt(entry->to))
+            unsaved.undone.insert(entry->id);
+    }
+    return unsaved;
+}
+
+} // namespace pellam

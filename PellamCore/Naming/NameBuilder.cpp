@@ -1,0 +1,315 @@
+// File name assembly: cleaning, dating, shaping and fitting names, and finding a free place on disk.
+#include "Naming/NameBuilder.h"
+
+#include "Foundation/Regex.h"
+#include "Foundation/UnicodeText.h"
+
+#include <QFile>
+#include <QTextBoundaryFinder>
+
+#include <sys/stat.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace pellam::NameBuilder {
+namespace {
+
+constexpr qsizetype titleLimit = 80;                   // characters
+constexpr qsizetype nameBudget = 240;                  // UTF-8 bytes, extension and its dot included
+constexpr qsizetype nameMaximum = 255;                 // UTF-8 bytes the file system takes in one name
+constexpr qint64 earliestNameDate = 631'152'000'000;   // 1990-01-01 00:00 UTC, in milliseconds
+constexpr qint64 latestNameDateAhead = 34'560'000'000; // 400 days, in milliseconds
+
+const QString trimSet = u" .-_,;'"_s;
+
+// Grapheme clusters: what a reader counts as characters.
+QStringList characters(const QString &text)
+{
+    QStringList list;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    while (finder.toNextBoundary() != -1) {
+        list.append(text.mid(start, finder.position() - start));
+        start = finder.position();
+    }
+    return list;
+}
+
+qsizetype byteCount(const QString &text)
+{
+    return text.toUtf8().size();
+}
+
+QString trimmed(const QString &text, const QString &set)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && set.contains(text[start]))
+        ++start;
+    while (end > start && set.contains(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
+QString dayText(const QDateTime &date)
+{
+    const QDate day = date.toLocalTime().date();
+    return QString::asprintf("%04d-%02d-%02d", day.year(), day.month(), day.day());
+}
+
+QString monthText(const QDateTime &date)
+{
+    const QDate day = date.toLocalTime().date();
+    return QString::asprintf("%04d-%02d", day.year(), day.month());
+}
+
+// Reads "yyyy-MM-dd" as local midnight; nothing for a day that does not exist.
+std::optional<QDateTime> readDay(int year, int month, int day)
+{
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return std::nullopt;
+    return QDateTime(date, QTime(0, 0), Qt::LocalTime);
+}
+
+// The title cleaned, capitalised and cut to its character limit; nothing when under two characters.
+std::optional<QString> shapedTitle(const QString &raw)
+{
+    QStringList letters = characters(sanitize(raw));
+    if (letters.size() < 2)
+        return std::nullopt;
+    letters.first() = letters.first().toUpper();
+    QString title = letters.join(QString());
+    if (letters.size() > titleLimit) {
+        title = letters.mid(0, titleLimit).join(QString());
+        const qsizetype space = title.lastIndexOf(u' ');
+        if (space >= 0)
+            title.truncate(space);
+    }
+    return title;
+}
+
+std::optional<QDateTime> nameDate(const FileDescription &description, const FileFacts &facts)
+{
+    if (description.undated)
+        return std::nullopt;
+    if (description.date)
+        return description.date;
+    if (const auto written = dateInName(facts.baseName))
+        return written;
+    if (facts.created.isValid())
+        return facts.created;
+    return std::nullopt;
+}
+
+// Whole characters only: the name stops before the first character that would take it over the budget.
+QString fitted(const QString &name, qsizetype budget)
+{
+    if (byteCount(name) <= budget)
+        return name;
+    QString kept;
+    qsizetype bytes = 0;
+    for (const QString &character : characters(name)) {
+        bytes += byteCount(character);
+        if (bytes > budget)
+            break;
+        kept += character;
+    }
+    return trimmed(kept, trimSet);
+}
+
+// What is at a path itself (a link is not followed).
+struct Identity
+{
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    bool isSameFile(const Identity &other) const
+    {
+        return exists && other.exists && device == other.device && inode == other.inode;
+    }
+};
+
+Identity identity(const QString &path)
+{
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {true, status.st_dev, status.st_ino};
+}
+
+} // namespace
+
+const QSet<QString> &reservedNames()
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> set{u"CON"_s, u"PRN"_s, u"AUX"_s, u"NUL"_s};
+        for (int digit = 1; digit <= 9; ++digit) {
+            set.insert(u"COM"_s + QString::number(digit));
+            set.insert(u"LPT"_s + QString::number(digit));
+        }
+        return set;
+    }();
+    return names;
+}
+
+std::optional<QString> fileName(const FileDescription &description, const FileFacts &facts,
+                                const PellamSettings &settings)
+{
+    const auto title = shapedTitle(description.title);
+    if (!title)
+        return std::nullopt;
+    QStringList parts{*title};
+    if (settings.includeAmount && description.amount) {
+        const QString amount = sanitize(*description.amount);
+        if (!amount.isEmpty())
+            parts.append(amount);
+    }
+    if (const auto date = nameDate(description, facts)) {
+        std::optional<QString> written;
+        if (settings.dateStyle == PellamSettings::DateStyle::day)
+            written = dayText(*date);
+        else if (settings.dateStyle == PellamSettings::DateStyle::month)
+            written = monthText(*date);
+        if (written && settings.datePosition == PellamSettings::DatePosition::start)
+            parts.prepend(*written);
+        else if (written)
+            parts.append(*written);
+    }
+    const QString &extension = facts.fileExtension;
+    const qsizetype budget = extension.isEmpty() ? nameBudget : nameBudget - (byteCount(extension) + 1);
+    const QString name = fitted(separated(parts.join(u' '), settings.separator), budget);
+    // An extension too long to leave room for any words would give a hidden, nameless file.
+    if (name.isEmpty())
+        return std::nullopt;
+    return extension.isEmpty() ? name : name + u'.' + extension;
+}
+
+std::optional<QDateTime> dateInName(const QString &name)
+{
+    static const Regex pattern(uR"((?<!\d)((?:19|20)\d{2})[-_.]?(0[1-9]|1[0-2])[-_.]?(0[1-9]|[12]\d|3[01])(?!\d))"_s);
+    const auto match = pattern.firstMatch(name);
+    if (!match)
+        return std::nullopt;
+    const auto date =
+        readDay(match->captured(name, 1).toInt(), match->captured(name, 2).toInt(), match->captured(name, 3).toInt());
+    if (!date)
+        return std::nullopt;
+    const qint64 when = date->toMSecsSinceEpoch();
+    const qint64 latest = QDateTime::currentMSecsSinceEpoch() + latestNameDateAhead;
+    if (when < earliestNameDate || when > latest)
+        return std::nullopt;
+    return date;
+}
+
+std::optional<QString> stamp(const QString &text)
+{
+    static const Regex atEnd(uR"((?<!\d)(\d{4}-\d{2}(?:-\d{2})?)(?: to (?:\d{4}-\d{2}-\d{2}|\d{2}))?$)"_s);
+    static const Regex atStart(uR"(^(\d{4}-\d{2}(?:-\d{2})?)(?: to (?:\d{4}-\d{2}-\d{2}|\d{2}))?(?!\d))"_s);
+    for (const Regex *pattern : {&atEnd, &atStart}) {
+        if (const auto match = pattern->firstMatch(text))
+            return match->captured(text, 1);
+    }
+    return std::nullopt;
+}
+
+QString withoutStamp(const QString &text)
+{
+    static const Regex trailing(uR"([ _-]+(\d{4}-\d{2}(?:-\d{2})?)(?: to (?:\d{4}-\d{2}-\d{2}|\d{2}))?$)"_s);
+    static const Regex leading(uR"(^(\d{4}-\d{2}(?:-\d{2})?)(?: to (?:\d{4}-\d{2}-\d{2}|\d{2}))?[ _-]+)"_s);
+    return leading.replacing(trailing.replacing(text, QString()), QString());
+}
+
+QString sanitize(const QString &text)
+{
+    static const Regex spacedHyphen(
+        uR"((?i)(?<=\p{L})- (?!(?:and|or|und|oder|bzw|et|ou|y|e|o|en|of|og|och|i)\b)(?=\S))"_s);
+    static const Regex separators(uR"([/\\|])"_s);
+    // Tabs and line breaks are control characters too, but they part words: they become spaces below.
+    static const Regex removed(uR"(["*?<>]|(?!\s)[\p{Cc}\p{Cf}])"_s);
+    static const Regex whiteSpace(uR"(\s+)"_s);
+
+    QString name = text;
+    name.replace(u':', " - "_L1);
+    name = spacedHyphen.replacing(name, u" - "_s);
+    name = separators.replacing(name, u"-"_s);
+    name = removed.replacing(name, QString());
+    name = whiteSpace.replacing(name, u" "_s);
+    name = trimmed(name, trimSet);
+    if (reservedNames().contains(name.toUpper()))
+        name += " file"_L1;
+    return name;
+}
+
+bool isSafe(const QString &name, const QString &extension)
+{
+    QString stem = name;
+    if (!extension.isEmpty()) {
+        const QString ending = u'.' + extension;
+        stem = name.endsWith(ending) ? name.chopped(ending.size()) : QString();
+    }
+    if (trimmed(stem, u" \t"_s).isEmpty() || byteCount(name) > nameMaximum || name.startsWith(u'.') ||
+        name.contains(u'/') || name.contains(u':') || reservedNames().contains(stem.toUpper()))
+        return false;
+    for (const char32_t scalar : name.toUcs4()) {
+        const QChar::Category category = QChar::category(scalar);
+        if (category == QChar::Other_Control || category == QChar::Other_Format)
+            return false;
+    }
+    return true;
+}
+
+QString separated(const QString &text, PellamSettings::Separator separator)
+{
+    if (separator == PellamSettings::Separator::space)
+        return text;
+    static const Regex whiteSpace(uR"(\s+)"_s);
+    return whiteSpace.replacing(text, separator.character());
+}
+
+FileUrl uniqueURL(const FileUrl &wanted, const std::optional<FileUrl> &ignoring)
+{
+    // Names are case-sensitive here, so only the ignored file itself (by path, or by identity where the file
+    // system folds case or the path reaches it through another name) is free although something is there.
+    const Identity ignored = ignoring ? identity(ignoring->path()) : Identity();
+    const auto isFree = [&](const FileUrl &candidate) {
+        if (ignoring && FileUrl::fromPath(candidate.path()) == FileUrl::fromPath(ignoring->path()))
+            return true;
+        const Identity found = identity(candidate.path());
+        return !found.exists || found.isSameFile(ignored);
+    };
+    if (isFree(wanted))
+        return wanted;
+    const FileUrl folder = wanted.parent();
+    const QString stem = wanted.baseName();
+    const QString extension = wanted.pathExtension();
+    for (qint64 number = 2;; ++number) {
+        QString name = stem + u' ' + QString::number(number);
+        if (!extension.isEmpty())
+            name += u'.' + extension;
+        const FileUrl candidate = folder.appending(name);
+        if (isFree(candidate))
+            return candidate;
+    }
+}
+
+Example example(const PellamSettings &settings)
+{
+    const QString before = u"receipt_8823.pdf"_s;
+    if (!settings.renameFiles)
+        return {before, before};
+    const FileDescription description(u"Uber receipt"_s, readDay(2026, 10, 14), u"₹1,255.00"_s, FileCategory::receipt,
+                                      QString(), false);
+    const QDateTime now = QDateTime::currentDateTime();
+    FileFacts facts;
+    facts.url = FileUrl::fromPath(u"/tmp/receipt_8823.pdf"_s);
+    facts.name = before;
+    facts.baseName = u"receipt_8823"_s;
+    facts.fileExtension = u"pdf"_s;
+    facts.size = 1;
+    facts.created = facts.modified = QDateTime::currentDateTime();
+    return {before, fileName(description, facts, settings).value_or(before)};
+}
+
+} // namespace pellam::NameBuilder

@@ -1,0 +1,50 @@
+// Turns a finished title into the file name written to disk, and keeps every name the system writes safe.
+#pragma once
+
+#include "Naming/FileDescription.h"
+#include "Records/FileFacts.h"
+#include "Foundation/FileUrl.h"
+#include "Records/PellamSettings.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+// Every operation may be called from any thread at once. All are pure except uniqueURL(), which looks at the file
+// system, and fileName() and dateInName(), which read the clock and the current time zone. None fails.
+namespace pellam::NameBuilder {
+
+// The upper-case device names that no file may carry: CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9.
+const QSet<QString> &reservedNames();
+
+// The whole new file name with its extension: title, amount and date shaped by the settings, within the byte budget.
+// Nothing when the cleaned title has fewer than two characters; the caller then keeps the current name.
+std::optional<QString> fileName(const FileDescription &description, const FileFacts &facts,
+                                const PellamSettings &settings);
+// A date from 1990 to 400 days ahead written in a base name ("IMG_20240315_123456"), as local midnight.
+std::optional<QDateTime> dateInName(const QString &name);
+// The date stamp ("2024-05" or "2024-05-01", for a range its first date) at the end or else the start of a text.
+std::optional<QString> stamp(const QString &text);
+// The text without a trailing and then a leading date stamp joined to it by spaces, underscores or hyphens.
+QString withoutStamp(const QString &text);
+// A text made safe as a file or folder name; no length limit.
+QString sanitize(const QString &text);
+// Whether a whole file name is safe to write and still ends with ".extension" (`extension` may be empty).
+bool isSafe(const QString &name, const QString &extension);
+// The text with every run of white space turned into the separator's character.
+QString separated(const QString &text, PellamSettings::Separator separator);
+// The wanted place when it is free, else the first free "stem n.extension" beside it, n from 2. A place is free when
+// nothing is there, or when it is the ignored file itself (same path, or same device and inode).
+FileUrl uniqueURL(const FileUrl &wanted, const std::optional<FileUrl> &ignoring);
+
+// A sample name before and after naming, for the settings window.
+struct Example
+{
+    QString before;
+    QString after;
+};
+Example example(const PellamSettings &settings);
+
+} // namespace pellam::NameBuilder

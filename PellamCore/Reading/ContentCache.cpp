@@ -1,0 +1,347 @@
+// The content cache: file identities, lookups and keeps under one lock, and the stored property list.
+#include "Reading/ContentCache.h"
+
+#include "Platform/PropertyList.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include "Async/Async.h"
+#include <QPointer>
+#include <QThread>
+#include <QThreadPool>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace pellam {
+namespace {
+
+using FileTime = ContentCache::FileTime;
+using Entries = QHash<QString, ContentCache::Entry>;
+
+// Foundation's distant past (0001-01-01), as the stored form of a time the file system didn't give.
+constexpr double distantPastSeconds = -63'114'076'800.0;
+constexpr std::chrono::milliseconds sameTimeWithin{1};
+
+FileTime fileTime(const timespec &time)
+{
+    using namespace std::chrono;
+    // Times beyond what nanoseconds since 1970 hold (before 1678 or after 2261) count as unknown.
+    constexpr auto limit = duration_cast<seconds>(FileTime::duration::max()).count() - 1;
+    if (time.tv_sec <= -limit || time.tv_sec >= limit)
+        return ContentCache::distantPast;
+    return FileTime(seconds(time.tv_sec) + nanoseconds(time.tv_nsec));
+}
+
+// Unsigned distance, so that the distant past and any other time never overflow.
+bool sameTime(FileTime a, FileTime b)
+{
+    const qint64 first = a.time_since_epoch().count();
+    const qint64 second = b.time_since_epoch().count();
+    const quint64 distance = first < second ? quint64(second) - quint64(first) : quint64(first) - quint64(second);
+    return distance < quint64(std::chrono::nanoseconds(sameTimeWithin).count());
+}
+
+QDateTime storedDate(FileTime time)
+{
+    if (time == ContentCache::distantPast)
+        return json::dateFromReference(distantPastSeconds);
+    return QDateTime::fromMSecsSinceEpoch(
+        std::chrono::round<std::chrono::milliseconds>(time.time_since_epoch()).count(), Qt::UTC);
+}
+
+FileTime fileTime(const QDateTime &date)
+{
+    using namespace std::chrono;
+    constexpr auto limit = duration_cast<milliseconds>(FileTime::duration::max()).count() - 1;
+    const qint64 milliseconds = date.toMSecsSinceEpoch();
+    if (milliseconds <= -limit || milliseconds >= limit)
+        return ContentCache::distantPast;
+    return FileTime(std::chrono::milliseconds(milliseconds));
+}
+
+const QSet<QString> &contentDateKeys()
+{
+    static const QSet<QString> keys = [] {
+        QSet<QString> set;
+        for (const char *key : FileContent::dateKeys)
+            set.insert(QString::fromLatin1(key));
+        return set;
+    }();
+    return keys;
+}
+
+// A default record: nothing at all was read (the reading guard's answer for a suspect gives one).
+bool isBlank(const FileContent &content)
+{
+    static const QJsonValue blank = json::Coder<FileContent>::encode(FileContent{});
+    return json::Coder<FileContent>::encode(content) == blank;
+}
+
+// The property-list layer can't write U+0000, and one such character would keep the whole file from being written.
+QVariant withoutNul(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QVariantMap: {
+        QVariantMap map = value.toMap();
+        for (QVariant &item : map)
+            item = withoutNul(item);
+        return map;
+    }
+    case QMetaType::QVariantList: {
+        QVariantList list = value.toList();
+        for (QVariant &item : list)
+            item = withoutNul(item);
+        return list;
+    }
+    case QMetaType::QString:
+        return value.toString().remove(QChar(0));
+    default:
+        return value;
+    }
+}
+
+QVariantMap entryTree(const ContentCache::Entry &entry)
+{
+    const QJsonObject content = json::Coder<FileContent>::encode(entry.content).toObject();
+    QVariantMap tree{{u"size"_s, entry.size},
+                     {u"modified"_s, storedDate(entry.modified)},
+                     {u"content"_s, withoutNul(plist::fromJsonRecord(content, contentDateKeys()))}};
+    if (entry.path)
+        tree.insert(u"path"_s, *entry.path);
+    return tree;
+}
+
+QVariantMap savedTree(const Entries &entries)
+{
+    QVariantMap trees;
+    for (auto entry = entries.cbegin(); entry != entries.cend(); ++entry)
+        trees.insert(entry.key(), entryTree(entry.value()));
+    return {{u"engine"_s, qint64(ContentCache::engine)}, {u"entries"_s, trees}};
+}
+
+// The value under `key` when it has the property-list type `type`.
+std::optional<QVariant> typed(const QVariantMap &map, const QString &key, QMetaType::Type type)
+{
+    const auto found = map.constFind(key);
+    if (found == map.cend() || found->typeId() != type)
+        return std::nullopt;
+    return *found;
+}
+
+std::optional<ContentCache::Entry> decodeEntry(const QVariant &tree)
+{
+    if (tree.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap map = tree.toMap();
+    const auto size = typed(map, u"size"_s, QMetaType::LongLong);
+    const auto modified = typed(map, u"modified"_s, QMetaType::QDateTime);
+    const auto content = typed(map, u"content"_s, QMetaType::QVariantMap);
+    if (!size || !modified || !content)
+        return std::nullopt;
+    ContentCache::Entry entry{size->toLongLong(), fileTime(modified->toDateTime()), {}, std::nullopt};
+    if (map.contains(u"path"_s)) {
+        const auto path = typed(map, u"path"_s, QMetaType::QString);
+        if (!path)
+            return std::nullopt;
+        entry.path = path->toString();
+    }
+    try {
+        entry.content = json::Coder<FileContent>::decode(plist::toJsonRecord(content->toMap()));
+    } catch (const DecodingError &) {
+        return std::nullopt;
+    }
+    return entry;
+}
+
+// The entries of a stored cache of this engine version; nothing when the version differs or anything fails.
+std::optional<Entries> decodeSaved(const QVariant &tree)
+{
+    if (tree.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap map = tree.toMap();
+    const auto engine = typed(map, u"engine"_s, QMetaType::LongLong);
+    const auto trees = typed(map, u"entries"_s, QMetaType::QVariantMap);
+    if (!engine || !trees || engine->toLongLong() != ContentCache::engine)
+        return std::nullopt;
+    Entries entries;
+    const QVariantMap entryTrees = trees->toMap();
+    for (auto item = entryTrees.cbegin(); item != entryTrees.cend(); ++item) {
+        auto entry = decodeEntry(item.value());
+        if (!entry)
+            return std::nullopt;
+        entries.insert(item.key(), std::move(*entry));
+    }
+    return entries;
+}
+
+} // namespace
+
+ContentCache::ContentCache() : ContentCache(Tuning{}) {}
+
+ContentCache::ContentCache(Tuning tuning) : m_tuning(tuning), m_saving(this)
+{
+    m_saving.setSingleShot(true);
+    m_saving.setInterval(m_tuning.saveDelay);
+    connect(&m_saving, &QTimer::timeout, this, [this] { static_cast<void>(save()); });
+    // Delayed saves need an event loop: the application's thread has one for as long as the cache is in use.
+    if (const auto *application = QCoreApplication::instance(); application && application->thread() != thread())
+        moveToThread(application->thread());
+}
+
+ContentCache::~ContentCache() = default;
+
+ContentCache &ContentCache::shared()
+{
+    static ContentCache cache;
+    return cache;
+}
+
+void ContentCache::use(const std::optional<FileUrl> &store)
+{
+    const std::lock_guard lock(m_lock);
+    m_store = store;
+    m_loaded = false;
+    m_entries.clear();
+}
+
+QCoro::Task<std::optional<FileContent>> ContentCache::content(FileUrl url)
+{
+    co_return co_await onPool([this, url] { return contentNow(url); });
+}
+
+QCoro::Task<> ContentCache::keep(FileContent content, FileUrl url)
+{
+    if (co_await onPool([this, content, url] { return keepNow(content, url); }))
+        scheduleSave();
+}
+
+qsizetype ContentCache::count() const
+{
+    const std::lock_guard lock(m_lock);
+    return m_entries.size();
+}
+
+QCoro::Task<> ContentCache::save()
+{
+    const QPointer<ContentCache> self(this);
+    if (co_await onPool([this] { return write(); }) && self)
+        emit self->saved();
+}
+
+std::optional<ContentCache::Identity> ContentCache::identity(const FileUrl &url)
+{
+    struct stat status {};
+    if (url.isEmpty() || ::stat(QFile::encodeName(url.path()).constData(), &status) != 0)
+        return std::nullopt;
+    const QString key = QString::number(qint64(status.st_dev)) + u':' + QString::number(qint64(status.st_ino));
+    return Identity{key, qint64(status.st_size), fileTime(status.st_mtim)};
+}
+
+std::optional<FileContent> ContentCache::contentNow(const FileUrl &url)
+{
+    const auto fileIdentity = identity(url);
+    const std::lock_guard lock(m_lock);
+    loadIfNeeded();
+    return lookUp(url, fileIdentity);
+}
+
+bool ContentCache::keepNow(const FileContent &content, const FileUrl &url)
+{
+    const auto fileIdentity = identity(url);
+    const std::lock_guard lock(m_lock);
+    loadIfNeeded();
+    return store(content, url, fileIdentity) && m_store.has_value();
+}
+
+// With m_lock held. A failed load is not tried again before the next use().
+void ContentCache::loadIfNeeded()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    if (!m_store)
+        return;
+    const auto tree = plist::read(m_store->path());
+    if (!tree)
+        return;
+    if (auto entries = decodeSaved(*tree))
+        m_entries = std::move(*entries);
+}
+
+// With m_lock held. A stale entry stays until it is replaced or pruned.
+std::optional<FileContent> ContentCache::lookUp(const FileUrl &url, const std::optional<Identity> &fileIdentity)
+{
+    if (!fileIdentity)
+        return std::nullopt;
+    const auto found = m_entries.constFind(fileIdentity->key);
+    if (found == m_entries.cend() || found->size != fileIdentity->size ||
+        !sameTime(found->modified, fileIdentity->modified))
+        return std::nullopt;
+    if (found->path && *found->path != url.path())
+        return std::nullopt;
+    return found->content;
+}
+
+// With m_lock held; false when the file has no identity and nothing was stored.
+bool ContentCache::store(const FileContent &content, const FileUrl &url, const std::optional<Identity> &fileIdentity)
+{
+    if (!fileIdentity)
+        return false;
+    std::optional<QString> path;
+    if (isBlank(content))
+        path = url.path();
+    m_entries.insert(fileIdentity->key,
+                     Entry{fileIdentity->size, fileIdentity->modified, content, std::move(path)});
+    prune();
+    return true;
+}
+
+// With m_lock held. Keeps the entries of the files with the newest modification times; among equal times the
+// choice carries no meaning. The entry just stored may go too.
+void ContentCache::prune()
+{
+    const qsizetype excess = m_entries.size() - m_tuning.capacity;
+    if (excess <= 0)
+        return;
+    std::vector<std::pair<FileTime, QString>> ages;
+    ages.reserve(size_t(m_entries.size()));
+    for (auto entry = m_entries.cbegin(); entry != m_entries.cend(); ++entry)
+        ages.emplace_back(entry->modified, entry.key());
+    const auto cut = ages.begin() + excess;
+    std::nth_element(ages.begin(), cut - 1, ages.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto age = ages.begin(); age != cut; ++age)
+        m_entries.remove(age->second);
+}
+
+// Every keep restarts the wait, so a run of keeps gives one write.
+void ContentCache::scheduleSave()
+{
+    QMetaObject::invokeMethod(this, [this] { m_saving.start(); });
+}
+
+// On the thread pool. The snapshot is taken under the write lock, so writes land in the order of their snapshots.
+bool ContentCache::write()
+{
+    const std::lock_guard writing(m_writeLock);
+    FileUrl store;
+    Entries entries;
+    {
+        const std::lock_guard lock(m_lock);
+        if (!m_store || !m_loaded)
+            return false;
+        store = *m_store;
+        entries = m_entries;
+    }
+    QDir().mkpath(store.parent().path());
+    return plist::write(store.path(), savedTree(entries));
+}
+
+} // namespace pellam

@@ -1,0 +1,16 @@
+// Zip archives: the names of the files inside, and a folder-like title when most of them share a word.
+#pragma once
+
+#include "Records/FileContent.h"
+#include "Foundation/FileUrl.h"
+
+#include <optional>
+
+namespace pellam::Formats {
+
+// The first 200 file names (last path components, folders and "__MACOSX" and ".DS_Store" entries left out) one per
+// line; nothing when the file is no zip archive or holds no such name. Synchronous and stateless: any thread may
+// call it.
+std::optional<FileContent> archive(const FileUrl &url);
+
+} // namespace pellam::Formats

@@ -1,0 +1,223 @@
+// Office Open XML workbooks and presentations, OpenDocument files and iWork preview pictures.
+#include "Reading/Documents/OfficeReading.h"
+
+#include "Reading/Formats.h"
+#include "Reading/Documents/ZipReader.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace pellam::Formats {
+namespace {
+
+constexpr int sheetsRead = 2;
+constexpr qsizetype rowsPerSheet = 400;
+constexpr qsizetype linesWanted = 300;
+constexpr qsizetype slidesRead = 40;
+
+// The entries whose names begin with `prefix` and end with ".xml", in standard order.
+QStringList numberedEntries(const ZipReader &zip, const QString &prefix)
+{
+    QStringList names;
+    for (const QString &name : zip.names()) {
+        if (name.startsWith(prefix) && name.endsWith(u".xml"))
+            names.append(name);
+    }
+    return inStandardOrder(names);
+}
+
+std::optional<QString> entryAsText(const ZipReader &zip, const QString &name)
+{
+    const auto bytes = zip.read(name);
+    if (!bytes)
+        return std::nullopt;
+    return entryText(*bytes);
+}
+
+struct Cell
+{
+    QString attributes;
+    QString inner; // empty for a self-closing cell
+};
+
+// The cells of one row, as the pattern "<c\b([^>]*?)(?:/>|>(.*?)</c>)" (dot matching line ends) finds them, scanned
+// in linear time: a cell that isn't self-closing ends at the first "</c>" after it, and once no "</c>" follows,
+// only self-closing cells can still be found.
+QList<Cell> cells(const QString &row)
+{
+    QList<Cell> found;
+    const auto isWordAt = [&](qsizetype at) {
+        return at < row.size() && (row.at(at).isLetterOrNumber() || row.at(at) == u'_');
+    };
+    bool closingsLeft = true;
+    for (qsizetype at = row.indexOf(u"<c"); at >= 0; at = row.indexOf(u"<c", at + 1)) {
+        if (isWordAt(at + 2))
+            continue;
+        const qsizetype close = row.indexOf(u'>', at + 2);
+        if (close < 0)
+            break;
+        if (row.at(close - 1) == u'/' && close - 1 >= at + 2) {
+            found.append({row.sliced(at + 2, close - 1 - (at + 2)), {}});
+            at = close;
+            continue;
+        }
+        const qsizetype end = closingsLeft ? row.indexOf(u"</c>", close + 1) : -1;
+        if (end < 0) {
+            closingsLeft = false;
+            at = close; // openings before this ">" end at it too, and fail alike
+            continue;
+        }
+        found.append({row.sliced(at + 2, close - (at + 2)), row.sliced(close + 1, end - close - 1)});
+        at = end + 3;
+    }
+    return found;
+}
+
+std::optional<QString> cellValue(const Cell &cell, const QStringList &shared)
+{
+    if (cell.attributes.contains(u"t=\"s\"")) {
+        const QStringList values = texts(cell.inner, u"v"_qs);
+        bool parsed = false;
+        const int index = values.isEmpty() ? -1 : values.first().toInt(&parsed);
+        if (parsed && index >= 0 && index < shared.size())
+            return shared.at(index);
+    }
+    if (cell.attributes.contains(u"t=\"inlineStr\""))
+        return texts(cell.inner, u"t"_qs).join(QString());
+    const QStringList values = texts(cell.inner, u"v"_qs);
+    if (values.isEmpty())
+        return std::nullopt;
+    return values.first();
+}
+
+std::optional<QByteArray> packageFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > ZipReader::largestEntry)
+        return std::nullopt;
+    return file.readAll();
+}
+
+} // namespace
+
+std::optional<QString> xlsx(const FileUrl &url)
+{
+    const auto zip = ZipReader::open(url);
+    if (!zip)
+        return std::nullopt;
+    const QStringList shared = texts(entryAsText(*zip, u"xl/sharedStrings.xml"_qs).value_or(QString()), u"si"_qs);
+
+    QStringList lines;
+    for (const QString &sheet : numberedEntries(*zip, u"xl/worksheets/sheet"_qs).mid(0, sheetsRead)) {
+        const auto xml = entryAsText(*zip, sheet);
+        if (!xml)
+            continue;
+        for (const QString &row : rawElements(*xml, u"row"_qs, rowsPerSheet)) {
+            QStringList values;
+            for (const Cell &cell : cells(row)) {
+                if (auto value = cellValue(cell, shared))
+                    values.append(*value);
+            }
+            if (!values.isEmpty())
+                lines.append(values.join(u'\t'));
+            if (lines.size() > linesWanted)
+                break;
+        }
+    }
+    return lines.join(u'\n');
+}
+
+std::optional<Slides> pptx(const FileUrl &url)
+{
+    const auto zip = ZipReader::open(url);
+    if (!zip)
+        return std::nullopt;
+    Slides slides;
+    QStringList lines;
+    for (const QString &slide : numberedEntries(*zip, u"ppt/slides/slide"_qs).mid(0, slidesRead)) {
+        const auto xml = entryAsText(*zip, slide);
+        if (!xml)
+            continue;
+        for (const QString &run : texts(*xml, u"t"_qs)) {
+            QString line = trimmedOfSpaces(run);
+            if (line.isEmpty())
+                continue;
+            if (!slides.title)
+                slides.title = line;
+            lines.append(std::move(line));
+        }
+    }
+    slides.text = lines.join(u'\n');
+    return slides;
+}
+
+std::optional<QString> openDocument(const FileUrl &url)
+{
+    const auto zip = ZipReader::open(url);
+    if (!zip)
+        return std::nullopt;
+    const auto xml = entryAsText(*zip, u"content.xml"_qs);
+    if (!xml)
+        return std::nullopt;
+    QStringList collected;
+    for (const QString &element : rawElements(*xml, u"text:h"_qs) + rawElements(*xml, u"text:p"_qs)) {
+        QString text = unescape(withoutTags(element));
+        if (!text.isEmpty())
+            collected.append(std::move(text));
+    }
+    return collected.join(u'\n');
+}
+
+std::optional<QString> wordDocument(const FileUrl &url)
+{
+    const auto zip = ZipReader::open(url);
+    if (!zip)
+        return std::nullopt;
+    const auto xml = entryAsText(*zip, u"word/document.xml"_qs);
+    if (!xml)
+        return std::nullopt;
+    QStringList paragraphs;
+    for (const QString &paragraph : rawElements(*xml, u"w:p"_qs)) {
+        QString text = texts(paragraph, u"t"_qs).join(QString());
+        if (!text.isEmpty())
+            paragraphs.append(std::move(text));
+    }
+    return paragraphs.join(u'\n');
+}
+
+QImage iWorkPreview(const FileUrl &url)
+{
+    static const QStringList candidates{u"preview.jpg"_qs, u"QuickLook/Thumbnail.jpg"_qs, u"preview-web.jpg"_qs,
+                                        u"QuickLook/Preview.jpg"_qs};
+    std::optional<QByteArray> bytes;
+    if (QFileInfo(url.path()).isDir()) {
+        for (qsizetype k = 0; k < candidates.size() && !bytes; ++k)
+            bytes = packageFile(url.appending(candidates.at(k)).path());
+    } else if (const auto zip = ZipReader::open(url)) {
+        for (qsizetype k = 0; k < candidates.size() && !bytes; ++k)
+            bytes = zip->read(candidates.at(k));
+    }
+    if (!bytes)
+        return {};
+    QBuffer buffer(&*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return reader.read();
+}
+
+QString previewText(const FileUrl &url)
+{
+    const QImage picture = iWorkPreview(url);
+    if (picture.isNull())
+        return {};
+    return linesIn(picture).join(u'\n');
+}
+
+QStringList linesIn(const QImage &)
+{
+    return {};
+}
+
+} // namespace pellam::Formats

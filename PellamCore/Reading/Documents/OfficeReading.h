@@ -1,0 +1,45 @@
+// Office Open XML workbooks and presentations, OpenDocument files and iWork preview pictures.
+#pragma once
+
+#include "Foundation/FileUrl.h"
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+// Synchronous readers: any thread may call them; none throws. Zip entries come through ZipReader with its limits.
+namespace pellam::Formats {
+
+// The first two sheets (sorted "sheet2" before "sheet10"), at most 400 rows each and a soft stop after 300 lines:
+// one line per row with values, the values joined by tabs. Nothing when the file is no zip archive.
+std::optional<QString> xlsx(const FileUrl &url);
+
+struct Slides
+{
+    QString text;                 // every text run of the first 40 slides, one per line
+    std::optional<QString> title; // the first line of the first slide that has one
+
+    friend bool operator==(const Slides &, const Slides &) = default;
+};
+
+// Nothing when the file is no zip archive.
+std::optional<Slides> pptx(const FileUrl &url);
+
+// The headings, then the paragraphs, of "content.xml", one per line; nothing when that entry can't be read.
+std::optional<QString> openDocument(const FileUrl &url);
+
+// The paragraphs of a Word document (Office Open XML), one a line; nothing when it can't be read.
+std::optional<QString> wordDocument(const FileUrl &url);
+
+// The preview picture stored in an iWork document (a zip archive or a package folder); a null image when there is
+// none or it doesn't decode.
+QImage iWorkPreview(const FileUrl &url);
+
+// The lines of text read from an iWork document's preview picture, joined by "\n".
+QString previewText(const FileUrl &url);
+
+// The lines of text in a picture. Picture text recognition is not part of this build yet: it gives no lines.
+QStringList linesIn(const QImage &picture);
+
+} // namespace pellam::Formats

@@ -1,0 +1,108 @@
+// Wallet passes (".pkpass"): the organisation, a title and every label and value of the pass.
+#include "Reading/Documents/PassReading.h"
+
+#include "Reading/Documents/TextReading.h"
+#include "Reading/Documents/ZipReader.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+
+namespace pellam::Formats {
+namespace {
+
+std::optional<QString> textAt(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue value = object.value(key);
+    return value.isString() ? std::optional(value.toString()) : std::nullopt;
+}
+
+QString valueText(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isBool())
+        return value.toBool() ? u"1"_qs : u"0"_qs;
+    if (!value.isDouble())
+        return {};
+    const double number = value.toDouble();
+    if (std::trunc(number) == number && std::abs(number) < 9.0e15)
+        return QString::number(qint64(number));
+    return QString::number(number, 'g', QLocale::FloatingPointShortest);
+}
+
+// The group's fields when it is a list of objects only; anything else counts as no fields.
+QList<QJsonObject> fieldsOf(const QJsonValue &group)
+{
+    QList<QJsonObject> list;
+    for (const QJsonValue &item : group.toArray()) {
+        if (!item.isObject())
+            return {};
+        list.append(item.toObject());
+    }
+    return list;
+}
+
+bool hasSeveralWords(const QString &text)
+{
+    return text.split(u' ', Qt::SkipEmptyParts).size() > 1;
+}
+
+} // namespace
+
+std::optional<FileContent> pass(const FileUrl &url)
+{
+    const auto zip = ZipReader::open(url);
+    const auto bytes = zip ? zip->read(u"pass.json"_qs) : std::nullopt;
+    if (!bytes)
+        return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject root = document.object();
+    const auto organisation = textAt(root, u"organizationName"_qs);
+    const auto description = textAt(root, u"description"_qs);
+    const auto logo = textAt(root, u"logoText"_qs);
+
+    FileContent content;
+    content.sender = organisation;
+    QStringList lines;
+    for (const auto &present : {organisation, description, logo}) {
+        if (present)
+            lines.append(*present);
+    }
+    static const QList<std::pair<QString, QString>> styles{{u"boardingPass"_qs, u"Boarding pass"_qs},
+                                                           {u"eventTicket"_qs, u"Event ticket"_qs},
+                                                           {u"coupon"_qs, u"Coupon"_qs},
+                                                           {u"storeCard"_qs, u"Store card"_qs},
+                                                           {u"generic"_qs, u"Pass"_qs}};
+    static const QStringList groups{u"headerFields"_qs, u"primaryFields"_qs, u"secondaryFields"_qs,
+                                    u"auxiliaryFields"_qs, u"backFields"_qs};
+    for (const auto &[key, label] : styles) {
+        if (!root.value(key).isObject())
+            continue;
+        const QJsonObject style = root.value(key).toObject();
+        lines.append(label);
+        for (const QString &group : groups) {
+            for (const QJsonObject &field : fieldsOf(style.value(group))) {
+                QStringList parts{textAt(field, u"label"_qs).value_or(QString()), valueText(field.value(u"value"))};
+                parts.removeAll(QString());
+                lines.append(parts.join(u' '));
+            }
+        }
+    }
+    if (const auto date = textAt(root, u"relevantDate"_qs))
+        lines.append(leadingCharacters(*date, 10));
+
+    if (organisation && hasSeveralWords(*organisation))
+        content.documentTitle = organisation;
+    else if (description)
+        content.documentTitle = description;
+    content.text = lines.join(u'\n');
+    return content;
+}
+
+} // namespace pellam::Formats

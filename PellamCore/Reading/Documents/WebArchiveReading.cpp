@@ -1,0 +1,165 @@
+// Saved web pages in the web-archive format: a property list holding the page's bytes.
+#include "Reading/Documents/WebArchiveReading.h"
+
+#include "Reading/Formats.h"
+#include "Platform/PropertyList.h"
+#include "Reading/Documents/TextReading.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <plist/plist.h>
+
+#include <array>
+#include <memory>
+
+namespace pellam::Formats {
+namespace {
+
+bool isWordAt(const QString &text, qsizetype at)
+{
+    return at < text.size() && (text.at(at).isLetterOrNumber() || text.at(at) == u'_');
+}
+
+// The naming engine's test of unclear names is not part of this build yet: every title that isn't empty is kept.
+// libplist parses XML property lists recursively too: a hostile nesting would end the program.
+
+bool nestsTooDeeply(QByteArrayView xml)
+{
+    int depth = 0;
+    qsizetype close = -2; // the first ">" after the tag looked at; -1 once none is left
+    for (qsizetype at = xml.indexOf('<'); at >= 0; at = xml.indexOf('<', at + 1)) {
+        const QByteArrayView tag = xml.sliced(at + 1, std::min<qsizetype>(7, xml.size() - at - 1));
+        if (tag.startsWith("array") || tag.startsWith("dict")) {
+            if (close != -1 && close < at)
+                close = xml.indexOf('>', at);
+            if (close > 0 && xml.at(close - 1) == '/')
+                continue;
+            if (++depth > plist::deepestNesting)
+                return true;
+        } else if (tag.startsWith("/array") || tag.startsWith("/dict")) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+bool saysNothing(const QString &)
+{
+    return false;
+}
+
+std::optional<QString> pageText(const QByteArray &data, const QString &encodingName)
+{
+    const QByteArrayView head = QByteArrayView(data).first(std::min(data.size(), mostPageBytes));
+    if (encodingName.toLower().contains(u"utf-16")) {
+        QStringDecoder decoder(QStringConverter::Utf16, QStringConverter::Flag::Stateless);
+        QString text = decoder.decode(head);
+        if (!decoder.hasError())
+            return text;
+    } else if (auto text = strictUtf8(head)) {
+        return text;
+    }
+    return QString::fromLatin1(head);
+}
+
+std::optional<QString> pageTitle(const QString &html)
+{
+    // The first "<title…>…</title>", any letter case: when the first opening has no closing after it, none has.
+    const qsizetype at = html.indexOf(u"<title", 0, Qt::CaseInsensitive);
+    const qsizetype open = at < 0 ? -1 : html.indexOf(u'>', at + 6);
+    const qsizetype close = open < 0 ? -1 : html.indexOf(u"</title>", open + 1, Qt::CaseInsensitive);
+    if (close < 0)
+        return std::nullopt;
+    const QString title = ContentReader::stripTags(html.sliced(at, close + 8 - at)).trimmed();
+    if (title.isEmpty() || saysNothing(title))
+        return std::nullopt;
+    return title;
+}
+
+} // namespace
+
+std::optional<FileContent> webArchive(const FileUrl &url)
+{
+    QFile file(url.path());
+    if (!file.open(QIODevice::ReadOnly) || file.size() >= mostWebArchiveBytes)
+        return std::nullopt;
+    std::optional<QVariant> tree;
+    if (const uchar *mapped = file.map(0, file.size())) {
+        tree = propertyList(QByteArrayView(mapped, file.size()));
+    } else {
+        tree = propertyList(file.readAll());
+    }
+    if (!tree || tree->typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariant main = tree->toMap().value(u"WebMainResource"_qs);
+    if (main.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap resource = main.toMap();
+    const QVariant data = resource.value(u"WebResourceData"_qs);
+    if (data.typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    const QVariant encoding = resource.value(u"WebResourceTextEncodingName"_qs);
+    const auto html = pageText(data.toByteArray(), encoding.typeId() == QMetaType::QString ? encoding.toString() : QString());
+    if (!html)
+        return std::nullopt;
+
+    FileContent content;
+    content.documentTitle = pageTitle(*html);
+    content.text = ContentReader::stripTags(withoutHiddenBlocks(*html));
+    return content;
+}
+
+std::optional<QVariant> propertyList(QByteArrayView bytes)
+{
+    if (bytes.startsWith("bplist"))
+        return plist::decode(bytes);
+    if (bytes.size() > qsizetype(UINT32_MAX) || !bytes.trimmed().startsWith("<") || nestsTooDeeply(bytes))
+        return std::nullopt;
+    plist_t parsed = nullptr;
+    plist_from_xml(bytes.data(), uint32_t(bytes.size()), &parsed);
+    if (!parsed)
+        return std::nullopt;
+    const std::unique_ptr<void, decltype(&plist_free)> owner(parsed, &plist_free);
+    char *binary = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(parsed, &binary, &length);
+    if (!binary)
+        return std::nullopt;
+    const std::unique_ptr<char, decltype(&plist_to_bin_free)> binaryOwner(binary, &plist_to_bin_free);
+    return plist::decode(QByteArrayView(binary, length));
+}
+
+// Stands for "(?is)<(script|style|head)\b.*?</\1>" replaced by "\n", scanned in linear time: a block ends at the
+// first closing of its name, and once a name has no closing left, its later openings are passed over.
+QString withoutHiddenBlocks(const QString &html)
+{
+    static const std::array<QString, 3> names{u"script"_qs, u"style"_qs, u"head"_qs};
+    std::array<bool, 3> closingsLeft{true, true, true};
+    QString kept;
+    qsizetype copied = 0;
+    for (qsizetype at = html.indexOf(u'<'); at >= 0; at = html.indexOf(u'<', at + 1)) {
+        for (size_t k = 0; k < names.size(); ++k) {
+            const QString &name = names[k];
+            const qsizetype nameEnd = at + 1 + name.size();
+            if (!closingsLeft[k] || !QStringView(html).sliced(at + 1).startsWith(name, Qt::CaseInsensitive) ||
+                isWordAt(html, nameEnd))
+                continue;
+            const QString closing = u"</"_qs + name + u'>';
+            const qsizetype close = html.indexOf(closing, nameEnd, Qt::CaseInsensitive);
+            if (close < 0) {
+                closingsLeft[k] = false;
+                continue;
+            }
+            kept += QStringView(html).sliced(copied, at - copied);
+            kept += u'\n';
+            copied = close + closing.size();
+            at = copied - 1;
+            break;
+        }
+    }
+    kept += QStringView(html).sliced(copied);
+    return kept;
+}
+
+} // namespace pellam::Formats

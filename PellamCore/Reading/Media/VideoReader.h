@@ -1,0 +1,28 @@
+// Reads a video file into a content record. For now only its duration; the real reading (metadata, subtitles,
+// sampled frames looked at, sounds) comes later and replaces these bodies.
+#pragma once
+
+#include "Records/FileContent.h"
+#include "Records/FileFacts.h"
+
+#include <QCoroTask>
+
+#include <stdexcept>
+
+// Any thread with an event loop may call these at once; the file is read on the thread pool.
+namespace pellam::VideoReader {
+
+// The media framework could give no usable duration for the file.
+class NoDuration : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The video's record with its duration. Fails with NoDuration when the duration can't be had; the caller then
+// reads the file with unopenable().
+QCoro::Task<FileContent> read(FileFacts facts);
+// The record of a video the media framework can't open: `unopenable` set. Never fails.
+QCoro::Task<FileContent> unopenable(FileFacts facts);
+
+} // namespace pellam::VideoReader

@@ -1,0 +1,15 @@
+// Reading a picture file into a content record. A stand-in until picture reading (text, labels, faces, pages) is
+// built: it reads nothing yet, so pictures give an empty record and the naming engine goes on with the file's facts.
+#pragma once
+
+#include "Records/FileContent.h"
+#include "Foundation/FileUrl.h"
+
+#include <QCoroTask>
+
+namespace pellam::ContentReader {
+
+// Never fails. For now, always an empty record.
+QCoro::Task<FileContent> readImage(FileUrl url);
+
+} // namespace pellam::ContentReader

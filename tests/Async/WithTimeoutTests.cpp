@@ -1,0 +1,161 @@
+// The async base: the time limit, the first-answer guard, pool work and cancellable sleeps.
+#include "Support/AsyncTest.h"
+#include "Async/WithTimeout.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <atomic>
+#include <stdexcept>
+
+using namespace pellam;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Work on the pool that spins until cancelled, or for `most` at most; tells whether it saw the cancel.
+QCoro::Task<bool> spinUntilCancelled(CancelToken token, std::chrono::milliseconds most, std::atomic<bool> *sawCancel)
+{
+    co_return co_await onPool([token, most, sawCancel] {
+        const bool slept = token.sleepFor(most);
+        *sawCancel = !slept;
+        return slept;
+    });
+}
+
+bool isTimedOut(const PellamError &error)
+{
+    return error.kind() == PellamError::Kind::timedOut;
+}
+
+} // namespace
+
+TEST(WithTimeout, WorkInTimeGivesItsValueAndIsNotCancelled)
+{
+    CancelToken seen;
+    auto work = [&seen](CancelToken token) -> QCoro::Task<int> {
+        seen = token;
+        co_await sleep(50ms);
+        co_return 42;
+    };
+    EXPECT_EQ(test::await(withTimeout(5.0, work)), 42);
+    EXPECT_FALSE(seen.isCancelled());
+}
+
+TEST(WithTimeout, HangingWorkTimesOutNearTheLimitAndIsCancelled)
+{
+    std::atomic<bool> sawCancel = false;
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        test::await(withTimeout(0.3, [&sawCancel](CancelToken token) {
+            return spinUntilCancelled(token, 10s, &sawCancel);
+        }));
+        FAIL() << "no time-out";
+    } catch (const PellamError &error) {
+        EXPECT_TRUE(isTimedOut(error));
+    }
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_GE(elapsed, 290);
+    EXPECT_LT(elapsed, 350);
+    // The work was asked to stop: it notices soon after, far before its own 10 s.
+    for (int wait = 0; wait < 200 && !sawCancel; ++wait)
+        QThread::msleep(5);
+    EXPECT_TRUE(sawCancel);
+}
+
+TEST(WithTimeout, FailuresInsideTheWorkPassThroughUnchanged)
+{
+    auto failing = [](CancelToken) -> QCoro::Task<int> {
+        throw std::invalid_argument("bad input");
+        co_return 0;
+    };
+    try {
+        test::await(withTimeout(5.0, failing));
+        FAIL() << "no failure";
+    } catch (const std::invalid_argument &error) {
+        EXPECT_STREQ(error.what(), "bad input");
+    }
+
+    // An inner limit that runs out first reaches the caller as the work's own error.
+    auto inner = [](CancelToken) -> QCoro::Task<int> {
+        co_return co_await withTimeout(0.05, [](CancelToken token) -> QCoro::Task<int> {
+            co_await sleep(5s, token);
+            co_return 1;
+        });
+    };
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_THROW(test::await(withTimeout(5.0, inner)), PellamError);
+    EXPECT_LT(clock.elapsed(), 1000);
+}
+
+TEST(WithTimeout, ZeroLimitTimesOutUnlessWorkAnswersAtOnce)
+{
+    auto slow = [](CancelToken token) -> QCoro::Task<int> {
+        co_await sleep(1s, token);
+        co_return 1;
+    };
+    EXPECT_THROW(test::await(withTimeout(0, slow)), PellamError);
+    auto immediate = [](CancelToken) -> QCoro::Task<int> { co_return 3; };
+    EXPECT_EQ(test::await(withTimeout(-1, immediate)), 3);
+}
+
+TEST(WithTimeout, WorksForVoid)
+{
+    bool ran = false;
+    test::await(withTimeout(1.0, [&ran](CancelToken) -> QCoro::Task<> {
+        ran = true;
+        co_return;
+    }));
+    EXPECT_TRUE(ran);
+}
+
+TEST(FirstAnswer, OnlyTheFirstOfManyThreadsIsTaken)
+{
+    auto guard = std::make_shared<FirstAnswer<int>>();
+    std::atomic<int> accepted = 0;
+    QList<QThread *> threads;
+    for (int index = 0; index < 8; ++index) {
+        threads.append(QThread::create([guard, index, &accepted] {
+            if (guard->give(index))
+                ++accepted;
+        }));
+        threads.last()->start();
+    }
+    const int value = test::await([](auto guard) -> QCoro::Task<int> { co_return co_await guard->wait(); }(guard));
+    for (QThread *thread : threads) {
+        thread->wait();
+        delete thread;
+    }
+    EXPECT_EQ(accepted, 1);
+    EXPECT_GE(value, 0);
+    EXPECT_LT(value, 8);
+    EXPECT_FALSE(guard->give(99));
+}
+
+TEST(Async, PoolWorkRunsOffTheEventLoopThreadAndPassesErrors)
+{
+    QThread *const home = QThread::currentThread();
+    QThread *worker = nullptr;
+    test::await(onPool([&worker] { worker = QThread::currentThread(); }));
+    EXPECT_NE(worker, home);
+    EXPECT_THROW(test::await(onPool([]() -> int { throw std::runtime_error("disk"); })), std::runtime_error);
+
+    const QString held = QStringLiteral("a value the work owns, long enough to live on the heap");
+    EXPECT_EQ(test::await(onPool([held] { return held + held; })), held + held);
+}
+
+TEST(Async, SleepEndsEarlyWhenCancelled)
+{
+    const CancelToken token;
+    QTimer::singleShot(20ms, [token] { token.cancel(); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(test::await(sleep(5s, token)));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(test::await(sleep(1ms)));
+    EXPECT_FALSE(test::await(sleep(1s, token)));
+}

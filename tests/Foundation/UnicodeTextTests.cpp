@@ -1,0 +1,84 @@
+// ICU text helpers: canonical equivalence, graphemes and regular expressions.
+#include "Foundation/Regex.h"
+#include "Foundation/UnicodeText.h"
+
+#include <gtest/gtest.h>
+
+using namespace pellam;
+
+TEST(UnicodeText, CanonicalEquivalenceKeepsLetterCase)
+{
+    const QString composed = QString::fromUtf8("R\u00E9sum\u00E9.pdf");
+    const QString decomposed = QString::fromUtf8("Re\u0301sume\u0301.pdf");
+    EXPECT_NE(composed, decomposed);
+    EXPECT_TRUE(canonicallyEqual(composed, decomposed));
+    EXPECT_FALSE(canonicallyEqual(composed, composed.toLower()));
+    EXPECT_EQ(canonicalForm(composed), decomposed);
+}
+
+TEST(UnicodeText, GraphemeCount)
+{
+    EXPECT_EQ(graphemeCount(QString()), 0);
+    EXPECT_EQ(graphemeCount(QStringLiteral("abc")), 3);
+    EXPECT_EQ(graphemeCount(QString::fromUtf8("Re\u0301sume\u0301")), 6);
+    EXPECT_EQ(graphemeCount(QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467")), 1);
+    EXPECT_EQ(graphemeCount(QString::fromUtf8("\U0001F1E9\U0001F1EA!")), 2);
+}
+
+TEST(Regex, FirstMatchAndGroupsUseQStringOffsets)
+{
+    const Regex pattern(QStringLiteral("(\\d{4})-(\\d{2})(?:-(\\d{2}))?"));
+    ASSERT_TRUE(pattern.isValid());
+    const QString text = QString::fromUtf8("\U0001F4C4 Bill 2024-05 paid");
+    const auto match = pattern.firstMatch(text);
+    ASSERT_TRUE(match.has_value());
+    EXPECT_EQ(match->captured(text), QStringLiteral("2024-05"));
+    EXPECT_EQ(match->captured(text, 1), QStringLiteral("2024"));
+    EXPECT_EQ(match->ranges[0].start, text.indexOf(u"2024"));
+    EXPECT_EQ(match->ranges[3].start, -1);
+    EXPECT_EQ(match->captured(text, 3), QString());
+}
+
+TEST(Regex, Options)
+{
+    const struct {
+        const char *pattern;
+        Regex::Options options;
+        const char *text;
+        bool matches;
+    } cases[] = {
+        {"invoice", {}, "INVOICE", false},
+        {"invoice", Regex::caseInsensitive, "INVOICE", true},
+        {"^total", {}, "sum\ntotal", false},
+        {"^total", Regex::anchorsMatchLines, "sum\ntotal", true},
+        {"a.b", {}, "a\nb", false},
+        {"a.b", Regex::dotMatchesLineSeparators, "a\nb", true},
+        {"1+1", Regex::ignoreMetacharacters, "x 1+1 y", true},
+        {"1+1", {}, "1+1", false},
+        {"a b  # the letters", Regex::allowCommentsAndWhitespace, "ab", true},
+        {"\\bdon't\\b", Regex::useUnicodeWordBoundaries, "I don't", true},
+    };
+    for (const auto &test : cases) {
+        const Regex regex(QString::fromUtf8(test.pattern), test.options);
+        ASSERT_TRUE(regex.isValid()) << test.pattern;
+        EXPECT_EQ(regex.contains(QString::fromUtf8(test.text)), test.matches) << test.pattern;
+    }
+}
+
+TEST(Regex, AllMatchesReplaceEscapeAndInvalidPatterns)
+{
+    const Regex words(QStringLiteral("\\p{L}+"));
+    EXPECT_EQ(words.matches(QString::fromUtf8("Grüße aus Köln")).size(), 3);
+    EXPECT_EQ(Regex(QStringLiteral("(\\w+)@(\\w+)")).replacing(QStringLiteral("ann@mail bob@post"), QStringLiteral("$2:$1")),
+              QStringLiteral("mail:ann post:bob"));
+
+    const QString literal = QStringLiteral("a.b*(c)");
+    EXPECT_TRUE(Regex(u'^' + Regex::escaped(literal) + u'$').contains(literal));
+    EXPECT_FALSE(Regex(Regex::escaped(literal)).contains(QStringLiteral("aXb")));
+
+    const Regex broken(QStringLiteral("(unclosed"));
+    EXPECT_FALSE(broken.isValid());
+    EXPECT_FALSE(broken.errorText().isEmpty());
+    EXPECT_FALSE(broken.contains(QStringLiteral("unclosed")));
+    EXPECT_TRUE(broken.matches(QStringLiteral("x")).isEmpty());
+}

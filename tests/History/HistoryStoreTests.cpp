@@ -1,0 +1,195 @@
+// The history store: the JSON file and the database side by side, bad entries, and the journal told after saves.
+#include "Support/HistoryEntries.h"
+#include "History/HistoryStore.h"
+#include "Foundation/Sqlite.h"
+
+#include "Support/AsyncTest.h"
+#include "Support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using namespace pellam;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class HistoryStoreTest : public testing::Test
+{
+protected:
+    test::TempFolder folder;
+    const FileUrl support = FileUrl::fromPath(folder.filePath(u"Pellam"_s));
+    const FileUrl file = HistoryStore::fileIn(support);
+    const QString databasePath = folder.filePath(u"Pellam/history.sqlite"_s);
+
+    QByteArray fileBytes() const
+    {
+        QFile json(file.path());
+        return json.open(QIODevice::ReadOnly) ? json.readAll() : QByteArray();
+    }
+
+    QJsonArray fileArray() const { return QJsonDocument::fromJson(fileBytes()).array(); }
+
+    void writeFile(const QByteArray &bytes) const { folder.write(u"Pellam/history.json"_s, bytes); }
+
+    // A folder in the database's place keeps the store on its JSON file alone.
+    void blockDatabase() const { ASSERT_TRUE(QDir().mkpath(databasePath)); }
+};
+
+} // namespace
+
+TEST_F(HistoryStoreTest, FileHoldsTheNewestWhileTheDatabaseKeepsEverything)
+{
+    HistoryStore store(file);
+    ASSERT_TRUE(store.hasDatabase());
+    const QList<HistoryEntry> old = test::makeEntries(2000), recent = test::makeEntries(5000);
+    store.save(old + recent);
+    test::await(store.flush());
+
+    const QJsonArray array = fileArray();
+    ASSERT_EQ(array.size(), HistoryStore::recent);
+    EXPECT_EQ(json::Coder<HistoryEntry>::decode(array.first()), recent.first());
+
+    HistoryStore reopened(file);
+    EXPECT_EQ(test::await(reopened.load()), recent);
+    EXPECT_EQ(test::await(reopened.entries(old.first().batch)), old);
+}
+
+TEST_F(HistoryStoreTest, AnEarlierJsonHistoryMovesIntoTheNewDatabase)
+{
+    const QList<HistoryEntry> entries = test::makeEntries(3);
+    writeFile(json::compactText(json::Coder<QList<HistoryEntry>>::encode(entries).toArray()));
+    EXPECT_EQ(test::await(HistoryStore(file).load()), entries);
+
+    QFile::remove(file.path());
+    HistoryStore again(file);
+    EXPECT_EQ(test::await(again.load()), entries);
+    EXPECT_EQ(test::await(again.entries(entries.first().batch)), entries);
+}
+
+TEST_F(HistoryStoreTest, ABadEntryIsSkippedAndTheFileKeptAside)
+{
+    const QList<HistoryEntry> entries = test::makeEntries(3);
+    QJsonArray array = json::Coder<QList<HistoryEntry>>::encode(entries).toArray();
+    QJsonObject broken = array[1].toObject();
+    broken.remove("undone"_L1);
+    array[1] = broken;
+    const QByteArray original = json::compactText(array);
+    writeFile(original);
+    blockDatabase();
+
+    HistoryStore store(file);
+    ASSERT_FALSE(store.hasDatabase());
+    const QList<HistoryEntry> loaded = test::await(store.load());
+    EXPECT_EQ(loaded, (QList<HistoryEntry>{entries[0], entries[2]}));
+
+    store.save(loaded);
+    const QStringList aside = QDir(support.path()).entryList({u"history.json.unreadable-*"_s});
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(support.appending(aside.first()).path());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), original);
+}
+
+TEST_F(HistoryStoreTest, AnUnreadableFileNeitherEmptiesTheHistoryNorIsLost)
+{
+    HistoryStore store(file);
+    const QList<HistoryEntry> entries = test::makeEntries(4);
+    store.save(entries);
+    test::await(store.flush());
+    writeFile("[{\"id\":");
+
+    EXPECT_EQ(test::await(store.load()), entries);
+    EXPECT_EQ(QDir(support.path()).entryList({u"history.json.unreadable-*"_s}).size(), 1);
+}
+
+TEST_F(HistoryStoreTest, WithoutADatabaseTheFileIsWrittenBeforeSaveReturns)
+{
+    blockDatabase();
+    HistoryStore store(file);
+    const QList<HistoryEntry> entries = test::makeEntries(5002);
+    store.save(entries);
+    EXPECT_EQ(fileArray().size(), HistoryStore::recent);
+    EXPECT_EQ(test::await(store.load()), entries.mid(2));
+    EXPECT_TRUE(test::await(store.entries(entries.first().batch)).isEmpty());
+}
+
+TEST_F(HistoryStoreTest, SavesRunInOrderAndAnEmptyListWritesAnEmptyArray)
+{
+    HistoryStore store(file);
+    const QList<HistoryEntry> first = test::makeEntries(3), second = test::makeEntries(2);
+    store.save(first);
+    store.save(second);
+    test::await(store.flush());
+    EXPECT_EQ(json::Coder<QList<HistoryEntry>>::decode(fileArray()), second);
+
+    store.save({});
+    test::await(store.flush());
+    EXPECT_EQ(fileBytes(), "[]");
+    EXPECT_EQ(test::await(store.load()), first + second);
+}
+
+TEST_F(HistoryStoreTest, ClearLeavesNothingToLoad)
+{
+    HistoryStore store(file);
+    store.save(test::makeEntries(3));
+    test::await(store.clear());
+    EXPECT_FALSE(QFile::exists(file.path()));
+    EXPECT_TRUE(test::await(store.load()).isEmpty());
+}
+
+TEST_F(HistoryStoreTest, TheJournalForgetsAMoveOnlyOnceItsEntryIsCommitted)
+{
+    auto journal = std::make_shared<MoveJournal>(support.appending(QString::fromLatin1(MoveJournal::fileName)));
+    HistoryStore store(file, journal);
+    // Announced through the event loop before the flush that follows a save resumes.
+    QList<QList<HistoryEntry>> saved;
+    QObject::connect(&store, &HistoryStore::saved, [&saved](const QList<HistoryEntry> &durable) { saved.append(durable); });
+    const QList<HistoryEntry> entries = test::makeEntries(2);
+    for (const HistoryEntry &entry : entries)
+        journal->noteMove(entry);
+
+    {
+        // Another connection holding the write lock makes the save's rows fail.
+        SqliteDatabase blocker = *SqliteDatabase::open(databasePath);
+        ASSERT_TRUE(blocker.execute("BEGIN EXCLUSIVE"));
+        store.save(entries);
+        test::await(store.flush());
+        EXPECT_TRUE(QFile::exists(journal->url().path()));
+        EXPECT_EQ(saved, QList<QList<HistoryEntry>>{{}});
+        ASSERT_TRUE(blocker.execute("COMMIT"));
+    }
+
+    store.save(entries);
+    test::await(store.flush());
+    EXPECT_FALSE(QFile::exists(journal->url().path()));
+    EXPECT_EQ(saved, (QList<QList<HistoryEntry>>{{}, entries}));
+}
+
+TEST_F(HistoryStoreTest, ReplayAfterACrashRestoresTheUnsavedMoves)
+{
+    auto journal = std::make_shared<MoveJournal>(support.appending(QString::fromLatin1(MoveJournal::fileName)));
+    const QList<HistoryEntry> savedRun = test::makeEntries(2);
+    {
+        HistoryStore store(file, journal);
+        store.save(savedRun);
+        test::await(store.flush());
+    }
+    HistoryEntry lost = test::makeEntries(1).first();
+    lost.to = FileUrl::fromPath(folder.write(u"Documents/lost.pdf"_s, "data"));
+    journal->noteMove(lost);
+
+    HistoryStore store(file, journal);
+    QList<HistoryEntry> history = test::await(store.load());
+    const MoveJournal::Unsaved unsaved = journal->unsaved(history);
+    ASSERT_EQ(unsaved.moves, QList<HistoryEntry>{lost});
+    history += unsaved.moves;
+    store.save(history);
+    journal->clear();
+    test::await(store.flush());
+    EXPECT_EQ(test::await(HistoryStore(file).load()), savedRun + QList<HistoryEntry>{lost});
+}

@@ -1,0 +1,175 @@
+// The move journal: its line format, forgetting what the history holds, and the replay at start.
+#include "Moving/MoveJournal.h"
+
+#include "Support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+
+using namespace pellam;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class MoveJournalTest : public testing::Test
+{
+protected:
+    test::TempFolder folder;
+    MoveJournal journal{FileUrl::fromPath(folder.filePath(u"support/moves-journal.jsonl"_s))};
+    const QUuid batch = QUuid::createUuid();
+
+    // An entry whose file is at `to` when `placed`.
+    HistoryEntry moved(const QString &name, bool placed = true)
+    {
+        const QString to = folder.filePath(u"Sorted/"_s + name);
+        if (placed)
+            folder.write(u"Sorted/"_s + name, "data");
+        return HistoryEntry{.id = QUuid::createUuid(),
+                            .batch = batch,
+                            .date = QDateTime::currentDateTimeUtc(),
+                            .from = FileUrl::fromPath(folder.filePath(name)),
+                            .to = FileUrl::fromPath(to),
+                            .undone = false};
+    }
+
+    QByteArray journalText() const
+    {
+        QFile file(journal.url().path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void append(const QByteArray &bytes) const
+    {
+        QFile file(journal.url().path());
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(bytes);
+    }
+};
+
+QList<QUuid> ids(const QList<HistoryEntry> &entries)
+{
+    QList<QUuid> list;
+    for (const HistoryEntry &entry : entries)
+        list.append(entry.id);
+    return list;
+}
+
+} // namespace
+
+TEST_F(MoveJournalTest, WritesOneCompactObjectPerLine)
+{
+    const HistoryEntry entry = moved(u"a.pdf"_s);
+    journal.noteMove(entry);
+    journal.noteUndo(entry.id);
+
+    const QByteArray text = journalText();
+    ASSERT_TRUE(text.endsWith('\n'));
+    const QList<QByteArray> lines = text.chopped(1).split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    const QJsonObject made = QJsonDocument::fromJson(lines[0]).object();
+    EXPECT_EQ(made.keys(), QStringList{u"made"_s});
+    EXPECT_EQ(json::Coder<HistoryEntry>::decode(made.value("made"_L1)), entry);
+    EXPECT_EQ(lines[1], "{\"undone\":\"" + entry.id.toString(QUuid::WithoutBraces).toUpper().toLatin1() + "\"}");
+}
+
+TEST_F(MoveJournalTest, ReplayAddsMovesTheHistoryLacksWhoseFilesAreStillThere)
+{
+    const HistoryEntry saved = moved(u"saved.pdf"_s);
+    const HistoryEntry first = moved(u"one.pdf"_s), second = moved(u"two.pdf"_s);
+    const HistoryEntry movedAway = moved(u"gone.pdf"_s, false);
+    HistoryEntry duplicate = moved(u"dup.pdf"_s);
+    duplicate.to = second.to;
+    duplicate.id = first.id;
+    for (const HistoryEntry &entry : {saved, first, movedAway, second, duplicate})
+        journal.noteMove(entry);
+
+    const MoveJournal::Unsaved unsaved = journal.unsaved({saved});
+    EXPECT_EQ(ids(unsaved.moves), (QList<QUuid>{first.id, second.id}));
+    EXPECT_EQ(unsaved.moves.first(), first);
+    EXPECT_TRUE(unsaved.undone.isEmpty());
+}
+
+TEST_F(MoveJournalTest, ReplayMarksUndoOnlyWhenTheFileLeftItsPlace)
+{
+    HistoryEntry backInPlace = moved(u"back.pdf"_s, false);
+    HistoryEntry stillThere = moved(u"there.pdf"_s);
+    HistoryEntry alreadyUndone = moved(u"done.pdf"_s, false);
+    alreadyUndone.undone = true;
+    const HistoryEntry onlyJournalled = moved(u"journalled.pdf"_s, false);
+    const QList<HistoryEntry> history{backInPlace, stillThere, alreadyUndone};
+    journal.noteMove(onlyJournalled);
+    for (const QUuid &id : {backInPlace.id, stillThere.id, alreadyUndone.id, onlyJournalled.id, QUuid::createUuid()})
+        journal.noteUndo(id);
+
+    const MoveJournal::Unsaved unsaved = journal.unsaved(history);
+    EXPECT_TRUE(unsaved.moves.isEmpty());
+    EXPECT_EQ(unsaved.undone, QSet<QUuid>{backInPlace.id});
+}
+
+TEST_F(MoveJournalTest, ReplaySkipsATornLastLine)
+{
+    const HistoryEntry first = moved(u"one.pdf"_s), second = moved(u"two.pdf"_s);
+    journal.noteMove(first);
+    journal.noteMove(second);
+    const QByteArray whole = journalText();
+    QFile::resize(journal.url().path(), whole.size() - 20);
+
+    EXPECT_EQ(ids(journal.unsaved({}).moves), QList<QUuid>{first.id});
+}
+
+TEST_F(MoveJournalTest, ALineAfterATornOneStaysReadable)
+{
+    const HistoryEntry first = moved(u"one.pdf"_s), second = moved(u"two.pdf"_s);
+    journal.noteMove(first);
+    append("{\"made\":{\"id\":");
+    journal.noteMove(second);
+
+    EXPECT_EQ(ids(journal.unsaved({}).moves), (QList<QUuid>{first.id, second.id}));
+}
+
+TEST_F(MoveJournalTest, NothingToReplay)
+{
+    EXPECT_TRUE(journal.unsaved({}).moves.isEmpty());
+    EXPECT_TRUE(journal.unsaved({}).undone.isEmpty());
+    folder.write(u"support/moves-journal.jsonl"_s, "");
+    EXPECT_TRUE(journal.unsaved({moved(u"a.pdf"_s)}).moves.isEmpty());
+}
+
+TEST_F(MoveJournalTest, ForgetKeepsOnlyWhatTheSavedHistoryLacks)
+{
+    HistoryEntry first = moved(u"one.pdf"_s);
+    const HistoryEntry second = moved(u"two.pdf"_s);
+    journal.noteMove(first);
+    journal.noteMove(second);
+    journal.noteUndo(first.id);
+    append("{\"made\":{\"torn\n");
+
+    journal.forget({first});
+    EXPECT_EQ(ids(journal.unsaved({first}).moves), QList<QUuid>{second.id});
+    EXPECT_EQ(journalText().count('\n'), 2) << "the second move and the undo the history doesn't show yet";
+
+    first.undone = true;
+    journal.forget({second, first});
+    EXPECT_FALSE(QFile::exists(journal.url().path()));
+}
+
+TEST_F(MoveJournalTest, ForgetLeavesATextThatIsNotUtf8Alone)
+{
+    const QByteArray bytes("\xff\xfe{\"undone\":1}\n", 16);
+    folder.write(u"support/moves-journal.jsonl"_s, bytes);
+    journal.forget({});
+    EXPECT_EQ(journalText(), bytes);
+    journal.clear();
+    EXPECT_FALSE(QFile::exists(journal.url().path()));
+}
+
+TEST_F(MoveJournalTest, CurrentJournalIsProcessWide)
+{
+    auto shared = std::make_shared<MoveJournal>(journal.url());
+    MoveJournal::setCurrent(shared);
+    EXPECT_EQ(MoveJournal::current(), shared);
+    MoveJournal::setCurrent(nullptr);
+    EXPECT_EQ(MoveJournal::current(), nullptr);
+}

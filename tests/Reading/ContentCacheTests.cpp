@@ -1,0 +1,396 @@
+// The content cache: hits by identity, misses on change, the stored file, damaged files and the delayed save.
+#include "Support/AsyncTest.h"
+#include "Reading/ContentCache.h"
+#include "Platform/PropertyList.h"
+#include "Support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+
+using namespace pellam;
+using namespace std::chrono_literals;
+
+namespace {
+
+QByteArray coded(const FileContent &content)
+{
+    return json::compactText(json::Coder<FileContent>::encode(content).toObject());
+}
+
+FileContent reading(const QString &text)
+{
+    FileContent content;
+    content.text = text;
+    return content;
+}
+
+// Sets the file's modification time to `seconds` and `nanoseconds` after 1970.
+void setModified(const QString &path, time_t seconds, long nanoseconds)
+{
+    const timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+bool rename(const QString &from, const QString &to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Runs the event loop until the cache reports a write, for at most `limit`; false when none came.
+bool awaitSaved(ContentCache &cache, std::chrono::milliseconds limit = 10s)
+{
+    QEventLoop loop;
+    bool saved = false;
+    const auto connection = QObject::connect(&cache, &ContentCache::saved, &loop, [&] {
+        saved = true;
+        loop.quit();
+    });
+    QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(connection);
+    return saved;
+}
+
+class ContentCacheTest : public testing::Test
+{
+protected:
+    FileUrl url(const QString &name) const { return FileUrl::fromPath(folder.filePath(name)); }
+    FileUrl storeUrl() const { return url(QStringLiteral("support/content-cache.plist")); }
+
+    std::optional<FileContent> lookUp(ContentCache &in, const FileUrl &file) { return test::await(in.content(file)); }
+    void keep(ContentCache &in, const FileContent &content, const FileUrl &file)
+    {
+        test::await(in.keep(content, file));
+    }
+
+    test::TempFolder folder;
+    ContentCache cache;
+};
+
+} // namespace
+
+TEST_F(ContentCacheTest, IdentityIsDeviceAndInodeWithSizeAndTime)
+{
+    const QString path = folder.write(QStringLiteral("a.txt"), "hello");
+    setModified(path, 1'700'000'000, 123'456'789);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+
+    const auto identity = ContentCache::identity(FileUrl::fromPath(path));
+    ASSERT_TRUE(identity);
+    EXPECT_EQ(identity->key, QStringLiteral("%1:%2").arg(qint64(status.st_dev)).arg(qint64(status.st_ino)));
+    EXPECT_EQ(identity->size, 5);
+    EXPECT_EQ(identity->modified.time_since_epoch(), 1'700'000'000s + 123'456'789ns);
+
+    EXPECT_FALSE(ContentCache::identity(url(QStringLiteral("missing"))));
+    EXPECT_FALSE(ContentCache::identity(FileUrl()));
+}
+
+TEST_F(ContentCacheTest, RenamedOrMovedFileKeepsItsReading)
+{
+    const QString path = folder.write(QStringLiteral("invoice.pdf"), "%PDF-1.7 body");
+    keep(cache, reading(QStringLiteral("Invoice 42")), FileUrl::fromPath(path));
+
+    QDir().mkpath(folder.filePath(QStringLiteral("Sorted")));
+    const QString moved = folder.filePath(QStringLiteral("Sorted/2024 Invoice.pdf"));
+    ASSERT_TRUE(rename(path, moved));
+    const auto found = lookUp(cache, FileUrl::fromPath(moved));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->text, QStringLiteral("Invoice 42"));
+
+    // A link is looked up as the file it leads to; a copy is another file.
+    const QString link = folder.filePath(QStringLiteral("link.pdf"));
+    ASSERT_TRUE(QFile::link(moved, link));
+    EXPECT_TRUE(lookUp(cache, FileUrl::fromPath(link)));
+    const QString copy = folder.filePath(QStringLiteral("copy.pdf"));
+    ASSERT_TRUE(QFile::copy(moved, copy));
+    EXPECT_FALSE(lookUp(cache, FileUrl::fromPath(copy)));
+
+    // Keeping again replaces the entry.
+    keep(cache, reading(QStringLiteral("Invoice 43")), FileUrl::fromPath(moved));
+    EXPECT_EQ(cache.count(), 1);
+    EXPECT_EQ(lookUp(cache, FileUrl::fromPath(moved))->text, QStringLiteral("Invoice 43"));
+}
+
+TEST_F(ContentCacheTest, ChangedSizeOrTimeIsAMiss)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray contents;
+        time_t seconds;
+        long nanoseconds;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"unchanged", "12345", 0, 500'000'000, true},
+        {"0.9 ms later", "12345", 0, 500'900'000, true},
+        {"0.9 ms earlier", "12345", 0, 499'100'000, true},
+        {"1 ms later", "12345", 0, 501'000'000, false},
+        {"a second later", "12345", 1, 500'000'000, false},
+        {"one byte more", "123456", 0, 500'000'000, false},
+        {"one byte less", "1234", 0, 500'000'000, false},
+    };
+    for (const Case &change : cases) {
+        SCOPED_TRACE(change.name);
+        const QString name = QString::fromLatin1(change.name);
+        const QString path = folder.write(name, "12345");
+        setModified(path, 1'600'000'000, 500'000'000);
+        keep(cache, reading(name), FileUrl::fromPath(path));
+
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(0));
+        ASSERT_EQ(file.write(change.contents), change.contents.size());
+        file.close();
+        setModified(path, 1'600'000'000 + change.seconds, change.nanoseconds);
+
+        EXPECT_EQ(lookUp(cache, FileUrl::fromPath(path)).has_value(), change.hit);
+    }
+    // A miss leaves the stale entry until it is replaced.
+    EXPECT_EQ(cache.count(), qsizetype(std::size(cases)));
+}
+
+TEST_F(ContentCacheTest, StoredReadingsRoundTripWithTheirDates)
+{
+    FileContent content;
+    content.text = QStringLiteral("Grüße aus Köln – 東京 ") + QChar(0) + QStringLiteral("end");
+    content.documentTitle = QStringLiteral("Title");
+    content.imageLabels = {QStringLiteral("document"), QStringLiteral("text")};
+    content.pageCount = 3;
+    content.duration = 12.5;
+    content.pictureSize = QSizeF(1080, 1920);
+    content.faceCount = 2;
+    content.largestFace = 0.25;
+    content.taken = QDateTime(QDate(1890, 7, 14), QTime(9, 30, 15, 250), Qt::UTC);
+    content.latitude = 50.94;
+    content.longitude = 6.96;
+    content.headings = {QStringLiteral("Rechnung")};
+    content.codes = QList<PrintedCode>{};
+    content.spoken = {{0.5, QStringLiteral("hello")}, {3.25, QStringLiteral("world")}};
+    content.heard = true;
+    content.sounds = Soundscape{0.5, 0.25, 0.25, {QStringLiteral("dog")}};
+    content.goodFrames = {1.5, 7};
+    content.subtitles = QStringLiteral("sub");
+    const FileUrl file = FileUrl::fromPath(folder.write(QStringLiteral("a.mov"), "movie"));
+    setModified(file.path(), 1'700'000'000, 987'654'321);
+
+    cache.use(storeUrl());
+    keep(cache, content, file);
+    test::await(cache.save());
+
+    ContentCache restarted;
+    restarted.use(storeUrl());
+    const auto found = lookUp(restarted, file);
+    ASSERT_TRUE(found);
+    content.text.remove(QChar(0));
+    EXPECT_EQ(coded(*found), coded(content));
+    EXPECT_EQ(found->taken, content.taken);
+
+    // The stored form: version 8, the identity key, a date for the file's time and one inside the reading.
+    const auto stored = plist::read(storeUrl().path());
+    ASSERT_TRUE(stored);
+    const QVariantMap top = stored->toMap();
+    EXPECT_EQ(top.value(QStringLiteral("engine")).toLongLong(), 8);
+    const QVariantMap entry = top.value(QStringLiteral("entries")).toMap().value(ContentCache::identity(file)->key).toMap();
+    EXPECT_EQ(entry.value(QStringLiteral("size")).toLongLong(), 5);
+    EXPECT_EQ(entry.value(QStringLiteral("modified")).toDateTime(),
+              QDateTime::fromMSecsSinceEpoch(1'700'000'000'988, Qt::UTC));
+    EXPECT_EQ(entry.value(QStringLiteral("content")).toMap().value(QStringLiteral("taken")).toDateTime(),
+              content.taken);
+    EXPECT_FALSE(entry.contains(QStringLiteral("path")));
+}
+
+TEST_F(ContentCacheTest, EmptyReadingHoldsOnlyAtItsPath)
+{
+    // The reading guard answers a suspect path with an empty record, which the reader keeps; the same file under
+    // another path is no suspect and must be read.
+    const QString suspect = folder.write(QStringLiteral("crasher.pdf"), "%PDF");
+    cache.use(storeUrl());
+    keep(cache, FileContent{}, FileUrl::fromPath(suspect));
+    EXPECT_TRUE(lookUp(cache, FileUrl::fromPath(suspect)));
+
+    const QString renamed = folder.filePath(QStringLiteral("renamed.pdf"));
+    ASSERT_TRUE(rename(suspect, renamed));
+    EXPECT_FALSE(lookUp(cache, FileUrl::fromPath(renamed)));
+
+    // Also after a restart.
+    test::await(cache.save());
+    ContentCache restarted;
+    restarted.use(storeUrl());
+    EXPECT_FALSE(lookUp(restarted, FileUrl::fromPath(renamed)));
+    ASSERT_TRUE(rename(renamed, suspect));
+    EXPECT_TRUE(lookUp(restarted, FileUrl::fromPath(suspect)));
+
+    // Once read at the new path, the reading follows the file as any other.
+    ASSERT_TRUE(rename(suspect, renamed));
+    keep(restarted, reading(QStringLiteral("read at last")), FileUrl::fromPath(renamed));
+    ASSERT_TRUE(rename(renamed, suspect));
+    EXPECT_EQ(lookUp(restarted, FileUrl::fromPath(suspect))->text, QStringLiteral("read at last"));
+}
+
+TEST_F(ContentCacheTest, OtherVersionsAndDamagedFilesStartEmpty)
+{
+    const FileUrl file = FileUrl::fromPath(folder.write(QStringLiteral("old.txt"), "old"));
+    const auto identity = *ContentCache::identity(file);
+    const QString key = identity.key;
+    const QVariantMap goodContent = plist::fromJsonRecord(
+        json::Coder<FileContent>::encode(reading(QStringLiteral("old reading"))).toObject(), {});
+    const QVariantMap goodEntry{{QStringLiteral("size"), identity.size},
+                                {QStringLiteral("modified"),
+                                 QDateTime::fromMSecsSinceEpoch(
+                                     std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         identity.modified.time_since_epoch())
+                                         .count(),
+                                     Qt::UTC)},
+                                {QStringLiteral("content"), goodContent}};
+    const auto saved = [&](const QVariant &engine, const QVariantMap &entry) {
+        QVariantMap top{{QStringLiteral("entries"), QVariantMap{{key, entry}}}};
+        if (engine.isValid())
+            top.insert(QStringLiteral("engine"), engine);
+        return *plist::encode(top);
+    };
+    const auto with = [](QVariantMap map, const QString &name, const QVariant &value) {
+        if (value.isValid())
+            map.insert(name, value);
+        else
+            map.remove(name);
+        return map;
+    };
+    const auto content = QStringLiteral("content");
+    QByteArray noise(4096, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    const QByteArray good = saved(qint64(8), goodEntry);
+
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"version 7", saved(qint64(7), goodEntry)},
+        {"no version", saved({}, goodEntry)},
+        {"version as text", saved(QStringLiteral("8"), goodEntry)},
+        {"entry without size", saved(qint64(8), with(goodEntry, QStringLiteral("size"), {}))},
+        {"entry with a real size", saved(qint64(8), with(goodEntry, QStringLiteral("size"), 5.0))},
+        {"entry without time", saved(qint64(8), with(goodEntry, QStringLiteral("modified"), {}))},
+        {"entry with a path number", saved(qint64(8), with(goodEntry, QStringLiteral("path"), qint64(1)))},
+        {"reading without text", saved(qint64(8), with(goodEntry, content, with(goodContent, QStringLiteral("text"), {})))},
+        {"reading with a number as text",
+         saved(qint64(8), with(goodEntry, content, with(goodContent, QStringLiteral("text"), qint64(7))))},
+        {"random bytes", noise},
+        {"cut short", good.left(good.size() / 2)},
+        {"empty", {}},
+    };
+
+    // The good file is read, to show that the damage is what makes the difference.
+    QDir().mkpath(storeUrl().parent().path());
+    {
+        QFile store(storeUrl().path());
+        ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+        store.write(good);
+    }
+    cache.use(storeUrl());
+    ASSERT_TRUE(lookUp(cache, file));
+
+    for (const Case &damage : cases) {
+        SCOPED_TRACE(damage.name);
+        QFile store(storeUrl().path());
+        ASSERT_TRUE(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        store.write(damage.bytes);
+        store.close();
+
+        cache.use(storeUrl());
+        EXPECT_FALSE(lookUp(cache, file));
+        EXPECT_EQ(cache.count(), 0);
+    }
+
+    // The next save writes version 8 with only the new entries.
+    const FileUrl fresh = FileUrl::fromPath(folder.write(QStringLiteral("new.txt"), "new"));
+    keep(cache, reading(QStringLiteral("new reading")), fresh);
+    test::await(cache.save());
+    const QVariantMap top = plist::read(storeUrl().path())->toMap();
+    EXPECT_EQ(top.value(QStringLiteral("engine")).toLongLong(), 8);
+    EXPECT_EQ(top.value(QStringLiteral("entries")).toMap().keys(), QStringList{ContentCache::identity(fresh)->key});
+}
+
+TEST_F(ContentCacheTest, RunOfKeepsIsSavedOnceAfterTheDelay)
+{
+    ContentCache quick({.saveDelay = 50ms, .capacity = 40000});
+    quick.use(storeUrl());
+    QStringList keys;
+    for (const QString &name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+        const FileUrl file = FileUrl::fromPath(folder.write(name, name.toUtf8()));
+        keys.append(ContentCache::identity(file)->key);
+        keep(quick, reading(name), file);
+    }
+    int writes = 0;
+    QObject::connect(&quick, &ContentCache::saved, [&writes] { ++writes; });
+    ASSERT_TRUE(awaitSaved(quick));
+    EXPECT_EQ(writes, 1);
+    keys.sort();
+    EXPECT_EQ(plist::read(storeUrl().path())->toMap().value(QStringLiteral("entries")).toMap().keys(), keys);
+}
+
+TEST_F(ContentCacheTest, NothingIsStoredOrWrittenWithoutAFileOrBeforeUse)
+{
+    // A file that is gone stores nothing.
+    keep(cache, reading(QStringLiteral("gone")), url(QStringLiteral("deleted.txt")));
+    EXPECT_EQ(cache.count(), 0);
+
+    // Without a cache file, keeps stay in memory and use() drops them.
+    keep(cache, reading(QStringLiteral("memory")), FileUrl::fromPath(folder.write(QStringLiteral("m.txt"), "m")));
+    EXPECT_EQ(cache.count(), 1);
+    test::await(cache.save());
+    cache.use(storeUrl());
+    EXPECT_EQ(cache.count(), 0);
+
+    // Quitting before any lookup or keep leaves the stored file as it is, even one that can't be read.
+    QDir().mkpath(storeUrl().parent().path());
+    const QString stored = folder.write(QStringLiteral("support/content-cache.plist"), "not a property list");
+    test::await(cache.save());
+    QFile file(stored);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("not a property list"));
+}
+
+TEST_F(ContentCacheTest, FullCacheDropsTheOldestFiles)
+{
+    ContentCache small({.saveDelay = 4000ms, .capacity = 3});
+    const auto file = [&](const char *name, time_t modified) {
+        const QString path = folder.write(QString::fromLatin1(name), name);
+        setModified(path, modified, 0);
+        return FileUrl::fromPath(path);
+    };
+    const FileUrl old = file("old", 1'000'000'000);
+    const FileUrl middle = file("middle", 1'200'000'000);
+    const FileUrl newer = file("newer", 1'300'000'000);
+    const FileUrl newest = file("newest", 1'400'000'000);
+    const FileUrl oldest = file("oldest", 900'000'000);
+    for (const FileUrl &each : {middle, old, newer})
+        keep(small, reading(each.fileName()), each);
+    keep(small, reading(QStringLiteral("again")), newer);
+    EXPECT_EQ(small.count(), 3);
+
+    keep(small, reading(QStringLiteral("newest")), newest);
+    EXPECT_EQ(small.count(), 3);
+    EXPECT_FALSE(lookUp(small, old));
+    EXPECT_TRUE(lookUp(small, middle));
+
+    // The file just kept goes when it is the oldest.
+    keep(small, reading(QStringLiteral("oldest")), oldest);
+    EXPECT_EQ(small.count(), 3);
+    EXPECT_FALSE(lookUp(small, oldest));
+    EXPECT_TRUE(lookUp(small, newest));
+}

@@ -1,0 +1,98 @@
+// Tests of the RTF plain-text reader.
+#include "Reading/Documents/RtfReader.h"
+#include "Support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace pellam;
+using pellam::test::TempFolder;
+
+namespace {
+
+QString text(const char *rtf)
+{
+    return RtfReader::plainText(QByteArrayView(rtf)).value_or(QStringLiteral("<none>"));
+}
+
+} // namespace
+
+TEST(RtfReader, ReadsTheDocumentsText)
+{
+    struct Case
+    {
+        const char *rtf;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"{\\rtf1 Hello}", QStringLiteral("Hello")},
+        {"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times;}{\\f1 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
+         "{\\stylesheet{\\s0 Normal;}}{\\info{\\title Secret}{\\author Me}}\\pard\\f0\\fs24 Body\\par}",
+         QStringLiteral("Body\n")},
+        // A TextEdit document: a backslash at the end of a line breaks the paragraph.
+        {"{\\rtf1\\ansi\\ansicpg1252\\cocoartf2639\n{\\fonttbl\\f0\\fswiss\\fcharset0 Helvetica;}\n"
+         "{\\colortbl;\\red255\\green255\\blue255;}\n{\\*\\expandedcolortbl;;}\n\\f0\\fs24 \\cf0 First\\\nSecond}",
+         QStringLiteral("First\nSecond")},
+        {"{\\rtf1 a\\tab b\\line c\\emdash d\\~e\\{\\}\\\\ \\lquote q\\rquote\\bullet}",
+         QStringLiteral("a\tb\nc\u2014d\u00A0e{}\\ \u2018q\u2019\u2022")},
+        // Line ends in the source are not text; the space after a control word is its delimiter.
+        {"{\\rtf1 one\r\ntwo \\b bold\\b0  end}", QStringLiteral("onetwo bold end")},
+        {"{\\rtf1 x{\\*\\unknown hidden}y{\\pict\\pngblip 89504e47}z}", QStringLiteral("xyz")},
+        {"{\\rtf1{\\header Head}{\\footer Foot}Main}", QStringLiteral("Main")},
+        {"{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt Link}}}", QStringLiteral("Link")},
+        {"{\\rtf1 a\\bin4 }}}}b}", QStringLiteral("ab")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(text(c.rtf), c.expected) << c.rtf;
+}
+
+TEST(RtfReader, DecodesCodePagesAndUnicode)
+{
+    struct Case
+    {
+        const char *rtf;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"{\\rtf1\\ansi caf\\'e9 \\'80}", QStringLiteral("caf\u00E9 \u20AC")},
+        {"{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8}", QStringLiteral("\u041F\u0440\u0438")},
+        // Shift-JIS: two bytes make one character.
+        {"{\\rtf1\\ansi\\ansicpg932 \\'93\\'fa\\'96\\'7b}", QStringLiteral("\u65E5\u672C")},
+        {"{\\rtf1\\mac \\'8e}", QStringLiteral("\u00E9")},
+        // \uN skips one fallback character by default, \ucN sets how many; negative N wraps to 16 bits.
+        {"{\\rtf1 \\u8364?x}", QStringLiteral("\u20ACx")},
+        {"{\\rtf1\\uc2 \\u26085\\'93\\'fa\\u26412 ??y}", QStringLiteral("\u65E5\u672Cy")},
+        {"{\\rtf1\\uc0 \\u233 x}", QStringLiteral("\u00E9x")},
+        {"{\\rtf1 \\u-10179\\'3f\\u-8704\\'3f}", QStringLiteral("\U0001F600")},
+        // The fallback count ends with its group.
+        {"{\\rtf1{\\uc3 \\u233 a}bc}", QStringLiteral("\u00E9bc")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(text(c.rtf), c.expected) << c.rtf;
+}
+
+TEST(RtfReader, DamagedInputGivesWhatItCan)
+{
+    EXPECT_FALSE(RtfReader::plainText(QByteArrayView("plain text")));
+    EXPECT_FALSE(RtfReader::plainText(QByteArrayView("")));
+    EXPECT_EQ(text("{\\rtf1 cut sh"), QStringLiteral("cut sh"));
+    EXPECT_EQ(text("{\\rtf1 a}}}b{{"), QStringLiteral("ab"));
+    EXPECT_EQ(text("{\\rtf1 a\\'"), QStringLiteral("a"));
+    EXPECT_EQ(text("{\\rtf1 a\\'zz b\\"), QStringLiteral("azz b"));
+    EXPECT_TRUE(RtfReader::plainText(QByteArrayView("{\\rtf1 \\u99999999999999999999 z\\bin-5 \\uc-3 \\u1}")));
+
+    // Deep nesting is read without recursion.
+    QByteArray deep = "{\\rtf1 ";
+    deep += QByteArray(200000, '{') + "deep" + QByteArray(200000, '}') + "}";
+    EXPECT_EQ(RtfReader::plainText(QByteArrayView(deep)), QStringLiteral("deep"));
+}
+
+TEST(RtfReader, ReadsFilesAndRtfdFolders)
+{
+    const TempFolder folder;
+    EXPECT_EQ(RtfReader::plainText(FileUrl::fromPath(folder.write("a.rtf", "{\\rtf1 File}"))), QStringLiteral("File"));
+    folder.write("b.rtfd/TXT.rtf", "{\\rtf1 Folder}");
+    folder.write("b.rtfd/picture.png", "png");
+    EXPECT_EQ(RtfReader::plainText(FileUrl::fromPath(folder.filePath("b.rtfd"))), QStringLiteral("Folder"));
+    EXPECT_FALSE(RtfReader::plainText(FileUrl::fromPath(folder.filePath("missing.rtf"))));
+    EXPECT_FALSE(RtfReader::plainText(FileUrl::fromPath(folder.path())));
+}
