@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -39,11 +38,8 @@ public:
         const timespec times[2] = {dayAgo, dayAgo};
         for (int i = 0; i < fileCount; ++i) {
             const auto &kind = kinds[i % std::size(kinds)];
-            const QByteArray path = QStringLiteral("%1/file %2.%3")
-                                        .arg(m_dir.path())
-                                        .arg(i)
-                                        .arg(QLatin1StringView(kind.extension))
-                                        .toUtf8();
+            const QByteArray path =
+                u"%1/file %2.%3"_s.arg(m_dir.path()).arg(i).arg(QLatin1StringView(kind.extension)).toUtf8();
             const int fd = open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             if (fd < 0)
                 continue;

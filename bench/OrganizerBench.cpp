@@ -6,8 +6,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
 
@@ -28,7 +29,7 @@ public:
         }
     }
 
-    static QString name(int i) { return QStringLiteral("scan %1.pdf").arg(i, 4, 10, QLatin1Char('0')); }
+    static QString name(int i) { return u"scan %1.pdf"_s.arg(i, 4, 10, QLatin1Char('0')); }
     FileUrl url(int i) const { return FileUrl::fromPath(m_dir.filePath(name(i))); }
     QString path() const { return m_dir.path(); }
 
@@ -52,8 +53,8 @@ void applyThenUndo(benchmark::State &state)
         QList<HistoryEntry> entries;
         entries.reserve(fileCount);
         for (int i = 0; i < fileCount; ++i) {
-            const Proposal proposal(folder.url(i), QStringLiteral("Invoice %1.pdf").arg(i), std::nullopt,
-                                    FileCategory::invoice, {}, Proposal::Source::basicRules, std::nullopt);
+            const Proposal proposal(folder.url(i), u"Invoice %1.pdf"_s.arg(i), std::nullopt, FileCategory::invoice, {},
+                                    Proposal::Source::basicRules, std::nullopt);
             entries.append(Organizer::apply(proposal, batch, settings).entry);
         }
         for (const HistoryEntry &entry : entries)
@@ -69,16 +70,16 @@ void applyThenUndo(benchmark::State &state)
 void shellMv(benchmark::State &state)
 {
     SampleFolder folder;
-    QStringList arguments{QStringLiteral("-c"),
-                          QStringLiteral("for f; do mv -n -- \"$f\" \"renamed $f\"; done; "
-                                         "for f; do mv -n -- \"renamed $f\" \"$f\"; done"),
-                          QStringLiteral("sh")};
+    QStringList arguments{u"-c"_s,
+                          u"for f; do mv -n -- \"$f\" \"renamed $f\"; done; "
+                          "for f; do mv -n -- \"renamed $f\" \"$f\"; done"_s,
+                          u"sh"_s};
     for (int i = 0; i < fileCount; ++i)
         arguments.append(SampleFolder::name(i));
     for (auto _ : state) {
         QProcess shell;
         shell.setWorkingDirectory(folder.path());
-        shell.start(QStringLiteral("sh"), arguments);
+        shell.start(u"sh"_s, arguments);
         if (!shell.waitForFinished(-1) || shell.exitCode() != 0)
             state.SkipWithError("the shell loop failed");
     }

@@ -1,19 +1,20 @@
 // Reading the text of 200 PDFs with the content reader, side by side with poppler's pdftotext over the same files,
 // and the same folder through the content reader's entry with a cold and a warm cache.
-#include "Support/AsyncTest.h"
-#include "Support/SamplePdf.h"
+#include "Files/FileInspector.h"
 #include "Reading/ContentCache.h"
 #include "Reading/ContentReader.h"
-#include "Files/FileInspector.h"
 #include "Reading/Documents/PdfReading.h"
+#include "Support/AsyncTest.h"
+#include "Support/SamplePdf.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -26,11 +27,10 @@ const QStringList &samplePaths()
     static const QStringList paths = [] {
         QStringList written;
         for (int i = 0; i < fileCount; ++i) {
-            const QByteArray pdf =
-                pellam::test::samplePdf({pellam::test::textPage(QStringLiteral("Invoice %1").arg(i), 60),
-                                         pellam::test::textPage(QStringLiteral("Terms"), 60),
-                                         pellam::test::textPage(QStringLiteral("Notes"), 30)});
-            const QString path = folder.filePath(QStringLiteral("sample-%1.pdf").arg(i));
+            const QByteArray pdf = pellam::test::samplePdf({pellam::test::textPage(u"Invoice %1"_s.arg(i), 60),
+                                                            pellam::test::textPage(u"Terms"_s, 60),
+                                                            pellam::test::textPage(u"Notes"_s, 30)});
+            const QString path = folder.filePath(u"sample-%1.pdf"_s.arg(i));
             QFile file(path);
             if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
                 qFatal("can't write %s", qPrintable(path));
@@ -58,7 +58,7 @@ void readPdfText(benchmark::State &state)
 
 void pdftotextText(benchmark::State &state)
 {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    const QString program = QStandardPaths::findExecutable(u"pdftotext"_s);
     if (program.isEmpty()) {
         state.SkipWithError("pdftotext is not installed");
         return;
@@ -68,8 +68,7 @@ void pdftotextText(benchmark::State &state)
     for (auto _ : state) {
         for (const QString &path : paths) {
             QProcess process;
-            process.start(program, {QStringLiteral("-q"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
-                                    QStringLiteral("-")});
+            process.start(program, {u"-q"_s, u"-enc"_s, u"UTF-8"_s, path, u"-"_s});
             process.waitForFinished(-1);
             bytes += process.readAllStandardOutput().size();
         }

@@ -8,7 +8,8 @@
 
 namespace pellam {
 
-struct CancelToken::State {
+struct CancelToken::State
+{
     std::atomic<bool> cancelled = false;
     std::mutex mutex;
     std::condition_variable wake;

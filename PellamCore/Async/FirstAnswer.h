@@ -33,7 +33,8 @@ public:
     // Awaited once, by the owner.
     auto wait()
     {
-        struct Awaiter {
+        struct Awaiter
+        {
             FirstAnswer &guard;
             bool await_ready() const
             {
@@ -68,7 +69,8 @@ private:
         }
         // Resumed after the lock is let go, never while it is held.
         if (waiter && m_home)
-            QMetaObject::invokeMethod(m_home.data(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                m_home.data(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
         return true;
     }
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace pellam {
 
 Stopwatch &Stopwatch::shared()
@@ -39,9 +41,10 @@ QString Stopwatch::report() const
     for (const QString &label : labels) {
         const Total total = m_totals.value(label);
         const double each = total.seconds / (total.count < 2 ? 1 : total.count);
-        lines.append(QStringLiteral("  ") + label.leftJustified(34) + u' ' + QString::number(total.seconds, 'f', 2).rightJustified(7) +
-                     QStringLiteral(" s in all  ") + QString::number(total.count).rightJustified(4) + QStringLiteral("\u00D7  ") +
-                     QString::number(each, 'f', 2).rightJustified(6) + QStringLiteral(" s each"));
+        lines.append(u"  "_s + label.leftJustified(34) + u' ' +
+                     QString::number(total.seconds, 'f', 2).rightJustified(7) + u" s in all  "_s +
+                     QString::number(total.count).rightJustified(4) + u"\u00D7  "_s +
+                     QString::number(each, 'f', 2).rightJustified(6) + u" s each"_s);
     }
     return lines.join(u'\n');
 }

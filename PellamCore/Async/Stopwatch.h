@@ -29,7 +29,8 @@ public:
     {
         if (!on.load())
             co_return co_await step();
-        struct Record {
+        struct Record
+        {
             QString label;
             BootClock::time_point start = BootClock::now();
             ~Record() { shared().add(label, BootClock::now() - start); }
@@ -43,7 +44,8 @@ public:
     QString report() const;
 
 private:
-    struct Total {
+    struct Total
+    {
         double seconds = 0;
         int count = 0;
     };

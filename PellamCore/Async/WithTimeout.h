@@ -43,7 +43,8 @@ QCoro::Task<T> withTimeout(double seconds, Work work)
     const CancelToken token;
     detail::raceWork<T>(guard, std::move(work), token);
 
-    const auto limit = std::chrono::milliseconds(std::isfinite(seconds) && seconds > 0 ? std::llround(seconds * 1000) : 0);
+    const auto limit =
+        std::chrono::milliseconds(std::isfinite(seconds) && seconds > 0 ? std::llround(seconds * 1000) : 0);
     QTimer::singleShot(limit, Qt::PreciseTimer, [guard, token] {
         if (guard->give(std::make_exception_ptr(PellamError::timedOut())))
             token.cancel();

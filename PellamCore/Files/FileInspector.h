@@ -1,10 +1,10 @@
 // What the file system says about files without reading their content: one file's facts, a folder's loose files.
 #pragma once
 
-#include "Records/ContentType.h"
-#include "Records/FileFacts.h"
 #include "Foundation/FileUrl.h"
 #include "Platform/FileSystem.h"
+#include "Records/ContentType.h"
+#include "Records/FileFacts.h"
 
 #include <QDateTime>
 #include <QList>

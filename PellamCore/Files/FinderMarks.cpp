@@ -1,8 +1,8 @@
 // Tags and comments over the freedesktop "user.xdg.tags" and "user.xdg.comment" attributes.
 #include "Files/FinderMarks.h"
 
-#include "Platform/ExtendedAttributes.h"
 #include "Foundation/UnicodeText.h"
+#include "Platform/ExtendedAttributes.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>

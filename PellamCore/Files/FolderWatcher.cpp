@@ -8,11 +8,14 @@
 #include <QHash>
 #include <QMap>
 
+#include <sys/inotify.h>
+
 #include <condition_variable>
 #include <mutex>
-#include <sys/inotify.h>
 #include <thread>
 #include <unordered_map>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace pellam {
 namespace {
@@ -46,7 +49,7 @@ QString resolvedPath(const QString &path)
     const qsizetype slash = path.lastIndexOf(u'/');
     if (slash < 0)
         return path;
-    return joined(resolvedPath(slash == 0 ? QStringLiteral("/") : path.left(slash)), path.mid(slash + 1));
+    return joined(resolvedPath(slash == 0 ? u"/"_s : path.left(slash)), path.mid(slash + 1));
 }
 
 } // namespace
@@ -74,7 +77,7 @@ void FolderWatcher::Handler::receive(const QStringList &paths, const QList<quint
         const qsizetype slash = path.lastIndexOf(u'/');
         if (slash < 0 || path == u'/')
             continue;
-        const QString parent = slash == 0 ? QStringLiteral("/") : path.left(slash);
+        const QString parent = slash == 0 ? u"/"_s : path.left(slash);
         for (qsizetype root = 0; root < m_roots.size(); ++root) {
             if (m_roots[root].path == parent) {
                 if (!changed[root])
@@ -204,7 +207,7 @@ private:
             for (qsizetype start = 0; start < path.size() - 1;) {
                 const qsizetype next = path.indexOf(u'/', start + 1);
                 const qsizetype end = next < 0 ? path.size() : next;
-                const QString above = start == 0 ? QStringLiteral("/") : path.left(start);
+                const QString above = start == 0 ? u"/"_s : path.left(start);
                 wanted[above].path = above;
                 wanted[above].way[path.mid(start + 1, end - start - 1)].append(root);
                 start = end;

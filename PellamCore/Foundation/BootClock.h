@@ -6,7 +6,8 @@
 
 namespace pellam {
 
-struct BootClock {
+struct BootClock
+{
     using duration = std::chrono::nanoseconds;
     using rep = duration::rep;
     using period = duration::period;

@@ -27,9 +27,11 @@ public:
     // Every case in declaration order.
     static const std::array<Derived, N> &allCases()
     {
-        static constexpr auto cases = []<std::size_t... I>(std::index_sequence<I...>) {
+        static constexpr auto cases = []<std::size_t... I>(std::index_sequence<I...>)
+        {
             return std::array<Derived, N>{Derived(Value(I))...};
-        }(std::make_index_sequence<N>{});
+        }
+        (std::make_index_sequence<N>{});
         return cases;
     }
 
@@ -50,8 +52,11 @@ protected:
 };
 
 template <typename E>
-concept CaseEnumeration = requires(E e) {
-    { e.rawValue() } -> std::same_as<QString>;
+concept CaseEnumeration = requires(E e)
+{
+    {
+        e.rawValue()
+        } -> std::same_as<QString>;
     typename E::Value;
 };
 
@@ -62,6 +67,7 @@ template <CaseEnumeration E> size_t qHash(E value, size_t seed = 0) noexcept
 
 } // namespace pellam
 
-template <pellam::CaseEnumeration E> struct std::hash<E> {
+template <pellam::CaseEnumeration E> struct std::hash<E>
+{
     size_t operator()(E value) const noexcept { return pellam::qHash(value); }
 };

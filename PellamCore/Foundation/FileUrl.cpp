@@ -2,7 +2,10 @@
 #include "Foundation/FileUrl.h"
 
 #include <QDir>
+#include <QFile>
 #include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace pellam {
 
@@ -19,6 +22,11 @@ std::optional<FileUrl> FileUrl::fromUrlText(const QString &text)
     if (!url.isValid() || !url.isLocalFile())
         return std::nullopt;
     return fromPath(url.toLocalFile());
+}
+
+QByteArray FileUrl::nativePath() const
+{
+    return QFile::encodeName(m_path);
 }
 
 QString FileUrl::toUrlText() const
@@ -49,7 +57,7 @@ FileUrl FileUrl::parent() const
 {
     const qsizetype slash = m_path.lastIndexOf(u'/');
     if (slash <= 0)
-        return FileUrl(QStringLiteral("/"));
+        return FileUrl(u"/"_s);
     return FileUrl(m_path.left(slash));
 }
 

@@ -1,6 +1,7 @@
 // The one way the engine names a file: an absolute path in memory, file-URL text when stored.
 #pragma once
 
+#include <QByteArray>
 #include <QHashFunctions>
 #include <QString>
 
@@ -21,6 +22,8 @@ public:
 
     bool isEmpty() const { return m_path.isEmpty(); }
     const QString &path() const { return m_path; }
+    // The path as system calls take it, in the file-name encoding (UTF-8 here).
+    QByteArray nativePath() const;
     QString toUrlText() const;
 
     // The last path component, extension included.
@@ -34,7 +37,10 @@ public:
     FileUrl appending(const QString &name) const;
 
     friend bool operator==(const FileUrl &, const FileUrl &) = default;
-    friend std::strong_ordering operator<=>(const FileUrl &a, const FileUrl &b) { return a.m_path.compare(b.m_path) <=> 0; }
+    friend std::strong_ordering operator<=>(const FileUrl &a, const FileUrl &b)
+    {
+        return a.m_path.compare(b.m_path) <=> 0;
+    }
 
 private:
     explicit FileUrl(QString path) : m_path(std::move(path)) {}
@@ -49,6 +55,7 @@ inline size_t qHash(const FileUrl &url, size_t seed = 0) noexcept
 
 } // namespace pellam
 
-template <> struct std::hash<pellam::FileUrl> {
+template <> struct std::hash<pellam::FileUrl>
+{
     size_t operator()(const pellam::FileUrl &url) const noexcept { return pellam::qHash(url); }
 };

@@ -38,55 +38,71 @@ double referenceSeconds(const QDateTime &date);
 // Converts one value type to and from JSON; records add their own specialisations.
 template <typename T> struct Coder;
 
-template <> struct Coder<QString> {
+template <> struct Coder<QString>
+{
     static QString decode(const QJsonValue &value);
     static QJsonValue encode(const QString &value) { return value; }
 };
-template <> struct Coder<bool> {
+template <> struct Coder<bool>
+{
     static bool decode(const QJsonValue &value);
     static QJsonValue encode(bool value) { return value; }
 };
-template <> struct Coder<double> {
+template <> struct Coder<double>
+{
     static double decode(const QJsonValue &value);
     static QJsonValue encode(double value) { return value; }
 };
-template <> struct Coder<qint64> {
+template <> struct Coder<qint64>
+{
     static qint64 decode(const QJsonValue &value);
     static QJsonValue encode(qint64 value) { return value; }
 };
-template <> struct Coder<int> {
+template <> struct Coder<int>
+{
     static int decode(const QJsonValue &value);
     static QJsonValue encode(int value) { return value; }
 };
-template <> struct Coder<quint64> {
+template <> struct Coder<quint64>
+{
     static quint64 decode(const QJsonValue &value);
     // JSON numbers past the signed 64-bit range are kept as doubles, which Qt can hold.
     static QJsonValue encode(quint64 value);
 };
-template <> struct Coder<QUuid> {
+template <> struct Coder<QUuid>
+{
     static QUuid decode(const QJsonValue &value);
     static QJsonValue encode(const QUuid &value);
 };
-template <> struct Coder<QDateTime> {
+template <> struct Coder<QDateTime>
+{
     static QDateTime decode(const QJsonValue &value);
     static QJsonValue encode(const QDateTime &value) { return referenceSeconds(value); }
 };
-template <> struct Coder<FileUrl> {
+template <> struct Coder<FileUrl>
+{
     static FileUrl decode(const QJsonValue &value);
     static QJsonValue encode(const FileUrl &value) { return value.toUrlText(); }
 };
-template <> struct Coder<QJsonObject> {
+template <> struct Coder<QJsonObject>
+{
     static QJsonObject decode(const QJsonValue &value);
     static QJsonValue encode(const QJsonObject &value) { return value; }
 };
 
 // Enumerations stored by their case names.
 template <typename E>
-    requires requires(E e, QStringView raw) {
-        { E::fromRawValue(raw) } -> std::same_as<std::optional<E>>;
-        { e.rawValue() } -> std::same_as<QString>;
-    }
-struct Coder<E> {
+requires requires(E e, QStringView raw)
+{
+    {
+        E::fromRawValue(raw)
+        } -> std::same_as<std::optional<E>>;
+    {
+        e.rawValue()
+        } -> std::same_as<QString>;
+}
+struct Coder<E>
+{
     static E decode(const QJsonValue &value)
     {
         if (const auto decoded = E::fromRawValue(Coder<QString>::decode(value)))
@@ -96,7 +112,8 @@ struct Coder<E> {
     static QJsonValue encode(E value) { return value.rawValue(); }
 };
 
-template <typename T> struct Coder<QList<T>> {
+template <typename T> struct Coder<QList<T>>
+{
     static QList<T> decode(const QJsonValue &value)
     {
         if (!value.isArray())

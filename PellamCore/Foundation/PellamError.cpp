@@ -1,12 +1,13 @@
 // The engine error's user-facing sentences.
 #include "Foundation/PellamError.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace pellam {
 
 PellamError::PellamError(Kind kind, FileUrl url)
     : m_kind(kind), m_url(std::move(url)), m_what(errorDescription().toUtf8())
-{
-}
+{}
 
 PellamError PellamError::missing(const FileUrl &url)
 {
@@ -22,11 +23,11 @@ QString PellamError::errorDescription() const
 {
     switch (m_kind) {
     case Kind::missing:
-        return QStringLiteral("\u201C%1\u201D is no longer there.").arg(m_url.fileName());
+        return u"\u201C%1\u201D is no longer there."_s.arg(m_url.fileName());
     case Kind::timedOut:
         break;
     }
-    return QStringLiteral("Reading the file took too long.");
+    return u"Reading the file took too long."_s;
 }
 
 } // namespace pellam

@@ -5,6 +5,8 @@
 #include <unicode/unistr.h>
 #include <unicode/utypes.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace pellam {
 namespace {
 
@@ -115,7 +117,7 @@ QString Regex::replacing(const QString &text, const QString &replacement) const
 
 QString Regex::escaped(const QString &text)
 {
-    static const QString special = QStringLiteral("\\^$.|?*+()[]{}-/#&~ ");
+    static const QString special = u"\\^$.|?*+()[]{}-/#&~ "_s;
     QString out;
     out.reserve(text.size() * 2);
     for (const QChar c : text) {

@@ -4,11 +4,10 @@
 #include <QFlags>
 #include <QList>
 #include <QString>
+#include <unicode/uversion.h>
 
 #include <memory>
 #include <optional>
-
-#include <unicode/uversion.h>
 
 U_NAMESPACE_BEGIN
 class RegexPattern;
@@ -31,12 +30,14 @@ public:
     };
     Q_DECLARE_FLAGS(Options, Option)
 
-    struct Range {
+    struct Range
+    {
         qsizetype start = -1; // -1: the group took no part in the match
         qsizetype length = 0;
     };
 
-    struct Match {
+    struct Match
+    {
         QList<Range> ranges; // [0] is the whole match, then one per capture group
         QString captured(const QString &text, int group = 0) const;
     };

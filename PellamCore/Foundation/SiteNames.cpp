@@ -5,6 +5,8 @@
 
 #include <utility>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace pellam::SiteNames {
 namespace {
 
@@ -13,25 +15,44 @@ using Row = std::pair<QString, QString>; // host, shown name
 const QList<Row> &siteTable()
 {
     static const QList<Row> rows{
-        {u"instagram.com"_qs, u"Instagram"_qs},   {u"cdninstagram.com"_qs, u"Instagram"_qs},
-        {u"facebook.com"_qs, u"Facebook"_qs},     {u"fbcdn.net"_qs, u"Facebook"_qs},
-        {u"x.com"_qs, u"X"_qs},                   {u"twitter.com"_qs, u"X"_qs},
-        {u"twimg.com"_qs, u"X"_qs},               {u"youtube.com"_qs, u"YouTube"_qs},
-        {u"googlevideo.com"_qs, u"YouTube"_qs},   {u"youtu.be"_qs, u"YouTube"_qs},
-        {u"tiktok.com"_qs, u"TikTok"_qs},         {u"tiktokcdn.com"_qs, u"TikTok"_qs},
-        {u"whatsapp.com"_qs, u"WhatsApp"_qs},     {u"whatsapp.net"_qs, u"WhatsApp"_qs},
-        {u"linkedin.com"_qs, u"LinkedIn"_qs},     {u"licdn.com"_qs, u"LinkedIn"_qs},
-        {u"reddit.com"_qs, u"Reddit"_qs},         {u"redd.it"_qs, u"Reddit"_qs},
-        {u"telegram.org"_qs, u"Telegram"_qs},     {u"t.me"_qs, u"Telegram"_qs},
-        {u"snapchat.com"_qs, u"Snapchat"_qs},     {u"pinterest.com"_qs, u"Pinterest"_qs},
-        {u"pinimg.com"_qs, u"Pinterest"_qs},      {u"vimeo.com"_qs, u"Vimeo"_qs},
-        {u"loom.com"_qs, u"Loom"_qs},             {u"mail.google.com"_qs, u"Gmail"_qs},
-        {u"drive.google.com"_qs, u"Google Drive"_qs}, {u"docs.google.com"_qs, u"Google Docs"_qs},
-        {u"dropbox.com"_qs, u"Dropbox"_qs},       {u"slack.com"_qs, u"Slack"_qs},
-        {u"discord.com"_qs, u"Discord"_qs},       {u"discordapp.com"_qs, u"Discord"_qs},
-        {u"notion.so"_qs, u"Notion"_qs},          {u"figma.com"_qs, u"Figma"_qs},
-        {u"canva.com"_qs, u"Canva"_qs},           {u"github.com"_qs, u"GitHub"_qs},
-        {u"chatgpt.com"_qs, u"ChatGPT"_qs},       {u"claude.ai"_qs, u"Claude"_qs},
+        {u"instagram.com"_s, u"Instagram"_s},
+        {u"cdninstagram.com"_s, u"Instagram"_s},
+        {u"facebook.com"_s, u"Facebook"_s},
+        {u"fbcdn.net"_s, u"Facebook"_s},
+        {u"x.com"_s, u"X"_s},
+        {u"twitter.com"_s, u"X"_s},
+        {u"twimg.com"_s, u"X"_s},
+        {u"youtube.com"_s, u"YouTube"_s},
+        {u"googlevideo.com"_s, u"YouTube"_s},
+        {u"youtu.be"_s, u"YouTube"_s},
+        {u"tiktok.com"_s, u"TikTok"_s},
+        {u"tiktokcdn.com"_s, u"TikTok"_s},
+        {u"whatsapp.com"_s, u"WhatsApp"_s},
+        {u"whatsapp.net"_s, u"WhatsApp"_s},
+        {u"linkedin.com"_s, u"LinkedIn"_s},
+        {u"licdn.com"_s, u"LinkedIn"_s},
+        {u"reddit.com"_s, u"Reddit"_s},
+        {u"redd.it"_s, u"Reddit"_s},
+        {u"telegram.org"_s, u"Telegram"_s},
+        {u"t.me"_s, u"Telegram"_s},
+        {u"snapchat.com"_s, u"Snapchat"_s},
+        {u"pinterest.com"_s, u"Pinterest"_s},
+        {u"pinimg.com"_s, u"Pinterest"_s},
+        {u"vimeo.com"_s, u"Vimeo"_s},
+        {u"loom.com"_s, u"Loom"_s},
+        {u"mail.google.com"_s, u"Gmail"_s},
+        {u"drive.google.com"_s, u"Google Drive"_s},
+        {u"docs.google.com"_s, u"Google Docs"_s},
+        {u"dropbox.com"_s, u"Dropbox"_s},
+        {u"slack.com"_s, u"Slack"_s},
+        {u"discord.com"_s, u"Discord"_s},
+        {u"discordapp.com"_s, u"Discord"_s},
+        {u"notion.so"_s, u"Notion"_s},
+        {u"figma.com"_s, u"Figma"_s},
+        {u"canva.com"_s, u"Canva"_s},
+        {u"github.com"_s, u"GitHub"_s},
+        {u"chatgpt.com"_s, u"ChatGPT"_s},
+        {u"claude.ai"_s, u"Claude"_s},
     };
     return rows;
 }
@@ -40,20 +61,20 @@ const QList<Row> &siteTable()
 const QList<Row> &extraTable()
 {
     static const QList<Row> rows{
-        {u"drive.usercontent.google.com"_qs, u"Google Drive"_qs},
-        {u"googleusercontent.com"_qs, u"Google"_qs},
-        {u"photos.google.com"_qs, u"Google Photos"_qs},
-        {u"icloud.com"_qs, u"iCloud"_qs},
-        {u"apple.com"_qs, u"Apple"_qs},
-        {u"amazon.com"_qs, u"Amazon"_qs},
-        {u"amazon.in"_qs, u"Amazon"_qs},
-        {u"bolt.new"_qs, u"Bolt"_qs},
-        {u"webcontainer.io"_qs, u"Bolt"_qs},
-        {u"stackblitz.com"_qs, u"StackBlitz"_qs},
-        {u"vercel.app"_qs, u"Vercel"_qs},
-        {u"wetransfer.com"_qs, u"WeTransfer"_qs},
-        {u"onedrive.live.com"_qs, u"OneDrive"_qs},
-        {u"sharepoint.com"_qs, u"SharePoint"_qs},
+        {u"drive.usercontent.google.com"_s, u"Google Drive"_s},
+        {u"googleusercontent.com"_s, u"Google"_s},
+        {u"photos.google.com"_s, u"Google Photos"_s},
+        {u"icloud.com"_s, u"iCloud"_s},
+        {u"apple.com"_s, u"Apple"_s},
+        {u"amazon.com"_s, u"Amazon"_s},
+        {u"amazon.in"_s, u"Amazon"_s},
+        {u"bolt.new"_s, u"Bolt"_s},
+        {u"webcontainer.io"_s, u"Bolt"_s},
+        {u"stackblitz.com"_s, u"StackBlitz"_s},
+        {u"vercel.app"_s, u"Vercel"_s},
+        {u"wetransfer.com"_s, u"WeTransfer"_s},
+        {u"onedrive.live.com"_s, u"OneDrive"_s},
+        {u"sharepoint.com"_s, u"SharePoint"_s},
     };
     return rows;
 }
@@ -101,7 +122,7 @@ QString name(const QString &host)
 
 const QStringList &secondLevelLabels()
 {
-    static const QStringList labels{u"co"_qs, u"com"_qs, u"org"_qs, u"net"_qs, u"ac"_qs, u"gov"_qs, u"edu"_qs};
+    static const QStringList labels{u"co"_s, u"com"_s, u"org"_s, u"net"_s, u"ac"_s, u"gov"_s, u"edu"_s};
     return labels;
 }
 

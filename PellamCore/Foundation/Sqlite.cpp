@@ -2,7 +2,6 @@
 #include "Foundation/Sqlite.h"
 
 #include <QFile>
-
 #include <sqlite3.h>
 
 namespace pellam {
@@ -70,13 +69,14 @@ bool SqliteStatement::bind(int index, qint64 value)
 bool SqliteStatement::bind(int index, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
-    return sqlite3_bind_text(m_statement.get(), index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    return sqlite3_bind_text(m_statement.get(), index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) ==
+           SQLITE_OK;
 }
 
 bool SqliteStatement::bindBlob(int index, const QByteArray &bytes)
 {
-    return sqlite3_bind_blob(m_statement.get(), index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT)
-        == SQLITE_OK;
+    return sqlite3_bind_blob(m_statement.get(), index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT) ==
+           SQLITE_OK;
 }
 
 SqliteStatement::Step SqliteStatement::step()

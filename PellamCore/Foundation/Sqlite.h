@@ -38,7 +38,8 @@ public:
     sqlite3 *handle() const { return m_handle.get(); }
 
 private:
-    struct Close {
+    struct Close
+    {
         void operator()(sqlite3 *handle) const;
     };
     explicit SqliteDatabase(sqlite3 *handle) : m_handle(handle) {}
@@ -70,7 +71,8 @@ public:
 
 private:
     friend class SqliteDatabase;
-    struct Finalize {
+    struct Finalize
+    {
         void operator()(sqlite3_stmt *statement) const;
     };
     explicit SqliteStatement(sqlite3_stmt *statement) : m_statement(statement) {}

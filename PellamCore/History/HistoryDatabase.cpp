@@ -1,9 +1,10 @@
 // The history database: schema upgrades, queries and saves of changed rows, all on its serial queue.
 #include "History/HistoryDatabase.h"
 
+#include "Foundation/Logging.h"
 #include "Foundation/Sqlite.h"
+#include "Platform/FileWriting.h"
 
-#include <QDir>
 #include <QHash>
 
 #include <array>
@@ -41,7 +42,8 @@ QString uuidText(const QUuid &uuid)
 
 } // namespace
 
-struct HistoryDatabase::State {
+struct HistoryDatabase::State
+{
     SqliteDatabase database;
     // What each row holds, for the entries stored or loaded on this connection: saves skip entries equal to it.
     QHash<QUuid, HistoryEntry> written;
@@ -78,8 +80,8 @@ struct HistoryDatabase::State {
             return;
         QList<HistoryEntry> stored;
         for (const HistoryEntry &entry : entries) {
-            if (statement->bind(1, uuidText(entry.id)) && statement->bind(2, uuidText(entry.batch))
-                && statement->bindBlob(3, historyRow(entry)) && statement->step() == SqliteStatement::Step::done)
+            if (statement->bind(1, uuidText(entry.id)) && statement->bind(2, uuidText(entry.batch)) &&
+                statement->bindBlob(3, historyRow(entry)) && statement->step() == SqliteStatement::Step::done)
                 stored.append(entry);
             statement->reset();
         }
@@ -102,7 +104,11 @@ struct HistoryDatabase::State {
 
 std::unique_ptr<HistoryDatabase> HistoryDatabase::open(const FileUrl &url)
 {
-    QDir().mkpath(url.parent().path());
+    try {
+        FileWriting::makeFolder(url.parent());
+    } catch (const std::system_error &error) {
+        qCWarning(logHistory) << "History database: could not make its folder:" << error.what();
+    }
     std::optional<SqliteDatabase> database = SqliteDatabase::open(url.path());
     if (!database)
         return nullptr;
@@ -160,9 +166,10 @@ void HistoryDatabase::write(QList<HistoryEntry> entries, std::optional<QString> 
             state->store(changed);
         if (alsoTo) {
             try {
-                writeAtomically(*alsoTo, historyFileText(entries, historyFileLimit));
-            } catch (const std::exception &) {
+                FileWriting::writeAtomically(FileUrl::fromPath(*alsoTo), historyFileText(entries, historyFileLimit));
+            } catch (const std::exception &error) {
                 // The reader keeps the previous file; the rows above are what counts.
+                qCWarning(logHistory) << "History file" << *alsoTo << "kept as it was:" << error.what();
             }
         }
         if (saved)

@@ -1,9 +1,9 @@
 // The lasting store of the whole history: every entry ever saved, one SQLite row each, beside "history.json".
 #pragma once
 
-#include "Records/HistoryEntry.h"
-#include "History/HistoryFile.h"
 #include "Async/SerialQueue.h"
+#include "History/HistoryFile.h"
+#include "Records/HistoryEntry.h"
 
 #include <QCoroTask>
 #include <QList>

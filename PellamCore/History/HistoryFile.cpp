@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -36,14 +35,6 @@ QByteArray historyFileText(const QList<HistoryEntry> &history, qsizetype newest)
 {
     const qsizetype first = std::max<qsizetype>(0, history.size() - newest);
     return json::compactText(json::Coder<QList<HistoryEntry>>::encode(history.mid(first)).toArray());
-}
-
-void writeAtomically(const QString &path, const QByteArray &data)
-{
-    QSaveFile file(path);
-    // QSaveFile::commit() syncs the data to disk before the rename.
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw std::runtime_error(file.errorString().toStdString());
 }
 
 } // namespace pellam

@@ -1,4 +1,4 @@
-// "history.json" and the journal's rewrite: reading a list of entries element by element, and atomic replacement.
+// "history.json": reading a list of entries element by element, and the text written.
 #pragma once
 
 #include "Records/HistoryEntry.h"
@@ -12,7 +12,8 @@ namespace pellam {
 // The newest entries "history.json" holds; the database keeps the rest.
 inline constexpr qsizetype historyFileLimit = 5000;
 
-struct HistoryFileReading {
+struct HistoryFileReading
+{
     // The entries that decoded, in file order.
     QList<HistoryEntry> entries;
     // The file exists but could not be read whole: unreadable, not a JSON array, or some element failed to decode.
@@ -25,9 +26,5 @@ HistoryFileReading readHistoryFile(const QString &path);
 
 // The compact JSON array of the last `newest` entries of `history` (all of them when there are fewer).
 QByteArray historyFileText(const QList<HistoryEntry> &history, qsizetype newest);
-
-// Writes `data` beside `path`, syncs it to disk and renames it over `path`, so a reader sees the old file or the new
-// one, never part of one. Throws std::runtime_error with the system's description; the old file then stays.
-void writeAtomically(const QString &path, const QByteArray &data);
 
 } // namespace pellam

@@ -2,11 +2,14 @@
 #include "History/HistoryStore.h"
 
 #include "Async/Async.h"
+#include "Platform/FileWriting.h"
+
 #include <QDateTime>
 #include <QFile>
 
-#include <filesystem>
 #include <system_error>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace pellam {
 namespace {
@@ -16,33 +19,22 @@ FileUrl databaseUrl(const FileUrl &fileUrl)
     const QString path = fileUrl.path();
     const QString extension = fileUrl.pathExtension();
     const QString base = extension.isEmpty() ? path : path.chopped(extension.size() + 1);
-    return FileUrl::fromPath(base + QStringLiteral(".sqlite"));
+    return FileUrl::fromPath(base + u".sqlite"_s);
 }
 
 // A copy of a history file that could not be read whole, for whoever tries to rescue its entries.
 bool keepAside(const QString &path)
 {
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmsszzz'Z'"));
-    return QFile::copy(path, path + QStringLiteral(".unreadable-") + stamp);
-}
-
-void makeFolder(const FileUrl &folder)
-{
-    std::error_code error;
-    std::filesystem::create_directories(QFile::encodeName(folder.path()).toStdString(), error);
-    if (error)
-        throw std::system_error(error, folder.path().toStdString());
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd'T'HHmmsszzz'Z'"_s);
+    return QFile::copy(path, path + u".unreadable-"_s + stamp);
 }
 
 } // namespace
 
 HistoryStore::HistoryStore(FileUrl fileUrl, std::shared_ptr<MoveJournal> journal, QObject *parent)
-    : QObject(parent),
-      m_fileUrl(std::move(fileUrl)),
-      m_journal(std::move(journal)),
+    : QObject(parent), m_fileUrl(std::move(fileUrl)), m_journal(std::move(journal)),
       m_database(HistoryDatabase::open(databaseUrl(m_fileUrl)))
-{
-}
+{}
 
 // The database goes first and runs its queued saves while the object can still take their announcements.
 HistoryStore::~HistoryStore()
@@ -57,7 +49,8 @@ FileUrl HistoryStore::fileIn(const FileUrl &supportFolder)
 
 QCoro::Task<QList<HistoryEntry>> HistoryStore::load()
 {
-    struct Read {
+    struct Read
+    {
         HistoryFileReading reading;
         bool keptAside = false;
     };
@@ -83,20 +76,21 @@ HistoryDatabase::Saved HistoryStore::afterSave(bool announce)
         if (journal)
             journal->forget(durable);
         if (announce)
-            QMetaObject::invokeMethod(this, [this, durable] { Q_EMIT saved(durable); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, durable] { Q_EMIT saved(durable); }, Qt::QueuedConnection);
     };
 }
 
 void HistoryStore::save(const QList<HistoryEntry> &history)
 {
-    makeFolder(m_fileUrl.parent());
+    FileWriting::makeFolder(m_fileUrl.parent());
     if (m_database) {
         m_database->write(history, m_fileKept ? std::nullopt : std::optional(m_fileUrl.path()), afterSave(true));
         return;
     }
     if (m_fileKept)
         throw std::runtime_error("the history file could not be read, so it is kept as it is");
-    writeAtomically(m_fileUrl.path(), historyFileText(history, recent));
+    FileWriting::writeAtomically(m_fileUrl, historyFileText(history, recent));
     const QList<HistoryEntry> durable = history.mid(std::max<qsizetype>(0, history.size() - recent));
     if (m_journal)
         m_journal->forget(durable);

@@ -3,9 +3,9 @@
 
 #include "Foundation/FileUrl.h"
 #include "History/HistoryDatabase.h"
-#include "Records/HistoryEntry.h"
 #include "History/HistoryFile.h"
 #include "Moving/MoveJournal.h"
+#include "Records/HistoryEntry.h"
 
 #include <QCoroTask>
 #include <QList>

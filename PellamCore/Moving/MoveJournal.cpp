@@ -1,9 +1,9 @@
 // Appending, forgetting and replaying the lines of the move journal.
 #include "Moving/MoveJournal.h"
 
-#include "History/HistoryFile.h"
+#include "Foundation/Logging.h"
+#include "Platform/FileWriting.h"
 
-#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QJsonDocument>
@@ -17,7 +17,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace pellam {
 
-struct MoveJournal::Line {
+struct MoveJournal::Line
+{
     std::optional<HistoryEntry> made;
     std::optional<QUuid> undone;
 
@@ -66,13 +67,12 @@ private:
 // A symbolic link that was moved counts as there even when what it points to is gone.
 bool existsAt(const FileUrl &url)
 {
-    struct stat status {};
+    struct stat status = {};
     return ::lstat(QFile::encodeName(url.path()).constData(), &status) == 0;
 }
 
 // The first entry of each id counts.
-template <typename Value, typename Pick>
-QHash<QUuid, Value> byId(const QList<HistoryEntry> &entries, Pick pick)
+template <typename Value, typename Pick> QHash<QUuid, Value> byId(const QList<HistoryEntry> &entries, Pick pick)
 {
     QHash<QUuid, Value> map;
     for (const HistoryEntry &entry : entries) {
@@ -114,22 +114,27 @@ void MoveJournal::noteUndo(const QUuid &id)
 void MoveJournal::write(const Line &line)
 {
     QByteArray text = line.text();
-    const QByteArray path = QFile::encodeName(m_url.path());
     std::lock_guard lock(m_lock);
-    QDir().mkpath(m_url.parent().path());
-    const FileDescriptor file(::open(path.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
-    if (file.get() < 0)
+    try {
+        FileWriting::makeFolder(m_url.parent());
+    } catch (const std::system_error &error) {
+        qCWarning(logMoves) << "Move journal: could not make its folder:" << error.what();
+    }
+    const FileDescriptor file(::open(m_url.nativePath().constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    if (file.get() < 0) {
+        qCWarning(logMoves) << "Move journal" << m_url.path() << "could not be opened:" << qt_error_string(errno);
         return;
+    }
     // A line cut short by a failed write must not swallow this one: start it on a line of its own.
-    struct stat status {};
+    struct stat status = {};
     char last = '\n';
     if (::fstat(file.get(), &status) == 0 && status.st_size > 0)
         (void)::pread(file.get(), &last, 1, status.st_size - 1);
     if (last != '\n')
         text.prepend('\n');
     // One write keeps the line whole; the sync makes it outlast a power cut before the move counts as done.
-    if (::write(file.get(), text.constData(), size_t(text.size())) == text.size())
-        (void)::fdatasync(file.get());
+    if (::write(file.get(), text.constData(), size_t(text.size())) != text.size() || ::fdatasync(file.get()) != 0)
+        qCWarning(logMoves) << "Move journal" << m_url.path() << "line not written whole:" << qt_error_string(errno);
 }
 
 void MoveJournal::clear()
@@ -162,8 +167,8 @@ void MoveJournal::forget(const QList<HistoryEntry> &savedIn)
         const std::optional<Line> line = Line::decode(text);
         if (!line)
             continue;
-        const bool keep = line->made ? !undoneById.contains(line->made->id)
-                                     : line->undone && !undoneById.value(*line->undone, false);
+        const bool keep =
+            line->made ? !undoneById.contains(line->made->id) : line->undone && !undoneById.value(*line->undone, false);
         if (keep)
             kept += text.toUtf8() + '\n';
     }
@@ -172,9 +177,10 @@ void MoveJournal::forget(const QList<HistoryEntry> &savedIn)
         return;
     }
     try {
-        writeAtomically(m_url.path(), kept);
-    } catch (const std::exception &) {
+        FileWriting::writeAtomically(m_url, kept);
+    } catch (const std::exception &error) {
         // The old file stays: it holds every line kept here and more.
+        qCWarning(logMoves) << "Move journal" << m_url.path() << "not compacted:" << error.what();
     }
 }
 
@@ -200,9 +206,9 @@ MoveJournal::Unsaved MoveJournal::unsaved(const QList<HistoryEntry> &knownTo) co
         if (!line->undone)
             continue;
         const auto known = history.constFind(*line->undone);
-        const HistoryEntry *entry = known != history.constEnd() ? &*known
-            : moveAt.contains(*line->undone) ? &unsaved.moves[moveAt.value(*line->undone)]
-                                              : nullptr;
+        const HistoryEntry *entry = known != history.constEnd()      ? &*known
+                                    : moveAt.contains(*line->undone) ? &unsaved.moves[moveAt.value(*line->undone)]
+                                                                     : nullptr;
         if (entry && !entry->undone && !existsAt(entry->to))
             unsaved.undone.insert(entry->id);
     }

@@ -44,7 +44,8 @@ public:
     // (the history store does so after each save); a line it is not sure of stays.
     void forget(const QList<HistoryEntry> &savedIn);
 
-    struct Unsaved {
+    struct Unsaved
+    {
         // Moves the history lacks whose files are still where the move left them, in journal order.
         QList<HistoryEntry> moves;
         // Entries (of the history or of `moves`) whose undo the history lacks and whose file has left `to`.

@@ -2,17 +2,20 @@
 #include "Moving/Organizer.h"
 
 #include "Files/FinderMarks.h"
+#include "Foundation/PellamError.h"
 #include "Moving/MoveJournal.h"
 #include "Naming/NameBuilder.h"
-#include "Foundation/PellamError.h"
 
 #include <QDateTime>
 #include <QFile>
 
-#include <filesystem>
-#include <limits>
 #include <sys/statvfs.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace pellam {
 namespace {
@@ -112,11 +115,11 @@ Organizer::Applied Organizer::apply(const Proposal &proposal, const QUuid &batch
     }
     record(entry, outcome.identity);
     if (outcome.keptSource())
-        applied.sourceKept = keptSource(
-            outcome.sourceKept,
-            QStringLiteral("\u201C%1\u201D was copied to \u201C%2\u201D, but the original couldn't be removed (%3), so "
-                           "it is now in both places."),
-            source.fileName(), target.parent().fileName());
+        applied.sourceKept =
+            keptSource(outcome.sourceKept,
+                       u"\u201C%1\u201D was copied to \u201C%2\u201D, but the original couldn't be removed (%3), so "
+                       "it is now in both places."_s,
+                       source.fileName(), target.parent().fileName());
 
     if (const auto tag = proposal.tagName(); settings.tagsFiles && tag && FinderMarks::addTag(*tag, target))
         entry.tag = tag;
@@ -145,8 +148,8 @@ FileUrl Organizer::undo(const HistoryEntry &entry, const FileMover &mover)
     // is reported as failed and not journalled; nothing is removed.
     if (outcome.keptSource())
         throw keptSource(outcome.sourceKept,
-                         QStringLiteral("\u201C%1\u201D is back in \u201C%2\u201D, but its copy in \u201C%3\u201D "
-                                        "couldn't be removed (%4), so it is now in both places."),
+                         u"\u201C%1\u201D is back in \u201C%2\u201D, but its copy in \u201C%3\u201D "
+                         "couldn't be removed (%4), so it is now in both places."_s,
                          back.fileName(), back.parent().fileName(), entry.to.parent().fileName());
     if (const auto journal = MoveJournal::current())
         journal->noteUndo(entry.id);
@@ -186,9 +189,7 @@ Organizer::Volume Organizer::Volume::of(const FileUrl &folder)
 {
     const QByteArray path = nativePath(folder);
     Volume volume;
-    struct statvfs status
-    {
-    };
+    struct statvfs status = {};
     if (::statvfs(path.constData(), &status) == 0) {
         volume.readOnly = (status.f_flag & ST_RDONLY) != 0;
         volume.available = quint64(status.f_bavail) * quint64(status.f_frsize);
@@ -206,15 +207,12 @@ std::optional<QString> Organizer::preflight(const FileUrl &folder, const Volume 
 {
     const QString name = folder.fileName();
     if (volume.readOnly.value_or(false))
-        return QStringLiteral("\u201C%1\u201D is on a drive that can only be read, so nothing in it can be moved.")
-            .arg(name);
+        return u"\u201C%1\u201D is on a drive that can only be read, so nothing in it can be moved."_s.arg(name);
     if (!volume.writable)
-        return QStringLiteral("Quillory isn\u2019t allowed to change \u201C%1\u201D. Check its permissions in the file "
-                              "manager (Properties \u203A Permissions).")
-            .arg(name);
+        return u"Quillory isn\u2019t allowed to change \u201C%1\u201D. Check its permissions in the file "
+               "manager (Properties \u203A Permissions)."_s.arg(name);
     if (volume.available && *volume.available < almostFull)
-        return QStringLiteral("The drive \u201C%1\u201D is on is almost full. Free up some space, then sort again.")
-            .arg(name);
+        return u"The drive \u201C%1\u201D is on is almost full. Free up some space, then sort again."_s.arg(name);
     return std::nullopt;
 }
 

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "Foundation/FileUrl.h"
-#include "Records/HistoryEntry.h"
-#include "Records/PellamSettings.h"
 #include "Platform/FileLocator.h"
 #include "Platform/FileMover.h"
+#include "Records/HistoryEntry.h"
+#include "Records/PellamSettings.h"
 #include "Records/Proposal.h"
 
 #include <QList>

@@ -11,21 +11,21 @@
 
 namespace pellam {
 
-struct FileDescription {
+struct FileDescription
+{
     FileDescription(QString title, std::optional<QDateTime> date, std::optional<QString> amount, FileCategory category,
                     QString summary, bool undated)
         : title(std::move(title)), date(std::move(date)), amount(std::move(amount)), category(category),
           summary(std::move(summary)), undated(undated)
-    {
-    }
+    {}
 
-    QString title;                  // the words of the name, without date, separator or amount
-    std::optional<QDateTime> date;  // absent: the name builder dates by the old name or the creation date
-    std::optional<QString> amount;  // written out; used when the settings include amounts
+    QString title;                 // the words of the name, without date, separator or amount
+    std::optional<QDateTime> date; // absent: the name builder dates by the old name or the creation date
+    std::optional<QString> amount; // written out; used when the settings include amounts
     FileCategory category;
     QString summary;
-    bool undated = false;           // the name carries no date at all
-    bool settled = false;           // set by the rule-based describer
+    bool undated = false; // the name carries no date at all
+    bool settled = false; // set by the rule-based describer
     std::optional<Theme> theme;
 };
 

@@ -2,6 +2,7 @@
 #include "Naming/NameBuilder.h"
 
 #include "Foundation/Regex.h"
+#include "Foundation/SafeNames.h"
 #include "Foundation/UnicodeText.h"
 
 #include <QFile>
@@ -20,8 +21,6 @@ constexpr qsizetype nameMaximum = 255;                 // UTF-8 bytes the file s
 constexpr qint64 earliestNameDate = 631'152'000'000;   // 1990-01-01 00:00 UTC, in milliseconds
 constexpr qint64 latestNameDateAhead = 34'560'000'000; // 400 days, in milliseconds
 
-const QString trimSet = u" .-_,;'"_s;
-
 // Grapheme clusters: what a reader counts as characters.
 QStringList characters(const QString &text)
 {
@@ -38,17 +37,6 @@ QStringList characters(const QString &text)
 qsizetype byteCount(const QString &text)
 {
     return text.toUtf8().size();
-}
-
-QString trimmed(const QString &text, const QString &set)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && set.contains(text[start]))
-        ++start;
-    while (end > start && set.contains(text[end - 1]))
-        --end;
-    return text.mid(start, end - start);
 }
 
 QString dayText(const QDateTime &date)
@@ -75,7 +63,7 @@ std::optional<QDateTime> readDay(int year, int month, int day)
 // The title cleaned, capitalised and cut to its character limit; nothing when under two characters.
 std::optional<QString> shapedTitle(const QString &raw)
 {
-    QStringList letters = characters(sanitize(raw));
+    QStringList letters = characters(SafeNames::sanitize(raw));
     if (letters.size() < 2)
         return std::nullopt;
     letters.first() = letters.first().toUpper();
@@ -115,7 +103,7 @@ QString fitted(const QString &name, qsizetype budget)
             break;
         kept += character;
     }
-    return trimmed(kept, trimSet);
+    return SafeNames::trimmed(kept, SafeNames::edgeCharacters);
 }
 
 // What is at a path itself (a link is not followed).
@@ -141,19 +129,6 @@ Identity identity(const QString &path)
 
 } // namespace
 
-const QSet<QString> &reservedNames()
-{
-    static const QSet<QString> names = [] {
-        QSet<QString> set{u"CON"_s, u"PRN"_s, u"AUX"_s, u"NUL"_s};
-        for (int digit = 1; digit <= 9; ++digit) {
-            set.insert(u"COM"_s + QString::number(digit));
-            set.insert(u"LPT"_s + QString::number(digit));
-        }
-        return set;
-    }();
-    return names;
-}
-
 std::optional<QString> fileName(const FileDescription &description, const FileFacts &facts,
                                 const PellamSettings &settings)
 {
@@ -162,7 +137,7 @@ std::optional<QString> fileName(const FileDescription &description, const FileFa
         return std::nullopt;
     QStringList parts{*title};
     if (settings.includeAmount && description.amount) {
-        const QString amount = sanitize(*description.amount);
+        const QString amount = SafeNames::sanitize(*description.amount);
         if (!amount.isEmpty())
             parts.append(amount);
     }
@@ -221,27 +196,6 @@ QString withoutStamp(const QString &text)
     return leading.replacing(trailing.replacing(text, QString()), QString());
 }
 
-QString sanitize(const QString &text)
-{
-    static const Regex spacedHyphen(
-        uR"((?i)(?<=\p{L})- (?!(?:and|or|und|oder|bzw|et|ou|y|e|o|en|of|og|och|i)\b)(?=\S))"_s);
-    static const Regex separators(uR"([/\\|])"_s);
-    // Tabs and line breaks are control characters too, but they part words: they become spaces below.
-    static const Regex removed(uR"(["*?<>]|(?!\s)[\p{Cc}\p{Cf}])"_s);
-    static const Regex whiteSpace(uR"(\s+)"_s);
-
-    QString name = text;
-    name.replace(u':', " - "_L1);
-    name = spacedHyphen.replacing(name, u" - "_s);
-    name = separators.replacing(name, u"-"_s);
-    name = removed.replacing(name, QString());
-    name = whiteSpace.replacing(name, u" "_s);
-    name = trimmed(name, trimSet);
-    if (reservedNames().contains(name.toUpper()))
-        name += " file"_L1;
-    return name;
-}
-
 bool isSafe(const QString &name, const QString &extension)
 {
     QString stem = name;
@@ -249,8 +203,8 @@ bool isSafe(const QString &name, const QString &extension)
         const QString ending = u'.' + extension;
         stem = name.endsWith(ending) ? name.chopped(ending.size()) : QString();
     }
-    if (trimmed(stem, u" \t"_s).isEmpty() || byteCount(name) > nameMaximum || name.startsWith(u'.') ||
-        name.contains(u'/') || name.contains(u':') || reservedNames().contains(stem.toUpper()))
+    if (SafeNames::trimmed(stem, u" \t").isEmpty() || byteCount(name) > nameMaximum || name.startsWith(u'.') ||
+        name.contains(u'/') || name.contains(u':') || SafeNames::reservedNames().contains(stem.toUpper()))
         return false;
     for (const char32_t scalar : name.toUcs4()) {
         const QChar::Category category = QChar::category(scalar);

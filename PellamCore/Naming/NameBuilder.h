@@ -1,9 +1,9 @@
 // Turns a finished title into the file name written to disk, and keeps every name the system writes safe.
 #pragma once
 
+#include "Foundation/FileUrl.h"
 #include "Naming/FileDescription.h"
 #include "Records/FileFacts.h"
-#include "Foundation/FileUrl.h"
 #include "Records/PellamSettings.h"
 
 #include <QDateTime>
@@ -16,9 +16,6 @@
 // system, and fileName() and dateInName(), which read the clock and the current time zone. None fails.
 namespace pellam::NameBuilder {
 
-// The upper-case device names that no file may carry: CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9.
-const QSet<QString> &reservedNames();
-
 // The whole new file name with its extension: title, amount and date shaped by the settings, within the byte budget.
 // Nothing when the cleaned title has fewer than two characters; the caller then keeps the current name.
 std::optional<QString> fileName(const FileDescription &description, const FileFacts &facts,
@@ -29,8 +26,6 @@ std::optional<QDateTime> dateInName(const QString &name);
 std::optional<QString> stamp(const QString &text);
 // The text without a trailing and then a leading date stamp joined to it by spaces, underscores or hyphens.
 QString withoutStamp(const QString &text);
-// A text made safe as a file or folder name; no length limit.
-QString sanitize(const QString &text);
 // Whether a whole file name is safe to write and still ends with ".extension" (`extension` may be empty).
 bool isSafe(const QString &name, const QString &extension);
 // The text with every run of white space turned into the separator's character.

@@ -3,8 +3,9 @@
 
 #include <QFile>
 
-#include <cerrno>
 #include <sys/xattr.h>
+
+#include <cerrno>
 
 namespace pellam::xattr {
 

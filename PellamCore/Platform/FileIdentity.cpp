@@ -9,9 +9,7 @@ namespace pellam {
 
 std::optional<FileIdentity> FileIdentity::of(const FileUrl &url)
 {
-    struct stat status
-    {
-    };
+    struct stat status = {};
     if (url.isEmpty() || ::lstat(QFile::encodeName(url.path()).constData(), &status) != 0)
         return std::nullopt;
     return fromStat(status);

@@ -3,12 +3,13 @@
 
 #include <QFile>
 
-#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+
+#include <deque>
 #include <memory>
 #include <set>
-#include <sys/stat.h>
 
 namespace pellam {
 namespace {
@@ -65,9 +66,7 @@ std::optional<FileUrl> FileLocator::find(const FileIdentity &identity, const QLi
         const Pending next = std::move(queue.front());
         queue.pop_front();
         const Folder folder = openFolder(next.path);
-        struct stat status
-        {
-        };
+        struct stat status = {};
         if (!folder || ::fstat(::dirfd(folder.get()), &status) != 0 ||
             !visited.insert({status.st_dev, status.st_ino}).second)
             continue;

@@ -2,8 +2,8 @@
 // look-up of a path by inode number.
 #pragma once
 
-#include "Platform/FileIdentity.h"
 #include "Foundation/FileUrl.h"
+#include "Platform/FileIdentity.h"
 
 #include <QList>
 

@@ -1,19 +1,22 @@
 // Moves without replacing: renameat2 with RENAME_NOREPLACE, link + unlink, and verified copies across drives.
 #include "Platform/FileMover.h"
 
+#include "Foundation/UnicodeText.h"
 #include "Platform/FileDescriptor.h"
 #include "Platform/MoveError.h"
-#include "Foundation/UnicodeText.h"
 #include "Platform/VerifiedCopy.h"
 
 #include <QFile>
 #include <QUuid>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
-#include <string>
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <string>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace pellam {
 namespace {
@@ -70,9 +73,7 @@ bool isTakenByAnother(const FileUrl &name, const FileIdentity &moving)
 
 MoveOutcome FileMover::move(const FileUrl &source, const FileUrl &destination) const
 {
-    struct stat status
-    {
-    };
+    struct stat status = {};
     if (::lstat(nativePath(source).constData(), &status) != 0)
         throw moveError(errno, source, destination);
     const FileIdentity before = FileIdentity::fromStat(status);
@@ -119,7 +120,7 @@ int FileMover::place(const FileUrl &from, const FileUrl &to, bool isFolder) cons
 MoveOutcome FileMover::renameThroughTemporary(const FileUrl &source, const FileUrl &destination,
                                               const FileIdentity &before, bool isFolder) const
 {
-    const FileUrl temporary = freshSibling(source.parent(), QStringLiteral(".pellam-"));
+    const FileUrl temporary = freshSibling(source.parent(), u".pellam-"_s);
     if (const int error = place(source, temporary, isFolder))
         throw moveError(error, source, destination);
     if (const int error = place(temporary, destination, isFolder)) {
@@ -140,7 +141,7 @@ MoveOutcome FileMover::renameThroughTemporary(const FileUrl &source, const FileU
 //     From here on the copy is in place: a failure keeps the source too and says so in MoveOutcome::sourceKept.
 MoveOutcome FileMover::copyThenRemove(const FileUrl &source, const FileUrl &destination) const
 {
-    const FileUrl temporary = freshSibling(destination.parent(), QStringLiteral(".quillory-copy-"));
+    const FileUrl temporary = freshSibling(destination.parent(), u".quillory-copy-"_s);
     const CopiedFile copied = copyVerified(source, temporary, m_calls);
     if (const int error = place(temporary, destination, false)) {
         m_calls.unlink(nativePath(temporary).constData());
@@ -177,12 +178,8 @@ bool FileMover::isCaseOnlyChange(const FileUrl &source, const FileUrl &destinati
 
 bool FileMover::onSameDrive(const FileUrl &first, const FileUrl &second)
 {
-    struct stat a
-    {
-    };
-    struct stat b
-    {
-    };
+    struct stat a = {};
+    struct stat b = {};
     if (::stat(nativePath(first).constData(), &a) != 0 || ::stat(nativePath(second).constData(), &b) != 0)
         return true;
     return a.st_dev == b.st_dev;
@@ -190,9 +187,7 @@ bool FileMover::onSameDrive(const FileUrl &first, const FileUrl &second)
 
 bool FileMover::isFree(const FileUrl &candidate, const std::optional<FileUrl> &moving)
 {
-    struct stat there
-    {
-    };
+    struct stat there = {};
     if (candidate.isEmpty())
         return false;
     if (::lstat(nativePath(candidate).constData(), &there) != 0)

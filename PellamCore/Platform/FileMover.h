@@ -1,9 +1,9 @@
 // Moves and renames one file of the user's without ever replacing another file: the layer under the organizer.
 #pragma once
 
+#include "Foundation/FileUrl.h"
 #include "Platform/FileIdentity.h"
 #include "Platform/FileSystemCalls.h"
-#include "Foundation/FileUrl.h"
 
 #include <optional>
 #include <system_error>

@@ -5,13 +5,14 @@
 
 #include <QFile>
 
-#include <cerrno>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
 
 namespace pellam {
 namespace {
@@ -62,9 +63,7 @@ class RealFileSystem final : public FileSystem
 public:
     std::optional<FileStatus> status(const QString &path, Links links) const override
     {
-        struct statx found
-        {
-        };
+        struct statx found = {};
         const int flags = links == Links::follow ? 0 : AT_SYMLINK_NOFOLLOW;
         if (statx(AT_FDCWD, QFile::encodeName(path).constData(), flags, STATX_BASIC_STATS | STATX_BTIME, &found) != 0)
             return std::nullopt;
@@ -110,9 +109,7 @@ public:
     std::optional<QByteArray> extendedAttribute(const QString &path, const char *name, Links links) const override
     {
         // The attribute helpers don't follow links; a link itself can't carry user attributes on Linux.
-        struct stat link
-        {
-        };
+        struct stat link = {};
         if (links == Links::follow && lstat(QFile::encodeName(path).constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
             const std::unique_ptr<char, decltype(&free)> target(realpath(QFile::encodeName(path).constData(), nullptr),
                                                                 &free);

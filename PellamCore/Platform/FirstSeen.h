@@ -1,8 +1,8 @@
 // When the folder watcher first saw each file: the Linux stand-in for a file's date added to its folder.
 #pragma once
 
-#include "Platform/FileTime.h"
 #include "Foundation/FileUrl.h"
+#include "Platform/FileTime.h"
 
 #include <QHash>
 

@@ -2,11 +2,11 @@
 #include "Platform/PropertyList.h"
 
 #include "Foundation/JsonCoding.h"
+#include "Foundation/Logging.h"
+#include "Platform/FileWriting.h"
 
 #include <QFile>
 #include <QJsonArray>
-#include <QSaveFile>
-
 #include <plist/plist.h>
 
 #include <algorithm>
@@ -553,10 +553,13 @@ bool write(const QString &path, const QVariant &tree)
     const auto bytes = encode(tree);
     if (!bytes)
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size())
+    try {
+        FileWriting::writeAtomically(FileUrl::fromPath(path), *bytes);
+        return true;
+    } catch (const std::exception &error) {
+        qCWarning(logPlatform) << "Property list" << path << "not written:" << error.what();
         return false;
-    return file.commit();
+    }
 }
 
 QVariantMap fromJsonRecord(const QJsonObject &record, const QSet<QString> &dateKeys)

@@ -1,17 +1,18 @@
 // Verified copies: data, attributes and times, fsync, then a read-back compared by SHA-256.
 #include "Platform/VerifiedCopy.h"
 
+#include "Platform/ExtendedAttributes.h"
 #include "Platform/FileDescriptor.h"
 #include "Platform/MoveError.h"
-#include "Platform/ExtendedAttributes.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 
-#include <cerrno>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <string>
 #include <vector>
 
 namespace pellam {
@@ -122,9 +123,7 @@ CopiedFile copyVerified(const FileUrl &source, const FileUrl &copy, const FileSy
         fail(MoveError::notAFile, source);
     if (!in)
         failWithErrno(source);
-    struct stat before
-    {
-    };
+    struct stat before = {};
     if (::fstat(in.get(), &before) != 0)
         failWithErrno(source);
     if (!S_ISREG(before.st_mode))
@@ -143,12 +142,8 @@ CopiedFile copyVerified(const FileUrl &source, const FileUrl &copy, const FileSy
     if (::futimens(out.get(), times) != 0 || ::fsync(out.get()) != 0)
         failWithErrno(source);
 
-    struct stat after
-    {
-    };
-    struct stat made
-    {
-    };
+    struct stat after = {};
+    struct stat made = {};
     if (::fstat(in.get(), &after) != 0 || ::fstat(out.get(), &made) != 0)
         failWithErrno(source);
     if (FileIdentity::fromStat(before) != FileIdentity::fromStat(after) || copied != before.st_size ||

@@ -1,9 +1,9 @@
 // A copy of one file that is flushed to disk and read back before anyone relies on it.
 #pragma once
 
+#include "Foundation/FileUrl.h"
 #include "Platform/FileIdentity.h"
 #include "Platform/FileSystemCalls.h"
-#include "Foundation/FileUrl.h"
 
 namespace pellam {
 

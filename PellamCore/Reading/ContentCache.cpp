@@ -1,12 +1,14 @@
 // The content cache: file identities, lookups and keeps under one lock, and the stored property list.
 #include "Reading/ContentCache.h"
 
+#include "Async/Async.h"
+#include "Foundation/Logging.h"
+#include "Platform/FileWriting.h"
 #include "Platform/PropertyList.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include "Async/Async.h"
 #include <QPointer>
 #include <QThread>
 #include <QThreadPool>
@@ -237,7 +239,7 @@ QCoro::Task<> ContentCache::save()
 
 std::optional<ContentCache::Identity> ContentCache::identity(const FileUrl &url)
 {
-    struct stat status {};
+    struct stat status = {};
     if (url.isEmpty() || ::stat(QFile::encodeName(url.path()).constData(), &status) != 0)
         return std::nullopt;
     const QString key = QString::number(qint64(status.st_dev)) + u':' + QString::number(qint64(status.st_ino));
@@ -297,8 +299,7 @@ bool ContentCache::store(const FileContent &content, const FileUrl &url, const s
     std::optional<QString> path;
     if (isBlank(content))
         path = url.path();
-    m_entries.insert(fileIdentity->key,
-                     Entry{fileIdentity->size, fileIdentity->modified, content, std::move(path)});
+    m_entries.insert(fileIdentity->key, Entry{fileIdentity->size, fileIdentity->modified, content, std::move(path)});
     prune();
     return true;
 }
@@ -315,8 +316,7 @@ void ContentCache::prune()
     for (auto entry = m_entries.cbegin(); entry != m_entries.cend(); ++entry)
         ages.emplace_back(entry->modified, entry.key());
     const auto cut = ages.begin() + excess;
-    std::nth_element(ages.begin(), cut - 1, ages.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::nth_element(ages.begin(), cut - 1, ages.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (auto age = ages.begin(); age != cut; ++age)
         m_entries.remove(age->second);
 }
@@ -340,7 +340,12 @@ bool ContentCache::write()
         store = *m_store;
         entries = m_entries;
     }
-    QDir().mkpath(store.parent().path());
+    try {
+        FileWriting::makeFolder(store.parent());
+    } catch (const std::system_error &error) {
+        qCWarning(logReading) << "Content cache: could not make its folder:" << error.what();
+        return false;
+    }
     return plist::write(store.path(), savedTree(entries));
 }
 

@@ -1,8 +1,8 @@
 // Remembers what was read from each file, keyed by the file's identity, across runs in "content-cache.plist".
 #pragma once
 
-#include "Records/FileContent.h"
 #include "Foundation/FileUrl.h"
+#include "Records/FileContent.h"
 
 #include <QCoroTask>
 #include <QHash>

@@ -1,24 +1,26 @@
 // The content reader's entry: cache, crash guard, dispatch by extension and type, and the deeper second reading.
 #include "Reading/ContentReader.h"
 
-#include "Reading/ContentCache.h"
 #include "Async/Async.h"
-#include "Reading/Formats.h"
-#include "Reading/Media/MediaDuration.h"
+#include "Async/Stopwatch.h"
+#include "Reading/ContentCache.h"
 #include "Reading/Documents/OfficeReading.h"
 #include "Reading/Documents/OldOfficeReading.h"
 #include "Reading/Documents/PdfReading.h"
-#include "Reading/Pictures/PictureReading.h"
-#include "Reading/ReadingGuard.h"
+#include "Reading/Documents/TextReading.h"
+#include "Reading/Formats.h"
+#include "Reading/Media/MediaDuration.h"
 #include "Reading/Media/SoundReader.h"
 #include "Reading/Media/SpeechReader.h"
-#include "Async/Stopwatch.h"
-#include "Reading/Documents/TextReading.h"
 #include "Reading/Media/VideoReader.h"
+#include "Reading/Pictures/PictureReading.h"
+#include "Reading/ReadingGuard.h"
 
 #include <QFile>
 
 #include <sys/stat.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace pellam::ContentReader {
 namespace {
@@ -30,7 +32,7 @@ constexpr double listeningSeconds = 180;
 
 bool isRegularFile(const FileUrl &url)
 {
-    struct stat status {};
+    struct stat status = {};
     return ::stat(QFile::encodeName(url.path()).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
@@ -88,7 +90,7 @@ FileContent readWordDocument(const FileUrl &url, const ContentType &type)
     if (type.name() == wordTypes().at(0))
         text = Formats::wordDocument(url);
     else if (type.name() == wordTypes().at(1))
-        text = Formats::oldOfficeText(url, QStringLiteral("doc"));
+        text = Formats::oldOfficeText(url, u"doc"_s);
     else
         text = Formats::openDocument(url);
     FileContent content;
@@ -137,9 +139,8 @@ QCoro::Task<FileContent> open(FileFacts facts)
 QCoro::Task<FileContent> hear(FileContent content, FileUrl url)
 {
     content.heard = true;
-    const auto transcript = co_await timed("listen: speech, in all", [url] {
-        return SpeechReader::segments(url, longestTranscribed, listeningSeconds);
-    });
+    const auto transcript = co_await timed(
+        "listen: speech, in all", [url] { return SpeechReader::segments(url, longestTranscribed, listeningSeconds); });
     if (transcript) {
         content.spoken = transcript->segments;
         content.heardAll = transcript->whole;
@@ -157,9 +158,9 @@ QCoro::Task<FileContent> hear(FileContent content, FileUrl url)
 const QStringList &wordTypes()
 {
     static const QStringList types{
-        QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document"),
-        QStringLiteral("application/msword"),
-        QStringLiteral("application/vnd.oasis.opendocument.text"),
+        u"application/vnd.openxmlformats-officedocument.wordprocessingml.document"_s,
+        u"application/msword"_s,
+        u"application/vnd.oasis.opendocument.text"_s,
     };
     return types;
 }

@@ -1,4 +1,4 @@
-// The readers chosen by file extension: which extensions they take, the dispatch, and the XML helpers they share.
+// The readers chosen by file extension: which extensions they take, the dispatch and the finish.
 #pragma once
 
 #include "Records/FileContent.h"
@@ -39,30 +39,5 @@ FileContent readByExtension(const FileUrl &url, const QString &extension);
 // The limits every reader's record is held to: the text's first 6000 characters through ContentReader::pellam,
 // the title's first 300 characters, the sender's first 120.
 FileContent finished(FileContent content);
-
-// XML character references replaced: the five named ones and numeric ones for valid scalar values ("&amp;" last,
-// so a doubly escaped reference loses one level only).
-QString unescape(const QString &text);
-
-// The plain texts (tags removed, references replaced) of all elements of that name, any namespace prefix allowed,
-// in document order; self-closing elements give nothing.
-QStringList texts(const QString &xml, const QString &tag);
-
-// The complete source text of at most `most` elements of that name (no prefix), in document order.
-QStringList rawElements(const QString &xml, const QString &tag, qsizetype most = -1);
-
-// `text` without its tags: every "<" up to the next ">" with at least one character between them removed.
-QString withoutTags(const QString &text);
-
-// `bytes` as UTF-8 when they are valid UTF-8, else as ISO Latin 1.
-QString entryText(const QByteArray &bytes);
-// `bytes` as UTF-8; nothing when they hold an invalid sequence.
-std::optional<QString> strictUtf8(QByteArrayView bytes);
-
-// `text` without leading and trailing spaces and tabs (line breaks stay).
-QString trimmedOfSpaces(const QString &text);
-
-// Entry names in the order people count: numbers inside names compare by value ("sheet2.xml" before "sheet10.xml").
-QStringList inStandardOrder(QStringList names);
 
 } // namespace pellam::Formats

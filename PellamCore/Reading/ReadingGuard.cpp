@@ -1,15 +1,18 @@
 // The reading guard's log, its reading at start, and the remembered suspects in the preferences.
 #include "Reading/ReadingGuard.h"
 
-#include <QDir>
+#include "Foundation/Logging.h"
+#include "Platform/FileWriting.h"
+
 #include <QFile>
 #include <QSettings>
 #include <QStringDecoder>
 #include <QStringList>
 
-#include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace pellam {
 namespace {
@@ -56,7 +59,11 @@ void ReadingGuard::setShared(std::shared_ptr<ReadingGuard> guard)
 
 std::shared_ptr<ReadingGuard> ReadingGuard::install(const QString &supportFolder, QSettings &preferences)
 {
-    QDir().mkpath(supportFolder);
+    try {
+        FileWriting::makeFolder(FileUrl::fromPath(supportFolder));
+    } catch (const std::system_error &error) {
+        qCWarning(logReading) << "Reading guard: could not make the support folder:" << error.what();
+    }
     const QStringList stored = preferences.value(QLatin1StringView(crashedKey)).toStringList();
     const QSet<QString> remembered(stored.cbegin(), stored.cend());
     auto guard = std::make_shared<ReadingGuard>(FileUrl::fromPath(supportFolder).appending(QLatin1StringView(logName)),

@@ -4,7 +4,8 @@
 namespace pellam {
 namespace {
 
-struct Row {
+struct Row
+{
     const char *raw;
     const char *label;
     const char *plural; // nullptr: the label with "s"; empty: the label unchanged

@@ -5,7 +5,8 @@
 
 namespace pellam {
 
-struct FileCategoryCases {
+struct FileCategoryCases
+{
     // Declaration order is the order of allCases(); the raw value of each case is its name.
     enum Value : quint8 {
         invoice,

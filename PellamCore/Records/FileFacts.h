@@ -1,8 +1,8 @@
 // What the file system says about one file. Made only by the file inspector; lives in memory, never stored.
 #pragma once
 
-#include "Records/ContentType.h"
 #include "Foundation/FileUrl.h"
+#include "Records/ContentType.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -11,7 +11,8 @@
 
 namespace pellam {
 
-struct FileFacts {
+struct FileFacts
+{
     FileUrl url;
     QString name;          // last path component, extension included
     QString baseName;      // name without its extension
@@ -30,6 +31,7 @@ size_t qHash(const FileFacts &facts, size_t seed = 0) noexcept;
 
 } // namespace pellam
 
-template <> struct std::hash<pellam::FileFacts> {
+template <> struct std::hash<pellam::FileFacts>
+{
     size_t operator()(const pellam::FileFacts &facts) const noexcept { return pellam::qHash(facts); }
 };

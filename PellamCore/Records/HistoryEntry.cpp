@@ -79,7 +79,7 @@ QByteArray historyRow(const HistoryEntry &entry)
 {
     const QJsonObject object = json::Coder<HistoryEntry>::encode(entry).toObject();
     // A value without a property-list form (text holding U+0000) keeps the row in its JSON form.
-    if (const auto row = plist::encode(plist::fromJsonRecord(object, {QStringLiteral("date")})))
+    if (const auto row = plist::encode(plist::fromJsonRecord(object, {u"date"_s})))
         return *row;
     return json::compactText(object);
 }

@@ -1,9 +1,9 @@
 // One applied move or rename: the unit of history and of undo, with its stored forms.
 #pragma once
 
-#include "Records/FileCategory.h"
 #include "Foundation/FileUrl.h"
 #include "Foundation/JsonCoding.h"
+#include "Records/FileCategory.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -16,7 +16,8 @@
 namespace pellam {
 
 // A plain value. `id` identifies the change in lists and look-ups; equality and hashing cover every field.
-struct HistoryEntry {
+struct HistoryEntry
+{
     QUuid id;
     QUuid batch;
     QDateTime date;
@@ -44,7 +45,8 @@ namespace json {
 
 // The stored form shared by "history.json", the move journal and the history database: the six required keys
 // always, the optional ones only when present; unknown keys are ignored. Throws DecodingError.
-template <> struct Coder<HistoryEntry> {
+template <> struct Coder<HistoryEntry>
+{
     static HistoryEntry decode(const QJsonValue &value);
     static QJsonValue encode(const HistoryEntry &entry);
 };

@@ -1,7 +1,7 @@
 // Engine settings: the enumerations, default folders, the JSON document and the key-wise merge with the defaults.
 #include "Records/PellamSettings.h"
 
-#include "Naming/NameBuilder.h"
+#include "Foundation/SafeNames.h"
 
 #include <algorithm>
 
@@ -213,7 +213,7 @@ std::optional<QString> PellamSettings::folderName(FileCategory category) const
     const auto folder = category.folderName();
     if (!folder || unsortedFolders.contains(*folder))
         return std::nullopt;
-    const QString own = NameBuilder::sanitize(folderNames.value(*folder));
+    const QString own = SafeNames::sanitize(folderNames.value(*folder));
     return own.isEmpty() ? *folder : own;
 }
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "Foundation/EnumCases.h"
-#include "Records/FileCategory.h"
 #include "Foundation/JsonCoding.h"
+#include "Records/FileCategory.h"
 
 #include <QHashFunctions>
 #include <QString>

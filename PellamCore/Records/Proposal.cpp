@@ -1,8 +1,8 @@
 // Proposals: what they change, where the file is to go and the tag it receives.
 #include "Records/Proposal.h"
 
-#include "Records/Theme.h"
 #include "Foundation/UnicodeText.h"
+#include "Records/Theme.h"
 
 #include <QSet>
 

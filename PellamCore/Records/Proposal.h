@@ -2,8 +2,8 @@
 #pragma once
 
 #include "Foundation/EnumCases.h"
-#include "Records/FileCategory.h"
 #include "Foundation/FileUrl.h"
+#include "Records/FileCategory.h"
 #include "Records/Moment.h"
 #include "Records/Reason.h"
 #include "Records/VideoKind.h"

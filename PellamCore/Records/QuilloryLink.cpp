@@ -5,11 +5,13 @@
 
 #include <array>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace pellam {
 namespace {
 
 constexpr std::array<const char *, QuilloryLink::Action::count> hosts{"rename", "rename-now", "sort", "why"};
-const QString pathItem = QStringLiteral("path");
+const QString pathItem = u"path"_s;
 
 bool keptAsIs(char byte)
 {
@@ -94,12 +96,12 @@ std::optional<QString> QuilloryLink::make(Action action, const QList<FileUrl> &f
     QStringList items;
     for (const FileUrl &file : files)
         items.append(pathItem + u'=' + encoded(file.path()));
-    return QString(scheme) + QStringLiteral("://") + action.rawValue() + u'?' + items.join(u'&');
+    return QString(scheme) + u"://"_s + action.rawValue() + u'?' + items.join(u'&');
 }
 
 std::optional<QuilloryLink::Request> QuilloryLink::read(const QString &link)
 {
-    const QString prefix = QString(scheme) + QStringLiteral("://");
+    const QString prefix = QString(scheme) + u"://"_s;
     if (!link.startsWith(prefix, Qt::CaseSensitive))
         return std::nullopt;
     QStringView rest = QStringView(link).mid(prefix.size());

@@ -1,7 +1,7 @@
 // User rules: matching a file, changing a proposal, the phrases shown and the stored form.
 #include "Records/Rule.h"
 
-#include "Naming/NameBuilder.h"
+#include "Foundation/SafeNames.h"
 #include "Records/Proposal.h"
 
 #include <algorithm>
@@ -80,7 +80,7 @@ Proposal Rule::apply(Proposal proposal, const FileUrl &watched) const
     case Action::move: {
         std::optional<FileUrl> destination;
         for (const QString &piece : folder.split(u'/', Qt::SkipEmptyParts)) {
-            const QString clean = NameBuilder::sanitize(piece);
+            const QString clean = SafeNames::sanitize(piece);
             if (!clean.isEmpty())
                 destination = destination.value_or(watched).appending(clean);
         }

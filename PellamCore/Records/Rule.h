@@ -2,9 +2,9 @@
 #pragma once
 
 #include "Foundation/EnumCases.h"
-#include "Records/FileCategory.h"
 #include "Foundation/FileUrl.h"
 #include "Foundation/JsonCoding.h"
+#include "Records/FileCategory.h"
 
 #include <QSet>
 #include <QStringList>

@@ -23,19 +23,19 @@ template <> struct Coder<Soundscape>
 {
     static Soundscape decode(const QJsonValue &value)
     {
+        using namespace Qt::Literals::StringLiterals;
         const QJsonObject object = Coder<QJsonObject>::decode(value);
-        return {require<double>(object, QLatin1StringView("speech")),
-                require<double>(object, QLatin1StringView("music")),
-                require<double>(object, QLatin1StringView("quiet")),
-                require<QStringList>(object, QLatin1StringView("others"))};
+        return {require<double>(object, "speech"_L1), require<double>(object, "music"_L1),
+                require<double>(object, "quiet"_L1), require<QStringList>(object, "others"_L1)};
     }
     static QJsonValue encode(const Soundscape &sounds)
     {
+        using namespace Qt::Literals::StringLiterals;
         QJsonObject object;
-        put(object, QLatin1StringView("speech"), sounds.speech);
-        put(object, QLatin1StringView("music"), sounds.music);
-        put(object, QLatin1StringView("quiet"), sounds.quiet);
-        put(object, QLatin1StringView("others"), sounds.others);
+        put(object, "speech"_L1, sounds.speech);
+        put(object, "music"_L1, sounds.music);
+        put(object, "quiet"_L1, sounds.quiet);
+        put(object, "others"_L1, sounds.others);
         return object;
     }
 };

@@ -21,13 +21,14 @@ template <> struct Coder<SpokenPiece>
 {
     static SpokenPiece decode(const QJsonValue &value)
     {
+        using namespace Qt::Literals::StringLiterals;
         const QJsonObject object = Coder<QJsonObject>::decode(value);
-        return {require<double>(object, QLatin1StringView("start")),
-                require<QString>(object, QLatin1StringView("text"))};
+        return {require<double>(object, "start"_L1), require<QString>(object, "text"_L1)};
     }
     static QJsonValue encode(const SpokenPiece &piece)
     {
-        return QJsonObject{{QLatin1StringView("start"), piece.start}, {QLatin1StringView("text"), piece.text}};
+        using namespace Qt::Literals::StringLiterals;
+        return QJsonObject{{"start"_L1, piece.start}, {"text"_L1, piece.text}};
     }
 };
 } // namespace json

@@ -6,7 +6,8 @@
 namespace pellam {
 namespace {
 
-struct Row {
+struct Row
+{
     const char *raw;
     const char *folder;
     std::initializer_list<const char *> cues; // empty for people, which is found by faces and people words
@@ -14,22 +15,21 @@ struct Row {
 
 const std::array<Row, Theme::count> rows{{
     {"people", "Selfies & people", {}},
-    {"food",
-     "Food & drinks",
-     {"food",   "dish",       "meal",    "cake",      "bread",   "pizza", "burger", "hamburger",
-      "salad",  "sushi",      "seafood", "steak",     "fruit",   "vegetable", "dessert", "cupcake",
-      "pancake", "bagel",     "drink",   "coffee",    "tea",     "juice", "beer",   "wine",
-      "cocktail", "restaurant", "tableware", "cup",   "oatmeal", "hotdog"}},
-    {"travel",
-     "Travel & places",
-     {"beach", "airport", "airplane", "city", "cityscape", "street", "monument", "tower",
-      "castle", "bridge", "building", "train", "island", "canyon", "desert", "volcano",
-      "sandcastle", "pool", "hotel", "landmark", "temple", "church", "ocean", "surfing"}},
-    {"nature",
-     "Nature",
-     {"mountain", "forest", "tree", "flower", "blossom", "plant", "garden", "sky", "sunset", "sunrise",
-      "lake", "river", "waterfall", "snow", "park", "field", "hiking", "rose", "leaf", "mushroom"}},
-    {"animals", "Pets & animals", {"dog", "cat", "bird", "horse", "animal", "fish", "insect", "puppy", "kitten", "pet"}},
+    {"food", "Food & drinks", {"food",     "dish",       "meal",      "cake",    "bread",   "pizza",
+                               "burger",   "hamburger",  "salad",     "sushi",   "seafood", "steak",
+                               "fruit",    "vegetable",  "dessert",   "cupcake", "pancake", "bagel",
+                               "drink",    "coffee",     "tea",       "juice",   "beer",    "wine",
+                               "cocktail", "restaurant", "tableware", "cup",     "oatmeal", "hotdog"}},
+    {"travel", "Travel & places", {"beach",    "airport",  "airplane", "city",    "cityscape",  "street",
+                                   "monument", "tower",    "castle",   "bridge",  "building",   "train",
+                                   "island",   "canyon",   "desert",   "volcano", "sandcastle", "pool",
+                                   "hotel",    "landmark", "temple",   "church",  "ocean",      "surfing"}},
+    {"nature", "Nature", {"mountain", "forest", "tree",    "flower", "blossom", "plant",     "garden",
+                          "sky",      "sunset", "sunrise", "lake",   "river",   "waterfall", "snow",
+                          "park",     "field",  "hiking",  "rose",   "leaf",    "mushroom"}},
+    {"animals",
+     "Pets & animals",
+     {"dog", "cat", "bird", "horse", "animal", "fish", "insect", "puppy", "kitten", "pet"}},
     {"style",
      "Outfits & style",
      {"clothing", "dress", "shoe", "sneaker", "jacket", "hat", "jewelry", "sunglasses", "bag", "handbag", "watch",
@@ -46,7 +46,9 @@ const std::array<Row, Theme::count> rows{{
      "Music & hobbies",
      {"music", "guitar", "piano", "drum", "violin", "saxophone", "trumpet", "microphone", "headphones", "concert",
       "turntable", "record", "instrument", "painting", "art"}},
-    {"work", "Work & desk", {"computer", "laptop", "desk", "office", "keyboard", "monitor", "whiteboard", "classroom", "phone"}},
+    {"work",
+     "Work & desk",
+     {"computer", "laptop", "desk", "office", "keyboard", "monitor", "whiteboard", "classroom", "phone"}},
     {"text", "Text & notes", {"document", "handwriting", "sign", "receipt", "book", "paper"}},
 }};
 

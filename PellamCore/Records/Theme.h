@@ -7,7 +7,8 @@
 
 namespace pellam {
 
-struct ThemeCases {
+struct ThemeCases
+{
     // Declaration order decides ties in Theme::of(); the stored form is the case name.
     enum Value : quint8 { people, food, travel, nature, animals, style, spaces, sport, music, work, text };
 };

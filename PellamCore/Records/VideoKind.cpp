@@ -4,7 +4,8 @@
 namespace pellam {
 namespace {
 
-struct Row {
+struct Row
+{
     const char *raw;
     const char *folder; // nullptr: no folder of its own
 };

@@ -5,7 +5,8 @@
 
 namespace pellam {
 
-struct VideoKindCases {
+struct VideoKindCases
+{
     // The stored form is the case name.
     enum Value : quint8 { camera, screenRecording, meeting, social, music, film, tutorial, gameplay, other };
 };

@@ -1,10 +1,12 @@
 // The step stopwatch: switch, totals and report format.
-#include "Support/AsyncTest.h"
 #include "Async/Stopwatch.h"
+#include "Support/AsyncTest.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
 using namespace std::chrono_literals;
@@ -43,7 +45,8 @@ TEST_F(StopwatchTest, ReportFormat)
     Stopwatch &watch = Stopwatch::shared();
     watch.add("read: PDF", 1500ms);
     watch.add("read: PDF", 500ms);
-    EXPECT_EQ(watch.report(), QString::fromUtf8("  read: PDF                             2.00 s in all     2×    1.00 s each"));
+    EXPECT_EQ(watch.report(),
+              QString::fromUtf8("  read: PDF                             2.00 s in all     2×    1.00 s each"));
 }
 
 TEST_F(StopwatchTest, LargestFirstTiesInFirstRecordedOrder)
@@ -64,7 +67,8 @@ TEST_F(StopwatchTest, LongLabelIsNotCut)
 {
     const QString label(40, u'l');
     Stopwatch::shared().add(label, 250ms);
-    EXPECT_EQ(Stopwatch::shared().report(), QString(QStringLiteral("  ") + label + QString::fromUtf8("    0.25 s in all     1×    0.25 s each")));
+    EXPECT_EQ(Stopwatch::shared().report(),
+              QString(u"  "_s + label + QString::fromUtf8("    0.25 s in all     1×    0.25 s each")));
     Stopwatch::shared().reset();
     EXPECT_EQ(Stopwatch::shared().report(), QString());
 }

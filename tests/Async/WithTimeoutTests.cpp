@@ -1,14 +1,15 @@
 // The async base: the time limit, the first-answer guard, pool work and cancellable sleeps.
-#include "Support/AsyncTest.h"
 #include "Async/WithTimeout.h"
-
-#include <gtest/gtest.h>
+#include "Support/AsyncTest.h"
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <stdexcept>
+
+using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
 using namespace std::chrono_literals;
@@ -50,9 +51,8 @@ TEST(WithTimeout, HangingWorkTimesOutNearTheLimitAndIsCancelled)
     QElapsedTimer clock;
     clock.start();
     try {
-        test::await(withTimeout(0.3, [&sawCancel](CancelToken token) {
-            return spinUntilCancelled(token, 10s, &sawCancel);
-        }));
+        test::await(
+            withTimeout(0.3, [&sawCancel](CancelToken token) { return spinUntilCancelled(token, 10s, &sawCancel); }));
         FAIL() << "no time-out";
     } catch (const PellamError &error) {
         EXPECT_TRUE(isTimedOut(error));
@@ -144,7 +144,7 @@ TEST(Async, PoolWorkRunsOffTheEventLoopThreadAndPassesErrors)
     EXPECT_NE(worker, home);
     EXPECT_THROW(test::await(onPool([]() -> int { throw std::runtime_error("disk"); })), std::runtime_error);
 
-    const QString held = QStringLiteral("a value the work owns, long enough to live on the heap");
+    const QString held = u"a value the work owns, long enough to live on the heap"_s;
     EXPECT_EQ(test::await(onPool([held] { return held + held; })), held + held);
 }
 

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -200,7 +199,7 @@ TEST(FileInspectorListing, NewestFirstWithCaps)
     FakeFileSystem system;
     const FileUrl folder = system.addFolder(u"/f"_s);
     for (const int hour : {3, 1, 5, 2, 4})
-        system.add(u"/f"_s, QStringLiteral("%1.pdf").arg(hour), regular(at(2024, 4, 1, hour)));
+        system.add(u"/f"_s, u"%1.pdf"_s.arg(hour), regular(at(2024, 4, 1, hour)));
 
     const auto two = FileInspector::listing(folder, 2, now, system);
     EXPECT_EQ(namesOf(two.files), (QStringList{u"5.pdf"_s, u"4.pdf"_s}));
@@ -221,7 +220,7 @@ TEST(FileInspectorListing, CutsKeepTheNewestAndTheDirectoryOrderOfEqualDates)
     std::iota(minutes.begin(), minutes.end(), 0);
     std::shuffle(minutes.begin(), minutes.end(), std::mt19937(7));
     for (const int minute : minutes)
-        system.add(u"/f"_s, QStringLiteral("m%1").arg(minute), regular(at(2024, 4, 1, 10, minute)));
+        system.add(u"/f"_s, u"m%1"_s.arg(minute), regular(at(2024, 4, 1, 10, minute)));
     // Five files born together, newer than all the rest, in this reading order.
     for (const QString &name : {u"e"_s, u"c"_s, u"a"_s, u"d"_s, u"b"_s})
         system.add(u"/f"_s, name, regular(at(2024, 4, 2, 10)));

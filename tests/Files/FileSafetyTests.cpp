@@ -3,7 +3,6 @@
 #include "Support/TempFolder.h"
 
 #include <QDir>
-
 #include <gtest/gtest.h>
 
 using namespace pellam;
@@ -115,7 +114,7 @@ TEST(FileSafety, ProjectTestStopsAtTheFirstDecisiveName)
 {
     QStringList names{u"."_s, u".."_s, u"README.md"_s, u".git"_s};
     for (int i = 0; i < 1000; ++i)
-        names.append(QStringLiteral("file %1.txt").arg(i));
+        names.append(u"file %1.txt"_s.arg(i));
     const CountingFolder sure(names);
     EXPECT_TRUE(FileSafety::isProject(FileUrl::fromPath(u"/repo"_s), sure));
     EXPECT_EQ(sure.read, 4);

@@ -4,8 +4,9 @@
 #include "Support/TempFolder.h"
 
 #include <QFile>
-
 #include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
 using pellam::test::TempFolder;
@@ -24,7 +25,7 @@ protected:
         if (!folder)
             GTEST_SKIP()
                 << "No temporary folder here keeps user extended attributes; tags and comments can't be tried.";
-        file = FileUrl::fromPath(folder->write(QStringLiteral("bill.pdf"), "%PDF"));
+        file = FileUrl::fromPath(folder->write(u"bill.pdf"_s, "%PDF"));
     }
 
     // Puts raw attribute bytes on the file, as another program might have written them.
@@ -40,12 +41,12 @@ protected:
 TEST_F(FinderMarksTest, AddedTagsGoAfterTheExistingOnesAndRepeatsWriteNothing)
 {
     store(tagsAttribute, "Work,,Paid");
-    EXPECT_EQ(FinderMarks::tags(file), (QStringList{QStringLiteral("Work"), QStringLiteral("Paid")}));
+    EXPECT_EQ(FinderMarks::tags(file), (QStringList{u"Work"_s, u"Paid"_s}));
 
-    EXPECT_FALSE(FinderMarks::addTag(QStringLiteral("Work"), file));
+    EXPECT_FALSE(FinderMarks::addTag(u"Work"_s, file));
     EXPECT_EQ(stored(tagsAttribute), QByteArray("Work,,Paid")) << "a tag the file carries is not written again";
 
-    EXPECT_TRUE(FinderMarks::addTag(QStringLiteral("Done"), file));
+    EXPECT_TRUE(FinderMarks::addTag(u"Done"_s, file));
     EXPECT_EQ(stored(tagsAttribute), QByteArray("Work,Paid,Done"));
 }
 
@@ -53,26 +54,26 @@ TEST_F(FinderMarksTest, TagNamesCompareCanonicallyWithLetterCase)
 {
     const QString composed = QString::fromUtf8("R\u00E9sum\u00E9");
     const QString decomposed = QString::fromUtf8("Re\u0301sume\u0301");
-    ASSERT_TRUE(FinderMarks::addTag(QStringLiteral("Work"), file));
+    ASSERT_TRUE(FinderMarks::addTag(u"Work"_s, file));
     ASSERT_TRUE(FinderMarks::addTag(composed, file));
 
-    EXPECT_TRUE(FinderMarks::addTag(QStringLiteral("work"), file));
+    EXPECT_TRUE(FinderMarks::addTag(u"work"_s, file));
     EXPECT_FALSE(FinderMarks::addTag(decomposed, file));
-    EXPECT_EQ(FinderMarks::tags(file), (QStringList{QStringLiteral("Work"), composed, QStringLiteral("work")}));
+    EXPECT_EQ(FinderMarks::tags(file), (QStringList{u"Work"_s, composed, u"work"_s}));
 
     FinderMarks::removeTag(decomposed, file);
-    EXPECT_EQ(FinderMarks::tags(file), (QStringList{QStringLiteral("Work"), QStringLiteral("work")}));
+    EXPECT_EQ(FinderMarks::tags(file), (QStringList{u"Work"_s, u"work"_s}));
 }
 
 TEST_F(FinderMarksTest, RemovingTagsKeepsTheRestAndTheLastTakesTheAttribute)
 {
     store(tagsAttribute, "Work,Paid,Work,Done");
 
-    FinderMarks::removeTag(QStringLiteral("Work"), file);
+    FinderMarks::removeTag(u"Work"_s, file);
     EXPECT_EQ(stored(tagsAttribute), QByteArray("Paid,Done"));
 
-    FinderMarks::removeTag(QStringLiteral("Paid"), file);
-    FinderMarks::removeTag(QStringLiteral("Done"), file);
+    FinderMarks::removeTag(u"Paid"_s, file);
+    FinderMarks::removeTag(u"Done"_s, file);
     EXPECT_TRUE(FinderMarks::tags(file).isEmpty());
     EXPECT_FALSE(xattr::userNames(file.path()).contains(QString::fromLatin1(tagsAttribute)));
 }
@@ -80,15 +81,15 @@ TEST_F(FinderMarksTest, RemovingTagsKeepsTheRestAndTheLastTakesTheAttribute)
 TEST_F(FinderMarksTest, RemovingATagTheFileDoesNotCarryWritesNothing)
 {
     store(tagsAttribute, "Work,,Paid");
-    FinderMarks::removeTag(QStringLiteral("Done"), file);
-    FinderMarks::removeTag(QStringLiteral("work"), file);
+    FinderMarks::removeTag(u"Done"_s, file);
+    FinderMarks::removeTag(u"work"_s, file);
     EXPECT_EQ(stored(tagsAttribute), QByteArray("Work,,Paid"));
 }
 
 TEST_F(FinderMarksTest, NamesTheCommaSeparatedFormCannotHoldAreRefused)
 {
     store(tagsAttribute, "Work");
-    EXPECT_FALSE(FinderMarks::addTag(QStringLiteral("Bills, 2024"), file));
+    EXPECT_FALSE(FinderMarks::addTag(u"Bills, 2024"_s, file));
     EXPECT_FALSE(FinderMarks::addTag(QString(), file));
     EXPECT_EQ(stored(tagsAttribute), QByteArray("Work"));
 }
@@ -97,7 +98,7 @@ TEST_F(FinderMarksTest, ATagAttributeThatIsNotTextReadsAsNoneAndIsReplaced)
 {
     store(tagsAttribute, QByteArray("\xFF\xFE", 2));
     EXPECT_TRUE(FinderMarks::tags(file).isEmpty());
-    EXPECT_TRUE(FinderMarks::addTag(QStringLiteral("Paid"), file));
+    EXPECT_TRUE(FinderMarks::addTag(u"Paid"_s, file));
     EXPECT_EQ(stored(tagsAttribute), QByteArray("Paid"));
 }
 
@@ -110,7 +111,7 @@ TEST_F(FinderMarksTest, CommentsAreWrittenOnlyWhereNoneIsThere)
     EXPECT_EQ(FinderMarks::comment(file), summary);
     EXPECT_EQ(stored(commentAttribute), summary.toUtf8());
 
-    EXPECT_FALSE(FinderMarks::addComment(QStringLiteral("Another"), file));
+    EXPECT_FALSE(FinderMarks::addComment(u"Another"_s, file));
     EXPECT_EQ(FinderMarks::comment(file), summary);
 
     FinderMarks::removeComment(file);
@@ -122,30 +123,30 @@ TEST_F(FinderMarksTest, AnEmptyCommentIsNoCommentAndMayBeReplaced)
 {
     store(commentAttribute, QByteArray());
     EXPECT_EQ(FinderMarks::comment(file), std::nullopt);
-    EXPECT_TRUE(FinderMarks::addComment(QStringLiteral("Paid"), file));
-    EXPECT_EQ(FinderMarks::comment(file), QStringLiteral("Paid"));
+    EXPECT_TRUE(FinderMarks::addComment(u"Paid"_s, file));
+    EXPECT_EQ(FinderMarks::comment(file), u"Paid"_s);
 }
 
 TEST_F(FinderMarksTest, MarksGoThroughALinkToItsFile)
 {
-    const QString link = folder->filePath(QStringLiteral("link.pdf"));
+    const QString link = folder->filePath(u"link.pdf"_s);
     ASSERT_TRUE(QFile::link(file.path(), link));
 
-    EXPECT_TRUE(FinderMarks::addTag(QStringLiteral("Paid"), FileUrl::fromPath(link)));
-    EXPECT_TRUE(FinderMarks::addComment(QStringLiteral("Water"), FileUrl::fromPath(link)));
-    EXPECT_EQ(FinderMarks::tags(file), QStringList{QStringLiteral("Paid")});
-    EXPECT_EQ(FinderMarks::comment(file), QStringLiteral("Water"));
+    EXPECT_TRUE(FinderMarks::addTag(u"Paid"_s, FileUrl::fromPath(link)));
+    EXPECT_TRUE(FinderMarks::addComment(u"Water"_s, FileUrl::fromPath(link)));
+    EXPECT_EQ(FinderMarks::tags(file), QStringList{u"Paid"_s});
+    EXPECT_EQ(FinderMarks::comment(file), u"Water"_s);
 }
 
 TEST(FinderMarks, AMissingFileHasNoMarksAndTakesNone)
 {
     const TempFolder folder;
-    const FileUrl missing = FileUrl::fromPath(folder.filePath(QStringLiteral("gone.pdf")));
+    const FileUrl missing = FileUrl::fromPath(folder.filePath(u"gone.pdf"_s));
     EXPECT_TRUE(FinderMarks::tags(missing).isEmpty());
     EXPECT_EQ(FinderMarks::comment(missing), std::nullopt);
-    EXPECT_FALSE(FinderMarks::addTag(QStringLiteral("Paid"), missing));
-    EXPECT_FALSE(FinderMarks::addComment(QStringLiteral("Water"), missing));
-    FinderMarks::removeTag(QStringLiteral("Paid"), missing);
+    EXPECT_FALSE(FinderMarks::addTag(u"Paid"_s, missing));
+    EXPECT_FALSE(FinderMarks::addComment(u"Water"_s, missing));
+    FinderMarks::removeTag(u"Paid"_s, missing);
     FinderMarks::removeComment(missing);
     EXPECT_FALSE(QFile::exists(missing.path()));
 }

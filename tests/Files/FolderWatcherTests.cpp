@@ -5,12 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
-
 #include <gtest/gtest.h>
 
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+
+using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
 using pellam::test::TempFolder;
@@ -70,7 +71,7 @@ public:
     bool waitUntilWatching(const FileUrl &folder, const QString &realFolder)
     {
         for (int poke = 0; poke < 200; ++poke) {
-            QFile probe(realFolder + QStringLiteral("/.probe"));
+            QFile probe(realFolder + u"/.probe"_s);
             if (!probe.open(QIODevice::Append))
                 return false;
             probe.write("x");
@@ -137,11 +138,11 @@ void append(const QString &path, const QByteArray &bytes = "x")
 
 TEST(FolderWatcherHandler, TurnsABatchIntoOneReportPerFolder)
 {
-    const QString base = QStringLiteral("/nonexistent-quillory-watch");
-    const FileUrl inbox = url(base + QStringLiteral("/Inbox"));
-    const FileUrl sub = url(base + QStringLiteral("/Inbox/Sub"));
-    const FileUrl other = url(base + QStringLiteral("/Other"));
-    const FileUrl again = url(base + QStringLiteral("/Other/."));
+    const QString base = u"/nonexistent-quillory-watch"_s;
+    const FileUrl inbox = url(base + u"/Inbox"_s);
+    const FileUrl sub = url(base + u"/Inbox/Sub"_s);
+    const FileUrl other = url(base + u"/Other"_s);
+    const FileUrl again = url(base + u"/Other/."_s);
     const auto in = [](const FileUrl &folder, const char *name) { return folder.appending(QString::fromUtf8(name)); };
     constexpr quint32 change = 0;
     constexpr quint32 dropped = FolderWatcher::mustScanSubDirs | FolderWatcher::kernelDropped;
@@ -159,7 +160,7 @@ TEST(FolderWatcherHandler, TurnsABatchIntoOneReportPerFolder)
          {change, change, change, change},
          {{inbox, QSet{in(inbox, "a.pdf"), in(inbox, "b.pdf")}}}},
         {"a file goes to the folder it lies directly in",
-         {in(sub, "c.pdf").path(), in(sub, "deeper/d.pdf").path(), sub.path(), base + QStringLiteral("/e.pdf")},
+         {in(sub, "c.pdf").path(), in(sub, "deeper/d.pdf").path(), sub.path(), base + u"/e.pdf"_s},
          {change, change, change, change},
          {{inbox, QSet{sub}}, {sub, QSet{in(sub, "c.pdf")}}}},
         {"reports come in the folders' order",
@@ -167,7 +168,7 @@ TEST(FolderWatcherHandler, TurnsABatchIntoOneReportPerFolder)
          {change, change},
          {{inbox, QSet{in(inbox, "g.pdf")}}, {other, QSet{in(other, "f.pdf")}}}},
         {"the first of two folders with one path takes the file",
-         {QDir::cleanPath(in(other, "h.pdf").path() + QStringLiteral("/."))},
+         {QDir::cleanPath(in(other, "h.pdf").path() + u"/."_s)},
          {change},
          {{other, QSet{in(other, "h.pdf")}}}},
         {"a rescan inside a subfolder marks it and the folder above",
@@ -183,7 +184,7 @@ TEST(FolderWatcherHandler, TurnsABatchIntoOneReportPerFolder)
          {change},
          {{inbox, QSet{in(inbox, "j.pdf")}}}},
         {"events on nothing watched give nothing",
-         {QStringLiteral("/"), QStringLiteral("/elsewhere/l.pdf"), base + QStringLiteral("/Inboxes/m.pdf")},
+         {u"/"_s, u"/elsewhere/l.pdf"_s, base + u"/Inboxes/m.pdf"_s},
          {change, moved, dropped},
          {}},
     };
@@ -201,11 +202,11 @@ TEST(FolderWatcherHandler, TurnsABatchIntoOneReportPerFolder)
 TEST(FolderWatcherHandler, ResolvesLinksButNamesTheFolderAsPassedIn)
 {
     const TempFolder temp;
-    ASSERT_TRUE(QDir().mkpath(temp.filePath(QStringLiteral("real/Inbox"))));
-    ASSERT_TRUE(QFile::link(temp.filePath(QStringLiteral("real")), temp.filePath(QStringLiteral("link"))));
-    const QString realInbox = QFileInfo(temp.filePath(QStringLiteral("real/Inbox"))).canonicalFilePath();
-    const FileUrl linked = url(temp.filePath(QStringLiteral("link/Inbox")));
-    const FileUrl missing = url(temp.filePath(QStringLiteral("link/Later/Inbox")));
+    ASSERT_TRUE(QDir().mkpath(temp.filePath(u"real/Inbox"_s)));
+    ASSERT_TRUE(QFile::link(temp.filePath(u"real"_s), temp.filePath(u"link"_s)));
+    const QString realInbox = QFileInfo(temp.filePath(u"real/Inbox"_s)).canonicalFilePath();
+    const FileUrl linked = url(temp.filePath(u"link/Inbox"_s));
+    const FileUrl missing = url(temp.filePath(u"link/Later/Inbox"_s));
 
     std::vector<Report> reports;
     const FolderWatcher::Handler handler({linked, missing}, [&](const FileUrl &folder, const auto &files) {
@@ -213,31 +214,31 @@ TEST(FolderWatcherHandler, ResolvesLinksButNamesTheFolderAsPassedIn)
     });
     ASSERT_EQ(handler.roots().size(), 2);
     EXPECT_EQ(handler.roots()[0].path, realInbox);
-    EXPECT_EQ(handler.roots()[1].path, QFileInfo(realInbox).path() + QStringLiteral("/Later/Inbox"));
+    EXPECT_EQ(handler.roots()[1].path, QFileInfo(realInbox).path() + u"/Later/Inbox"_s);
 
-    handler.receive({realInbox + QStringLiteral("/a.pdf")}, {0});
-    EXPECT_EQ(reports, (std::vector<Report>{{linked, QSet{linked.appending(QStringLiteral("a.pdf"))}}}));
+    handler.receive({realInbox + u"/a.pdf"_s}, {0});
+    EXPECT_EQ(reports, (std::vector<Report>{{linked, QSet{linked.appending(u"a.pdf"_s)}}}));
 }
 
 TEST(FolderWatcher, ReportsNewAndChangedFilesUnderTheFolderAsPassedIn)
 {
     const TempFolder temp;
-    const QString real = temp.filePath(QStringLiteral("real"));
-    temp.write(QStringLiteral("real/old.txt"), "old");
-    ASSERT_TRUE(QFile::link(real, temp.filePath(QStringLiteral("link"))));
-    const FileUrl folder = url(temp.filePath(QStringLiteral("link")));
+    const QString real = temp.filePath(u"real"_s);
+    temp.write(u"real/old.txt"_s, "old");
+    ASSERT_TRUE(QFile::link(real, temp.filePath(u"link"_s)));
+    const FileUrl folder = url(temp.filePath(u"link"_s));
 
     Reports reports;
     FolderWatcher watcher;
     watcher.watch({folder}, reports.callback());
     ASSERT_TRUE(reports.waitUntilWatching(folder, real));
 
-    temp.write(QStringLiteral("real/new file.pdf"), "%PDF");
-    EXPECT_TRUE(reports.waitFor(changeOf(folder, folder.appending(QStringLiteral("new file.pdf")))));
-    append(real + QStringLiteral("/old.txt"));
-    EXPECT_TRUE(reports.waitFor(changeOf(folder, folder.appending(QStringLiteral("old.txt")))));
-    ASSERT_TRUE(QFile::rename(real + QStringLiteral("/old.txt"), real + QStringLiteral("/renamed.txt")));
-    EXPECT_TRUE(reports.waitFor(changeOf(folder, folder.appending(QStringLiteral("renamed.txt")))));
+    temp.write(u"real/new file.pdf"_s, "%PDF");
+    EXPECT_TRUE(reports.waitFor(changeOf(folder, folder.appending(u"new file.pdf"_s))));
+    append(real + u"/old.txt"_s);
+    EXPECT_TRUE(reports.waitFor(changeOf(folder, folder.appending(u"old.txt"_s))));
+    ASSERT_TRUE(QFile::rename(real + u"/old.txt"_s, real + u"/renamed.txt"_s));
+    EXPECT_TRUE(reports.waitFor(changeOf(folder, folder.appending(u"renamed.txt"_s))));
 
     for (const Report &report : reports.all())
         EXPECT_EQ(report.folder, folder);
@@ -246,18 +247,18 @@ TEST(FolderWatcher, ReportsNewAndChangedFilesUnderTheFolderAsPassedIn)
 TEST(FolderWatcher, FilesDeeperInsideAreNotReported)
 {
     const TempFolder temp;
-    temp.write(QStringLiteral("Inbox/Sub/keep.txt"));
-    const FileUrl inbox = url(temp.filePath(QStringLiteral("Inbox")));
+    temp.write(u"Inbox/Sub/keep.txt"_s);
+    const FileUrl inbox = url(temp.filePath(u"Inbox"_s));
 
     Reports reports;
     FolderWatcher watcher;
     watcher.watch({inbox}, reports.callback());
     ASSERT_TRUE(reports.waitUntilWatching(inbox, inbox.path()));
 
-    temp.write(QStringLiteral("Inbox/Sub/deep.txt"));
-    append(temp.filePath(QStringLiteral("Inbox/Sub/keep.txt")));
-    temp.write(QStringLiteral("Inbox/marker.txt"));
-    ASSERT_TRUE(reports.waitFor(changeOf(inbox, inbox.appending(QStringLiteral("marker.txt")))));
+    temp.write(u"Inbox/Sub/deep.txt"_s);
+    append(temp.filePath(u"Inbox/Sub/keep.txt"_s));
+    temp.write(u"Inbox/marker.txt"_s);
+    ASSERT_TRUE(reports.waitFor(changeOf(inbox, inbox.appending(u"marker.txt"_s))));
     for (const Report &report : reports.all()) {
         ASSERT_TRUE(report.files.has_value());
         for (const FileUrl &file : *report.files)
@@ -268,17 +269,17 @@ TEST(FolderWatcher, FilesDeeperInsideAreNotReported)
 TEST(FolderWatcher, AWatchedFolderMovedOrRemovedIsReadAgain)
 {
     const TempFolder temp;
-    temp.write(QStringLiteral("Moved/a.txt"));
-    temp.write(QStringLiteral("Removed/b.txt"));
-    const FileUrl moved = url(temp.filePath(QStringLiteral("Moved")));
-    const FileUrl removed = url(temp.filePath(QStringLiteral("Removed")));
+    temp.write(u"Moved/a.txt"_s);
+    temp.write(u"Removed/b.txt"_s);
+    const FileUrl moved = url(temp.filePath(u"Moved"_s));
+    const FileUrl removed = url(temp.filePath(u"Removed"_s));
 
     Reports reports;
     FolderWatcher watcher;
     watcher.watch({moved, removed}, reports.callback());
     ASSERT_TRUE(reports.waitUntilWatching(moved, moved.path()));
 
-    ASSERT_TRUE(QDir().rename(moved.path(), temp.filePath(QStringLiteral("Elsewhere"))));
+    ASSERT_TRUE(QDir().rename(moved.path(), temp.filePath(u"Elsewhere"_s)));
     EXPECT_TRUE(reports.waitFor(rescanOf(moved)));
     ASSERT_TRUE(QDir(removed.path()).removeRecursively());
     EXPECT_TRUE(reports.waitFor(rescanOf(removed)));
@@ -287,41 +288,41 @@ TEST(FolderWatcher, AWatchedFolderMovedOrRemovedIsReadAgain)
 TEST(FolderWatcher, AFolderAboveMovingAwayAndBackIsFollowed)
 {
     const TempFolder temp;
-    temp.write(QStringLiteral("Above/Inbox/a.txt"));
-    const FileUrl inbox = url(temp.filePath(QStringLiteral("Above/Inbox")));
+    temp.write(u"Above/Inbox/a.txt"_s);
+    const FileUrl inbox = url(temp.filePath(u"Above/Inbox"_s));
 
     Reports reports;
     FolderWatcher watcher;
     watcher.watch({inbox}, reports.callback());
     ASSERT_TRUE(reports.waitUntilWatching(inbox, inbox.path()));
 
-    ASSERT_TRUE(QDir().rename(temp.filePath(QStringLiteral("Above")), temp.filePath(QStringLiteral("Away"))));
+    ASSERT_TRUE(QDir().rename(temp.filePath(u"Above"_s), temp.filePath(u"Away"_s)));
     ASSERT_TRUE(reports.waitFor(rescanOf(inbox)));
     const size_t seen = reports.count();
 
-    temp.write(QStringLiteral("Away/Inbox/unwatched.txt"));
+    temp.write(u"Away/Inbox/unwatched.txt"_s);
     ASSERT_TRUE(QDir().mkpath(inbox.path()));
     EXPECT_TRUE(reports.waitFor(rescanOf(inbox), seen)) << "the folder appearing again is read again";
-    temp.write(QStringLiteral("Above/Inbox/arrived.txt"));
-    EXPECT_TRUE(reports.waitFor(changeOf(inbox, inbox.appending(QStringLiteral("arrived.txt")))));
+    temp.write(u"Above/Inbox/arrived.txt"_s);
+    EXPECT_TRUE(reports.waitFor(changeOf(inbox, inbox.appending(u"arrived.txt"_s))));
     for (const Report &report : reports.all()) {
         if (report.files) {
-            EXPECT_FALSE(report.files->contains(inbox.appending(QStringLiteral("unwatched.txt"))));
+            EXPECT_FALSE(report.files->contains(inbox.appending(u"unwatched.txt"_s)));
         }
     }
 }
 
 TEST(FolderWatcher, LostEventsMakeEveryFolderReadAgain)
 {
-    QFile limitFile(QStringLiteral("/proc/sys/fs/inotify/max_queued_events"));
+    QFile limitFile(u"/proc/sys/fs/inotify/max_queued_events"_s);
     const int limit = limitFile.open(QIODevice::ReadOnly) ? limitFile.readAll().trimmed().toInt() : 0;
     if (limit <= 0 || limit > 200000)
         GTEST_SKIP() << "The kernel's inotify queue limit (" << limit << ") can't be filled cheaply here.";
 
     const TempFolder temp;
-    const FileUrl first = url(temp.filePath(QStringLiteral("First")));
-    const FileUrl second = url(temp.filePath(QStringLiteral("Second")));
-    temp.write(QStringLiteral("First/a"));
+    const FileUrl first = url(temp.filePath(u"First"_s));
+    const FileUrl second = url(temp.filePath(u"Second"_s));
+    temp.write(u"First/a"_s);
     QDir().mkpath(second.path());
 
     Reports reports;
@@ -332,11 +333,11 @@ TEST(FolderWatcher, LostEventsMakeEveryFolderReadAgain)
 
     // Hold the watcher's thread in a callback while more events queue up than the kernel keeps.
     reports.blockNext();
-    temp.write(QStringLiteral("First/b"));
+    temp.write(u"First/b"_s);
     ASSERT_TRUE(reports.waitUntilBlocked());
     const size_t seen = reports.count();
-    const QString a = first.appending(QStringLiteral("a")).path();
-    const QString c = first.appending(QStringLiteral("c")).path();
+    const QString a = first.appending(u"a"_s).path();
+    const QString c = first.appending(u"c"_s).path();
     int failed = 0;
     for (int round = 0; round < limit / 2 + 64; ++round) {
         failed += std::rename(QFile::encodeName(round % 2 ? c : a).constData(),
@@ -352,7 +353,7 @@ TEST(FolderWatcher, LostEventsMakeEveryFolderReadAgain)
 TEST(FolderWatcher, StoppingOrWatchingNothingEndsTheReports)
 {
     const TempFolder temp;
-    const FileUrl folder = url(temp.filePath(QStringLiteral("Inbox")));
+    const FileUrl folder = url(temp.filePath(u"Inbox"_s));
     QDir().mkpath(folder.path());
 
     Reports stopped, emptied, witness;
@@ -369,8 +370,8 @@ TEST(FolderWatcher, StoppingOrWatchingNothingEndsTheReports)
     const size_t stoppedSeen = stopped.count();
     const size_t emptiedSeen = emptied.count();
 
-    temp.write(QStringLiteral("Inbox/late.txt"));
-    ASSERT_TRUE(witness.waitFor(changeOf(folder, folder.appending(QStringLiteral("late.txt")))));
+    temp.write(u"Inbox/late.txt"_s);
+    ASSERT_TRUE(witness.waitFor(changeOf(folder, folder.appending(u"late.txt"_s))));
     EXPECT_EQ(stopped.count(), stoppedSeen);
     EXPECT_EQ(emptied.count(), emptiedSeen);
     stoppedWatcher.stop();
@@ -379,8 +380,8 @@ TEST(FolderWatcher, StoppingOrWatchingNothingEndsTheReports)
 TEST(FolderWatcher, ANewWatchReplacesTheOld)
 {
     const TempFolder temp;
-    const FileUrl before = url(temp.filePath(QStringLiteral("Before")));
-    const FileUrl after = url(temp.filePath(QStringLiteral("After")));
+    const FileUrl before = url(temp.filePath(u"Before"_s));
+    const FileUrl after = url(temp.filePath(u"After"_s));
     QDir().mkpath(before.path());
     QDir().mkpath(after.path());
 
@@ -395,8 +396,8 @@ TEST(FolderWatcher, ANewWatchReplacesTheOld)
     for (const Report &report : replacing.all())
         EXPECT_EQ(report, (Report{after, std::nullopt})) << "the folder-only callback passes on the folder";
 
-    temp.write(QStringLiteral("Before/ignored.txt"));
-    ASSERT_TRUE(witness.waitFor(changeOf(before, before.appending(QStringLiteral("ignored.txt")))));
+    temp.write(u"Before/ignored.txt"_s);
+    ASSERT_TRUE(witness.waitFor(changeOf(before, before.appending(u"ignored.txt"_s))));
     watcher.stop();
     EXPECT_EQ(replaced.count(), 0u);
 }

@@ -3,14 +3,16 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace pellam;
 
 TEST(SiteNamesTest, KnownSitesMatchWholeLabelsOnly)
 {
-    EXPECT_EQ(SiteNames::site({u"I.PINIMG.com"_qs}), u"Pinterest"_qs);
-    EXPECT_EQ(SiteNames::site({u"notpinimg.com"_qs}), std::nullopt);
-    EXPECT_EQ(SiteNames::site({u"example.org"_qs, u"www.youtube.com"_qs}), u"YouTube"_qs);
-    EXPECT_EQ(SiteNames::site({u"amazon.com"_qs}), std::nullopt); // shown names only
+    EXPECT_EQ(SiteNames::site({u"I.PINIMG.com"_s}), u"Pinterest"_s);
+    EXPECT_EQ(SiteNames::site({u"notpinimg.com"_s}), std::nullopt);
+    EXPECT_EQ(SiteNames::site({u"example.org"_s, u"www.youtube.com"_s}), u"YouTube"_s);
+    EXPECT_EQ(SiteNames::site({u"amazon.com"_s}), std::nullopt); // shown names only
 }
 
 TEST(SiteNamesTest, NamesOfHosts)
@@ -20,15 +22,15 @@ TEST(SiteNamesTest, NamesOfHosts)
         QString host;
         QString name;
     } cases[] = {
-        {u"drive.usercontent.google.com"_qs, u"Google Drive"_qs},
-        {u"lh3.googleusercontent.com"_qs, u"Google"_qs},
-        {u"photos.google.com"_qs, u"Google Photos"_qs},
-        {u"smile.amazon.com"_qs, u"Amazon"_qs},
-        {u"Example.COM"_qs, u"example.com"_qs},
-        {u"a.b.example.com"_qs, u"example.com"_qs},
-        {u"shop.example.co.uk"_qs, u"example.co.uk"_qs},
-        {u"shop.example.xy.uk"_qs, u"xy.uk"_qs},
-        {u"192.168.1.20"_qs, u"1.20"_qs},
+        {u"drive.usercontent.google.com"_s, u"Google Drive"_s},
+        {u"lh3.googleusercontent.com"_s, u"Google"_s},
+        {u"photos.google.com"_s, u"Google Photos"_s},
+        {u"smile.amazon.com"_s, u"Amazon"_s},
+        {u"Example.COM"_s, u"example.com"_s},
+        {u"a.b.example.com"_s, u"example.com"_s},
+        {u"shop.example.co.uk"_s, u"example.co.uk"_s},
+        {u"shop.example.xy.uk"_s, u"xy.uk"_s},
+        {u"192.168.1.20"_s, u"1.20"_s},
     };
     for (const auto &example : cases)
         EXPECT_EQ(SiteNames::name(example.host), example.name) << example.host.toStdString();

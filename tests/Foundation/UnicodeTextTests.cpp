@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace pellam;
 
 TEST(UnicodeText, CanonicalEquivalenceKeepsLetterCase)
@@ -19,7 +21,7 @@ TEST(UnicodeText, CanonicalEquivalenceKeepsLetterCase)
 TEST(UnicodeText, GraphemeCount)
 {
     EXPECT_EQ(graphemeCount(QString()), 0);
-    EXPECT_EQ(graphemeCount(QStringLiteral("abc")), 3);
+    EXPECT_EQ(graphemeCount(u"abc"_s), 3);
     EXPECT_EQ(graphemeCount(QString::fromUtf8("Re\u0301sume\u0301")), 6);
     EXPECT_EQ(graphemeCount(QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467")), 1);
     EXPECT_EQ(graphemeCount(QString::fromUtf8("\U0001F1E9\U0001F1EA!")), 2);
@@ -27,13 +29,13 @@ TEST(UnicodeText, GraphemeCount)
 
 TEST(Regex, FirstMatchAndGroupsUseQStringOffsets)
 {
-    const Regex pattern(QStringLiteral("(\\d{4})-(\\d{2})(?:-(\\d{2}))?"));
+    const Regex pattern(u"(\\d{4})-(\\d{2})(?:-(\\d{2}))?"_s);
     ASSERT_TRUE(pattern.isValid());
     const QString text = QString::fromUtf8("\U0001F4C4 Bill 2024-05 paid");
     const auto match = pattern.firstMatch(text);
     ASSERT_TRUE(match.has_value());
-    EXPECT_EQ(match->captured(text), QStringLiteral("2024-05"));
-    EXPECT_EQ(match->captured(text, 1), QStringLiteral("2024"));
+    EXPECT_EQ(match->captured(text), u"2024-05"_s);
+    EXPECT_EQ(match->captured(text, 1), u"2024"_s);
     EXPECT_EQ(match->ranges[0].start, text.indexOf(u"2024"));
     EXPECT_EQ(match->ranges[3].start, -1);
     EXPECT_EQ(match->captured(text, 3), QString());
@@ -41,7 +43,8 @@ TEST(Regex, FirstMatchAndGroupsUseQStringOffsets)
 
 TEST(Regex, Options)
 {
-    const struct {
+    const struct
+    {
         const char *pattern;
         Regex::Options options;
         const char *text;
@@ -67,18 +70,17 @@ TEST(Regex, Options)
 
 TEST(Regex, AllMatchesReplaceEscapeAndInvalidPatterns)
 {
-    const Regex words(QStringLiteral("\\p{L}+"));
+    const Regex words(u"\\p{L}+"_s);
     EXPECT_EQ(words.matches(QString::fromUtf8("Grüße aus Köln")).size(), 3);
-    EXPECT_EQ(Regex(QStringLiteral("(\\w+)@(\\w+)")).replacing(QStringLiteral("ann@mail bob@post"), QStringLiteral("$2:$1")),
-              QStringLiteral("mail:ann post:bob"));
+    EXPECT_EQ(Regex(u"(\\w+)@(\\w+)"_s).replacing(u"ann@mail bob@post"_s, u"$2:$1"_s), u"mail:ann post:bob"_s);
 
-    const QString literal = QStringLiteral("a.b*(c)");
+    const QString literal = u"a.b*(c)"_s;
     EXPECT_TRUE(Regex(u'^' + Regex::escaped(literal) + u'$').contains(literal));
-    EXPECT_FALSE(Regex(Regex::escaped(literal)).contains(QStringLiteral("aXb")));
+    EXPECT_FALSE(Regex(Regex::escaped(literal)).contains(u"aXb"_s));
 
-    const Regex broken(QStringLiteral("(unclosed"));
+    const Regex broken(u"(unclosed"_s);
     EXPECT_FALSE(broken.isValid());
     EXPECT_FALSE(broken.errorText().isEmpty());
-    EXPECT_FALSE(broken.contains(QStringLiteral("unclosed")));
-    EXPECT_TRUE(broken.matches(QStringLiteral("x")).isEmpty());
+    EXPECT_FALSE(broken.contains(u"unclosed"_s));
+    EXPECT_TRUE(broken.matches(u"x"_s).isEmpty());
 }

@@ -1,17 +1,15 @@
 // The history database: schema and upgrades, newest and batch queries, saves of changed rows only, bad rows.
-#include "History/HistoryDatabase.h"
-#include "Support/HistoryEntries.h"
 #include "Foundation/Sqlite.h"
-
+#include "History/HistoryDatabase.h"
 #include "Support/AsyncTest.h"
+#include "Support/HistoryEntries.h"
 #include "Support/TempFolder.h"
-
-#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <gtest/gtest.h>
 
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
@@ -77,7 +75,8 @@ TEST_F(HistoryDatabaseTest, AdoptsATableMadeBeforeVersionsAndRefusesANewerSchema
     {
         ASSERT_TRUE(QDir().mkpath(url.parent().path()));
         SqliteDatabase raw = *SqliteDatabase::open(url.path());
-        ASSERT_TRUE(raw.execute("CREATE TABLE entries (id TEXT PRIMARY KEY, batch TEXT NOT NULL, entry BLOB NOT NULL)"));
+        ASSERT_TRUE(
+            raw.execute("CREATE TABLE entries (id TEXT PRIMARY KEY, batch TEXT NOT NULL, entry BLOB NOT NULL)"));
         auto insert = raw.prepare("INSERT INTO entries (id, batch, entry) VALUES (?, ?, ?)");
         ASSERT_TRUE(insert->bind(1, entry.id.toString(QUuid::WithoutBraces).toUpper()));
         ASSERT_TRUE(insert->bind(2, entry.batch.toString(QUuid::WithoutBraces).toUpper()));

@@ -1,17 +1,15 @@
 // The history store: the JSON file and the database side by side, bad entries, and the journal told after saves.
-#include "Support/HistoryEntries.h"
-#include "History/HistoryStore.h"
 #include "Foundation/Sqlite.h"
-
+#include "History/HistoryStore.h"
 #include "Support/AsyncTest.h"
+#include "Support/HistoryEntries.h"
 #include "Support/TempFolder.h"
-
-#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <gtest/gtest.h>
 
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
@@ -148,7 +146,8 @@ TEST_F(HistoryStoreTest, TheJournalForgetsAMoveOnlyOnceItsEntryIsCommitted)
     HistoryStore store(file, journal);
     // Announced through the event loop before the flush that follows a save resumes.
     QList<QList<HistoryEntry>> saved;
-    QObject::connect(&store, &HistoryStore::saved, [&saved](const QList<HistoryEntry> &durable) { saved.append(durable); });
+    QObject::connect(&store, &HistoryStore::saved,
+                     [&saved](const QList<HistoryEntry> &durable) { saved.append(durable); });
     const QList<HistoryEntry> entries = test::makeEntries(2);
     for (const HistoryEntry &entry : entries)
         journal->noteMove(entry);

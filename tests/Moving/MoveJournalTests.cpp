@@ -1,12 +1,10 @@
 // The move journal: its line format, forgetting what the history holds, and the replay at start.
 #include "Moving/MoveJournal.h"
-
 #include "Support/TempFolder.h"
-
-#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QJsonDocument>
+#include <gtest/gtest.h>
 
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;

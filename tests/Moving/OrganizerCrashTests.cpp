@@ -1,8 +1,8 @@
 // A sort killed part-way: after the start-up replay every file is at one of its two places, recorded exactly once.
-#include "Support/AsyncTest.h"
 #include "History/HistoryStore.h"
 #include "Moving/MoveJournal.h"
 #include "Moving/Organizer.h"
+#include "Support/AsyncTest.h"
 #include "Support/TempFolder.h"
 
 #include <QCoreApplication>
@@ -11,10 +11,11 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
-
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
 using pellam::test::TempFolder;
@@ -32,17 +33,17 @@ FileUrl url(const QString &path)
 
 QString filesIn(const QString &root)
 {
-    return root + QStringLiteral("/files");
+    return root + u"/files"_s;
 }
 
 FileUrl historyIn(const QString &root)
 {
-    return url(root + QStringLiteral("/support/history.json"));
+    return url(root + u"/support/history.json"_s);
 }
 
 FileUrl journalIn(const QString &root)
 {
-    return url(root + QStringLiteral("/support/") + QString::fromLatin1(MoveJournal::fileName));
+    return url(root + u"/support/"_s + QString::fromLatin1(MoveJournal::fileName));
 }
 
 QByteArray contentOf(int number)
@@ -52,15 +53,15 @@ QByteArray contentOf(int number)
 
 FileUrl originalOf(const QString &root, int number)
 {
-    return url(filesIn(root) + QStringLiteral("/file-%1.txt").arg(number, 4, 10, QLatin1Char('0')));
+    return url(filesIn(root) + u"/file-%1.txt"_s.arg(number, 4, 10, QLatin1Char('0')));
 }
 
 // Renames in place, moves into two folders, and many files wanting one name (numbered variants).
 Proposal proposalFor(const QString &root, int number)
 {
-    const QString sorted = filesIn(root) + QStringLiteral("/Sorted/");
+    const QString sorted = filesIn(root) + u"/Sorted/"_s;
     const auto folder = [&](const char *name) { return std::optional(url(sorted + QString::fromLatin1(name))); };
-    QString newName = QStringLiteral("Paper %1.txt").arg(number);
+    QString newName = u"Paper %1.txt"_s.arg(number);
     std::optional<FileUrl> destination;
     switch (number % 4) {
     case 1:
@@ -68,14 +69,14 @@ Proposal proposalFor(const QString &root, int number)
         break;
     case 2:
         destination = folder("Bills");
-        newName = QStringLiteral("Bill %1.txt").arg(number);
+        newName = u"Bill %1.txt"_s.arg(number);
         break;
     case 3:
         destination = folder("Same");
-        newName = QStringLiteral("Same.txt");
+        newName = u"Same.txt"_s;
         break;
     }
-    return Proposal(originalOf(root, number), newName, destination, FileCategory::other, QStringLiteral("A paper"),
+    return Proposal(originalOf(root, number), newName, destination, FileCategory::other, u"A paper"_s,
                     Proposal::Source::basicRules, std::nullopt);
 }
 
@@ -128,7 +129,7 @@ bool sortAndKill(const QString &root, int killAfter)
     environment.insert(QString::fromLatin1(childVariable), root);
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=OrganizerCrashChild.*")});
+    child.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=OrganizerCrashChild.*"_s});
     if (!child.waitForStarted())
         return false;
     int reported = 0;
@@ -181,7 +182,7 @@ TEST_P(OrganizerCrash, EveryFileIsAtOnePlaceAndRecordedOnce)
     TempFolder folder;
     const QString root = folder.path();
     for (int number = 0; number < fileCount; ++number)
-        folder.write(QStringLiteral("files/") + originalOf(root, number).fileName(), contentOf(number));
+        folder.write(u"files/"_s + originalOf(root, number).fileName(), contentOf(number));
     ASSERT_TRUE(sortAndKill(root, killAfter)) << "the child ended before it was killed";
 
     const QList<HistoryEntry> history = replay(root);

@@ -1,24 +1,25 @@
 // Applying and undoing proposals: renames, moves, drives, letter case, clashes, marks, journal, preflight, reports.
 #include "Files/FinderMarks.h"
+#include "Foundation/PellamError.h"
 #include "Moving/MoveJournal.h"
 #include "Moving/Organizer.h"
-#include "Foundation/PellamError.h"
+#include "Moving/UndoReport.h"
 #include "Platform/FileIdentity.h"
 #include "Platform/FileSystemCalls.h"
 #include "Support/TempFolder.h"
-#include "Moving/UndoReport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
+
+using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
 using pellam::test::TempFolder;
@@ -48,11 +49,10 @@ QStringList entries(const QString &folder)
 }
 
 Proposal proposal(const FileUrl &original, const QString &newName, std::optional<FileUrl> folder = std::nullopt,
-                  QString summary = QStringLiteral("Power bill for March"),
-                  Proposal::Source source = Proposal::Source::basicRules)
+                  QString summary = u"Power bill for March"_s, Proposal::Source source = Proposal::Source::basicRules)
 {
     return Proposal(original, newName, std::move(folder), FileCategory::invoice, std::move(summary), source,
-                    QStringLiteral("€42.00"));
+                    u"€42.00"_s);
 }
 
 PellamSettings unmarked()
@@ -116,49 +116,48 @@ using Organizing = WithJournal;
 
 TEST_F(Organizing, RenameRecordsTheChangeAndUndoPutsItBack)
 {
-    const FileUrl original = write(QStringLiteral("scan0001.pdf"), "march bill");
+    const FileUrl original = write(u"scan0001.pdf"_s, "march bill");
     const auto before = FileIdentity::of(original);
     const QUuid batch = QUuid::createUuid();
 
-    const auto applied =
-        Organizer::apply(proposal(original, QStringLiteral("Power bill 2024-03.pdf")), batch, unmarked());
+    const auto applied = Organizer::apply(proposal(original, u"Power bill 2024-03.pdf"_s), batch, unmarked());
     const HistoryEntry &entry = applied.entry;
-    const FileUrl renamed = url(folder.filePath(QStringLiteral("Power bill 2024-03.pdf")));
+    const FileUrl renamed = url(folder.filePath(u"Power bill 2024-03.pdf"_s));
     EXPECT_FALSE(applied.sourceKept);
     EXPECT_EQ(entry.batch, batch);
     EXPECT_EQ(entry.from, original);
     EXPECT_EQ(entry.to, renamed);
     EXPECT_FALSE(entry.undone);
-    EXPECT_EQ(entry.summary, QStringLiteral("Power bill for March"));
+    EXPECT_EQ(entry.summary, u"Power bill for March"_s);
     EXPECT_EQ(entry.category, FileCategory::invoice);
-    EXPECT_EQ(entry.amount, QStringLiteral("€42.00"));
+    EXPECT_EQ(entry.amount, u"€42.00"_s);
     EXPECT_EQ(entry.fileID, before->inode);
     EXPECT_EQ(entry.device, qint32(before->device));
     EXPECT_EQ(entry.size, 10);
     EXPECT_EQ(historyEntryFromRow(historyRow(entry)), entry);
     EXPECT_FALSE(entry.tag);
     EXPECT_FALSE(entry.noted);
-    EXPECT_EQ(entries(folder.path()), QStringList{QStringLiteral("Power bill 2024-03.pdf")});
+    EXPECT_EQ(entries(folder.path()), QStringList{u"Power bill 2024-03.pdf"_s});
     ASSERT_EQ(lines().size(), 1);
-    EXPECT_EQ(json::Coder<HistoryEntry>::decode(lines()[0].value(QStringLiteral("made"))), entry);
+    EXPECT_EQ(json::Coder<HistoryEntry>::decode(lines()[0].value(u"made"_s)), entry);
 
     EXPECT_EQ(Organizer::undo(entry), original);
     EXPECT_EQ(contents(original), "march bill");
-    EXPECT_EQ(entries(folder.path()), QStringList{QStringLiteral("scan0001.pdf")});
+    EXPECT_EQ(entries(folder.path()), QStringList{u"scan0001.pdf"_s});
     ASSERT_EQ(lines().size(), 2);
-    EXPECT_EQ(lines()[1].value(QStringLiteral("undone")).toString(), entry.id.toString(QUuid::WithoutBraces).toUpper());
+    EXPECT_EQ(lines()[1].value(u"undone"_s).toString(), entry.id.toString(QUuid::WithoutBraces).toUpper());
 }
 
 TEST_F(Organizing, MoveMakesTheFolderAndUndoRemakesTheOldOne)
 {
-    const FileUrl original = write(QStringLiteral("inbox/a.pdf"), "a");
-    const FileUrl bills = url(folder.filePath(QStringLiteral("Documents/Finance/Bills")));
+    const FileUrl original = write(u"inbox/a.pdf"_s, "a");
+    const FileUrl bills = url(folder.filePath(u"Documents/Finance/Bills"_s));
     const HistoryEntry entry =
-        Organizer::apply(proposal(original, QStringLiteral("Bill.pdf"), bills), QUuid::createUuid(), unmarked()).entry;
-    EXPECT_EQ(entry.to, bills.appending(QStringLiteral("Bill.pdf")));
+        Organizer::apply(proposal(original, u"Bill.pdf"_s, bills), QUuid::createUuid(), unmarked()).entry;
+    EXPECT_EQ(entry.to, bills.appending(u"Bill.pdf"_s));
     EXPECT_EQ(contents(entry.to), "a");
 
-    ASSERT_TRUE(QDir(folder.filePath(QStringLiteral("inbox"))).removeRecursively());
+    ASSERT_TRUE(QDir(folder.filePath(u"inbox"_s)).removeRecursively());
     EXPECT_EQ(Organizer::undo(entry), original);
     EXPECT_EQ(contents(original), "a");
     EXPECT_TRUE(entries(bills.path()).isEmpty());
@@ -166,45 +165,44 @@ TEST_F(Organizing, MoveMakesTheFolderAndUndoRemakesTheOldOne)
 
 TEST_F(Organizing, TakenNameGivesTheFirstFreeNumberedVariant)
 {
-    const FileUrl original = write(QStringLiteral("x.pdf"), "new");
-    write(QStringLiteral("Bills/Bill.pdf"), "one");
-    write(QStringLiteral("Bills/Bill 2.pdf"), "two");
-    const FileUrl bills = url(folder.filePath(QStringLiteral("Bills")));
+    const FileUrl original = write(u"x.pdf"_s, "new");
+    write(u"Bills/Bill.pdf"_s, "one");
+    write(u"Bills/Bill 2.pdf"_s, "two");
+    const FileUrl bills = url(folder.filePath(u"Bills"_s));
     const HistoryEntry entry =
-        Organizer::apply(proposal(original, QStringLiteral("Bill.pdf"), bills), QUuid::createUuid(), unmarked()).entry;
-    EXPECT_EQ(entry.to, bills.appending(QStringLiteral("Bill 3.pdf")));
-    EXPECT_EQ(contents(bills.appending(QStringLiteral("Bill.pdf"))), "one");
-    EXPECT_EQ(contents(bills.appending(QStringLiteral("Bill 2.pdf"))), "two");
+        Organizer::apply(proposal(original, u"Bill.pdf"_s, bills), QUuid::createUuid(), unmarked()).entry;
+    EXPECT_EQ(entry.to, bills.appending(u"Bill 3.pdf"_s));
+    EXPECT_EQ(contents(bills.appending(u"Bill.pdf"_s)), "one");
+    EXPECT_EQ(contents(bills.appending(u"Bill 2.pdf"_s)), "two");
     EXPECT_EQ(contents(entry.to), "new");
 }
 
 TEST_F(Organizing, OwnNameAndFolderMovesNothingButIsRecorded)
 {
-    const FileUrl original = write(QStringLiteral("Bill.pdf"), "same");
-    const HistoryEntry entry = Organizer::apply(proposal(original, QStringLiteral("Bill.pdf"), original.parent()),
-                                                QUuid::createUuid(), unmarked())
-                                   .entry;
+    const FileUrl original = write(u"Bill.pdf"_s, "same");
+    const HistoryEntry entry =
+        Organizer::apply(proposal(original, u"Bill.pdf"_s, original.parent()), QUuid::createUuid(), unmarked()).entry;
     EXPECT_EQ(entry.from, original);
     EXPECT_EQ(entry.to, original);
     EXPECT_EQ(lines().size(), 1);
     EXPECT_EQ(Organizer::undo(entry), original);
-    EXPECT_EQ(entries(folder.path()), QStringList{QStringLiteral("Bill.pdf")});
+    EXPECT_EQ(entries(folder.path()), QStringList{u"Bill.pdf"_s});
 }
 
 TEST_F(Organizing, LetterCaseChangeEndsAtTheNewNameWithNoTemporaryLeft)
 {
-    const FileUrl original = write(QStringLiteral("invoice.pdf"), "case");
+    const FileUrl original = write(u"invoice.pdf"_s, "case");
     const HistoryEntry entry =
-        Organizer::apply(proposal(original, QStringLiteral("Invoice.pdf")), QUuid::createUuid(), unmarked()).entry;
-    EXPECT_EQ(entry.to, url(folder.filePath(QStringLiteral("Invoice.pdf"))));
-    EXPECT_EQ(entries(folder.path()), QStringList{QStringLiteral("Invoice.pdf")});
+        Organizer::apply(proposal(original, u"Invoice.pdf"_s), QUuid::createUuid(), unmarked()).entry;
+    EXPECT_EQ(entry.to, url(folder.filePath(u"Invoice.pdf"_s)));
+    EXPECT_EQ(entries(folder.path()), QStringList{u"Invoice.pdf"_s});
     EXPECT_EQ(Organizer::undo(entry), original);
-    EXPECT_EQ(entries(folder.path()), QStringList{QStringLiteral("invoice.pdf")});
+    EXPECT_EQ(entries(folder.path()), QStringList{u"invoice.pdf"_s});
 }
 
 TEST_F(Organizing, FailedLetterCaseChangeLeavesTheOldNameAndNoJournalLine)
 {
-    const FileUrl original = write(QStringLiteral("invoice.pdf"), "case");
+    const FileUrl original = write(u"invoice.pdf"_s, "case");
     FileSystemCalls calls = FileSystemCalls::systemCalls();
     calls.rename = [real = calls.rename](const char *from, const char *to, unsigned flags) {
         if (std::strstr(to, "/Invoice.pdf")) {
@@ -213,19 +211,19 @@ TEST_F(Organizing, FailedLetterCaseChangeLeavesTheOldNameAndNoJournalLine)
         }
         return real(from, to, flags);
     };
-    EXPECT_THROW((void)Organizer::apply(proposal(original, QStringLiteral("Invoice.pdf")), QUuid::createUuid(),
-                                        unmarked(), FileMover(calls)),
-                 std::system_error);
-    EXPECT_EQ(entries(folder.path()), QStringList{QStringLiteral("invoice.pdf")});
+    EXPECT_THROW(
+        (void)Organizer::apply(proposal(original, u"Invoice.pdf"_s), QUuid::createUuid(), unmarked(), FileMover(calls)),
+        std::system_error);
+    EXPECT_EQ(entries(folder.path()), QStringList{u"invoice.pdf"_s});
     EXPECT_TRUE(lines().isEmpty());
 }
 
 TEST_F(Organizing, VanishedSourceChangesNothing)
 {
-    const FileUrl gone = url(folder.filePath(QStringLiteral("gone.pdf")));
-    const FileUrl bills = url(folder.filePath(QStringLiteral("Bills")));
+    const FileUrl gone = url(folder.filePath(u"gone.pdf"_s));
+    const FileUrl bills = url(folder.filePath(u"Bills"_s));
     try {
-        (void)Organizer::apply(proposal(gone, QStringLiteral("Bill.pdf"), bills), QUuid::createUuid(), unmarked());
+        (void)Organizer::apply(proposal(gone, u"Bill.pdf"_s, bills), QUuid::createUuid(), unmarked());
         FAIL() << "a missing source must fail";
     } catch (const PellamError &error) {
         EXPECT_EQ(error.kind(), PellamError::Kind::missing);
@@ -237,13 +235,12 @@ TEST_F(Organizing, VanishedSourceChangesNothing)
 
 TEST_F(Organizing, UndoNeverReplacesANewFileAtTheOldPlace)
 {
-    const FileUrl original = write(QStringLiteral("a.pdf"), "sorted");
-    const HistoryEntry entry =
-        Organizer::apply(proposal(original, QStringLiteral("B.pdf")), QUuid::createUuid(), unmarked()).entry;
-    write(QStringLiteral("a.pdf"), "newcomer");
+    const FileUrl original = write(u"a.pdf"_s, "sorted");
+    const HistoryEntry entry = Organizer::apply(proposal(original, u"B.pdf"_s), QUuid::createUuid(), unmarked()).entry;
+    write(u"a.pdf"_s, "newcomer");
 
     const FileUrl back = Organizer::undo(entry);
-    EXPECT_EQ(back, url(folder.filePath(QStringLiteral("a 2.pdf"))));
+    EXPECT_EQ(back, url(folder.filePath(u"a 2.pdf"_s)));
     EXPECT_EQ(contents(back), "sorted");
     EXPECT_EQ(contents(original), "newcomer");
 }
@@ -263,9 +260,9 @@ TEST_F(Organizing, UndoActsOnlyOnTheFileThatWasMoved)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const FileUrl original = write(QStringLiteral("a.pdf"), "moved");
+        const FileUrl original = write(u"a.pdf"_s, "moved");
         const HistoryEntry entry =
-            Organizer::apply(proposal(original, QStringLiteral("B.pdf")), QUuid::createUuid(), unmarked()).entry;
+            Organizer::apply(proposal(original, u"B.pdf"_s), QUuid::createUuid(), unmarked()).entry;
         if (!c.sameInode)
             ASSERT_TRUE(QFile::remove(entry.to.path()));
         if (!c.replacement.isEmpty())
@@ -285,9 +282,8 @@ TEST_F(Organizing, UndoActsOnlyOnTheFileThatWasMoved)
 
 TEST_F(Organizing, EntryWithoutIdentityIsUndoneFromWhateverIsAtTo)
 {
-    const FileUrl original = write(QStringLiteral("a.pdf"), "old entry");
-    HistoryEntry entry =
-        Organizer::apply(proposal(original, QStringLiteral("B.pdf")), QUuid::createUuid(), unmarked()).entry;
+    const FileUrl original = write(u"a.pdf"_s, "old entry");
+    HistoryEntry entry = Organizer::apply(proposal(original, u"B.pdf"_s), QUuid::createUuid(), unmarked()).entry;
     entry.fileID.reset();
     entry.device.reset();
     entry.size.reset();
@@ -297,20 +293,20 @@ TEST_F(Organizing, EntryWithoutIdentityIsUndoneFromWhateverIsAtTo)
 
 TEST_F(Organizing, FailedMoveWithdrawsItsJournalLine)
 {
-    const FileUrl kept = write(QStringLiteral("kept.pdf"), "k");
-    (void)Organizer::apply(proposal(kept, QStringLiteral("Kept.pdf")), QUuid::createUuid(), unmarked());
-    const FileUrl original = write(QStringLiteral("a.pdf"), "a");
+    const FileUrl kept = write(u"kept.pdf"_s, "k");
+    (void)Organizer::apply(proposal(kept, u"Kept.pdf"_s), QUuid::createUuid(), unmarked());
+    const FileUrl original = write(u"a.pdf"_s, "a");
     FileSystemCalls calls = FileSystemCalls::systemCalls();
     calls.rename = [](const char *, const char *, unsigned) {
         errno = EACCES;
         return -1;
     };
-    EXPECT_THROW((void)Organizer::apply(proposal(original, QStringLiteral("B.pdf")), QUuid::createUuid(), unmarked(),
-                                        FileMover(calls)),
-                 std::system_error);
+    EXPECT_THROW(
+        (void)Organizer::apply(proposal(original, u"B.pdf"_s), QUuid::createUuid(), unmarked(), FileMover(calls)),
+        std::system_error);
     EXPECT_EQ(contents(original), "a");
     ASSERT_EQ(lines().size(), 1);
-    EXPECT_EQ(json::Coder<HistoryEntry>::decode(lines()[0].value(QStringLiteral("made"))).from, kept);
+    EXPECT_EQ(json::Coder<HistoryEntry>::decode(lines()[0].value(u"made"_s)).from, kept);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -334,28 +330,19 @@ TEST(OrganizerMarks, TagsAndCommentsFollowTheSettingsAndUndoRemovesOnlyItsOwn)
         std::optional<QString> tag;
         bool noted;
     };
-    const QString summary = QStringLiteral("Power bill");
+    const QString summary = u"Power bill"_s;
     const QList<Case> cases{
-        {"both on", true, true, true, Proposal::Source::basicRules, summary, {}, {}, QStringLiteral("Bills"), true},
+        {"both on", true, true, true, Proposal::Source::basicRules, summary, {}, {}, u"Bills"_s, true},
         {"both off", false, false, true, Proposal::Source::basicRules, summary, {}, {}, std::nullopt, false},
         {"no tag name", true, true, false, Proposal::Source::basicRules, summary, {}, {}, std::nullopt, true},
-        {"unchanged source",
-         true,
-         true,
-         true,
-         Proposal::Source::unchanged,
-         summary,
-         {},
-         {},
-         QStringLiteral("Bills"),
-         false},
-        {"empty summary", true, true, true, Proposal::Source::basicRules, {}, {}, {}, QStringLiteral("Bills"), false},
-        {"marks already there", true, true, true, Proposal::Source::basicRules, summary, QStringLiteral("Bills"),
-         QStringLiteral("mine"), std::nullopt, false},
+        {"unchanged source", true, true, true, Proposal::Source::unchanged, summary, {}, {}, u"Bills"_s, false},
+        {"empty summary", true, true, true, Proposal::Source::basicRules, {}, {}, {}, u"Bills"_s, false},
+        {"marks already there", true, true, true, Proposal::Source::basicRules, summary, u"Bills"_s, u"mine"_s,
+         std::nullopt, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const FileUrl original = url(folder->write(QStringLiteral("in/scan.pdf"), "x"));
+        const FileUrl original = url(folder->write(u"in/scan.pdf"_s, "x"));
         if (!c.existingTag.isEmpty())
             ASSERT_TRUE(FinderMarks::addTag(c.existingTag, original));
         if (!c.existingComment.isEmpty())
@@ -363,11 +350,10 @@ TEST(OrganizerMarks, TagsAndCommentsFollowTheSettingsAndUndoRemovesOnlyItsOwn)
         PellamSettings settings;
         settings.tagsFiles = c.tags;
         settings.notesForSpotlight = c.notes;
-        const auto bills = c.intoFolder ? std::optional(url(folder->filePath(QStringLiteral("Bills")))) : std::nullopt;
-        const HistoryEntry entry =
-            Organizer::apply(proposal(original, QStringLiteral("Bill.pdf"), bills, c.summary, c.source),
-                             QUuid::createUuid(), settings)
-                .entry;
+        const auto bills = c.intoFolder ? std::optional(url(folder->filePath(u"Bills"_s))) : std::nullopt;
+        const HistoryEntry entry = Organizer::apply(proposal(original, u"Bill.pdf"_s, bills, c.summary, c.source),
+                                                    QUuid::createUuid(), settings)
+                                       .entry;
         EXPECT_EQ(entry.tag, c.tag);
         EXPECT_EQ(entry.noted, c.noted ? std::optional(true) : std::nullopt);
         const QStringList tagsThere =
@@ -395,7 +381,7 @@ protected:
     void SetUp() override
     {
         WithJournal::SetUp();
-        there = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/quillory-test-XXXXXX"));
+        there = std::make_unique<QTemporaryDir>(u"/dev/shm/quillory-test-XXXXXX"_s);
         const auto a = FileIdentity::of(url(folder.path()));
         const auto b = there->isValid() ? FileIdentity::of(url(there->path())) : std::nullopt;
         if (!a || !b || a->device == b->device)
@@ -403,16 +389,15 @@ protected:
                          << " and /dev/shm are not on different devices here";
     }
 
-    FileUrl bills() const { return url(there->filePath(QStringLiteral("Bills"))); }
+    FileUrl bills() const { return url(there->filePath(u"Bills"_s)); }
 
     std::unique_ptr<QTemporaryDir> there;
 };
 
 TEST_F(AcrossDrives, MoveRecordsTheCopyAndUndoBringsItBack)
 {
-    const FileUrl original = write(QStringLiteral("a.pdf"), "across");
-    const auto applied =
-        Organizer::apply(proposal(original, QStringLiteral("Bill.pdf"), bills()), QUuid::createUuid(), unmarked());
+    const FileUrl original = write(u"a.pdf"_s, "across");
+    const auto applied = Organizer::apply(proposal(original, u"Bill.pdf"_s, bills()), QUuid::createUuid(), unmarked());
     const HistoryEntry &entry = applied.entry;
     EXPECT_FALSE(applied.sourceKept);
     EXPECT_FALSE(exists(original));
@@ -420,9 +405,9 @@ TEST_F(AcrossDrives, MoveRecordsTheCopyAndUndoBringsItBack)
     const auto copy = FileIdentity::of(entry.to);
     EXPECT_EQ(entry.fileID, copy->inode);
     EXPECT_EQ(entry.device, qint32(copy->device));
-    EXPECT_EQ(entries(bills().path()), QStringList{QStringLiteral("Bill.pdf")});
+    EXPECT_EQ(entries(bills().path()), QStringList{u"Bill.pdf"_s});
     // The journal line, written before the copy, knows the size but not yet the copy's inode.
-    const HistoryEntry journalled = json::Coder<HistoryEntry>::decode(lines()[0].value(QStringLiteral("made")));
+    const HistoryEntry journalled = json::Coder<HistoryEntry>::decode(lines()[0].value(u"made"_s));
     EXPECT_EQ(journalled.size, 6);
     EXPECT_FALSE(journalled.fileID);
 
@@ -433,40 +418,38 @@ TEST_F(AcrossDrives, MoveRecordsTheCopyAndUndoBringsItBack)
 
 TEST_F(AcrossDrives, OriginalThatCantBeRemovedIsReportedAndRecorded)
 {
-    const FileUrl original = write(QStringLiteral("a.pdf"), "twice");
-    const auto applied = Organizer::apply(proposal(original, QStringLiteral("Bill.pdf"), bills()), QUuid::createUuid(),
-                                          unmarked(), FileMover(failing(original.path(), EACCES)));
+    const FileUrl original = write(u"a.pdf"_s, "twice");
+    const auto applied = Organizer::apply(proposal(original, u"Bill.pdf"_s, bills()), QUuid::createUuid(), unmarked(),
+                                          FileMover(failing(original.path(), EACCES)));
     ASSERT_TRUE(applied.sourceKept);
     EXPECT_EQ(applied.sourceKept->code(), std::errc::permission_denied);
     EXPECT_EQ(QString::fromUtf8(applied.sourceKept->what()),
-              QStringLiteral("“a.pdf” was copied to “Bills”, but the original couldn't be removed (Permission "
-                             "denied), so it is now in both places."));
+              u"“a.pdf” was copied to “Bills”, but the original couldn't be removed (Permission "
+              "denied), so it is now in both places."_s);
     EXPECT_EQ(contents(original), "twice");
     EXPECT_EQ(contents(applied.entry.to), "twice");
     ASSERT_EQ(lines().size(), 1);
-    EXPECT_EQ(json::Coder<HistoryEntry>::decode(lines()[0].value(QStringLiteral("made"))).id, applied.entry.id);
+    EXPECT_EQ(json::Coder<HistoryEntry>::decode(lines()[0].value(u"made"_s)).id, applied.entry.id);
 
     // Undo brings the copy back beside the original, replacing nothing.
     const FileUrl back = Organizer::undo(applied.entry);
-    EXPECT_EQ(back, url(folder.filePath(QStringLiteral("a 2.pdf"))));
+    EXPECT_EQ(back, url(folder.filePath(u"a 2.pdf"_s)));
     EXPECT_EQ(contents(back), "twice");
     EXPECT_EQ(contents(original), "twice");
 }
 
 TEST_F(AcrossDrives, UndoWhoseCopyCantLeaveIsReportedAndNotJournalled)
 {
-    const FileUrl original = write(QStringLiteral("a.pdf"), "back");
+    const FileUrl original = write(u"a.pdf"_s, "back");
     const HistoryEntry entry =
-        Organizer::apply(proposal(original, QStringLiteral("Bill.pdf"), bills()), QUuid::createUuid(), unmarked())
-            .entry;
+        Organizer::apply(proposal(original, u"Bill.pdf"_s, bills()), QUuid::createUuid(), unmarked()).entry;
     try {
         (void)Organizer::undo(entry, FileMover(failing(entry.to.path(), EBUSY)));
         FAIL() << "the undo must report the copy left behind";
     } catch (const Organizer::SourceKept &error) {
         EXPECT_EQ(QString::fromUtf8(error.what()),
-                  QStringLiteral("“a.pdf” is back in “%1”, but its copy in “Bills” couldn't be removed (Device or "
-                                 "resource busy), so it is now in both places.")
-                      .arg(url(folder.path()).fileName()));
+                  u"“a.pdf” is back in “%1”, but its copy in “Bills” couldn't be removed (Device or "
+                  "resource busy), so it is now in both places."_s.arg(url(folder.path()).fileName()));
     }
     EXPECT_EQ(contents(original), "back");
     EXPECT_EQ(contents(entry.to), "back");
@@ -478,18 +461,17 @@ TEST_F(AcrossDrives, UndoWhoseCopyCantLeaveIsReportedAndNotJournalled)
 
 TEST_F(Organizing, WhereIsNowFollowsTheFileAndNeverAnotherOne)
 {
-    const FileUrl original = write(QStringLiteral("a.pdf"), "find me");
-    const HistoryEntry entry =
-        Organizer::apply(proposal(original, QStringLiteral("B.pdf")), QUuid::createUuid(), unmarked()).entry;
+    const FileUrl original = write(u"a.pdf"_s, "find me");
+    const HistoryEntry entry = Organizer::apply(proposal(original, u"B.pdf"_s), QUuid::createUuid(), unmarked()).entry;
     EXPECT_EQ(Organizer::whereIsNow(entry), entry.to);
 
-    const FileUrl elsewhere = url(folder.filePath(QStringLiteral("Later/renamed by hand.pdf")));
+    const FileUrl elsewhere = url(folder.filePath(u"Later/renamed by hand.pdf"_s));
     ASSERT_TRUE(QDir().mkpath(elsewhere.parent().path()));
     ASSERT_TRUE(QFile::rename(entry.to.path(), elsewhere.path()));
     EXPECT_EQ(Organizer::whereIsNow(entry), elsewhere);
 
     TempFolder watched;
-    const FileUrl farAway = url(watched.filePath(QStringLiteral("moved.pdf")));
+    const FileUrl farAway = url(watched.filePath(u"moved.pdf"_s));
     ASSERT_TRUE(QFile::rename(elsewhere.path(), farAway.path()));
     EXPECT_EQ(Organizer::whereIsNow(entry), std::nullopt);
     EXPECT_EQ(Organizer::whereIsNow(entry, {url(watched.path())}), farAway);
@@ -514,10 +496,10 @@ TEST_F(Organizing, WhereIsNowFollowsTheFileAndNeverAnotherOne)
 TEST(OrganizerIdentity, ReadsInodeAndDeviceOrNothing)
 {
     TempFolder folder;
-    const FileUrl file = url(folder.write(QStringLiteral("a"), "x"));
+    const FileUrl file = url(folder.write(u"a"_s, "x"));
     const auto status = FileIdentity::of(file);
     EXPECT_EQ(Organizer::identity(file), (Organizer::Identity{status->inode, qint32(status->device)}));
-    EXPECT_EQ(Organizer::identity(url(folder.filePath(QStringLiteral("none")))), Organizer::Identity{});
+    EXPECT_EQ(Organizer::identity(url(folder.filePath(u"none"_s))), Organizer::Identity{});
     // A device number beyond 32 signed bits is left out rather than cut short.
     EXPECT_EQ(Organizer::identity(FileIdentity{quint64(1) << 40, 7, 0, 0}), (Organizer::Identity{7, std::nullopt}));
 }
@@ -533,11 +515,10 @@ TEST(OrganizerPreflight, SentencesInOrderOfTheChecks)
         Organizer::Volume volume;
         std::optional<QString> sentence;
     };
-    const QString readOnly =
-        QStringLiteral("“Inbox” is on a drive that can only be read, so nothing in it can be moved.");
-    const QString notAllowed = QStringLiteral("Quillory isn’t allowed to change “Inbox”. Check its permissions in the "
-                                              "file manager (Properties › Permissions).");
-    const QString full = QStringLiteral("The drive “Inbox” is on is almost full. Free up some space, then sort again.");
+    const QString readOnly = u"“Inbox” is on a drive that can only be read, so nothing in it can be moved."_s;
+    const QString notAllowed = u"Quillory isn’t allowed to change “Inbox”. Check its permissions in the "
+                               "file manager (Properties › Permissions)."_s;
+    const QString full = u"The drive “Inbox” is on is almost full. Free up some space, then sort again."_s;
     const QList<Case> cases{
         {"all well", {false, 1'000'000'000, true}, std::nullopt},
         {"read-only and not writable", {true, 1'000'000'000, false}, readOnly},
@@ -550,7 +531,7 @@ TEST(OrganizerPreflight, SentencesInOrderOfTheChecks)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(Organizer::preflight(url(QStringLiteral("/home/ann/Inbox")), c.volume), c.sentence);
+        EXPECT_EQ(Organizer::preflight(url(u"/home/ann/Inbox"_s), c.volume), c.sentence);
     }
 }
 
@@ -561,7 +542,7 @@ TEST(OrganizerPreflight, ReadsTheRealVolume)
     EXPECT_EQ(volume.readOnly, false);
     EXPECT_TRUE(volume.available.has_value());
     EXPECT_TRUE(volume.writable);
-    EXPECT_FALSE(Organizer::Volume::of(url(folder.filePath(QStringLiteral("none")))).readOnly.has_value());
+    EXPECT_FALSE(Organizer::Volume::of(url(folder.filePath(u"none"_s))).readOnly.has_value());
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -575,22 +556,22 @@ std::exception_ptr systemFailure(const char *text)
 TEST(UndoReport, ListNamesAtMostThree)
 {
     EXPECT_EQ(UndoReport::list({}), QString());
-    EXPECT_EQ(UndoReport::list({"a"}), QStringLiteral("“a”"));
-    EXPECT_EQ(UndoReport::list({"a", "b"}), QStringLiteral("“a” and “b”"));
-    EXPECT_EQ(UndoReport::list({"a", "b", "c"}), QStringLiteral("“a”, “b” and “c”"));
-    EXPECT_EQ(UndoReport::list({"a", "b", "c", "d", "e"}), QStringLiteral("“a”, “b”, “c” and 2 more"));
-    EXPECT_EQ(UndoReport::list({"%1", "%2"}), QStringLiteral("“%1” and “%2”"));
+    EXPECT_EQ(UndoReport::list({"a"}), u"“a”"_s);
+    EXPECT_EQ(UndoReport::list({"a", "b"}), u"“a” and “b”"_s);
+    EXPECT_EQ(UndoReport::list({"a", "b", "c"}), u"“a”, “b” and “c”"_s);
+    EXPECT_EQ(UndoReport::list({"a", "b", "c", "d", "e"}), u"“a”, “b”, “c” and 2 more"_s);
+    EXPECT_EQ(UndoReport::list({"%1", "%2"}), u"“%1” and “%2”"_s);
 }
 
 TEST(UndoReport, SummaryAndNotSortedSentences)
 {
-    const FileUrl a = url(QStringLiteral("/home/ann/Bills/a.pdf"));
-    const FileUrl b = url(QStringLiteral("/home/ann/Bills/b.pdf"));
-    const FileUrl c = url(QStringLiteral("/home/ann/Bills/c %1.pdf"));
+    const FileUrl a = url(u"/home/ann/Bills/a.pdf"_s);
+    const FileUrl b = url(u"/home/ann/Bills/b.pdf"_s);
+    const FileUrl c = url(u"/home/ann/Bills/c %1.pdf"_s);
     const auto missing = std::make_exception_ptr(PellamError::missing(a));
     const auto denied = systemFailure("can't move “a.pdf”");
     const QString oneMissing =
-        QStringLiteral("“a.pdf” wasn't where Quillory left it (moved or deleted since), so it stays as it is.");
+        u"“a.pdf” wasn't where Quillory left it (moved or deleted since), so it stays as it is."_s;
     struct Case
     {
         const char *what;
@@ -605,28 +586,28 @@ TEST(UndoReport, SummaryAndNotSortedSentences)
         {"three missing",
          {a, b, c},
          {},
-         QStringLiteral("3 files weren't where Quillory left them (moved or deleted since), so they stay as they are: "
-                        "“a.pdf”, “b.pdf” and “c %1.pdf”."),
+         u"3 files weren't where Quillory left them (moved or deleted since), so they stay as they are: "
+         "“a.pdf”, “b.pdf” and “c %1.pdf”."_s,
          std::nullopt},
         {"one failed",
          {},
          {{a, denied}},
-         QStringLiteral("Can't move “a.pdf”: Permission denied."),
-         QStringLiteral("Can't move “a.pdf”: Permission denied.")},
+         u"Can't move “a.pdf”: Permission denied."_s,
+         u"Can't move “a.pdf”: Permission denied."_s},
         {"two failed",
          {},
          {{c, denied}, {b, missing}},
-         QStringLiteral("2 files couldn't be put back: “c %1.pdf” and “b.pdf”. The first said: Can't move “a.pdf”: "
-                        "Permission denied."),
-         QStringLiteral("2 files couldn't be sorted: “c %1.pdf” and “b.pdf”. The first said: Can't move “a.pdf”: "
-                        "Permission denied.")},
+         u"2 files couldn't be put back: “c %1.pdf” and “b.pdf”. The first said: Can't move “a.pdf”: "
+         "Permission denied."_s,
+         u"2 files couldn't be sorted: “c %1.pdf” and “b.pdf”. The first said: Can't move “a.pdf”: "
+         "Permission denied."_s},
         {"one missing and two failed",
          {a},
          {{b, missing}, {c, denied}},
-         oneMissing + QStringLiteral(" 2 files couldn't be put back: “b.pdf” and “c %1.pdf”. The first said: “a.pdf” "
-                                     "is no longer there."),
-         QStringLiteral("2 files couldn't be sorted: “b.pdf” and “c %1.pdf”. The first said: “a.pdf” is no longer "
-                        "there.")},
+         oneMissing + u" 2 files couldn't be put back: “b.pdf” and “c %1.pdf”. The first said: “a.pdf” "
+                      "is no longer there."_s,
+         u"2 files couldn't be sorted: “b.pdf” and “c %1.pdf”. The first said: “a.pdf” is no longer "
+         "there."_s},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.what);

@@ -9,12 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
 using pellam::test::TempFolder;
@@ -29,9 +31,7 @@ QByteArray contents(const QString &path)
 
 bool exists(const QString &path)
 {
-    struct stat status
-    {
-    };
+    struct stat status = {};
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
 }
 
@@ -71,8 +71,7 @@ FileSystemCalls refusingTheFlag(int error = EINVAL)
 FileSystemCalls loggingRenames(FileSystemCalls calls, std::shared_ptr<QStringList> log)
 {
     calls.rename = [real = calls.rename, log](const char *from, const char *to, unsigned flags) {
-        log->append(QFile::decodeName(from).section(u'/', -1) + QStringLiteral(" > ") +
-                    QFile::decodeName(to).section(u'/', -1));
+        log->append(QFile::decodeName(from).section(u'/', -1) + u" > "_s + QFile::decodeName(to).section(u'/', -1));
         return real(from, to, flags);
     };
     return calls;
@@ -122,18 +121,18 @@ TEST(FileMover, MovesAndRenamesWithinADrive)
         bool refuseFlag;
     };
     const QList<Case> cases{
-        {"rename in place", QStringLiteral("in/scan.pdf"), QStringLiteral("in/Bill 2024.pdf"), false},
-        {"into another folder", QStringLiteral("in/scan.pdf"), QStringLiteral("Bills/2024/Bill.pdf"), false},
-        {"a folder", QStringLiteral("in/Trip"), QStringLiteral("Photos/Trip"), false},
-        {"rename, flag refused", QStringLiteral("in/scan.pdf"), QStringLiteral("in/Bill.pdf"), true},
-        {"into another folder, flag refused", QStringLiteral("in/scan.pdf"), QStringLiteral("Bills/Bill.pdf"), true},
+        {"rename in place", u"in/scan.pdf"_s, u"in/Bill 2024.pdf"_s, false},
+        {"into another folder", u"in/scan.pdf"_s, u"Bills/2024/Bill.pdf"_s, false},
+        {"a folder", u"in/Trip"_s, u"Photos/Trip"_s, false},
+        {"rename, flag refused", u"in/scan.pdf"_s, u"in/Bill.pdf"_s, true},
+        {"into another folder, flag refused", u"in/scan.pdf"_s, u"Bills/Bill.pdf"_s, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const TempFolder root;
-        const bool isFolder = !c.from.endsWith(QStringLiteral(".pdf"));
-        const QString from = isFolder ? QFileInfo(root.write(c.from + QStringLiteral("/inside.txt"), "x")).path()
-                                      : root.write(c.from, "bill");
+        const bool isFolder = !c.from.endsWith(u".pdf"_s);
+        const QString from =
+            isFolder ? QFileInfo(root.write(c.from + u"/inside.txt"_s, "x")).path() : root.write(c.from, "bill");
         const QString to = root.filePath(c.to);
         QDir().mkpath(QFileInfo(to).path());
         const auto before = FileIdentity::of(url(from));
@@ -143,8 +142,7 @@ TEST(FileMover, MovesAndRenamesWithinADrive)
         const MoveOutcome outcome = mover.move(url(from), url(to));
 
         EXPECT_FALSE(exists(from));
-        EXPECT_EQ(contents(isFolder ? to + QStringLiteral("/inside.txt") : to),
-                  isFolder ? QByteArray("x") : QByteArray("bill"));
+        EXPECT_EQ(contents(isFolder ? to + u"/inside.txt"_s : to), isFolder ? QByteArray("x") : QByteArray("bill"));
         EXPECT_FALSE(outcome.keptSource());
         EXPECT_EQ(outcome.identity, *FileIdentity::of(url(to)));
         EXPECT_TRUE(outcome.identity.sharesInode(*before));
@@ -154,10 +152,10 @@ TEST(FileMover, MovesAndRenamesWithinADrive)
 TEST(FileMover, TheSamePathIsLeftAlone)
 {
     const TempFolder root;
-    const QString file = root.write(QStringLiteral("a.pdf"), "a");
+    const QString file = root.write(u"a.pdf"_s, "a");
     const MoveOutcome outcome = FileMover().move(url(file), url(file));
     EXPECT_EQ(outcome.identity, *FileIdentity::of(url(file)));
-    EXPECT_EQ(entries(root.path()), QStringList{QStringLiteral("a.pdf")});
+    EXPECT_EQ(entries(root.path()), QStringList{u"a.pdf"_s});
 }
 
 TEST(FileMover, AMissingSourceFailsWithNoSuchFile)
@@ -176,10 +174,10 @@ TEST(FileMover, NeverReplacesATakenName)
         for (const Taker taker : {Taker::file, Taker::emptyFolder, Taker::danglingLink}) {
             SCOPED_TRACE(testing::Message() << "flag refused " << refuseFlag << ", taker " << int(taker));
             const TempFolder root;
-            const QString from = root.write(QStringLiteral("scan.pdf"), "mine");
-            const QString to = root.filePath(QStringLiteral("Bill.pdf"));
+            const QString from = root.write(u"scan.pdf"_s, "mine");
+            const QString to = root.filePath(u"Bill.pdf"_s);
             if (taker == Taker::file)
-                root.write(QStringLiteral("Bill.pdf"), "theirs");
+                root.write(u"Bill.pdf"_s, "theirs");
             else if (taker == Taker::emptyFolder)
                 QDir().mkdir(to);
             else
@@ -189,12 +187,12 @@ TEST(FileMover, NeverReplacesATakenName)
             EXPECT_EQ(failureOf([&] { (void)mover.move(url(from), url(to)); }), std::errc::file_exists);
 
             EXPECT_EQ(contents(from), "mine");
-            EXPECT_EQ(entries(root.path()), (QStringList{QStringLiteral("Bill.pdf"), QStringLiteral("scan.pdf")}));
+            EXPECT_EQ(entries(root.path()), (QStringList{u"Bill.pdf"_s, u"scan.pdf"_s}));
             if (taker == Taker::file) {
                 EXPECT_EQ(contents(to), "theirs");
             }
             if (taker == Taker::danglingLink) {
-                EXPECT_EQ(QFileInfo(to).symLinkTarget(), root.filePath(QStringLiteral("nowhere")));
+                EXPECT_EQ(QFileInfo(to).symLinkTarget(), root.filePath(u"nowhere"_s));
             }
         }
     }
@@ -204,21 +202,21 @@ TEST(FileMover, RefusedFlagNeverMovesAFolderWithoutIt)
 {
     for (const int refusal : {EINVAL, ENOSYS}) {
         const TempFolder root;
-        const QString from = QFileInfo(root.write(QStringLiteral("Trip/a.jpg"), "a")).path();
+        const QString from = QFileInfo(root.write(u"Trip/a.jpg"_s, "a")).path();
         const FileMover mover(refusingTheFlag(refusal));
         EXPECT_EQ(failureOf([&] { (void)mover.move(url(from), url(root.filePath("Photos"))); }).value(), refusal);
-        EXPECT_EQ(entries(root.path()), QStringList{QStringLiteral("Trip")});
+        EXPECT_EQ(entries(root.path()), QStringList{u"Trip"_s});
     }
 }
 
 TEST(FileMover, RefusedFlagTakesTheNewNameBackWhenTheOldCannotGo)
 {
     const TempFolder root;
-    const QString from = root.write(QStringLiteral("scan.pdf"), "mine");
+    const QString from = root.write(u"scan.pdf"_s, "mine");
     const FileMover mover(failingUnlinkOf(from, EACCES, refusingTheFlag()));
     EXPECT_EQ(failureOf([&] { (void)mover.move(url(from), url(root.filePath("Bill.pdf"))); }),
               std::errc::permission_denied);
-    EXPECT_EQ(entries(root.path()), QStringList{QStringLiteral("scan.pdf")});
+    EXPECT_EQ(entries(root.path()), QStringList{u"scan.pdf"_s});
     EXPECT_EQ(contents(from), "mine");
 }
 
@@ -237,13 +235,13 @@ TEST(FileMover, RecognisesChangesOfLetterCaseOnly)
         bool caseOnly;
     };
     const QList<Case> cases{
-        {QStringLiteral("/a/invoice.pdf"), QStringLiteral("/a/Invoice.pdf"), true},
-        {QStringLiteral("/a/") + nfc, QStringLiteral("/a/") + nfdUpper, true},
-        {QStringLiteral("/a/") + nfc, QStringLiteral("/a/") + nfd, false}, // the same name in another normal form
-        {QStringLiteral("/a/invoice.pdf"), QStringLiteral("/a/invoice.pdf"), false},
-        {QStringLiteral("/a/invoice.pdf"), QStringLiteral("/a/bill.pdf"), false},
-        {QStringLiteral("/a/invoice.pdf"), QStringLiteral("/b/Invoice.pdf"), false},
-        {QStringLiteral("/a/invoice.pdf"), QStringLiteral("/A/Invoice.pdf"), false}, // another folder on Linux
+        {u"/a/invoice.pdf"_s, u"/a/Invoice.pdf"_s, true},
+        {u"/a/"_s + nfc, u"/a/"_s + nfdUpper, true},
+        {u"/a/"_s + nfc, u"/a/"_s + nfd, false}, // the same name in another normal form
+        {u"/a/invoice.pdf"_s, u"/a/invoice.pdf"_s, false},
+        {u"/a/invoice.pdf"_s, u"/a/bill.pdf"_s, false},
+        {u"/a/invoice.pdf"_s, u"/b/Invoice.pdf"_s, false},
+        {u"/a/invoice.pdf"_s, u"/A/Invoice.pdf"_s, false}, // another folder on Linux
     };
     for (const Case &c : cases)
         EXPECT_EQ(FileMover::isCaseOnlyChange(url(c.from), url(c.to)), c.caseOnly)
@@ -255,34 +253,34 @@ TEST(FileMover, CaseOnlyRenameIsOnePlainRenameWhereCaseCounts)
     for (const bool refuseFlag : {false, true}) {
         SCOPED_TRACE(refuseFlag ? "flag refused" : "flag kept");
         const TempFolder root;
-        const QString from = root.write(QStringLiteral("invoice.pdf"), "bill");
+        const QString from = root.write(u"invoice.pdf"_s, "bill");
         const auto log = std::make_shared<QStringList>();
         const FileMover mover(loggingRenames(refuseFlag ? refusingTheFlag() : FileSystemCalls::systemCalls(), log));
 
         const MoveOutcome outcome = mover.move(url(from), url(root.filePath("Invoice.pdf")));
 
-        EXPECT_EQ(entries(root.path()), QStringList{QStringLiteral("Invoice.pdf")});
+        EXPECT_EQ(entries(root.path()), QStringList{u"Invoice.pdf"_s});
         EXPECT_EQ(contents(root.filePath("Invoice.pdf")), "bill");
         EXPECT_EQ(outcome.identity, *FileIdentity::of(url(root.filePath("Invoice.pdf"))));
-        EXPECT_EQ(*log, QStringList{QStringLiteral("invoice.pdf > Invoice.pdf")});
+        EXPECT_EQ(*log, QStringList{u"invoice.pdf > Invoice.pdf"_s});
     }
 }
 
 TEST(FileMover, CaseOnlyRenamePassesThroughATemporaryNameWhereCaseIsIgnored)
 {
     const TempFolder root;
-    const QString from = root.write(QStringLiteral("invoice.pdf"), "bill");
+    const QString from = root.write(u"invoice.pdf"_s, "bill");
     const auto log = std::make_shared<QStringList>();
     const FileMover mover(loggingRenames(caseBlind(), log));
 
     const MoveOutcome outcome = mover.move(url(from), url(root.filePath("Invoice.pdf")));
 
-    EXPECT_EQ(entries(root.path()), QStringList{QStringLiteral("Invoice.pdf")});
+    EXPECT_EQ(entries(root.path()), QStringList{u"Invoice.pdf"_s});
     EXPECT_EQ(contents(root.filePath("Invoice.pdf")), "bill");
     EXPECT_EQ(outcome.identity, *FileIdentity::of(url(root.filePath("Invoice.pdf"))));
     ASSERT_EQ(log->size(), 3);
-    EXPECT_TRUE(log->at(1).startsWith(QStringLiteral("invoice.pdf > .pellam-")));
-    EXPECT_TRUE(log->at(2).endsWith(QStringLiteral(" > Invoice.pdf")));
+    EXPECT_TRUE(log->at(1).startsWith(u"invoice.pdf > .pellam-"_s));
+    EXPECT_TRUE(log->at(2).endsWith(u" > Invoice.pdf"_s));
 }
 
 TEST(FileMover, CaseOnlyRenameComesBackWhenTheNewNameFails)
@@ -291,9 +289,9 @@ TEST(FileMover, CaseOnlyRenameComesBackWhenTheNewNameFails)
     for (const bool otherFile : {true, false}) {
         SCOPED_TRACE(otherFile ? "another file has the new name" : "second step fails");
         const TempFolder root;
-        const QString from = root.write(QStringLiteral("invoice.pdf"), "mine");
+        const QString from = root.write(u"invoice.pdf"_s, "mine");
         if (otherFile)
-            root.write(QStringLiteral("Invoice.pdf"), "theirs");
+            root.write(u"Invoice.pdf"_s, "theirs");
         FileSystemCalls calls = otherFile ? FileSystemCalls::systemCalls() : caseBlind();
         if (!otherFile) {
             calls.rename = [real = calls.rename](const char *from, const char *to, unsigned flags) {
@@ -309,9 +307,8 @@ TEST(FileMover, CaseOnlyRenameComesBackWhenTheNewNameFails)
 
         EXPECT_EQ(failure, otherFile ? std::errc::file_exists : std::errc::io_error);
         EXPECT_EQ(contents(from), "mine");
-        const QStringList expected = otherFile
-                                         ? QStringList{QStringLiteral("Invoice.pdf"), QStringLiteral("invoice.pdf")}
-                                         : QStringList{QStringLiteral("invoice.pdf")};
+        const QStringList expected =
+            otherFile ? QStringList{u"Invoice.pdf"_s, u"invoice.pdf"_s} : QStringList{u"invoice.pdf"_s};
         EXPECT_EQ(entries(root.path()), expected);
         if (otherFile) {
             EXPECT_EQ(contents(root.filePath("Invoice.pdf")), "theirs");
@@ -322,10 +319,10 @@ TEST(FileMover, CaseOnlyRenameComesBackWhenTheNewNameFails)
 TEST(FileMover, CaseOnlyRenameThatCannotComeBackSaysWhereTheFileIs)
 {
     const TempFolder root;
-    const QString from = root.write(QStringLiteral("invoice.pdf"), "mine");
+    const QString from = root.write(u"invoice.pdf"_s, "mine");
     FileSystemCalls calls = caseBlind();
     calls.rename = [real = calls.rename](const char *from, const char *to, unsigned flags) {
-        if (QFile::decodeName(from).section(u'/', -1).startsWith(QStringLiteral(".pellam-"))) {
+        if (QFile::decodeName(from).section(u'/', -1).startsWith(u".pellam-"_s)) {
             errno = EIO;
             return -1;
         }
@@ -337,7 +334,7 @@ TEST(FileMover, CaseOnlyRenameThatCannotComeBackSaysWhereTheFileIs)
     } catch (const std::system_error &error) {
         const QStringList left = entries(root.path());
         ASSERT_EQ(left.size(), 1);
-        EXPECT_TRUE(left[0].startsWith(QStringLiteral(".pellam-")));
+        EXPECT_TRUE(left[0].startsWith(u".pellam-"_s));
         EXPECT_EQ(error.code(), std::errc::io_error);
         EXPECT_TRUE(QString::fromStdString(error.what()).contains(left[0]));
     }
@@ -351,7 +348,7 @@ class CrossDrive : public testing::Test
 protected:
     void SetUp() override
     {
-        there = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/quillory-test-XXXXXX"));
+        there = std::make_unique<QTemporaryDir>(u"/dev/shm/quillory-test-XXXXXX"_s);
         const auto a = FileIdentity::of(url(here.path()));
         const auto b = there->isValid() ? FileIdentity::of(url(there->path())) : std::nullopt;
         if (!a || !b || a->device == b->device)
@@ -374,7 +371,7 @@ TEST_F(CrossDrive, MovesDataModeTimesAndAttributes)
         data[i] = char(i * 7919 % 251);
     for (const bool refuseFlag : {false, true}) {
         SCOPED_TRACE(refuseFlag ? "flag refused" : "flag kept");
-        const QString from = here.write(QStringLiteral("scan.pdf"), data);
+        const QString from = here.write(u"scan.pdf"_s, data);
         ::chmod(QFile::encodeName(from).constData(), 0640);
         const struct timespec times[2] = {{1'000'000'000, 5}, {981'173'106, 123'456'789}};
         ::utimensat(AT_FDCWD, QFile::encodeName(from).constData(), times, AT_SYMLINK_NOFOLLOW);
@@ -382,20 +379,18 @@ TEST_F(CrossDrive, MovesDataModeTimesAndAttributes)
         const auto before = *FileIdentity::of(url(from));
 
         const FileMover mover(refuseFlag ? refusingTheFlag() : FileSystemCalls::systemCalls());
-        const QString to = destination(QStringLiteral("Bill.pdf"));
+        const QString to = destination(u"Bill.pdf"_s);
         const MoveOutcome outcome = mover.move(url(from), url(to));
 
         EXPECT_FALSE(outcome.keptSource());
         EXPECT_FALSE(exists(from));
-        expectDestinationHolds({QStringLiteral("Bill.pdf")});
+        expectDestinationHolds({u"Bill.pdf"_s});
         EXPECT_EQ(contents(to), data);
         const auto after = *FileIdentity::of(url(to));
         EXPECT_EQ(outcome.identity, after);
         EXPECT_EQ(after.modified, before.modified);
         EXPECT_FALSE(after.sharesInode(before));
-        struct stat status
-        {
-        };
+        struct stat status = {};
         ASSERT_EQ(::stat(QFile::encodeName(to).constData(), &status), 0);
         EXPECT_EQ(status.st_mode & 07777, 0640u);
         if (tagged && xattr::set(to, "user.quillory.probe", "1")) {
@@ -407,8 +402,8 @@ TEST_F(CrossDrive, MovesDataModeTimesAndAttributes)
 
 TEST_F(CrossDrive, ATakenNameLeavesNoCopyBehind)
 {
-    const QString from = here.write(QStringLiteral("scan.pdf"), "mine");
-    const QString to = destination(QStringLiteral("Bill.pdf"));
+    const QString from = here.write(u"scan.pdf"_s, "mine");
+    const QString to = destination(u"Bill.pdf"_s);
     QFile taken(to);
     ASSERT_TRUE(taken.open(QIODevice::WriteOnly) && taken.write("theirs") == 6);
     taken.close();
@@ -416,13 +411,13 @@ TEST_F(CrossDrive, ATakenNameLeavesNoCopyBehind)
     EXPECT_EQ(failureOf([&] { (void)FileMover().move(url(from), url(to)); }), std::errc::file_exists);
     EXPECT_EQ(contents(from), "mine");
     EXPECT_EQ(contents(to), "theirs");
-    expectDestinationHolds({QStringLiteral("Bill.pdf")});
+    expectDestinationHolds({u"Bill.pdf"_s});
 }
 
 TEST_F(CrossDrive, ASourceThatCannotBeRemovedIsReportedAsKept)
 {
-    const QString from = here.write(QStringLiteral("scan.pdf"), "mine");
-    const QString to = destination(QStringLiteral("Bill.pdf"));
+    const QString from = here.write(u"scan.pdf"_s, "mine");
+    const QString to = destination(u"Bill.pdf"_s);
 
     const MoveOutcome outcome = FileMover(failingUnlinkOf(from, EACCES)).move(url(from), url(to));
 
@@ -431,7 +426,7 @@ TEST_F(CrossDrive, ASourceThatCannotBeRemovedIsReportedAsKept)
     EXPECT_EQ(outcome.identity, *FileIdentity::of(url(to)));
     EXPECT_EQ(contents(from), "mine");
     EXPECT_EQ(contents(to), "mine");
-    expectDestinationHolds({QStringLiteral("Bill.pdf")});
+    expectDestinationHolds({u"Bill.pdf"_s});
 }
 
 // Appends to a file, as another program still writing to it would.
@@ -444,7 +439,7 @@ void append(const QString &path, const QByteArray &data)
 
 TEST_F(CrossDrive, AFailedCopyLeavesNothingBehind)
 {
-    const QString from = here.filePath(QStringLiteral("scan.pdf"));
+    const QString from = here.filePath(u"scan.pdf"_s);
     struct Case
     {
         const char *what;
@@ -476,7 +471,7 @@ TEST_F(CrossDrive, AFailedCopyLeavesNothingBehind)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        here.write(QStringLiteral("scan.pdf"), "mine");
+        here.write(u"scan.pdf"_s, "mine");
         FileSystemCalls calls = FileSystemCalls::systemCalls();
         calls.write = c.write;
         EXPECT_EQ(failureOf([&] { (void)FileMover(calls).move(url(from), url(destination("Bill.pdf"))); }), c.expected);
@@ -489,11 +484,11 @@ TEST_F(CrossDrive, AnOriginalChangedAfterItsCopyIsLeftAlone)
 {
     for (const bool copyRemovable : {true, false}) {
         SCOPED_TRACE(copyRemovable ? "the copy is taken back" : "the copy can't be taken back");
-        const QString from = here.write(QStringLiteral("scan.pdf"), "mine");
-        const QString to = destination(QStringLiteral("Bill.pdf"));
+        const QString from = here.write(u"scan.pdf"_s, "mine");
+        const QString to = destination(u"Bill.pdf"_s);
         FileSystemCalls calls = copyRemovable ? FileSystemCalls::systemCalls() : failingUnlinkOf(to, EBUSY);
         calls.rename = [real = calls.rename, from](const char *temporary, const char *target, unsigned flags) {
-            if (QFile::decodeName(temporary).contains(QStringLiteral("/.quillory-copy-")))
+            if (QFile::decodeName(temporary).contains(u"/.quillory-copy-"_s))
                 append(from, "!");
             return real(temporary, target, flags);
         };
@@ -514,8 +509,8 @@ TEST_F(CrossDrive, AnOriginalChangedAfterItsCopyIsLeftAlone)
 
 TEST_F(CrossDrive, OnlyPlainFilesCrossDrives)
 {
-    const QString folder = QFileInfo(here.write(QStringLiteral("Trip/a.jpg"), "a")).path();
-    const QString link = here.filePath(QStringLiteral("link.pdf"));
+    const QString folder = QFileInfo(here.write(u"Trip/a.jpg"_s, "a")).path();
+    const QString link = here.filePath(u"link.pdf"_s);
     ASSERT_EQ(::symlink("Trip/a.jpg", QFile::encodeName(link).constData()), 0);
     for (const QString &from : {folder, link}) {
         SCOPED_TRACE(from.toStdString());
@@ -536,15 +531,15 @@ TEST(FileIdentity, FollowsTheFileNotTheName)
     const TempFolder root;
     EXPECT_FALSE(FileIdentity::of(url(root.filePath("gone.pdf"))));
 
-    const QString first = root.write(QStringLiteral("a.pdf"), "one");
+    const QString first = root.write(u"a.pdf"_s, "one");
     const FileIdentity recorded = *FileIdentity::of(url(first));
-    const QString second = root.filePath(QStringLiteral("b.pdf"));
+    const QString second = root.filePath(u"b.pdf"_s);
     ASSERT_EQ(::rename(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
     EXPECT_EQ(*FileIdentity::of(url(second)), recorded);
     EXPECT_TRUE(recorded.isAt(url(second)));
     EXPECT_FALSE(recorded.isAt(url(first)));
 
-    root.write(QStringLiteral("a.pdf"), "one"); // the same name and size, another file
+    root.write(u"a.pdf"_s, "one"); // the same name and size, another file
     EXPECT_FALSE(recorded.isAt(url(first)));
 
     const struct timespec times[2] = {{0, UTIME_OMIT}, {1'000'000, 0}};
@@ -566,11 +561,11 @@ TEST(FileIdentity, FollowsTheFileNotTheName)
 TEST(FileMover, FreeNames)
 {
     const TempFolder root;
-    const QString moving = root.write(QStringLiteral("invoice.pdf"), "mine");
-    const QString other = root.write(QStringLiteral("Bill.pdf"), "theirs");
-    const QString hardLink = root.filePath(QStringLiteral("second name.pdf"));
+    const QString moving = root.write(u"invoice.pdf"_s, "mine");
+    const QString other = root.write(u"Bill.pdf"_s, "theirs");
+    const QString hardLink = root.filePath(u"second name.pdf"_s);
     ASSERT_EQ(::link(QFile::encodeName(moving).constData(), QFile::encodeName(hardLink).constData()), 0);
-    const QString dangling = root.filePath(QStringLiteral("dangling.pdf"));
+    const QString dangling = root.filePath(u"dangling.pdf"_s);
     ASSERT_EQ(::symlink("nowhere", QFile::encodeName(dangling).constData()), 0);
 
     struct Case
@@ -581,16 +576,14 @@ TEST(FileMover, FreeNames)
         bool free;
     };
     const QList<Case> cases{
-        {"nothing there", root.filePath(QStringLiteral("new.pdf")), url(moving), true},
-        {"nothing there, in a folder not made yet", root.filePath(QStringLiteral("Bills/new.pdf")), {}, true},
+        {"nothing there", root.filePath(u"new.pdf"_s), url(moving), true},
+        {"nothing there, in a folder not made yet", root.filePath(u"Bills/new.pdf"_s), {}, true},
         {"the moving file itself", moving, url(moving), true},
         {"another name of the moving file", hardLink, url(moving), true},
         {"another file", other, url(moving), false},
         {"another file, nothing ignored", other, {}, false},
-        {"only the letter case differs from another file", root.filePath(QStringLiteral("bill.pdf")), url(moving),
-         true},
-        {"another file differing in case from the moving one", other, url(root.filePath(QStringLiteral("BILL.pdf"))),
-         false},
+        {"only the letter case differs from another file", root.filePath(u"bill.pdf"_s), url(moving), true},
+        {"another file differing in case from the moving one", other, url(root.filePath(u"BILL.pdf"_s)), false},
         {"a dangling link", dangling, url(moving), false},
     };
     for (const Case &c : cases)
@@ -604,19 +597,19 @@ TEST(FileLocator, FindsAMovedFileByItsIdentity)
 {
     const TempFolder watched;
     const TempFolder elsewhere;
-    const QString to = watched.write(QStringLiteral("Bills/Bill.pdf"), "bill");
+    const QString to = watched.write(u"Bills/Bill.pdf"_s, "bill");
     const FileIdentity identity = *FileIdentity::of(url(to));
     const QList<FileUrl> folders{url(elsewhere.path()), url(watched.path())};
 
     EXPECT_EQ(FileLocator::whereIsNow(url(to), identity, folders), url(to));
 
-    const QString moved = watched.filePath(QStringLiteral("Archive/2024/Paid bill.pdf"));
+    const QString moved = watched.filePath(u"Archive/2024/Paid bill.pdf"_s);
     QDir().mkpath(QFileInfo(moved).path());
     ASSERT_TRUE(QFile::rename(to, moved));
     EXPECT_EQ(FileLocator::whereIsNow(url(to), identity, folders), url(moved));
 
     // Another file under the recorded name is not the file.
-    watched.write(QStringLiteral("Bills/Bill.pdf"), "bill");
+    watched.write(u"Bills/Bill.pdf"_s, "bill");
     EXPECT_EQ(FileLocator::whereIsNow(url(to), identity, folders), url(moved));
 
     ASSERT_TRUE(QFile::remove(moved));
@@ -630,7 +623,7 @@ TEST(FileLocator, FindsAMovedFileByItsIdentity)
 TEST(FileLocator, RefusesAnUnrelatedFileWithTheSameInodeNumber)
 {
     const TempFolder watched;
-    const QString unrelated = watched.write(QStringLiteral("Photos/beach.jpg"), "a photo");
+    const QString unrelated = watched.write(u"Photos/beach.jpg"_s, "a photo");
     // What a deleted file's record looks like once its inode number went to this photo: same number, other size.
     FileIdentity recorded = *FileIdentity::of(url(unrelated));
     recorded.size += 100;
@@ -642,14 +635,14 @@ TEST(FileLocator, RefusesAnUnrelatedFileWithTheSameInodeNumber)
 TEST(FileLocator, StaysWithinItsBounds)
 {
     const TempFolder watched;
-    const QString deep = watched.write(QStringLiteral("a/b/c/deep.pdf"), "deep");
+    const QString deep = watched.write(u"a/b/c/deep.pdf"_s, "deep");
     for (int i = 0; i < 20; ++i)
-        watched.write(QStringLiteral("filler %1.txt").arg(i), "x");
+        watched.write(u"filler %1.txt"_s.arg(i), "x");
     // A link back to the top is not followed, and a folder given twice is searched once.
     ASSERT_EQ(::symlink(".", QFile::encodeName(watched.filePath("loop")).constData()), 0);
     const FileIdentity identity = *FileIdentity::of(url(deep));
     const QList<FileUrl> folders{url(watched.path()), url(watched.path())};
-    const FileUrl nowhere = url(watched.filePath(QStringLiteral("gone.pdf")));
+    const FileUrl nowhere = url(watched.filePath(u"gone.pdf"_s));
 
     EXPECT_EQ(FileLocator::whereIsNow(nowhere, identity, folders, {.depth = 3, .entries = 100}), url(deep));
     EXPECT_EQ(FileLocator::whereIsNow(nowhere, identity, folders, {.depth = 2, .entries = 100}), std::nullopt);

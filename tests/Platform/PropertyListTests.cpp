@@ -2,18 +2,18 @@
 #include "Platform/PropertyList.h"
 #include "Support/TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QPoint>
 #include <QRandomGenerator>
 #include <QUrl>
-
+#include <gtest/gtest.h>
 #include <plist/plist.h>
 
 #include <limits>
+
+using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
 
@@ -28,15 +28,15 @@ QVariant roundTrip(const QVariant &tree)
 {
     const auto bytes = plist::encode(tree);
     if (!bytes)
-        return QStringLiteral("(not encoded)");
-    return plist::decode(*bytes).value_or(QStringLiteral("(not decoded)"));
+        return u"(not encoded)"_s;
+    return plist::decode(*bytes).value_or(u"(not decoded)"_s);
 }
 
 QVariantMap everyType()
 {
     return QVariantMap{
-        {"text", QStringLiteral("Rechnung für März – 東京 🧾")},
-        {"ascii", QStringLiteral("plain")},
+        {"text", u"Rechnung für März – 東京 🧾"_s},
+        {"ascii", u"plain"_s},
         {"empty", QString()},
         {"integers", QVariantList{qint64(0), qint64(-1), qint64(300), std::numeric_limits<qint64>::max(),
                                   std::numeric_limits<qint64>::min()}},
@@ -111,7 +111,7 @@ TEST(PropertyList, EveryValueTypeRoundTrips)
     ASSERT_TRUE(bytes);
     EXPECT_TRUE(bytes->startsWith("bplist00"));
     EXPECT_EQ(plist::decode(*bytes), QVariant(everyType()));
-    EXPECT_EQ(roundTrip(QStringLiteral("top-level text")), QVariant(QStringLiteral("top-level text")));
+    EXPECT_EQ(roundTrip(u"top-level text"_s), QVariant(u"top-level text"_s));
 }
 
 TEST(PropertyList, OtherIntegerAndListTypesAreWritten)
@@ -182,9 +182,9 @@ TEST(PropertyList, ValuesWithoutAPropertyListFormAreRefused)
         QVariant(),
         QVariant::fromValue(nullptr),
         QDateTime(),
-        QStringLiteral("cut\u0000here"),
-        QVariantMap{{QStringLiteral("key\u0000"), 1}},
-        QUrl(QStringLiteral("file:///a")),
+        u"cut\u0000here"_s,
+        QVariantMap{{u"key\u0000"_s, 1}},
+        QUrl(u"file:///a"_s),
         QPoint(1, 2),
         std::numeric_limits<quint64>::max(),
         QVariantMap{{"fine", 1}, {"list", QVariantList{1, QVariant()}}},
@@ -286,7 +286,7 @@ TEST(PropertyList, SharedObjectsStayInProportionToTheBytes)
     // Equal values are written once and referred to wherever they stand, as in our own files.
     const QList<quint64> sameFlag(100'000, 1);
     EXPECT_EQ(plist::decode(binaryList({array(sameFlag), "\x09"})), QVariant(QVariantList(100'000, true)));
-    const QVariantList sameText(100'000, QStringLiteral("shared text"));
+    const QVariantList sameText(100'000, u"shared text"_s);
     const auto written = plist::encode(sameText);
     ASSERT_TRUE(written);
     EXPECT_LT(written->size(), 1'000'000);
@@ -296,7 +296,7 @@ TEST(PropertyList, SharedObjectsStayInProportionToTheBytes)
 TEST(PropertyList, FilesAreReplacedWhole)
 {
     const test::TempFolder folder;
-    const QString path = folder.filePath(QStringLiteral("content-cache.plist"));
+    const QString path = folder.filePath(u"content-cache.plist"_s);
     ASSERT_TRUE(plist::write(path, everyType()));
     EXPECT_EQ(plist::read(path), QVariant(everyType()));
 
@@ -308,10 +308,10 @@ TEST(PropertyList, FilesAreReplacedWhole)
     EXPECT_EQ(plist::read(path), QVariant(smaller));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"content-cache.plist"});
 
-    EXPECT_FALSE(plist::write(folder.filePath(QStringLiteral("missing/x.plist")), smaller));
-    EXPECT_FALSE(plist::read(folder.filePath(QStringLiteral("missing/x.plist"))));
-    folder.write(QStringLiteral("text.plist"), "not a property list");
-    EXPECT_FALSE(plist::read(folder.filePath(QStringLiteral("text.plist"))));
+    EXPECT_FALSE(plist::write(folder.filePath(u"missing/x.plist"_s), smaller));
+    EXPECT_FALSE(plist::read(folder.filePath(u"missing/x.plist"_s)));
+    folder.write(u"text.plist"_s, "not a property list");
+    EXPECT_FALSE(plist::read(folder.filePath(u"text.plist"_s)));
 }
 
 TEST(PropertyList, JsonRecordsGetTheirDatesAndComeBack)

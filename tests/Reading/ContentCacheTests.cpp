@@ -1,22 +1,23 @@
 // The content cache: hits by identity, misses on change, the stored file, damaged files and the delayed save.
-#include "Support/AsyncTest.h"
-#include "Reading/ContentCache.h"
 #include "Platform/PropertyList.h"
+#include "Reading/ContentCache.h"
+#include "Support/AsyncTest.h"
 #include "Support/TempFolder.h"
-
-#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+
+using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
 using namespace std::chrono_literals;
@@ -66,7 +67,7 @@ class ContentCacheTest : public testing::Test
 {
 protected:
     FileUrl url(const QString &name) const { return FileUrl::fromPath(folder.filePath(name)); }
-    FileUrl storeUrl() const { return url(QStringLiteral("support/content-cache.plist")); }
+    FileUrl storeUrl() const { return url(u"support/content-cache.plist"_s); }
 
     std::optional<FileContent> lookUp(ContentCache &in, const FileUrl &file) { return test::await(in.content(file)); }
     void keep(ContentCache &in, const FileContent &content, const FileUrl &file)
@@ -82,45 +83,45 @@ protected:
 
 TEST_F(ContentCacheTest, IdentityIsDeviceAndInodeWithSizeAndTime)
 {
-    const QString path = folder.write(QStringLiteral("a.txt"), "hello");
+    const QString path = folder.write(u"a.txt"_s, "hello");
     setModified(path, 1'700'000'000, 123'456'789);
-    struct stat status {};
+    struct stat status = {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
 
     const auto identity = ContentCache::identity(FileUrl::fromPath(path));
     ASSERT_TRUE(identity);
-    EXPECT_EQ(identity->key, QStringLiteral("%1:%2").arg(qint64(status.st_dev)).arg(qint64(status.st_ino)));
+    EXPECT_EQ(identity->key, u"%1:%2"_s.arg(qint64(status.st_dev)).arg(qint64(status.st_ino)));
     EXPECT_EQ(identity->size, 5);
     EXPECT_EQ(identity->modified.time_since_epoch(), 1'700'000'000s + 123'456'789ns);
 
-    EXPECT_FALSE(ContentCache::identity(url(QStringLiteral("missing"))));
+    EXPECT_FALSE(ContentCache::identity(url(u"missing"_s)));
     EXPECT_FALSE(ContentCache::identity(FileUrl()));
 }
 
 TEST_F(ContentCacheTest, RenamedOrMovedFileKeepsItsReading)
 {
-    const QString path = folder.write(QStringLiteral("invoice.pdf"), "%PDF-1.7 body");
-    keep(cache, reading(QStringLiteral("Invoice 42")), FileUrl::fromPath(path));
+    const QString path = folder.write(u"invoice.pdf"_s, "%PDF-1.7 body");
+    keep(cache, reading(u"Invoice 42"_s), FileUrl::fromPath(path));
 
-    QDir().mkpath(folder.filePath(QStringLiteral("Sorted")));
-    const QString moved = folder.filePath(QStringLiteral("Sorted/2024 Invoice.pdf"));
+    QDir().mkpath(folder.filePath(u"Sorted"_s));
+    const QString moved = folder.filePath(u"Sorted/2024 Invoice.pdf"_s);
     ASSERT_TRUE(rename(path, moved));
     const auto found = lookUp(cache, FileUrl::fromPath(moved));
     ASSERT_TRUE(found);
-    EXPECT_EQ(found->text, QStringLiteral("Invoice 42"));
+    EXPECT_EQ(found->text, u"Invoice 42"_s);
 
     // A link is looked up as the file it leads to; a copy is another file.
-    const QString link = folder.filePath(QStringLiteral("link.pdf"));
+    const QString link = folder.filePath(u"link.pdf"_s);
     ASSERT_TRUE(QFile::link(moved, link));
     EXPECT_TRUE(lookUp(cache, FileUrl::fromPath(link)));
-    const QString copy = folder.filePath(QStringLiteral("copy.pdf"));
+    const QString copy = folder.filePath(u"copy.pdf"_s);
     ASSERT_TRUE(QFile::copy(moved, copy));
     EXPECT_FALSE(lookUp(cache, FileUrl::fromPath(copy)));
 
     // Keeping again replaces the entry.
-    keep(cache, reading(QStringLiteral("Invoice 43")), FileUrl::fromPath(moved));
+    keep(cache, reading(u"Invoice 43"_s), FileUrl::fromPath(moved));
     EXPECT_EQ(cache.count(), 1);
-    EXPECT_EQ(lookUp(cache, FileUrl::fromPath(moved))->text, QStringLiteral("Invoice 43"));
+    EXPECT_EQ(lookUp(cache, FileUrl::fromPath(moved))->text, u"Invoice 43"_s);
 }
 
 TEST_F(ContentCacheTest, ChangedSizeOrTimeIsAMiss)
@@ -134,12 +135,9 @@ TEST_F(ContentCacheTest, ChangedSizeOrTimeIsAMiss)
         bool hit;
     };
     const Case cases[] = {
-        {"unchanged", "12345", 0, 500'000'000, true},
-        {"0.9 ms later", "12345", 0, 500'900'000, true},
-        {"0.9 ms earlier", "12345", 0, 499'100'000, true},
-        {"1 ms later", "12345", 0, 501'000'000, false},
-        {"a second later", "12345", 1, 500'000'000, false},
-        {"one byte more", "123456", 0, 500'000'000, false},
+        {"unchanged", "12345", 0, 500'000'000, true},       {"0.9 ms later", "12345", 0, 500'900'000, true},
+        {"0.9 ms earlier", "12345", 0, 499'100'000, true},  {"1 ms later", "12345", 0, 501'000'000, false},
+        {"a second later", "12345", 1, 500'000'000, false}, {"one byte more", "123456", 0, 500'000'000, false},
         {"one byte less", "1234", 0, 500'000'000, false},
     };
     for (const Case &change : cases) {
@@ -165,9 +163,9 @@ TEST_F(ContentCacheTest, ChangedSizeOrTimeIsAMiss)
 TEST_F(ContentCacheTest, StoredReadingsRoundTripWithTheirDates)
 {
     FileContent content;
-    content.text = QStringLiteral("Grüße aus Köln – 東京 ") + QChar(0) + QStringLiteral("end");
-    content.documentTitle = QStringLiteral("Title");
-    content.imageLabels = {QStringLiteral("document"), QStringLiteral("text")};
+    content.text = u"Grüße aus Köln – 東京 "_s + QChar(0) + u"end"_s;
+    content.documentTitle = u"Title"_s;
+    content.imageLabels = {u"document"_s, u"text"_s};
     content.pageCount = 3;
     content.duration = 12.5;
     content.pictureSize = QSizeF(1080, 1920);
@@ -176,14 +174,14 @@ TEST_F(ContentCacheTest, StoredReadingsRoundTripWithTheirDates)
     content.taken = QDateTime(QDate(1890, 7, 14), QTime(9, 30, 15, 250), Qt::UTC);
     content.latitude = 50.94;
     content.longitude = 6.96;
-    content.headings = {QStringLiteral("Rechnung")};
+    content.headings = {u"Rechnung"_s};
     content.codes = QList<PrintedCode>{};
-    content.spoken = {{0.5, QStringLiteral("hello")}, {3.25, QStringLiteral("world")}};
+    content.spoken = {{0.5, u"hello"_s}, {3.25, u"world"_s}};
     content.heard = true;
-    content.sounds = Soundscape{0.5, 0.25, 0.25, {QStringLiteral("dog")}};
+    content.sounds = Soundscape{0.5, 0.25, 0.25, {u"dog"_s}};
     content.goodFrames = {1.5, 7};
-    content.subtitles = QStringLiteral("sub");
-    const FileUrl file = FileUrl::fromPath(folder.write(QStringLiteral("a.mov"), "movie"));
+    content.subtitles = u"sub"_s;
+    const FileUrl file = FileUrl::fromPath(folder.write(u"a.mov"_s, "movie"));
     setModified(file.path(), 1'700'000'000, 987'654'321);
 
     cache.use(storeUrl());
@@ -202,26 +200,24 @@ TEST_F(ContentCacheTest, StoredReadingsRoundTripWithTheirDates)
     const auto stored = plist::read(storeUrl().path());
     ASSERT_TRUE(stored);
     const QVariantMap top = stored->toMap();
-    EXPECT_EQ(top.value(QStringLiteral("engine")).toLongLong(), 8);
-    const QVariantMap entry = top.value(QStringLiteral("entries")).toMap().value(ContentCache::identity(file)->key).toMap();
-    EXPECT_EQ(entry.value(QStringLiteral("size")).toLongLong(), 5);
-    EXPECT_EQ(entry.value(QStringLiteral("modified")).toDateTime(),
-              QDateTime::fromMSecsSinceEpoch(1'700'000'000'988, Qt::UTC));
-    EXPECT_EQ(entry.value(QStringLiteral("content")).toMap().value(QStringLiteral("taken")).toDateTime(),
-              content.taken);
-    EXPECT_FALSE(entry.contains(QStringLiteral("path")));
+    EXPECT_EQ(top.value(u"engine"_s).toLongLong(), 8);
+    const QVariantMap entry = top.value(u"entries"_s).toMap().value(ContentCache::identity(file)->key).toMap();
+    EXPECT_EQ(entry.value(u"size"_s).toLongLong(), 5);
+    EXPECT_EQ(entry.value(u"modified"_s).toDateTime(), QDateTime::fromMSecsSinceEpoch(1'700'000'000'988, Qt::UTC));
+    EXPECT_EQ(entry.value(u"content"_s).toMap().value(u"taken"_s).toDateTime(), content.taken);
+    EXPECT_FALSE(entry.contains(u"path"_s));
 }
 
 TEST_F(ContentCacheTest, EmptyReadingHoldsOnlyAtItsPath)
 {
     // The reading guard answers a suspect path with an empty record, which the reader keeps; the same file under
     // another path is no suspect and must be read.
-    const QString suspect = folder.write(QStringLiteral("crasher.pdf"), "%PDF");
+    const QString suspect = folder.write(u"crasher.pdf"_s, "%PDF");
     cache.use(storeUrl());
     keep(cache, FileContent{}, FileUrl::fromPath(suspect));
     EXPECT_TRUE(lookUp(cache, FileUrl::fromPath(suspect)));
 
-    const QString renamed = folder.filePath(QStringLiteral("renamed.pdf"));
+    const QString renamed = folder.filePath(u"renamed.pdf"_s);
     ASSERT_TRUE(rename(suspect, renamed));
     EXPECT_FALSE(lookUp(cache, FileUrl::fromPath(renamed)));
 
@@ -235,30 +231,29 @@ TEST_F(ContentCacheTest, EmptyReadingHoldsOnlyAtItsPath)
 
     // Once read at the new path, the reading follows the file as any other.
     ASSERT_TRUE(rename(suspect, renamed));
-    keep(restarted, reading(QStringLiteral("read at last")), FileUrl::fromPath(renamed));
+    keep(restarted, reading(u"read at last"_s), FileUrl::fromPath(renamed));
     ASSERT_TRUE(rename(renamed, suspect));
-    EXPECT_EQ(lookUp(restarted, FileUrl::fromPath(suspect))->text, QStringLiteral("read at last"));
+    EXPECT_EQ(lookUp(restarted, FileUrl::fromPath(suspect))->text, u"read at last"_s);
 }
 
 TEST_F(ContentCacheTest, OtherVersionsAndDamagedFilesStartEmpty)
 {
-    const FileUrl file = FileUrl::fromPath(folder.write(QStringLiteral("old.txt"), "old"));
+    const FileUrl file = FileUrl::fromPath(folder.write(u"old.txt"_s, "old"));
     const auto identity = *ContentCache::identity(file);
     const QString key = identity.key;
-    const QVariantMap goodContent = plist::fromJsonRecord(
-        json::Coder<FileContent>::encode(reading(QStringLiteral("old reading"))).toObject(), {});
-    const QVariantMap goodEntry{{QStringLiteral("size"), identity.size},
-                                {QStringLiteral("modified"),
-                                 QDateTime::fromMSecsSinceEpoch(
-                                     std::chrono::duration_cast<std::chrono::milliseconds>(
-                                         identity.modified.time_since_epoch())
-                                         .count(),
-                                     Qt::UTC)},
-                                {QStringLiteral("content"), goodContent}};
+    const QVariantMap goodContent =
+        plist::fromJsonRecord(json::Coder<FileContent>::encode(reading(u"old reading"_s)).toObject(), {});
+    const QVariantMap goodEntry{
+        {u"size"_s, identity.size},
+        {u"modified"_s,
+         QDateTime::fromMSecsSinceEpoch(
+             std::chrono::duration_cast<std::chrono::milliseconds>(identity.modified.time_since_epoch()).count(),
+             Qt::UTC)},
+        {u"content"_s, goodContent}};
     const auto saved = [&](const QVariant &engine, const QVariantMap &entry) {
-        QVariantMap top{{QStringLiteral("entries"), QVariantMap{{key, entry}}}};
+        QVariantMap top{{u"entries"_s, QVariantMap{{key, entry}}}};
         if (engine.isValid())
-            top.insert(QStringLiteral("engine"), engine);
+            top.insert(u"engine"_s, engine);
         return *plist::encode(top);
     };
     const auto with = [](QVariantMap map, const QString &name, const QVariant &value) {
@@ -268,7 +263,7 @@ TEST_F(ContentCacheTest, OtherVersionsAndDamagedFilesStartEmpty)
             map.remove(name);
         return map;
     };
-    const auto content = QStringLiteral("content");
+    const auto content = u"content"_s;
     QByteArray noise(4096, Qt::Uninitialized);
     QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
     const QByteArray good = saved(qint64(8), goodEntry);
@@ -281,14 +276,14 @@ TEST_F(ContentCacheTest, OtherVersionsAndDamagedFilesStartEmpty)
     const Case cases[] = {
         {"version 7", saved(qint64(7), goodEntry)},
         {"no version", saved({}, goodEntry)},
-        {"version as text", saved(QStringLiteral("8"), goodEntry)},
-        {"entry without size", saved(qint64(8), with(goodEntry, QStringLiteral("size"), {}))},
-        {"entry with a real size", saved(qint64(8), with(goodEntry, QStringLiteral("size"), 5.0))},
-        {"entry without time", saved(qint64(8), with(goodEntry, QStringLiteral("modified"), {}))},
-        {"entry with a path number", saved(qint64(8), with(goodEntry, QStringLiteral("path"), qint64(1)))},
-        {"reading without text", saved(qint64(8), with(goodEntry, content, with(goodContent, QStringLiteral("text"), {})))},
+        {"version as text", saved(u"8"_s, goodEntry)},
+        {"entry without size", saved(qint64(8), with(goodEntry, u"size"_s, {}))},
+        {"entry with a real size", saved(qint64(8), with(goodEntry, u"size"_s, 5.0))},
+        {"entry without time", saved(qint64(8), with(goodEntry, u"modified"_s, {}))},
+        {"entry with a path number", saved(qint64(8), with(goodEntry, u"path"_s, qint64(1)))},
+        {"reading without text", saved(qint64(8), with(goodEntry, content, with(goodContent, u"text"_s, {})))},
         {"reading with a number as text",
-         saved(qint64(8), with(goodEntry, content, with(goodContent, QStringLiteral("text"), qint64(7))))},
+         saved(qint64(8), with(goodEntry, content, with(goodContent, u"text"_s, qint64(7))))},
         {"random bytes", noise},
         {"cut short", good.left(good.size() / 2)},
         {"empty", {}},
@@ -317,12 +312,12 @@ TEST_F(ContentCacheTest, OtherVersionsAndDamagedFilesStartEmpty)
     }
 
     // The next save writes version 8 with only the new entries.
-    const FileUrl fresh = FileUrl::fromPath(folder.write(QStringLiteral("new.txt"), "new"));
-    keep(cache, reading(QStringLiteral("new reading")), fresh);
+    const FileUrl fresh = FileUrl::fromPath(folder.write(u"new.txt"_s, "new"));
+    keep(cache, reading(u"new reading"_s), fresh);
     test::await(cache.save());
     const QVariantMap top = plist::read(storeUrl().path())->toMap();
-    EXPECT_EQ(top.value(QStringLiteral("engine")).toLongLong(), 8);
-    EXPECT_EQ(top.value(QStringLiteral("entries")).toMap().keys(), QStringList{ContentCache::identity(fresh)->key});
+    EXPECT_EQ(top.value(u"engine"_s).toLongLong(), 8);
+    EXPECT_EQ(top.value(u"entries"_s).toMap().keys(), QStringList{ContentCache::identity(fresh)->key});
 }
 
 TEST_F(ContentCacheTest, RunOfKeepsIsSavedOnceAfterTheDelay)
@@ -330,7 +325,7 @@ TEST_F(ContentCacheTest, RunOfKeepsIsSavedOnceAfterTheDelay)
     ContentCache quick({.saveDelay = 50ms, .capacity = 40000});
     quick.use(storeUrl());
     QStringList keys;
-    for (const QString &name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+    for (const QString &name : {u"a"_s, u"b"_s, u"c"_s}) {
         const FileUrl file = FileUrl::fromPath(folder.write(name, name.toUtf8()));
         keys.append(ContentCache::identity(file)->key);
         keep(quick, reading(name), file);
@@ -340,17 +335,17 @@ TEST_F(ContentCacheTest, RunOfKeepsIsSavedOnceAfterTheDelay)
     ASSERT_TRUE(awaitSaved(quick));
     EXPECT_EQ(writes, 1);
     keys.sort();
-    EXPECT_EQ(plist::read(storeUrl().path())->toMap().value(QStringLiteral("entries")).toMap().keys(), keys);
+    EXPECT_EQ(plist::read(storeUrl().path())->toMap().value(u"entries"_s).toMap().keys(), keys);
 }
 
 TEST_F(ContentCacheTest, NothingIsStoredOrWrittenWithoutAFileOrBeforeUse)
 {
     // A file that is gone stores nothing.
-    keep(cache, reading(QStringLiteral("gone")), url(QStringLiteral("deleted.txt")));
+    keep(cache, reading(u"gone"_s), url(u"deleted.txt"_s));
     EXPECT_EQ(cache.count(), 0);
 
     // Without a cache file, keeps stay in memory and use() drops them.
-    keep(cache, reading(QStringLiteral("memory")), FileUrl::fromPath(folder.write(QStringLiteral("m.txt"), "m")));
+    keep(cache, reading(u"memory"_s), FileUrl::fromPath(folder.write(u"m.txt"_s, "m")));
     EXPECT_EQ(cache.count(), 1);
     test::await(cache.save());
     cache.use(storeUrl());
@@ -358,7 +353,7 @@ TEST_F(ContentCacheTest, NothingIsStoredOrWrittenWithoutAFileOrBeforeUse)
 
     // Quitting before any lookup or keep leaves the stored file as it is, even one that can't be read.
     QDir().mkpath(storeUrl().parent().path());
-    const QString stored = folder.write(QStringLiteral("support/content-cache.plist"), "not a property list");
+    const QString stored = folder.write(u"support/content-cache.plist"_s, "not a property list");
     test::await(cache.save());
     QFile file(stored);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -380,16 +375,16 @@ TEST_F(ContentCacheTest, FullCacheDropsTheOldestFiles)
     const FileUrl oldest = file("oldest", 900'000'000);
     for (const FileUrl &each : {middle, old, newer})
         keep(small, reading(each.fileName()), each);
-    keep(small, reading(QStringLiteral("again")), newer);
+    keep(small, reading(u"again"_s), newer);
     EXPECT_EQ(small.count(), 3);
 
-    keep(small, reading(QStringLiteral("newest")), newest);
+    keep(small, reading(u"newest"_s), newest);
     EXPECT_EQ(small.count(), 3);
     EXPECT_FALSE(lookUp(small, old));
     EXPECT_TRUE(lookUp(small, middle));
 
     // The file just kept goes when it is the oldest.
-    keep(small, reading(QStringLiteral("oldest")), oldest);
+    keep(small, reading(u"oldest"_s), oldest);
     EXPECT_EQ(small.count(), 3);
     EXPECT_FALSE(lookUp(small, oldest));
     EXPECT_TRUE(lookUp(small, newest));

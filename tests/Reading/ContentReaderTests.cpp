@@ -1,20 +1,21 @@
 // The content reader's entry: dispatch by extension and type, the cache, the crash guard and the deeper reading.
-#include "Support/AsyncTest.h"
+#include "Files/FileInspector.h"
 #include "Reading/ContentCache.h"
 #include "Reading/ContentReader.h"
-#include "Files/FileInspector.h"
 #include "Reading/ReadingGuard.h"
+#include "Support/AsyncTest.h"
 #include "Support/TempFolder.h"
 #include "Support/ZipWriting.h"
-
-#include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
 
@@ -23,7 +24,10 @@ namespace {
 class ContentReaderTest : public testing::Test
 {
 protected:
-    void SetUp() override { ContentCache::shared().use(FileUrl::fromPath(cacheFolder.filePath("content-cache.plist"))); }
+    void SetUp() override
+    {
+        ContentCache::shared().use(FileUrl::fromPath(cacheFolder.filePath("content-cache.plist")));
+    }
     void TearDown() override
     {
         ReadingGuard::setShared(nullptr);
@@ -41,7 +45,7 @@ protected:
 // reading from the cache still shows the old text.
 void rewriteKeepingStamp(const QString &path, const QByteArray &bytes)
 {
-    struct stat before {};
+    struct stat before = {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -60,24 +64,26 @@ TEST_F(ContentReaderTest, NoRegularFileGivesAnEmptyRecord)
 
     const QString target = folder.write("notes.txt", "shopping list");
     ASSERT_TRUE(QFile::link(target, folder.filePath("link.txt")));
-    EXPECT_EQ(read(folder.filePath("link.txt")).text, QStringLiteral("shopping list"));
+    EXPECT_EQ(read(folder.filePath("link.txt")).text, u"shopping list"_s);
 }
 
 TEST_F(ContentReaderTest, DispatchByExtensionThenType)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         QByteArray bytes;
         const char *text;
     } cases[] = {
-        {"page.html", "<html><head><style>p{}</style></head><body><p>Hello <b>there</b></p></body></html>", "Hello there"},
+        {"page.html", "<html><head><style>p{}</style></head><body><p>Hello <b>there</b></p></body></html>",
+         "Hello there"},
         {"plain.txt", "just words", "just words"},
         {"data.json", "{\"total\": 12}", "{\"total\": 12}"},
         {"table.csv", "name,amount\nrent,900", "name,amount\nrent,900"},
         {"letter.docx",
-         test::zipArchive({{"word/document.xml",
-                            "<w:document><w:body><w:p><w:r><w:t>Dear Ann</w:t></w:r></w:p>"
-                            "<w:p><w:r><w:t>Your bill &amp; receipt</w:t></w:r></w:p></w:body></w:document>"}}),
+         test::zipArchive(
+             {{"word/document.xml", "<w:document><w:body><w:p><w:r><w:t>Dear Ann</w:t></w:r></w:p>"
+                                    "<w:p><w:r><w:t>Your bill &amp; receipt</w:t></w:r></w:p></w:body></w:document>"}}),
          "Dear Ann\nYour bill & receipt"},
         {"unknown.qqq", "words nobody reads", ""},
         {"noextension", "\x01\x02\x03", ""},
@@ -91,15 +97,15 @@ TEST_F(ContentReaderTest, DispatchByExtensionThenType)
 TEST_F(ContentReaderTest, CacheFollowsTheFileAndNoticesChanges)
 {
     const QString path = folder.write("memo.txt", "hello");
-    EXPECT_EQ(read(path).text, QStringLiteral("hello"));
+    EXPECT_EQ(read(path).text, u"hello"_s);
 
     const QString moved = folder.filePath("renamed memo.txt");
     ASSERT_TRUE(QFile::rename(path, moved));
     rewriteKeepingStamp(moved, "jello");
-    EXPECT_EQ(read(moved).text, QStringLiteral("hello")) << "a renamed file is answered from the cache";
+    EXPECT_EQ(read(moved).text, u"hello"_s) << "a renamed file is answered from the cache";
 
     folder.write("renamed memo.txt", "a longer text");
-    EXPECT_EQ(read(moved).text, QStringLiteral("a longer text")) << "a changed file is read again";
+    EXPECT_EQ(read(moved).text, u"a longer text"_s) << "a changed file is read again";
 }
 
 TEST_F(ContentReaderTest, SuspectsOfTheLastRunAreNotOpened)
@@ -115,16 +121,17 @@ TEST_F(ContentReaderTest, SuspectsOfTheLastRunAreNotOpened)
     EXPECT_TRUE(read(path).isEmpty());
 
     const QString other = folder.write("fine.txt", "read as usual");
-    EXPECT_EQ(read(other).text, QStringLiteral("read as usual"));
+    EXPECT_EQ(read(other).text, u"read as usual"_s);
 }
 
 TEST_F(ContentReaderTest, DeepenOnlyListensToRecordingsWithSpeech)
 {
     const QString path = folder.write("talk.wav", QByteArray(64, '\0'));
     FileFacts facts = ContentReaderTest::facts(path);
-    facts.type = ContentType::forExtension(QStringLiteral("wav"));
+    facts.type = ContentType::forExtension(u"wav"_s);
 
-    const struct {
+    const struct
+    {
         std::optional<double> speech;
         bool heard;
         bool deepens;
@@ -147,11 +154,12 @@ TEST_F(ContentReaderTest, DeepenOnlyListensToRecordingsWithSpeech)
 
 TEST_F(ContentReaderTest, CanReadDocumentsButNotMedia)
 {
-    const struct {
+    const struct
+    {
         const char *extension;
         bool readable;
-    } cases[] = {{"pdf", true}, {"png", true}, {"txt", true}, {"rtf", true}, {"docx", true},
-                 {"mp4", false}, {"mp3", false}, {"zip", false}};
+    } cases[] = {{"pdf", true},  {"png", true},  {"txt", true},  {"rtf", true},
+                 {"docx", true}, {"mp4", false}, {"mp3", false}, {"zip", false}};
     for (const auto &test : cases)
         EXPECT_EQ(ContentReader::canRead(ContentType::forExtension(QString::fromLatin1(test.extension))), test.readable)
             << test.extension;
@@ -160,9 +168,10 @@ TEST_F(ContentReaderTest, CanReadDocumentsButNotMedia)
 
 TEST_F(ContentReaderTest, HostileFilesGiveEmptyOrPartialReadingsQuickly)
 {
-    const QStringList extensions{"pdf", "docx", "xlsx", "pptx", "odt", "ods", "odp", "pages", "numbers", "key",
-                                 "eml", "emlx", "ics", "vcf", "pkpass", "epub", "zip", "webarchive", "rtf", "html",
-                                 "txt", "csv", "tsv", "xls", "ppt", "doc", "mp3", "mp4", "wav", "jpg", "png"};
+    const QStringList extensions{"pdf",     "docx",       "xlsx", "pptx", "odt", "ods", "odp",    "pages",
+                                 "numbers", "key",        "eml",  "emlx", "ics", "vcf", "pkpass", "epub",
+                                 "zip",     "webarchive", "rtf",  "html", "txt", "csv", "tsv",    "xls",
+                                 "ppt",     "doc",        "mp3",  "mp4",  "wav", "jpg", "png"};
     QByteArray noise(64 * 1024, Qt::Uninitialized);
     QRandomGenerator generator(20261214);
     for (char &byte : noise)

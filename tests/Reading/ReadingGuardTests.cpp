@@ -1,17 +1,18 @@
 // The reading guard: the log of readings under way, suspects across restarts, and the orderly quit.
-#include "Support/AsyncTest.h"
 #include "Reading/ReadingGuard.h"
+#include "Support/AsyncTest.h"
 #include "Support/TempFolder.h"
-
-#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <gtest/gtest.h>
 
 #include <coroutine>
 #include <cstdlib>
 #include <stdexcept>
+
+using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
 
@@ -136,18 +137,18 @@ TEST_F(ReadingGuardTest, FailingBodyEndsItsReadingAndPassesTheError)
 
 TEST_F(ReadingGuardTest, ReadsOnWithoutALog)
 {
-    ReadingGuard guard(FileUrl::fromPath(folder.filePath(QStringLiteral("missing/folder/reading-now.log"))), {"/r"});
+    ReadingGuard guard(FileUrl::fromPath(folder.filePath(u"missing/folder/reading-now.log"_s)), {"/r"});
     EXPECT_TRUE(guard.isSuspect(file("/r")));
     EXPECT_EQ(test::await(guard.reading(file("/a.pdf"), []() -> QCoro::Task<int> { co_return 7; })), 7);
 }
 
 TEST_F(ReadingGuardTest, ReadingThatNeverEndedIsSkippedAfterARestart)
 {
-    QSettings preferences(folder.filePath(QStringLiteral("Quillory.conf")), QSettings::IniFormat);
-    const QString support = QFileInfo(folder.write(QStringLiteral("Pellam/other"))).path();
-    const QString crashing = QStringLiteral("/home/ann/Downloads/odd, \"quoted\" = été.pdf");
+    QSettings preferences(folder.filePath(u"Quillory.conf"_s), QSettings::IniFormat);
+    const QString support = QFileInfo(folder.write(u"Pellam/other"_s)).path();
+    const QString crashing = u"/home/ann/Downloads/odd, \"quoted\" = été.pdf"_s;
     {
-        ReadingGuard first(FileUrl::fromPath(support + QStringLiteral("/reading-now.log")), {});
+        ReadingGuard first(FileUrl::fromPath(support + u"/reading-now.log"_s), {});
         Gate held;
         auto stuck = first.reading(FileUrl::fromPath(crashing), heldAt(held, 0));
         // The program "ends" here: the next run starts while the reading is still under way.
@@ -164,19 +165,19 @@ TEST_F(ReadingGuardTest, ReadingThatNeverEndedIsSkippedAfterARestart)
     QSettings reread(preferences.fileName(), QSettings::IniFormat);
     const auto third = ReadingGuard::install(support, reread);
     EXPECT_TRUE(third->isSuspect(FileUrl::fromPath(crashing)));
-    EXPECT_FALSE(third->isSuspect(FileUrl::fromPath(QStringLiteral("/home/ann/Downloads/other.pdf"))));
+    EXPECT_FALSE(third->isSuspect(FileUrl::fromPath(u"/home/ann/Downloads/other.pdf"_s)));
     ReadingGuard::setShared(nullptr);
 }
 
 TEST_F(ReadingGuardTest, SuspectsAreStoredSortedOnlyWhenTheyChange)
 {
-    QSettings preferences(folder.filePath(QStringLiteral("Quillory.conf")), QSettings::IniFormat);
-    folder.write(QStringLiteral("Pellam/reading-now.log"), "+ /b\n+ /a\n");
-    ReadingGuard::install(folder.filePath(QStringLiteral("Pellam")), preferences);
+    QSettings preferences(folder.filePath(u"Quillory.conf"_s), QSettings::IniFormat);
+    folder.write(u"Pellam/reading-now.log"_s, "+ /b\n+ /a\n");
+    ReadingGuard::install(folder.filePath(u"Pellam"_s), preferences);
     EXPECT_EQ(preferences.value(QLatin1StringView(ReadingGuard::crashedKey)).toStringList(), (QStringList{"/a", "/b"}));
 
     preferences.remove(QLatin1StringView(ReadingGuard::crashedKey));
-    const auto quiet = ReadingGuard::install(folder.filePath(QStringLiteral("Pellam")), preferences);
+    const auto quiet = ReadingGuard::install(folder.filePath(u"Pellam"_s), preferences);
     EXPECT_TRUE(quiet->suspects().isEmpty());
     EXPECT_FALSE(preferences.contains(QLatin1StringView(ReadingGuard::crashedKey)));
     ReadingGuard::setShared(nullptr);

@@ -2,7 +2,6 @@
 #include "Records/ContentType.h"
 
 #include <QtConcurrent>
-
 #include <gtest/gtest.h>
 
 using namespace pellam;
@@ -89,7 +88,7 @@ TEST(ContentType, LookUpsFromManyThreadsAgreeWithFreshOnes)
     // More distinct extensions than the cache keeps, so it also empties itself while other threads read it.
     QStringList extensions;
     for (int i = 0; i < 5000; ++i)
-        extensions.append(i % 3 == 0 ? u"pdf"_s : i % 3 == 1 ? u"png"_s : QStringLiteral("x%1").arg(i));
+        extensions.append(i % 3 == 0 ? u"pdf"_s : i % 3 == 1 ? u"png"_s : u"x%1"_s.arg(i));
     const QList<bool> right = QtConcurrent::blockingMapped(extensions, [](const QString &extension) {
         const ContentType type = ContentType::forExtension(extension);
         if (extension == "pdf"_L1)

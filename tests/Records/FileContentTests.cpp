@@ -1,9 +1,8 @@
 // File content records: what counts as nothing read, the spoken text, the theme and the keyed form.
 #include "Records/FileContent.h"
 
-#include <gtest/gtest.h>
-
 #include <QJsonDocument>
+#include <gtest/gtest.h>
 
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;

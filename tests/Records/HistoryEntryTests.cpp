@@ -1,9 +1,8 @@
 // The history entry: its JSON form (required and optional keys), equality, and the database's row form.
 #include "Records/HistoryEntry.h"
 
-#include <gtest/gtest.h>
-
 #include <QJsonDocument>
+#include <gtest/gtest.h>
 
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
@@ -80,8 +79,8 @@ TEST(HistoryEntry, OnlyTheSixRequiredKeysAreNeeded)
     const HistoryEntry minimal = requiredOnly();
     const HistoryEntry entry = decoded(encoded(minimal));
     EXPECT_EQ(entry, minimal);
-    EXPECT_FALSE(entry.tag || entry.noted || entry.summary || entry.category || entry.amount || entry.fileID
-                 || entry.device);
+    EXPECT_FALSE(entry.tag || entry.noted || entry.summary || entry.category || entry.amount || entry.fileID ||
+                 entry.device);
 
     QJsonObject withExtras = encoded(minimal);
     withExtras.insert("future"_L1, u"ignored"_s);
@@ -91,16 +90,27 @@ TEST(HistoryEntry, OnlyTheSixRequiredKeysAreNeeded)
 
 TEST(HistoryEntry, BadStoredFormsFailToDecode)
 {
-    struct Case {
+    struct Case
+    {
         const char *key;
         QJsonValue value; // Undefined: the key is removed
     };
     const Case cases[] = {
-        {"id", QJsonValue::Undefined},       {"batch", QJsonValue::Undefined}, {"date", QJsonValue::Undefined},
-        {"from", QJsonValue::Undefined},     {"to", QJsonValue::Undefined},    {"undone", QJsonValue::Undefined},
-        {"undone", u"false"_s},              {"id", u"not-a-uuid"_s},          {"to", u"https://example.org/a"_s},
-        {"date", u"2024-01-01"_s},           {"category", u"Invoice"_s},       {"noted", 1},
-        {"fileID", -1},                      {"device", 5'000'000'000LL},      {"tag", 3},
+        {"id", QJsonValue::Undefined},
+        {"batch", QJsonValue::Undefined},
+        {"date", QJsonValue::Undefined},
+        {"from", QJsonValue::Undefined},
+        {"to", QJsonValue::Undefined},
+        {"undone", QJsonValue::Undefined},
+        {"undone", u"false"_s},
+        {"id", u"not-a-uuid"_s},
+        {"to", u"https://example.org/a"_s},
+        {"date", u"2024-01-01"_s},
+        {"category", u"Invoice"_s},
+        {"noted", 1},
+        {"fileID", -1},
+        {"device", 5'000'000'000LL},
+        {"tag", 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.key);
@@ -130,7 +140,8 @@ TEST(HistoryEntry, EqualityAndHashCoverEveryField)
 
 TEST(HistoryEntry, RowFormKeepsEveryEntryExactly)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         HistoryEntry entry;
         bool propertyList;
@@ -139,14 +150,11 @@ TEST(HistoryEntry, RowFormKeepsEveryEntryExactly)
     early.date = QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 500), Qt::UTC);
     late.date = QDateTime(QDate(2090, 1, 1), QTime(0, 0), Qt::UTC);
     midnight.date = QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
-    nul.summary = QStringLiteral("before") + QChar(0) + QStringLiteral("after");
+    nul.summary = u"before"_s + QChar(0) + u"after"_s;
     const Case cases[] = {
-        {"full", fullEntry(), true},
-        {"required only", requiredOnly(), true},
-        {"start of 2001", midnight, true},
-        {"before 2001", early, true},
-        {"after 2068", late, true},
-        {"text holding a NUL", nul, false},
+        {"full", fullEntry(), true},       {"required only", requiredOnly(), true},
+        {"start of 2001", midnight, true}, {"before 2001", early, true},
+        {"after 2068", late, true},        {"text holding a NUL", nul, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,18 +1,20 @@
 // File kinds, file facts, engine errors and file descriptions.
-#include "Records/FileCategory.h"
-#include "Naming/FileDescription.h"
-#include "Records/FileFacts.h"
 #include "Foundation/PellamError.h"
-
-#include <gtest/gtest.h>
+#include "Naming/FileDescription.h"
+#include "Records/FileCategory.h"
+#include "Records/FileFacts.h"
 
 #include <QSet>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
 
 TEST(FileCategory, TableRows)
 {
-    struct Row {
+    struct Row
+    {
         FileCategory category;
         const char *raw, *label, *plural, *folder;
         bool datedByCreation, carriesAmount;
@@ -88,14 +90,22 @@ TEST(PellamError, DescriptionsUseTypographicQuotes)
 
     const PellamError timedOut = PellamError::timedOut();
     EXPECT_EQ(timedOut.kind(), PellamError::Kind::timedOut);
-    EXPECT_EQ(timedOut.errorDescription(), QStringLiteral("Reading the file took too long."));
+    EXPECT_EQ(timedOut.errorDescription(), u"Reading the file took too long."_s);
 }
 
 TEST(FileFacts, EqualityAndHashCoverEveryField)
 {
     const QDateTime made = QDateTime::fromSecsSinceEpoch(1'700'000'000);
-    FileFacts facts{FileUrl::fromPath("/tmp/a.pdf"), "a.pdf", "a", "pdf", ContentType("application/pdf"), 10, made,
-                    made, {"example.org"}, false};
+    FileFacts facts{FileUrl::fromPath("/tmp/a.pdf"),
+                    "a.pdf",
+                    "a",
+                    "pdf",
+                    ContentType("application/pdf"),
+                    10,
+                    made,
+                    made,
+                    {"example.org"},
+                    false};
     FileFacts later = facts;
     EXPECT_EQ(facts, later);
     EXPECT_EQ(qHash(facts), qHash(later));
@@ -115,8 +125,8 @@ TEST(FileFacts, EqualityAndHashCoverEveryField)
 
 TEST(FileDescription, StartsUnsettledWithoutTheme)
 {
-    const FileDescription description("Power bill", QDateTime::currentDateTimeUtc(), QStringLiteral("€12.50"),
-                                      FileCategory::invoice, "A bill", true);
+    const FileDescription description("Power bill", QDateTime::currentDateTimeUtc(), u"€12.50"_s, FileCategory::invoice,
+                                      "A bill", true);
     EXPECT_FALSE(description.settled);
     EXPECT_FALSE(description.theme.has_value());
     EXPECT_TRUE(description.undated);

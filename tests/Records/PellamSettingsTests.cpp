@@ -2,9 +2,8 @@
 #include "Records/PellamSettings.h"
 #include "Records/Proposal.h"
 
-#include <gtest/gtest.h>
-
 #include <QJsonDocument>
+#include <gtest/gtest.h>
 
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;

@@ -1,10 +1,9 @@
 // Printed code records: the category a code settles, the written amount and the stored form.
 #include "Records/PrintedCode.h"
 
-#include <gtest/gtest.h>
-
 #include <QJsonDocument>
 #include <QSet>
+#include <gtest/gtest.h>
 
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;

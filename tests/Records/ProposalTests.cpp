@@ -1,10 +1,9 @@
 // Proposals and reasons: what a proposal changes, where the file goes, its tag, equality and the reasons' form.
 #include "Records/Proposal.h"
 
-#include <gtest/gtest.h>
-
 #include <QJsonDocument>
 #include <QSet>
+#include <gtest/gtest.h>
 
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;

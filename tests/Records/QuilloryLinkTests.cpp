@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace pellam;
 using Action = QuilloryLink::Action;
 using Request = QuilloryLink::Request;
@@ -18,8 +20,7 @@ FileUrl file(const char *path)
 
 TEST(QuilloryLink, ActionsAreNamedByTheirHostsExactly)
 {
-    const QStringList hosts{QStringLiteral("rename"), QStringLiteral("rename-now"), QStringLiteral("sort"),
-                            QStringLiteral("why")};
+    const QStringList hosts{u"rename"_s, u"rename-now"_s, u"sort"_s, u"why"_s};
     QStringList raw;
     for (const Action action : Action::allCases()) {
         raw.append(action.rawValue());
@@ -34,8 +35,8 @@ TEST(QuilloryLink, ActionsAreNamedByTheirHostsExactly)
 TEST(QuilloryLink, MakesOnePathItemPerFileInOrder)
 {
     EXPECT_EQ(QuilloryLink::make(Action::sort, {file("/Users/a/x.pdf"), file("/Users/a/y z.png")}),
-              QStringLiteral("quillory://sort?path=/Users/a/x.pdf&path=/Users/a/y%20z.png"));
-    EXPECT_EQ(QuilloryLink::make(Action::renameNow, {file("/a")}), QStringLiteral("quillory://rename-now?path=/a"));
+              u"quillory://sort?path=/Users/a/x.pdf&path=/Users/a/y%20z.png"_s);
+    EXPECT_EQ(QuilloryLink::make(Action::renameNow, {file("/a")}), u"quillory://rename-now?path=/a"_s);
     EXPECT_EQ(QuilloryLink::make(Action::why, {}), std::nullopt);
 }
 

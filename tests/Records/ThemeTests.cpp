@@ -8,9 +8,9 @@ using namespace pellam;
 
 TEST(Theme, FolderNamesAndRawValues)
 {
-    const QStringList folders{"Selfies & people",   "Food & drinks",    "Travel & places", "Nature",
-                              "Pets & animals",     "Outfits & style",  "Spaces & interiors",
-                              "Sport & wellness",   "Music & hobbies",  "Work & desk",     "Text & notes"};
+    const QStringList folders{"Selfies & people", "Food & drinks",   "Travel & places",    "Nature",
+                              "Pets & animals",   "Outfits & style", "Spaces & interiors", "Sport & wellness",
+                              "Music & hobbies",  "Work & desk",     "Text & notes"};
     const QStringList raws{"people", "food",  "travel", "nature", "animals", "style",
                            "spaces", "sport", "music",  "work",   "text"};
     ASSERT_EQ(Theme::allCases().size(), 11u);
@@ -25,15 +25,20 @@ TEST(Theme, FolderNamesAndRawValues)
 
 TEST(VideoKind, FolderNamesAndRawValues)
 {
-    const struct {
+    const struct
+    {
         VideoKind kind;
         const char *raw;
         const char *folder;
     } rows[] = {
-        {VideoKind::camera, "camera", "Camera clips"},         {VideoKind::screenRecording, "screenRecording", "Screen recordings"},
-        {VideoKind::meeting, "meeting", "Meetings & talks"},   {VideoKind::social, "social", "Reels & clips"},
-        {VideoKind::music, "music", "Music videos"},           {VideoKind::film, "film", "Films & shows"},
-        {VideoKind::tutorial, "tutorial", "Tutorials & how-tos"}, {VideoKind::gameplay, "gameplay", "Gameplay"},
+        {VideoKind::camera, "camera", "Camera clips"},
+        {VideoKind::screenRecording, "screenRecording", "Screen recordings"},
+        {VideoKind::meeting, "meeting", "Meetings & talks"},
+        {VideoKind::social, "social", "Reels & clips"},
+        {VideoKind::music, "music", "Music videos"},
+        {VideoKind::film, "film", "Films & shows"},
+        {VideoKind::tutorial, "tutorial", "Tutorials & how-tos"},
+        {VideoKind::gameplay, "gameplay", "Gameplay"},
         {VideoKind::other, "other", nullptr},
     };
     ASSERT_EQ(VideoKind::allCases().size(), 9u);
@@ -51,7 +56,8 @@ TEST(VideoKind, FolderNamesAndRawValues)
 TEST(Theme, OfPicture)
 {
     const QString longText(161, u'x');
-    const struct {
+    const struct
+    {
         const char *why;
         QStringList labels;
         QString text;

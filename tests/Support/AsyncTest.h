@@ -12,7 +12,8 @@ namespace pellam::test {
 
 namespace detail {
 
-template <typename T> using Outcome = std::variant<std::conditional_t<std::is_void_v<T>, std::monostate, T>, std::exception_ptr>;
+template <typename T>
+using Outcome = std::variant<std::conditional_t<std::is_void_v<T>, std::monostate, T>, std::exception_ptr>;
 
 template <typename T> QCoro::Task<> settle(QCoro::Task<T> task, Outcome<T> &outcome, bool &done, QEventLoop &loop)
 {

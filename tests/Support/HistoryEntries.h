@@ -12,15 +12,16 @@ namespace pellam::test {
 // `count` moves from Downloads to Documents in one batch, a millisecond apart, each summed up by its file name.
 inline QList<HistoryEntry> makeEntries(int count, const QUuid &batch = QUuid::createUuid())
 {
+    using namespace Qt::Literals::StringLiterals;
     QList<HistoryEntry> entries;
     const QDateTime start = QDateTime::currentDateTimeUtc();
     for (int n = 1; n <= count; ++n) {
-        const QString name = QStringLiteral("file %1.pdf").arg(n);
+        const QString name = u"file %1.pdf"_s.arg(n);
         entries.append(HistoryEntry{.id = QUuid::createUuid(),
                                     .batch = batch,
                                     .date = start.addMSecs(n),
-                                    .from = FileUrl::fromPath(QStringLiteral("/home/ann/Downloads/") + name),
-                                    .to = FileUrl::fromPath(QStringLiteral("/home/ann/Documents/") + name),
+                                    .from = FileUrl::fromPath(u"/home/ann/Downloads/"_s + name),
+                                    .to = FileUrl::fromPath(u"/home/ann/Documents/"_s + name),
                                     .undone = false,
                                     .summary = name});
     }

@@ -159,11 +159,12 @@ inline QByteArray samplePdf(const QList<PdfPage> &pages, const PdfOptions &optio
 // A page of `lineCount` lines of body text, each line starting with `label` and its number.
 inline PdfPage textPage(const QString &label, int lineCount, int lineLength = 80)
 {
+    using namespace Qt::Literals::StringLiterals;
     PdfPage page;
     for (int i = 0; i < lineCount; ++i) {
-        QString line = QStringLiteral("%1 %2 ").arg(label).arg(i);
+        QString line = u"%1 %2 "_s.arg(label).arg(i);
         while (line.size() < lineLength)
-            line += QStringLiteral("word ");
+            line += u"word "_s;
         page.texts.append({line.left(lineLength).trimmed(), 8, 36, 770.0 - 9.0 * (i % 84)});
     }
     return page;

@@ -8,12 +8,14 @@
 
 #include <sys/xattr.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace pellam::test {
 namespace {
 
 bool keepsUserAttributes(const QString &folder)
 {
-    const QByteArray probe = QFile::encodeName(folder + QStringLiteral("/.xattr-probe"));
+    const QByteArray probe = QFile::encodeName(folder + u"/.xattr-probe"_s);
     QFile file(QString::fromLocal8Bit(probe));
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -30,14 +32,14 @@ TempFolder::TempFolder() : m_dir(std::make_unique<QTemporaryDir>())
     m_dir->setAutoRemove(true);
 }
 
-TempFolder::TempFolder(const QString &base) : m_dir(std::make_unique<QTemporaryDir>(base + QStringLiteral("/quillory-test-XXXXXX")))
+TempFolder::TempFolder(const QString &base) : m_dir(std::make_unique<QTemporaryDir>(base + u"/quillory-test-XXXXXX"_s))
 {
     m_dir->setAutoRemove(true);
 }
 
 std::optional<TempFolder> TempFolder::withUserAttributes()
 {
-    const QStringList bases{QDir::tempPath(), QStringLiteral("/var/tmp"), QDir::currentPath()};
+    const QStringList bases{QDir::tempPath(), u"/var/tmp"_s, QDir::currentPath()};
     for (const QString &base : bases) {
         TempFolder folder(base);
         if (folder.m_dir->isValid() && keepsUserAttributes(folder.path()))

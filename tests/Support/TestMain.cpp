@@ -2,7 +2,6 @@
 #include <QCoreApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -6,11 +6,10 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <zlib.h>
 
 #include <optional>
 #include <utility>
-
-#include <zlib.h>
 
 namespace pellam::test {
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace pellam::Formats {
 
 std::optional<FileContent> archive(const FileUrl &url)
@@ -24,10 +26,10 @@ std::optional<FileContent> archive(const FileUrl &url)
     FileContent content;
     content.text = names.mid(0, 200).join(u'\n');
     static const QList<std::pair<QString, QString>> words{
-        {u"invoice"_qs, u"Invoices"_qs}, {u"receipt"_qs, u"Receipts"_qs}, {u"statement"_qs, u"Statements"_qs},
-        {u"img_"_qs, u"Photos"_qs},      {u"photo"_qs, u"Photos"_qs},     {u"scan"_qs, u"Scans"_qs},
-        {u"resume"_qs, u"Resumes"_qs},   {u"ticket"_qs, u"Tickets"_qs},   {u"payslip"_qs, u"Payslips"_qs},
-        {u"report"_qs, u"Reports"_qs}};
+        {u"invoice"_s, u"Invoices"_s}, {u"receipt"_s, u"Receipts"_s}, {u"statement"_s, u"Statements"_s},
+        {u"img_"_s, u"Photos"_s},      {u"photo"_s, u"Photos"_s},     {u"scan"_s, u"Scans"_s},
+        {u"resume"_s, u"Resumes"_s},   {u"ticket"_s, u"Tickets"_s},   {u"payslip"_s, u"Payslips"_s},
+        {u"report"_s, u"Reports"_s}};
     QStringList lowered;
     for (const QString &name : names)
         lowered.append(name.toLower());

@@ -1,8 +1,8 @@
 // Zip archives: the names of the files inside, and a folder-like title when most of them share a word.
 #pragma once
 
-#include "Records/FileContent.h"
 #include "Foundation/FileUrl.h"
+#include "Records/FileContent.h"
 
 #include <optional>
 

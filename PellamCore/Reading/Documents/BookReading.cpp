@@ -1,9 +1,11 @@
 // E-books (".epub"): title, author and the text of the first document in reading order.
 #include "Reading/Documents/BookReading.h"
 
-#include "Reading/Formats.h"
+#include "Reading/Documents/MarkupText.h"
 #include "Reading/Documents/TextReading.h"
 #include "Reading/Documents/ZipReader.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace pellam::Formats {
 namespace {
@@ -35,8 +37,8 @@ std::optional<Found> quotedAfter(const QString &text, const QString &literal)
 // The first "<itemref" whose attributes, before its first ">", hold idref="…" (the last such attribute wins).
 std::optional<Found> firstItemRef(const QString &opf)
 {
-    const QString opening = u"<itemref"_qs;
-    const QString attribute = u"idref=\""_qs;
+    const QString opening = u"<itemref"_s;
+    const QString attribute = u"idref=\""_s;
     for (qsizetype at = opf.indexOf(opening); at >= 0;) {
         const qsizetype from = at + opening.size();
         const qsizetype close = opf.indexOf(u'>', from);
@@ -80,8 +82,8 @@ QString itemId(const QString &match)
 // The first "<item" element whose attributes hold id="`id`", up to the ">" that closes it.
 std::optional<QString> itemElement(const QString &opf, const QString &id)
 {
-    const QString opening = u"<item"_qs;
-    const QString attribute = u"id=\""_qs + id + u'"';
+    const QString opening = u"<item"_s;
+    const QString attribute = u"id=\""_s + id + u'"';
     for (qsizetype at = opf.indexOf(opening); at >= 0;) {
         const qsizetype close = opf.indexOf(u'>', at + opening.size());
         if (close < 0)
@@ -99,13 +101,13 @@ std::optional<QString> itemElement(const QString &opf, const QString &id)
 std::optional<QString> entryAsText(const ZipReader &zip, const QString &name)
 {
     const auto bytes = zip.read(name);
-    return bytes ? std::optional(entryText(*bytes)) : std::nullopt;
+    return bytes ? std::optional(MarkupText::entryText(*bytes)) : std::nullopt;
 }
 
 std::optional<QString> packagePath(const ZipReader &zip)
 {
-    const QString container = entryAsText(zip, u"META-INF/container.xml"_qs).value_or(QString());
-    if (const auto found = quotedAfter(container, u"full-path=\""_qs))
+    const QString container = entryAsText(zip, u"META-INF/container.xml"_s).value_or(QString());
+    if (const auto found = quotedAfter(container, u"full-path=\""_s))
         return found->captured;
     for (const QString &name : zip.names()) {
         if (name.endsWith(u".opf"))
@@ -120,7 +122,7 @@ QString firstChapter(const ZipReader &zip, const QString &opf, const QString &pa
     if (!reference)
         return {};
     const auto item = itemElement(opf, itemId(opf.sliced(reference->start, reference->end - reference->start)));
-    const auto href = item ? quotedAfter(*item, u"href=\""_qs) : std::nullopt;
+    const auto href = item ? quotedAfter(*item, u"href=\""_s) : std::nullopt;
     if (!href)
         return {};
     const qsizetype slash = package.lastIndexOf(u'/');
@@ -142,15 +144,15 @@ std::optional<FileContent> book(const FileUrl &url)
         return std::nullopt;
 
     FileContent content;
-    const QStringList titles = texts(*opf, u"title"_qs);
-    const QStringList creators = texts(*opf, u"creator"_qs);
+    const QStringList titles = MarkupText::texts(*opf, u"title"_s);
+    const QStringList creators = MarkupText::texts(*opf, u"creator"_s);
     QStringList lines;
     if (!titles.isEmpty()) {
         content.documentTitle = titles.first();
         lines.append(titles.first());
     }
     if (!creators.isEmpty())
-        lines.append(u"by "_qs + creators.first());
+        lines.append(u"by "_s + creators.first());
     lines.append(ContentReader::stripTags(firstChapter(*zip, *opf, *package)));
     content.text = lines.join(u'\n');
     return content;

@@ -1,8 +1,8 @@
 // E-books (".epub"): title, author and the text of the first document in reading order.
 #pragma once
 
-#include "Records/FileContent.h"
 #include "Foundation/FileUrl.h"
+#include "Records/FileContent.h"
 
 #include <optional>
 

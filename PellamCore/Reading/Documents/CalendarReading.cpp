@@ -1,11 +1,13 @@
 // Calendar files (iCalendar) and contact cards (vCard): their content lines and the fields the engine names by.
 #include "Reading/Documents/CalendarReading.h"
 
-#include "Reading/Formats.h"
+#include "Reading/Documents/MarkupText.h"
 #include "Reading/Documents/TextReading.h"
 
 #include <QFile>
 #include <QStringDecoder>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace pellam::Formats {
 namespace {
@@ -28,7 +30,7 @@ std::optional<QString> utf8Text(const FileUrl &url)
         return std::nullopt;
     const QByteArray bytes = file.read(mostFieldBytes);
     if (file.atEnd())
-        return strictUtf8(bytes);
+        return MarkupText::strictUtf8(bytes);
     QStringDecoder decoder(QStringConverter::Utf8); // keeps a character cut at the end pending, not an error
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
@@ -44,7 +46,7 @@ QList<Field> fields(const FileUrl &url)
     if (!read)
         return {};
     QString text = leadingCharacters(*read, mostFieldCharacters);
-    text.replace(u"\r\n"_qs, u"\n"_qs).replace(u"\n "_qs, QString()).replace(u"\n\t"_qs, QString());
+    text.replace(u"\r\n"_s, u"\n"_s).replace(u"\n "_s, QString()).replace(u"\n\t"_s, QString());
 
     QList<Field> list;
     for (const QString &line : text.split(u'\n', Qt::SkipEmptyParts)) {
@@ -53,7 +55,7 @@ QList<Field> fields(const FileUrl &url)
             continue;
         const QStringList pieces = line.first(colon).split(u';', Qt::SkipEmptyParts);
         QString value = line.sliced(colon + 1);
-        value.replace(u"\\n"_qs, u" "_qs).replace(u"\\,"_qs, u","_qs);
+        value.replace(u"\\n"_s, u" "_s).replace(u"\\,"_s, u","_s);
         list.append({pieces.isEmpty() ? QString() : pieces.first().toUpper(), value});
     }
     return list;
@@ -65,14 +67,14 @@ std::optional<FileContent> calendar(const FileUrl &url)
     if (list.isEmpty())
         return std::nullopt;
     FileContent content;
-    content.documentTitle = firstValue(list, u"SUMMARY"_qs);
+    content.documentTitle = firstValue(list, u"SUMMARY"_s);
     QStringList lines;
     for (const char16_t *name : {u"SUMMARY", u"DESCRIPTION", u"LOCATION", u"ORGANIZER"}) {
         if (auto value = firstValue(list, QString::fromUtf16(name)))
             lines.append(*value);
     }
     content.text = lines.join(u'\n');
-    const QString start = firstValue(list, u"DTSTART"_qs).value_or(QString());
+    const QString start = firstValue(list, u"DTSTART"_s).value_or(QString());
     if (start.size() > 7)
         content.text += u'\n' + start.first(4) + u'-' + start.sliced(4, 2) + u'-' + start.sliced(6, 2);
     return content;
@@ -81,7 +83,7 @@ std::optional<FileContent> calendar(const FileUrl &url)
 std::optional<FileContent> contact(const FileUrl &url)
 {
     const QList<Field> list = fields(url);
-    const auto name = firstValue(list, u"FN"_qs);
+    const auto name = firstValue(list, u"FN"_s);
     if (!name || name->isEmpty())
         return std::nullopt;
     FileContent content;

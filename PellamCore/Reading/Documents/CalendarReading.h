@@ -1,8 +1,8 @@
 // Calendar files (iCalendar) and contact cards (vCard): their content lines and the fields the engine names by.
 #pragma once
 
-#include "Records/FileContent.h"
 #include "Foundation/FileUrl.h"
+#include "Records/FileContent.h"
 
 #include <QList>
 #include <QString>

@@ -1,12 +1,14 @@
 // Saved mail messages (".eml", ".emlx"): subject, sender name and the best text part of the body.
 #include "Reading/Documents/MailReading.h"
 
-#include "Reading/Formats.h"
 #include "Foundation/Regex.h"
 #include "Foundation/SiteNames.h"
+#include "Reading/Documents/MarkupText.h"
 #include "Reading/Documents/TextReading.h"
 
 #include <QFile>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace pellam::Formats {
 namespace {
@@ -16,8 +18,8 @@ std::optional<QByteArray> strictBase64(const QString &text)
 {
     if (text.size() % 4 != 0)
         return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(
-        text.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::Base64Encoding |
+                                                                             QByteArray::AbortOnBase64DecodingErrors);
     if (decoded.decodingStatus != QByteArray::Base64DecodingStatus::Ok)
         return std::nullopt;
     return decoded.decoded;
@@ -30,8 +32,7 @@ QString headerOr(const MailMessage &message, const QString &name, const QString 
 
 bool isLineBreak(QChar c)
 {
-    return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == u'\u0085' || c == u'\u2028' ||
-           c == u'\u2029';
+    return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == u'\u0085' || c == u'\u2028' || c == u'\u2029';
 }
 
 QString trimmedOfLineBreaks(const QString &text)
@@ -60,8 +61,8 @@ QString trimmedOfQuotes(const QString &text)
 
 bool isProvider(const QString &label)
 {
-    static const QStringList providers{u"mail"_qs,    u"email"_qs,   u"gmail"_qs,  u"outlook"_qs, u"yahoo"_qs,
-                                       u"hotmail"_qs, u"icloud"_qs, u"noreply"_qs, u"info"_qs};
+    static const QStringList providers{u"mail"_s,    u"email"_s,  u"gmail"_s,   u"outlook"_s, u"yahoo"_s,
+                                       u"hotmail"_s, u"icloud"_s, u"noreply"_s, u"info"_s};
     return providers.contains(label.toLower());
 }
 
@@ -93,7 +94,7 @@ QString bodyText(const QString &body, const QString &contentType, const QString 
 
 QString multipartText(const QString &body, const QString &boundary, int depth)
 {
-    const QStringList pieces = body.split(u"--"_qs + boundary);
+    const QStringList pieces = body.split(u"--"_s + boundary);
     if (pieces.size() < 2 || depth >= deepestMultipart)
         return {};
     QList<Part> parts;
@@ -101,13 +102,13 @@ QString multipartText(const QString &body, const QString &boundary, int depth)
         if (pieces.at(k).startsWith(u"--"))
             continue;
         const MailMessage part = splitHeaders(trimmedOfLineBreaks(pieces.at(k)));
-        const QString type = headerOr(part, u"content-type"_qs, u"text/plain"_qs).toLower();
-        if (part.headers.value(u"content-disposition"_qs).toLower().startsWith(u"attachment")) {
-            parts.append({u"attachment"_qs, {}});
+        const QString type = headerOr(part, u"content-type"_s, u"text/plain"_s).toLower();
+        if (part.headers.value(u"content-disposition"_s).toLower().startsWith(u"attachment")) {
+            parts.append({u"attachment"_s, {}});
             continue;
         }
-        parts.append({type, bodyText(part.body, headerOr(part, u"content-type"_qs, u"text/plain"_qs),
-                                     part.headers.value(u"content-transfer-encoding"_qs), depth + 1)});
+        parts.append({type, bodyText(part.body, headerOr(part, u"content-type"_s, u"text/plain"_s),
+                                     part.headers.value(u"content-transfer-encoding"_s), depth + 1)});
     }
     for (const Part &part : parts) {
         if (part.type.startsWith(u"text/plain") && !part.text.isEmpty())
@@ -124,8 +125,8 @@ QString bodyText(const QString &body, const QString &contentType, const QString 
 {
     const QString type = contentType.toLower();
     if (type.startsWith(u"multipart")) {
-        static const Regex search(u"boundary=\"?([^\";]+)\"?"_qs);
-        static const Regex prefix(u"boundary=\"?"_qs);
+        static const Regex search(u"boundary=\"?([^\";]+)\"?"_s);
+        static const Regex prefix(u"boundary=\"?"_s);
         if (const auto match = search.firstMatch(contentType)) {
             QString boundary = prefix.replacing(match->captured(contentType), QString());
             while (boundary.startsWith(u'"'))
@@ -141,7 +142,7 @@ QString bodyText(const QString &body, const QString &contentType, const QString 
         QString joined = body;
         joined.remove(u'\n');
         const auto bytes = strictBase64(joined);
-        text = bytes ? strictUtf8(*bytes).value_or(QString()) : QString();
+        text = bytes ? MarkupText::strictUtf8(*bytes).value_or(QString()) : QString();
     } else if (transfer == u"quoted-printable") {
         text = quotedPrintable(body).value_or(body);
     } else {
@@ -161,30 +162,30 @@ std::optional<FileContent> email(const FileUrl &url)
     if (url.pathExtension().toLower() == u"emlx") {
         const qsizetype lineEnd = text.indexOf(u'\n');
         bool whole = false;
-        trimmedOfSpaces(lineEnd < 0 ? text : text.first(lineEnd)).toLongLong(&whole);
+        MarkupText::trimmedOfSpaces(lineEnd < 0 ? text : text.first(lineEnd)).toLongLong(&whole);
         if (whole)
             text.remove(0, lineEnd < 0 ? text.size() : lineEnd + 1);
     }
-    text.replace(u"\r\n"_qs, u"\n"_qs);
+    text.replace(u"\r\n"_s, u"\n"_s);
     const MailMessage message = splitHeaders(text);
 
     FileContent content;
     QStringList head;
-    if (message.headers.contains(u"subject"_qs)) {
+    if (message.headers.contains(u"subject"_s)) {
         const QString subject =
-            decodeWords(leadingCharacters(message.headers.value(u"subject"_qs), mostHeaderCharacters));
+            decodeWords(leadingCharacters(message.headers.value(u"subject"_s), mostHeaderCharacters));
         if (!subject.isEmpty())
             content.documentTitle = subject;
         head.append(subject);
     }
-    if (message.headers.contains(u"from"_qs)) {
+    if (message.headers.contains(u"from"_s)) {
         content.sender =
-            displayName(decodeWords(leadingCharacters(message.headers.value(u"from"_qs), mostHeaderCharacters)));
+            displayName(decodeWords(leadingCharacters(message.headers.value(u"from"_s), mostHeaderCharacters)));
         if (content.sender)
             head.append(*content.sender);
     }
-    const QString body = bodyText(message.body, headerOr(message, u"content-type"_qs, u"text/plain"_qs),
-                                  message.headers.value(u"content-transfer-encoding"_qs));
+    const QString body = bodyText(message.body, headerOr(message, u"content-type"_s, u"text/plain"_s),
+                                  message.headers.value(u"content-transfer-encoding"_s));
     content.text = head.join(u'\n') + u'\n' + body;
     return content;
 }
@@ -203,14 +204,14 @@ MailMessage splitHeaders(const QString &text)
         if ((line.startsWith(u' ') || line.startsWith(u'\t')) && !last.isEmpty()) {
             QString &value = message.headers[last];
             value += u' ';
-            value += trimmedOfSpaces(line);
+            value += MarkupText::trimmedOfSpaces(line);
             continue;
         }
         const qsizetype colon = line.indexOf(u':');
         if (colon < 0)
             continue;
         last = line.first(colon).toLower();
-        message.headers.insert(last, trimmedOfSpaces(line.sliced(colon + 1)));
+        message.headers.insert(last, MarkupText::trimmedOfSpaces(line.sliced(colon + 1)));
     }
     return message;
 }
@@ -219,7 +220,7 @@ QString decodeWords(const QString &value)
 {
     if (!value.contains(u"=?"))
         return value;
-    static const Regex encodedWord(u"=\\?([^?]+)\\?([bBqQ])\\?([^?]*)\\?="_qs);
+    static const Regex encodedWord(u"=\\?([^?]+)\\?([bBqQ])\\?([^?]*)\\?="_s);
     QString decodedValue;
     qsizetype copied = 0;
     for (const Regex::Match &match : encodedWord.matches(value)) {
@@ -228,7 +229,7 @@ QString decodeWords(const QString &value)
         if (match.captured(value, 2).toLower() == u"q") {
             decoded = quotedPrintable(QString(payload).replace(u'_', u' '));
         } else if (const auto bytes = strictBase64(payload)) {
-            decoded = strictUtf8(*bytes);
+            decoded = MarkupText::strictUtf8(*bytes);
         }
         if (!decoded)
             continue;
@@ -243,7 +244,7 @@ QString decodeWords(const QString &value)
 
 std::optional<QString> quotedPrintable(const QString &text)
 {
-    const QByteArray bytes = QString(text).remove(u"=\n"_qs).toUtf8();
+    const QByteArray bytes = QString(text).remove(u"=\n"_s).toUtf8();
     QByteArray emitted;
     emitted.reserve(bytes.size());
     for (qsizetype at = 0; at < bytes.size(); ++at) {
@@ -255,24 +256,24 @@ std::optional<QString> quotedPrintable(const QString &text)
             emitted.append(bytes.at(at));
         }
     }
-    return strictUtf8(emitted);
+    return MarkupText::strictUtf8(emitted);
 }
 
 std::optional<QString> displayName(const QString &from)
 {
-    static const Regex address(u"<[^>]*>"_qs);
+    static const Regex address(u"<[^>]*>"_s);
     const QString name = trimmedOfQuotes(address.replacing(from, QString()));
     if (!name.isEmpty() && !name.contains(u'@'))
         return name;
 
-    static const Regex aroundAddress(u".*<|>.*"_qs);
+    static const Regex aroundAddress(u".*<|>.*"_s);
     const QStringList pieces = aroundAddress.replacing(from, QString()).split(u'@', Qt::SkipEmptyParts);
     if (pieces.isEmpty())
         return std::nullopt;
     const auto label = organisationLabel(pieces.last());
     if (!label || isProvider(*label))
         return std::nullopt;
-    return SiteNames::name(*label + u".com"_qs);
+    return SiteNames::name(*label + u".com"_s);
 }
 
 QString bodyText(const QString &body, const QString &contentType, const QString &encoding)

@@ -1,8 +1,8 @@
 // Saved mail messages (".eml", ".emlx"): subject, sender name and the best text part of the body.
 #pragma once
 
-#include "Records/FileContent.h"
 #include "Foundation/FileUrl.h"
+#include "Records/FileContent.h"
 
 #include <QHash>
 #include <QString>

@@ -1,13 +1,15 @@
 // Office Open XML workbooks and presentations, OpenDocument files and iWork preview pictures.
 #include "Reading/Documents/OfficeReading.h"
 
-#include "Reading/Formats.h"
+#include "Reading/Documents/MarkupText.h"
 #include "Reading/Documents/ZipReader.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace pellam::Formats {
 namespace {
@@ -25,7 +27,7 @@ QStringList numberedEntries(const ZipReader &zip, const QString &prefix)
         if (name.startsWith(prefix) && name.endsWith(u".xml"))
             names.append(name);
     }
-    return inStandardOrder(names);
+    return MarkupText::inStandardOrder(names);
 }
 
 std::optional<QString> entryAsText(const ZipReader &zip, const QString &name)
@@ -33,7 +35,7 @@ std::optional<QString> entryAsText(const ZipReader &zip, const QString &name)
     const auto bytes = zip.read(name);
     if (!bytes)
         return std::nullopt;
-    return entryText(*bytes);
+    return MarkupText::entryText(*bytes);
 }
 
 struct Cell
@@ -78,15 +80,15 @@ QList<Cell> cells(const QString &row)
 std::optional<QString> cellValue(const Cell &cell, const QStringList &shared)
 {
     if (cell.attributes.contains(u"t=\"s\"")) {
-        const QStringList values = texts(cell.inner, u"v"_qs);
+        const QStringList values = MarkupText::texts(cell.inner, u"v"_s);
         bool parsed = false;
         const int index = values.isEmpty() ? -1 : values.first().toInt(&parsed);
         if (parsed && index >= 0 && index < shared.size())
             return shared.at(index);
     }
     if (cell.attributes.contains(u"t=\"inlineStr\""))
-        return texts(cell.inner, u"t"_qs).join(QString());
-    const QStringList values = texts(cell.inner, u"v"_qs);
+        return MarkupText::texts(cell.inner, u"t"_s).join(QString());
+    const QStringList values = MarkupText::texts(cell.inner, u"v"_s);
     if (values.isEmpty())
         return std::nullopt;
     return values.first();
@@ -107,14 +109,15 @@ std::optional<QString> xlsx(const FileUrl &url)
     const auto zip = ZipReader::open(url);
     if (!zip)
         return std::nullopt;
-    const QStringList shared = texts(entryAsText(*zip, u"xl/sharedStrings.xml"_qs).value_or(QString()), u"si"_qs);
+    const QStringList shared =
+        MarkupText::texts(entryAsText(*zip, u"xl/sharedStrings.xml"_s).value_or(QString()), u"si"_s);
 
     QStringList lines;
-    for (const QString &sheet : numberedEntries(*zip, u"xl/worksheets/sheet"_qs).mid(0, sheetsRead)) {
+    for (const QString &sheet : numberedEntries(*zip, u"xl/worksheets/sheet"_s).mid(0, sheetsRead)) {
         const auto xml = entryAsText(*zip, sheet);
         if (!xml)
             continue;
-        for (const QString &row : rawElements(*xml, u"row"_qs, rowsPerSheet)) {
+        for (const QString &row : MarkupText::rawElements(*xml, u"row"_s, rowsPerSheet)) {
             QStringList values;
             for (const Cell &cell : cells(row)) {
                 if (auto value = cellValue(cell, shared))
@@ -136,12 +139,12 @@ std::optional<Slides> pptx(const FileUrl &url)
         return std::nullopt;
     Slides slides;
     QStringList lines;
-    for (const QString &slide : numberedEntries(*zip, u"ppt/slides/slide"_qs).mid(0, slidesRead)) {
+    for (const QString &slide : numberedEntries(*zip, u"ppt/slides/slide"_s).mid(0, slidesRead)) {
         const auto xml = entryAsText(*zip, slide);
         if (!xml)
             continue;
-        for (const QString &run : texts(*xml, u"t"_qs)) {
-            QString line = trimmedOfSpaces(run);
+        for (const QString &run : MarkupText::texts(*xml, u"t"_s)) {
+            QString line = MarkupText::trimmedOfSpaces(run);
             if (line.isEmpty())
                 continue;
             if (!slides.title)
@@ -158,12 +161,13 @@ std::optional<QString> openDocument(const FileUrl &url)
     const auto zip = ZipReader::open(url);
     if (!zip)
         return std::nullopt;
-    const auto xml = entryAsText(*zip, u"content.xml"_qs);
+    const auto xml = entryAsText(*zip, u"content.xml"_s);
     if (!xml)
         return std::nullopt;
     QStringList collected;
-    for (const QString &element : rawElements(*xml, u"text:h"_qs) + rawElements(*xml, u"text:p"_qs)) {
-        QString text = unescape(withoutTags(element));
+    for (const QString &element :
+         MarkupText::rawElements(*xml, u"text:h"_s) + MarkupText::rawElements(*xml, u"text:p"_s)) {
+        QString text = MarkupText::unescape(MarkupText::withoutTags(element));
         if (!text.isEmpty())
             collected.append(std::move(text));
     }
@@ -175,12 +179,12 @@ std::optional<QString> wordDocument(const FileUrl &url)
     const auto zip = ZipReader::open(url);
     if (!zip)
         return std::nullopt;
-    const auto xml = entryAsText(*zip, u"word/document.xml"_qs);
+    const auto xml = entryAsText(*zip, u"word/document.xml"_s);
     if (!xml)
         return std::nullopt;
     QStringList paragraphs;
-    for (const QString &paragraph : rawElements(*xml, u"w:p"_qs)) {
-        QString text = texts(paragraph, u"t"_qs).join(QString());
+    for (const QString &paragraph : MarkupText::rawElements(*xml, u"w:p"_s)) {
+        QString text = MarkupText::texts(paragraph, u"t"_s).join(QString());
         if (!text.isEmpty())
             paragraphs.append(std::move(text));
     }
@@ -189,8 +193,8 @@ std::optional<QString> wordDocument(const FileUrl &url)
 
 QImage iWorkPreview(const FileUrl &url)
 {
-    static const QStringList candidates{u"preview.jpg"_qs, u"QuickLook/Thumbnail.jpg"_qs, u"preview-web.jpg"_qs,
-                                        u"QuickLook/Preview.jpg"_qs};
+    static const QStringList candidates{u"preview.jpg"_s, u"QuickLook/Thumbnail.jpg"_s, u"preview-web.jpg"_s,
+                                        u"QuickLook/Preview.jpg"_s};
     std::optional<QByteArray> bytes;
     if (QFileInfo(url.path()).isDir()) {
         for (qsizetype k = 0; k < candidates.size() && !bytes; ++k)

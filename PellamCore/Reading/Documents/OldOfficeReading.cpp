@@ -1,11 +1,13 @@
 // Old binary Excel and PowerPoint files, read by the catdoc tools run as child processes.
 #include "Reading/Documents/OldOfficeReading.h"
 
-#include "Reading/Formats.h"
+#include "Reading/Documents/MarkupText.h"
 #include "Reading/Documents/TextReading.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace pellam::Formats {
 
@@ -49,10 +51,10 @@ ToolRun oldOfficeTool(const FileUrl &url, const QString &extension)
 {
     // Absolute paths begin with "/", so a file name can't be taken for an option.
     if (extension == u"xls" || extension == u"xlt")
-        return {u"xls2csv"_qs, {u"-d"_qs, u"utf-8"_qs, u"-q"_qs, u"0"_qs, u"-c"_qs, u"\t"_qs, url.path()}};
+        return {u"xls2csv"_s, {u"-d"_s, u"utf-8"_s, u"-q"_s, u"0"_s, u"-c"_s, u"\t"_s, url.path()}};
     if (extension == u"doc")
-        return {u"catdoc"_qs, {u"-d"_qs, u"utf-8"_qs, u"-w"_qs, url.path()}};
-    return {u"catppt"_qs, {u"-d"_qs, u"utf-8"_qs, url.path()}};
+        return {u"catdoc"_s, {u"-d"_s, u"utf-8"_s, u"-w"_s, url.path()}};
+    return {u"catppt"_s, {u"-d"_s, u"utf-8"_s, url.path()}};
 }
 
 QString oldOfficeText(const ToolRun &run)

@@ -17,7 +17,7 @@ struct ToolRun
 {
     QString program;
     QStringList arguments;
-    int milliseconds = 12000; // the child is killed when it runs longer
+    int milliseconds = 12000;          // the child is killed when it runs longer
     qsizetype mostBytes = 1024 * 1024; // output past this is not read; the child is killed
 
     friend bool operator==(const ToolRun &, const ToolRun &) = default;

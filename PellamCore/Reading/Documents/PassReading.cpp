@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace pellam::Formats {
 namespace {
 
@@ -24,7 +26,7 @@ QString valueText(const QJsonValue &value)
     if (value.isString())
         return value.toString();
     if (value.isBool())
-        return value.toBool() ? u"1"_qs : u"0"_qs;
+        return value.toBool() ? u"1"_s : u"0"_s;
     if (!value.isDouble())
         return {};
     const double number = value.toDouble();
@@ -55,7 +57,7 @@ bool hasSeveralWords(const QString &text)
 std::optional<FileContent> pass(const FileUrl &url)
 {
     const auto zip = ZipReader::open(url);
-    const auto bytes = zip ? zip->read(u"pass.json"_qs) : std::nullopt;
+    const auto bytes = zip ? zip->read(u"pass.json"_s) : std::nullopt;
     if (!bytes)
         return std::nullopt;
     QJsonParseError error{};
@@ -63,9 +65,9 @@ std::optional<FileContent> pass(const FileUrl &url)
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     const QJsonObject root = document.object();
-    const auto organisation = textAt(root, u"organizationName"_qs);
-    const auto description = textAt(root, u"description"_qs);
-    const auto logo = textAt(root, u"logoText"_qs);
+    const auto organisation = textAt(root, u"organizationName"_s);
+    const auto description = textAt(root, u"description"_s);
+    const auto logo = textAt(root, u"logoText"_s);
 
     FileContent content;
     content.sender = organisation;
@@ -74,13 +76,13 @@ std::optional<FileContent> pass(const FileUrl &url)
         if (present)
             lines.append(*present);
     }
-    static const QList<std::pair<QString, QString>> styles{{u"boardingPass"_qs, u"Boarding pass"_qs},
-                                                           {u"eventTicket"_qs, u"Event ticket"_qs},
-                                                           {u"coupon"_qs, u"Coupon"_qs},
-                                                           {u"storeCard"_qs, u"Store card"_qs},
-                                                           {u"generic"_qs, u"Pass"_qs}};
-    static const QStringList groups{u"headerFields"_qs, u"primaryFields"_qs, u"secondaryFields"_qs,
-                                    u"auxiliaryFields"_qs, u"backFields"_qs};
+    static const QList<std::pair<QString, QString>> styles{{u"boardingPass"_s, u"Boarding pass"_s},
+                                                           {u"eventTicket"_s, u"Event ticket"_s},
+                                                           {u"coupon"_s, u"Coupon"_s},
+                                                           {u"storeCard"_s, u"Store card"_s},
+                                                           {u"generic"_s, u"Pass"_s}};
+    static const QStringList groups{u"headerFields"_s, u"primaryFields"_s, u"secondaryFields"_s, u"auxiliaryFields"_s,
+                                    u"backFields"_s};
     for (const auto &[key, label] : styles) {
         if (!root.value(key).isObject())
             continue;
@@ -88,13 +90,13 @@ std::optional<FileContent> pass(const FileUrl &url)
         lines.append(label);
         for (const QString &group : groups) {
             for (const QJsonObject &field : fieldsOf(style.value(group))) {
-                QStringList parts{textAt(field, u"label"_qs).value_or(QString()), valueText(field.value(u"value"))};
+                QStringList parts{textAt(field, u"label"_s).value_or(QString()), valueText(field.value(u"value"))};
                 parts.removeAll(QString());
                 lines.append(parts.join(u' '));
             }
         }
     }
-    if (const auto date = textAt(root, u"relevantDate"_qs))
+    if (const auto date = textAt(root, u"relevantDate"_s))
         lines.append(leadingCharacters(*date, 10));
 
     if (organisation && hasSeveralWords(*organisation))

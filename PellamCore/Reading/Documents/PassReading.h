@@ -1,8 +1,8 @@
 // Wallet passes (".pkpass"): the organisation, a title and every label and value of the pass.
 #pragma once
 
-#include "Records/FileContent.h"
 #include "Foundation/FileUrl.h"
+#include "Records/FileContent.h"
 
 #include <optional>
 

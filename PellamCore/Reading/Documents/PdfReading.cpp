@@ -2,12 +2,11 @@
 #include "Reading/Documents/PdfReading.h"
 
 #include "Async/Async.h"
+#include "Foundation/UnicodeText.h"
 #include "Reading/Pictures/Eyes.h"
 #include "Reading/Pictures/PaperPictures.h"
-#include "Foundation/UnicodeText.h"
 
 #include <QFile>
-
 #include <poppler-document.h>
 #include <poppler-global.h>
 #include <poppler-page-renderer.h>
@@ -152,8 +151,8 @@ void readTextLayer(poppler::document &document, const QString &path, TextLayer &
 bool isCoverSheet(const QString &firstPageText)
 {
     const QString lower = firstPageText.toLower();
-    return graphemeCount(firstPageText) < coverSheetBelow || lower.contains(QLatin1String("cover sheet")) ||
-           lower.contains(QLatin1String("fax"));
+    return graphemeCount(firstPageText) < coverSheetBelow || lower.contains("cover sheet"_L1) ||
+           lower.contains("fax"_L1);
 }
 
 // Design of a scanned PDF's reading (its text layer was dropped):
@@ -243,9 +242,8 @@ QCoro::Task<FileContent> readPDF(FileUrl url)
 
 std::optional<QString> cleanDocumentTitle(const QString &title)
 {
-    static const QStringList officePrefixes{QStringLiteral("Microsoft Word - "),
-                                            QStringLiteral("Microsoft PowerPoint - "),
-                                            QStringLiteral("Microsoft Excel - ")};
+    static const QStringList officePrefixes{u"Microsoft Word - "_s, u"Microsoft PowerPoint - "_s,
+                                            u"Microsoft Excel - "_s};
     static const QStringList worthless{u"html"_s, u"htm"_s, u"php"_s,  u"asp"_s, u"aspx"_s, u"jsp"_s, u"txt"_s,
                                        u"png"_s,  u"jpg"_s, u"jpeg"_s, u"gif"_s, u"svg"_s,  u"eml"_s, u"msg"_s};
     static const QStringList documents{u"doc"_s, u"docx"_s, u"pages"_s, u"ppt"_s,  u"pptx"_s,
@@ -259,8 +257,7 @@ std::optional<QString> cleanDocumentTitle(const QString &title)
     const QString lowerExtension = extension.toLower();
     if (worthless.contains(lowerExtension))
         return std::nullopt;
-    if (cleaned.contains(QLatin1String("://")) || cleaned.startsWith(QLatin1String("file:")) ||
-        cleaned.startsWith(u'/'))
+    if (cleaned.contains("://"_L1) || cleaned.startsWith("file:"_L1) || cleaned.startsWith(u'/'))
         return std::nullopt;
     if (documents.contains(lowerExtension))
         cleaned.chop(extension.size() + 1);

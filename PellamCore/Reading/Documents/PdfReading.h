@@ -1,9 +1,9 @@
 // Reading PDF files: the text layer of the first pages and the last page's end, title, headings, scanned pages.
 #pragma once
 
-#include "Records/FileContent.h"
 #include "Foundation/FileUrl.h"
 #include "Reading/Documents/TextReading.h"
+#include "Records/FileContent.h"
 
 #include <QCoroTask>
 #include <QImage>

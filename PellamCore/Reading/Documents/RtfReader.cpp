@@ -6,12 +6,13 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-
 #include <unicode/ucnv.h>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace pellam::RtfReader {
 
@@ -34,17 +35,12 @@ const QSet<QByteArray> &skippedDestinations()
 const QHash<QByteArray, QString> &namedCharacters()
 {
     static const QHash<QByteArray, QString> names{
-        {"par", QStringLiteral("\n")},           {"line", QStringLiteral("\n")},
-        {"sect", QStringLiteral("\n")},          {"page", QStringLiteral("\n")},
-        {"row", QStringLiteral("\n")},           {"tab", QStringLiteral("\t")},
-        {"cell", QStringLiteral("\t")},          {"emdash", QStringLiteral("\u2014")},
-        {"endash", QStringLiteral("\u2013")},    {"emspace", QStringLiteral("\u2003")},
-        {"enspace", QStringLiteral("\u2002")},   {"qmspace", QStringLiteral("\u2005")},
-        {"bullet", QStringLiteral("\u2022")},    {"lquote", QStringLiteral("\u2018")},
-        {"rquote", QStringLiteral("\u2019")},    {"ldblquote", QStringLiteral("\u201C")},
-        {"rdblquote", QStringLiteral("\u201D")}, {"zwj", QStringLiteral("\u200D")},
-        {"zwnj", QStringLiteral("\u200C")},      {"ltrmark", QStringLiteral("\u200E")},
-        {"rtlmark", QStringLiteral("\u200F")},
+        {"par", u"\n"_s},           {"line", u"\n"_s},        {"sect", u"\n"_s},        {"page", u"\n"_s},
+        {"row", u"\n"_s},           {"tab", u"\t"_s},         {"cell", u"\t"_s},        {"emdash", u"\u2014"_s},
+        {"endash", u"\u2013"_s},    {"emspace", u"\u2003"_s}, {"enspace", u"\u2002"_s}, {"qmspace", u"\u2005"_s},
+        {"bullet", u"\u2022"_s},    {"lquote", u"\u2018"_s},  {"rquote", u"\u2019"_s},  {"ldblquote", u"\u201C"_s},
+        {"rdblquote", u"\u201D"_s}, {"zwj", u"\u200D"_s},     {"zwnj", u"\u200C"_s},    {"ltrmark", u"\u200E"_s},
+        {"rtlmark", u"\u200F"_s},
     };
     return names;
 }
@@ -230,14 +226,14 @@ private:
             group().skipped = true;
             return;
         case '~':
-            text(QStringLiteral("\u00A0"));
+            text(u"\u00A0"_s);
             return;
         case '_':
-            text(QStringLiteral("\u2011"));
+            text(u"\u2011"_s);
             return;
         case '\r':
         case '\n':
-            text(QStringLiteral("\n"));
+            text(u"\n"_s);
             return;
         case '\\':
         case '{':
@@ -339,7 +335,7 @@ std::optional<QString> plainText(const FileUrl &url)
 {
     QString path = url.path();
     if (QFileInfo(path).isDir())
-        path += QStringLiteral("/TXT.rtf");
+        path += u"/TXT.rtf"_s;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

@@ -1,13 +1,12 @@
 // Reading text, web and rich-text files, and the clean-up every reader applies before text is kept.
 #include "Reading/Documents/TextReading.h"
 
+#include "Foundation/UnicodeText.h"
 #include "Reading/Documents/Classifier.h"
 #include "Reading/Documents/RtfReader.h"
-#include "Foundation/UnicodeText.h"
 
 #include <QFile>
 #include <QStringDecoder>
-
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -17,6 +16,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace pellam {
 
@@ -378,8 +379,8 @@ QString stripTags(const QString &html)
     QString text = withoutScriptAndStyle(html);
     text = withoutInlineTags(text);
     text = withTagsAsLineBreaks(text);
-    text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
-    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    text.replace("&nbsp;"_L1, " "_L1);
+    text.replace("&amp;"_L1, "&"_L1);
     return text;
 }
 
@@ -406,7 +407,7 @@ QString pellam(const QString &text)
     // Code units never undercount characters: only a longer text can be over the limit.
     if (joined.size() <= keptWhole || graphemeCount(joined) <= keptWhole)
         return joined;
-    return leadingCharacters(joined, keptHead) + QStringLiteral("\n\u2026\n") + trailingCharacters(joined, keptTail);
+    return leadingCharacters(joined, keptHead) + u"\n\u2026\n"_s + trailingCharacters(joined, keptTail);
 }
 
 QString withoutMarks(const QString &line, bool inLetterhead)

@@ -1,8 +1,8 @@
 // Reading text, web and rich-text files, and the clean-up every reader applies before text is kept.
 #pragma once
 
-#include "Records/FileContent.h"
 #include "Foundation/FileUrl.h"
+#include "Records/FileContent.h"
 
 #include <QList>
 #include <QString>

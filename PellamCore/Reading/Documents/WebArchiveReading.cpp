@@ -1,17 +1,18 @@
 // Saved web pages in the web-archive format: a property list holding the page's bytes.
 #include "Reading/Documents/WebArchiveReading.h"
 
-#include "Reading/Formats.h"
 #include "Platform/PropertyList.h"
+#include "Reading/Documents/MarkupText.h"
 #include "Reading/Documents/TextReading.h"
 
 #include <QFile>
 #include <QStringDecoder>
-
 #include <plist/plist.h>
 
 #include <array>
 #include <memory>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace pellam::Formats {
 namespace {
@@ -57,7 +58,7 @@ std::optional<QString> pageText(const QByteArray &data, const QString &encodingN
         QString text = decoder.decode(head);
         if (!decoder.hasError())
             return text;
-    } else if (auto text = strictUtf8(head)) {
+    } else if (auto text = MarkupText::strictUtf8(head)) {
         return text;
     }
     return QString::fromLatin1(head);
@@ -92,15 +93,16 @@ std::optional<FileContent> webArchive(const FileUrl &url)
     }
     if (!tree || tree->typeId() != QMetaType::QVariantMap)
         return std::nullopt;
-    const QVariant main = tree->toMap().value(u"WebMainResource"_qs);
+    const QVariant main = tree->toMap().value(u"WebMainResource"_s);
     if (main.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
     const QVariantMap resource = main.toMap();
-    const QVariant data = resource.value(u"WebResourceData"_qs);
+    const QVariant data = resource.value(u"WebResourceData"_s);
     if (data.typeId() != QMetaType::QByteArray)
         return std::nullopt;
-    const QVariant encoding = resource.value(u"WebResourceTextEncodingName"_qs);
-    const auto html = pageText(data.toByteArray(), encoding.typeId() == QMetaType::QString ? encoding.toString() : QString());
+    const QVariant encoding = resource.value(u"WebResourceTextEncodingName"_s);
+    const auto html =
+        pageText(data.toByteArray(), encoding.typeId() == QMetaType::QString ? encoding.toString() : QString());
     if (!html)
         return std::nullopt;
 
@@ -134,7 +136,7 @@ std::optional<QVariant> propertyList(QByteArrayView bytes)
 // first closing of its name, and once a name has no closing left, its later openings are passed over.
 QString withoutHiddenBlocks(const QString &html)
 {
-    static const std::array<QString, 3> names{u"script"_qs, u"style"_qs, u"head"_qs};
+    static const std::array<QString, 3> names{u"script"_s, u"style"_s, u"head"_s};
     std::array<bool, 3> closingsLeft{true, true, true};
     QString kept;
     qsizetype copied = 0;
@@ -145,7 +147,7 @@ QString withoutHiddenBlocks(const QString &html)
             if (!closingsLeft[k] || !QStringView(html).sliced(at + 1).startsWith(name, Qt::CaseInsensitive) ||
                 isWordAt(html, nameEnd))
                 continue;
-            const QString closing = u"</"_qs + name + u'>';
+            const QString closing = u"</"_s + name + u'>';
             const qsizetype close = html.indexOf(closing, nameEnd, Qt::CaseInsensitive);
             if (close < 0) {
                 closingsLeft[k] = false;

@@ -1,8 +1,8 @@
 // Saved web pages in the web-archive format: a property list holding the page's bytes.
 #pragma once
 
-#include "Records/FileContent.h"
 #include "Foundation/FileUrl.h"
+#include "Records/FileContent.h"
 
 #include <QByteArrayView>
 #include <QVariant>

@@ -2,14 +2,15 @@
 #include "Reading/Documents/ZipReader.h"
 
 #include <QFile>
+#include <zlib.h>
 
-#include <algorithm>
 #include <fcntl.h>
-#include <limits>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
+
+#include <algorithm>
+#include <limits>
 
 namespace pellam {
 
@@ -22,9 +23,7 @@ public:
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0)
             return nullptr;
-        struct stat status
-        {
-        };
+        struct stat status = {};
         void *address = MAP_FAILED;
         // Only regular files: a FIFO or device would block or never end.
         if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)

@@ -2,6 +2,7 @@
 #include "Reading/Media/MediaDuration.h"
 
 #include "Async/Async.h"
+
 #include <QFile>
 #include <QThreadPool>
 

@@ -173,7 +173,7 @@ bool Reading::looksLikeLabel(const QString &line)
     const Census counted = census(t);
     if (counted.characters > 32 || counted.letters == 0 || counted.numbers > 1)
         return false;
-    const QString core = trimmedOf(t, QStringLiteral(":\uFF1A.#"));
+    const QString core = trimmedOf(t, u":\uFF1A.#"_s);
     if (core.contains(u':'))
         return false;
     if (joinedLabels().contains(core))
@@ -189,7 +189,7 @@ bool Reading::looksLikeLabel(const QString &line)
 
 bool Reading::looksLikeValue(const QString &line)
 {
-    static const Regex letterColon(QStringLiteral("\\p{L}\\s*:"));
+    static const Regex letterColon(u"\\p{L}\\s*:"_s);
     const QString t = line.trimmed();
     const Census counted = census(t);
     return counted.characters <= 28 && counted.numbers >= 2 && counted.letters < 6 && !letterColon.contains(t);

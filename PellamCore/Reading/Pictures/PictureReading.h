@@ -2,8 +2,8 @@
 // built: it reads nothing yet, so pictures give an empty record and the naming engine goes on with the file's facts.
 #pragma once
 
-#include "Records/FileContent.h"
 #include "Foundation/FileUrl.h"
+#include "Records/FileContent.h"
 
 #include <QCoroTask>
 

@@ -3,10 +3,11 @@
 #include "Reading/Formats.h"
 #include "Support/TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <QElapsedTimer>
 #include <QFile>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
 using namespace pellam::Formats;
@@ -16,7 +17,7 @@ namespace {
 class MailReadingTest : public testing::Test
 {
 protected:
-    FileContent read(const QByteArray &message, const QString &name = u"message.eml"_qs)
+    FileContent read(const QByteArray &message, const QString &name = u"message.eml"_s)
     {
         const auto content = email(FileUrl::fromPath(folder.write(name, message)));
         return content ? finished(*content) : FileContent();
@@ -34,10 +35,10 @@ TEST(MailHeadersTest, EncodedWordsDecodeOrStay)
         QString value;
         QString decoded;
     } cases[] = {
-        {u"=?UTF-8?B?Q2Fmw6k=?="_qs, u"Café"_qs},
-        {u"=?ISO-8859-1?B?Q2Fm6Q==?="_qs, u"=?ISO-8859-1?B?Q2Fm6Q==?="_qs}, // Latin-1 bytes are no UTF-8
-        {u"=?utf-8?q?Hello_there?= =?utf-8?Q?=C3=A9t=C3=A9?="_qs, u"Hello there été"_qs},
-        {u"plain subject"_qs, u"plain subject"_qs},
+        {u"=?UTF-8?B?Q2Fmw6k=?="_s, u"Café"_s},
+        {u"=?ISO-8859-1?B?Q2Fm6Q==?="_s, u"=?ISO-8859-1?B?Q2Fm6Q==?="_s}, // Latin-1 bytes are no UTF-8
+        {u"=?utf-8?q?Hello_there?= =?utf-8?Q?=C3=A9t=C3=A9?="_s, u"Hello there été"_s},
+        {u"plain subject"_s, u"plain subject"_s},
     };
     for (const auto &example : cases)
         EXPECT_EQ(decodeWords(example.value), example.decoded) << example.value.toStdString();
@@ -46,17 +47,17 @@ TEST(MailHeadersTest, EncodedWordsDecodeOrStay)
 TEST(MailHeadersTest, FoldedHeadersUnfoldAndTheLastOccurrenceWins)
 {
     const MailMessage message =
-        splitHeaders(u"Subject: Quarterly\n  report\nX: one\nX: two\nno colon here\n\nBody\n\nmore"_qs);
-    EXPECT_EQ(message.headers.value(u"subject"_qs), u"Quarterly report"_qs);
-    EXPECT_EQ(message.headers.value(u"x"_qs), u"two"_qs);
-    EXPECT_EQ(message.body, u"Body\n\nmore"_qs);
-    EXPECT_EQ(splitHeaders(u"From: a@b.com"_qs).body, QString());
+        splitHeaders(u"Subject: Quarterly\n  report\nX: one\nX: two\nno colon here\n\nBody\n\nmore"_s);
+    EXPECT_EQ(message.headers.value(u"subject"_s), u"Quarterly report"_s);
+    EXPECT_EQ(message.headers.value(u"x"_s), u"two"_s);
+    EXPECT_EQ(message.body, u"Body\n\nmore"_s);
+    EXPECT_EQ(splitHeaders(u"From: a@b.com"_s).body, QString());
 }
 
 TEST(MailHeadersTest, QuotedPrintableNeedsUtf8)
 {
-    EXPECT_EQ(quotedPrintable(u"caf=C3=A9 =3D soft=\nbreak=4"_qs), u"café = softbreak=4"_qs);
-    EXPECT_EQ(quotedPrintable(u"caf=E9"_qs), std::nullopt);
+    EXPECT_EQ(quotedPrintable(u"caf=C3=A9 =3D soft=\nbreak=4"_s), u"café = softbreak=4"_s);
+    EXPECT_EQ(quotedPrintable(u"caf=E9"_s), std::nullopt);
 }
 
 TEST(MailHeadersTest, SenderNamesFromDisplayNamesAndDomains)
@@ -66,18 +67,18 @@ TEST(MailHeadersTest, SenderNamesFromDisplayNamesAndDomains)
         QString from;
         std::optional<QString> name;
     } cases[] = {
-        {u"Jane Doe <jane@example.com>"_qs, u"Jane Doe"_qs},
-        {u"\"Acme Billing\" <billing@acme.com>"_qs, u"Acme Billing"_qs},
-        {u"orders@shop.acme.com"_qs, u"acme.com"_qs},
-        {u"<noreply@news.gmail.com>"_qs, std::nullopt},
-        {u"hello@info.com"_qs, std::nullopt},
-        {u"no address"_qs, u"no address"_qs},
-        {u"someone@"_qs, std::nullopt},
-        {u"deals@mail.amazon.co.uk"_qs, u"Amazon"_qs},
+        {u"Jane Doe <jane@example.com>"_s, u"Jane Doe"_s},
+        {u"\"Acme Billing\" <billing@acme.com>"_s, u"Acme Billing"_s},
+        {u"orders@shop.acme.com"_s, u"acme.com"_s},
+        {u"<noreply@news.gmail.com>"_s, std::nullopt},
+        {u"hello@info.com"_s, std::nullopt},
+        {u"no address"_s, u"no address"_s},
+        {u"someone@"_s, std::nullopt},
+        {u"deals@mail.amazon.co.uk"_s, u"Amazon"_s},
         // A two-level country suffix names the company before it, not "co".
-        {u"orders@shop.example.co.uk"_qs, u"example.com"_qs},
-        {u"x@example.com.au"_qs, u"example.com"_qs},
-        {u"x@co.uk"_qs, std::nullopt},
+        {u"orders@shop.example.co.uk"_s, u"example.com"_s},
+        {u"x@example.com.au"_s, u"example.com"_s},
+        {u"x@co.uk"_s, std::nullopt},
     };
     for (const auto &example : cases)
         EXPECT_EQ(displayName(example.from), example.name) << example.from.toStdString();
@@ -86,47 +87,48 @@ TEST(MailHeadersTest, SenderNamesFromDisplayNamesAndDomains)
 TEST(MailBodyTest, MultipartPrefersPlainTextThenHtmlAndSkipsAttachments)
 {
     const QString alternative = u"--b1\nContent-Type: text/plain\n\n\n--b1\nContent-Type: text/html\n\n"
-                                "<p>Hello <b>you</b></p>\n--b1--\n"_qs;
-    EXPECT_EQ(bodyText(alternative, u"multipart/alternative; boundary=\"b1\""_qs, {}).trimmed(), u"Hello you"_qs);
+                                "<p>Hello <b>you</b></p>\n--b1--\n"_s;
+    EXPECT_EQ(bodyText(alternative, u"multipart/alternative; boundary=\"b1\""_s, {}).trimmed(), u"Hello you"_s);
 
     const QString mixed = u"preamble\n--b2\nContent-Type: text/plain\nContent-Disposition: attachment; "
                           "filename=a.txt\n\nsecret\n--b2\nContent-Type: text/plain\nContent-Transfer-Encoding: "
-                          "base64\n\nSGVsbG8g\nd29ybGQ=\n--b2--"_qs;
-    EXPECT_EQ(bodyText(mixed, u"multipart/mixed; boundary=b2"_qs, {}), u"Hello world"_qs);
-    EXPECT_EQ(bodyText(u"no delimiters"_qs, u"multipart/mixed; boundary=zz"_qs, {}), QString());
-    EXPECT_EQ(bodyText(u"@@not base64"_qs, u"text/plain"_qs, u"BASE64"_qs), QString());
+                          "base64\n\nSGVsbG8g\nd29ybGQ=\n--b2--"_s;
+    EXPECT_EQ(bodyText(mixed, u"multipart/mixed; boundary=b2"_s, {}), u"Hello world"_s);
+    EXPECT_EQ(bodyText(u"no delimiters"_s, u"multipart/mixed; boundary=zz"_s, {}), QString());
+    EXPECT_EQ(bodyText(u"@@not base64"_s, u"text/plain"_s, u"BASE64"_s), QString());
 }
 
 TEST(MailBodyTest, DeeplyNestedMultipartsEndInEmptyText)
 {
-    QString body = u"Content-Type: text/plain\n\ndeep"_qs;
+    QString body = u"Content-Type: text/plain\n\ndeep"_s;
     for (int depth = 0; depth < 2000; ++depth)
-        body = u"Content-Type: multipart/mixed; boundary=\"n%1\"\n\n--n%1\n"_qs.arg(depth) + body + u"\n--n%1--"_qs.arg(depth);
+        body = u"Content-Type: multipart/mixed; boundary=\"n%1\"\n\n--n%1\n"_s.arg(depth) + body +
+               u"\n--n%1--"_s.arg(depth);
     const MailMessage message = splitHeaders(body);
-    EXPECT_EQ(bodyText(message.body, message.headers.value(u"content-type"_qs), {}), QString());
+    EXPECT_EQ(bodyText(message.body, message.headers.value(u"content-type"_s), {}), QString());
 }
 
 TEST_F(MailReadingTest, SubjectSenderAndBodyMakeTheRecord)
 {
     const FileContent content = read("From: \"Jane Doe\" <jane@example.com>\r\nSubject: =?UTF-8?B?Q2Fmw6k=?= "
                                      "bill\r\nContent-Type: text/plain\r\n\r\nAmount due: 12 EUR\r\n");
-    EXPECT_EQ(content.documentTitle, u"Café bill"_qs);
-    EXPECT_EQ(content.sender, u"Jane Doe"_qs);
-    EXPECT_EQ(content.text, u"Café bill\nJane Doe\nAmount due: 12 EUR"_qs);
+    EXPECT_EQ(content.documentTitle, u"Café bill"_s);
+    EXPECT_EQ(content.sender, u"Jane Doe"_s);
+    EXPECT_EQ(content.text, u"Café bill\nJane Doe\nAmount due: 12 EUR"_s);
 }
 
 TEST_F(MailReadingTest, EmlxDropsItsByteCountLineOnly)
 {
     const QByteArray message = "1534\n\nSubject: Hi\n\nBody";
-    EXPECT_EQ(read(message, u"message.emlx"_qs).documentTitle, u"Hi"_qs);
-    EXPECT_EQ(read(message, u"message.eml"_qs).documentTitle, std::nullopt);
-    EXPECT_EQ(read("Subject:\n\nBody").text, u"Body"_qs);
+    EXPECT_EQ(read(message, u"message.emlx"_s).documentTitle, u"Hi"_s);
+    EXPECT_EQ(read(message, u"message.eml"_s).documentTitle, std::nullopt);
+    EXPECT_EQ(read("Subject:\n\nBody").text, u"Body"_s);
     EXPECT_EQ(read("Subject:\n\nBody").documentTitle, std::nullopt);
 }
 
 TEST_F(MailReadingTest, HugeMessageIsReadOnlyToItsLimit)
 {
-    const QString path = folder.filePath(u"huge.eml"_qs);
+    const QString path = folder.filePath(u"huge.eml"_s);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("Subject: Big one\nContent-Type: text/plain\n\n");
@@ -140,7 +142,7 @@ TEST_F(MailReadingTest, HugeMessageIsReadOnlyToItsLimit)
     timer.start();
     const auto content = email(FileUrl::fromPath(path));
     ASSERT_TRUE(content);
-    EXPECT_EQ(content->documentTitle, u"Big one"_qs);
+    EXPECT_EQ(content->documentTitle, u"Big one"_s);
     EXPECT_LE(content->text.size(), mostMailBytes);
     EXPECT_FALSE(content->text.contains(u"THE END"));
     EXPECT_LE(finished(*content).text.size(), 2 * mostTextCharacters);
@@ -149,5 +151,5 @@ TEST_F(MailReadingTest, HugeMessageIsReadOnlyToItsLimit)
 
 TEST_F(MailReadingTest, UnreadableFileGivesNothing)
 {
-    EXPECT_EQ(email(FileUrl::fromPath(folder.filePath(u"missing.eml"_qs))), std::nullopt);
+    EXPECT_EQ(email(FileUrl::fromPath(folder.filePath(u"missing.eml"_s))), std::nullopt);
 }

@@ -1,16 +1,17 @@
 // Workbooks, presentations, OpenDocument and iWork files written by the test, and the old-Office tool runs.
-#include "Reading/Formats.h"
 #include "Reading/Documents/OfficeReading.h"
 #include "Reading/Documents/OldOfficeReading.h"
+#include "Reading/Formats.h"
 #include "Support/TempFolder.h"
 #include "Support/ZipWriting.h"
-
-#include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QStandardPaths>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
 using namespace pellam::Formats;
@@ -48,58 +49,57 @@ protected:
 
 TEST_F(OfficeReadingTest, WorkbookCellsOfEachKindMakeTabbedLines)
 {
-    const FileUrl url = write(u"book.xlsx"_qs,
-                              {{u"xl/sharedStrings.xml"_qs, sharedStrings({u"Name"_qs, u"Fish &amp; Chips"_qs})},
-                               {u"xl/worksheets/sheet1.xml"_qs,
+    const FileUrl url =
+        write(u"book.xlsx"_s, {{u"xl/sharedStrings.xml"_s, sharedStrings({u"Name"_s, u"Fish &amp; Chips"_s})},
+                               {u"xl/worksheets/sheet1.xml"_s,
                                 sheetXml({u"<c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><v>12</v></c>"
-                                          "<c t=\"inlineStr\"><is><t>x</t></is></c><c r=\"D1\"/>"_qs,
-                                          u"<c t=\"s\"><v>7</v></c><c t=\"s\"><v>1</v></c>"_qs,
-                                          u"<c r=\"A3\"/>"_qs})}});
-    EXPECT_EQ(xlsx(url), u"Name\t12\tx\n7\tFish & Chips"_qs);
+                                          "<c t=\"inlineStr\"><is><t>x</t></is></c><c r=\"D1\"/>"_s,
+                                          u"<c t=\"s\"><v>7</v></c><c t=\"s\"><v>1</v></c>"_s, u"<c r=\"A3\"/>"_s})}});
+    EXPECT_EQ(xlsx(url), u"Name\t12\tx\n7\tFish & Chips"_s);
 }
 
 TEST_F(OfficeReadingTest, WorkbookReadsTwoSheetsInNumberOrderAndStopsAfter300Lines)
 {
     QStringList many;
     for (int k = 0; k < 500; ++k)
-        many.append(u"<c><v>%1</v></c>"_qs.arg(k));
-    const FileUrl url = write(u"book.xlsx"_qs, {{u"xl/worksheets/sheet10.xml"_qs, sheetXml({u"<c><v>ten</v></c>"_qs})},
-                                                {u"xl/worksheets/sheet2.xml"_qs,
-                                                 sheetXml({u"<c><v>two</v></c>"_qs, u"<c><v>more</v></c>"_qs})},
-                                                {u"xl/worksheets/sheet1.xml"_qs, sheetXml(many)}});
+        many.append(u"<c><v>%1</v></c>"_s.arg(k));
+    const FileUrl url = write(
+        u"book.xlsx"_s, {{u"xl/worksheets/sheet10.xml"_s, sheetXml({u"<c><v>ten</v></c>"_s})},
+                         {u"xl/worksheets/sheet2.xml"_s, sheetXml({u"<c><v>two</v></c>"_s, u"<c><v>more</v></c>"_s})},
+                         {u"xl/worksheets/sheet1.xml"_s, sheetXml(many)}});
     const QStringList lines = xlsx(url)->split(u'\n');
     ASSERT_EQ(lines.size(), 302);
-    EXPECT_EQ(lines.at(300), u"300"_qs);
-    EXPECT_EQ(lines.last(), u"two"_qs);
-    EXPECT_FALSE(lines.contains(u"ten"_qs));
+    EXPECT_EQ(lines.at(300), u"300"_s);
+    EXPECT_EQ(lines.last(), u"two"_s);
+    EXPECT_FALSE(lines.contains(u"ten"_s));
 }
 
 TEST_F(OfficeReadingTest, PresentationTitleComesFromTheFirstSlideWithText)
 {
     const FileUrl url = write(
-        u"deck.pptx"_qs,
-        {{u"ppt/slides/slide2.xml"_qs, "<p:sld><a:t>  Quarterly results </a:t><a:tab/><a:t>Revenue up</a:t></p:sld>"},
-         {u"ppt/slides/slide1.xml"_qs, "<p:sld><a:t>   </a:t></p:sld>"},
-         {u"ppt/slides/slide10.xml"_qs, "<p:sld><a:t>Appendix</a:t></p:sld>"}});
+        u"deck.pptx"_s,
+        {{u"ppt/slides/slide2.xml"_s, "<p:sld><a:t>  Quarterly results </a:t><a:tab/><a:t>Revenue up</a:t></p:sld>"},
+         {u"ppt/slides/slide1.xml"_s, "<p:sld><a:t>   </a:t></p:sld>"},
+         {u"ppt/slides/slide10.xml"_s, "<p:sld><a:t>Appendix</a:t></p:sld>"}});
     const auto slides = pptx(url);
     ASSERT_TRUE(slides);
-    EXPECT_EQ(slides->title, u"Quarterly results"_qs);
-    EXPECT_EQ(slides->text, u"Quarterly results\nRevenue up\nAppendix"_qs);
+    EXPECT_EQ(slides->title, u"Quarterly results"_s);
+    EXPECT_EQ(slides->text, u"Quarterly results\nRevenue up\nAppendix"_s);
 }
 
 TEST_F(OfficeReadingTest, OpenDocumentGivesHeadingsBeforeParagraphs)
 {
-    const FileUrl url = write(u"letter.odt"_qs, {{u"content.xml"_qs, "<office:text><text:p>Intro <text:span>here"
-                                                                     "</text:span></text:p><text:h text:outline-level="
-                                                                     "\"1\">Heading</text:h><text:p/><text:p>A &amp; "
-                                                                     "B</text:p><text:p></text:p></office:text>"}});
-    EXPECT_EQ(openDocument(url), u"Heading\nIntro here\nA & B"_qs);
-    EXPECT_EQ(openDocument(write(u"empty.odt"_qs, {{u"mimetype"_qs, "x"}})), std::nullopt);
+    const FileUrl url = write(u"letter.odt"_s, {{u"content.xml"_s, "<office:text><text:p>Intro <text:span>here"
+                                                                   "</text:span></text:p><text:h text:outline-level="
+                                                                   "\"1\">Heading</text:h><text:p/><text:p>A &amp; "
+                                                                   "B</text:p><text:p></text:p></office:text>"}});
+    EXPECT_EQ(openDocument(url), u"Heading\nIntro here\nA & B"_s);
+    EXPECT_EQ(openDocument(write(u"empty.odt"_s, {{u"mimetype"_s, "x"}})), std::nullopt);
 }
 
 TEST_F(OfficeReadingTest, NotAnArchiveGivesNothing)
 {
-    const FileUrl url = FileUrl::fromPath(folder.write(u"fake.xlsx"_qs, "not a zip at all"));
+    const FileUrl url = FileUrl::fromPath(folder.write(u"fake.xlsx"_s, "not a zip at all"));
     EXPECT_EQ(xlsx(url), std::nullopt);
     EXPECT_EQ(pptx(url), std::nullopt);
     EXPECT_EQ(openDocument(url), std::nullopt);
@@ -114,11 +114,11 @@ TEST_F(OfficeReadingTest, IWorkPreviewIsDecodedFromArchiveOrPackage)
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(picture.save(&buffer, "JPEG"));
 
-    const FileUrl zipped = write(u"plan.key"_qs, {{u"Data/x.bin"_qs, "x"}, {u"QuickLook/Thumbnail.jpg"_qs, jpeg}});
+    const FileUrl zipped = write(u"plan.key"_s, {{u"Data/x.bin"_s, "x"}, {u"QuickLook/Thumbnail.jpg"_s, jpeg}});
     EXPECT_EQ(iWorkPreview(zipped).size(), QSize(40, 20));
-    folder.write(u"package.pages/preview.jpg"_qs, jpeg);
-    EXPECT_EQ(iWorkPreview(FileUrl::fromPath(folder.filePath(u"package.pages"_qs))).size(), QSize(40, 20));
-    EXPECT_TRUE(iWorkPreview(write(u"bare.numbers"_qs, {{u"Index.zip"_qs, "x"}})).isNull());
+    folder.write(u"package.pages/preview.jpg"_s, jpeg);
+    EXPECT_EQ(iWorkPreview(FileUrl::fromPath(folder.filePath(u"package.pages"_s))).size(), QSize(40, 20));
+    EXPECT_TRUE(iWorkPreview(write(u"bare.numbers"_s, {{u"Index.zip"_s, "x"}})).isNull());
     // Picture text recognition is not built yet: a preview gives no text.
     EXPECT_EQ(previewText(zipped), QString());
 }
@@ -128,54 +128,54 @@ TEST_F(OfficeReadingTest, ZipBombSheetIsCutAtTheEntryLimit)
     // 64 MiB of one repeated row deflate to a small entry; the zip reader refuses what inflates past 8 MiB.
     const QByteArray row = "<row><c><v>1</v></c></row>";
     const QByteArray huge = "<worksheet>" + row.repeated(64 * 1024 * 1024 / row.size()) + "</worksheet>";
-    const FileUrl url = write(u"bomb.xlsx"_qs, {{u"xl/worksheets/sheet1.xml"_qs, huge},
-                                                {u"xl/worksheets/sheet2.xml"_qs, sheetXml({u"<c><v>ok</v></c>"_qs})}});
+    const FileUrl url = write(u"bomb.xlsx"_s, {{u"xl/worksheets/sheet1.xml"_s, huge},
+                                               {u"xl/worksheets/sheet2.xml"_s, sheetXml({u"<c><v>ok</v></c>"_s})}});
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(xlsx(url), u"ok"_qs);
+    EXPECT_EQ(xlsx(url), u"ok"_s);
     EXPECT_LT(timer.elapsed(), 5000);
 }
 
 TEST(OldOfficeToolTest, RunsTheCatdocToolForTheExtension)
 {
-    const FileUrl url = FileUrl::fromPath(u"/tmp/-sheet.xls"_qs);
-    const ToolRun sheet = oldOfficeTool(url, u"xls"_qs);
-    EXPECT_EQ(sheet.program, u"xls2csv"_qs);
-    EXPECT_EQ(sheet.arguments.last(), u"/tmp/-sheet.xls"_qs);
-    EXPECT_EQ(oldOfficeTool(url, u"pps"_qs).program, u"catppt"_qs);
+    const FileUrl url = FileUrl::fromPath(u"/tmp/-sheet.xls"_s);
+    const ToolRun sheet = oldOfficeTool(url, u"xls"_s);
+    EXPECT_EQ(sheet.program, u"xls2csv"_s);
+    EXPECT_EQ(sheet.arguments.last(), u"/tmp/-sheet.xls"_s);
+    EXPECT_EQ(oldOfficeTool(url, u"pps"_s).program, u"catppt"_s);
     EXPECT_EQ(sheet.milliseconds, 12000);
 }
 
 TEST(OldOfficeToolTest, MissingToolTimeOutAndFailureGiveNothing)
 {
-    EXPECT_EQ(runTool({u"/nonexistent/xls2csv"_qs, {}}), std::nullopt);
+    EXPECT_EQ(runTool({u"/nonexistent/xls2csv"_s, {}}), std::nullopt);
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(runTool({u"sleep"_qs, {u"10"_qs}, 300}), std::nullopt);
+    EXPECT_EQ(runTool({u"sleep"_s, {u"10"_s}, 300}), std::nullopt);
     EXPECT_LT(timer.elapsed(), 5000);
-    EXPECT_EQ(runTool({u"false"_qs, {}}), std::nullopt);
-    EXPECT_EQ(oldOfficeText(ToolRun{u"/nonexistent/catppt"_qs, {}}), QString());
+    EXPECT_EQ(runTool({u"false"_s, {}}), std::nullopt);
+    EXPECT_EQ(oldOfficeText(ToolRun{u"/nonexistent/catppt"_s, {}}), QString());
 }
 
 TEST(OldOfficeToolTest, OutputIsCappedAndGarbageBecomesText)
 {
-    const auto endless = runTool({u"yes"_qs, {u"cell"_qs}, 5000, 10000});
+    const auto endless = runTool({u"yes"_s, {u"cell"_s}, 5000, 10000});
     ASSERT_TRUE(endless);
     EXPECT_EQ(endless->size(), 10000);
 
-    const QString garbage = oldOfficeText(ToolRun{u"head"_qs, {u"-c"_qs, u"200000"_qs, u"/dev/urandom"_qs}});
+    const QString garbage = oldOfficeText(ToolRun{u"head"_s, {u"-c"_s, u"200000"_s, u"/dev/urandom"_s}});
     EXPECT_FALSE(garbage.isEmpty());
     EXPECT_FALSE(garbage.contains(u'\f'));
     EXPECT_LE(finished(FileContent{.text = garbage}).text.size(), 2 * mostTextCharacters);
 
-    EXPECT_EQ(oldOfficeText(ToolRun{u"printf"_qs, {u"Sheet one\fSheet two"_qs}}), u"Sheet one\nSheet two"_qs);
+    EXPECT_EQ(oldOfficeText(ToolRun{u"printf"_s, {u"Sheet one\fSheet two"_s}}), u"Sheet one\nSheet two"_s);
 }
 
 TEST(OldOfficeToolTest, RealToolOnAFileThatIsNoOfficeFileGivesNoText)
 {
-    if (QStandardPaths::findExecutable(u"xls2csv"_qs).isEmpty())
+    if (QStandardPaths::findExecutable(u"xls2csv"_s).isEmpty())
         GTEST_SKIP() << "xls2csv (catdoc) is not installed; no sample old Excel file can be made here either";
     test::TempFolder folder;
-    const FileUrl url = FileUrl::fromPath(folder.write(u"old.xls"_qs, "not an OLE file"));
-    EXPECT_EQ(finished(readByExtension(url, u"xls"_qs)).text, QString());
+    const FileUrl url = FileUrl::fromPath(folder.write(u"old.xls"_s, "not an OLE file"));
+    EXPECT_EQ(finished(readByExtension(url, u"xls"_s)).text, QString());
 }

@@ -1,20 +1,20 @@
 // Tests of PDF reading: text layer, last page, title, headings, lock, scanned pages and damaged files.
-#include "Support/AsyncTest.h"
-#include "Reading/Pictures/Eyes.h"
+#include "Foundation/UnicodeText.h"
 #include "Reading/Documents/PdfReading.h"
+#include "Reading/Pictures/Eyes.h"
+#include "Support/AsyncTest.h"
 #include "Support/SamplePdf.h"
 #include "Support/TempFolder.h"
-#include "Foundation/UnicodeText.h"
 
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
 #include <poppler-document.h>
 #include <poppler-page.h>
 
-#include <gtest/gtest.h>
-
-#include <QRandomGenerator>
-
 #include <chrono>
 #include <memory>
+
+using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
 using namespace pellam::test;
@@ -44,10 +44,9 @@ PdfPage linePage(const QString &text)
 TEST(PdfReading, TextOrScannedByTwentyCharacters)
 {
     const TempFolder folder;
-    const FileContent text =
-        readPdf(folder, "twenty.pdf", samplePdf({linePage(QStringLiteral("Twenty characters ab"))}));
+    const FileContent text = readPdf(folder, "twenty.pdf", samplePdf({linePage(u"Twenty characters ab"_s)}));
     EXPECT_EQ(text.pageCount, 1);
-    EXPECT_EQ(text.text, QStringLiteral("Twenty characters ab"));
+    EXPECT_EQ(text.text, u"Twenty characters ab"_s);
     EXPECT_FALSE(text.scanned);
     EXPECT_FALSE(text.wordsMissed);
     EXPECT_FALSE(text.locked);
@@ -55,14 +54,13 @@ TEST(PdfReading, TextOrScannedByTwentyCharacters)
 
     // Nineteen characters count as a scanned page: the text layer is dropped, and with nothing read from the page
     // pictures the reading is marked incomplete.
-    const FileContent scanned =
-        readPdf(folder, "nineteen.pdf", samplePdf({linePage(QStringLiteral("Nineteen characters"))}));
+    const FileContent scanned = readPdf(folder, "nineteen.pdf", samplePdf({linePage(u"Nineteen characters"_s)}));
     EXPECT_EQ(scanned.pageCount, 1);
     EXPECT_TRUE(scanned.scanned);
     EXPECT_TRUE(scanned.text.isEmpty());
     EXPECT_TRUE(scanned.wordsMissed);
     // With no page reading, the headings stay those of the text layer.
-    EXPECT_EQ(scanned.headings, QStringList{QStringLiteral("Nineteen characters")});
+    EXPECT_EQ(scanned.headings, QStringList{u"Nineteen characters"_s});
 
     const FileContent blank = readPdf(folder, "blank.pdf", samplePdf({PdfPage{}, PdfPage{}, PdfPage{}}));
     EXPECT_EQ(blank.pageCount, 3);
@@ -73,34 +71,32 @@ TEST(PdfReading, TextOrScannedByTwentyCharacters)
 TEST(PdfReading, FirstThreePagesAndTheLastPagesEnd)
 {
     const TempFolder folder;
-    const QList<PdfPage> three{textPage(QStringLiteral("one"), 3), textPage(QStringLiteral("two"), 3),
-                               textPage(QStringLiteral("three"), 3)};
+    const QList<PdfPage> three{textPage(u"one"_s, 3), textPage(u"two"_s, 3), textPage(u"three"_s, 3)};
     const FileContent short_ = readPdf(folder, "three.pdf", samplePdf(three));
     EXPECT_EQ(short_.pageCount, 3);
-    EXPECT_TRUE(short_.text.startsWith(QStringLiteral("one 0 word")));
-    EXPECT_TRUE(short_.text.contains(QStringLiteral("\nthree 2 word")));
+    EXPECT_TRUE(short_.text.startsWith(u"one 0 word"_s));
+    EXPECT_TRUE(short_.text.contains(u"\nthree 2 word"_s));
     EXPECT_FALSE(short_.text.contains(QChar(0x2026)));
 
     // Four pages: the first 4500 characters of pages 1 to 3, a line break, the last 1500 of page 4.
-    QList<PdfPage> four{textPage(QStringLiteral("alpha"), 30), textPage(QStringLiteral("beta"), 30),
-                        textPage(QStringLiteral("gamma"), 30), textPage(QStringLiteral("omega"), 40)};
-    four.last().texts.append({QStringLiteral("THE END"), 8, 36, 20});
+    QList<PdfPage> four{textPage(u"alpha"_s, 30), textPage(u"beta"_s, 30), textPage(u"gamma"_s, 30),
+                        textPage(u"omega"_s, 40)};
+    four.last().texts.append({u"THE END"_s, 8, 36, 20});
     const FileContent long_ = readPdf(folder, "four.pdf", samplePdf(four));
     EXPECT_EQ(long_.pageCount, 4);
-    EXPECT_TRUE(long_.text.startsWith(QStringLiteral("alpha 0 word")));
-    EXPECT_TRUE(long_.text.endsWith(QStringLiteral("THE END")));
-    EXPECT_TRUE(long_.text.contains(QStringLiteral("beta 0 word")));
-    EXPECT_FALSE(long_.text.contains(QStringLiteral("gamma 29 word")));
-    EXPECT_FALSE(long_.text.contains(QStringLiteral("omega 0 word")));
+    EXPECT_TRUE(long_.text.startsWith(u"alpha 0 word"_s));
+    EXPECT_TRUE(long_.text.endsWith(u"THE END"_s));
+    EXPECT_TRUE(long_.text.contains(u"beta 0 word"_s));
+    EXPECT_FALSE(long_.text.contains(u"gamma 29 word"_s));
+    EXPECT_FALSE(long_.text.contains(u"omega 0 word"_s));
     EXPECT_LE(graphemeCount(long_.text), 4500 + 1 + 1500);
     EXPECT_GE(graphemeCount(long_.text), 5800);
 
     // A first page of more than 5999 characters keeps pages 2 and 3 out.
-    const QList<PdfPage> full{textPage(QStringLiteral("big"), 80), linePage(QStringLiteral("SECOND PAGE TEXT")),
-                              linePage(QStringLiteral("THIRD PAGE TEXT"))};
+    const QList<PdfPage> full{textPage(u"big"_s, 80), linePage(u"SECOND PAGE TEXT"_s), linePage(u"THIRD PAGE TEXT"_s)};
     const FileContent first = readPdf(folder, "full.pdf", samplePdf(full));
-    EXPECT_FALSE(first.text.contains(QStringLiteral("SECOND")));
-    EXPECT_FALSE(first.text.contains(QStringLiteral("THIRD")));
+    EXPECT_FALSE(first.text.contains(u"SECOND"_s));
+    EXPECT_FALSE(first.text.contains(u"THIRD"_s));
     EXPECT_TRUE(first.text.contains(QChar(0x2026))); // cut by the clean-up
 }
 
@@ -108,17 +104,17 @@ TEST(PdfReading, TitleAndHeadings)
 {
     const TempFolder folder;
     PdfPage page;
-    page.texts = {{QStringLiteral("Annual Report"), 24, 72, 740},
-                  {QStringLiteral("Small print before the body"), 9, 72, 700},
-                  {QStringLiteral("Body text line one of the report"), 10, 72, 680},
-                  {QStringLiteral("Body text line two of the report"), 10, 72, 668},
-                  {QStringLiteral("Late Big Line"), 30, 72, 400}};
+    page.texts = {{u"Annual Report"_s, 24, 72, 740},
+                  {u"Small print before the body"_s, 9, 72, 700},
+                  {u"Body text line one of the report"_s, 10, 72, 680},
+                  {u"Body text line two of the report"_s, 10, 72, 668},
+                  {u"Late Big Line"_s, 30, 72, 400}};
     const FileContent content =
-        readPdf(folder, "report.pdf", samplePdf({page}, titled(QStringLiteral("Microsoft Word - annual_report.docx"))));
-    EXPECT_EQ(content.documentTitle, QStringLiteral("annual report"));
-    EXPECT_EQ(content.headings, QStringList{QStringLiteral("Annual Report")});
+        readPdf(folder, "report.pdf", samplePdf({page}, titled(u"Microsoft Word - annual_report.docx"_s)));
+    EXPECT_EQ(content.documentTitle, u"annual report"_s);
+    EXPECT_EQ(content.headings, QStringList{u"Annual Report"_s});
 
-    const FileContent noTitle = readPdf(folder, "web.pdf", samplePdf({page}, titled(QStringLiteral("index.html"))));
+    const FileContent noTitle = readPdf(folder, "web.pdf", samplePdf({page}, titled(u"index.html"_s)));
     EXPECT_FALSE(noTitle.documentTitle);
 }
 
@@ -126,10 +122,10 @@ TEST(PdfReading, TypedLinesFollowThePagesLines)
 {
     const TempFolder folder;
     PdfPage page;
-    page.texts = {{QStringLiteral("Big Heading"), 20, 72, 700},
-                  {QStringLiteral("left"), 10, 72, 600},
-                  {QStringLiteral("right"), 10, 95, 600},
-                  {QStringLiteral("below"), 10, 72, 580}};
+    page.texts = {{u"Big Heading"_s, 20, 72, 700},
+                  {u"left"_s, 10, 72, 600},
+                  {u"right"_s, 10, 95, 600},
+                  {u"below"_s, 10, 72, 580}};
     const QString path = folder.write("lines.pdf", samplePdf({page}));
     const std::unique_ptr<poppler::document> document(poppler::document::load_from_file(path.toStdString()));
     ASSERT_TRUE(document);
@@ -137,10 +133,10 @@ TEST(PdfReading, TypedLinesFollowThePagesLines)
     ASSERT_TRUE(first);
     const QList<ContentReader::TypedLine> lines = ContentReader::typedLines(*first);
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines.at(0).text, QStringLiteral("Big Heading"));
+    EXPECT_EQ(lines.at(0).text, u"Big Heading"_s);
     EXPECT_NEAR(lines.at(0).size, 20, 0.5);
-    EXPECT_EQ(lines.at(1).text, QStringLiteral("left right"));
-    EXPECT_EQ(lines.at(2).text, QStringLiteral("below"));
+    EXPECT_EQ(lines.at(1).text, u"left right"_s);
+    EXPECT_EQ(lines.at(2).text, u"below"_s);
 
     // The page picture fits 1800 × 1800 with the page's proportions, upright.
     const QImage portrait = ContentReader::pagePicture(*first);
@@ -153,10 +149,9 @@ TEST(PdfReading, TypedLinesFollowThePagesLines)
 TEST(PdfReading, LockedAndEncryptedDocuments)
 {
     const TempFolder folder;
-    const QList<PdfPage> pages{linePage(QStringLiteral("Confidential statement for March")), PdfPage{}};
+    const QList<PdfPage> pages{linePage(u"Confidential statement for March"_s), PdfPage{}};
 
-    const FileContent locked =
-        readPdf(folder, "locked.pdf", samplePdf(pages, titled(QStringLiteral("Statement"), "secret")));
+    const FileContent locked = readPdf(folder, "locked.pdf", samplePdf(pages, titled(u"Statement"_s, "secret")));
     EXPECT_EQ(locked.pageCount, 2);
     EXPECT_EQ(locked.locked, true);
     EXPECT_TRUE(locked.text.isEmpty());
@@ -165,11 +160,11 @@ TEST(PdfReading, LockedAndEncryptedDocuments)
     EXPECT_FALSE(locked.scanned);
 
     // Encrypted for the empty password: read like any other document.
-    const FileContent open = readPdf(folder, "open.pdf", samplePdf(pages, titled(QStringLiteral("Statement"), "")));
+    const FileContent open = readPdf(folder, "open.pdf", samplePdf(pages, titled(u"Statement"_s, "")));
     EXPECT_EQ(open.pageCount, 2);
     EXPECT_FALSE(open.locked);
-    EXPECT_EQ(open.documentTitle, QStringLiteral("Statement"));
-    EXPECT_EQ(open.text, QStringLiteral("Confidential statement for March"));
+    EXPECT_EQ(open.documentTitle, u"Statement"_s);
+    EXPECT_EQ(open.text, u"Confidential statement for March"_s);
 }
 
 TEST(PdfReading, DamagedFilesGiveEmptyOrPartialReadings)
@@ -188,10 +183,9 @@ TEST(PdfReading, DamagedFilesGiveEmptyOrPartialReadings)
     EXPECT_TRUE(random.text.isEmpty());
 
     // Cut anywhere, a document gives what it still holds and never fails.
-    const QByteArray whole = samplePdf({textPage(QStringLiteral("kept"), 10), textPage(QStringLiteral("lost"), 10)},
-                                       titled(QStringLiteral("Cut short")));
+    const QByteArray whole = samplePdf({textPage(u"kept"_s, 10), textPage(u"lost"_s, 10)}, titled(u"Cut short"_s));
     for (const qsizetype length : {qsizetype(9), whole.size() / 4, whole.size() / 2, whole.size() - 30}) {
-        const FileContent cut = readPdf(folder, QStringLiteral("cut%1.pdf").arg(length), whole.left(length));
+        const FileContent cut = readPdf(folder, u"cut%1.pdf"_s.arg(length), whole.left(length));
         EXPECT_GE(cut.pageCount.value_or(0), 0) << length;
         EXPECT_FALSE(cut.locked) << length;
     }
@@ -201,7 +195,7 @@ TEST(PdfReading, DamagedFilesGiveEmptyOrPartialReadings)
     billion.claimedPageCount = 1'000'000'000;
     const auto start = std::chrono::steady_clock::now();
     const FileContent huge =
-        readPdf(folder, "huge.pdf", samplePdf({linePage(QStringLiteral("The only real page of text"))}, billion));
+        readPdf(folder, "huge.pdf", samplePdf({linePage(u"The only real page of text"_s)}, billion));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_FALSE(huge.locked);
 }
@@ -215,21 +209,21 @@ TEST(PdfReading, CleanDocumentTitle)
     };
     const QString long119 = QString(119, u'a');
     const Case cases[] = {
-        {QStringLiteral("  Microsoft Word - my_cv_2024.docx \n"), QStringLiteral("my cv 2024")},
-        {QStringLiteral("Microsoft Excel - Budget.XLSX"), QStringLiteral("Budget")},
-        {QStringLiteral("Microsoft PowerPoint - Deck.key"), QStringLiteral("Deck")},
-        {QStringLiteral("Microsoft Word - Microsoft Word - x.doc"), QStringLiteral("Microsoft Word - x")},
-        {QStringLiteral("Report.pdf"), QStringLiteral("Report")},
-        {QStringLiteral("Report.final"), QStringLiteral("Report.final")},
-        {QStringLiteral("index.HTML"), std::nullopt},
-        {QStringLiteral("photo.jpeg"), std::nullopt},
-        {QStringLiteral("https://example.com/a"), std::nullopt},
-        {QStringLiteral("file:report"), std::nullopt},
-        {QStringLiteral("/Users/me/report.pdf"), std::nullopt},
-        {QStringLiteral("   "), std::nullopt},
+        {u"  Microsoft Word - my_cv_2024.docx \n"_s, u"my cv 2024"_s},
+        {u"Microsoft Excel - Budget.XLSX"_s, u"Budget"_s},
+        {u"Microsoft PowerPoint - Deck.key"_s, u"Deck"_s},
+        {u"Microsoft Word - Microsoft Word - x.doc"_s, u"Microsoft Word - x"_s},
+        {u"Report.pdf"_s, u"Report"_s},
+        {u"Report.final"_s, u"Report.final"_s},
+        {u"index.HTML"_s, std::nullopt},
+        {u"photo.jpeg"_s, std::nullopt},
+        {u"https://example.com/a"_s, std::nullopt},
+        {u"file:report"_s, std::nullopt},
+        {u"/Users/me/report.pdf"_s, std::nullopt},
+        {u"   "_s, std::nullopt},
         {long119, long119},
         {long119 + u'a', std::nullopt},
-        {long119 + QStringLiteral(".pdf"), long119},
+        {long119 + u".pdf"_s, long119},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ContentReader::cleanDocumentTitle(c.title), c.expected) << c.title.toStdString();
@@ -238,15 +232,13 @@ TEST(PdfReading, CleanDocumentTitle)
 TEST(PdfReading, ReadingMeasuresUsedForPages)
 {
     Eyes::Reading reading;
-    reading.lines = {QStringLiteral("ACME"), QStringLiteral("Total:"), QStringLiteral("12.50"),
-                     QStringLiteral("Thanks")};
+    reading.lines = {u"ACME"_s, u"Total:"_s, u"12.50"_s, u"Thanks"_s};
     reading.heights = {0.08, 0.04, 0.04, 0.04};
     reading.tops = {0.05, 0.5, 0.505, 0.7};
     reading.lefts = {0.1, 0.1, 0.6, 0.1};
     reading.rights = {0.5, 0.3, 0.8, 0.4};
-    EXPECT_EQ(reading.headings(), QStringList{QStringLiteral("ACME")});
-    EXPECT_EQ(reading.rowLines(),
-              (QStringList{QStringLiteral("ACME"), QStringLiteral("Total: 12.50"), QStringLiteral("Thanks")}));
+    EXPECT_EQ(reading.headings(), QStringList{u"ACME"_s});
+    EXPECT_EQ(reading.rowLines(), (QStringList{u"ACME"_s, u"Total: 12.50"_s, u"Thanks"_s}));
 
     // The value left of its label, or on another row, stays alone.
     Eyes::Reading apart = reading;
@@ -255,7 +247,7 @@ TEST(PdfReading, ReadingMeasuresUsedForPages)
     EXPECT_EQ(apart.rowLines(), reading.lines);
 
     Eyes::Reading two;
-    two.lines = {QStringLiteral("a"), QStringLiteral("b")};
+    two.lines = {u"a"_s, u"b"_s};
     EXPECT_EQ(two.headings(), two.lines);
 
     struct Case
@@ -265,11 +257,11 @@ TEST(PdfReading, ReadingMeasuresUsedForPages)
         bool value;
     };
     const Case cases[] = {
-        {QStringLiteral("Amount due"), true, false},   {QStringLiteral("Invoice date"), false, false},
-        {QStringLiteral("Invoice no:"), true, false},  {QStringLiteral("Total 12.50"), false, true},
-        {QStringLiteral("12.50"), false, true},        {QStringLiteral("3 400"), false, true},
-        {QStringLiteral("Tel: 0123"), false, false},   {QStringLiteral("EUR 1.234,56 total"), false, false},
-        {QStringLiteral("\u5408\u8A08"), true, false},
+        {u"Amount due"_s, true, false},   {u"Invoice date"_s, false, false},
+        {u"Invoice no:"_s, true, false},  {u"Total 12.50"_s, false, true},
+        {u"12.50"_s, false, true},        {u"3 400"_s, false, true},
+        {u"Tel: 0123"_s, false, false},   {u"EUR 1.234,56 total"_s, false, false},
+        {u"\u5408\u8A08"_s, true, false},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(Eyes::Reading::looksLikeLabel(c.line), c.label) << c.line.toStdString();

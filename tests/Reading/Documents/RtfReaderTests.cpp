@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace pellam;
 using pellam::test::TempFolder;
 
@@ -11,7 +13,7 @@ namespace {
 
 QString text(const char *rtf)
 {
-    return RtfReader::plainText(QByteArrayView(rtf)).value_or(QStringLiteral("<none>"));
+    return RtfReader::plainText(QByteArrayView(rtf)).value_or(u"<none>"_s);
 }
 
 } // namespace
@@ -24,22 +26,22 @@ TEST(RtfReader, ReadsTheDocumentsText)
         QString expected;
     };
     const Case cases[] = {
-        {"{\\rtf1 Hello}", QStringLiteral("Hello")},
+        {"{\\rtf1 Hello}", u"Hello"_s},
         {"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times;}{\\f1 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
          "{\\stylesheet{\\s0 Normal;}}{\\info{\\title Secret}{\\author Me}}\\pard\\f0\\fs24 Body\\par}",
-         QStringLiteral("Body\n")},
+         u"Body\n"_s},
         // A TextEdit document: a backslash at the end of a line breaks the paragraph.
         {"{\\rtf1\\ansi\\ansicpg1252\\cocoartf2639\n{\\fonttbl\\f0\\fswiss\\fcharset0 Helvetica;}\n"
          "{\\colortbl;\\red255\\green255\\blue255;}\n{\\*\\expandedcolortbl;;}\n\\f0\\fs24 \\cf0 First\\\nSecond}",
-         QStringLiteral("First\nSecond")},
+         u"First\nSecond"_s},
         {"{\\rtf1 a\\tab b\\line c\\emdash d\\~e\\{\\}\\\\ \\lquote q\\rquote\\bullet}",
-         QStringLiteral("a\tb\nc\u2014d\u00A0e{}\\ \u2018q\u2019\u2022")},
+         u"a\tb\nc\u2014d\u00A0e{}\\ \u2018q\u2019\u2022"_s},
         // Line ends in the source are not text; the space after a control word is its delimiter.
-        {"{\\rtf1 one\r\ntwo \\b bold\\b0  end}", QStringLiteral("onetwo bold end")},
-        {"{\\rtf1 x{\\*\\unknown hidden}y{\\pict\\pngblip 89504e47}z}", QStringLiteral("xyz")},
-        {"{\\rtf1{\\header Head}{\\footer Foot}Main}", QStringLiteral("Main")},
-        {"{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt Link}}}", QStringLiteral("Link")},
-        {"{\\rtf1 a\\bin4 }}}}b}", QStringLiteral("ab")},
+        {"{\\rtf1 one\r\ntwo \\b bold\\b0  end}", u"onetwo bold end"_s},
+        {"{\\rtf1 x{\\*\\unknown hidden}y{\\pict\\pngblip 89504e47}z}", u"xyz"_s},
+        {"{\\rtf1{\\header Head}{\\footer Foot}Main}", u"Main"_s},
+        {"{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt Link}}}", u"Link"_s},
+        {"{\\rtf1 a\\bin4 }}}}b}", u"ab"_s},
     };
     for (const Case &c : cases)
         EXPECT_EQ(text(c.rtf), c.expected) << c.rtf;
@@ -53,18 +55,18 @@ TEST(RtfReader, DecodesCodePagesAndUnicode)
         QString expected;
     };
     const Case cases[] = {
-        {"{\\rtf1\\ansi caf\\'e9 \\'80}", QStringLiteral("caf\u00E9 \u20AC")},
-        {"{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8}", QStringLiteral("\u041F\u0440\u0438")},
+        {"{\\rtf1\\ansi caf\\'e9 \\'80}", u"caf\u00E9 \u20AC"_s},
+        {"{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8}", u"\u041F\u0440\u0438"_s},
         // Shift-JIS: two bytes make one character.
-        {"{\\rtf1\\ansi\\ansicpg932 \\'93\\'fa\\'96\\'7b}", QStringLiteral("\u65E5\u672C")},
-        {"{\\rtf1\\mac \\'8e}", QStringLiteral("\u00E9")},
+        {"{\\rtf1\\ansi\\ansicpg932 \\'93\\'fa\\'96\\'7b}", u"\u65E5\u672C"_s},
+        {"{\\rtf1\\mac \\'8e}", u"\u00E9"_s},
         // \uN skips one fallback character by default, \ucN sets how many; negative N wraps to 16 bits.
-        {"{\\rtf1 \\u8364?x}", QStringLiteral("\u20ACx")},
-        {"{\\rtf1\\uc2 \\u26085\\'93\\'fa\\u26412 ??y}", QStringLiteral("\u65E5\u672Cy")},
-        {"{\\rtf1\\uc0 \\u233 x}", QStringLiteral("\u00E9x")},
-        {"{\\rtf1 \\u-10179\\'3f\\u-8704\\'3f}", QStringLiteral("\U0001F600")},
+        {"{\\rtf1 \\u8364?x}", u"\u20ACx"_s},
+        {"{\\rtf1\\uc2 \\u26085\\'93\\'fa\\u26412 ??y}", u"\u65E5\u672Cy"_s},
+        {"{\\rtf1\\uc0 \\u233 x}", u"\u00E9x"_s},
+        {"{\\rtf1 \\u-10179\\'3f\\u-8704\\'3f}", u"\U0001F600"_s},
         // The fallback count ends with its group.
-        {"{\\rtf1{\\uc3 \\u233 a}bc}", QStringLiteral("\u00E9bc")},
+        {"{\\rtf1{\\uc3 \\u233 a}bc}", u"\u00E9bc"_s},
     };
     for (const Case &c : cases)
         EXPECT_EQ(text(c.rtf), c.expected) << c.rtf;
@@ -74,25 +76,25 @@ TEST(RtfReader, DamagedInputGivesWhatItCan)
 {
     EXPECT_FALSE(RtfReader::plainText(QByteArrayView("plain text")));
     EXPECT_FALSE(RtfReader::plainText(QByteArrayView("")));
-    EXPECT_EQ(text("{\\rtf1 cut sh"), QStringLiteral("cut sh"));
-    EXPECT_EQ(text("{\\rtf1 a}}}b{{"), QStringLiteral("ab"));
-    EXPECT_EQ(text("{\\rtf1 a\\'"), QStringLiteral("a"));
-    EXPECT_EQ(text("{\\rtf1 a\\'zz b\\"), QStringLiteral("azz b"));
+    EXPECT_EQ(text("{\\rtf1 cut sh"), u"cut sh"_s);
+    EXPECT_EQ(text("{\\rtf1 a}}}b{{"), u"ab"_s);
+    EXPECT_EQ(text("{\\rtf1 a\\'"), u"a"_s);
+    EXPECT_EQ(text("{\\rtf1 a\\'zz b\\"), u"azz b"_s);
     EXPECT_TRUE(RtfReader::plainText(QByteArrayView("{\\rtf1 \\u99999999999999999999 z\\bin-5 \\uc-3 \\u1}")));
 
     // Deep nesting is read without recursion.
     QByteArray deep = "{\\rtf1 ";
     deep += QByteArray(200000, '{') + "deep" + QByteArray(200000, '}') + "}";
-    EXPECT_EQ(RtfReader::plainText(QByteArrayView(deep)), QStringLiteral("deep"));
+    EXPECT_EQ(RtfReader::plainText(QByteArrayView(deep)), u"deep"_s);
 }
 
 TEST(RtfReader, ReadsFilesAndRtfdFolders)
 {
     const TempFolder folder;
-    EXPECT_EQ(RtfReader::plainText(FileUrl::fromPath(folder.write("a.rtf", "{\\rtf1 File}"))), QStringLiteral("File"));
+    EXPECT_EQ(RtfReader::plainText(FileUrl::fromPath(folder.write("a.rtf", "{\\rtf1 File}"))), u"File"_s);
     folder.write("b.rtfd/TXT.rtf", "{\\rtf1 Folder}");
     folder.write("b.rtfd/picture.png", "png");
-    EXPECT_EQ(RtfReader::plainText(FileUrl::fromPath(folder.filePath("b.rtfd"))), QStringLiteral("Folder"));
+    EXPECT_EQ(RtfReader::plainText(FileUrl::fromPath(folder.filePath("b.rtfd"))), u"Folder"_s);
     EXPECT_FALSE(RtfReader::plainText(FileUrl::fromPath(folder.filePath("missing.rtf"))));
     EXPECT_FALSE(RtfReader::plainText(FileUrl::fromPath(folder.path())));
 }

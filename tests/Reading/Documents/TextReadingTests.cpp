@@ -1,14 +1,15 @@
 // Tests of reading text and web files, the text clean-up and page headings.
-#include "Reading/Documents/Classifier.h"
 #include "Foundation/Regex.h"
-#include "Support/TempFolder.h"
-#include "Reading/Documents/TextReading.h"
 #include "Foundation/UnicodeText.h"
-
-#include <gtest/gtest.h>
+#include "Reading/Documents/Classifier.h"
+#include "Reading/Documents/TextReading.h"
+#include "Support/TempFolder.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
 using pellam::test::TempFolder;
@@ -38,15 +39,14 @@ QString repeated(const QString &piece, qsizetype count)
 // The meaning of stripTags as four replacements by the regex engine (quadratic on hostile input: small texts only).
 QString strippedByExpressions(const QString &html)
 {
-    static const Regex blocks(QStringLiteral("(?s)<(script|style)[^>]*>.*?</\\1>"));
-    static const Regex inlineTags(
-        QStringLiteral("(?i)</?(b|i|u|em|strong|span|a|font|small|big|sub|sup|mark|abbr|code)\\b[^>]*>"));
-    static const Regex anyTag(QStringLiteral("<[^>]+>"));
-    QString text = blocks.replacing(html, QStringLiteral(" "));
+    static const Regex blocks(u"(?s)<(script|style)[^>]*>.*?</\\1>"_s);
+    static const Regex inlineTags(u"(?i)</?(b|i|u|em|strong|span|a|font|small|big|sub|sup|mark|abbr|code)\\b[^>]*>"_s);
+    static const Regex anyTag(u"<[^>]+>"_s);
+    QString text = blocks.replacing(html, u" "_s);
     text = inlineTags.replacing(text, QString());
-    text = anyTag.replacing(text, QStringLiteral("\n"));
-    text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
-    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    text = anyTag.replacing(text, u"\n"_s);
+    text.replace("&nbsp;"_L1, " "_L1);
+    text.replace("&amp;"_L1, "&"_L1);
     return text;
 }
 
@@ -55,7 +55,7 @@ QString strippedByExpressions(const QString &html)
 TEST(TextReading, ReadPrefixDecodesByByteOrderMark)
 {
     const TempFolder folder;
-    const QString text = QStringLiteral("Rechnung Nr. 42 für März");
+    const QString text = u"Rechnung Nr. 42 für März"_s;
     struct Case
     {
         const char *name;
@@ -116,14 +116,14 @@ TEST(TextReading, StripTags)
         QString expected;
     };
     const Case cases[] = {
-        {QStringLiteral("a<script type=x>var x = 1;</script>b"), QStringLiteral("a b")},
-        {QStringLiteral("a<style>p{}</style>b<script>\n1\n</script>c"), QStringLiteral("a b c")},
+        {u"a<script type=x>var x = 1;</script>b"_s, u"a b"_s},
+        {u"a<style>p{}</style>b<script>\n1\n</script>c"_s, u"a b c"_s},
         // Element names of the first step match case-sensitively: capitals keep their code as text.
-        {QStringLiteral("a<SCRIPT>code()</SCRIPT>b"), QStringLiteral("a\ncode()\nb")},
-        {QStringLiteral("Rech<b>nung</b> <A href=\"x\">hier</A>"), QStringLiteral("Rechnung hier")},
-        {QStringLiteral("one<p>two</p>"), QStringLiteral("one\ntwo\n")},
-        {QStringLiteral("<br/>x<bro>y"), QStringLiteral("\nx\ny")},
-        {QStringLiteral("A&nbsp;B &amp; C &amp;nbsp; &lt;"), QStringLiteral("A B & C &nbsp; &lt;")},
+        {u"a<SCRIPT>code()</SCRIPT>b"_s, u"a\ncode()\nb"_s},
+        {u"Rech<b>nung</b> <A href=\"x\">hier</A>"_s, u"Rechnung hier"_s},
+        {u"one<p>two</p>"_s, u"one\ntwo\n"_s},
+        {u"<br/>x<bro>y"_s, u"\nx\ny"_s},
+        {u"A&nbsp;B &amp; C &amp;nbsp; &lt;"_s, u"A B & C &nbsp; &lt;"_s},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ContentReader::stripTags(c.html), c.expected) << c.html.toStdString();
@@ -158,14 +158,14 @@ TEST(TextReading, StripTagsTakesLinearTimeOnHostileHtml)
         QString html;
     };
     const Case cases[] = {
-        {"opening brackets", filled(QStringLiteral("<"))},
-        {"unclosed scripts", filled(QStringLiteral("<script>"))},
-        {"unclosed styles", filled(QStringLiteral("<style type=x>a"))},
-        {"script openings without >", filled(QStringLiteral("<script "))},
-        {"unclosed comments", filled(QStringLiteral("<!-- x "))},
-        {"unclosed inline tags", filled(QStringLiteral("<b class=x </span "))},
-        {"unclosed tags", filled(QStringLiteral("<p a=1 "))},
-        {"mixed", filled(QStringLiteral("<script><b<i>x</scrip<"))},
+        {"opening brackets", filled(u"<"_s)},
+        {"unclosed scripts", filled(u"<script>"_s)},
+        {"unclosed styles", filled(u"<style type=x>a"_s)},
+        {"script openings without >", filled(u"<script "_s)},
+        {"unclosed comments", filled(u"<!-- x "_s)},
+        {"unclosed inline tags", filled(u"<b class=x </span "_s)},
+        {"unclosed tags", filled(u"<p a=1 "_s)},
+        {"mixed", filled(u"<script><b<i>x</scrip<"_s)},
     };
     for (const Case &c : cases) {
         QElapsedTimer timer;
@@ -175,35 +175,31 @@ TEST(TextReading, StripTagsTakesLinearTimeOnHostileHtml)
         EXPECT_FALSE(text.isEmpty()) << c.name;
     }
     EXPECT_EQ(ContentReader::stripTags(cases[0].html), cases[0].html);
-    EXPECT_EQ(ContentReader::stripTags(QStringLiteral("<b>x</b>") + cases[1].html + QStringLiteral("</script>y")),
-              QStringLiteral("x y"));
+    EXPECT_EQ(ContentReader::stripTags(u"<b>x</b>"_s + cases[1].html + u"</script>y"_s), u"x y"_s);
 }
 
 TEST(TextReading, PellamNormalisesLinesAndSpaces)
 {
-    const QString text =
-        QStringLiteral("  Hello \t  world  \r\n\r\n\n\v\fsecond\u2028third\u0085fourth\u2029 \t \n  end ");
-    EXPECT_EQ(ContentReader::pellam(text), QStringLiteral("Hello world\nsecond\nthird\nfourth\nend"));
+    const QString text = u"  Hello \t  world  \r\n\r\n\n\v\fsecond\u2028third\u0085fourth\u2029 \t \n  end "_s;
+    EXPECT_EQ(ContentReader::pellam(text), u"Hello world\nsecond\nthird\nfourth\nend"_s);
     EXPECT_EQ(ContentReader::pellam(QString()), QString());
-    EXPECT_EQ(ContentReader::pellam(QStringLiteral(" \n\t\n")), QString());
+    EXPECT_EQ(ContentReader::pellam(u" \n\t\n"_s), QString());
 }
 
 TEST(TextReading, PellamCutsLongTextByCharacters)
 {
-    const QString exact = repeated(QStringLiteral("a"), 6000);
+    const QString exact = repeated(u"a"_s, 6000);
     EXPECT_EQ(ContentReader::pellam(exact), exact);
 
-    const QString over =
-        repeated(QStringLiteral("h"), 4500) + repeated(QStringLiteral("m"), 1) + repeated(QStringLiteral("t"), 1500);
+    const QString over = repeated(u"h"_s, 4500) + repeated(u"m"_s, 1) + repeated(u"t"_s, 1500);
     const QString cut = ContentReader::pellam(over);
-    EXPECT_EQ(cut,
-              repeated(QStringLiteral("h"), 4500) + QStringLiteral("\n\u2026\n") + repeated(QStringLiteral("t"), 1500));
+    EXPECT_EQ(cut, repeated(u"h"_s, 4500) + u"\n\u2026\n"_s + repeated(u"t"_s, 1500));
     EXPECT_EQ(graphemeCount(cut), 6003);
 
     // Characters, not code units: 6000 accented letters written as letter + combining mark stay whole.
-    const QString combined = repeated(QStringLiteral("e\u0301"), 6000);
+    const QString combined = repeated(u"e\u0301"_s, 6000);
     EXPECT_EQ(ContentReader::pellam(combined), combined);
-    const QString combinedOver = repeated(QStringLiteral("e\u0301"), 6001);
+    const QString combinedOver = repeated(u"e\u0301"_s, 6001);
     EXPECT_EQ(graphemeCount(ContentReader::pellam(combinedOver)), 6003);
 }
 
@@ -216,19 +212,19 @@ TEST(TextReading, WithoutMarks)
         QString expected;
     };
     const Case cases[] = {
-        {QStringLiteral("\u2022 Item one"), false, QStringLiteral("Item one")},
-        {QStringLiteral("\u2714  Done"), false, QStringLiteral("Done")},
-        {QStringLiteral("\u2022"), false, QStringLiteral("\u2022")},
-        {QStringLiteral("- Item"), false, QStringLiteral("- Item")},
-        {QStringLiteral("* Item"), false, QStringLiteral("* Item")},
-        {QStringLiteral("\u2022\u2022 Item"), false, QStringLiteral("\u2022\u2022 Item")},
-        {QStringLiteral("ABC Acme Book Company"), true, QStringLiteral("Acme Book Company")},
-        {QStringLiteral("ABC Acme Book Company"), false, QStringLiteral("ABC Acme Book Company")},
-        {QStringLiteral("ABC Ab Book Company"), true, QStringLiteral("ABC Ab Book Company")},
-        {QStringLiteral("ABC acme book company"), true, QStringLiteral("acme book company")},
-        {QStringLiteral("AB Acme Book"), true, QStringLiteral("Acme Book")},
-        {QStringLiteral("ABX Acme Book Company"), true, QStringLiteral("ABX Acme Book Company")},
-        {QStringLiteral("\u2022 ABC Acme Book Company"), true, QStringLiteral("Acme Book Company")},
+        {u"\u2022 Item one"_s, false, u"Item one"_s},
+        {u"\u2714  Done"_s, false, u"Done"_s},
+        {u"\u2022"_s, false, u"\u2022"_s},
+        {u"- Item"_s, false, u"- Item"_s},
+        {u"* Item"_s, false, u"* Item"_s},
+        {u"\u2022\u2022 Item"_s, false, u"\u2022\u2022 Item"_s},
+        {u"ABC Acme Book Company"_s, true, u"Acme Book Company"_s},
+        {u"ABC Acme Book Company"_s, false, u"ABC Acme Book Company"_s},
+        {u"ABC Ab Book Company"_s, true, u"ABC Ab Book Company"_s},
+        {u"ABC acme book company"_s, true, u"acme book company"_s},
+        {u"AB Acme Book"_s, true, u"Acme Book"_s},
+        {u"ABX Acme Book Company"_s, true, u"ABX Acme Book Company"_s},
+        {u"\u2022 ABC Acme Book Company"_s, true, u"Acme Book Company"_s},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ContentReader::withoutMarks(c.line, c.letterhead), c.expected) << c.line.toStdString();
@@ -243,19 +239,19 @@ TEST(TextReading, IsMonogram)
         bool expected;
     };
     const Case cases[] = {
-        {QStringLiteral("AB"), QStringLiteral("Acme Books Ltd"), true},
-        {QStringLiteral(" AB\t"), QStringLiteral("acme books"), true},
-        {QStringLiteral("AB"), QStringLiteral("Acme"), false},
-        {QStringLiteral("A"), QStringLiteral("Acme"), true},
-        {QStringLiteral("A"), QStringLiteral("Ace"), false},
-        {QStringLiteral("A"), QStringLiteral("Ace Co"), true},
-        {QStringLiteral("ab"), QStringLiteral("acme books"), false},
-        {QStringLiteral("ABCD"), QStringLiteral("A B C D"), false},
-        {QStringLiteral("AB"), QStringLiteral("Acme 1 Books"), true}, // "1" is not counted
-        {QStringLiteral("\u5C71"), QStringLiteral("\u5C71\u7530\u5546\u4E8B"), true},
-        {QStringLiteral("\u5C71"), QStringLiteral("\u5C71\u7530"), false},
-        {QStringLiteral("\u5C71"), QStringLiteral("\u7530\u5C71\u5546"), false},
-        {QString(), QStringLiteral("Acme"), false},
+        {u"AB"_s, u"Acme Books Ltd"_s, true},
+        {u" AB\t"_s, u"acme books"_s, true},
+        {u"AB"_s, u"Acme"_s, false},
+        {u"A"_s, u"Acme"_s, true},
+        {u"A"_s, u"Ace"_s, false},
+        {u"A"_s, u"Ace Co"_s, true},
+        {u"ab"_s, u"acme books"_s, false},
+        {u"ABCD"_s, u"A B C D"_s, false},
+        {u"AB"_s, u"Acme 1 Books"_s, true}, // "1" is not counted
+        {u"\u5C71"_s, u"\u5C71\u7530\u5546\u4E8B"_s, true},
+        {u"\u5C71"_s, u"\u5C71\u7530"_s, false},
+        {u"\u5C71"_s, u"\u7530\u5C71\u5546"_s, false},
+        {QString(), u"Acme"_s, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ContentReader::isMonogram(c.mark, c.name), c.expected)
@@ -264,65 +260,58 @@ TEST(TextReading, IsMonogram)
 
 TEST(TextReading, PellamRemovesOneMonogramLineAndLetterheadInitials)
 {
-    EXPECT_EQ(ContentReader::pellam(QStringLiteral("AB\nAcme Books\nInvoice")), QStringLiteral("Acme Books\nInvoice"));
-    EXPECT_EQ(ContentReader::pellam(QStringLiteral("A\nAce\nInvoice")), QStringLiteral("A\nAce\nInvoice"));
+    EXPECT_EQ(ContentReader::pellam(u"AB\nAcme Books\nInvoice"_s), u"Acme Books\nInvoice"_s);
+    EXPECT_EQ(ContentReader::pellam(u"A\nAce\nInvoice"_s), u"A\nAce\nInvoice"_s);
     // Only the first monogram line goes.
-    EXPECT_EQ(ContentReader::pellam(QStringLiteral("AB\nAcme Books\nCD\nCarl Dean")),
-              QStringLiteral("Acme Books\nCD\nCarl Dean"));
+    EXPECT_EQ(ContentReader::pellam(u"AB\nAcme Books\nCD\nCarl Dean"_s), u"Acme Books\nCD\nCarl Dean"_s);
     // A monogram at line 7 is past the lines searched.
-    EXPECT_EQ(ContentReader::pellam(QStringLiteral("1\n2\n3\n4\n5\n6\nAB\nAcme Books")),
-              QStringLiteral("1\n2\n3\n4\n5\n6\nAB\nAcme Books"));
-    EXPECT_EQ(ContentReader::pellam(QStringLiteral("1\n2\n3\n4\n5\nAB\nAcme Books")),
-              QStringLiteral("1\n2\n3\n4\n5\nAcme Books"));
+    EXPECT_EQ(ContentReader::pellam(u"1\n2\n3\n4\n5\n6\nAB\nAcme Books"_s), u"1\n2\n3\n4\n5\n6\nAB\nAcme Books"_s);
+    EXPECT_EQ(ContentReader::pellam(u"1\n2\n3\n4\n5\nAB\nAcme Books"_s), u"1\n2\n3\n4\n5\nAcme Books"_s);
 
     // Initials on line 8 go, on line 9 they stay.
-    const QString eight = QStringLiteral("l1\nl2\nl3\nl4\nl5\nl6\nl7\nABC Acme Book Company\nABC Acme Book Company");
-    EXPECT_EQ(ContentReader::pellam(eight),
-              QStringLiteral("l1\nl2\nl3\nl4\nl5\nl6\nl7\nAcme Book Company\nABC Acme Book Company"));
+    const QString eight = u"l1\nl2\nl3\nl4\nl5\nl6\nl7\nABC Acme Book Company\nABC Acme Book Company"_s;
+    EXPECT_EQ(ContentReader::pellam(eight), u"l1\nl2\nl3\nl4\nl5\nl6\nl7\nAcme Book Company\nABC Acme Book Company"_s);
 }
 
 TEST(TextReading, Headings)
 {
     using L = ContentReader::TypedLine;
     EXPECT_TRUE(ContentReader::headings({}).isEmpty());
-    EXPECT_EQ(ContentReader::headings({L{QStringLiteral("  Only line "), 10}}),
-              QStringList{QStringLiteral("Only line")});
-    EXPECT_TRUE(ContentReader::headings({L{QStringLiteral("a"), 0}, L{QStringLiteral("b"), 0}}).isEmpty());
+    EXPECT_EQ(ContentReader::headings({L{u"  Only line "_s, 10}}), QStringList{u"Only line"_s});
+    EXPECT_TRUE(ContentReader::headings({L{u"a"_s, 0}, L{u"b"_s, 0}}).isEmpty());
 
     // The median size is 10: lines of at least 12 among the first four count, largest first.
-    const QList<L> page{{QStringLiteral("Small"), 10},     {QStringLiteral("ABC  Acme  Book Co"), 12},
-                        {QStringLiteral("Big title"), 20}, {QStringLiteral("Body"), 10},
-                        {QStringLiteral("Body"), 10},      {QStringLiteral("Body"), 10},
-                        {QStringLiteral("Late big"), 30}};
-    EXPECT_EQ(ContentReader::headings(page),
-              (QStringList{QStringLiteral("Big title"), QStringLiteral("Acme Book Co")}));
+    const QList<L> page{{u"Small"_s, 10},     {u"ABC  Acme  Book Co"_s, 12},
+                        {u"Big title"_s, 20}, {u"Body"_s, 10},
+                        {u"Body"_s, 10},      {u"Body"_s, 10},
+                        {u"Late big"_s, 30}};
+    EXPECT_EQ(ContentReader::headings(page), (QStringList{u"Big title"_s, u"Acme Book Co"_s}));
 
     // Ten or more lines: the first 2n/5 are candidates, at most four kept; equal sizes keep page order.
     QList<L> long_;
     for (int i = 0; i < 15; ++i)
-        long_.append({QStringLiteral("line %1").arg(i), i < 6 ? 14.0 : 10.0});
-    EXPECT_EQ(ContentReader::headings(long_), (QStringList{QStringLiteral("line 0"), QStringLiteral("line 1"),
-                                                           QStringLiteral("line 2"), QStringLiteral("line 3")}));
+        long_.append({u"line %1"_s.arg(i), i < 6 ? 14.0 : 10.0});
+    EXPECT_EQ(ContentReader::headings(long_), (QStringList{u"line 0"_s, u"line 1"_s, u"line 2"_s, u"line 3"_s}));
 
     // Blank lines don't count, and only 60 lines are looked at.
-    QList<L> many{{QStringLiteral(" \t "), 50}, {QStringLiteral("Top"), 40}};
+    QList<L> many{{u" \t "_s, 50}, {u"Top"_s, 40}};
     for (int i = 0; i < 100; ++i)
-        many.append({QStringLiteral("x"), i < 59 ? 10.0 : 100.0});
-    EXPECT_EQ(ContentReader::headings(many), QStringList{QStringLiteral("Top")});
+        many.append({u"x"_s, i < 59 ? 10.0 : 100.0});
+    EXPECT_EQ(ContentReader::headings(many), QStringList{u"Top"_s});
 }
 
 TEST(TextReading, JoinsWords)
 {
     EXPECT_FALSE(Classifier::joinsWords(QString()));
-    EXPECT_FALSE(Classifier::joinsWords(QStringLiteral("Acme")));
-    EXPECT_TRUE(Classifier::joinsWords(QStringLiteral("\u3042x")));
-    EXPECT_TRUE(Classifier::joinsWords(QStringLiteral("\u4E2D")));
-    EXPECT_TRUE(Classifier::joinsWords(QStringLiteral("\uAC00")));
-    EXPECT_TRUE(Classifier::joinsWords(QStringLiteral("\u0E01")));
-    EXPECT_TRUE(Classifier::joinsWords(QStringLiteral("\u1100")));
-    EXPECT_TRUE(Classifier::joinsWords(QStringLiteral("\uF900")));
-    EXPECT_FALSE(Classifier::joinsWords(QStringLiteral("\uD7B0")));
-    EXPECT_FALSE(Classifier::joinsWords(QStringLiteral(" \u4E2D")));
+    EXPECT_FALSE(Classifier::joinsWords(u"Acme"_s));
+    EXPECT_TRUE(Classifier::joinsWords(u"\u3042x"_s));
+    EXPECT_TRUE(Classifier::joinsWords(u"\u4E2D"_s));
+    EXPECT_TRUE(Classifier::joinsWords(u"\uAC00"_s));
+    EXPECT_TRUE(Classifier::joinsWords(u"\u0E01"_s));
+    EXPECT_TRUE(Classifier::joinsWords(u"\u1100"_s));
+    EXPECT_TRUE(Classifier::joinsWords(u"\uF900"_s));
+    EXPECT_FALSE(Classifier::joinsWords(u"\uD7B0"_s));
+    EXPECT_FALSE(Classifier::joinsWords(u" \u4E2D"_s));
 }
 
 TEST(TextReading, TextBranches)
@@ -331,21 +320,20 @@ TEST(TextReading, TextBranches)
     const QString page =
         folder.write("page.html", "<html><head><style>b{}</style><title>T</title></head>"
                                   "<body><p>\xE2\x80\xA2 Hello <b>wor</b>ld</p><p>Next</p></body></html>");
-    EXPECT_EQ(ContentReader::readWebPage(FileUrl::fromPath(page)).text, QStringLiteral("T\nHello world\nNext"));
+    EXPECT_EQ(ContentReader::readWebPage(FileUrl::fromPath(page)).text, u"T\nHello world\nNext"_s);
 
     const QString plain = folder.write("notes.txt", "  first   line \r\n\r\n second\tline ");
     const FileContent content = ContentReader::readPlainText(FileUrl::fromPath(plain));
-    EXPECT_EQ(content.text, QStringLiteral("first line\nsecond line"));
+    EXPECT_EQ(content.text, u"first line\nsecond line"_s);
     EXPECT_FALSE(content.wordsMissed);
     EXPECT_FALSE(content.pageCount);
 
     const QString rtf =
         folder.write("letter.rtf", "{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}\\f0 Dear  Sir,\\par Thanks.}");
-    EXPECT_EQ(ContentReader::readRichText(FileUrl::fromPath(rtf)).text, QStringLiteral("Dear Sir,\nThanks."));
+    EXPECT_EQ(ContentReader::readRichText(FileUrl::fromPath(rtf)).text, u"Dear Sir,\nThanks."_s);
 
     folder.write("Note.rtfd/TXT.rtf", "{\\rtf1 In a folder}");
-    EXPECT_EQ(ContentReader::readRichText(FileUrl::fromPath(folder.filePath("Note.rtfd"))).text,
-              QStringLiteral("In a folder"));
+    EXPECT_EQ(ContentReader::readRichText(FileUrl::fromPath(folder.filePath("Note.rtfd"))).text, u"In a folder"_s);
 
     EXPECT_TRUE(ContentReader::readRichText(FileUrl::fromPath(folder.write("fake.rtf", "not rtf"))).text.isEmpty());
     EXPECT_TRUE(ContentReader::readWebPage(FileUrl::fromPath(folder.filePath("none.html"))).text.isEmpty());

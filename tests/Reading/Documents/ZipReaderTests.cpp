@@ -1,13 +1,13 @@
 // The zip reader over archives written by the test: listing, reading, limits and hostile archives.
+#include "Reading/Documents/ZipReader.h"
 #include "Support/TempFolder.h"
 #include "Support/ZipWriting.h"
-#include "Reading/Documents/ZipReader.h"
-
-#include <gtest/gtest.h>
 
 #include <QRandomGenerator>
-
+#include <gtest/gtest.h>
 #include <zlib.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
 using namespace pellam::test;
@@ -21,7 +21,7 @@ class ZipReaderTest : public testing::Test
 protected:
     std::optional<ZipReader> open(const QByteArray &bytes)
     {
-        return ZipReader::open(FileUrl::fromPath(folder.write(QStringLiteral("archive.zip"), bytes)));
+        return ZipReader::open(FileUrl::fromPath(folder.write(u"archive.zip"_s, bytes)));
     }
 
     std::optional<ZipReader> open(const Archive &archive) { return open(zip(archive)); }
@@ -42,11 +42,11 @@ TEST_F(ZipReaderTest, ListsAndReadsStoredAndDeflatedEntries)
                                      }});
     ASSERT_TRUE(reader);
     EXPECT_EQ(reader->names(), (QStringList{"mimetype", "word/document.xml", "word/", "mimetype"}));
-    EXPECT_EQ(reader->read(QStringLiteral("mimetype")), QByteArray("application/epub+zip"));
-    EXPECT_EQ(reader->read(QStringLiteral("word/document.xml")), text);
-    EXPECT_EQ(reader->read(QStringLiteral("word/")), QByteArray(""));
-    EXPECT_FALSE(reader->read(QStringLiteral("Mimetype")));
-    EXPECT_FALSE(reader->read(QStringLiteral("./mimetype")));
+    EXPECT_EQ(reader->read(u"mimetype"_s), QByteArray("application/epub+zip"));
+    EXPECT_EQ(reader->read(u"word/document.xml"_s), text);
+    EXPECT_EQ(reader->read(u"word/"_s), QByteArray(""));
+    EXPECT_FALSE(reader->read(u"Mimetype"_s));
+    EXPECT_FALSE(reader->read(u"./mimetype"_s));
 
     const ZipReader::Entry &deflated = reader->entries().at(1);
     EXPECT_EQ(deflated.method, 8);
@@ -63,7 +63,7 @@ TEST_F(ZipReaderTest, CopiesShareTheMappingSafely)
         ASSERT_TRUE(reader);
         copy = *reader;
     }
-    EXPECT_EQ(copy->read(QStringLiteral("a")), QByteArray("kept"));
+    EXPECT_EQ(copy->read(u"a"_s), QByteArray("kept"));
 }
 
 TEST_F(ZipReaderTest, RefusesWhatIsNoArchive)
@@ -81,7 +81,7 @@ TEST_F(ZipReaderTest, RefusesWhatIsNoArchive)
     };
     for (const auto &c : cases)
         EXPECT_FALSE(open(c.bytes)) << c.what;
-    EXPECT_FALSE(ZipReader::open(FileUrl::fromPath(folder.filePath(QStringLiteral("missing.zip")))));
+    EXPECT_FALSE(ZipReader::open(FileUrl::fromPath(folder.filePath(u"missing.zip"_s))));
     EXPECT_FALSE(ZipReader::open(FileUrl::fromPath(folder.path())));
 }
 
@@ -99,7 +99,7 @@ TEST_F(ZipReaderTest, EndRecordIsFoundOnlyWithinTheLongestComment)
     const Member member{.name = "a", .contents = "x"};
     const auto longest = open(Archive{.members = {member}, .comment = QByteArray(65535, 'c')});
     ASSERT_TRUE(longest);
-    EXPECT_EQ(longest->read(QStringLiteral("a")), QByteArray("x"));
+    EXPECT_EQ(longest->read(u"a"_s), QByteArray("x"));
     EXPECT_FALSE(open(Archive{.members = {member}, .trailing = QByteArray(65536, 'c')}));
 }
 
@@ -114,7 +114,7 @@ TEST_F(ZipReaderTest, ReadsAtMostFiveThousandDirectoryRecords)
     const auto reader = open(archive);
     ASSERT_TRUE(reader);
     EXPECT_EQ(reader->entries().size(), 5000);
-    EXPECT_EQ(reader->names().last(), QStringLiteral("4999"));
+    EXPECT_EQ(reader->names().last(), u"4999"_s);
 }
 
 TEST_F(ZipReaderTest, EntriesUpToEightMiBAreRead)
@@ -126,9 +126,9 @@ TEST_F(ZipReaderTest, EntriesUpToEightMiBAreRead)
                          {.name = "stored over", .contents = QByteArray(eightMiB + 1, 'a'), .method = 0},
                      }});
     ASSERT_TRUE(reader);
-    EXPECT_EQ(reader->read(QStringLiteral("exact")), QByteArray(eightMiB, 'a'));
-    EXPECT_FALSE(reader->read(QStringLiteral("over")));
-    EXPECT_FALSE(reader->read(QStringLiteral("stored over")));
+    EXPECT_EQ(reader->read(u"exact"_s), QByteArray(eightMiB, 'a'));
+    EXPECT_FALSE(reader->read(u"over"_s));
+    EXPECT_FALSE(reader->read(u"stored over"_s));
 }
 
 TEST_F(ZipReaderTest, RefusedAndDamagedEntriesReadAsNothing)
@@ -151,7 +151,7 @@ TEST_F(ZipReaderTest, RefusedAndDamagedEntriesReadAsNothing)
     for (const QString name : {"shrunk", "lzma", "not deflate", "offset past end", "zip64 offset", "zip64 sizes",
                                "data past end", "into data"})
         EXPECT_FALSE(reader->read(name)) << qPrintable(name);
-    EXPECT_EQ(reader->read(QStringLiteral("empty")), QByteArray());
+    EXPECT_EQ(reader->read(u"empty"_s), QByteArray());
 }
 
 TEST_F(ZipReaderTest, DamagedDirectoryKeepsTheEntriesBeforeIt)
@@ -166,7 +166,7 @@ TEST_F(ZipReaderTest, DamagedDirectoryKeepsTheEntriesBeforeIt)
     const auto cut = open(badSignature);
     ASSERT_TRUE(cut);
     EXPECT_EQ(cut->names(), QStringList{"first"});
-    EXPECT_EQ(cut->read(QStringLiteral("first")), QByteArray("1"));
+    EXPECT_EQ(cut->read(u"first"_s), QByteArray("1"));
 
     // A name that would run past the end of the archive.
     QByteArray longName = bytes;
@@ -185,8 +185,8 @@ TEST_F(ZipReaderTest, OverlappingEntriesReadTheSameBytes)
     const auto reader = open(Archive{
         .members = {{.name = "a", .contents = "shared"}, {.name = "b", .contents = "shared", .claimedOffset = 0}}});
     ASSERT_TRUE(reader);
-    EXPECT_EQ(reader->read(QStringLiteral("a")), QByteArray("shared"));
-    EXPECT_EQ(reader->read(QStringLiteral("b")), QByteArray("shared"));
+    EXPECT_EQ(reader->read(u"a"_s), QByteArray("shared"));
+    EXPECT_EQ(reader->read(u"b"_s), QByteArray("shared"));
 }
 
 TEST_F(ZipReaderTest, ZipBombIsCutAtTheRoom)
@@ -199,9 +199,9 @@ TEST_F(ZipReaderTest, ZipBombIsCutAtTheRoom)
                          {.name = "claims 8 MiB", .contents = "", .storedAs = bomb, .claimedSize = eightMiB},
                      }});
     ASSERT_TRUE(reader);
-    EXPECT_EQ(reader->read(QStringLiteral("claims 1000")), QByteArray(1000, '\0'));
-    EXPECT_EQ(reader->read(QStringLiteral("claims 10")), QByteArray(64, '\0'));
-    EXPECT_EQ(reader->read(QStringLiteral("claims 8 MiB"))->size(), eightMiB);
+    EXPECT_EQ(reader->read(u"claims 1000"_s), QByteArray(1000, '\0'));
+    EXPECT_EQ(reader->read(u"claims 10"_s), QByteArray(64, '\0'));
+    EXPECT_EQ(reader->read(u"claims 8 MiB"_s)->size(), eightMiB);
 }
 
 TEST_F(ZipReaderTest, TruncatedArchivesGiveWhatIsLeft)
@@ -263,6 +263,6 @@ TEST(ZipReader, InflateAndNumbers)
 
     const auto entries = ZipReader::directory(zip(Archive{.members = {{.name = "caf\xe9.txt", .contents = "x"}}}));
     ASSERT_TRUE(entries);
-    EXPECT_EQ(entries->first().name, QStringLiteral("caf\uFFFD.txt"));
+    EXPECT_EQ(entries->first().name, u"caf\uFFFD.txt"_s);
     EXPECT_FALSE(ZipReader::directory(QByteArray(100, 'x')));
 }

@@ -1,15 +1,16 @@
 // Media durations through FFmpeg, and the stand-in video, sound and speech readers built on them.
-#include "Support/AsyncTest.h"
 #include "Reading/Media/MediaDuration.h"
 #include "Reading/Media/SoundReader.h"
 #include "Reading/Media/SpeechReader.h"
-#include "Support/TempFolder.h"
 #include "Reading/Media/VideoReader.h"
-
-#include <gtest/gtest.h>
+#include "Support/AsyncTest.h"
+#include "Support/TempFolder.h"
 
 #include <QDataStream>
 #include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
 
@@ -54,7 +55,7 @@ FileFacts factsOf(const QString &path)
 TEST(MediaDurationTest, WavFileGivesItsLength)
 {
     const test::TempFolder folder;
-    const QString path = folder.write(QStringLiteral("tone.wav"), wav(8000, 12000));
+    const QString path = folder.write(u"tone.wav"_s, wav(8000, 12000));
     const auto seconds = MediaDuration::read(FileUrl::fromPath(path));
     ASSERT_TRUE(seconds);
     EXPECT_NEAR(*seconds, 1.5, 0.01);
@@ -91,7 +92,7 @@ TEST(MediaDurationTest, AnythingButMediaGivesNothing)
             EXPECT_NEAR(*seconds, *file.seconds, 0.01);
         }
     }
-    EXPECT_FALSE(MediaDuration::read(FileUrl::fromPath(folder.filePath(QStringLiteral("missing.wav")))));
+    EXPECT_FALSE(MediaDuration::read(FileUrl::fromPath(folder.filePath(u"missing.wav"_s))));
     EXPECT_FALSE(MediaDuration::read(FileUrl::fromPath(folder.path())));
     EXPECT_FALSE(MediaDuration::read(FileUrl()));
 }
@@ -99,12 +100,12 @@ TEST(MediaDurationTest, AnythingButMediaGivesNothing)
 TEST(MediaDurationTest, VideoReaderGivesTheDurationOrFails)
 {
     const test::TempFolder folder;
-    const FileFacts clip = factsOf(folder.write(QStringLiteral("clip.wav"), wav(8000, 16000)));
+    const FileFacts clip = factsOf(folder.write(u"clip.wav"_s, wav(8000, 16000)));
     const FileContent content = test::await(VideoReader::read(clip));
     EXPECT_NEAR(content.duration.value_or(0), 2.0, 0.01);
     EXPECT_FALSE(content.unopenable);
 
-    const FileFacts broken = factsOf(folder.write(QStringLiteral("broken.mov"), noise(4096, 4)));
+    const FileFacts broken = factsOf(folder.write(u"broken.mov"_s, noise(4096, 4)));
     EXPECT_THROW(test::await(VideoReader::read(broken)), VideoReader::NoDuration);
     const FileContent fallback = test::await(VideoReader::unopenable(broken));
     EXPECT_EQ(fallback.unopenable, std::optional<bool>(true));
@@ -114,7 +115,7 @@ TEST(MediaDurationTest, VideoReaderGivesTheDurationOrFails)
 TEST(MediaDurationTest, SoundAndSpeechStandInsGiveNothing)
 {
     const test::TempFolder folder;
-    const FileUrl url = FileUrl::fromPath(folder.write(QStringLiteral("talk.wav"), wav(8000, 8000)));
+    const FileUrl url = FileUrl::fromPath(folder.write(u"talk.wav"_s, wav(8000, 8000)));
     EXPECT_FALSE(test::await(SoundReader::listen(url, 1.0)));
     EXPECT_FALSE(test::await(SpeechReader::segments(url, 7200, 180)));
     EXPECT_FALSE(test::await(SpeechReader::unclear(url, 180)));

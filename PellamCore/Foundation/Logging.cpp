@@ -1,0 +1,15 @@
+// The categories' names; warnings and above are on by default.
+#include "Foundation/Logging.h"
+
+namespace pellam {
+
+Q_LOGGING_CATEGORY(logAsync, "pellam.async", QtWarningMsg)
+Q_LOGGING_CATEGORY(logPlatform, "pellam.platform", QtWarningMsg)
+Q_LOGGING_CATEGORY(logRecords, "pellam.records", QtWarningMsg)
+Q_LOGGING_CATEGORY(logFiles, "pellam.files", QtWarningMsg)
+Q_LOGGING_CATEGORY(logReading, "pellam.reading", QtWarningMsg)
+Q_LOGGING_CATEGORY(logNaming, "pellam.naming", QtWarningMsg)
+Q_LOGGING_CATEGORY(logMoves, "pellam.moves", QtWarningMsg)
+Q_LOGGING_CATEGORY(logHistory, "pellam.history", QtWarningMsg)
+
+} // namespace pellam
