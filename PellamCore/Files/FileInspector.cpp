@@ -2,9 +2,9 @@
 #include "Files/FileInspector.h"
 
 #include "Files/FileSafety.h"
+#include "Foundation/UnicodeText.h"
 #include "Platform/FirstSeen.h"
 
-#include <QTextBoundaryFinder>
 #include <QUrl>
 
 #include <algorithm>
@@ -110,16 +110,6 @@ std::optional<ContentType> sniff(const FileUrl &url, const std::optional<Content
     return declared;
 }
 
-QString firstCharacters(const QString &text, qsizetype count)
-{
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype seen = 0; seen < count; ++seen) {
-        if (graphemes.toNextBoundary() < 0)
-            return text;
-    }
-    return text.left(graphemes.position());
-}
-
 // A web address gives its host without "www."; any other text is kept, cut short. Mail links say nothing.
 std::optional<QString> originOf(const QString &text)
 {
@@ -128,7 +118,7 @@ std::optional<QString> originOf(const QString &text)
     const QUrl url(text, QUrl::StrictMode);
     const QString host = url.isValid() ? url.host(QUrl::FullyEncoded) : QString();
     if (host.isEmpty())
-        return firstCharacters(text, longestOrigin);
+        return leadingGraphemes(text, longestOrigin);
     return host.startsWith("www."_L1) ? host.mid(4) : host;
 }
 

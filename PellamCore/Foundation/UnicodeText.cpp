@@ -1,4 +1,4 @@
-// Normalisation and grapheme counting through ICU.
+// Normalisation and user-perceived characters through ICU.
 #include "Foundation/UnicodeText.h"
 
 #include <unicode/brkiter.h>
@@ -13,6 +13,38 @@ namespace {
 icu::UnicodeString aliasOf(const QString &text)
 {
     return icu::UnicodeString(false, reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
+}
+
+// This thread's character break iterator, set to `text`. Making one loads ICU's rules, which costs more than most
+// texts: one per thread. It refers to `text` until the next call on this thread; nothing when ICU has no rules.
+icu::BreakIterator *breaksOf(const icu::UnicodeString &text)
+{
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        return U_SUCCESS(status) ? std::move(made) : nullptr;
+    }();
+    if (iterator)
+        iterator->setText(text);
+    return iterator.get();
+}
+
+// The offsets where the first `most` grapheme clusters of `text` end (all of them when `most` is negative).
+// Without ICU's rules every UTF-16 unit counts as a character.
+QList<qsizetype> graphemeEnds(const QString &text, qsizetype most = -1)
+{
+    QList<qsizetype> ends;
+    const icu::UnicodeString input = aliasOf(text);
+    icu::BreakIterator *breaks = breaksOf(input);
+    if (!breaks) {
+        for (qsizetype end = 1; end <= text.size() && ends.size() != most; ++end)
+            ends.append(end);
+        return ends;
+    }
+    for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE && ends.size() != most; end = breaks->next())
+        ends.append(end);
+    return ends;
 }
 
 } // namespace
@@ -36,21 +68,44 @@ bool canonicallyEqual(const QString &a, const QString &b)
 
 qsizetype graphemeCount(const QString &text)
 {
-    // Making a break iterator loads rules; keep one per thread.
-    thread_local std::unique_ptr<icu::BreakIterator> characters = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> iterator(
-            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-        return U_SUCCESS(status) ? std::move(iterator) : nullptr;
-    }();
-    if (!characters)
-        return text.size();
+    return graphemeEnds(text).size();
+}
+
+QStringList graphemes(const QString &text)
+{
+    QStringList pieces;
+    qsizetype start = 0;
+    for (const qsizetype end : graphemeEnds(text)) {
+        pieces.append(text.sliced(start, end - start));
+        start = end;
+    }
+    return pieces;
+}
+
+QString leadingGraphemes(const QString &text, qsizetype count)
+{
+    if (text.size() <= count)
+        return text;
+    if (count <= 0)
+        return QString();
+    const QList<qsizetype> ends = graphemeEnds(text, count);
+    return ends.size() < count ? text : text.left(ends.last());
+}
+
+QString trailingGraphemes(const QString &text, qsizetype count)
+{
+    if (text.size() <= count)
+        return text;
+    if (count <= 0)
+        return QString();
     const icu::UnicodeString input = aliasOf(text);
-    characters->setText(input);
-    qsizetype count = 0;
-    for (int32_t at = characters->next(); at != icu::BreakIterator::DONE; at = characters->next())
-        ++count;
-    return count;
+    icu::BreakIterator *breaks = breaksOf(input);
+    if (!breaks)
+        return text.right(count);
+    int32_t start = breaks->last();
+    for (qsizetype taken = 0; taken < count && start != icu::BreakIterator::DONE; ++taken)
+        start = breaks->previous();
+    return start == icu::BreakIterator::DONE ? text : text.mid(start);
 }
 
 } // namespace pellam

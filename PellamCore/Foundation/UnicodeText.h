@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace pellam {
 
@@ -12,7 +13,13 @@ bool canonicallyEqual(const QString &a, const QString &b);
 // The text in canonical decomposition, for keys that must compare the way canonicallyEqual() does.
 QString canonicalForm(const QString &text);
 
-// The number of grapheme clusters (what a reader counts as characters).
+// The one grapheme engine of the system (ICU's): what a reader counts as characters. Safe from any thread.
+// The number of grapheme clusters.
 qsizetype graphemeCount(const QString &text);
+// The grapheme clusters of the text, in order.
+QStringList graphemes(const QString &text);
+// The first, or last, `count` grapheme clusters of the text; the whole text when it has no more.
+QString leadingGraphemes(const QString &text, qsizetype count);
+QString trailingGraphemes(const QString &text, qsizetype count);
 
 } // namespace pellam

@@ -6,7 +6,6 @@
 #include "Foundation/UnicodeText.h"
 
 #include <QFile>
-#include <QTextBoundaryFinder>
 
 #include <sys/stat.h>
 
@@ -20,19 +19,6 @@ constexpr qsizetype nameBudget = 240;                  // UTF-8 bytes, extension
 constexpr qsizetype nameMaximum = 255;                 // UTF-8 bytes the file system takes in one name
 constexpr qint64 earliestNameDate = 631'152'000'000;   // 1990-01-01 00:00 UTC, in milliseconds
 constexpr qint64 latestNameDateAhead = 34'560'000'000; // 400 days, in milliseconds
-
-// Grapheme clusters: what a reader counts as characters.
-QStringList characters(const QString &text)
-{
-    QStringList list;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    while (finder.toNextBoundary() != -1) {
-        list.append(text.mid(start, finder.position() - start));
-        start = finder.position();
-    }
-    return list;
-}
 
 qsizetype byteCount(const QString &text)
 {
@@ -63,7 +49,7 @@ std::optional<QDateTime> readDay(int year, int month, int day)
 // The title cleaned, capitalised and cut to its character limit; nothing when under two characters.
 std::optional<QString> shapedTitle(const QString &raw)
 {
-    QStringList letters = characters(SafeNames::sanitize(raw));
+    QStringList letters = graphemes(SafeNames::sanitize(raw));
     if (letters.size() < 2)
         return std::nullopt;
     letters.first() = letters.first().toUpper();
@@ -97,7 +83,7 @@ QString fitted(const QString &name, qsizetype budget)
         return name;
     QString kept;
     qsizetype bytes = 0;
-    for (const QString &character : characters(name)) {
+    for (const QString &character : graphemes(name)) {
         bytes += byteCount(character);
         if (bytes > budget)
             break;

@@ -3,6 +3,7 @@
 
 #include "Async/Async.h"
 #include "Foundation/Regex.h"
+#include "Foundation/UnicodeText.h"
 #include "Reading/Documents/ArchiveReading.h"
 #include "Reading/Documents/BookReading.h"
 #include "Reading/Documents/CalendarReading.h"
@@ -100,11 +101,11 @@ FileContent readByExtension(const FileUrl &url, const QString &extension)
 
 FileContent finished(FileContent content)
 {
-    content.text = ContentReader::pellam(leadingCharacters(content.text, mostTextCharacters));
+    content.text = ContentReader::pellam(leadingGraphemes(content.text, mostTextCharacters));
     if (content.documentTitle)
-        content.documentTitle = leadingCharacters(*content.documentTitle, mostTitleCharacters);
+        content.documentTitle = leadingGraphemes(*content.documentTitle, mostTitleCharacters);
     if (content.sender)
-        content.sender = leadingCharacters(*content.sender, mostSenderCharacters);
+        content.sender = leadingGraphemes(*content.sender, mostSenderCharacters);
     return content;
 }
 

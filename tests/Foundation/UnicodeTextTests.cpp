@@ -27,6 +27,31 @@ TEST(UnicodeText, GraphemeCount)
     EXPECT_EQ(graphemeCount(QString::fromUtf8("\U0001F1E9\U0001F1EA!")), 2);
 }
 
+TEST(UnicodeText, CutsWholeGraphemesFromEitherEnd)
+{
+    const QString family = QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    const QString accented = QString::fromUtf8("e\u0301");
+    const QString text = u"ab"_s + accented + family + u"z"_s;
+    const struct
+    {
+        qsizetype count;
+        QString leading, trailing;
+    } cases[] = {
+        {0, QString(), QString()},
+        {1, u"a"_s, u"z"_s},
+        {3, u"ab"_s + accented, accented + family + u"z"_s},
+        {4, u"ab"_s + accented + family, u"b"_s + accented + family + u"z"_s},
+        {5, text, text},
+        {50, text, text},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(leadingGraphemes(text, c.count), c.leading) << c.count;
+        EXPECT_EQ(trailingGraphemes(text, c.count), c.trailing) << c.count;
+    }
+    EXPECT_EQ(graphemes(text), (QStringList{u"a"_s, u"b"_s, accented, family, u"z"_s}));
+    EXPECT_TRUE(graphemes(QString()).isEmpty());
+}
+
 TEST(Regex, FirstMatchAndGroupsUseQStringOffsets)
 {
     const Regex pattern(u"(\\d{4})-(\\d{2})(?:-(\\d{2}))?"_s);

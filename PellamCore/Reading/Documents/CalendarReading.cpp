@@ -1,6 +1,7 @@
 // Calendar files (iCalendar) and contact cards (vCard): their content lines and the fields the engine names by.
 #include "Reading/Documents/CalendarReading.h"
 
+#include "Foundation/UnicodeText.h"
 #include "Reading/Documents/MarkupText.h"
 #include "Reading/Documents/TextReading.h"
 
@@ -45,7 +46,7 @@ QList<Field> fields(const FileUrl &url)
     const auto read = utf8Text(url);
     if (!read)
         return {};
-    QString text = leadingCharacters(*read, mostFieldCharacters);
+    QString text = leadingGraphemes(*read, mostFieldCharacters);
     text.replace(u"\r\n"_s, u"\n"_s).replace(u"\n "_s, QString()).replace(u"\n\t"_s, QString());
 
     QList<Field> list;

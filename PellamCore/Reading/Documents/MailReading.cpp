@@ -3,6 +3,7 @@
 
 #include "Foundation/Regex.h"
 #include "Foundation/SiteNames.h"
+#include "Foundation/UnicodeText.h"
 #include "Reading/Documents/MarkupText.h"
 #include "Reading/Documents/TextReading.h"
 
@@ -173,14 +174,14 @@ std::optional<FileContent> email(const FileUrl &url)
     QStringList head;
     if (message.headers.contains(u"subject"_s)) {
         const QString subject =
-            decodeWords(leadingCharacters(message.headers.value(u"subject"_s), mostHeaderCharacters));
+            decodeWords(leadingGraphemes(message.headers.value(u"subject"_s), mostHeaderCharacters));
         if (!subject.isEmpty())
             content.documentTitle = subject;
         head.append(subject);
     }
     if (message.headers.contains(u"from"_s)) {
         content.sender =
-            displayName(decodeWords(leadingCharacters(message.headers.value(u"from"_s), mostHeaderCharacters)));
+            displayName(decodeWords(leadingGraphemes(message.headers.value(u"from"_s), mostHeaderCharacters)));
         if (content.sender)
             head.append(*content.sender);
     }

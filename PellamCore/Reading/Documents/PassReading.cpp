@@ -1,6 +1,7 @@
 // Wallet passes (".pkpass"): the organisation, a title and every label and value of the pass.
 #include "Reading/Documents/PassReading.h"
 
+#include "Foundation/UnicodeText.h"
 #include "Reading/Documents/TextReading.h"
 #include "Reading/Documents/ZipReader.h"
 
@@ -97,7 +98,7 @@ std::optional<FileContent> pass(const FileUrl &url)
         }
     }
     if (const auto date = textAt(root, u"relevantDate"_s))
-        lines.append(leadingCharacters(*date, 10));
+        lines.append(leadingGraphemes(*date, 10));
 
     if (organisation && hasSeveralWords(*organisation))
         content.documentTitle = organisation;

@@ -139,7 +139,7 @@ void readTextLayer(poppler::document &document, const QString &path, TextLayer &
         if (const auto last = pageAt(document, count - 1)) {
             const QString lastText = pageText(*last);
             if (!lastText.isEmpty())
-                text = leadingCharacters(text, headKept) + u'\n' + trailingCharacters(lastText, tailKept);
+                text = leadingGraphemes(text, headKept) + u'\n' + trailingGraphemes(lastText, tailKept);
         }
     }
     if (const auto first = pageAt(document, 0))

@@ -7,9 +7,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
-#include <unicode/brkiter.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <array>
@@ -22,52 +20,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace pellam {
 
 namespace {
-
-// The character breaks of one text, on this thread's iterator (making one loads ICU's rules, which costs more than
-// most texts). The iterator keeps a reference to the text: one Breaks at a time per thread, and `text` outlives it.
-class Breaks
-{
-public:
-    explicit Breaks(const QString &text)
-        : m_text(false, reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size())), m_iterator(shared())
-    {
-        if (m_iterator)
-            m_iterator->setText(m_text);
-    }
-    icu::BreakIterator *get() const { return m_iterator; }
-
-private:
-    static icu::BreakIterator *shared()
-    {
-        thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
-            UErrorCode status = U_ZERO_ERROR;
-            std::unique_ptr<icu::BreakIterator> made(
-                icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-            return U_SUCCESS(status) ? std::move(made) : nullptr;
-        }();
-        return iterator.get();
-    }
-
-    icu::UnicodeString m_text;
-    icu::BreakIterator *m_iterator;
-};
-
-// The user-perceived characters of a short text.
-QStringList characters(const QString &text)
-{
-    QStringList pieces;
-    const Breaks holder(text);
-    icu::BreakIterator *breaks = holder.get();
-    if (!breaks) {
-        for (const QChar c : text)
-            pieces.append(QString(c));
-        return pieces;
-    }
-    int32_t start = breaks->first();
-    for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE; start = end, end = breaks->next())
-        pieces.append(text.mid(start, end - start));
-    return pieces;
-}
 
 char32_t firstScalar(QStringView text)
 {
@@ -99,7 +51,7 @@ std::optional<QStringList> initials(const QString &word)
 {
     if (word.isEmpty() || word.size() > 12)
         return std::nullopt;
-    const QStringList letters = characters(word);
+    const QStringList letters = graphemes(word);
     if (letters.size() > 3 || !std::all_of(letters.begin(), letters.end(), isUppercaseLetter))
         return std::nullopt;
     return letters;
@@ -107,7 +59,7 @@ std::optional<QStringList> initials(const QString &word)
 
 QString firstCharacterUppercased(const QString &word)
 {
-    return characters(word.left(16)).value(0).toUpper();
+    return graphemes(word.left(16)).value(0).toUpper();
 }
 
 QString trimmedOfSpacesAndTabs(const QString &text)
@@ -317,34 +269,6 @@ constexpr qsizetype headingsKept = 4;
 
 } // namespace
 
-QString leadingCharacters(const QString &text, qsizetype count)
-{
-    if (text.size() <= count)
-        return text;
-    const Breaks holder(text);
-    icu::BreakIterator *breaks = holder.get();
-    if (!breaks)
-        return text.left(count);
-    int32_t end = breaks->first();
-    for (qsizetype taken = 0; taken < count && end != icu::BreakIterator::DONE; ++taken)
-        end = breaks->next();
-    return end == icu::BreakIterator::DONE ? text : text.left(end);
-}
-
-QString trailingCharacters(const QString &text, qsizetype count)
-{
-    if (text.size() <= count)
-        return text;
-    const Breaks holder(text);
-    icu::BreakIterator *breaks = holder.get();
-    if (!breaks)
-        return text.right(count);
-    int32_t start = breaks->last();
-    for (qsizetype taken = 0; taken < count && start != icu::BreakIterator::DONE; ++taken)
-        start = breaks->previous();
-    return start == icu::BreakIterator::DONE ? text : text.mid(start);
-}
-
 namespace ContentReader {
 
 std::optional<QString> readPrefix(const FileUrl &url)
@@ -407,7 +331,7 @@ QString pellam(const QString &text)
     // Code units never undercount characters: only a longer text can be over the limit.
     if (joined.size() <= keptWhole || graphemeCount(joined) <= keptWhole)
         return joined;
-    return leadingCharacters(joined, keptHead) + u"\n\u2026\n"_s + trailingCharacters(joined, keptTail);
+    return leadingGraphemes(joined, keptHead) + u"\n\u2026\n"_s + trailingGraphemes(joined, keptTail);
 }
 
 QString withoutMarks(const QString &line, bool inLetterhead)
@@ -415,7 +339,7 @@ QString withoutMarks(const QString &line, bool inLetterhead)
     QStringList words = line.split(u' ', Qt::SkipEmptyParts);
     if (words.size() > 1 && isBulletMark(words.first()))
         words.removeFirst();
-    if (inLetterhead && words.size() > 2 && characters(words.at(1).left(16)).size() >= 3) {
+    if (inLetterhead && words.size() > 2 && graphemes(words.at(1).left(16)).size() >= 3) {
         if (const auto mark = initials(words.first())) {
             QString spelled;
             for (qsizetype i = 1; i <= mark->size() && i < words.size(); ++i)
@@ -432,10 +356,10 @@ bool isMonogram(const QString &mark, const QString &name)
     const QString trimmedMark = trimmedOfSpacesAndTabs(mark);
     if (trimmedMark.isEmpty() || trimmedMark.size() > 12)
         return false;
-    const QStringList markCharacters = characters(trimmedMark);
+    const QStringList markCharacters = graphemes(trimmedMark);
     if (markCharacters.size() == 1 && Classifier::joinsWords(trimmedMark)) {
         const QString trimmedName = trimmedOfSpacesAndTabs(name);
-        if (trimmedName.startsWith(trimmedMark) && characters(trimmedName.left(16)).size() > 2)
+        if (trimmedName.startsWith(trimmedMark) && graphemes(trimmedName.left(16)).size() > 2)
             return true;
     }
     const auto letters = initials(trimmedMark);
@@ -443,12 +367,12 @@ bool isMonogram(const QString &mark, const QString &name)
         return false;
     QStringList counted;
     for (const QString &word : name.split(u' ', Qt::SkipEmptyParts)) {
-        if (isLetter(word) && characters(word.left(16)).size() >= 2)
+        if (isLetter(word) && graphemes(word.left(16)).size() >= 2)
             counted.append(word);
     }
     if (counted.size() < letters->size())
         return false;
-    if (counted.size() == 1 && characters(counted.first().left(16)).size() <= 3)
+    if (counted.size() == 1 && graphemes(counted.first().left(16)).size() <= 3)
         return false;
     QString spelled;
     for (qsizetype i = 0; i < letters->size(); ++i)

@@ -61,11 +61,3 @@ FileContent readRichText(const FileUrl &url);
 FileContent readPlainText(const FileUrl &url);
 
 } // namespace pellam::ContentReader
-
-namespace pellam {
-
-// The first, or last, `count` user-perceived characters of `text` (all of it when it has fewer).
-QString leadingCharacters(const QString &text, qsizetype count);
-QString trailingCharacters(const QString &text, qsizetype count);
-
-} // namespace pellam
