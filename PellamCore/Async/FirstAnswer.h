@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <type_traits>
 #include <variant>
 
@@ -24,7 +25,12 @@ template <typename T> class FirstAnswer
 public:
     using Value = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
-    FirstAnswer() : m_home(QAbstractEventDispatcher::instance(QThread::currentThread())) {}
+    // Throws std::logic_error on a thread without an event dispatcher: the waiter could never be resumed there.
+    FirstAnswer() : m_home(QAbstractEventDispatcher::instance(QThread::currentThread()))
+    {
+        if (!m_home)
+            throw std::logic_error("FirstAnswer needs a thread with an event loop");
+    }
 
     // True when this answer was the first; later answers are dropped.
     bool give(Value value) { return settle(std::move(value)); }

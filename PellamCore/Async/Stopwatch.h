@@ -23,19 +23,25 @@ public:
     static Stopwatch &shared();
 
     // Runs `step` (a callable giving QCoro::Task<T>) and, when on, records its duration under `label`, also when it
-    // fails; its result or failure passes through unchanged.
+    // fails; its result or failure passes through unchanged. time() records on the shared stopwatch.
     template <typename Step, typename T = typename std::invoke_result_t<Step>::value_type>
-    static QCoro::Task<T> time(QString label, Step step)
+    QCoro::Task<T> measure(QString label, Step step)
     {
         if (!on.load())
             co_return co_await step();
         struct Record
         {
+            Stopwatch &stopwatch;
             QString label;
             BootClock::time_point start = BootClock::now();
-            ~Record() { shared().add(label, BootClock::now() - start); }
-        } record{std::move(label)};
+            ~Record() { stopwatch.add(label, BootClock::now() - start); }
+        } record{*this, std::move(label)};
         co_return co_await step();
+    }
+    template <typename Step, typename T = typename std::invoke_result_t<Step>::value_type>
+    static QCoro::Task<T> time(QString label, Step step)
+    {
+        return shared().measure(std::move(label), std::move(step));
     }
 
     void add(const QString &label, std::chrono::nanoseconds duration);

@@ -35,7 +35,8 @@ QCoro::Task<> raceWork(std::shared_ptr<FirstAnswer<T>> guard, Work work, CancelT
 // Runs `work(token)` (a callable giving QCoro::Task<T>) against a timer of `seconds`. The caller gets the work's
 // value or its own error unchanged, or PellamError::timedOut() as soon as the limit passes; the work's token is then
 // cancelled and its late answer dropped. Cancelling nothing else: the work runs on until it notices the token.
-// Must be awaited on a thread with an event loop.
+// An infinite limit means no limit; one that is not a positive number passes at once. Must be awaited on a thread
+// with an event loop.
 template <typename Work, typename T = typename std::invoke_result_t<Work, CancelToken>::value_type>
 QCoro::Task<T> withTimeout(double seconds, Work work)
 {
@@ -43,12 +44,14 @@ QCoro::Task<T> withTimeout(double seconds, Work work)
     const CancelToken token;
     detail::raceWork<T>(guard, std::move(work), token);
 
-    const auto limit =
-        std::chrono::milliseconds(std::isfinite(seconds) && seconds > 0 ? std::llround(seconds * 1000) : 0);
-    QTimer::singleShot(limit, Qt::PreciseTimer, [guard, token] {
-        if (guard->give(std::make_exception_ptr(PellamError::timedOut())))
-            token.cancel();
-    });
+    if (!(std::isinf(seconds) && seconds > 0)) {
+        const auto limit =
+            std::chrono::milliseconds(std::isfinite(seconds) && seconds > 0 ? std::llround(seconds * 1000) : 0);
+        QTimer::singleShot(limit, Qt::PreciseTimer, [guard, token] {
+            if (guard->give(std::make_exception_ptr(PellamError::timedOut())))
+                token.cancel();
+        });
+    }
     co_return co_await guard->wait();
 }
 

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -103,6 +106,20 @@ TEST(WithTimeout, ZeroLimitTimesOutUnlessWorkAnswersAtOnce)
     EXPECT_EQ(test::await(withTimeout(-1, immediate)), 3);
 }
 
+TEST(WithTimeout, InfiniteLimitMeansNoLimit)
+{
+    CancelToken seen;
+    auto slow = [&seen](CancelToken token) -> QCoro::Task<int> {
+        seen = token;
+        co_return co_await sleep(50ms, token) ? 5 : -1;
+    };
+    EXPECT_EQ(test::await(withTimeout(std::numeric_limits<double>::infinity(), slow)), 5);
+    EXPECT_FALSE(seen.isCancelled());
+    auto immediate = [](CancelToken) -> QCoro::Task<int> { co_return 3; };
+    EXPECT_THROW(test::await(withTimeout(-std::numeric_limits<double>::infinity(), slow)), PellamError);
+    EXPECT_EQ(test::await(withTimeout(std::nan(""), immediate)), 3);
+}
+
 TEST(WithTimeout, WorksForVoid)
 {
     bool ran = false;
@@ -134,6 +151,21 @@ TEST(FirstAnswer, OnlyTheFirstOfManyThreadsIsTaken)
     EXPECT_GE(value, 0);
     EXPECT_LT(value, 8);
     EXPECT_FALSE(guard->give(99));
+}
+
+TEST(FirstAnswer, RefusesAThreadWithoutAnEventLoop)
+{
+    bool refused = false;
+    std::thread plain([&refused] {
+        try {
+            FirstAnswer<int> answer;
+        } catch (const std::logic_error &) {
+            refused = true;
+        }
+    });
+    plain.join();
+    EXPECT_TRUE(refused);
+    EXPECT_NO_THROW(FirstAnswer<int>());
 }
 
 TEST(Async, PoolWorkRunsOffTheEventLoopThreadAndPassesErrors)
