@@ -52,8 +52,9 @@ QVariantMap everyType()
 QByteArray bigEndian(quint64 value, int width)
 {
     QByteArray bytes;
+    // Wider than 8 bytes: the high bytes are zero.
     for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
-        bytes.append(char(value >> shift));
+        bytes.append(char(shift < 64 ? value >> shift : 0));
     return bytes;
 }
 
