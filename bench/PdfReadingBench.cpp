@@ -48,7 +48,7 @@ void readPdfText(benchmark::State &state)
     for (auto _ : state) {
         for (const QString &path : paths) {
             const pellam::FileContent content =
-                pellam::test::await(pellam::ContentReader::readPDF(pellam::FileUrl::fromPath(path)));
+                pellam::test::await(pellam::PdfReading::readPDF(pellam::FileUrl::fromPath(path), {}));
             characters += content.text.size();
         }
     }
@@ -91,7 +91,7 @@ void readThroughCache(benchmark::State &state)
     const auto readAll = [&facts] {
         qint64 characters = 0;
         for (const pellam::FileFacts &file : facts)
-            characters += pellam::test::await(pellam::ContentReader::read(file)).text.size();
+            characters += pellam::test::await(pellam::ContentReader::read(file, {})).text.size();
         return characters;
     };
     const auto freshCache = [&] {
@@ -120,7 +120,7 @@ BENCHMARK(readThroughCache)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kM
 
 int main(int argc, char **argv)
 {
-    // The reader awaits work on the thread pool, which needs an event loop.
+    // The reader awaits work on the thread pools, which needs an event loop.
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -13,6 +13,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace pellam {
 namespace {
@@ -26,24 +30,31 @@ QSet<QString> joined(QSet<QString> remembered, const FileUrl &log)
     return remembered.unite(ReadingGuard::unfinished(log));
 }
 
-// A fresh, empty log; -1 when it can't be made. Appending keeps every line at the end, also after a cut to zero.
-int freshLog(const FileUrl &log)
+// A fresh, empty log; none when it can't be made. Appending keeps every line at the end, also after a cut to zero.
+// The old log is removed first, so that a link left in its place is replaced, not written through.
+FileDescriptor freshLog(const FileUrl &log)
 {
-    const QByteArray path = QFile::encodeName(log.path());
-    ::unlink(path.constData());
-    return ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
+    if (::unlink(log.nativePath().constData()) != 0 && errno != ENOENT) {
+        const int error = errno;
+        qCWarning(logReading) << "Reading guard: old log" << log.path() << "not removed:" << std::strerror(error);
+    }
+    FileDescriptor file(
+        ::open(log.nativePath().constData(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600));
+    if (!file) {
+        const int error = errno;
+        qCWarning(logReading) << "Reading guard: log" << log.path()
+                              << "not made, readings go unguarded:" << std::strerror(error);
+    }
+    return file;
 }
 
 } // namespace
 
 ReadingGuard::ReadingGuard(const FileUrl &log, QSet<QString> remembered)
-    : m_log(log), m_suspects(joined(std::move(remembered), log)), m_handle(freshLog(log))
+    : m_log(log), m_suspects(joined(std::move(remembered), log)), m_file(freshLog(log))
 {}
 
-ReadingGuard::~ReadingGuard()
-{
-    closeLog();
-}
+ReadingGuard::~ReadingGuard() = default;
 
 std::shared_ptr<ReadingGuard> ReadingGuard::shared()
 {
@@ -80,21 +91,24 @@ std::shared_ptr<ReadingGuard> ReadingGuard::install(const QString &supportFolder
 void ReadingGuard::endRun()
 {
     const std::lock_guard lock(m_lock);
-    if (m_handle >= 0) {
-        [[maybe_unused]] const int cut = ::ftruncate(m_handle, 0);
-    }
-    closeLog();
+    cutLog();
+    m_file.reset();
 }
 
 QSet<QString> ReadingGuard::unfinished(const FileUrl &log)
 {
     QFile file(log.path());
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (file.exists())
+            qCWarning(logReading) << "Reading guard: log" << log.path() << "not read:" << file.errorString();
         return {};
+    }
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder(file.readAll());
-    if (decoder.hasError())
+    if (decoder.hasError()) {
+        qCWarning(logReading) << "Reading guard: log" << log.path() << "passed over: it isn't UTF-8";
         return {};
+    }
     QHash<QString, int> counts;
     for (const QStringView line : QStringView(text).split(u'\n', Qt::SkipEmptyParts)) {
         if (line.startsWith(u"+ "))
@@ -117,23 +131,29 @@ void ReadingGuard::note(const QString &path, Mark mark)
     count += mark == Mark::begin ? 1 : -1;
     if (count == 0)
         m_open.remove(path);
-    if (m_handle < 0)
+    if (!m_file)
         return;
-    // Failed writes are ignored: the counts stay right, only the log falls behind. One write per line, unbuffered,
-    // so a line is in the file the moment the program could end.
+    // A failed write leaves the counts right, only the log behind. One write per line, unbuffered, so a line is in
+    // the file the moment the program could end.
     if (m_open.isEmpty()) {
-        [[maybe_unused]] const int cut = ::ftruncate(m_handle, 0);
+        cutLog();
         return;
     }
     const QByteArray line = (mark == Mark::begin ? QByteArray("+ ") : QByteArray("- ")) + path.toUtf8() + '\n';
-    [[maybe_unused]] const ssize_t written = ::write(m_handle, line.constData(), size_t(line.size()));
+    const ssize_t written = ::write(m_file.get(), line.constData(), size_t(line.size()));
+    if (written != line.size()) {
+        const QString reason = written < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : u"short write"_s;
+        qCWarning(logReading) << "Reading guard: the reading of" << path << "not noted in" << m_log.path() << ":"
+                              << reason;
+    }
 }
 
-void ReadingGuard::closeLog()
+void ReadingGuard::cutLog()
 {
-    if (m_handle >= 0)
-        ::close(m_handle);
-    m_handle = -1;
+    if (m_file && ::ftruncate(m_file.get(), 0) != 0) {
+        const int error = errno;
+        qCWarning(logReading) << "Reading guard: log" << m_log.path() << "not emptied:" << std::strerror(error);
+    }
 }
 
 ReadingGuard::Visit::Visit(ReadingGuard &guard, QString path) : m_guard(guard), m_path(std::move(path))

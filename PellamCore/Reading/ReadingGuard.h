@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Foundation/FileUrl.h"
+#include "Platform/FileDescriptor.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -26,8 +27,8 @@ namespace pellam {
 // not end the program and must not be shut out for ever.
 //
 // Thread-safety: every member may be called from any thread; one lock keeps the log in step with the readings under
-// way. Bodies run outside the lock. The guard must outlive the readings under way. Failures to write the log are
-// ignored: readings go on, only unguarded.
+// way. Bodies run outside the lock. The guard must outlive the readings under way. Failures to make or write the log
+// leave one line each in logReading, and readings go on, only unguarded.
 class ReadingGuard
 {
 public:
@@ -68,7 +69,7 @@ public:
     // a suspect at the next start.
     void endRun();
 
-    // The paths begun and never finished in a log; empty when it can't be read or isn't UTF-8.
+    // The paths begun and never finished in a log; empty when there is none, it can't be read or isn't UTF-8.
     static QSet<QString> unfinished(const FileUrl &log);
 
 private:
@@ -89,13 +90,13 @@ private:
     };
 
     void note(const QString &path, Mark mark);
-    void closeLog();
+    void cutLog();
 
     const FileUrl m_log;
     const QSet<QString> m_suspects;
     std::mutex m_lock;
     QHash<QString, int> m_open;
-    int m_handle = -1;
+    FileDescriptor m_file; // the log, open for appending; closed for good by endRun()
 };
 
 } // namespace pellam

@@ -1,4 +1,7 @@
-// The content reader's entry: dispatch by extension and type, the cache, the crash guard and the deeper reading.
+// The content reader's entry: dispatch by extension and type, the cache, the crash guard, the parser pool and the
+// deeper reading.
+#include "Async/Async.h"
+#include "Async/WithTimeout.h"
 #include "Files/FileInspector.h"
 #include "Reading/ContentCache.h"
 #include "Reading/ContentReader.h"
@@ -14,6 +17,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+
+#include <latch>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -34,7 +39,7 @@ protected:
         ContentCache::shared().use(std::nullopt);
     }
 
-    FileContent read(const QString &path) { return test::await(ContentReader::read(facts(path))); }
+    FileContent read(const QString &path) { return test::await(ContentReader::read(facts(path), {})); }
     static FileFacts facts(const QString &path) { return FileInspector::facts(FileUrl::fromPath(path)); }
 
     test::TempFolder folder;
@@ -108,6 +113,50 @@ TEST_F(ContentReaderTest, CacheFollowsTheFileAndNoticesChanges)
     EXPECT_EQ(read(moved).text, u"a longer text"_s) << "a changed file is read again";
 }
 
+TEST_F(ContentReaderTest, CacheHitDoesNotWaitBehindBusyParsers)
+{
+    const QString path = folder.write("memo.txt", "kept words");
+    ASSERT_EQ(read(path).text, u"kept words"_s);
+
+    // Every parser thread held, as hostile files would hold them, until the test lets them go.
+    const int threads = parserPool().maxThreadCount();
+    std::latch started(threads);
+    std::latch released(1);
+    struct Release
+    {
+        std::latch &released;
+        ~Release()
+        {
+            released.count_down();
+            parserPool().waitForDone();
+        }
+    } release{released};
+    for (int k = 0; k < threads; ++k) {
+        parserPool().start([&started, &released] {
+            started.count_down();
+            released.wait();
+        });
+    }
+    started.wait();
+
+    const FileFacts memo = facts(path);
+    const FileContent hit =
+        test::await(withTimeout(1.0, [memo](CancelToken) { return ContentReader::read(memo, {}); }));
+    EXPECT_EQ(hit.text, u"kept words"_s);
+    EXPECT_EQ(parserPool().activeThreadCount(), threads) << "the parsers were busy all along";
+}
+
+TEST_F(ContentReaderTest, ReadingGivenUpOnIsNotKept)
+{
+    const QString path =
+        folder.write("deck.pptx", test::zipArchive({{"ppt/slides/slide1.xml", "<p:sld><a:t>Slide one</a:t></p:sld>"},
+                                                    {"ppt/slides/slide2.xml", "<p:sld><a:t>Slide two</a:t></p:sld>"}}));
+    OperationContext cancelled;
+    cancelled.cancel.cancel();
+    EXPECT_TRUE(test::await(ContentReader::read(facts(path), cancelled)).text.isEmpty());
+    EXPECT_EQ(read(path).text, u"Slide one\nSlide two"_s) << "the reading given up on was not kept in the cache";
+}
+
 TEST_F(ContentReaderTest, SuspectsOfTheLastRunAreNotOpened)
 {
     const QString path = folder.write("crasher.txt", "never read");
@@ -142,7 +191,7 @@ TEST_F(ContentReaderTest, DeepenOnlyListensToRecordingsWithSpeech)
         if (test.speech)
             first.sounds = Soundscape{.speech = *test.speech};
         EXPECT_EQ(ContentReader::canDeepen(facts, first), test.deepens);
-        const FileContent deeper = test::await(ContentReader::deepen(first, facts));
+        const FileContent deeper = test::await(ContentReader::deepen(first, facts, {}));
         EXPECT_EQ(deeper.heard, test.heard || test.deepens);
         EXPECT_FALSE(deeper.speechUnclear.has_value());
     }

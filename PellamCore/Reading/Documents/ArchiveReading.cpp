@@ -7,15 +7,17 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace pellam::Formats {
+namespace pellam::ArchiveReading {
 
-std::optional<FileContent> archive(const FileUrl &url)
+std::optional<FileContent> archive(const FileUrl &url, OperationContext context)
 {
     const auto zip = ZipReader::open(url);
     if (!zip)
         return std::nullopt;
     QStringList names;
     for (const QString &name : zip->names()) {
+        if (context.isCancelled())
+            break;
         if (name.startsWith(u"__MACOSX") || name.endsWith(u'/') || name.endsWith(u".DS_Store"))
             continue;
         names.append(name.sliced(name.lastIndexOf(u'/') + 1));
@@ -44,4 +46,4 @@ std::optional<FileContent> archive(const FileUrl &url)
     return content;
 }
 
-} // namespace pellam::Formats
+} // namespace pellam::ArchiveReading

@@ -7,7 +7,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace pellam::Formats {
+namespace pellam::BookReading {
 namespace {
 
 // The searches below stand for the patterns full-path="([^"]+)", <itemref[^>]*idref="([^"]+)",
@@ -104,20 +104,24 @@ std::optional<QString> entryAsText(const ZipReader &zip, const QString &name)
     return bytes ? std::optional(MarkupText::entryText(*bytes)) : std::nullopt;
 }
 
-std::optional<QString> packagePath(const ZipReader &zip)
+std::optional<QString> packagePath(const ZipReader &zip, const OperationContext &context)
 {
     const QString container = entryAsText(zip, u"META-INF/container.xml"_s).value_or(QString());
     if (const auto found = quotedAfter(container, u"full-path=\""_s))
         return found->captured;
     for (const QString &name : zip.names()) {
+        if (context.isCancelled())
+            return std::nullopt;
         if (name.endsWith(u".opf"))
             return name;
     }
     return std::nullopt;
 }
 
-QString firstChapter(const ZipReader &zip, const QString &opf, const QString &package)
+QString firstChapter(const ZipReader &zip, const QString &opf, const QString &package, const OperationContext &context)
 {
+    if (context.isCancelled())
+        return {};
     const auto reference = firstItemRef(opf);
     if (!reference)
         return {};
@@ -133,12 +137,12 @@ QString firstChapter(const ZipReader &zip, const QString &opf, const QString &pa
 
 } // namespace
 
-std::optional<FileContent> book(const FileUrl &url)
+std::optional<FileContent> book(const FileUrl &url, OperationContext context)
 {
     const auto zip = ZipReader::open(url);
     if (!zip)
         return std::nullopt;
-    const auto package = packagePath(*zip);
+    const auto package = packagePath(*zip, context);
     const auto opf = package ? entryAsText(*zip, *package) : std::nullopt;
     if (!opf)
         return std::nullopt;
@@ -153,9 +157,9 @@ std::optional<FileContent> book(const FileUrl &url)
     }
     if (!creators.isEmpty())
         lines.append(u"by "_s + creators.first());
-    lines.append(ContentReader::stripTags(firstChapter(*zip, *opf, *package)));
+    lines.append(TextReading::stripTags(firstChapter(*zip, *opf, *package, context)));
     content.text = lines.join(u'\n');
     return content;
 }
 
-} // namespace pellam::Formats
+} // namespace pellam::BookReading

@@ -10,7 +10,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace pellam::Formats {
+namespace pellam::CalendarReading {
 namespace {
 
 std::optional<QString> firstValue(const QList<Field> &list, const QString &name)
@@ -98,4 +98,4 @@ std::optional<FileContent> contact(const FileUrl &url)
     return content;
 }
 
-} // namespace pellam::Formats
+} // namespace pellam::CalendarReading

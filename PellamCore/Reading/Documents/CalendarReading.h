@@ -11,7 +11,7 @@
 #include <utility>
 
 // Synchronous and stateless: any thread may call these; none throws.
-namespace pellam::Formats {
+namespace pellam::CalendarReading {
 
 // One unfolded content line: the name upper-cased without its parameters, the value with "\n" and "\," unescaped.
 using Field = std::pair<QString, QString>;
@@ -31,4 +31,4 @@ std::optional<FileContent> calendar(const FileUrl &url);
 // The formatted name as title; name, organisation and job title as text. Nothing without a formatted name.
 std::optional<FileContent> contact(const FileUrl &url);
 
-} // namespace pellam::Formats
+} // namespace pellam::CalendarReading

@@ -11,7 +11,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace pellam::Formats {
+namespace pellam::MailReading {
 namespace {
 
 // Base64 as the platform's strict decoder takes it: whole groups of four, nothing outside the alphabet.
@@ -149,7 +149,7 @@ QString bodyText(const QString &body, const QString &contentType, const QString 
     } else {
         text = body;
     }
-    return type.startsWith(u"text/html") ? ContentReader::stripTags(text) : text;
+    return type.startsWith(u"text/html") ? TextReading::stripTags(text) : text;
 }
 
 } // namespace
@@ -282,4 +282,4 @@ QString bodyText(const QString &body, const QString &contentType, const QString 
     return bodyText(body, contentType, encoding, 0);
 }
 
-} // namespace pellam::Formats
+} // namespace pellam::MailReading

@@ -11,7 +11,7 @@
 
 // A compact reader of Internet messages of its own; all text is taken as UTF-8, declared character sets are not
 // consulted. Synchronous and stateless: any thread may call these; none throws.
-namespace pellam::Formats {
+namespace pellam::MailReading {
 
 // Only this much of a message file is read; the subject and sender are cut to this many characters before decoding.
 inline constexpr qint64 mostMailBytes = 2'097'152;
@@ -46,4 +46,4 @@ std::optional<QString> displayName(const QString &from);
 // The readable text of a body: the best text part of a multipart body, transfer encodings undone, HTML stripped.
 QString bodyText(const QString &body, const QString &contentType, const QString &encoding);
 
-} // namespace pellam::Formats
+} // namespace pellam::MailReading

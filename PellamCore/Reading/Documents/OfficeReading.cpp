@@ -4,14 +4,12 @@
 #include "Reading/Documents/MarkupText.h"
 #include "Reading/Documents/ZipReader.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace pellam::Formats {
+namespace pellam::OfficeReading {
 namespace {
 
 constexpr int sheetsRead = 2;
@@ -104,7 +102,7 @@ std::optional<QByteArray> packageFile(const QString &path)
 
 } // namespace
 
-std::optional<QString> xlsx(const FileUrl &url)
+std::optional<QString> xlsx(const FileUrl &url, OperationContext context)
 {
     const auto zip = ZipReader::open(url);
     if (!zip)
@@ -114,10 +112,14 @@ std::optional<QString> xlsx(const FileUrl &url)
 
     QStringList lines;
     for (const QString &sheet : numberedEntries(*zip, u"xl/worksheets/sheet"_s).mid(0, sheetsRead)) {
+        if (context.isCancelled())
+            break;
         const auto xml = entryAsText(*zip, sheet);
         if (!xml)
             continue;
         for (const QString &row : MarkupText::rawElements(*xml, u"row"_s, rowsPerSheet)) {
+            if (context.isCancelled())
+                break;
             QStringList values;
             for (const Cell &cell : cells(row)) {
                 if (auto value = cellValue(cell, shared))
@@ -132,7 +134,7 @@ std::optional<QString> xlsx(const FileUrl &url)
     return lines.join(u'\n');
 }
 
-std::optional<Slides> pptx(const FileUrl &url)
+std::optional<Slides> pptx(const FileUrl &url, OperationContext context)
 {
     const auto zip = ZipReader::open(url);
     if (!zip)
@@ -140,6 +142,8 @@ std::optional<Slides> pptx(const FileUrl &url)
     Slides slides;
     QStringList lines;
     for (const QString &slide : numberedEntries(*zip, u"ppt/slides/slide"_s).mid(0, slidesRead)) {
+        if (context.isCancelled())
+            break;
         const auto xml = entryAsText(*zip, slide);
         if (!xml)
             continue;
@@ -191,31 +195,28 @@ std::optional<QString> wordDocument(const FileUrl &url)
     return paragraphs.join(u'\n');
 }
 
-QImage iWorkPreview(const FileUrl &url)
+QImage iWorkPreview(const FileUrl &url, OperationContext context)
 {
     static const QStringList candidates{u"preview.jpg"_s, u"QuickLook/Thumbnail.jpg"_s, u"preview-web.jpg"_s,
                                         u"QuickLook/Preview.jpg"_s};
     std::optional<QByteArray> bytes;
     if (QFileInfo(url.path()).isDir()) {
-        for (qsizetype k = 0; k < candidates.size() && !bytes; ++k)
+        for (qsizetype k = 0; k < candidates.size() && !bytes && !context.isCancelled(); ++k)
             bytes = packageFile(url.appending(candidates.at(k)).path());
     } else if (const auto zip = ZipReader::open(url)) {
-        for (qsizetype k = 0; k < candidates.size() && !bytes; ++k)
+        for (qsizetype k = 0; k < candidates.size() && !bytes && !context.isCancelled(); ++k)
             bytes = zip->read(candidates.at(k));
     }
     if (!bytes)
         return {};
-    QBuffer buffer(&*bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return reader.read();
+    return QImage::fromData(*bytes);
 }
 
-QString previewText(const FileUrl &url)
+std::optional<QString> previewText(const FileUrl &url, OperationContext context)
 {
-    const QImage picture = iWorkPreview(url);
+    const QImage picture = iWorkPreview(url, context);
     if (picture.isNull())
-        return {};
+        return std::nullopt;
     return linesIn(picture).join(u'\n');
 }
 
@@ -224,4 +225,4 @@ QStringList linesIn(const QImage &)
     return {};
 }
 
-} // namespace pellam::Formats
+} // namespace pellam::OfficeReading

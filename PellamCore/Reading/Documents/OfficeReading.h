@@ -1,6 +1,7 @@
 // Office Open XML workbooks and presentations, OpenDocument files and iWork preview pictures.
 #pragma once
 
+#include "Async/OperationContext.h"
 #include "Foundation/FileUrl.h"
 
 #include <QImage>
@@ -8,12 +9,13 @@
 
 #include <optional>
 
-// Synchronous readers: any thread may call them; none throws. Zip entries come through ZipReader with its limits.
-namespace pellam::Formats {
+// Synchronous readers: any thread may call them; none throws. Zip entries come through ZipReader with its limits. A
+// cancelled context ends the loops over entries, sheets, rows and slides: a reader then gives what it read so far.
+namespace pellam::OfficeReading {
 
 // The first two sheets (sorted "sheet2" before "sheet10"), at most 400 rows each and a soft stop after 300 lines:
 // one line per row with values, the values joined by tabs. Nothing when the file is no zip archive.
-std::optional<QString> xlsx(const FileUrl &url);
+std::optional<QString> xlsx(const FileUrl &url, OperationContext context);
 
 struct Slides
 {
@@ -24,7 +26,7 @@ struct Slides
 };
 
 // Nothing when the file is no zip archive.
-std::optional<Slides> pptx(const FileUrl &url);
+std::optional<Slides> pptx(const FileUrl &url, OperationContext context);
 
 // The headings, then the paragraphs, of "content.xml", one per line; nothing when that entry can't be read.
 std::optional<QString> openDocument(const FileUrl &url);
@@ -34,12 +36,13 @@ std::optional<QString> wordDocument(const FileUrl &url);
 
 // The preview picture stored in an iWork document (a zip archive or a package folder); a null image when there is
 // none or it doesn't decode.
-QImage iWorkPreview(const FileUrl &url);
+QImage iWorkPreview(const FileUrl &url, OperationContext context);
 
-// The lines of text read from an iWork document's preview picture, joined by "\n".
-QString previewText(const FileUrl &url);
+// The lines of text read from an iWork document's preview picture, joined by "\n"; nothing when the document has
+// no preview picture that decodes.
+std::optional<QString> previewText(const FileUrl &url, OperationContext context);
 
 // The lines of text in a picture. Picture text recognition is not part of this build yet: it gives no lines.
 QStringList linesIn(const QImage &picture);
 
-} // namespace pellam::Formats
+} // namespace pellam::OfficeReading

@@ -1,15 +1,24 @@
-// Old binary Excel and PowerPoint files, read by the catdoc tools run as child processes.
+// Old binary Word, Excel and PowerPoint files, read by the catdoc tools run as child processes.
 #include "Reading/Documents/OldOfficeReading.h"
 
-#include "Reading/Documents/MarkupText.h"
-#include "Reading/Documents/TextReading.h"
+#include "Foundation/Logging.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace pellam::Formats {
+namespace pellam::OldOfficeReading {
+namespace {
+
+// One line for a run that gave nothing: the tool, the file it was given and the reason.
+void logFailure(const ToolRun &run, const QString &reason)
+{
+    qCWarning(logReading) << "Old Office file" << run.arguments.value(run.arguments.size() - 1) << "not read by"
+                          << run.program << ":" << reason;
+}
+
+} // namespace
 
 std::optional<QByteArray> runTool(const ToolRun &run)
 {
@@ -20,8 +29,10 @@ std::optional<QByteArray> runTool(const ToolRun &run)
     process.setStandardErrorFile(QProcess::nullDevice());
     const QDeadlineTimer deadline(run.milliseconds);
     process.start(QIODevice::ReadOnly);
-    if (!process.waitForStarted(int(deadline.remainingTime())))
+    if (!process.waitForStarted(int(deadline.remainingTime()))) {
+        logFailure(run, process.errorString());
         return std::nullopt;
+    }
 
     QByteArray output;
     bool late = false;
@@ -33,17 +44,25 @@ std::optional<QByteArray> runTool(const ToolRun &run)
         output += process.read(run.mostBytes - output.size());
     }
     const bool cut = output.size() >= run.mostBytes;
+    bool ended = true;
     if (process.state() != QProcess::NotRunning) {
         process.kill();
-        process.waitForFinished(1000);
+        ended = process.waitForFinished(1000);
     }
-    if (late)
+    if (late) {
+        logFailure(run, u"no answer within %1 ms"_s.arg(run.milliseconds));
         return std::nullopt;
+    }
+    if (!ended)
+        logFailure(run, u"the tool, stopped after its output was cut, did not end"_s);
     if (cut)
         return output;
     output += process.read(run.mostBytes - output.size());
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        logFailure(run, process.exitStatus() == QProcess::NormalExit ? u"exit code %1"_s.arg(process.exitCode())
+                                                                     : u"the tool crashed"_s);
         return std::nullopt;
+    }
     return output;
 }
 
@@ -72,4 +91,4 @@ QString oldOfficeText(const FileUrl &url, const QString &extension)
     return oldOfficeText(oldOfficeTool(url, extension));
 }
 
-} // namespace pellam::Formats
+} // namespace pellam::OldOfficeReading

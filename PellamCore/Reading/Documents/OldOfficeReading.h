@@ -11,7 +11,7 @@
 
 // The tools run with plain arguments (never a shell), standard input and error closed, under a time limit and a cap
 // on the output read. Synchronous: the calling thread waits for the child; call it from a pool thread.
-namespace pellam::Formats {
+namespace pellam::OldOfficeReading {
 
 struct ToolRun
 {
@@ -24,7 +24,7 @@ struct ToolRun
 };
 
 // What the tool wrote to its standard output, cut at `mostBytes`. Nothing when it can't be started, runs past its
-// time limit, crashes or exits with a failure code.
+// time limit, crashes or exits with a failure code; each such run leaves one line in logReading.
 std::optional<QByteArray> runTool(const ToolRun &run);
 
 // The run that reads an old Office file of that lower-cased extension: xls2csv for workbooks, catdoc for Word
@@ -36,4 +36,4 @@ ToolRun oldOfficeTool(const FileUrl &url, const QString &extension);
 QString oldOfficeText(const ToolRun &run);
 QString oldOfficeText(const FileUrl &url, const QString &extension);
 
-} // namespace pellam::Formats
+} // namespace pellam::OldOfficeReading

@@ -13,7 +13,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace pellam::Formats {
+namespace pellam::PassReading {
 namespace {
 
 std::optional<QString> textAt(const QJsonObject &object, const QString &key)
@@ -55,7 +55,7 @@ bool hasSeveralWords(const QString &text)
 
 } // namespace
 
-std::optional<FileContent> pass(const FileUrl &url)
+std::optional<FileContent> pass(const FileUrl &url, OperationContext context)
 {
     const auto zip = ZipReader::open(url);
     const auto bytes = zip ? zip->read(u"pass.json"_s) : std::nullopt;
@@ -85,6 +85,8 @@ std::optional<FileContent> pass(const FileUrl &url)
     static const QStringList groups{u"headerFields"_s, u"primaryFields"_s, u"secondaryFields"_s, u"auxiliaryFields"_s,
                                     u"backFields"_s};
     for (const auto &[key, label] : styles) {
+        if (context.isCancelled())
+            break;
         if (!root.value(key).isObject())
             continue;
         const QJsonObject style = root.value(key).toObject();
@@ -108,4 +110,4 @@ std::optional<FileContent> pass(const FileUrl &url)
     return content;
 }
 
-} // namespace pellam::Formats
+} // namespace pellam::PassReading

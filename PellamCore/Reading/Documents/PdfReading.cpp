@@ -2,6 +2,7 @@
 #include "Reading/Documents/PdfReading.h"
 
 #include "Async/Async.h"
+#include "Foundation/Logging.h"
 #include "Foundation/UnicodeText.h"
 #include "Reading/Pictures/Eyes.h"
 #include "Reading/Pictures/PaperPictures.h"
@@ -19,7 +20,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace pellam::ContentReader {
+namespace pellam::PdfReading {
 
 namespace {
 
@@ -44,10 +45,13 @@ void silencePoppler()
     std::call_once(once, [] { poppler::set_debug_error_function([](const std::string &, void *) {}, nullptr); });
 }
 
-std::shared_ptr<poppler::document> openDocument(const QString &path)
+std::shared_ptr<poppler::document> openDocument(const FileUrl &url)
 {
     silencePoppler();
-    return std::shared_ptr<poppler::document>(poppler::document::load_from_file(QFile::encodeName(path).toStdString()));
+    std::shared_ptr<poppler::document> document(poppler::document::load_from_file(url.nativePath().toStdString()));
+    if (!document)
+        qCWarning(logReading) << "PDF" << url.path() << "not read: poppler can't open it as a PDF";
+    return document;
 }
 
 std::unique_ptr<poppler::page> pageAt(const poppler::document &document, int index)
@@ -113,7 +117,7 @@ std::optional<int> statedPageCount(const QString &path)
 
 // Steps up to the text layer, on one thread: page count, lock, title, the first pages' text, the last page's end,
 // the first page's headings.
-void readTextLayer(poppler::document &document, const QString &path, TextLayer &layer)
+void readTextLayer(poppler::document &document, const QString &path, const OperationContext &context, TextLayer &layer)
 {
     FileContent &content = layer.content;
     // unlock() answers whether the document is still locked. A locked document knows no pages: asking crashes.
@@ -128,12 +132,16 @@ void readTextLayer(poppler::document &document, const QString &path, TextLayer &
         content.documentTitle = cleanDocumentTitle(title);
 
     QString text;
-    for (int index = 0; index < std::min(count, textPages); ++index) {
+    for (int index = 0; index < std::min(count, textPages) && !context.isCancelled(); ++index) {
         if (graphemeCount(text) > textRoom)
             continue;
         if (const auto page = pageAt(document, index))
             text += pageText(*page);
         text += u'\n';
+    }
+    if (context.isCancelled()) {
+        layer.text = std::move(text);
+        return;
     }
     if (count >= 4) {
         if (const auto last = pageAt(document, count - 1)) {
@@ -156,11 +164,13 @@ bool isCoverSheet(const QString &firstPageText)
 }
 
 // Design of a scanned PDF's reading (its text layer was dropped):
-//  1. For page 0, then page 1 only under the cover-sheet rule: draw the page on the pool, read the picture.
+//  1. For page 0, then page 1 only under the cover-sheet rule, while the context isn't cancelled: draw the page on
+//     the parser pool, read the picture.
 //  2. A page that gives no reading is noted as missed; a drawn page 0 that was read gives the headings and the
 //     page kind.
 //  3. `wordsMissed` is set when a page was missed and no text came at all, so the reading is tried again later.
-QCoro::Task<FileContent> readScannedPages(std::shared_ptr<poppler::document> document, FileContent content)
+QCoro::Task<FileContent> readScannedPages(std::shared_ptr<poppler::document> document, FileContent content,
+                                          OperationContext context)
 {
     content.scanned = true;
     QString text;
@@ -168,9 +178,9 @@ QCoro::Task<FileContent> readScannedPages(std::shared_ptr<poppler::document> doc
     bool missed = false;
     const int count = content.pageCount.value_or(0);
     for (int index = 0; index < std::min(count, scannedPagesRead); ++index) {
-        if (index == 1 && !isCoverSheet(firstPageText))
+        if (context.isCancelled() || (index == 1 && !isCoverSheet(firstPageText)))
             break;
-        const QImage picture = co_await onPool([document, index] {
+        const QImage picture = co_await onParserPool([document, index] {
             const auto page = pageAt(*document, index);
             return page ? pagePicture(*page) : QImage();
         });
@@ -217,26 +227,26 @@ QString pathExtension(const QString &title)
 
 } // namespace
 
-QCoro::Task<FileContent> readPDF(FileUrl url)
+QCoro::Task<FileContent> readPDF(FileUrl url, OperationContext context)
 {
-    const QString path = url.path();
-    TextLayer layer = co_await onPool([path] {
+    TextLayer layer = co_await onParserPool([url, context] {
         TextLayer read;
-        read.document = openDocument(path);
+        read.document = openDocument(url);
         if (read.document)
-            readTextLayer(*read.document, path, read);
+            readTextLayer(*read.document, url.path(), context, read);
         return read;
     });
     if (!layer.document || layer.content.locked.value_or(false))
         co_return layer.content;
 
-    if (layer.hasText) {
+    // A reading given up on keeps the text it has: too little of it says nothing about a scan.
+    if (layer.hasText || context.isCancelled()) {
         // Printed codes of a ticket or bill and an embedded e-invoice are read here once the code reader exists.
-        layer.content.text = pellam(layer.text);
+        layer.content.text = TextReading::pellam(layer.text);
         co_return layer.content;
     }
-    FileContent content = co_await readScannedPages(layer.document, std::move(layer.content));
-    content.text = pellam(content.text);
+    FileContent content = co_await readScannedPages(layer.document, std::move(layer.content), context);
+    content.text = TextReading::pellam(content.text);
     co_return content;
 }
 
@@ -267,11 +277,11 @@ std::optional<QString> cleanDocumentTitle(const QString &title)
     return cleaned;
 }
 
-QList<TypedLine> typedLines(const poppler::page &page)
+QList<TextReading::TypedLine> typedLines(const poppler::page &page)
 {
     // Words come in reading order; a word that does not sit on the previous word's line, or starts left of it,
     // begins a new line.
-    QList<TypedLine> lines;
+    QList<TextReading::TypedLine> lines;
     std::optional<poppler::rectf> previous;
     for (const poppler::text_box &box : page.text_list(poppler::page::text_list_include_font)) {
         const poppler::rectf bounds = box.bbox();
@@ -295,7 +305,7 @@ QList<TypedLine> typedLines(const poppler::page &page)
 
 QStringList headings(const poppler::page &page)
 {
-    return headings(typedLines(page));
+    return TextReading::headings(typedLines(page));
 }
 
 QImage pagePicture(const poppler::page &page)
@@ -318,4 +328,4 @@ QImage pagePicture(const poppler::page &page)
         .copy();
 }
 
-} // namespace pellam::ContentReader
+} // namespace pellam::PdfReading

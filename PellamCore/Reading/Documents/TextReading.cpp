@@ -1,6 +1,7 @@
 // Reading text, web and rich-text files, and the clean-up every reader applies before text is kept.
 #include "Reading/Documents/TextReading.h"
 
+#include "Foundation/Logging.h"
 #include "Foundation/UnicodeText.h"
 #include "Reading/Documents/Classifier.h"
 #include "Reading/Documents/RtfReader.h"
@@ -269,7 +270,7 @@ constexpr qsizetype headingsKept = 4;
 
 } // namespace
 
-namespace ContentReader {
+namespace TextReading {
 
 std::optional<QString> readPrefix(const FileUrl &url)
 {
@@ -424,6 +425,8 @@ FileContent readWebPage(const FileUrl &url)
     FileContent content;
     if (const auto page = readPrefix(url))
         content.text = pellam(stripTags(*page));
+    else
+        qCWarning(logReading) << "Web page" << url.path() << "not read: it can't be opened or read";
     return content;
 }
 
@@ -432,6 +435,8 @@ FileContent readRichText(const FileUrl &url)
     FileContent content;
     if (const auto text = RtfReader::plainText(url))
         content.text = pellam(*text);
+    else
+        qCWarning(logReading) << "Rich text" << url.path() << "not read: it can't be read or holds no RTF";
     return content;
 }
 
@@ -440,9 +445,11 @@ FileContent readPlainText(const FileUrl &url)
     FileContent content;
     if (const auto text = readPrefix(url))
         content.text = pellam(*text);
+    else
+        qCWarning(logReading) << "Text file" << url.path() << "not read: it can't be opened or read";
     return content;
 }
 
-} // namespace ContentReader
+} // namespace TextReading
 
 } // namespace pellam

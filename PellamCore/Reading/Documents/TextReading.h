@@ -10,9 +10,8 @@
 
 #include <optional>
 
-// The content reader is a namespace of operations without state; each reading topic declares its part of it in its
-// own header. Everything here is synchronous, pure or reading one file, and safe to call from any thread.
-namespace pellam::ContentReader {
+// Operations without state. Everything here is synchronous, pure or reading one file, and safe to call from any thread.
+namespace pellam::TextReading {
 
 // Web and text files are never read beyond this many bytes.
 inline constexpr qsizetype prefixBytes = 65536;
@@ -54,10 +53,10 @@ struct TypedLine
 // blank lines are passed over and only the first 60 others are looked at.
 QStringList headings(const QList<TypedLine> &lines);
 
-// The three text branches of the dispatch. Each sets only `text` and gives an empty record when the file can't be
-// read. A rich-text file is an RTF document or an RTFD folder (its "TXT.rtf").
+// The three text readers of the reader table. Each sets only `text` and gives an empty record, and one line in
+// logReading, when the file can't be read. A rich-text file is an RTF document or an RTFD folder (its "TXT.rtf").
 FileContent readWebPage(const FileUrl &url);
 FileContent readRichText(const FileUrl &url);
 FileContent readPlainText(const FileUrl &url);
 
-} // namespace pellam::ContentReader
+} // namespace pellam::TextReading

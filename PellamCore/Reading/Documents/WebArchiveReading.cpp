@@ -14,7 +14,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace pellam::Formats {
+namespace pellam::WebArchiveReading {
 namespace {
 
 bool isWordAt(const QString &text, qsizetype at)
@@ -22,9 +22,7 @@ bool isWordAt(const QString &text, qsizetype at)
     return at < text.size() && (text.at(at).isLetterOrNumber() || text.at(at) == u'_');
 }
 
-// The naming engine's test of unclear names is not part of this build yet: every title that isn't empty is kept.
 // libplist parses XML property lists recursively too: a hostile nesting would end the program.
-
 bool nestsTooDeeply(QByteArrayView xml)
 {
     int depth = 0;
@@ -45,6 +43,7 @@ bool nestsTooDeeply(QByteArrayView xml)
     return false;
 }
 
+// The naming engine's test of unclear names is not part of this build yet: every title that isn't empty is kept.
 bool saysNothing(const QString &)
 {
     return false;
@@ -72,7 +71,7 @@ std::optional<QString> pageTitle(const QString &html)
     const qsizetype close = open < 0 ? -1 : html.indexOf(u"</title>", open + 1, Qt::CaseInsensitive);
     if (close < 0)
         return std::nullopt;
-    const QString title = ContentReader::stripTags(html.sliced(at, close + 8 - at)).trimmed();
+    const QString title = TextReading::stripTags(html.sliced(at, close + 8 - at)).trimmed();
     if (title.isEmpty() || saysNothing(title))
         return std::nullopt;
     return title;
@@ -108,7 +107,7 @@ std::optional<FileContent> webArchive(const FileUrl &url)
 
     FileContent content;
     content.documentTitle = pageTitle(*html);
-    content.text = ContentReader::stripTags(withoutHiddenBlocks(*html));
+    content.text = TextReading::stripTags(withoutHiddenBlocks(*html));
     return content;
 }
 
@@ -164,4 +163,4 @@ QString withoutHiddenBlocks(const QString &html)
     return kept;
 }
 
-} // namespace pellam::Formats
+} // namespace pellam::WebArchiveReading

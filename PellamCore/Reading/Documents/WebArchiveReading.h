@@ -10,7 +10,7 @@
 #include <optional>
 
 // Synchronous and stateless: any thread may call these; none throws.
-namespace pellam::Formats {
+namespace pellam::WebArchiveReading {
 
 // Files of this size and more are not parsed; of the page's data only the first `mostPageBytes` are decoded.
 inline constexpr qint64 mostWebArchiveBytes = 50'000'000;
@@ -25,4 +25,4 @@ std::optional<QVariant> propertyList(QByteArrayView bytes);
 // `html` with every script, style and head block (any letter case) made a line break.
 QString withoutHiddenBlocks(const QString &html);
 
-} // namespace pellam::Formats
+} // namespace pellam::WebArchiveReading

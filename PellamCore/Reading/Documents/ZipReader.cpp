@@ -1,13 +1,13 @@
 // The zip reader: mapping, the central-directory walk, slicing entries and raw inflation through zlib.
 #include "Reading/Documents/ZipReader.h"
 
-#include <QFile>
+#include "Platform/FileDescriptor.h"
+
 #include <zlib.h>
 
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <limits>
@@ -18,17 +18,16 @@ namespace pellam {
 class ZipReader::Mapping
 {
 public:
-    static std::shared_ptr<const Mapping> of(const QString &path)
+    static std::shared_ptr<const Mapping> of(const FileUrl &url)
     {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0)
+        const FileDescriptor file(::open(url.nativePath().constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        if (!file)
             return nullptr;
         struct stat status = {};
         void *address = MAP_FAILED;
-        // Only regular files: a FIFO or device would block or never end.
-        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
-            address = ::mmap(nullptr, size_t(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        ::close(fd);
+        // Only regular files: a FIFO or device would block or never end. The mapping outlives the descriptor.
+        if (::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+            address = ::mmap(nullptr, size_t(status.st_size), PROT_READ, MAP_PRIVATE, file.get(), 0);
         if (address == MAP_FAILED)
             return nullptr;
         return std::shared_ptr<const Mapping>(new Mapping(address, qint64(status.st_size)));
@@ -122,7 +121,7 @@ ZipReader::ZipReader(std::shared_ptr<const Mapping> mapping, QList<Entry> entrie
 
 std::optional<ZipReader> ZipReader::open(const FileUrl &url)
 {
-    auto mapping = Mapping::of(url.path());
+    auto mapping = Mapping::of(url);
     if (!mapping)
         return std::nullopt;
     const QByteArrayView bytes = mapping->bytes();

@@ -3,9 +3,6 @@
 
 #include "Async/Async.h"
 
-#include <QFile>
-#include <QThreadPool>
-
 #include <cmath>
 #include <memory>
 
@@ -56,7 +53,7 @@ Context open(const FileUrl &url, std::chrono::steady_clock::time_point &deadline
     // reaching anything but local files.
     Options options;
     av_dict_set(&options.dictionary, "protocol_whitelist", "file", 0);
-    const QByteArray location = "file:" + QFile::encodeName(url.path());
+    const QByteArray location = "file:" + url.nativePath();
     // On failure avformat_open_input frees the context itself.
     if (avformat_open_input(&allocated, location.constData(), nullptr, &options.dictionary) < 0)
         return nullptr;
@@ -101,7 +98,7 @@ std::optional<double> read(const FileUrl &url)
 
 QCoro::Task<std::optional<double>> load(FileUrl url)
 {
-    co_return co_await onPool([url] { return read(url); });
+    co_return co_await onParserPool([url] { return read(url); });
 }
 
 } // namespace pellam::MediaDuration

@@ -18,7 +18,7 @@ inline constexpr std::chrono::seconds limit{10};
 // or its duration is unknown, zero, negative or not finite. Only the local file is read, never a link inside it.
 // Blocking: callers on the event loop use load().
 std::optional<double> read(const FileUrl &url);
-// read() on the thread pool.
+// read() on the parser pool: FFmpeg's demuxers are parsers of untrusted files.
 QCoro::Task<std::optional<double>> load(FileUrl url);
 
 } // namespace pellam::MediaDuration

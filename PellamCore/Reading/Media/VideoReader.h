@@ -9,7 +9,7 @@
 
 #include <stdexcept>
 
-// Any thread with an event loop may call these at once; the file is read on the thread pool.
+// Any thread with an event loop may call these at once; the file is read on the parser pool.
 namespace pellam::VideoReader {
 
 // The media framework could give no usable duration for the file.

@@ -7,9 +7,9 @@
 
 #include <QCoroTask>
 
-namespace pellam::ContentReader {
+namespace pellam::PictureReading {
 
 // Never fails. For now, always an empty record.
 QCoro::Task<FileContent> readImage(FileUrl url);
 
-} // namespace pellam::ContentReader
+} // namespace pellam::PictureReading

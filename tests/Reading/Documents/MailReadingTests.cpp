@@ -1,6 +1,6 @@
 // Mail messages written by the test: headers, encoded words, senders, multipart bodies and the read limit.
 #include "Reading/Documents/MailReading.h"
-#include "Reading/Formats.h"
+#include "Reading/ReaderTable.h"
 #include "Support/TempFolder.h"
 
 #include <QElapsedTimer>
@@ -10,7 +10,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
-using namespace pellam::Formats;
+using namespace pellam::MailReading;
 
 namespace {
 
@@ -20,7 +20,7 @@ protected:
     FileContent read(const QByteArray &message, const QString &name = u"message.eml"_s)
     {
         const auto content = email(FileUrl::fromPath(folder.write(name, message)));
-        return content ? finished(*content) : FileContent();
+        return content ? ReaderTable::finished(*content) : FileContent();
     }
 
     test::TempFolder folder;
@@ -145,7 +145,7 @@ TEST_F(MailReadingTest, HugeMessageIsReadOnlyToItsLimit)
     EXPECT_EQ(content->documentTitle, u"Big one"_s);
     EXPECT_LE(content->text.size(), mostMailBytes);
     EXPECT_FALSE(content->text.contains(u"THE END"));
-    EXPECT_LE(finished(*content).text.size(), 2 * mostTextCharacters);
+    EXPECT_LE(ReaderTable::finished(*content).text.size(), 2 * ReaderTable::mostTextCharacters);
     EXPECT_LT(timer.elapsed(), 10000);
 }
 

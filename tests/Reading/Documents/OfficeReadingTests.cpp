@@ -1,7 +1,8 @@
 // Workbooks, presentations, OpenDocument and iWork files written by the test, and the old-Office tool runs.
 #include "Reading/Documents/OfficeReading.h"
 #include "Reading/Documents/OldOfficeReading.h"
-#include "Reading/Formats.h"
+#include "Reading/ReaderTable.h"
+#include "Support/AsyncTest.h"
 #include "Support/TempFolder.h"
 #include "Support/ZipWriting.h"
 
@@ -14,7 +15,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
-using namespace pellam::Formats;
+using namespace pellam::OfficeReading;
+using namespace pellam::OldOfficeReading;
 
 namespace {
 
@@ -55,7 +57,7 @@ TEST_F(OfficeReadingTest, WorkbookCellsOfEachKindMakeTabbedLines)
                                 sheetXml({u"<c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><v>12</v></c>"
                                           "<c t=\"inlineStr\"><is><t>x</t></is></c><c r=\"D1\"/>"_s,
                                           u"<c t=\"s\"><v>7</v></c><c t=\"s\"><v>1</v></c>"_s, u"<c r=\"A3\"/>"_s})}});
-    EXPECT_EQ(xlsx(url), u"Name\t12\tx\n7\tFish & Chips"_s);
+    EXPECT_EQ(xlsx(url, {}), u"Name\t12\tx\n7\tFish & Chips"_s);
 }
 
 TEST_F(OfficeReadingTest, WorkbookReadsTwoSheetsInNumberOrderAndStopsAfter300Lines)
@@ -67,7 +69,7 @@ TEST_F(OfficeReadingTest, WorkbookReadsTwoSheetsInNumberOrderAndStopsAfter300Lin
         u"book.xlsx"_s, {{u"xl/worksheets/sheet10.xml"_s, sheetXml({u"<c><v>ten</v></c>"_s})},
                          {u"xl/worksheets/sheet2.xml"_s, sheetXml({u"<c><v>two</v></c>"_s, u"<c><v>more</v></c>"_s})},
                          {u"xl/worksheets/sheet1.xml"_s, sheetXml(many)}});
-    const QStringList lines = xlsx(url)->split(u'\n');
+    const QStringList lines = xlsx(url, {})->split(u'\n');
     ASSERT_EQ(lines.size(), 302);
     EXPECT_EQ(lines.at(300), u"300"_s);
     EXPECT_EQ(lines.last(), u"two"_s);
@@ -81,7 +83,7 @@ TEST_F(OfficeReadingTest, PresentationTitleComesFromTheFirstSlideWithText)
         {{u"ppt/slides/slide2.xml"_s, "<p:sld><a:t>  Quarterly results </a:t><a:tab/><a:t>Revenue up</a:t></p:sld>"},
          {u"ppt/slides/slide1.xml"_s, "<p:sld><a:t>   </a:t></p:sld>"},
          {u"ppt/slides/slide10.xml"_s, "<p:sld><a:t>Appendix</a:t></p:sld>"}});
-    const auto slides = pptx(url);
+    const auto slides = pptx(url, {});
     ASSERT_TRUE(slides);
     EXPECT_EQ(slides->title, u"Quarterly results"_s);
     EXPECT_EQ(slides->text, u"Quarterly results\nRevenue up\nAppendix"_s);
@@ -100,9 +102,31 @@ TEST_F(OfficeReadingTest, OpenDocumentGivesHeadingsBeforeParagraphs)
 TEST_F(OfficeReadingTest, NotAnArchiveGivesNothing)
 {
     const FileUrl url = FileUrl::fromPath(folder.write(u"fake.xlsx"_s, "not a zip at all"));
-    EXPECT_EQ(xlsx(url), std::nullopt);
-    EXPECT_EQ(pptx(url), std::nullopt);
+    EXPECT_EQ(xlsx(url, {}), std::nullopt);
+    EXPECT_EQ(pptx(url, {}), std::nullopt);
     EXPECT_EQ(openDocument(url), std::nullopt);
+}
+
+TEST_F(OfficeReadingTest, CancelledReadingsStopBeforeTheNextSheetOrSlide)
+{
+    QList<test::ZipMember> sheets;
+    QList<test::ZipMember> slides;
+    for (int k = 1; k <= 40; ++k) {
+        sheets.append({u"xl/worksheets/sheet%1.xml"_s.arg(k), sheetXml({u"<c><v>%1</v></c>"_s.arg(k)})});
+        slides.append({u"ppt/slides/slide%1.xml"_s.arg(k), "<p:sld><a:t>Slide " + QByteArray::number(k) + "</a:t>"});
+    }
+    const FileUrl book = write(u"book.xlsx"_s, sheets);
+    const FileUrl deck = write(u"deck.pptx"_s, slides);
+    EXPECT_EQ(xlsx(book, {}), u"1\n2"_s);
+    EXPECT_EQ(pptx(deck, {})->text.count(u'\n'), 39);
+
+    OperationContext cancelled;
+    cancelled.cancel.cancel();
+    EXPECT_EQ(xlsx(book, cancelled), QString()) << "the archive opens, no sheet is read";
+    const auto given = pptx(deck, cancelled);
+    ASSERT_TRUE(given);
+    EXPECT_EQ(given->text, QString());
+    EXPECT_EQ(given->title, std::nullopt);
 }
 
 TEST_F(OfficeReadingTest, IWorkPreviewIsDecodedFromArchiveOrPackage)
@@ -115,12 +139,12 @@ TEST_F(OfficeReadingTest, IWorkPreviewIsDecodedFromArchiveOrPackage)
     ASSERT_TRUE(picture.save(&buffer, "JPEG"));
 
     const FileUrl zipped = write(u"plan.key"_s, {{u"Data/x.bin"_s, "x"}, {u"QuickLook/Thumbnail.jpg"_s, jpeg}});
-    EXPECT_EQ(iWorkPreview(zipped).size(), QSize(40, 20));
+    EXPECT_EQ(iWorkPreview(zipped, {}).size(), QSize(40, 20));
     folder.write(u"package.pages/preview.jpg"_s, jpeg);
-    EXPECT_EQ(iWorkPreview(FileUrl::fromPath(folder.filePath(u"package.pages"_s))).size(), QSize(40, 20));
-    EXPECT_TRUE(iWorkPreview(write(u"bare.numbers"_s, {{u"Index.zip"_s, "x"}})).isNull());
+    EXPECT_EQ(iWorkPreview(FileUrl::fromPath(folder.filePath(u"package.pages"_s)), {}).size(), QSize(40, 20));
+    EXPECT_TRUE(iWorkPreview(write(u"bare.numbers"_s, {{u"Index.zip"_s, "x"}}), {}).isNull());
     // Picture text recognition is not built yet: a preview gives no text.
-    EXPECT_EQ(previewText(zipped), QString());
+    EXPECT_EQ(previewText(zipped, {}), QString());
 }
 
 TEST_F(OfficeReadingTest, ZipBombSheetIsCutAtTheEntryLimit)
@@ -132,7 +156,7 @@ TEST_F(OfficeReadingTest, ZipBombSheetIsCutAtTheEntryLimit)
                                                {u"xl/worksheets/sheet2.xml"_s, sheetXml({u"<c><v>ok</v></c>"_s})}});
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(xlsx(url), u"ok"_s);
+    EXPECT_EQ(xlsx(url, {}), u"ok"_s);
     EXPECT_LT(timer.elapsed(), 5000);
 }
 
@@ -166,7 +190,7 @@ TEST(OldOfficeToolTest, OutputIsCappedAndGarbageBecomesText)
     const QString garbage = oldOfficeText(ToolRun{u"head"_s, {u"-c"_s, u"200000"_s, u"/dev/urandom"_s}});
     EXPECT_FALSE(garbage.isEmpty());
     EXPECT_FALSE(garbage.contains(u'\f'));
-    EXPECT_LE(finished(FileContent{.text = garbage}).text.size(), 2 * mostTextCharacters);
+    EXPECT_LE(ReaderTable::finished(FileContent{.text = garbage}).text.size(), 2 * ReaderTable::mostTextCharacters);
 
     EXPECT_EQ(oldOfficeText(ToolRun{u"printf"_s, {u"Sheet one\fSheet two"_s}}), u"Sheet one\nSheet two"_s);
 }
@@ -176,6 +200,10 @@ TEST(OldOfficeToolTest, RealToolOnAFileThatIsNoOfficeFileGivesNoText)
     if (QStandardPaths::findExecutable(u"xls2csv"_s).isEmpty())
         GTEST_SKIP() << "xls2csv (catdoc) is not installed; no sample old Excel file can be made here either";
     test::TempFolder folder;
-    const FileUrl url = FileUrl::fromPath(folder.write(u"old.xls"_s, "not an OLE file"));
-    EXPECT_EQ(finished(readByExtension(url, u"xls"_s)).text, QString());
+    FileFacts facts;
+    facts.url = FileUrl::fromPath(folder.write(u"old.xls"_s, "not an OLE file"));
+    facts.fileExtension = u"xls"_s;
+    const ReaderTable::Row *row = ReaderTable::forExtension(facts.fileExtension);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(test::await(row->read(facts, {})).text, QString());
 }

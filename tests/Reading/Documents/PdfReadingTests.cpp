@@ -23,7 +23,7 @@ namespace {
 
 FileContent readPdf(const TempFolder &folder, const QString &name, const QByteArray &bytes)
 {
-    return test::await(ContentReader::readPDF(FileUrl::fromPath(folder.write(name, bytes))));
+    return test::await(PdfReading::readPDF(FileUrl::fromPath(folder.write(name, bytes)), {}));
 }
 
 PdfOptions titled(const QString &title, std::optional<QByteArray> password = std::nullopt)
@@ -100,6 +100,24 @@ TEST(PdfReading, FirstThreePagesAndTheLastPagesEnd)
     EXPECT_TRUE(first.text.contains(QChar(0x2026))); // cut by the clean-up
 }
 
+TEST(PdfReading, CancelledReadingStopsBeforeTheNextPage)
+{
+    const TempFolder folder;
+    const FileUrl url =
+        FileUrl::fromPath(folder.write("four.pdf", samplePdf({textPage(u"alpha"_s, 30), textPage(u"beta"_s, 30),
+                                                              textPage(u"gamma"_s, 30), textPage(u"omega"_s, 40)})));
+    EXPECT_TRUE(test::await(PdfReading::readPDF(url, {})).text.startsWith(u"alpha 0 word"_s));
+
+    OperationContext cancelled;
+    cancelled.cancel.cancel();
+    const FileContent given = test::await(PdfReading::readPDF(url, cancelled));
+    EXPECT_EQ(given.pageCount, 4);
+    EXPECT_TRUE(given.text.isEmpty());
+    EXPECT_TRUE(given.headings.isEmpty());
+    EXPECT_FALSE(given.scanned) << "a reading given up on is no scan";
+    EXPECT_FALSE(given.wordsMissed);
+}
+
 TEST(PdfReading, TitleAndHeadings)
 {
     const TempFolder folder;
@@ -131,7 +149,7 @@ TEST(PdfReading, TypedLinesFollowThePagesLines)
     ASSERT_TRUE(document);
     const std::unique_ptr<poppler::page> first(document->create_page(0));
     ASSERT_TRUE(first);
-    const QList<ContentReader::TypedLine> lines = ContentReader::typedLines(*first);
+    const QList<TextReading::TypedLine> lines = PdfReading::typedLines(*first);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines.at(0).text, u"Big Heading"_s);
     EXPECT_NEAR(lines.at(0).size, 20, 0.5);
@@ -139,7 +157,7 @@ TEST(PdfReading, TypedLinesFollowThePagesLines)
     EXPECT_EQ(lines.at(2).text, u"below"_s);
 
     // The page picture fits 1800 × 1800 with the page's proportions, upright.
-    const QImage portrait = ContentReader::pagePicture(*first);
+    const QImage portrait = PdfReading::pagePicture(*first);
     EXPECT_LE(portrait.width(), 1800);
     EXPECT_LE(portrait.height(), 1800);
     EXPECT_GE(portrait.height(), 1790);
@@ -171,8 +189,8 @@ TEST(PdfReading, DamagedFilesGiveEmptyOrPartialReadings)
 {
     const TempFolder folder;
     EXPECT_FALSE(readPdf(folder, "empty.pdf", QByteArray()).pageCount);
-    EXPECT_FALSE(test::await(ContentReader::readPDF(FileUrl::fromPath(folder.filePath("missing.pdf")))).pageCount);
-    EXPECT_FALSE(test::await(ContentReader::readPDF(FileUrl::fromPath(folder.path()))).pageCount);
+    EXPECT_FALSE(test::await(PdfReading::readPDF(FileUrl::fromPath(folder.filePath("missing.pdf")), {})).pageCount);
+    EXPECT_FALSE(test::await(PdfReading::readPDF(FileUrl::fromPath(folder.path()), {})).pageCount);
 
     QByteArray noise(20000, Qt::Uninitialized);
     QRandomGenerator generator(7);
@@ -226,7 +244,7 @@ TEST(PdfReading, CleanDocumentTitle)
         {long119 + u".pdf"_s, long119},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ContentReader::cleanDocumentTitle(c.title), c.expected) << c.title.toStdString();
+        EXPECT_EQ(PdfReading::cleanDocumentTitle(c.title), c.expected) << c.title.toStdString();
 }
 
 TEST(PdfReading, ReadingMeasuresUsedForPages)

@@ -69,7 +69,7 @@ TEST(TextReading, ReadPrefixDecodesByByteOrderMark)
     };
     for (const Case &c : cases) {
         const auto read =
-            ContentReader::readPrefix(FileUrl::fromPath(folder.write(QString::fromLatin1(c.name), c.bytes)));
+            TextReading::readPrefix(FileUrl::fromPath(folder.write(QString::fromLatin1(c.name), c.bytes)));
         ASSERT_TRUE(read) << c.name;
         EXPECT_EQ(*read, text) << c.name;
         EXPECT_FALSE(read->contains(QChar(0))) << c.name;
@@ -79,8 +79,8 @@ TEST(TextReading, ReadPrefixDecodesByByteOrderMark)
 TEST(TextReading, ReadPrefixReplacesInvalidBytesAndStopsAtTheLimit)
 {
     const TempFolder folder;
-    const auto invalid = ContentReader::readPrefix(FileUrl::fromPath(folder.write("bad.txt", "ab\xFF\xFE"
-                                                                                             "cd")));
+    const auto invalid = TextReading::readPrefix(FileUrl::fromPath(folder.write("bad.txt", "ab\xFF\xFE"
+                                                                                           "cd")));
     ASSERT_TRUE(invalid);
     EXPECT_TRUE(invalid->startsWith(u"ab"));
     EXPECT_TRUE(invalid->endsWith(u"cd"));
@@ -88,14 +88,14 @@ TEST(TextReading, ReadPrefixReplacesInvalidBytesAndStopsAtTheLimit)
 
     // 65535 ASCII bytes, then "é" cut in half by the limit.
     const QByteArray big =
-        QByteArray(ContentReader::prefixBytes - 1, 'x') + QByteArray("\xC3\xA9") + QByteArray(40000, 'y');
-    const auto prefix = ContentReader::readPrefix(FileUrl::fromPath(folder.write("big.txt", big)));
+        QByteArray(TextReading::prefixBytes - 1, 'x') + QByteArray("\xC3\xA9") + QByteArray(40000, 'y');
+    const auto prefix = TextReading::readPrefix(FileUrl::fromPath(folder.write("big.txt", big)));
     ASSERT_TRUE(prefix);
-    EXPECT_EQ(prefix->size(), ContentReader::prefixBytes);
+    EXPECT_EQ(prefix->size(), TextReading::prefixBytes);
     EXPECT_EQ(prefix->back(), QChar(0xFFFD));
     EXPECT_FALSE(prefix->contains(u'y'));
 
-    const auto empty = ContentReader::readPrefix(FileUrl::fromPath(folder.write("empty.txt")));
+    const auto empty = TextReading::readPrefix(FileUrl::fromPath(folder.write("empty.txt")));
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->isEmpty());
 }
@@ -103,9 +103,9 @@ TEST(TextReading, ReadPrefixReplacesInvalidBytesAndStopsAtTheLimit)
 TEST(TextReading, ReadPrefixFailsOnMissingFilesAndFolders)
 {
     const TempFolder folder;
-    EXPECT_FALSE(ContentReader::readPrefix(FileUrl::fromPath(folder.filePath("missing.txt"))));
-    EXPECT_FALSE(ContentReader::readPrefix(FileUrl::fromPath(folder.path())));
-    EXPECT_TRUE(ContentReader::readPlainText(FileUrl::fromPath(folder.filePath("missing.txt"))).text.isEmpty());
+    EXPECT_FALSE(TextReading::readPrefix(FileUrl::fromPath(folder.filePath("missing.txt"))));
+    EXPECT_FALSE(TextReading::readPrefix(FileUrl::fromPath(folder.path())));
+    EXPECT_TRUE(TextReading::readPlainText(FileUrl::fromPath(folder.filePath("missing.txt"))).text.isEmpty());
 }
 
 TEST(TextReading, StripTags)
@@ -126,7 +126,7 @@ TEST(TextReading, StripTags)
         {u"A&nbsp;B &amp; C &amp;nbsp; &lt;"_s, u"A B & C &nbsp; &lt;"_s},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ContentReader::stripTags(c.html), c.expected) << c.html.toStdString();
+        EXPECT_EQ(TextReading::stripTags(c.html), c.expected) << c.html.toStdString();
 }
 
 TEST(TextReading, StripTagsMeansItsFourReplacements)
@@ -143,7 +143,7 @@ TEST(TextReading, StripTagsMeansItsFourReplacements)
         QString html;
         for (int count = 1 + int(random.bounded(24)); count > 0; --count)
             html += pieces.at(random.bounded(pieces.size()));
-        ASSERT_EQ(ContentReader::stripTags(html), strippedByExpressions(html)) << html.toStdString();
+        ASSERT_EQ(TextReading::stripTags(html), strippedByExpressions(html)) << html.toStdString();
     }
 }
 
@@ -170,37 +170,37 @@ TEST(TextReading, StripTagsTakesLinearTimeOnHostileHtml)
     for (const Case &c : cases) {
         QElapsedTimer timer;
         timer.start();
-        const QString text = ContentReader::stripTags(c.html);
+        const QString text = TextReading::stripTags(c.html);
         EXPECT_LT(timer.elapsed(), 2000) << c.name;
         EXPECT_FALSE(text.isEmpty()) << c.name;
     }
-    EXPECT_EQ(ContentReader::stripTags(cases[0].html), cases[0].html);
-    EXPECT_EQ(ContentReader::stripTags(u"<b>x</b>"_s + cases[1].html + u"</script>y"_s), u"x y"_s);
+    EXPECT_EQ(TextReading::stripTags(cases[0].html), cases[0].html);
+    EXPECT_EQ(TextReading::stripTags(u"<b>x</b>"_s + cases[1].html + u"</script>y"_s), u"x y"_s);
 }
 
 TEST(TextReading, PellamNormalisesLinesAndSpaces)
 {
     const QString text = u"  Hello \t  world  \r\n\r\n\n\v\fsecond\u2028third\u0085fourth\u2029 \t \n  end "_s;
-    EXPECT_EQ(ContentReader::pellam(text), u"Hello world\nsecond\nthird\nfourth\nend"_s);
-    EXPECT_EQ(ContentReader::pellam(QString()), QString());
-    EXPECT_EQ(ContentReader::pellam(u" \n\t\n"_s), QString());
+    EXPECT_EQ(TextReading::pellam(text), u"Hello world\nsecond\nthird\nfourth\nend"_s);
+    EXPECT_EQ(TextReading::pellam(QString()), QString());
+    EXPECT_EQ(TextReading::pellam(u" \n\t\n"_s), QString());
 }
 
 TEST(TextReading, PellamCutsLongTextByCharacters)
 {
     const QString exact = repeated(u"a"_s, 6000);
-    EXPECT_EQ(ContentReader::pellam(exact), exact);
+    EXPECT_EQ(TextReading::pellam(exact), exact);
 
     const QString over = repeated(u"h"_s, 4500) + repeated(u"m"_s, 1) + repeated(u"t"_s, 1500);
-    const QString cut = ContentReader::pellam(over);
+    const QString cut = TextReading::pellam(over);
     EXPECT_EQ(cut, repeated(u"h"_s, 4500) + u"\n\u2026\n"_s + repeated(u"t"_s, 1500));
     EXPECT_EQ(graphemeCount(cut), 6003);
 
     // Characters, not code units: 6000 accented letters written as letter + combining mark stay whole.
     const QString combined = repeated(u"e\u0301"_s, 6000);
-    EXPECT_EQ(ContentReader::pellam(combined), combined);
+    EXPECT_EQ(TextReading::pellam(combined), combined);
     const QString combinedOver = repeated(u"e\u0301"_s, 6001);
-    EXPECT_EQ(graphemeCount(ContentReader::pellam(combinedOver)), 6003);
+    EXPECT_EQ(graphemeCount(TextReading::pellam(combinedOver)), 6003);
 }
 
 TEST(TextReading, WithoutMarks)
@@ -227,7 +227,7 @@ TEST(TextReading, WithoutMarks)
         {u"\u2022 ABC Acme Book Company"_s, true, u"Acme Book Company"_s},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ContentReader::withoutMarks(c.line, c.letterhead), c.expected) << c.line.toStdString();
+        EXPECT_EQ(TextReading::withoutMarks(c.line, c.letterhead), c.expected) << c.line.toStdString();
 }
 
 TEST(TextReading, IsMonogram)
@@ -254,50 +254,50 @@ TEST(TextReading, IsMonogram)
         {QString(), u"Acme"_s, false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ContentReader::isMonogram(c.mark, c.name), c.expected)
+        EXPECT_EQ(TextReading::isMonogram(c.mark, c.name), c.expected)
             << c.mark.toStdString() << " / " << c.name.toStdString();
 }
 
 TEST(TextReading, PellamRemovesOneMonogramLineAndLetterheadInitials)
 {
-    EXPECT_EQ(ContentReader::pellam(u"AB\nAcme Books\nInvoice"_s), u"Acme Books\nInvoice"_s);
-    EXPECT_EQ(ContentReader::pellam(u"A\nAce\nInvoice"_s), u"A\nAce\nInvoice"_s);
+    EXPECT_EQ(TextReading::pellam(u"AB\nAcme Books\nInvoice"_s), u"Acme Books\nInvoice"_s);
+    EXPECT_EQ(TextReading::pellam(u"A\nAce\nInvoice"_s), u"A\nAce\nInvoice"_s);
     // Only the first monogram line goes.
-    EXPECT_EQ(ContentReader::pellam(u"AB\nAcme Books\nCD\nCarl Dean"_s), u"Acme Books\nCD\nCarl Dean"_s);
+    EXPECT_EQ(TextReading::pellam(u"AB\nAcme Books\nCD\nCarl Dean"_s), u"Acme Books\nCD\nCarl Dean"_s);
     // A monogram at line 7 is past the lines searched.
-    EXPECT_EQ(ContentReader::pellam(u"1\n2\n3\n4\n5\n6\nAB\nAcme Books"_s), u"1\n2\n3\n4\n5\n6\nAB\nAcme Books"_s);
-    EXPECT_EQ(ContentReader::pellam(u"1\n2\n3\n4\n5\nAB\nAcme Books"_s), u"1\n2\n3\n4\n5\nAcme Books"_s);
+    EXPECT_EQ(TextReading::pellam(u"1\n2\n3\n4\n5\n6\nAB\nAcme Books"_s), u"1\n2\n3\n4\n5\n6\nAB\nAcme Books"_s);
+    EXPECT_EQ(TextReading::pellam(u"1\n2\n3\n4\n5\nAB\nAcme Books"_s), u"1\n2\n3\n4\n5\nAcme Books"_s);
 
     // Initials on line 8 go, on line 9 they stay.
     const QString eight = u"l1\nl2\nl3\nl4\nl5\nl6\nl7\nABC Acme Book Company\nABC Acme Book Company"_s;
-    EXPECT_EQ(ContentReader::pellam(eight), u"l1\nl2\nl3\nl4\nl5\nl6\nl7\nAcme Book Company\nABC Acme Book Company"_s);
+    EXPECT_EQ(TextReading::pellam(eight), u"l1\nl2\nl3\nl4\nl5\nl6\nl7\nAcme Book Company\nABC Acme Book Company"_s);
 }
 
 TEST(TextReading, Headings)
 {
-    using L = ContentReader::TypedLine;
-    EXPECT_TRUE(ContentReader::headings({}).isEmpty());
-    EXPECT_EQ(ContentReader::headings({L{u"  Only line "_s, 10}}), QStringList{u"Only line"_s});
-    EXPECT_TRUE(ContentReader::headings({L{u"a"_s, 0}, L{u"b"_s, 0}}).isEmpty());
+    using L = TextReading::TypedLine;
+    EXPECT_TRUE(TextReading::headings({}).isEmpty());
+    EXPECT_EQ(TextReading::headings({L{u"  Only line "_s, 10}}), QStringList{u"Only line"_s});
+    EXPECT_TRUE(TextReading::headings({L{u"a"_s, 0}, L{u"b"_s, 0}}).isEmpty());
 
     // The median size is 10: lines of at least 12 among the first four count, largest first.
     const QList<L> page{{u"Small"_s, 10},     {u"ABC  Acme  Book Co"_s, 12},
                         {u"Big title"_s, 20}, {u"Body"_s, 10},
                         {u"Body"_s, 10},      {u"Body"_s, 10},
                         {u"Late big"_s, 30}};
-    EXPECT_EQ(ContentReader::headings(page), (QStringList{u"Big title"_s, u"Acme Book Co"_s}));
+    EXPECT_EQ(TextReading::headings(page), (QStringList{u"Big title"_s, u"Acme Book Co"_s}));
 
     // Ten or more lines: the first 2n/5 are candidates, at most four kept; equal sizes keep page order.
     QList<L> long_;
     for (int i = 0; i < 15; ++i)
         long_.append({u"line %1"_s.arg(i), i < 6 ? 14.0 : 10.0});
-    EXPECT_EQ(ContentReader::headings(long_), (QStringList{u"line 0"_s, u"line 1"_s, u"line 2"_s, u"line 3"_s}));
+    EXPECT_EQ(TextReading::headings(long_), (QStringList{u"line 0"_s, u"line 1"_s, u"line 2"_s, u"line 3"_s}));
 
     // Blank lines don't count, and only 60 lines are looked at.
     QList<L> many{{u" \t "_s, 50}, {u"Top"_s, 40}};
     for (int i = 0; i < 100; ++i)
         many.append({u"x"_s, i < 59 ? 10.0 : 100.0});
-    EXPECT_EQ(ContentReader::headings(many), QStringList{u"Top"_s});
+    EXPECT_EQ(TextReading::headings(many), QStringList{u"Top"_s});
 }
 
 TEST(TextReading, JoinsWords)
@@ -320,21 +320,21 @@ TEST(TextReading, TextBranches)
     const QString page =
         folder.write("page.html", "<html><head><style>b{}</style><title>T</title></head>"
                                   "<body><p>\xE2\x80\xA2 Hello <b>wor</b>ld</p><p>Next</p></body></html>");
-    EXPECT_EQ(ContentReader::readWebPage(FileUrl::fromPath(page)).text, u"T\nHello world\nNext"_s);
+    EXPECT_EQ(TextReading::readWebPage(FileUrl::fromPath(page)).text, u"T\nHello world\nNext"_s);
 
     const QString plain = folder.write("notes.txt", "  first   line \r\n\r\n second\tline ");
-    const FileContent content = ContentReader::readPlainText(FileUrl::fromPath(plain));
+    const FileContent content = TextReading::readPlainText(FileUrl::fromPath(plain));
     EXPECT_EQ(content.text, u"first line\nsecond line"_s);
     EXPECT_FALSE(content.wordsMissed);
     EXPECT_FALSE(content.pageCount);
 
     const QString rtf =
         folder.write("letter.rtf", "{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}\\f0 Dear  Sir,\\par Thanks.}");
-    EXPECT_EQ(ContentReader::readRichText(FileUrl::fromPath(rtf)).text, u"Dear Sir,\nThanks."_s);
+    EXPECT_EQ(TextReading::readRichText(FileUrl::fromPath(rtf)).text, u"Dear Sir,\nThanks."_s);
 
     folder.write("Note.rtfd/TXT.rtf", "{\\rtf1 In a folder}");
-    EXPECT_EQ(ContentReader::readRichText(FileUrl::fromPath(folder.filePath("Note.rtfd"))).text, u"In a folder"_s);
+    EXPECT_EQ(TextReading::readRichText(FileUrl::fromPath(folder.filePath("Note.rtfd"))).text, u"In a folder"_s);
 
-    EXPECT_TRUE(ContentReader::readRichText(FileUrl::fromPath(folder.write("fake.rtf", "not rtf"))).text.isEmpty());
-    EXPECT_TRUE(ContentReader::readWebPage(FileUrl::fromPath(folder.filePath("none.html"))).text.isEmpty());
+    EXPECT_TRUE(TextReading::readRichText(FileUrl::fromPath(folder.write("fake.rtf", "not rtf"))).text.isEmpty());
+    EXPECT_TRUE(TextReading::readWebPage(FileUrl::fromPath(folder.filePath("none.html"))).text.isEmpty());
 }
