@@ -1,5 +1,6 @@
 // Listing a folder of 10,000 files, with and without every file's facts, against find(1) over the same folder.
 #include "Files/FileInspector.h"
+#include "Platform/FileDescriptor.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -40,12 +41,10 @@ public:
             const auto &kind = kinds[i % std::size(kinds)];
             const QByteArray path =
                 u"%1/file %2.%3"_s.arg(m_dir.path()).arg(i).arg(QLatin1StringView(kind.extension)).toUtf8();
-            const int fd = open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            if (fd < 0)
-                continue;
-            if (write(fd, kind.bytes.constData(), size_t(kind.bytes.size())) < 0 || futimens(fd, times) != 0)
+            const FileDescriptor fd(open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+            if (!fd || write(fd.get(), kind.bytes.constData(), size_t(kind.bytes.size())) < 0 ||
+                futimens(fd.get(), times) != 0)
                 std::perror("sample file");
-            close(fd);
         }
     }
 

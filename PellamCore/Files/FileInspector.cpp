@@ -2,6 +2,7 @@
 #include "Files/FileInspector.h"
 
 #include "Files/FileSafety.h"
+#include "Foundation/Logging.h"
 #include "Foundation/UnicodeText.h"
 #include "Platform/FirstSeen.h"
 
@@ -15,10 +16,8 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 
-namespace pellam {
+namespace pellam::FileInspector {
 namespace {
-
-using Links = FileSystem::Links;
 
 // A copy still in progress carries this birth date (1984-01-24 08:00 UTC), set by the copying file manager.
 constexpr FileTime copyDate{443779200s};
@@ -34,7 +33,6 @@ constexpr const char *pageAddress = "user.xdg.referrer.url";
 struct Kept
 {
     FileUrl url;
-    QString name;
     FileTime created;
 };
 
@@ -46,7 +44,7 @@ FileTime creationDate(const FileStatus &status)
 
 bool isPartialDownload(const QString &name)
 {
-    return FileInspector::partialExtensions().contains(FileSafety::lowercasedExtension(name));
+    return partialExtensions().contains(FileSafety::lowercasedExtension(name));
 }
 
 // Still being written (modified around now) or copied (the copy stamp as birth date); only a real birth time can
@@ -96,7 +94,7 @@ std::optional<ContentType> sniff(const FileUrl &url, const std::optional<Content
         return declared;
     if (!status || status->size < 8)
         return declared;
-    const QByteArray bytes = system.firstBytes(url.path(), 8);
+    const QByteArray bytes = system.firstBytes(url, 8);
     if (bytes.size() < 4)
         return declared;
     if (bytes.startsWith("%PDF"))
@@ -124,7 +122,7 @@ std::optional<QString> originOf(const QString &text)
 
 std::optional<QByteArray> attribute(const char *name, const FileUrl &url, Links links, const FileSystem &system)
 {
-    std::optional<QByteArray> value = system.extendedAttribute(url.path(), name, links);
+    std::optional<QByteArray> value = system.extendedAttribute(url, name, links);
     if (value && value->isEmpty())
         return std::nullopt;
     return value;
@@ -150,20 +148,20 @@ QStringList originsOf(const FileUrl &url, Links links, const FileSystem &system)
 
 } // namespace
 
-const QSet<QString> &FileInspector::partialExtensions()
+const QSet<QString> &partialExtensions()
 {
     static const QSet<QString> extensions{u"crdownload"_s, u"download"_s,   u"part"_s,   u"partial"_s,
                                           u"tmp"_s,        u"opdownload"_s, u"dtapart"_s};
     return extensions;
 }
 
-FileFacts FileInspector::facts(const FileUrl &url, const FileSystem &system)
+FileFacts facts(const FileUrl &url, const FileSystem &system)
 {
     // One request answers for every file that is no link; a link takes a second for its target.
-    std::optional<FileStatus> status = system.status(url.path(), Links::dontFollow);
+    std::optional<FileStatus> status = system.status(url, Links::dontFollow);
     const bool link = status && status->kind == FileStatus::Kind::symbolicLink;
     if (link)
-        status = system.status(url.path(), Links::follow);
+        status = system.status(url, Links::follow);
     const FileTime lookedUp = system.now();
     FileFacts facts;
     facts.url = url;
@@ -186,21 +184,20 @@ FileFacts FileInspector::facts(const FileUrl &url, const FileSystem &system)
 //     sets aside unfinished ones.
 //  3. With a limit N, the kept list is cut to its N newest whenever it holds more than 2N, so memory stays in
 //     proportion to N however large the folder is. Sorting is stable, so equal dates keep the directory's order.
-FileInspector::Listing FileInspector::listing(const FileUrl &folder, std::optional<int> newest, const QDateTime &now,
-                                              const FileSystem &system)
+Listing listing(const FileUrl &folder, std::optional<int> newest, const QDateTime &now, const FileSystem &system)
 {
     if (newest && *newest < 0)
         throw std::invalid_argument("a listing's count of newest files must not be negative");
     const std::optional<size_t> limit = newest ? std::optional<size_t>(size_t(*newest)) : std::nullopt;
     const FileTime present = toFileTime(now);
-    const QString prefix = folder.path() == "/"_L1 ? folder.path() : folder.path() + u'/';
 
     Listing result;
     std::vector<Kept> kept;
     const auto visit = [&](const QString &name) {
         if (name.startsWith(u'.') || isPartialDownload(name))
             return true;
-        const std::optional<FileStatus> status = system.status(prefix + name, Links::dontFollow);
+        const FileUrl url = folder.appending(name);
+        const std::optional<FileStatus> status = system.status(url, Links::dontFollow);
         if (!status || status->kind != FileStatus::Kind::regular)
             return true;
         if (isUnfinished(*status, present)) {
@@ -208,38 +205,34 @@ FileInspector::Listing FileInspector::listing(const FileUrl &folder, std::option
             return true;
         }
         ++result.total;
-        kept.push_back({{}, name, creationDate(*status)});
+        kept.push_back({url, creationDate(*status)});
         if (limit && kept.size() - 1 >= 2 * *limit)
             keepNewest(kept, limit);
         return true;
     };
-    const std::optional<FileStatus> status = system.status(folder.path(), Links::follow);
-    if (!status || status->kind != FileStatus::Kind::folder || !system.isReadable(folder.path()) ||
-        !system.readFolder(folder.path(), visit))
+    const std::optional<FileStatus> status = system.status(folder, Links::follow);
+    if (!status || status->kind != FileStatus::Kind::folder || !system.isReadable(folder) ||
+        !system.readFolder(folder, visit))
         throw unreadableFolder(folder);
 
     keepNewest(kept, limit);
     // Placeholders are tested only on the files that survived the cut.
-    const size_t dropped = std::erase_if(kept, [&folder](Kept &each) {
-        each.url = folder.appending(each.name);
-        return FileSafety::isPlaceholder(each.url);
-    });
+    const size_t dropped = std::erase_if(kept, [](const Kept &each) { return FileSafety::isPlaceholder(each.url); });
     result.total -= int(dropped);
     result.files = urlsOf(kept);
     return result;
 }
 
-FileInspector::Listing FileInspector::listing(const QList<FileUrl> &among, const QDateTime &now,
-                                              const FileSystem &system)
+Listing listing(const QList<FileUrl> &among, const QDateTime &now, const FileSystem &system)
 {
     const FileTime present = toFileTime(now);
     Listing result;
     result.removed = QList<FileUrl>();
     std::vector<Kept> kept;
     for (const FileUrl &url : among) {
-        const std::optional<FileStatus> status = system.status(url.path(), Links::dontFollow);
-        const bool exists = status && (status->kind != FileStatus::Kind::symbolicLink ||
-                                       system.status(url.path(), Links::follow).has_value());
+        const std::optional<FileStatus> status = system.status(url, Links::dontFollow);
+        const bool exists =
+            status && (status->kind != FileStatus::Kind::symbolicLink || system.status(url, Links::follow).has_value());
         if (!exists) {
             result.removed->append(url);
             continue;
@@ -252,30 +245,29 @@ FileInspector::Listing FileInspector::listing(const QList<FileUrl> &among, const
             continue;
         }
         if (!partial && !FileSafety::isPlaceholder(url))
-            kept.push_back({url, {}, creationDate(*status)});
+            kept.push_back({url, creationDate(*status)});
     }
     keepNewest(kept, std::nullopt);
     result.files = urlsOf(kept);
     return result;
 }
 
-QList<FileUrl> FileInspector::candidates(const FileUrl &folder, const QDateTime &now, const FileSystem &system)
+QList<FileUrl> candidates(const FileUrl &folder, const QDateTime &now, const FileSystem &system)
 {
     if (FileSafety::isProject(folder, system))
         return {};
     return listing(folder, std::nullopt, now, system).files;
 }
 
-QList<FileUrl> FileInspector::arrivals(const FileUrl &folder, const QDateTime &since, const QDateTime &now,
-                                       const FileSystem &system)
+QList<FileUrl> arrivals(const FileUrl &folder, const QDateTime &since, const QDateTime &now, const FileSystem &system)
 {
     if (FileSafety::isProject(folder, system))
         return {};
     return arrivals(listing(folder, arrivalsCap, now, system).files, since, now, system);
 }
 
-QList<FileUrl> FileInspector::arrivals(const QList<FileUrl> &among, const QDateTime &since, const QDateTime &now,
-                                       const FileSystem &system)
+QList<FileUrl> arrivals(const QList<FileUrl> &among, const QDateTime &since, const QDateTime &now,
+                        const FileSystem &system)
 {
     QList<FileUrl> arrived;
     for (const FileUrl &url : listing(among, now, system).files) {
@@ -286,47 +278,47 @@ QList<FileUrl> FileInspector::arrivals(const QList<FileUrl> &among, const QDateT
     return arrived;
 }
 
-bool FileInspector::hasUnfinishedFiles(const FileUrl &folder, const QDateTime &now, const FileSystem &system)
+bool hasUnfinishedFiles(const FileUrl &folder, const QDateTime &now, const FileSystem &system)
 {
     try {
         return listing(folder, 1, now, system).unfinished;
-    } catch (const std::system_error &) {
+    } catch (const std::system_error &error) {
+        qCWarning(logFiles) << "Folder" << folder.path() << "not looked at for unfinished files:" << error.what();
         return false;
     }
 }
 
-std::optional<QDateTime> FileInspector::dateAdded(const FileUrl &url, const FileSystem &system)
+std::optional<QDateTime> dateAdded(const FileUrl &url, const FileSystem &system)
 {
-    const std::optional<FileStatus> status = system.status(url.path(), Links::dontFollow);
+    const std::optional<FileStatus> status = system.status(url, Links::dontFollow);
     if (!status)
         return std::nullopt;
     const std::optional<FileTime> seen = FirstSeen::shared().firstSeen(url);
     return toDateTime(seen ? std::max(*seen, status->statusChanged) : status->statusChanged);
 }
 
-QStringList FileInspector::origins(const FileUrl &url, const FileSystem &system)
+QStringList origins(const FileUrl &url, const FileSystem &system)
 {
     return originsOf(url, Links::follow, system);
 }
 
-bool FileInspector::isScreenshot(const FileUrl &url)
+bool isScreenshot(const FileUrl &url)
 {
     const QString name = url.fileName().toLower();
     return name.startsWith("screenshot"_L1) || name.startsWith("screen shot"_L1) || name.startsWith("cleanshot"_L1);
 }
 
-std::optional<ContentType> FileInspector::sniffed(const FileUrl &url, const std::optional<ContentType> &declared,
-                                                  const FileSystem &system)
+std::optional<ContentType> sniffed(const FileUrl &url, const std::optional<ContentType> &declared,
+                                   const FileSystem &system)
 {
     if (!declared)
         return std::nullopt;
-    return sniff(url, declared, system.status(url.path(), Links::follow), system);
+    return sniff(url, declared, system.status(url, Links::follow), system);
 }
 
-std::optional<QByteArray> FileInspector::extendedAttribute(const char *name, const FileUrl &url,
-                                                           const FileSystem &system)
+std::optional<QByteArray> extendedAttribute(const char *name, const FileUrl &url, const FileSystem &system)
 {
     return attribute(name, url, Links::follow, system);
 }
 
-} // namespace pellam
+} // namespace pellam::FileInspector

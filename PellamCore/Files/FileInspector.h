@@ -13,72 +13,65 @@
 
 #include <optional>
 
-namespace pellam {
+// Look-ups holding no state. Each runs synchronously on the caller's thread (callers use a background task); any
+// thread may call, several at once. Only the folder listings fail, and only when the folder itself can't be read;
+// every other problem leaves a file out or a fact empty. The trailing FileSystem is the computer's own unless a test
+// gives a stand-in.
+namespace pellam::FileInspector {
 
-// Static look-ups holding no state. Each runs synchronously on the caller's thread (callers use a background task);
-// any thread may call, several at once. Only the folder listings fail, and only when the folder itself can't be
-// read; every other problem leaves a file out or a fact empty. The trailing FileSystem is the computer's own unless
-// a test gives a stand-in.
-class FileInspector
+struct Listing
 {
-public:
-    struct Listing
-    {
-        // The listed files, newest creation date first.
-        QList<FileUrl> files;
-        // Some file was left out because it is still being written or copied.
-        bool unfinished = false;
-        // listing(among:) only: the given files that no longer exist (empty when none).
-        std::optional<QList<FileUrl>> removed;
-        // listing(of:) only: the folder's loose files before the cut to the newest.
-        int total = 0;
+    // The listed files, newest creation date first.
+    QList<FileUrl> files;
+    // Some file was left out because it is still being written or copied.
+    bool unfinished = false;
+    // listing(among:) only: the given files that no longer exist (empty when none).
+    std::optional<QList<FileUrl>> removed;
+    // listing(of:) only: the folder's loose files before the cut to the newest.
+    int total = 0;
 
-        friend bool operator==(const Listing &, const Listing &) = default;
-    };
-
-    // Extensions (lower case) of downloads still in progress.
-    static const QSet<QString> &partialExtensions();
-    // arrivals(in:) looks at no more than this many of the newest files.
-    static constexpr int arrivalsCap = 10000;
-
-    // Name, type (checked against the first bytes), size, dates, origins and the screenshot mark.
-    static FileFacts facts(const FileUrl &url, const FileSystem &system = FileSystem::real());
-
-    // The regular, visible, finished files directly inside the folder, all of them or the `newest` (not negative;
-    // std::invalid_argument otherwise). Throws std::system_error (permission denied) when the folder is missing,
-    // not a folder, unreadable or can't be opened.
-    static Listing listing(const FileUrl &folder, std::optional<int> newest, const QDateTime &now,
-                           const FileSystem &system = FileSystem::real());
-    // The same rules over given files (such as those the folder watcher reported); also says which are gone.
-    static Listing listing(const QList<FileUrl> &among, const QDateTime &now,
-                           const FileSystem &system = FileSystem::real());
-
-    // The loose files that may be sorted: none in a project folder. Throws as listing() does.
-    static QList<FileUrl> candidates(const FileUrl &folder, const QDateTime &now,
-                                     const FileSystem &system = FileSystem::real());
-    // Files added to the folder after `since`, among its newest arrivalsCap files; none in a project folder.
-    // Throws as listing() does.
-    static QList<FileUrl> arrivals(const FileUrl &folder, const QDateTime &since, const QDateTime &now,
-                                   const FileSystem &system = FileSystem::real());
-    static QList<FileUrl> arrivals(const QList<FileUrl> &among, const QDateTime &since, const QDateTime &now,
-                                   const FileSystem &system = FileSystem::real());
-    // False also when the folder can't be read.
-    static bool hasUnfinishedFiles(const FileUrl &folder, const QDateTime &now,
-                                   const FileSystem &system = FileSystem::real());
-
-    // When the file came into its folder: the later of its status change and its first sighting by the folder
-    // watcher (FirstSeen); nothing when neither is known.
-    static std::optional<QDateTime> dateAdded(const FileUrl &url, const FileSystem &system = FileSystem::real());
-    // Where the file came from: hosts of the recorded page and download addresses, page first.
-    static QStringList origins(const FileUrl &url, const FileSystem &system = FileSystem::real());
-    // Judged by name: Linux screenshot tools leave no mark on the file.
-    static bool isScreenshot(const FileUrl &url);
-    // The declared type, corrected when a declared PDF or picture holds the other inside. Reads at most 8 bytes.
-    static std::optional<ContentType> sniffed(const FileUrl &url, const std::optional<ContentType> &declared,
-                                              const FileSystem &system = FileSystem::real());
-    // The attribute's bytes; nothing when it is missing, empty or unreadable.
-    static std::optional<QByteArray> extendedAttribute(const char *name, const FileUrl &url,
-                                                       const FileSystem &system = FileSystem::real());
+    friend bool operator==(const Listing &, const Listing &) = default;
 };
 
-} // namespace pellam
+// Extensions (lower case) of downloads still in progress.
+const QSet<QString> &partialExtensions();
+// arrivals(in:) looks at no more than this many of the newest files.
+inline constexpr int arrivalsCap = 10000;
+
+// Name, type (checked against the first bytes), size, dates, origins and the screenshot mark.
+FileFacts facts(const FileUrl &url, const FileSystem &system = FileSystem::real());
+
+// The regular, visible, finished files directly inside the folder, all of them or the `newest` (not negative;
+// std::invalid_argument otherwise). Throws std::system_error (permission denied) when the folder is missing,
+// not a folder, unreadable or can't be opened.
+Listing listing(const FileUrl &folder, std::optional<int> newest, const QDateTime &now,
+                const FileSystem &system = FileSystem::real());
+// The same rules over given files (such as those the folder watcher reported); also says which are gone.
+Listing listing(const QList<FileUrl> &among, const QDateTime &now, const FileSystem &system = FileSystem::real());
+
+// The loose files that may be sorted: none in a project folder. Throws as listing() does.
+QList<FileUrl> candidates(const FileUrl &folder, const QDateTime &now, const FileSystem &system = FileSystem::real());
+// Files added to the folder after `since`, among its newest arrivalsCap files; none in a project folder.
+// Throws as listing() does.
+QList<FileUrl> arrivals(const FileUrl &folder, const QDateTime &since, const QDateTime &now,
+                        const FileSystem &system = FileSystem::real());
+QList<FileUrl> arrivals(const QList<FileUrl> &among, const QDateTime &since, const QDateTime &now,
+                        const FileSystem &system = FileSystem::real());
+// False also when the folder can't be read, which is logged.
+bool hasUnfinishedFiles(const FileUrl &folder, const QDateTime &now, const FileSystem &system = FileSystem::real());
+
+// When the file came into its folder: the later of its status change and its first sighting by the folder
+// watcher (FirstSeen); nothing when neither is known.
+std::optional<QDateTime> dateAdded(const FileUrl &url, const FileSystem &system = FileSystem::real());
+// Where the file came from: hosts of the recorded page and download addresses, page first.
+QStringList origins(const FileUrl &url, const FileSystem &system = FileSystem::real());
+// Judged by name: Linux screenshot tools leave no mark on the file.
+bool isScreenshot(const FileUrl &url);
+// The declared type, corrected when a declared PDF or picture holds the other inside. Reads at most 8 bytes.
+std::optional<ContentType> sniffed(const FileUrl &url, const std::optional<ContentType> &declared,
+                                   const FileSystem &system = FileSystem::real());
+// The attribute's bytes; nothing when it is missing, empty or unreadable.
+std::optional<QByteArray> extendedAttribute(const char *name, const FileUrl &url,
+                                            const FileSystem &system = FileSystem::real());
+
+} // namespace pellam::FileInspector

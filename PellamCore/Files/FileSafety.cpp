@@ -3,24 +3,24 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace pellam {
+namespace pellam::FileSafety {
 namespace {
 
 bool isProjectBundle(const QString &name)
 {
-    return FileSafety::projectExtensions().contains(FileSafety::lowercasedExtension(name));
+    return projectExtensions().contains(lowercasedExtension(name));
 }
 
 } // namespace
 
-const QSet<QString> &FileSafety::sureMarkers()
+const QSet<QString> &sureMarkers()
 {
     static const QSet<QString> names{u".git"_s, u".hg"_s,         u".svn"_s,  u"node_modules"_s,
                                      u"Pods"_s, u"DerivedData"_s, u".build"_s};
     return names;
 }
 
-const QSet<QString> &FileSafety::projectMarkers()
+const QSet<QString> &projectMarkers()
 {
     static const QSet<QString> names{u".git"_s,
                                      u".hg"_s,
@@ -51,20 +51,20 @@ const QSet<QString> &FileSafety::projectMarkers()
     return names;
 }
 
-const QSet<QString> &FileSafety::sourceFolders()
+const QSet<QString> &sourceFolders()
 {
     static const QSet<QString> names{u"src"_s, u"Sources"_s, u"lib"_s,   u"app"_s,
                                      u"cmd"_s, u"pkg"_s,     u"Tests"_s, u"test"_s};
     return names;
 }
 
-const QSet<QString> &FileSafety::projectExtensions()
+const QSet<QString> &projectExtensions()
 {
     static const QSet<QString> names{u"xcodeproj"_s, u"xcworkspace"_s, u"playground"_s, u"swiftpm"_s};
     return names;
 }
 
-const QSet<QString> &FileSafety::toolFolders()
+const QSet<QString> &toolFolders()
 {
     static const QSet<QString> names{u"node_modules"_s, u"Pods"_s,          u"Carthage"_s,
                                      u"DerivedData"_s,  u"__pycache__"_s,   u"venv"_s,
@@ -72,12 +72,12 @@ const QSet<QString> &FileSafety::toolFolders()
     return names;
 }
 
-bool FileSafety::isProject(const FileUrl &folder, const FileSystem &system)
+bool isProject(const FileUrl &folder, const FileSystem &system)
 {
     bool project = false;
     bool sawMarker = false;
     bool sawSources = false;
-    system.readFolder(folder.path(), [&](const QString &name) {
+    system.readFolder(folder, [&](const QString &name) {
         sawMarker = sawMarker || projectMarkers().contains(name);
         sawSources = sawSources || sourceFolders().contains(name);
         project = sureMarkers().contains(name) || isProjectBundle(name) || (sawMarker && sawSources);
@@ -86,32 +86,32 @@ bool FileSafety::isProject(const FileUrl &folder, const FileSystem &system)
     return project;
 }
 
-bool FileSafety::isCode(const FileUrl &item, const FileSystem &system)
+bool isCode(const FileUrl &item, const FileSystem &system)
 {
     if (toolFolders().contains(item.fileName()) || isProjectBundle(item.fileName()))
         return true;
     bool code = false;
-    system.readFolder(item.path(), [&code](const QString &name) {
+    system.readFolder(item, [&code](const QString &name) {
         code = projectMarkers().contains(name) || sureMarkers().contains(name) || isProjectBundle(name);
         return !code;
     });
     return code;
 }
 
-bool FileSafety::leavesAlone(const FileUrl &item, const FileSystem &system)
+bool leavesAlone(const FileUrl &item, const FileSystem &system)
 {
     return isCode(item, system);
 }
 
-bool FileSafety::isPlaceholder(const FileUrl &)
+bool isPlaceholder(const FileUrl &)
 {
     return false;
 }
 
-QString FileSafety::lowercasedExtension(const QString &name)
+QString lowercasedExtension(const QString &name)
 {
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot <= 0 ? QString() : name.mid(dot + 1).toLower();
 }
 
-} // namespace pellam
+} // namespace pellam::FileSafety

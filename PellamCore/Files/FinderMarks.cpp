@@ -1,35 +1,26 @@
 // Tags and comments over the freedesktop "user.xdg.tags" and "user.xdg.comment" attributes.
 #include "Files/FinderMarks.h"
 
+#include "Foundation/Logging.h"
 #include "Foundation/UnicodeText.h"
 #include "Platform/ExtendedAttributes.h"
 
-#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
 
-namespace pellam {
+namespace pellam::FinderMarks {
 namespace {
 
 constexpr const char *tagsAttribute = "user.xdg.tags";
 constexpr const char *commentAttribute = "user.xdg.comment";
 constexpr QChar tagSeparator = u',';
 
-// User attributes can't sit on a link itself, so the marks belong to the file the link leads to.
-QString markedPath(const FileUrl &file)
-{
-    const QFileInfo info(file.path());
-    if (!info.isSymLink())
-        return file.path();
-    const QString target = info.canonicalFilePath();
-    return target.isEmpty() ? file.path() : target;
-}
-
 // The attribute as text; nothing when it is missing, empty or not UTF-8.
 std::optional<QString> readText(const FileUrl &file, const char *name)
 {
-    const std::optional<QByteArray> bytes = xattr::get(markedPath(file), name);
+    // User attributes can't sit on a link itself, so the marks belong to the file the link leads to.
+    const std::optional<QByteArray> bytes = xattr::get(file, name, Links::follow);
     if (!bytes || bytes->isEmpty())
         return std::nullopt;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -45,9 +36,23 @@ bool hasTag(const QStringList &entries, const QString &tag)
                        [&](const QString &entry) { return canonicallyEqual(entry, tag); });
 }
 
+bool setTagEntries(const QStringList &entries, const FileUrl &file)
+{
+    if (entries.isEmpty())
+        return xattr::remove(file, tagsAttribute, Links::follow);
+    return xattr::set(file, tagsAttribute, entries.join(tagSeparator).toUtf8(), Links::follow);
+}
+
+// Marks are added after a move and removed after an undo, which count as done whether or not the mark changed.
+void logFailure(const char *step, const FileUrl &file)
+{
+    const int error = errno;
+    qCWarning(logFiles) << step << "of" << file.path() << "failed:" << qt_error_string(error);
+}
+
 } // namespace
 
-QStringList FinderMarks::tagEntries(const FileUrl &file)
+QStringList tags(const FileUrl &file)
 {
     const std::optional<QString> text = readText(file, tagsAttribute);
     if (!text)
@@ -55,53 +60,49 @@ QStringList FinderMarks::tagEntries(const FileUrl &file)
     return text->split(tagSeparator, Qt::SkipEmptyParts);
 }
 
-bool FinderMarks::setTagEntries(const QStringList &entries, const FileUrl &file)
-{
-    if (entries.isEmpty())
-        return xattr::remove(markedPath(file), tagsAttribute);
-    return xattr::set(markedPath(file), tagsAttribute, entries.join(tagSeparator).toUtf8());
-}
-
-QStringList FinderMarks::tags(const FileUrl &file)
-{
-    return tagEntries(file);
-}
-
-bool FinderMarks::addTag(const QString &tag, const FileUrl &file)
+bool addTag(const QString &tag, const FileUrl &file)
 {
     if (tag.isEmpty() || tag.contains(tagSeparator))
         return false;
-    QStringList entries = tagEntries(file);
+    QStringList entries = tags(file);
     if (hasTag(entries, tag))
         return false;
     entries.append(tag);
-    return setTagEntries(entries, file);
+    if (setTagEntries(entries, file))
+        return true;
+    logFailure("Tagging", file);
+    return false;
 }
 
-void FinderMarks::removeTag(const QString &tag, const FileUrl &file)
+void removeTag(const QString &tag, const FileUrl &file)
 {
-    QStringList entries = tagEntries(file);
+    QStringList entries = tags(file);
     if (!hasTag(entries, tag))
         return;
     entries.removeIf([&](const QString &entry) { return canonicallyEqual(entry, tag); });
-    setTagEntries(entries, file);
+    if (!setTagEntries(entries, file))
+        logFailure("Removing a tag", file);
 }
 
-std::optional<QString> FinderMarks::comment(const FileUrl &file)
+std::optional<QString> comment(const FileUrl &file)
 {
     return readText(file, commentAttribute);
 }
 
-bool FinderMarks::addComment(const QString &text, const FileUrl &file)
+bool addComment(const QString &text, const FileUrl &file)
 {
     if (comment(file))
         return false;
-    return xattr::set(markedPath(file), commentAttribute, text.toUtf8());
+    if (xattr::set(file, commentAttribute, text.toUtf8(), Links::follow))
+        return true;
+    logFailure("Commenting", file);
+    return false;
 }
 
-void FinderMarks::removeComment(const FileUrl &file)
+void removeComment(const FileUrl &file)
 {
-    xattr::remove(markedPath(file), commentAttribute);
+    if (!xattr::remove(file, commentAttribute, Links::follow))
+        logFailure("Removing the comment", file);
 }
 
-} // namespace pellam
+} // namespace pellam::FinderMarks

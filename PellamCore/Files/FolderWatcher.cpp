@@ -1,7 +1,9 @@
 // Folder watching on inotify: the watch table, the event translation, the batching loop and its thread.
 #include "Files/FolderWatcher.h"
 
+#include "Foundation/Logging.h"
 #include "Platform/Inotify.h"
+#include "Platform/SystemErrors.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -218,9 +220,14 @@ private:
         for (const WatchedFolder &folder : std::as_const(wanted)) {
             const quint32 mask = IN_ONLYDIR | IN_MASK_ADD | selfEvents | (folder.rootOf.isEmpty() ? 0 : fileEvents) |
                                  (folder.way.isEmpty() ? 0 : chainEvents);
-            const int wd = m_inotify.addWatch(folder.path, mask);
-            if (wd >= 0)
+            const int wd = m_inotify.addWatch(FileUrl::fromPath(folder.path), mask);
+            if (wd >= 0) {
                 m_watches.try_emplace(wd, folder);
+                continue;
+            }
+            // A missing folder is watched for from above; any other refusal leaves the folder unwatched.
+            if (const int error = errno; !meansAbsent(error))
+                qCWarning(logFiles) << "Folder" << folder.path << "not watched:" << qt_error_string(error);
         }
     }
 

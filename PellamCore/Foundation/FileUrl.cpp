@@ -24,6 +24,11 @@ std::optional<FileUrl> FileUrl::fromUrlText(const QString &text)
     return fromPath(url.toLocalFile());
 }
 
+FileUrl FileUrl::fromNativePath(const QByteArray &path)
+{
+    return fromPath(QFile::decodeName(path));
+}
+
 QByteArray FileUrl::nativePath() const
 {
     return QFile::encodeName(m_path);
@@ -63,6 +68,10 @@ FileUrl FileUrl::parent() const
 
 FileUrl FileUrl::appending(const QString &name) const
 {
+    // A plain name (a folder entry, say) leaves a clean path clean: no need to clean it again.
+    const bool plain = !name.isEmpty() && !name.contains(u'/') && name != "."_L1 && name != ".."_L1;
+    if (plain && !m_path.isEmpty())
+        return FileUrl(m_path == "/"_L1 ? m_path + name : m_path + u'/' + name);
     return fromPath(m_path + u'/' + name);
 }
 

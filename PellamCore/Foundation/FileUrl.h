@@ -19,6 +19,8 @@ public:
     static FileUrl fromPath(const QString &path);
     // "file://" URL text as stored in records; nothing for other schemes or empty text.
     static std::optional<FileUrl> fromUrlText(const QString &text);
+    // A path as system calls give it back (realpath, readlink), in the file-name encoding.
+    static FileUrl fromNativePath(const QByteArray &path);
 
     bool isEmpty() const { return m_path.isEmpty(); }
     const QString &path() const { return m_path; }

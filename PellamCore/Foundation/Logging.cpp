@@ -3,6 +3,7 @@
 
 namespace pellam {
 
+Q_LOGGING_CATEGORY(logFoundation, "pellam.foundation", QtWarningMsg)
 Q_LOGGING_CATEGORY(logAsync, "pellam.async", QtWarningMsg)
 Q_LOGGING_CATEGORY(logPlatform, "pellam.platform", QtWarningMsg)
 Q_LOGGING_CATEGORY(logRecords, "pellam.records", QtWarningMsg)

@@ -7,13 +7,14 @@
 // Qt's logging is safe from any thread.
 namespace pellam {
 
-Q_DECLARE_LOGGING_CATEGORY(logAsync)    // "pellam.async"
-Q_DECLARE_LOGGING_CATEGORY(logPlatform) // "pellam.platform"
-Q_DECLARE_LOGGING_CATEGORY(logRecords)  // "pellam.records"
-Q_DECLARE_LOGGING_CATEGORY(logFiles)    // "pellam.files"
-Q_DECLARE_LOGGING_CATEGORY(logReading)  // "pellam.reading"
-Q_DECLARE_LOGGING_CATEGORY(logNaming)   // "pellam.naming"
-Q_DECLARE_LOGGING_CATEGORY(logMoves)    // "pellam.moves"
-Q_DECLARE_LOGGING_CATEGORY(logHistory)  // "pellam.history"
+Q_DECLARE_LOGGING_CATEGORY(logFoundation) // "pellam.foundation"
+Q_DECLARE_LOGGING_CATEGORY(logAsync)      // "pellam.async"
+Q_DECLARE_LOGGING_CATEGORY(logPlatform)   // "pellam.platform"
+Q_DECLARE_LOGGING_CATEGORY(logRecords)    // "pellam.records"
+Q_DECLARE_LOGGING_CATEGORY(logFiles)      // "pellam.files"
+Q_DECLARE_LOGGING_CATEGORY(logReading)    // "pellam.reading"
+Q_DECLARE_LOGGING_CATEGORY(logNaming)     // "pellam.naming"
+Q_DECLARE_LOGGING_CATEGORY(logMoves)      // "pellam.moves"
+Q_DECLARE_LOGGING_CATEGORY(logHistory)    // "pellam.history"
 
 } // namespace pellam

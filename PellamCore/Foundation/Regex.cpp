@@ -1,6 +1,8 @@
 // ICU regular expressions over QString: both are UTF-16, so offsets carry over unchanged.
 #include "Foundation/Regex.h"
 
+#include "Foundation/Logging.h"
+
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 #include <unicode/utypes.h>
@@ -52,6 +54,13 @@ Regex::Match matchOf(const icu::RegexMatcher &matcher)
     return match;
 }
 
+// ICU gives up on a hostile text when it reaches its stack or time limit; the text then counts as not matching.
+void logFailure(const icu::RegexPattern &pattern, UErrorCode status)
+{
+    qCWarning(logFoundation) << "Regular expression" << fromIcu(pattern.pattern())
+                             << "gave up on a text:" << u_errorName(status);
+}
+
 } // namespace
 
 QString Regex::Match::captured(const QString &text, int group) const
@@ -84,9 +93,12 @@ std::optional<Regex::Match> Regex::firstMatch(const QString &text, qsizetype fro
     const icu::UnicodeString input = aliasOf(text);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> matcher(m_pattern->matcher(input, status));
-    if (U_FAILURE(status) || !matcher->find(int64_t(from), status) || U_FAILURE(status))
+    const bool found = U_SUCCESS(status) && matcher->find(int64_t(from), status);
+    if (U_FAILURE(status)) {
+        logFailure(*m_pattern, status);
         return std::nullopt;
-    return matchOf(*matcher);
+    }
+    return found ? std::optional(matchOf(*matcher)) : std::nullopt;
 }
 
 QList<Regex::Match> Regex::matches(const QString &text) const
@@ -99,6 +111,8 @@ QList<Regex::Match> Regex::matches(const QString &text) const
     std::unique_ptr<icu::RegexMatcher> matcher(m_pattern->matcher(input, status));
     while (U_SUCCESS(status) && matcher->find(status) && U_SUCCESS(status))
         found.append(matchOf(*matcher));
+    if (U_FAILURE(status))
+        logFailure(*m_pattern, status);
     return found;
 }
 
@@ -109,10 +123,12 @@ QString Regex::replacing(const QString &text, const QString &replacement) const
     const icu::UnicodeString input = aliasOf(text);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> matcher(m_pattern->matcher(input, status));
-    if (U_FAILURE(status))
+    const icu::UnicodeString result = U_SUCCESS(status) ? matcher->replaceAll(aliasOf(replacement), status) : input;
+    if (U_FAILURE(status)) {
+        logFailure(*m_pattern, status);
         return text;
-    const icu::UnicodeString result = matcher->replaceAll(aliasOf(replacement), status);
-    return U_SUCCESS(status) ? fromIcu(result) : text;
+    }
+    return fromIcu(result);
 }
 
 QString Regex::escaped(const QString &text)

@@ -1,20 +1,23 @@
 // The SQLite wrapper's calls into the C library.
 #include "Foundation/Sqlite.h"
 
-#include <QFile>
+#include "Foundation/Logging.h"
+
 #include <sqlite3.h>
 
 namespace pellam {
 
-std::optional<SqliteDatabase> SqliteDatabase::open(const QString &path)
+std::optional<SqliteDatabase> SqliteDatabase::open(const FileUrl &file)
 {
     sqlite3 *handle = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    const int result = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr);
+    const int result = sqlite3_open_v2(file.nativePath().constData(), &handle, flags, nullptr);
     SqliteDatabase database(handle);
-    if (result != SQLITE_OK)
-        return std::nullopt;
-    return database;
+    if (result == SQLITE_OK)
+        return database;
+    // The reason lives only on the failed handle, so it is told here, once.
+    qCWarning(logFoundation) << "SQLite database" << file.path() << "not opened:" << database.lastError();
+    return std::nullopt;
 }
 
 void SqliteDatabase::Close::operator()(sqlite3 *handle) const
@@ -117,8 +120,9 @@ SqliteTransaction::SqliteTransaction(SqliteDatabase &database) : m_database(data
 
 SqliteTransaction::~SqliteTransaction()
 {
-    if (m_open)
-        (void)m_database.execute("ROLLBACK");
+    // SQLite has already rolled back when a failed statement ended the transaction; it then has none to roll back.
+    if (m_open && !m_database.execute("ROLLBACK") && !sqlite3_get_autocommit(m_database.handle()))
+        qCWarning(logFoundation) << "SQLite transaction not rolled back:" << m_database.lastError();
 }
 
 bool SqliteTransaction::commit()

@@ -1,6 +1,8 @@
 // A thin RAII layer over the SQLite C library: a connection, prepared statements with bound values, transactions.
 #pragma once
 
+#include "Foundation/FileUrl.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -19,8 +21,8 @@ class SqliteStatement;
 class SqliteDatabase
 {
 public:
-    // Opens (creating when missing) the database file at `path`; nothing when SQLite refuses.
-    static std::optional<SqliteDatabase> open(const QString &path);
+    // Opens (creating when missing) the database file; nothing when SQLite refuses, which is logged with its reason.
+    static std::optional<SqliteDatabase> open(const FileUrl &file);
 
     SqliteDatabase(SqliteDatabase &&) noexcept = default;
     SqliteDatabase &operator=(SqliteDatabase &&) noexcept = default;

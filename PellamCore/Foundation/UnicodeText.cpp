@@ -1,6 +1,8 @@
 // Normalisation and user-perceived characters through ICU.
 #include "Foundation/UnicodeText.h"
 
+#include "Foundation/Logging.h"
+
 #include <unicode/brkiter.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
@@ -23,7 +25,10 @@ icu::BreakIterator *breaksOf(const icu::UnicodeString &text)
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::BreakIterator> made(
             icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-        return U_SUCCESS(status) ? std::move(made) : nullptr;
+        if (U_SUCCESS(status))
+            return made;
+        qCWarning(logFoundation) << "Character breaks counted by UTF-16 unit; ICU has no rules:" << u_errorName(status);
+        return std::unique_ptr<icu::BreakIterator>();
     }();
     if (iterator)
         iterator->setText(text);
@@ -53,11 +58,11 @@ QString canonicalForm(const QString &text)
 {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2 *nfd = icu::Normalizer2::getNFDInstance(status);
-    if (U_FAILURE(status))
+    const icu::UnicodeString normal = U_SUCCESS(status) ? nfd->normalize(aliasOf(text), status) : aliasOf(text);
+    if (U_FAILURE(status)) {
+        qCWarning(logFoundation) << "Text compared as it is, not normalized:" << u_errorName(status);
         return text;
-    const icu::UnicodeString normal = nfd->normalize(aliasOf(text), status);
-    if (U_FAILURE(status))
-        return text;
+    }
     return QString(reinterpret_cast<const QChar *>(normal.getBuffer()), normal.length());
 }
 

@@ -1,13 +1,12 @@
-// The history database: schema upgrades, queries and saves of changed rows, all on its serial queue.
+// The history database: schema upgrades, queries and saves of changed rows.
 #include "History/HistoryDatabase.h"
 
 #include "Foundation/Logging.h"
-#include "Foundation/Sqlite.h"
 #include "Platform/FileWriting.h"
 
-#include <QHash>
-
 #include <array>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace pellam {
 namespace {
@@ -19,20 +18,23 @@ const std::array<std::initializer_list<const char *>, HistoryDatabase::schemaVer
      "CREATE INDEX IF NOT EXISTS entries_batch ON entries (batch)"},
 }};
 
-bool upgrade(SqliteDatabase &database)
+// Nothing when the schema is up to date, else why it can't be brought there.
+std::optional<QString> upgrade(SqliteDatabase &database)
 {
     const std::optional<int> version = database.userVersion();
-    if (!version || *version > HistoryDatabase::schemaVersion)
-        return false;
+    if (!version)
+        return database.lastError();
+    if (*version > HistoryDatabase::schemaVersion)
+        return u"its schema version %1 is newer than this build knows"_s.arg(*version);
     for (int next = *version + 1; next <= HistoryDatabase::schemaVersion; ++next) {
         SqliteTransaction transaction(database);
         bool done = transaction.isOpen();
         for (const char *statement : upgradeSteps[next - 1])
             done = done && database.execute(statement);
         if (!done || !database.setUserVersion(next) || !transaction.commit())
-            return false;
+            return database.lastError();
     }
-    return true;
+    return std::nullopt;
 }
 
 QString uuidText(const QUuid &uuid)
@@ -42,152 +44,144 @@ QString uuidText(const QUuid &uuid)
 
 } // namespace
 
-struct HistoryDatabase::State
-{
-    SqliteDatabase database;
-    // What each row holds, for the entries stored or loaded on this connection: saves skip entries equal to it.
-    QHash<QUuid, HistoryEntry> written;
-
-    template <typename Bind> QList<HistoryEntry> select(const char *query, Bind bind)
-    {
-        QList<HistoryEntry> entries;
-        auto statement = database.prepare(query);
-        if (!statement)
-            return entries;
-        bind(*statement);
-        while (statement->step() == SqliteStatement::Step::row) {
-            const QByteArray row = statement->columnBlob(0);
-            if (row.isEmpty())
-                continue;
-            try {
-                entries.append(historyEntryFromRow(row));
-            } catch (const DecodingError &) {
-                // Left in the table: a later build may read it, and nothing here may shorten the history.
-            }
-        }
-        return entries;
-    }
-
-    // Stores in one transaction; `written` learns the rows only once COMMIT has made them durable.
-    void store(const QList<HistoryEntry> &entries)
-    {
-        auto statement = database.prepare("INSERT INTO entries (id, batch, entry) VALUES (?, ?, ?) "
-                                          "ON CONFLICT(id) DO UPDATE SET entry = excluded.entry");
-        if (!statement)
-            return;
-        SqliteTransaction transaction(database);
-        if (!transaction.isOpen())
-            return;
-        QList<HistoryEntry> stored;
-        for (const HistoryEntry &entry : entries) {
-            if (statement->bind(1, uuidText(entry.id)) && statement->bind(2, uuidText(entry.batch)) &&
-                statement->bindBlob(3, historyRow(entry)) && statement->step() == SqliteStatement::Step::done)
-                stored.append(entry);
-            statement->reset();
-        }
-        if (!transaction.commit())
-            return;
-        for (const HistoryEntry &entry : stored)
-            written.insert(entry.id, entry);
-    }
-
-    QList<HistoryEntry> durableForms(const QList<HistoryEntry> &entries) const
-    {
-        QList<HistoryEntry> durable;
-        for (const HistoryEntry &entry : entries) {
-            if (const auto found = written.constFind(entry.id); found != written.constEnd())
-                durable.append(*found);
-        }
-        return durable;
-    }
-};
-
 std::unique_ptr<HistoryDatabase> HistoryDatabase::open(const FileUrl &url)
 {
     try {
         FileWriting::makeFolder(url.parent());
     } catch (const std::system_error &error) {
-        qCWarning(logHistory) << "History database: could not make its folder:" << error.what();
+        qCWarning(logHistory) << "History database" << url.path() << "not opened; no folder for it:" << error.what();
+        return nullptr;
     }
-    std::optional<SqliteDatabase> database = SqliteDatabase::open(url.path());
+    std::optional<SqliteDatabase> database = SqliteDatabase::open(url);
     if (!database)
         return nullptr;
-    (void)database->execute("PRAGMA journal_mode = WAL");
-    (void)database->execute("PRAGMA synchronous = NORMAL");
-    if (!upgrade(*database))
+    // Without them the database still works, only slower or with a rollback journal.
+    if (!database->execute("PRAGMA journal_mode = WAL") || !database->execute("PRAGMA synchronous = NORMAL"))
+        qCWarning(logHistory) << "History database" << url.path() << "settings not applied:" << database->lastError();
+    if (const std::optional<QString> refused = upgrade(*database)) {
+        qCWarning(logHistory) << "History database" << url.path() << "not opened:" << *refused;
         return nullptr;
-    return std::unique_ptr<HistoryDatabase>(
-        new HistoryDatabase(std::make_unique<State>(State{.database = std::move(*database), .written = {}})));
+    }
+    return std::unique_ptr<HistoryDatabase>(new HistoryDatabase(url, std::move(*database)));
 }
 
-HistoryDatabase::HistoryDatabase(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+HistoryDatabase::HistoryDatabase(FileUrl url, SqliteDatabase database)
+    : m_url(std::move(url)), m_database(std::move(database))
+{}
 
-HistoryDatabase::~HistoryDatabase() = default;
-
-QCoro::Task<bool> HistoryDatabase::isEmpty()
+template <typename Bind> QList<HistoryEntry> HistoryDatabase::select(const char *query, Bind bind)
 {
-    return m_queue.run([state = m_state.get()] {
-        auto statement = state->database.prepare("SELECT COUNT(*) FROM entries");
-        return !statement || statement->step() != SqliteStatement::Step::row || statement->columnInt64(0) == 0;
-    });
-}
-
-QCoro::Task<QList<HistoryEntry>> HistoryDatabase::newest(qsizetype count)
-{
-    return m_queue.run([state = m_state.get(), count] {
-        const QList<HistoryEntry> entries = state->select(
-            "SELECT entry FROM (SELECT rowid, entry FROM entries ORDER BY rowid DESC LIMIT ?) ORDER BY rowid ASC",
-            [count](SqliteStatement &statement) { statement.bind(1, qint64(count)); });
-        for (const HistoryEntry &entry : entries)
-            state->written.insert(entry.id, entry);
+    QList<HistoryEntry> entries;
+    auto statement = m_database.prepare(query);
+    if (!statement) {
+        qCWarning(logHistory) << "History database" << m_url.path() << "not read:" << m_database.lastError();
         return entries;
-    });
-}
-
-QCoro::Task<QList<HistoryEntry>> HistoryDatabase::batch(const QUuid &batch)
-{
-    return m_queue.run([state = m_state.get(), batch] {
-        return state->select("SELECT entry FROM entries WHERE batch = ? ORDER BY rowid ASC",
-                             [&batch](SqliteStatement &statement) { statement.bind(1, uuidText(batch)); });
-    });
-}
-
-void HistoryDatabase::write(QList<HistoryEntry> entries, std::optional<QString> alsoTo, Saved saved)
-{
-    m_queue.post([state = m_state.get(), entries = std::move(entries), alsoTo = std::move(alsoTo),
-                  saved = std::move(saved)] {
-        QList<HistoryEntry> changed;
-        for (const HistoryEntry &entry : entries) {
-            const auto found = state->written.constFind(entry.id);
-            if (found == state->written.constEnd() || *found != entry)
-                changed.append(entry);
+    }
+    bind(*statement);
+    SqliteStatement::Step step;
+    while ((step = statement->step()) == SqliteStatement::Step::row) {
+        const QByteArray row = statement->columnBlob(0);
+        try {
+            entries.append(historyEntryFromRow(row));
+        } catch (const DecodingError &error) {
+            // Left in the table: a later build may read it, and nothing here may shorten the history.
+            qCWarning(logHistory) << "History database" << m_url.path() << "row skipped:" << error.what();
         }
-        if (!changed.isEmpty())
-            state->store(changed);
-        if (alsoTo) {
-            try {
-                FileWriting::writeAtomically(FileUrl::fromPath(*alsoTo), historyFileText(entries, historyFileLimit));
-            } catch (const std::exception &error) {
-                // The reader keeps the previous file; the rows above are what counts.
-                qCWarning(logHistory) << "History file" << *alsoTo << "kept as it was:" << error.what();
-            }
+    }
+    if (step == SqliteStatement::Step::failed)
+        qCWarning(logHistory) << "History database" << m_url.path() << "not read to its end:" << m_database.lastError();
+    return entries;
+}
+
+// Stores in one transaction; `m_written` learns the rows only once COMMIT has made them durable.
+void HistoryDatabase::store(const QList<HistoryEntry> &entries)
+{
+    auto statement = m_database.prepare("INSERT INTO entries (id, batch, entry) VALUES (?, ?, ?) "
+                                        "ON CONFLICT(id) DO UPDATE SET entry = excluded.entry");
+    SqliteTransaction transaction(m_database);
+    if (!statement || !transaction.isOpen()) {
+        qCWarning(logHistory) << "History database" << m_url.path() << "not written:" << m_database.lastError();
+        return;
+    }
+    QList<HistoryEntry> stored;
+    QString firstFailure;
+    for (const HistoryEntry &entry : entries) {
+        if (statement->bind(1, uuidText(entry.id)) && statement->bind(2, uuidText(entry.batch)) &&
+            statement->bindBlob(3, historyRow(entry)) && statement->step() == SqliteStatement::Step::done)
+            stored.append(entry);
+        else if (firstFailure.isNull())
+            firstFailure = m_database.lastError();
+        statement->reset();
+    }
+    if (!firstFailure.isNull())
+        qCWarning(logHistory) << "History database" << m_url.path() << entries.size() - stored.size() << "of"
+                              << entries.size() << "entries not stored:" << firstFailure;
+    if (!transaction.commit()) {
+        qCWarning(logHistory) << "History database" << m_url.path() << "not committed:" << m_database.lastError();
+        return;
+    }
+    for (const HistoryEntry &entry : stored)
+        m_written.insert(entry.id, entry);
+}
+
+bool HistoryDatabase::isEmpty()
+{
+    auto statement = m_database.prepare("SELECT COUNT(*) FROM entries");
+    if (statement && statement->step() == SqliteStatement::Step::row)
+        return statement->columnInt64(0) == 0;
+    qCWarning(logHistory) << "History database" << m_url.path() << "not counted:" << m_database.lastError();
+    return true;
+}
+
+QList<HistoryEntry> HistoryDatabase::newest(qsizetype count)
+{
+    const QList<HistoryEntry> entries =
+        select("SELECT entry FROM (SELECT rowid, entry FROM entries ORDER BY rowid DESC LIMIT ?) ORDER BY rowid ASC",
+               [count](SqliteStatement &statement) { statement.bind(1, qint64(count)); });
+    for (const HistoryEntry &entry : entries)
+        m_written.insert(entry.id, entry);
+    return entries;
+}
+
+QList<HistoryEntry> HistoryDatabase::batch(const QUuid &batch)
+{
+    return select("SELECT entry FROM entries WHERE batch = ? ORDER BY rowid ASC",
+                  [&batch](SqliteStatement &statement) { statement.bind(1, uuidText(batch)); });
+}
+
+QList<HistoryEntry> HistoryDatabase::write(const QList<HistoryEntry> &entries, const std::optional<FileUrl> &alsoTo)
+{
+    QList<HistoryEntry> changed;
+    for (const HistoryEntry &entry : entries) {
+        const auto found = m_written.constFind(entry.id);
+        if (found == m_written.constEnd() || *found != entry)
+            changed.append(entry);
+    }
+    if (!changed.isEmpty())
+        store(changed);
+    if (alsoTo) {
+        try {
+            FileWriting::writeAtomically(*alsoTo, historyFileText(entries, historyFileLimit));
+        } catch (const std::exception &error) {
+            // The reader keeps the previous file; the rows above are what counts.
+            qCWarning(logHistory) << "History file" << alsoTo->path() << "kept as it was:" << error.what();
         }
-        if (saved)
-            saved(state->durableForms(entries));
-    });
+    }
+    QList<HistoryEntry> durable;
+    for (const HistoryEntry &entry : entries) {
+        if (const auto found = m_written.constFind(entry.id); found != m_written.constEnd())
+            durable.append(*found);
+    }
+    return durable;
 }
 
-QCoro::Task<> HistoryDatabase::flush()
+void HistoryDatabase::clear()
 {
-    return m_queue.run([] {});
-}
-
-QCoro::Task<> HistoryDatabase::clear()
-{
-    return m_queue.run([state = m_state.get()] {
-        (void)state->database.execute("DELETE FROM entries");
-        state->written.clear();
-    });
+    if (!m_database.execute("DELETE FROM entries")) {
+        qCWarning(logHistory) << "History database" << m_url.path() << "not cleared:" << m_database.lastError();
+        return;
+    }
+    m_written.clear();
 }
 
 } // namespace pellam

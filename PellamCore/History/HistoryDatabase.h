@@ -1,64 +1,58 @@
 // The lasting store of the whole history: every entry ever saved, one SQLite row each, beside "history.json".
 #pragma once
 
-#include "Async/SerialQueue.h"
+#include "Foundation/FileUrl.h"
+#include "Foundation/Sqlite.h"
 #include "History/HistoryFile.h"
 #include "Records/HistoryEntry.h"
 
-#include <QCoroTask>
+#include <QHash>
 #include <QList>
-#include <QString>
 #include <QUuid>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 namespace pellam {
 
-// Table "entries" (id TEXT PRIMARY KEY, batch TEXT, entry BLOB), row order = first stored, indexed by batch. The
-// connection (WAL) and the record of what each row holds live on one serial queue; every operation is one job there,
-// run in the order it was queued. Any thread may call. Waiting operations are coroutines that resume on the caller's
-// thread; never await one from inside a `Saved` callback (it runs on the queue and would wait for itself).
-// No operation reports a failure: a statement that fails makes its operation store or answer nothing.
+// Table "entries" (id TEXT PRIMARY KEY, batch TEXT, entry BLOB), row order = first stored, indexed by batch. Owns
+// the connection (WAL) and the record of what each row holds. Every call blocks on SQLite and the disk, so one
+// thread or serial queue owns the object and makes all its calls (the history store keeps it on its queue).
+// No operation reports a failure: a statement that fails makes its operation store or answer nothing, and is logged.
 class HistoryDatabase
 {
 public:
     // The schema this build writes. Older files are brought up step by step; a newer one is left alone.
     static constexpr int schemaVersion = 1;
 
-    // Called on the database's queue after a write, with the saved list's entries as the database now durably holds
-    // them (committed): an entry whose row could not be stored is missing, or appears in its earlier stored form.
-    using Saved = std::function<void(const QList<HistoryEntry> &durable)>;
-
-    // Opens or creates the database file (and its folder); nothing when it can't be opened or carries a schema newer
-    // than this build knows.
+    // Opens or creates the database file (and its folder) and brings its schema up to date; nothing when it can't be
+    // opened or carries a schema newer than this build knows.
     static std::unique_ptr<HistoryDatabase> open(const FileUrl &url);
-    // Runs every job already queued, then closes the connection.
-    ~HistoryDatabase();
 
-    QCoro::Task<bool> isEmpty();
+    bool isEmpty();
     // The newest `count` entries, oldest first. Rows that don't decode are skipped and left in the table.
-    QCoro::Task<QList<HistoryEntry>> newest(qsizetype count);
+    QList<HistoryEntry> newest(qsizetype count);
     // The entries of one batch, oldest first.
-    QCoro::Task<QList<HistoryEntry>> batch(const QUuid &batch);
+    QList<HistoryEntry> batch(const QUuid &batch);
 
-    // Queues a save and returns at once: stores, in one transaction, the entries that differ from what their rows
-    // hold; then, when `alsoTo` is given, replaces that JSON file with the newest `historyFileLimit` entries of
-    // `entries` (a failure there keeps the old file); then calls `saved`.
-    void write(QList<HistoryEntry> entries, std::optional<QString> alsoTo = std::nullopt, Saved saved = {});
-    // Completes once every job queued before it has run.
-    QCoro::Task<> flush();
+    // Stores, in one transaction, the entries that differ from what their rows hold; then, when `alsoTo` is given,
+    // replaces that JSON file with the newest `historyFileLimit` entries of `entries` (a failure there keeps the old
+    // file). Answers the entries as the database now durably holds them (committed): an entry whose row could not
+    // be stored is missing, or appears in its earlier stored form.
+    QList<HistoryEntry> write(const QList<HistoryEntry> &entries, const std::optional<FileUrl> &alsoTo = std::nullopt);
     // Deletes every row.
-    QCoro::Task<> clear();
+    void clear();
 
 private:
-    struct State;
-    explicit HistoryDatabase(std::unique_ptr<State> state);
+    HistoryDatabase(FileUrl url, SqliteDatabase database);
 
-    std::unique_ptr<State> m_state;
-    // Declared last so that it goes first: its jobs use m_state.
-    SerialQueue m_queue;
+    template <typename Bind> QList<HistoryEntry> select(const char *query, Bind bind);
+    void store(const QList<HistoryEntry> &entries);
+
+    FileUrl m_url;
+    SqliteDatabase m_database;
+    // What each row holds, for the entries stored or loaded on this connection: writes skip entries equal to it.
+    QHash<QUuid, HistoryEntry> m_written;
 };
 
 } // namespace pellam

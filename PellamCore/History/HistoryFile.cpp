@@ -1,32 +1,47 @@
-// Reading and writing "history.json"; atomic replacement of files others read.
+// Reading and writing "history.json".
 #include "History/HistoryFile.h"
+
+#include "Foundation/Logging.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include <stdexcept>
+using namespace Qt::Literals::StringLiterals;
 
 namespace pellam {
 
-HistoryFileReading readHistoryFile(const QString &path)
+HistoryFileReading readHistoryFile(const FileUrl &file)
 {
-    QFile file(path);
-    if (!file.exists())
+    QFile stored(file.path());
+    if (!stored.exists())
         return {};
-    if (!file.open(QIODevice::ReadOnly))
+    if (!stored.open(QIODevice::ReadOnly)) {
+        qCWarning(logHistory) << "History file" << file.path() << "not read:" << stored.errorString();
         return {.entries = {}, .damaged = true};
+    }
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
+    const QJsonDocument document = QJsonDocument::fromJson(stored.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray()) {
+        qCWarning(logHistory) << "History file" << file.path()
+                              << "not read:" << (document.isNull() ? error.errorString() : u"not a JSON array"_s);
         return {.entries = {}, .damaged = true};
+    }
     HistoryFileReading reading;
+    qsizetype skipped = 0;
+    QString firstReason;
     for (const QJsonValue &element : document.array()) {
         try {
             reading.entries.append(json::Coder<HistoryEntry>::decode(element));
-        } catch (const DecodingError &) {
-            reading.damaged = true;
+        } catch (const DecodingError &failure) {
+            if (skipped++ == 0)
+                firstReason = QString::fromUtf8(failure.what());
         }
+    }
+    if (skipped > 0) {
+        reading.damaged = true;
+        qCWarning(logHistory) << "History file" << file.path() << skipped
+                              << "entries skipped, the first:" << firstReason;
     }
     return reading;
 }

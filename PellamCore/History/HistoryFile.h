@@ -1,11 +1,11 @@
 // "history.json": reading a list of entries element by element, and the text written.
 #pragma once
 
+#include "Foundation/FileUrl.h"
 #include "Records/HistoryEntry.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QString>
 
 namespace pellam {
 
@@ -21,8 +21,9 @@ struct HistoryFileReading
     bool damaged = false;
 };
 
-// Reads a JSON array of entries. A missing file reads as empty and undamaged; a bad element is skipped, not fatal.
-HistoryFileReading readHistoryFile(const QString &path);
+// Reads a JSON array of entries; blocking, any thread. A missing file reads as empty and undamaged; a bad element is
+// skipped, not fatal. What makes the file damaged is logged.
+HistoryFileReading readHistoryFile(const FileUrl &file);
 
 // The compact JSON array of the last `newest` entries of `history` (all of them when there are fewer).
 QByteArray historyFileText(const QList<HistoryEntry> &history, qsizetype newest);

@@ -1,13 +1,16 @@
-// The history store: loading from the database or the JSON file, saving, batch look-ups and clearing.
+// The history store: loading from the database or the JSON file, saving, batch look-ups and clearing, on its queue.
 #include "History/HistoryStore.h"
 
-#include "Async/Async.h"
+#include "Foundation/Logging.h"
 #include "Platform/FileWriting.h"
 
 #include <QDateTime>
 #include <QFile>
 
-#include <system_error>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,23 +26,29 @@ FileUrl databaseUrl(const FileUrl &fileUrl)
 }
 
 // A copy of a history file that could not be read whole, for whoever tries to rescue its entries.
-bool keepAside(const QString &path)
+bool keepAside(const FileUrl &file)
 {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd'T'HHmmsszzz'Z'"_s);
-    return QFile::copy(path, path + u".unreadable-"_s + stamp);
+    QFile damaged(file.path());
+    if (damaged.copy(file.path() + u".unreadable-"_s + stamp))
+        return true;
+    qCWarning(logHistory) << "History file" << file.path()
+                          << "not copied aside, so it is kept as it is:" << damaged.errorString();
+    return false;
 }
 
 } // namespace
 
 HistoryStore::HistoryStore(FileUrl fileUrl, std::shared_ptr<MoveJournal> journal, QObject *parent)
-    : QObject(parent), m_fileUrl(std::move(fileUrl)), m_journal(std::move(journal)),
-      m_database(HistoryDatabase::open(databaseUrl(m_fileUrl)))
-{}
+    : QObject(parent), m_fileUrl(std::move(fileUrl)), m_journal(std::move(journal))
+{
+    m_queue.post([this] { m_database = HistoryDatabase::open(databaseUrl(m_fileUrl)); });
+}
 
-// The database goes first and runs its queued saves while the object can still take their announcements.
+// The connection closes on the queue too, after every job asked for; the queue then goes first (declared last).
 HistoryStore::~HistoryStore()
 {
-    m_database.reset();
+    m_queue.post([this] { m_database.reset(); });
 }
 
 FileUrl HistoryStore::fileIn(const FileUrl &supportFolder)
@@ -47,81 +56,88 @@ FileUrl HistoryStore::fileIn(const FileUrl &supportFolder)
     return supportFolder.appending(QString::fromLatin1(fileName));
 }
 
+QCoro::Task<bool> HistoryStore::hasDatabase()
+{
+    return m_queue.run([this] { return m_database != nullptr; });
+}
+
 QCoro::Task<QList<HistoryEntry>> HistoryStore::load()
 {
-    struct Read
-    {
-        HistoryFileReading reading;
-        bool keptAside = false;
-    };
-    const Read read = co_await onPool([path = m_fileUrl.path()] {
-        Read read{readHistoryFile(path)};
-        read.keptAside = read.reading.damaged && keepAside(path);
-        return read;
-    });
-    m_fileKept = read.reading.damaged && !read.keptAside;
-    const QList<HistoryEntry> &fromFile = read.reading.entries;
-    if (!m_database)
-        co_return fromFile;
-    // A history kept before the database existed moves into it; the queue runs that before the query below.
-    if (!fromFile.isEmpty() && co_await m_database->isEmpty())
-        m_database->write(fromFile);
-    const QList<HistoryEntry> newest = co_await m_database->newest(recent);
-    co_return newest.isEmpty() ? fromFile : newest;
+    return m_queue.run([this] { return loadNow(); });
 }
 
-HistoryDatabase::Saved HistoryStore::afterSave(bool announce)
+QCoro::Task<> HistoryStore::save(const QList<HistoryEntry> &history)
 {
-    return [this, journal = m_journal, announce](const QList<HistoryEntry> &durable) {
-        if (journal)
-            journal->forget(durable);
-        if (announce)
-            QMetaObject::invokeMethod(
-                this, [this, durable] { Q_EMIT saved(durable); }, Qt::QueuedConnection);
-    };
+    return m_queue.run([this, history] { saveNow(history); });
 }
 
-void HistoryStore::save(const QList<HistoryEntry> &history)
+void HistoryStore::saveOutsideFile(const QList<HistoryEntry> &entries)
+{
+    m_queue.post([this, entries] {
+        if (m_database)
+            afterSave(m_database->write(entries), false);
+    });
+}
+
+QCoro::Task<QList<HistoryEntry>> HistoryStore::entries(const QUuid &inBatch)
+{
+    return m_queue.run([this, inBatch] { return m_database ? m_database->batch(inBatch) : QList<HistoryEntry>(); });
+}
+
+QCoro::Task<> HistoryStore::flush()
+{
+    return m_queue.run([] {});
+}
+
+QCoro::Task<> HistoryStore::clear()
+{
+    return m_queue.run([this] { clearNow(); });
+}
+
+QList<HistoryEntry> HistoryStore::loadNow()
+{
+    const HistoryFileReading reading = readHistoryFile(m_fileUrl);
+    m_fileKept = reading.damaged && !keepAside(m_fileUrl);
+    if (!m_database)
+        return reading.entries;
+    // A history kept before the database existed moves into it.
+    if (!reading.entries.isEmpty() && m_database->isEmpty())
+        m_database->write(reading.entries);
+    const QList<HistoryEntry> newest = m_database->newest(recent);
+    return newest.isEmpty() ? reading.entries : newest;
+}
+
+void HistoryStore::saveNow(const QList<HistoryEntry> &history)
 {
     FileWriting::makeFolder(m_fileUrl.parent());
     if (m_database) {
-        m_database->write(history, m_fileKept ? std::nullopt : std::optional(m_fileUrl.path()), afterSave(true));
+        afterSave(m_database->write(history, m_fileKept ? std::nullopt : std::optional(m_fileUrl)), true);
         return;
     }
     if (m_fileKept)
         throw std::runtime_error("the history file could not be read, so it is kept as it is");
     FileWriting::writeAtomically(m_fileUrl, historyFileText(history, recent));
-    const QList<HistoryEntry> durable = history.mid(std::max<qsizetype>(0, history.size() - recent));
+    afterSave(history.mid(std::max<qsizetype>(0, history.size() - recent)), true);
+}
+
+void HistoryStore::clearNow()
+{
+    if (m_database)
+        m_database->clear();
+    if (::unlink(m_fileUrl.nativePath().constData()) != 0 && errno != ENOENT) {
+        const int error = errno;
+        qCWarning(logHistory) << "History file" << m_fileUrl.path() << "not removed:" << qt_error_string(error);
+    }
+    m_fileKept = false;
+}
+
+void HistoryStore::afterSave(const QList<HistoryEntry> &durable, bool announce)
+{
     if (m_journal)
         m_journal->forget(durable);
-    Q_EMIT saved(durable);
-}
-
-void HistoryStore::saveOutsideFile(const QList<HistoryEntry> &entries)
-{
-    if (m_database)
-        m_database->write(entries, std::nullopt, afterSave(false));
-}
-
-QCoro::Task<QList<HistoryEntry>> HistoryStore::entries(const QUuid &inBatch)
-{
-    if (!m_database)
-        co_return {};
-    co_return co_await m_database->batch(inBatch);
-}
-
-QCoro::Task<> HistoryStore::flush()
-{
-    if (m_database)
-        co_await m_database->flush();
-}
-
-QCoro::Task<> HistoryStore::clear()
-{
-    if (m_database)
-        co_await m_database->clear();
-    QFile::remove(m_fileUrl.path());
-    m_fileKept = false;
+    if (announce)
+        QMetaObject::invokeMethod(
+            this, [this, durable] { Q_EMIT saved(durable); }, Qt::QueuedConnection);
 }
 
 } // namespace pellam

@@ -1,6 +1,7 @@
 // Loads and saves the history: "history.json" (the newest entries, read by the file-manager badges) and the database.
 #pragma once
 
+#include "Async/SerialQueue.h"
 #include "Foundation/FileUrl.h"
 #include "History/HistoryDatabase.h"
 #include "History/HistoryFile.h"
@@ -20,9 +21,11 @@ namespace pellam {
 // `recent` entries as one top-level JSON array, replaced atomically; the database beside it ("history.sqlite")
 // holds all of them and is the source of truth when it can be opened, else the JSON file serves alone.
 //
-// Lives on one thread (the application model's main thread) and is called only there; the database does its work
-// on its own queue. Coroutines capture the store: keep it alive until they finish. Saves are written in the order
-// they were made; load(), entries(), flush() and clear() see every save made before them.
+// Lives on one thread (the application model's main thread) and is called only there, yet never waits on SQLite or
+// the disk: opening the database (and upgrading its schema), loading, saving, look-ups and clearing are jobs on the
+// store's own serial queue, which alone owns the database and what is known of "history.json". They run in the
+// order they were asked for; the coroutines resume on the caller's thread. Coroutines capture the store: keep it
+// alive until they finish.
 class HistoryStore : public QObject
 {
     Q_OBJECT
@@ -31,29 +34,33 @@ public:
     static constexpr qsizetype recent = historyFileLimit;
     static constexpr auto fileName = "history.json";
 
-    // `fileUrl`: the JSON file; the database is the same path with the extension "sqlite" (JSON alone when it can't
-    // be opened; not retried). `journal`, when given, is told to forget each change once a save has made it durable.
+    // Returns at once; the database opens on the queue. `fileUrl`: the JSON file; the database is the same path with
+    // the extension "sqlite" (JSON alone when it can't be opened; not retried). `journal`, when given, is told to
+    // forget each change once a save has made it durable.
     explicit HistoryStore(FileUrl fileUrl, std::shared_ptr<MoveJournal> journal = {}, QObject *parent = nullptr);
+    // Waits for every job already asked for, so no save is dropped, then closes the database on the queue.
     ~HistoryStore() override;
 
     // "history.json" in a support folder.
     static FileUrl fileIn(const FileUrl &supportFolder);
 
     const FileUrl &fileUrl() const { return m_fileUrl; }
-    bool hasDatabase() const { return m_database != nullptr; }
+    // Whether the database opened.
+    QCoro::Task<bool> hasDatabase();
 
     // Never fails. Entries that don't decode are skipped and the others kept; a "history.json" that can't be read
     // whole is first copied aside ("history.json.unreadable-<UTC time>") so no later save can lose what it held.
     QCoro::Task<QList<HistoryEntry>> load();
 
-    // Saves the whole history. With the database: creates the folder, queues the write and returns; the database
-    // stores the changed entries in one transaction, then rewrites the JSON file (failures there are not reported).
-    // Without: writes the JSON file before returning. Throws std::runtime_error with the system's description when
-    // the folder can't be made or, without the database, the file can't be written; the old file then stays.
-    void save(const QList<HistoryEntry> &history);
+    // Saves the whole history, queued at once. With the database: creates the folder, stores the changed entries in
+    // one transaction, then rewrites the JSON file (failures there are logged, not reported). Without: writes the
+    // JSON file. Completes once the save is durable; throws std::runtime_error with the system's description when
+    // the folder can't be made or, without the database, the file can't be written; the old file then stays. A
+    // caller that doesn't await it leaves the save queued and its failure unseen.
+    QCoro::Task<> save(const QList<HistoryEntry> &history);
 
     // Stores entries in the database only, leaving the JSON file alone: for entries of batches older than the loaded
-    // history (marked undone, say). Does nothing without the database.
+    // history (marked undone, say). Queued at once; does nothing without the database.
     void saveOutsideFile(const QList<HistoryEntry> &entries);
 
     // The entries of one batch held in the database, oldest first; empty without the database.
@@ -70,13 +77,21 @@ Q_SIGNALS:
     void saved(const QList<HistoryEntry> &durable);
 
 private:
-    HistoryDatabase::Saved afterSave(bool announce);
+    // The jobs, on the queue.
+    QList<HistoryEntry> loadNow();
+    void saveNow(const QList<HistoryEntry> &history);
+    void clearNow();
+    // Tells the journal, and with `announce` this store's thread, what a save made durable.
+    void afterSave(const QList<HistoryEntry> &durable, bool announce);
 
-    FileUrl m_fileUrl;
-    std::shared_ptr<MoveJournal> m_journal;
+    const FileUrl m_fileUrl;
+    const std::shared_ptr<MoveJournal> m_journal;
+    // Touched only by jobs on the queue.
+    std::unique_ptr<HistoryDatabase> m_database;
     // Set when "history.json" could not be read whole nor copied aside: it is then never replaced.
     bool m_fileKept = false;
-    std::unique_ptr<HistoryDatabase> m_database;
+    // Declared last so that it goes first, running its jobs while everything they use is still there.
+    SerialQueue m_queue;
 };
 
 } // namespace pellam

@@ -2,6 +2,8 @@
 #include "Moving/MoveJournal.h"
 
 #include "Foundation/Logging.h"
+#include "Platform/FileDescriptor.h"
+#include "Platform/FileIdentity.h"
 #include "Platform/FileWriting.h"
 
 #include <QFile>
@@ -30,16 +32,19 @@ struct MoveJournal::Line
         return json::compactText(object) + '\n';
     }
 
-    // Nothing for a line that does not decode, such as one torn by a crash.
-    static std::optional<Line> decode(const QString &text)
+    // Nothing for a line of `journal` that does not decode, such as one torn by a crash.
+    static std::optional<Line> decode(const QString &text, const FileUrl &journal)
     {
-        const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
-        if (!document.isObject())
-            return std::nullopt;
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
         try {
+            if (!document.isObject())
+                throw DecodingError(error.error == QJsonParseError::NoError ? "not an object"
+                                                                            : error.errorString().toStdString());
             const QJsonObject object = document.object();
             return Line{json::maybe<HistoryEntry>(object, "made"_L1), json::maybe<QUuid>(object, "undone"_L1)};
-        } catch (const DecodingError &) {
+        } catch (const DecodingError &failure) {
+            qCWarning(logMoves) << "Move journal" << journal.path() << "line skipped:" << failure.what();
             return std::nullopt;
         }
     }
@@ -47,28 +52,19 @@ struct MoveJournal::Line
 
 namespace {
 
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 // A symbolic link that was moved counts as there even when what it points to is gone.
 bool existsAt(const FileUrl &url)
 {
-    struct stat status = {};
-    return ::lstat(QFile::encodeName(url.path()).constData(), &status) == 0;
+    return FileIdentity::of(url).has_value();
+}
+
+// Removes the journal; its absence is what removing wants.
+void removeJournal(const FileUrl &journal)
+{
+    if (::unlink(journal.nativePath().constData()) == 0)
+        return;
+    if (const int error = errno; error != ENOENT)
+        qCWarning(logMoves) << "Move journal" << journal.path() << "not removed:" << qt_error_string(error);
 }
 
 // The first entry of each id counts.
@@ -121,37 +117,48 @@ void MoveJournal::write(const Line &line)
         qCWarning(logMoves) << "Move journal: could not make its folder:" << error.what();
     }
     const FileDescriptor file(::open(m_url.nativePath().constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
-    if (file.get() < 0) {
-        qCWarning(logMoves) << "Move journal" << m_url.path() << "could not be opened:" << qt_error_string(errno);
+    if (!file) {
+        const int error = errno;
+        qCWarning(logMoves) << "Move journal" << m_url.path() << "could not be opened:" << qt_error_string(error);
         return;
     }
     // A line cut short by a failed write must not swallow this one: start it on a line of its own.
     struct stat status = {};
     char last = '\n';
-    if (::fstat(file.get(), &status) == 0 && status.st_size > 0)
-        (void)::pread(file.get(), &last, 1, status.st_size - 1);
+    if (::fstat(file.get(), &status) != 0 ||
+        (status.st_size > 0 && ::pread(file.get(), &last, 1, status.st_size - 1) != 1)) {
+        const int error = errno;
+        qCWarning(logMoves) << "Move journal" << m_url.path() << "end not read:" << qt_error_string(error);
+    }
     if (last != '\n')
         text.prepend('\n');
     // One write keeps the line whole; the sync makes it outlast a power cut before the move counts as done.
-    if (::write(file.get(), text.constData(), size_t(text.size())) != text.size() || ::fdatasync(file.get()) != 0)
-        qCWarning(logMoves) << "Move journal" << m_url.path() << "line not written whole:" << qt_error_string(errno);
+    if (::write(file.get(), text.constData(), size_t(text.size())) != text.size() || ::fdatasync(file.get()) != 0) {
+        const int error = errno;
+        qCWarning(logMoves) << "Move journal" << m_url.path() << "line not written whole:" << qt_error_string(error);
+    }
 }
 
 void MoveJournal::clear()
 {
     std::lock_guard lock(m_lock);
-    QFile::remove(m_url.path());
+    removeJournal(m_url);
 }
 
 std::optional<QStringList> MoveJournal::readLines() const
 {
     QFile file(m_url.path());
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (file.exists())
+            qCWarning(logMoves) << "Move journal" << m_url.path() << "not read:" << file.errorString();
         return std::nullopt;
+    }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(file.readAll());
-    if (decoder.hasError())
+    if (decoder.hasError()) {
+        qCWarning(logMoves) << "Move journal" << m_url.path() << "not read: not UTF-8 text";
         return std::nullopt;
+    }
     return text.split(u'\n', Qt::SkipEmptyParts);
 }
 
@@ -164,7 +171,7 @@ void MoveJournal::forget(const QList<HistoryEntry> &savedIn)
         return;
     QByteArray kept;
     for (const QString &text : *lines) {
-        const std::optional<Line> line = Line::decode(text);
+        const std::optional<Line> line = Line::decode(text, m_url);
         if (!line)
             continue;
         const bool keep =
@@ -173,7 +180,7 @@ void MoveJournal::forget(const QList<HistoryEntry> &savedIn)
             kept += text.toUtf8() + '\n';
     }
     if (kept.isEmpty()) {
-        QFile::remove(m_url.path());
+        removeJournal(m_url);
         return;
     }
     try {
@@ -195,7 +202,7 @@ MoveJournal::Unsaved MoveJournal::unsaved(const QList<HistoryEntry> &knownTo) co
     Unsaved unsaved;
     QHash<QUuid, qsizetype> moveAt;
     for (const QString &text : lines) {
-        const std::optional<Line> line = Line::decode(text);
+        const std::optional<Line> line = Line::decode(text, m_url);
         if (!line)
             continue;
         if (const auto &made = line->made;

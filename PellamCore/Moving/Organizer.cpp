@@ -2,35 +2,33 @@
 #include "Moving/Organizer.h"
 
 #include "Files/FinderMarks.h"
+#include "Foundation/Logging.h"
 #include "Foundation/PellamError.h"
 #include "Moving/MoveJournal.h"
 #include "Naming/NameBuilder.h"
+#include "Platform/FileWriting.h"
+#include "Platform/SystemErrors.h"
 
 #include <QDateTime>
-#include <QFile>
 
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace pellam {
+namespace pellam::Organizer {
 namespace {
-
-QByteArray nativePath(const FileUrl &url)
-{
-    return QFile::encodeName(url.path());
-}
 
 void makeFolder(const FileUrl &folder)
 {
-    std::error_code error;
-    std::filesystem::create_directories(nativePath(folder).toStdString(), error);
-    if (error)
-        throw std::system_error(error, "can't create the folder \u201C" + folder.path().toStdString() + "\u201D");
+    try {
+        FileWriting::makeFolder(folder);
+    } catch (const std::system_error &error) {
+        throw std::system_error(error.code(),
+                                "can't create the folder \u201C" + folder.path().toStdString() + "\u201D");
+    }
 }
 
 std::optional<qint32> storableDevice(quint64 device)
@@ -40,18 +38,27 @@ std::optional<qint32> storableDevice(quint64 device)
     return qint32(device);
 }
 
+bool isRecordedFile(const HistoryEntry &entry, const FileIdentity &there)
+{
+    if (entry.fileID && *entry.fileID != there.inode)
+        return false;
+    if (entry.device && (*entry.device < 0 || quint64(*entry.device) != there.device))
+        return false;
+    return !entry.size || *entry.size == there.size;
+}
+
 // The entry's identity and size from the file as it is at `to`.
 void record(HistoryEntry &entry, const FileIdentity &file)
 {
-    const Organizer::Identity identity = Organizer::identity(file);
+    const Identity identity = Organizer::identity(file);
     entry.fileID = identity.fileID;
     entry.device = identity.device;
     entry.size = file.size;
 }
 
 // `sentence` with its placeholders filled in one pass (so no name can be taken for a placeholder), the reason last.
-Organizer::SourceKept keptSource(const std::error_code &reason, const QString &sentence, const QString &first,
-                                 const QString &second, const QString &third = {})
+SourceKept keptSource(const std::error_code &reason, const QString &sentence, const QString &first,
+                      const QString &second, const QString &third = {})
 {
     const QString why = QString::fromStdString(reason.message());
     return {reason, third.isNull() ? sentence.arg(first, second, why) : sentence.arg(first, second, third, why)};
@@ -59,7 +66,7 @@ Organizer::SourceKept keptSource(const std::error_code &reason, const QString &s
 
 } // namespace
 
-Organizer::SourceKept::SourceKept(std::error_code reason, const QString &sentence)
+SourceKept::SourceKept(std::error_code reason, const QString &sentence)
     : std::system_error(reason), m_sentence(sentence.toStdString())
 {}
 
@@ -73,8 +80,7 @@ Organizer::SourceKept::SourceKept(std::error_code reason, const QString &sentenc
 //     passed on.
 //  4. The entry takes the identity read right after the move; the tag and the comment follow. A second "made" line
 //     is not written: replay keeps the first line of an id, and a normal save records the returned entry.
-Organizer::Applied Organizer::apply(const Proposal &proposal, const QUuid &batch, const PellamSettings &settings,
-                                    const FileMover &mover)
+Applied apply(const Proposal &proposal, const QUuid &batch, const PellamSettings &settings, const FileMover &mover)
 {
     const FileUrl &source = proposal.original();
     const auto before = FileIdentity::of(source);
@@ -129,7 +135,7 @@ Organizer::Applied Organizer::apply(const Proposal &proposal, const QUuid &batch
     return applied;
 }
 
-FileUrl Organizer::undo(const HistoryEntry &entry, const FileMover &mover)
+FileUrl undo(const HistoryEntry &entry, const FileMover &mover)
 {
     const auto there = FileIdentity::of(entry.to);
     if (!there || !isRecordedFile(entry, *there))
@@ -160,14 +166,13 @@ FileUrl Organizer::undo(const HistoryEntry &entry, const FileMover &mover)
     return back;
 }
 
-std::optional<FileUrl> Organizer::whereIsNow(const HistoryEntry &entry, const QList<FileUrl> &watched,
-                                             SearchBounds bounds)
+std::optional<FileUrl> whereIsNow(const HistoryEntry &entry, const QList<FileUrl> &watched, SearchBounds bounds)
 {
     if (!entry.fileID || !entry.device || *entry.device < 0 || !entry.size) {
         const auto there = FileIdentity::of(entry.to);
         return there && isRecordedFile(entry, *there) ? std::optional(entry.to) : std::nullopt;
     }
-    const FileIdentity recorded{quint64(*entry.device), *entry.fileID, *entry.size, 0};
+    const FileIdentity recorded{quint64(*entry.device), *entry.fileID, *entry.size, {}};
     QList<FileUrl> folders{entry.to.parent()};
     for (const FileUrl &folder : QList<FileUrl>{entry.from.parent()} + watched) {
         if (!folders.contains(folder))
@@ -176,34 +181,27 @@ std::optional<FileUrl> Organizer::whereIsNow(const HistoryEntry &entry, const QL
     return FileLocator::whereIsNow(entry.to, recorded, folders, bounds);
 }
 
-bool Organizer::isRecordedFile(const HistoryEntry &entry, const FileIdentity &there)
+Volume Volume::of(const FileUrl &folder)
 {
-    if (entry.fileID && *entry.fileID != there.inode)
-        return false;
-    if (entry.device && (*entry.device < 0 || quint64(*entry.device) != there.device))
-        return false;
-    return !entry.size || *entry.size == there.size;
-}
-
-Organizer::Volume Organizer::Volume::of(const FileUrl &folder)
-{
-    const QByteArray path = nativePath(folder);
+    const QByteArray path = folder.nativePath();
     Volume volume;
     struct statvfs status = {};
     if (::statvfs(path.constData(), &status) == 0) {
         volume.readOnly = (status.f_flag & ST_RDONLY) != 0;
         volume.available = quint64(status.f_bavail) * quint64(status.f_frsize);
+    } else if (const int error = errno; !meansAbsent(error)) {
+        qCWarning(logMoves) << "Drive of" << folder.path() << "not looked at before moving:" << qt_error_string(error);
     }
     volume.writable = ::access(path.constData(), W_OK) == 0;
     return volume;
 }
 
-std::optional<QString> Organizer::preflight(const FileUrl &folder)
+std::optional<QString> preflight(const FileUrl &folder)
 {
     return preflight(folder, Volume::of(folder));
 }
 
-std::optional<QString> Organizer::preflight(const FileUrl &folder, const Volume &volume)
+std::optional<QString> preflight(const FileUrl &folder, const Volume &volume)
 {
     const QString name = folder.fileName();
     if (volume.readOnly.value_or(false))
@@ -216,30 +214,30 @@ std::optional<QString> Organizer::preflight(const FileUrl &folder, const Volume 
     return std::nullopt;
 }
 
-MoveOutcome Organizer::move(const FileUrl &source, const FileUrl &destination, const FileMover &mover)
+MoveOutcome move(const FileUrl &source, const FileUrl &destination, const FileMover &mover)
 {
     return mover.move(source, destination);
 }
 
-MoveOutcome Organizer::copyThenRemove(const FileUrl &source, const FileUrl &destination, const FileMover &mover)
+MoveOutcome copyThenRemove(const FileUrl &source, const FileUrl &destination, const FileMover &mover)
 {
     return mover.copyThenRemove(source, destination);
 }
 
-bool Organizer::onSameDrive(const FileUrl &first, const FileUrl &second)
+bool onSameDrive(const FileUrl &first, const FileUrl &second)
 {
     return FileMover::onSameDrive(first, second);
 }
 
-Organizer::Identity Organizer::identity(const FileUrl &url)
+Identity identity(const FileUrl &url)
 {
     const auto file = FileIdentity::of(url);
     return file ? identity(*file) : Identity{};
 }
 
-Organizer::Identity Organizer::identity(const FileIdentity &file)
+Identity identity(const FileIdentity &file)
 {
     return {file.inode, storableDevice(file.device)};
 }
 
-} // namespace pellam
+} // namespace pellam::Organizer

@@ -16,104 +16,94 @@
 #include <string>
 #include <system_error>
 
-namespace pellam {
-
-// Stateless: every operation is static, synchronous and blocking (run it on the thread pool); calls on different
-// files may run at once. Nothing here replaces or deletes a file: names come from NameBuilder::uniqueURL() and every
+// Stateless: every operation is synchronous and blocking (run it on the thread pool); calls on different files may
+// run at once. Nothing here replaces or deletes a file: names come from NameBuilder::uniqueURL() and every
 // move goes through FileMover, which refuses to replace. The process-wide MoveJournal::current() is written when set.
 //
 // Failures are thrown: PellamError::missing (the file that was not found), or std::system_error carrying the
 // system's errno or a MoveError. The failure leaves the file where the move layer left it: at its old place, except
 // as Applied::sourceKept says.
-class Organizer
+namespace pellam::Organizer {
+
+// A move across drives whose copy is in place but whose original could not be removed: the file is at both
+// places. code() is the reason; what() is one sentence for the user that says so.
+class SourceKept : public std::system_error
 {
 public:
-    Organizer() = delete;
-
-    // A move across drives whose copy is in place but whose original could not be removed: the file is at both
-    // places. code() is the reason; what() is one sentence for the user that says so.
-    class SourceKept : public std::system_error
-    {
-    public:
-        SourceKept(std::error_code reason, const QString &sentence);
-        const char *what() const noexcept override { return m_sentence.c_str(); }
-
-    private:
-        std::string m_sentence;
-    };
-
-    // What apply() did.
-    struct Applied
-    {
-        // The change, to be added to the history by the caller (also when `sourceKept` is set).
-        HistoryEntry entry;
-        // Set when the original stayed behind: the entry records the copy, so the user can undo it like any other
-        // change. The caller adds the entry and reports this with the files that were not sorted cleanly.
-        std::optional<SourceKept> sourceKept;
-    };
-
-    // The identity an entry records: the inode number and, when it fits 32 signed bits, the file system's st_dev.
-    struct Identity
-    {
-        std::optional<quint64> fileID;
-        std::optional<qint32> device;
-
-        friend bool operator==(const Identity &, const Identity &) = default;
-    };
-
-    // What preflight() reads of a folder's file system; a value that could not be read is absent.
-    struct Volume
-    {
-        std::optional<bool> readOnly;     // statvfs ST_RDONLY
-        std::optional<quint64> available; // bytes an unprivileged user may still write
-        bool writable = true;             // access(W_OK) on the folder
-
-        // Never fails: what can't be read stays absent.
-        static Volume of(const FileUrl &folder);
-
-        friend bool operator==(const Volume &, const Volume &) = default;
-    };
-
-    // Below this many free bytes a drive counts as almost full.
-    static constexpr quint64 almostFull = 50'000'000;
-
-    // Carries out one proposal: the destination folder made, the first free name taken, the file moved, then the
-    // tag and comment written as the settings say. The journal line is written before the move (so that a crash
-    // right after the move cannot leave it unrecorded) and withdrawn when the move fails; start-up replay keeps a
-    // line only when a file is at its `to`. Throws when the source is gone (nothing changed), the folder can't be
-    // made, or the move fails.
-    [[nodiscard]] static Applied apply(const Proposal &proposal, const QUuid &batch, const PellamSettings &settings,
-                                       const FileMover &mover = FileMover());
-
-    // Puts the file of `entry` back at its `from`, or at the first free numbered variant when another file has that
-    // name now, and answers where it went. The file at `to` must still be the one that was moved (inode, device and
-    // size, as far as the entry records them): otherwise, or when nothing is there, PellamError::missing(to) and
-    // nothing changes. Does not change the entry; the caller marks it undone and saves the history. Throws
-    // SourceKept, unjournalled, when the file came back across drives but its copy could not leave `to`.
-    [[nodiscard]] static FileUrl undo(const HistoryEntry &entry, const FileMover &mover = FileMover());
-
-    // Where the file of `entry` is now: `to` while the recorded file is there, else a bounded search of the entry's
-    // two folders and `watched` for the same device, inode and size. Without a recorded identity and size: `to`
-    // when anything is there. Nothing when not found.
-    static std::optional<FileUrl> whereIsNow(const HistoryEntry &entry, const QList<FileUrl> &watched = {},
-                                             SearchBounds bounds = {});
-
-    // Why `folder` can't take moves, in one sentence, or nothing when it can. The second form is the seam for tests.
-    static std::optional<QString> preflight(const FileUrl &folder);
-    static std::optional<QString> preflight(const FileUrl &folder, const Volume &volume);
-
-    // The move layer, as apply() and undo() use it.
-    [[nodiscard]] static MoveOutcome move(const FileUrl &source, const FileUrl &destination,
-                                          const FileMover &mover = FileMover());
-    [[nodiscard]] static MoveOutcome copyThenRemove(const FileUrl &source, const FileUrl &destination,
-                                                    const FileMover &mover = FileMover());
-    static bool onSameDrive(const FileUrl &first, const FileUrl &second);
-    // Both absent when nothing is at `url`.
-    static Identity identity(const FileUrl &url);
-    static Identity identity(const FileIdentity &file);
+    SourceKept(std::error_code reason, const QString &sentence);
+    const char *what() const noexcept override { return m_sentence.c_str(); }
 
 private:
-    static bool isRecordedFile(const HistoryEntry &entry, const FileIdentity &there);
+    std::string m_sentence;
 };
 
-} // namespace pellam
+// What apply() did.
+struct Applied
+{
+    // The change, to be added to the history by the caller (also when `sourceKept` is set).
+    HistoryEntry entry;
+    // Set when the original stayed behind: the entry records the copy, so the user can undo it like any other
+    // change. The caller adds the entry and reports this with the files that were not sorted cleanly.
+    std::optional<SourceKept> sourceKept;
+};
+
+// The identity an entry records: the inode number and, when it fits 32 signed bits, the file system's st_dev.
+struct Identity
+{
+    std::optional<quint64> fileID;
+    std::optional<qint32> device;
+
+    friend bool operator==(const Identity &, const Identity &) = default;
+};
+
+// What preflight() reads of a folder's file system; a value that could not be read is absent.
+struct Volume
+{
+    std::optional<bool> readOnly;     // statvfs ST_RDONLY
+    std::optional<quint64> available; // bytes an unprivileged user may still write
+    bool writable = true;             // access(W_OK) on the folder
+
+    // Never fails: what can't be read stays absent.
+    static Volume of(const FileUrl &folder);
+
+    friend bool operator==(const Volume &, const Volume &) = default;
+};
+
+// Below this many free bytes a drive counts as almost full.
+inline constexpr quint64 almostFull = 50'000'000;
+
+// Carries out one proposal: the destination folder made, the first free name taken, the file moved, then the
+// tag and comment written as the settings say. The journal line is written before the move (so that a crash
+// right after the move cannot leave it unrecorded) and withdrawn when the move fails; start-up replay keeps a
+// line only when a file is at its `to`. Throws when the source is gone (nothing changed), the folder can't be
+// made, or the move fails.
+[[nodiscard]] Applied apply(const Proposal &proposal, const QUuid &batch, const PellamSettings &settings,
+                            const FileMover &mover = FileMover());
+
+// Puts the file of `entry` back at its `from`, or at the first free numbered variant when another file has that
+// name now, and answers where it went. The file at `to` must still be the one that was moved (inode, device and
+// size, as far as the entry records them): otherwise, or when nothing is there, PellamError::missing(to) and
+// nothing changes. Does not change the entry; the caller marks it undone and saves the history. Throws
+// SourceKept, unjournalled, when the file came back across drives but its copy could not leave `to`.
+[[nodiscard]] FileUrl undo(const HistoryEntry &entry, const FileMover &mover = FileMover());
+
+// Where the file of `entry` is now: `to` while the recorded file is there, else a bounded search of the entry's
+// two folders and `watched` for the same device, inode and size. Without a recorded identity and size: `to`
+// when anything is there. Nothing when not found.
+std::optional<FileUrl> whereIsNow(const HistoryEntry &entry, const QList<FileUrl> &watched = {},
+                                  SearchBounds bounds = {});
+
+// Why `folder` can't take moves, in one sentence, or nothing when it can. The second form is the seam for tests.
+std::optional<QString> preflight(const FileUrl &folder);
+std::optional<QString> preflight(const FileUrl &folder, const Volume &volume);
+
+// The move layer, as apply() and undo() use it.
+[[nodiscard]] MoveOutcome move(const FileUrl &source, const FileUrl &destination, const FileMover &mover = FileMover());
+[[nodiscard]] MoveOutcome copyThenRemove(const FileUrl &source, const FileUrl &destination,
+                                         const FileMover &mover = FileMover());
+bool onSameDrive(const FileUrl &first, const FileUrl &second);
+// Both absent when nothing is at `url`.
+Identity identity(const FileUrl &url);
+Identity identity(const FileIdentity &file);
+
+} // namespace pellam::Organizer

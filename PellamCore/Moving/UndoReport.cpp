@@ -5,7 +5,7 @@
 
 #include <QCoreApplication>
 
-namespace pellam {
+namespace pellam::UndoReport {
 namespace {
 
 QString tr(const char *text, int count = -1)
@@ -21,7 +21,7 @@ QStringList names(const QList<FileUrl> &files)
     return names;
 }
 
-QStringList names(const QList<UndoReport::Failure> &failures)
+QStringList names(const QList<Failure> &failures)
 {
     QList<FileUrl> files;
     for (const auto &failure : failures)
@@ -46,15 +46,14 @@ QString sentence(QString text)
 }
 
 // The sentence for several failures; "%1" the list, "%2" the first failure's description.
-QString several(const char *text, const QList<UndoReport::Failure> &failures)
+QString several(const char *text, const QList<Failure> &failures)
 {
-    return tr(text, int(failures.size()))
-        .arg(UndoReport::list(names(failures)), UndoReport::description(failures.first().second));
+    return tr(text, int(failures.size())).arg(list(names(failures)), description(failures.first().second));
 }
 
 } // namespace
 
-QString UndoReport::list(const QStringList &names)
+QString list(const QStringList &names)
 {
     if (names.isEmpty())
         return {};
@@ -69,7 +68,7 @@ QString UndoReport::list(const QStringList &names)
     return shown.join(u", ") + tr(" and ") + last;
 }
 
-std::optional<QString> UndoReport::summary(const QList<FileUrl> &missing, const QList<Failure> &failed)
+std::optional<QString> summary(const QList<FileUrl> &missing, const QList<Failure> &failed)
 {
     QStringList sentences;
     if (missing.size() == 1)
@@ -89,7 +88,7 @@ std::optional<QString> UndoReport::summary(const QList<FileUrl> &missing, const 
     return sentences.join(u' ');
 }
 
-std::optional<QString> UndoReport::notSorted(const QList<Failure> &failures)
+std::optional<QString> notSorted(const QList<Failure> &failures)
 {
     if (failures.isEmpty())
         return std::nullopt;
@@ -98,7 +97,7 @@ std::optional<QString> UndoReport::notSorted(const QList<Failure> &failures)
     return several("%n files couldn't be sorted: %1. The first said: %2", failures);
 }
 
-QString UndoReport::description(const std::exception_ptr &failure)
+QString description(const std::exception_ptr &failure)
 {
     try {
         if (failure)
@@ -112,4 +111,4 @@ QString UndoReport::description(const std::exception_ptr &failure)
     return tr("Something went wrong.");
 }
 
-} // namespace pellam
+} // namespace pellam::UndoReport

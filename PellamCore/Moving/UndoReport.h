@@ -11,29 +11,23 @@
 #include <optional>
 #include <utility>
 
-namespace pellam {
-
 // Stateless and pure; any thread. Each sentence is looked up as a whole in the "UndoReport" translation context
 // (%1 for a text, %n for a count); the English form is the fallback.
-class UndoReport
-{
-public:
-    UndoReport() = delete;
+namespace pellam::UndoReport {
 
-    // A file and what went wrong with it.
-    using Failure = std::pair<FileUrl, std::exception_ptr>;
+// A file and what went wrong with it.
+using Failure = std::pair<FileUrl, std::exception_ptr>;
 
-    // After an undo: one sentence about the files no longer where the history left them (`missing`), then one about
-    // the files that failed otherwise, joined by a space. Nothing when both lists are empty.
-    static std::optional<QString> summary(const QList<FileUrl> &missing, const QList<Failure> &failed);
-    // After a sort: nothing, the one failure's description, or a sentence that counts the files and quotes the first.
-    static std::optional<QString> notSorted(const QList<Failure> &failures);
-    // At most three names in curly quotes: “a”; “a” and “b”; “a”, “b” and “c”; “a”, “b”, “c” and 2 more.
-    static QString list(const QStringList &names);
+// After an undo: one sentence about the files no longer where the history left them (`missing`), then one about the
+// files that failed otherwise, joined by a space. Nothing when both lists are empty.
+std::optional<QString> summary(const QList<FileUrl> &missing, const QList<Failure> &failed);
+// After a sort: nothing, the one failure's description, or a sentence that counts the files and quotes the first.
+std::optional<QString> notSorted(const QList<Failure> &failures);
+// At most three names in curly quotes: “a”; “a” and “b”; “a”, “b” and “c”; “a”, “b”, “c” and 2 more.
+QString list(const QStringList &names);
 
-    // The failure's one sentence for the user: the engine's own sentence, or the system's text with a capital first
-    // letter and a closing full stop.
-    static QString description(const std::exception_ptr &failure);
-};
+// The failure's one sentence for the user: the engine's own sentence, or the system's text with a capital first
+// letter and a closing full stop.
+QString description(const std::exception_ptr &failure);
 
-} // namespace pellam
+} // namespace pellam::UndoReport

@@ -4,10 +4,7 @@
 #include "Foundation/Regex.h"
 #include "Foundation/SafeNames.h"
 #include "Foundation/UnicodeText.h"
-
-#include <QFile>
-
-#include <sys/stat.h>
+#include "Platform/FileIdentity.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -90,27 +87,6 @@ QString fitted(const QString &name, qsizetype budget)
         kept += character;
     }
     return SafeNames::trimmed(kept, SafeNames::edgeCharacters);
-}
-
-// What is at a path itself (a link is not followed).
-struct Identity
-{
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-
-    bool isSameFile(const Identity &other) const
-    {
-        return exists && other.exists && device == other.device && inode == other.inode;
-    }
-};
-
-Identity identity(const QString &path)
-{
-    struct stat status = {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-        return {};
-    return {true, status.st_dev, status.st_ino};
 }
 
 } // namespace
@@ -212,12 +188,12 @@ FileUrl uniqueURL(const FileUrl &wanted, const std::optional<FileUrl> &ignoring)
 {
     // Names are case-sensitive here, so only the ignored file itself (by path, or by identity where the file
     // system folds case or the path reaches it through another name) is free although something is there.
-    const Identity ignored = ignoring ? identity(ignoring->path()) : Identity();
+    const auto ignored = ignoring ? FileIdentity::of(*ignoring) : std::nullopt;
     const auto isFree = [&](const FileUrl &candidate) {
         if (ignoring && FileUrl::fromPath(candidate.path()) == FileUrl::fromPath(ignoring->path()))
             return true;
-        const Identity found = identity(candidate.path());
-        return !found.exists || found.isSameFile(ignored);
+        const auto found = FileIdentity::of(candidate);
+        return !found || (ignored && found->sharesInode(*ignored));
     };
     if (isFree(wanted))
         return wanted;

@@ -28,6 +28,9 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     explicit operator bool() const { return isOpen(); }
 
+    // Gives the descriptor up without closing it, to a new owner (fdopendir, say).
+    int release() { return std::exchange(m_fd, -1); }
+
     void reset(int fd = -1)
     {
         if (m_fd >= 0)

@@ -1,18 +1,25 @@
-// File identities from lstat.
+// File identities from stat and lstat.
 #include "Platform/FileIdentity.h"
 
-#include <QFile>
+#include "Foundation/Logging.h"
+#include "Platform/SystemErrors.h"
 
 #include <sys/stat.h>
 
 namespace pellam {
 
-std::optional<FileIdentity> FileIdentity::of(const FileUrl &url)
+std::optional<FileIdentity> FileIdentity::of(const FileUrl &url, Links links)
 {
-    struct stat status = {};
-    if (url.isEmpty() || ::lstat(QFile::encodeName(url.path()).constData(), &status) != 0)
+    if (url.isEmpty())
         return std::nullopt;
-    return fromStat(status);
+    struct stat status = {};
+    const QByteArray path = url.nativePath();
+    const int result = links == Links::follow ? ::stat(path.constData(), &status) : ::lstat(path.constData(), &status);
+    if (result == 0)
+        return fromStat(status);
+    if (const int error = errno; !meansAbsent(error))
+        qCWarning(logPlatform) << "Identity of" << url.path() << "not read:" << qt_error_string(error);
+    return std::nullopt;
 }
 
 FileIdentity FileIdentity::fromStat(const struct stat &status)
@@ -20,7 +27,7 @@ FileIdentity FileIdentity::fromStat(const struct stat &status)
     return {.device = static_cast<quint64>(status.st_dev),
             .inode = static_cast<quint64>(status.st_ino),
             .size = static_cast<qint64>(status.st_size),
-            .modified = static_cast<qint64>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+            .modified = toFileTime(status.st_mtim)};
 }
 
 bool FileIdentity::isAt(const FileUrl &url) const

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "Foundation/FileUrl.h"
+#include "Platform/FileTime.h"
+#include "Platform/Links.h"
 
 #include <QtGlobal>
 
@@ -11,17 +13,17 @@ struct stat;
 
 namespace pellam {
 
-// A plain value read with lstat: a symbolic link is identified as itself, never as what it points to.
-// Any thread may make and compare identities.
+// A plain value; any thread may make and compare identities.
 struct FileIdentity
 {
     quint64 device = 0; // st_dev, the file system the file lives on
     quint64 inode = 0;  // st_ino
     qint64 size = 0;
-    qint64 modified = 0; // modification time in nanoseconds since 1970-01-01 00:00:00 UTC
+    FileTime modified{};
 
-    // What is at `url` now; nothing when nothing is there or it can't be read.
-    static std::optional<FileIdentity> of(const FileUrl &url);
+    // What is at `url` now; nothing when nothing is there or it can't be read (a failure other than absence is
+    // logged). Not following links, a symbolic link is identified as itself, never as what it points to.
+    static std::optional<FileIdentity> of(const FileUrl &url, Links links = Links::dontFollow);
     static FileIdentity fromStat(const struct stat &status);
 
     // Same device and inode number: two names of one file (a rename keeps both numbers).
@@ -31,7 +33,7 @@ struct FileIdentity
     // the number alone never decides that a file found later is the one recorded.
     bool isSameFile(const FileIdentity &other) const { return sharesInode(other) && size == other.size; }
 
-    // True when the file at `url` is this one (isSameFile): the check undo makes before it acts on a file.
+    // True when the file at `url` (link not followed) is this one (isSameFile): the check undo makes before it acts.
     bool isAt(const FileUrl &url) const;
 
     // All four equal: the same file, unchanged since it was recorded.

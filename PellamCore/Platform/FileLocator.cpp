@@ -1,51 +1,43 @@
 // Breadth-first search of folders for a file with a given device, inode number and size.
 #include "Platform/FileLocator.h"
 
+#include "Foundation/Logging.h"
+#include "Platform/FolderStream.h"
+#include "Platform/SystemErrors.h"
+
 #include <QFile>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <deque>
-#include <memory>
 #include <set>
 
-namespace pellam {
+namespace pellam::FileLocator {
 namespace {
-
-struct DirCloser
-{
-    void operator()(DIR *dir) const { ::closedir(dir); }
-};
-using Folder = std::unique_ptr<DIR, DirCloser>;
 
 struct Pending
 {
-    QString path;
+    FileUrl folder;
     int depth = 0;
 };
-
-Folder openFolder(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    DIR *dir = ::fdopendir(fd);
-    if (!dir)
-        ::close(fd);
-    return Folder(dir);
-}
 
 bool isDot(const char *name)
 {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
+// A folder gone meanwhile, or one given that is a link (links are not followed), is no failure of the search.
+void logUnsearched(const FileUrl &folder, int error)
+{
+    if (!meansAbsent(error) && error != ELOOP)
+        qCWarning(logPlatform) << "Search passed over" << folder.path() << qt_error_string(error);
+}
+
 } // namespace
 
-std::optional<FileUrl> FileLocator::whereIsNow(const FileUrl &lastKnown, const std::optional<FileIdentity> &identity,
-                                               const QList<FileUrl> &folders, SearchBounds bounds)
+std::optional<FileUrl> whereIsNow(const FileUrl &lastKnown, const std::optional<FileIdentity> &identity,
+                                  const QList<FileUrl> &folders, SearchBounds bounds)
 {
     if (!identity)
         return FileIdentity::of(lastKnown) ? std::optional(lastKnown) : std::nullopt;
@@ -54,37 +46,41 @@ std::optional<FileUrl> FileLocator::whereIsNow(const FileUrl &lastKnown, const s
     return find(*identity, folders, bounds);
 }
 
-std::optional<FileUrl> FileLocator::find(const FileIdentity &identity, const QList<FileUrl> &folders,
-                                         SearchBounds bounds)
+std::optional<FileUrl> find(const FileIdentity &identity, const QList<FileUrl> &folders, SearchBounds bounds)
 {
     std::deque<Pending> queue;
     for (const FileUrl &folder : folders)
-        queue.push_back({folder.path(), 0});
+        queue.push_back({folder, 0});
     std::set<std::pair<dev_t, ino_t>> visited;
     qsizetype looked = 0;
     while (!queue.empty()) {
         const Pending next = std::move(queue.front());
         queue.pop_front();
-        const Folder folder = openFolder(next.path);
+        FolderStream stream = FolderStream::open(next.folder, Links::dontFollow);
         struct stat status = {};
-        if (!folder || ::fstat(::dirfd(folder.get()), &status) != 0 ||
-            !visited.insert({status.st_dev, status.st_ino}).second)
+        if (!stream || ::fstat(stream.descriptor(), &status) != 0) {
+            logUnsearched(next.folder, errno);
             continue;
-        while (const dirent *entry = ::readdir(folder.get())) {
-            if (isDot(entry->d_name))
+        }
+        if (!visited.insert({status.st_dev, status.st_ino}).second)
+            continue;
+        while (const char *name = stream.next()) {
+            if (isDot(name))
                 continue;
             if (++looked > bounds.entries)
                 return std::nullopt;
-            if (::fstatat(::dirfd(folder.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            const FileUrl entry = next.folder.appending(QFile::decodeName(name));
+            if (::fstatat(stream.descriptor(), name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+                logUnsearched(entry, errno);
                 continue;
-            const QString path = next.path + u'/' + QFile::decodeName(entry->d_name);
+            }
             if (identity.isSameFile(FileIdentity::fromStat(status)))
-                return FileUrl::fromPath(path);
+                return entry;
             if (S_ISDIR(status.st_mode) && next.depth < bounds.depth)
-                queue.push_back({path, next.depth + 1});
+                queue.push_back({entry, next.depth + 1});
         }
     }
     return std::nullopt;
 }
 
-} // namespace pellam
+} // namespace pellam::FileLocator

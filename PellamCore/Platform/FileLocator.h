@@ -20,21 +20,22 @@ struct SearchBounds
     friend bool operator==(const SearchBounds &, const SearchBounds &) = default;
 };
 
-// Stateless; any thread. Blocking: run it on the thread pool. Never fails: what can't be read is passed over.
-struct FileLocator
-{
-    // Where the file recorded as `identity` is now. `lastKnown` answers when that file is still there. Otherwise the
-    // folders are searched breadth first, nearest entries first, without following symbolic links or visiting a
-    // folder twice; a match needs the same device, inode number and size (FileIdentity::isSameFile), so a reused
-    // inode number never leads to an unrelated file; a file whose size changed since is not found either, which is
-    // better than the wrong one. Without an identity: `lastKnown` when something is there.
-    // Nothing when the file is not found within `bounds`.
-    static std::optional<FileUrl> whereIsNow(const FileUrl &lastKnown, const std::optional<FileIdentity> &identity,
-                                             const QList<FileUrl> &folders, SearchBounds bounds = {});
+// Stateless; any thread. Blocking: run it on the thread pool. Never fails: what can't be read is passed over (and
+// logged, unless it is simply gone).
+namespace FileLocator {
 
-    // The search alone.
-    static std::optional<FileUrl> find(const FileIdentity &identity, const QList<FileUrl> &folders,
-                                       SearchBounds bounds = {});
-};
+// Where the file recorded as `identity` is now. `lastKnown` answers when that file is still there. Otherwise the
+// folders are searched breadth first, nearest entries first, without following symbolic links or visiting a folder
+// twice; a match needs the same device, inode number and size (FileIdentity::isSameFile), so a reused inode number
+// never leads to an unrelated file; a file whose size changed since is not found either, which is better than the
+// wrong one. Without an identity: `lastKnown` when something is there. Nothing when the file is not found within
+// `bounds`.
+std::optional<FileUrl> whereIsNow(const FileUrl &lastKnown, const std::optional<FileIdentity> &identity,
+                                  const QList<FileUrl> &folders, SearchBounds bounds = {});
+
+// The search alone.
+std::optional<FileUrl> find(const FileIdentity &identity, const QList<FileUrl> &folders, SearchBounds bounds = {});
+
+} // namespace FileLocator
 
 } // namespace pellam

@@ -1,12 +1,13 @@
 // Moves without replacing: renameat2 with RENAME_NOREPLACE, link + unlink, and verified copies across drives.
 #include "Platform/FileMover.h"
 
+#include "Foundation/Logging.h"
 #include "Foundation/UnicodeText.h"
 #include "Platform/FileDescriptor.h"
 #include "Platform/MoveError.h"
+#include "Platform/SystemErrors.h"
 #include "Platform/VerifiedCopy.h"
 
-#include <QFile>
 #include <QUuid>
 
 #include <fcntl.h>
@@ -20,11 +21,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace pellam {
 namespace {
-
-QByteArray nativePath(const FileUrl &url)
-{
-    return QFile::encodeName(url.path());
-}
 
 std::string quoted(const FileUrl &url)
 {
@@ -41,6 +37,13 @@ std::system_error moveError(int error, const FileUrl &from, const FileUrl &to)
     return moveError(std::error_code(error, std::generic_category()), from, to);
 }
 
+// For the clean-ups after a failed step, whose own failure can only be told.
+void logLeftBehind(const FileUrl &file, const char *why)
+{
+    const int error = errno;
+    qCWarning(logPlatform) << file.path() << "left behind" << why << qt_error_string(error);
+}
+
 FileUrl freshSibling(const FileUrl &folder, const QString &prefix)
 {
     return folder.appending(prefix + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
@@ -49,7 +52,7 @@ FileUrl freshSibling(const FileUrl &folder, const QString &prefix)
 // Makes a folder's entries durable; 0 or the errno. A file system that can't sync folders has nothing to flush.
 int syncFolder(const FileUrl &folder)
 {
-    const FileDescriptor fd(::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor fd(::open(folder.nativePath().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     const int error = (!fd || ::fsync(fd.get()) != 0) ? errno : 0;
     return error == EINVAL || error == EROFS ? 0 : error;
 }
@@ -74,7 +77,7 @@ bool isTakenByAnother(const FileUrl &name, const FileIdentity &moving)
 MoveOutcome FileMover::move(const FileUrl &source, const FileUrl &destination) const
 {
     struct stat status = {};
-    if (::lstat(nativePath(source).constData(), &status) != 0)
+    if (::lstat(source.nativePath().constData(), &status) != 0)
         throw moveError(errno, source, destination);
     const FileIdentity before = FileIdentity::fromStat(status);
     const bool isFolder = S_ISDIR(status.st_mode);
@@ -93,8 +96,8 @@ MoveOutcome FileMover::move(const FileUrl &source, const FileUrl &destination) c
 // Puts `from` at `to` without replacing anything there; 0 or the errno.
 int FileMover::place(const FileUrl &from, const FileUrl &to, bool isFolder) const
 {
-    const QByteArray source = nativePath(from);
-    const QByteArray target = nativePath(to);
+    const QByteArray source = from.nativePath();
+    const QByteArray target = to.nativePath();
     if (m_calls.rename(source.constData(), target.constData(), RENAME_NOREPLACE) == 0)
         return 0;
     const int refused = errno;
@@ -108,8 +111,8 @@ int FileMover::place(const FileUrl &from, const FileUrl &to, bool isFolder) cons
     // The file has two names now: take the new one back, but only while the old one still names the same file.
     const auto old = FileIdentity::of(from);
     const auto now = FileIdentity::of(to);
-    if (old && now && old->sharesInode(*now))
-        m_calls.unlink(target.constData());
+    if (old && now && old->sharesInode(*now) && m_calls.unlink(target.constData()) != 0)
+        logLeftBehind(to, "as a second name of the file:");
     return kept;
 }
 
@@ -144,7 +147,8 @@ MoveOutcome FileMover::copyThenRemove(const FileUrl &source, const FileUrl &dest
     const FileUrl temporary = freshSibling(destination.parent(), u".quillory-copy-"_s);
     const CopiedFile copied = copyVerified(source, temporary, m_calls);
     if (const int error = place(temporary, destination, false)) {
-        m_calls.unlink(nativePath(temporary).constData());
+        if (m_calls.unlink(temporary.nativePath().constData()) != 0)
+            logLeftBehind(temporary, "as a copy not put in place:");
         throw moveError(error, source, destination);
     }
     return finishCopy(source, destination, copied.original, copied.copy);
@@ -157,13 +161,16 @@ MoveOutcome FileMover::finishCopy(const FileUrl &source, const FileUrl &destinat
         return {copy, std::error_code(error, std::generic_category())};
     if (FileIdentity::of(source) != copied) {
         // The original changed after it was copied, so the copy is out of date: take the copy back.
-        if (copy.isAt(destination) && m_calls.unlink(nativePath(destination).constData()) == 0)
+        if (copy.isAt(destination) && m_calls.unlink(destination.nativePath().constData()) == 0)
             throw moveError(MoveError::copyDiffers, source, destination);
         return {copy, MoveError::copyDiffers};
     }
-    if (m_calls.unlink(nativePath(source).constData()) != 0)
+    if (m_calls.unlink(source.nativePath().constData()) != 0)
         return {copy, std::error_code(errno, std::generic_category())};
-    syncFolder(source.parent());
+    // The move is whole either way: only a crash in the next moments could bring the original's name back.
+    if (const int error = syncFolder(source.parent()))
+        qCWarning(logPlatform) << "Folder" << source.parent().path()
+                               << "not flushed after a move:" << qt_error_string(error);
     return {copy, {}};
 }
 
@@ -178,11 +185,9 @@ bool FileMover::isCaseOnlyChange(const FileUrl &source, const FileUrl &destinati
 
 bool FileMover::onSameDrive(const FileUrl &first, const FileUrl &second)
 {
-    struct stat a = {};
-    struct stat b = {};
-    if (::stat(nativePath(first).constData(), &a) != 0 || ::stat(nativePath(second).constData(), &b) != 0)
-        return true;
-    return a.st_dev == b.st_dev;
+    const auto a = FileIdentity::of(first, Links::follow);
+    const auto b = FileIdentity::of(second, Links::follow);
+    return !a || !b || a->device == b->device;
 }
 
 bool FileMover::isFree(const FileUrl &candidate, const std::optional<FileUrl> &moving)
@@ -190,8 +195,13 @@ bool FileMover::isFree(const FileUrl &candidate, const std::optional<FileUrl> &m
     struct stat there = {};
     if (candidate.isEmpty())
         return false;
-    if (::lstat(nativePath(candidate).constData(), &there) != 0)
-        return errno == ENOENT;
+    if (::lstat(candidate.nativePath().constData(), &there) != 0) {
+        const int error = errno;
+        // Taken, as far as anyone can tell: a name that can't be looked at is never written to.
+        if (!meansAbsent(error))
+            qCWarning(logPlatform) << "Name" << candidate.path() << "not looked at:" << qt_error_string(error);
+        return error == ENOENT;
+    }
     const auto movingFile = moving ? FileIdentity::of(*moving) : std::nullopt;
     return movingFile && movingFile->sharesInode(FileIdentity::fromStat(there));
 }

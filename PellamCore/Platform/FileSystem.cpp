@@ -1,25 +1,25 @@
-// The computer's own file system: statx (for birth times), POSIX directory streams, xattrs and the wall clock.
+// The computer's own file system: statx (for birth times), directory streams, xattrs and the wall clock.
 #include "Platform/FileSystem.h"
 
+#include "Foundation/Logging.h"
 #include "Platform/ExtendedAttributes.h"
+#include "Platform/FileDescriptor.h"
+#include "Platform/FolderStream.h"
+#include "Platform/SystemErrors.h"
 
-#include <QFile>
-
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
 
 namespace pellam {
 namespace {
 
 FileTime fileTime(const statx_timestamp &stamp)
 {
-    return FileTime(std::chrono::seconds(stamp.tv_sec) + std::chrono::nanoseconds(stamp.tv_nsec));
+    return toFileTime(stamp.tv_sec, stamp.tv_nsec);
 }
 
 FileStatus::Kind kindOf(mode_t mode)
@@ -36,37 +36,25 @@ FileStatus::Kind kindOf(mode_t mode)
     }
 }
 
-struct FolderCloser
+void logUnless(bool absent, const char *step, const FileUrl &file, int error)
 {
-    void operator()(DIR *folder) const { closedir(folder); }
-};
-
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
+    if (!absent)
+        qCWarning(logPlatform) << step << file.path() << "failed:" << qt_error_string(error);
+}
 
 class RealFileSystem final : public FileSystem
 {
 public:
-    std::optional<FileStatus> status(const QString &path, Links links) const override
+    std::optional<FileStatus> status(const FileUrl &file, Links links) const override
     {
         struct statx found = {};
         const int flags = links == Links::follow ? 0 : AT_SYMLINK_NOFOLLOW;
-        if (statx(AT_FDCWD, QFile::encodeName(path).constData(), flags, STATX_BASIC_STATS | STATX_BTIME, &found) != 0)
+        if (statx(AT_FDCWD, file.nativePath().constData(), flags, STATX_BASIC_STATS | STATX_BTIME, &found) != 0) {
+            const int error = errno;
+            // A dangling link, followed, is as absent as a missing file.
+            logUnless(meansAbsent(error) || error == ELOOP, "Status of", file, error);
             return std::nullopt;
+        }
         FileStatus status;
         status.kind = kindOf(found.stx_mode);
         status.size = qint64(found.stx_size);
@@ -77,45 +65,45 @@ public:
         return status;
     }
 
-    bool isReadable(const QString &path) const override
-    {
-        return access(QFile::encodeName(path).constData(), R_OK) == 0;
-    }
+    bool isReadable(const FileUrl &file) const override { return access(file.nativePath().constData(), R_OK) == 0; }
 
-    bool readFolder(const QString &path, const std::function<bool(const QString &name)> &visit) const override
+    bool readFolder(const FileUrl &folder, const std::function<bool(const QString &name)> &visit) const override
     {
-        const std::unique_ptr<DIR, FolderCloser> folder(opendir(QFile::encodeName(path).constData()));
-        if (!folder)
+        FolderStream stream = FolderStream::open(folder, Links::follow);
+        if (!stream) {
+            const int error = errno;
+            logUnless(meansAbsent(error), "Listing of", folder, error);
             return false;
-        while (const dirent *entry = readdir(folder.get())) {
-            if (!visit(QString::fromUtf8(entry->d_name, qsizetype(std::strlen(entry->d_name)))))
+        }
+        while (const char *name = stream.next()) {
+            if (!visit(QString::fromUtf8(name, qsizetype(std::strlen(name)))))
                 break;
         }
         return true;
     }
 
-    QByteArray firstBytes(const QString &path, int count) const override
+    QByteArray firstBytes(const FileUrl &file, int count) const override
     {
         // Non-blocking, so a pipe or device that sneaks in can't hold the caller.
-        const Descriptor file(open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-        if (file.get() < 0)
+        const FileDescriptor fd(open(file.nativePath().constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        if (!fd) {
+            const int error = errno;
+            logUnless(meansAbsent(error), "Opening of", file, error);
             return {};
+        }
         QByteArray bytes(count, Qt::Uninitialized);
-        const ssize_t read = ::read(file.get(), bytes.data(), size_t(count));
+        const ssize_t read = ::read(fd.get(), bytes.data(), size_t(count));
+        if (read < 0) {
+            const int error = errno;
+            logUnless(error == EAGAIN, "Reading of", file, error);
+        }
         bytes.truncate(read > 0 ? qsizetype(read) : 0);
         return bytes;
     }
 
-    std::optional<QByteArray> extendedAttribute(const QString &path, const char *name, Links links) const override
+    std::optional<QByteArray> extendedAttribute(const FileUrl &file, const char *name, Links links) const override
     {
-        // The attribute helpers don't follow links; a link itself can't carry user attributes on Linux.
-        struct stat link = {};
-        if (links == Links::follow && lstat(QFile::encodeName(path).constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
-            const std::unique_ptr<char, decltype(&free)> target(realpath(QFile::encodeName(path).constData(), nullptr),
-                                                                &free);
-            return target ? xattr::get(QFile::decodeName(target.get()), name) : std::nullopt;
-        }
-        return xattr::get(path, name);
+        return xattr::get(file, name, links);
     }
 
     FileTime now() const override

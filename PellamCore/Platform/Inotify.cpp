@@ -1,6 +1,8 @@
 // inotify and eventfd descriptors, a poll over both, and the parsing of the kernel's packed event records.
 #include "Platform/Inotify.h"
 
+#include "Foundation/Logging.h"
+
 #include <QFile>
 
 #include <poll.h>
@@ -13,47 +15,56 @@
 #include <cstring>
 
 namespace pellam {
+namespace {
 
-Inotify::Inotify() : m_inotify(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), m_wake(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
-{}
-
-Inotify::~Inotify()
+void logFailure(const char *step)
 {
-    for (const int fd : {m_inotify, m_wake}) {
-        if (fd >= 0)
-            close(fd);
-    }
+    const int error = errno;
+    qCWarning(logPlatform) << "inotify:" << step << "failed:" << qt_error_string(error);
 }
 
-int Inotify::addWatch(const QString &path, quint32 mask)
+} // namespace
+
+Inotify::Inotify() : m_inotify(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), m_wake(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
-    if (m_inotify < 0)
+    if (!isValid())
+        logFailure("making an instance");
+}
+
+int Inotify::addWatch(const FileUrl &folder, quint32 mask)
+{
+    if (!m_inotify)
         return -1;
-    return inotify_add_watch(m_inotify, QFile::encodeName(path).constData(), mask);
+    return inotify_add_watch(m_inotify.get(), folder.nativePath().constData(), mask);
 }
 
 void Inotify::removeWatch(int wd)
 {
-    inotify_rm_watch(m_inotify, wd);
+    if (inotify_rm_watch(m_inotify.get(), wd) != 0 && errno != EINVAL)
+        logFailure("removing a watch");
 }
 
 Inotify::Readiness Inotify::wait(std::optional<std::chrono::milliseconds> timeout)
 {
-    std::array<pollfd, 2> fds{{{m_inotify, POLLIN, 0}, {m_wake, POLLIN, 0}}};
+    std::array<pollfd, 2> fds{{{m_inotify.get(), POLLIN, 0}, {m_wake.get(), POLLIN, 0}}};
     const int limit = timeout ? int(std::max<qint64>(0, timeout->count())) : -1;
-    if (poll(fds.data(), fds.size(), limit) <= 0)
+    const int ready = poll(fds.data(), fds.size(), limit);
+    if (ready < 0 && errno != EINTR)
+        logFailure("waiting");
+    if (ready <= 0)
         return {};
     Readiness readiness{(fds[0].revents & POLLIN) != 0, (fds[1].revents & POLLIN) != 0};
-    if (readiness.woken) {
-        eventfd_t drained = 0;
-        eventfd_read(m_wake, &drained);
-    }
+    eventfd_t drained = 0;
+    if (readiness.woken && eventfd_read(m_wake.get(), &drained) != 0 && errno != EAGAIN)
+        logFailure("taking a wake-up");
     return readiness;
 }
 
 void Inotify::wake()
 {
-    eventfd_write(m_wake, 1);
+    // A full counter (EAGAIN) means a wake-up is pending already.
+    if (eventfd_write(m_wake.get(), 1) != 0 && errno != EAGAIN)
+        logFailure("waking");
 }
 
 std::vector<InotifyEvent> Inotify::read()
@@ -61,10 +72,12 @@ std::vector<InotifyEvent> Inotify::read()
     std::vector<InotifyEvent> events;
     alignas(inotify_event) std::array<char, 64 * 1024> buffer;
     for (;;) {
-        const ssize_t size = ::read(m_inotify, buffer.data(), buffer.size());
+        const ssize_t size = ::read(m_inotify.get(), buffer.data(), buffer.size());
         if (size <= 0) {
             if (size < 0 && errno == EINTR)
                 continue;
+            if (size < 0 && errno != EAGAIN)
+                logFailure("reading events");
             return events;
         }
         for (ssize_t offset = 0; offset + ssize_t(sizeof(inotify_event)) <= size;) {

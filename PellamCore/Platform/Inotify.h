@@ -1,6 +1,9 @@
 // One inotify instance with a wake-up for the thread that waits on it; both descriptors end with the object.
 #pragma once
 
+#include "Foundation/FileUrl.h"
+#include "Platform/FileDescriptor.h"
+
 #include <QString>
 
 #include <chrono>
@@ -20,20 +23,20 @@ struct InotifyEvent
 };
 
 // Owns the inotify descriptor and an eventfd. wait(), read() and the watch calls belong to one thread (the one that
-// waits); wake() may be called from any thread. Nothing throws: failures show as invalid, -1 or no events.
+// waits); wake() may be called from any thread. Nothing throws: failures show as invalid, -1 or no events, and
+// those not handed to the caller are logged.
 class Inotify
 {
 public:
+    // Logs when the kernel refuses an instance.
     Inotify();
-    ~Inotify();
-    Inotify(const Inotify &) = delete;
-    Inotify &operator=(const Inotify &) = delete;
 
     // False when the kernel refused an instance (for example the per-user limit of instances is reached).
-    bool isValid() const { return m_inotify >= 0 && m_wake >= 0; }
+    bool isValid() const { return m_inotify.isOpen() && m_wake.isOpen(); }
 
     // The watch descriptor, or -1 with errno set. Adding a folder already watched gives its descriptor again.
-    int addWatch(const QString &path, quint32 mask);
+    int addWatch(const FileUrl &folder, quint32 mask);
+    // A watch the kernel has already dropped (its folder went away) is no failure.
     void removeWatch(int wd);
 
     struct Readiness
@@ -49,8 +52,8 @@ public:
     std::vector<InotifyEvent> read();
 
 private:
-    int m_inotify = -1;
-    int m_wake = -1;
+    FileDescriptor m_inotify;
+    FileDescriptor m_wake;
 };
 
 } // namespace pellam

@@ -540,24 +540,29 @@ std::optional<QVariant> decode(QByteArrayView bytes)
     return Decoder(std::move(seconds)).value(root.get());
 }
 
-std::optional<QVariant> read(const QString &path)
+std::optional<QVariant> read(const FileUrl &file)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile stored(file.path());
+    if (!stored.open(QIODevice::ReadOnly)) {
+        if (stored.exists())
+            qCWarning(logPlatform) << "Property list" << file.path() << "not read:" << stored.errorString();
         return std::nullopt;
-    return decode(file.readAll());
+    }
+    return decode(stored.readAll());
 }
 
-bool write(const QString &path, const QVariant &tree)
+bool write(const FileUrl &file, const QVariant &tree)
 {
     const auto bytes = encode(tree);
-    if (!bytes)
+    if (!bytes) {
+        qCWarning(logPlatform) << "Property list" << file.path() << "not written: a value has no property-list form";
         return false;
+    }
     try {
-        FileWriting::writeAtomically(FileUrl::fromPath(path), *bytes);
+        FileWriting::writeAtomically(file, *bytes);
         return true;
     } catch (const std::exception &error) {
-        qCWarning(logPlatform) << "Property list" << path << "not written:" << error.what();
+        qCWarning(logPlatform) << "Property list" << file.path() << "not written:" << error.what();
         return false;
     }
 }

@@ -1,6 +1,8 @@
 // Binary property lists ("bplist00") from and to QVariant trees, for the caches kept in the support folder.
 #pragma once
 
+#include "Foundation/FileUrl.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QJsonObject>
@@ -36,11 +38,11 @@ std::optional<QByteArray> encode(const QVariant &tree);
 // outside are safe to pass: the check walks them without recursion, in time linear in the tree it allows.
 std::optional<QVariant> decode(QByteArrayView bytes);
 
-// The tree stored in the file at `path`; nothing when it can't be read or decoded.
-std::optional<QVariant> read(const QString &path);
-// Replaces the file at `path` atomically (written beside it, then renamed over it); false when encoding or writing
-// fails, leaving any old file as it was. The folder must exist.
-[[nodiscard]] bool write(const QString &path, const QVariant &tree);
+// The tree stored in the file; nothing when it is missing, can't be read (logged) or doesn't decode.
+std::optional<QVariant> read(const FileUrl &file);
+// Replaces the file atomically (written beside it, then renamed over it); false when encoding or writing fails
+// (logged), leaving any old file as it was. The folder must exist.
+[[nodiscard]] bool write(const FileUrl &file, const QVariant &tree);
 
 // A record in its JSON coding as a dictionary whose values under `dateKeys` (at any depth; an array under such a
 // key holds dates) turn from seconds since 2001 into dates. Integral numbers become integers, others reals.

@@ -1,12 +1,12 @@
 // Verified copies: data, attributes and times, fsync, then a read-back compared by SHA-256.
 #include "Platform/VerifiedCopy.h"
 
+#include "Foundation/Logging.h"
 #include "Platform/ExtendedAttributes.h"
 #include "Platform/FileDescriptor.h"
 #include "Platform/MoveError.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,18 +34,20 @@ constexpr size_t chunkSize = 1 << 20;
 class CopyGuard
 {
 public:
-    explicit CopyGuard(QByteArray path) : m_path(std::move(path)) {}
+    explicit CopyGuard(FileUrl copy) : m_copy(std::move(copy)) {}
     CopyGuard(const CopyGuard &) = delete;
     CopyGuard &operator=(const CopyGuard &) = delete;
     ~CopyGuard()
     {
-        if (!m_path.isEmpty())
-            ::unlink(m_path.constData());
+        if (m_copy.isEmpty() || ::unlink(m_copy.nativePath().constData()) == 0)
+            return;
+        const int error = errno;
+        qCWarning(logPlatform) << "Unfinished copy" << m_copy.path() << "left behind:" << qt_error_string(error);
     }
-    void keep() { m_path.clear(); }
+    void keep() { m_copy = {}; }
 
 private:
-    QByteArray m_path;
+    FileUrl m_copy;
 };
 
 bool writeAll(int fd, const char *data, size_t size, const FileSystemCalls &calls)
@@ -103,12 +105,12 @@ std::optional<QByteArray> hashOf(int fd)
 // False with errno set when an attribute can't be written for a reason other than the file system keeping none.
 bool copyUserAttributes(const FileUrl &source, const FileUrl &copy)
 {
-    for (const QString &name : xattr::userNames(source.path())) {
+    for (const QString &name : xattr::userNames(source)) {
         const QByteArray key = name.toUtf8();
-        const auto value = xattr::get(source.path(), key.constData());
+        const auto value = xattr::get(source, key.constData());
         if (!value)
             continue; // removed while we looked
-        if (!xattr::set(copy.path(), key.constData(), *value))
+        if (!xattr::set(copy, key.constData(), *value))
             return errno == ENOTSUP || errno == EOPNOTSUPP;
     }
     return true;
@@ -118,7 +120,7 @@ bool copyUserAttributes(const FileUrl &source, const FileUrl &copy)
 
 CopiedFile copyVerified(const FileUrl &source, const FileUrl &copy, const FileSystemCalls &calls)
 {
-    const FileDescriptor in(::open(QFile::encodeName(source.path()).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const FileDescriptor in(::open(source.nativePath().constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!in && errno == ELOOP)
         fail(MoveError::notAFile, source);
     if (!in)
@@ -129,11 +131,11 @@ CopiedFile copyVerified(const FileUrl &source, const FileUrl &copy, const FileSy
     if (!S_ISREG(before.st_mode))
         fail(MoveError::notAFile, source);
 
-    const QByteArray copyPath = QFile::encodeName(copy.path());
-    const FileDescriptor out(::open(copyPath.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    const FileDescriptor out(
+        ::open(copy.nativePath().constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!out)
         failWithErrno(source);
-    CopyGuard guard(copyPath);
+    CopyGuard guard(copy);
 
     const auto [copied, sourceHash] = copyData(in.get(), out.get(), calls);
     if (copied < 0 || !copyUserAttributes(source, copy) || ::fchmod(out.get(), before.st_mode & 0777) != 0)
@@ -150,9 +152,14 @@ CopiedFile copyVerified(const FileUrl &source, const FileUrl &copy, const FileSy
         made.st_size != before.st_size)
         fail(MoveError::copyDiffers, source);
 
-    // Read the copy back from the disk rather than from the page cache, without touching its access time.
-    ::fcntl(out.get(), F_SETFL, O_RDWR | O_NOATIME);
-    ::posix_fadvise(out.get(), 0, 0, POSIX_FADV_DONTNEED);
+    // Read the copy back from the disk rather than from the page cache, without touching its access time. Either
+    // hint may be refused; the read-back then still compares every byte.
+    if (::fcntl(out.get(), F_SETFL, O_RDWR | O_NOATIME) != 0) {
+        const int error = errno;
+        qCWarning(logPlatform) << "Copy" << copy.path() << "read back without O_NOATIME:" << qt_error_string(error);
+    }
+    if (const int error = ::posix_fadvise(out.get(), 0, 0, POSIX_FADV_DONTNEED))
+        qCWarning(logPlatform) << "Copy" << copy.path() << "may be read back from memory:" << qt_error_string(error);
     if (hashOf(out.get()) != sourceHash)
         fail(MoveError::copyDiffers, source);
 

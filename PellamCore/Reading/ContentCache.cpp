@@ -13,8 +13,6 @@
 #include <QThread>
 #include <QThreadPool>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -24,22 +22,11 @@ using namespace Qt::Literals::StringLiterals;
 namespace pellam {
 namespace {
 
-using FileTime = ContentCache::FileTime;
 using Entries = QHash<QString, ContentCache::Entry>;
 
 // Foundation's distant past (0001-01-01), as the stored form of a time the file system didn't give.
 constexpr double distantPastSeconds = -63'114'076'800.0;
 constexpr std::chrono::milliseconds sameTimeWithin{1};
-
-FileTime fileTime(const timespec &time)
-{
-    using namespace std::chrono;
-    // Times beyond what nanoseconds since 1970 hold (before 1678 or after 2261) count as unknown.
-    constexpr auto limit = duration_cast<seconds>(FileTime::duration::max()).count() - 1;
-    if (time.tv_sec <= -limit || time.tv_sec >= limit)
-        return ContentCache::distantPast;
-    return FileTime(seconds(time.tv_sec) + nanoseconds(time.tv_nsec));
-}
 
 // Unsigned distance, so that the distant past and any other time never overflow.
 bool sameTime(FileTime a, FileTime b)
@@ -52,20 +39,10 @@ bool sameTime(FileTime a, FileTime b)
 
 QDateTime storedDate(FileTime time)
 {
-    if (time == ContentCache::distantPast)
+    if (time == unknownFileTime)
         return json::dateFromReference(distantPastSeconds);
     return QDateTime::fromMSecsSinceEpoch(
         std::chrono::round<std::chrono::milliseconds>(time.time_since_epoch()).count(), Qt::UTC);
-}
-
-FileTime fileTime(const QDateTime &date)
-{
-    using namespace std::chrono;
-    constexpr auto limit = duration_cast<milliseconds>(FileTime::duration::max()).count() - 1;
-    const qint64 milliseconds = date.toMSecsSinceEpoch();
-    if (milliseconds <= -limit || milliseconds >= limit)
-        return ContentCache::distantPast;
-    return FileTime(std::chrono::milliseconds(milliseconds));
 }
 
 const QSet<QString> &contentDateKeys()
@@ -147,7 +124,7 @@ std::optional<ContentCache::Entry> decodeEntry(const QVariant &tree)
     const auto content = typed(map, u"content"_s, QMetaType::QVariantMap);
     if (!size || !modified || !content)
         return std::nullopt;
-    ContentCache::Entry entry{size->toLongLong(), fileTime(modified->toDateTime()), {}, std::nullopt};
+    ContentCache::Entry entry{size->toLongLong(), toFileTime(modified->toDateTime()), {}, std::nullopt};
     if (map.contains(u"path"_s)) {
         const auto path = typed(map, u"path"_s, QMetaType::QString);
         if (!path)
@@ -162,22 +139,27 @@ std::optional<ContentCache::Entry> decodeEntry(const QVariant &tree)
     return entry;
 }
 
-// The entries of a stored cache of this engine version; nothing when the version differs or anything fails.
-std::optional<Entries> decodeSaved(const QVariant &tree)
+// The entries of a stored cache of this engine version; nothing when the version differs (the cache of another
+// build, replaced at the next save) or anything fails to decode (logged: the cache then starts empty).
+std::optional<Entries> decodeSaved(const QVariant &tree, const FileUrl &file)
 {
-    if (tree.typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
     const QVariantMap map = tree.toMap();
     const auto engine = typed(map, u"engine"_s, QMetaType::LongLong);
-    const auto trees = typed(map, u"entries"_s, QMetaType::QVariantMap);
-    if (!engine || !trees || engine->toLongLong() != ContentCache::engine)
+    if (engine && engine->toLongLong() != ContentCache::engine)
         return std::nullopt;
+    const auto trees = typed(map, u"entries"_s, QMetaType::QVariantMap);
+    if (!engine || !trees) {
+        qCWarning(logReading) << "Content cache" << file.path() << "ignored: not a cache's dictionary";
+        return std::nullopt;
+    }
     Entries entries;
     const QVariantMap entryTrees = trees->toMap();
     for (auto item = entryTrees.cbegin(); item != entryTrees.cend(); ++item) {
         auto entry = decodeEntry(item.value());
-        if (!entry)
+        if (!entry) {
+            qCWarning(logReading) << "Content cache" << file.path() << "ignored: entry" << item.key() << "damaged";
             return std::nullopt;
+        }
         entries.insert(item.key(), std::move(*entry));
     }
     return entries;
@@ -191,7 +173,8 @@ ContentCache::ContentCache(Tuning tuning) : m_tuning(tuning), m_saving(this)
 {
     m_saving.setSingleShot(true);
     m_saving.setInterval(m_tuning.saveDelay);
-    connect(&m_saving, &QTimer::timeout, this, [this] { static_cast<void>(save()); });
+    // Nobody awaits the delayed save: its outcome is the saved() signal, or a logged failure.
+    connect(&m_saving, &QTimer::timeout, this, [this] { save(); });
     // Delayed saves need an event loop: the application's thread has one for as long as the cache is in use.
     if (const auto *application = QCoreApplication::instance(); application && application->thread() != thread())
         moveToThread(application->thread());
@@ -237,13 +220,14 @@ QCoro::Task<> ContentCache::save()
         emit self->saved();
 }
 
-std::optional<ContentCache::Identity> ContentCache::identity(const FileUrl &url)
+std::optional<FileIdentity> ContentCache::identity(const FileUrl &url)
 {
-    struct stat status = {};
-    if (url.isEmpty() || ::stat(QFile::encodeName(url.path()).constData(), &status) != 0)
-        return std::nullopt;
-    const QString key = QString::number(qint64(status.st_dev)) + u':' + QString::number(qint64(status.st_ino));
-    return Identity{key, qint64(status.st_size), fileTime(status.st_mtim)};
+    return FileIdentity::of(url, Links::follow);
+}
+
+QString ContentCache::key(const FileIdentity &identity)
+{
+    return QString::number(qint64(identity.device)) + u':' + QString::number(qint64(identity.inode));
 }
 
 std::optional<FileContent> ContentCache::contentNow(const FileUrl &url)
@@ -270,19 +254,19 @@ void ContentCache::loadIfNeeded()
     m_loaded = true;
     if (!m_store)
         return;
-    const auto tree = plist::read(m_store->path());
+    const auto tree = plist::read(*m_store);
     if (!tree)
         return;
-    if (auto entries = decodeSaved(*tree))
+    if (auto entries = decodeSaved(*tree, *m_store))
         m_entries = std::move(*entries);
 }
 
 // With m_lock held. A stale entry stays until it is replaced or pruned.
-std::optional<FileContent> ContentCache::lookUp(const FileUrl &url, const std::optional<Identity> &fileIdentity)
+std::optional<FileContent> ContentCache::lookUp(const FileUrl &url, const std::optional<FileIdentity> &fileIdentity)
 {
     if (!fileIdentity)
         return std::nullopt;
-    const auto found = m_entries.constFind(fileIdentity->key);
+    const auto found = m_entries.constFind(key(*fileIdentity));
     if (found == m_entries.cend() || found->size != fileIdentity->size ||
         !sameTime(found->modified, fileIdentity->modified))
         return std::nullopt;
@@ -292,14 +276,15 @@ std::optional<FileContent> ContentCache::lookUp(const FileUrl &url, const std::o
 }
 
 // With m_lock held; false when the file has no identity and nothing was stored.
-bool ContentCache::store(const FileContent &content, const FileUrl &url, const std::optional<Identity> &fileIdentity)
+bool ContentCache::store(const FileContent &content, const FileUrl &url,
+                         const std::optional<FileIdentity> &fileIdentity)
 {
     if (!fileIdentity)
         return false;
     std::optional<QString> path;
     if (isBlank(content))
         path = url.path();
-    m_entries.insert(fileIdentity->key, Entry{fileIdentity->size, fileIdentity->modified, content, std::move(path)});
+    m_entries.insert(key(*fileIdentity), Entry{fileIdentity->size, fileIdentity->modified, content, std::move(path)});
     prune();
     return true;
 }
@@ -346,7 +331,7 @@ bool ContentCache::write()
         qCWarning(logReading) << "Content cache: could not make its folder:" << error.what();
         return false;
     }
-    return plist::write(store.path(), savedTree(entries));
+    return plist::write(store, savedTree(entries));
 }
 
 } // namespace pellam

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "Foundation/FileUrl.h"
+#include "Platform/FileIdentity.h"
+#include "Platform/FileTime.h"
 #include "Records/FileContent.h"
 
 #include <QCoroTask>
@@ -10,7 +12,6 @@
 #include <QString>
 #include <QTimer>
 
-#include <chrono>
 #include <mutex>
 #include <optional>
 
@@ -36,12 +37,8 @@ class ContentCache : public QObject
     Q_OBJECT
 
 public:
-    using FileTime = std::chrono::sys_time<std::chrono::nanoseconds>;
-
     static constexpr int engine = 8;
     static constexpr auto fileName = "content-cache.plist";
-    // Stands for a modification time the file system didn't give.
-    static constexpr FileTime distantPast = FileTime::min();
 
     struct Tuning
     {
@@ -49,20 +46,10 @@ public:
         qsizetype capacity = 40000; // after a keep, only the entries of the newest files stay
     };
 
-    // A file's identity key ("device:inode", signed decimal) with the size and time its entry must match.
-    struct Identity
-    {
-        QString key;
-        qint64 size = 0;
-        FileTime modified = distantPast;
-
-        friend bool operator==(const Identity &, const Identity &) = default;
-    };
-
     struct Entry
     {
         qint64 size = 0;
-        FileTime modified = distantPast;
+        FileTime modified = unknownFileTime;
         FileContent content;
         std::optional<QString> path; // only for empty readings: the path they were read at
     };
@@ -89,7 +76,9 @@ public:
 
     // The file's identity (symbolic links followed, so a reading of the target is checked against the target);
     // nothing when it can't be had. Blocking, on the caller's thread.
-    static std::optional<Identity> identity(const FileUrl &url);
+    static std::optional<FileIdentity> identity(const FileUrl &url);
+    // The key its entry is kept under: "device:inode", in signed decimal.
+    static QString key(const FileIdentity &identity);
 
 signals:
     // After each write of the file that succeeded.
@@ -100,8 +89,9 @@ private:
     std::optional<FileContent> contentNow(const FileUrl &url);
     bool keepNow(const FileContent &content, const FileUrl &url);
     void loadIfNeeded();
-    [[nodiscard]] std::optional<FileContent> lookUp(const FileUrl &url, const std::optional<Identity> &identity);
-    [[nodiscard]] bool store(const FileContent &content, const FileUrl &url, const std::optional<Identity> &identity);
+    [[nodiscard]] std::optional<FileContent> lookUp(const FileUrl &url, const std::optional<FileIdentity> &identity);
+    [[nodiscard]] bool store(const FileContent &content, const FileUrl &url,
+                             const std::optional<FileIdentity> &identity);
     void prune();
     void scheduleSave();
     [[nodiscard]] bool write();

@@ -1,6 +1,7 @@
 // Engine settings: the enumerations, default folders, the JSON document and the key-wise merge with the defaults.
 #include "Records/PellamSettings.h"
 
+#include "Foundation/Logging.h"
 #include "Foundation/SafeNames.h"
 
 #include <algorithm>
@@ -203,7 +204,8 @@ PellamSettings PellamSettings::keeping(const QSet<QString> &keys) const
     }
     try {
         return json::Coder<PellamSettings>::decode(merged);
-    } catch (const DecodingError &) {
+    } catch (const DecodingError &error) {
+        qCWarning(logRecords) << "Settings kept whole; the kept keys do not decode:" << error.what();
         return *this;
     }
 }

@@ -7,10 +7,10 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace pellam {
+namespace pellam::QuilloryLink {
 namespace {
 
-constexpr std::array<const char *, QuilloryLink::Action::count> hosts{"rename", "rename-now", "sort", "why"};
+constexpr std::array<const char *, Action::count> hosts{"rename", "rename-now", "sort", "why"};
 const QString pathItem = u"path"_s;
 
 bool keptAsIs(char byte)
@@ -84,12 +84,12 @@ std::optional<FileUrl> fileOf(QStringView item)
 
 } // namespace
 
-const char *QuilloryLink::Action::rawName(Value value)
+const char *Action::rawName(Value value)
 {
     return hosts[value];
 }
 
-std::optional<QString> QuilloryLink::make(Action action, const QList<FileUrl> &files)
+std::optional<QString> make(Action action, const QList<FileUrl> &files)
 {
     if (files.isEmpty())
         return std::nullopt;
@@ -99,7 +99,7 @@ std::optional<QString> QuilloryLink::make(Action action, const QList<FileUrl> &f
     return QString(scheme) + u"://"_s + action.rawValue() + u'?' + items.join(u'&');
 }
 
-std::optional<QuilloryLink::Request> QuilloryLink::read(const QString &link)
+std::optional<Request> read(const QString &link)
 {
     const QString prefix = QString(scheme) + u"://"_s;
     if (!link.startsWith(prefix, Qt::CaseSensitive))
@@ -128,4 +128,4 @@ std::optional<QuilloryLink::Request> QuilloryLink::read(const QString &link)
     return request;
 }
 
-} // namespace pellam
+} // namespace pellam::QuilloryLink

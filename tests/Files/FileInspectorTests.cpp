@@ -75,19 +75,19 @@ public:
         return FileUrl::fromPath(path);
     }
 
-    std::optional<FileStatus> status(const QString &path, Links links) const override
+    std::optional<FileStatus> status(const FileUrl &file, Links links) const override
     {
-        statusAsked.append(path);
-        const auto found = statuses.constFind(path);
+        statusAsked.append(file.path());
+        const auto found = statuses.constFind(file.path());
         if (found == statuses.cend() || (links == Links::follow && found->kind == FileStatus::Kind::symbolicLink))
             return std::nullopt;
         return *found;
     }
-    bool isReadable(const QString &path) const override { return !unreadable.contains(path); }
-    bool readFolder(const QString &path, const std::function<bool(const QString &)> &visit) const override
+    bool isReadable(const FileUrl &file) const override { return !unreadable.contains(file.path()); }
+    bool readFolder(const FileUrl &folder, const std::function<bool(const QString &)> &visit) const override
     {
-        const auto found = folders.constFind(path);
-        if (found == folders.cend() || unreadable.contains(path))
+        const auto found = folders.constFind(folder.path());
+        if (found == folders.cend() || unreadable.contains(folder.path()))
             return false;
         for (const QString &name : *found) {
             if (!visit(name))
@@ -95,11 +95,14 @@ public:
         }
         return true;
     }
-    QByteArray firstBytes(const QString &path, int count) const override { return contents.value(path).left(count); }
-    std::optional<QByteArray> extendedAttribute(const QString &path, const char *name, Links) const override
+    QByteArray firstBytes(const FileUrl &file, int count) const override
     {
-        const auto found = attributes.value(path).constFind(QByteArray(name));
-        if (found == attributes.value(path).cend())
+        return contents.value(file.path()).left(count);
+    }
+    std::optional<QByteArray> extendedAttribute(const FileUrl &file, const char *name, Links) const override
+    {
+        const auto found = attributes.value(file.path()).constFind(QByteArray(name));
+        if (found == attributes.value(file.path()).cend())
             return std::nullopt;
         return *found;
     }
@@ -503,8 +506,8 @@ TEST(FileInspectorOrigins, ReadFromRealAttributes)
     if (!temp)
         GTEST_SKIP() << "No temporary folder here keeps user extended attributes; where-from can't be tried.";
     const QString path = temp->write(u"invoice.pdf"_s, "%PDF-1.7\n");
-    ASSERT_TRUE(xattr::set(path, "user.xdg.origin.url", "https://files.shop.example/invoice.pdf"));
-    ASSERT_TRUE(xattr::set(path, "user.xdg.referrer.url", "https://www.shop.example/account"));
+    ASSERT_TRUE(xattr::set(FileUrl::fromPath(path), "user.xdg.origin.url", "https://files.shop.example/invoice.pdf"));
+    ASSERT_TRUE(xattr::set(FileUrl::fromPath(path), "user.xdg.referrer.url", "https://www.shop.example/account"));
     const QStringList expected{u"shop.example"_s, u"files.shop.example"_s};
     EXPECT_EQ(FileInspector::origins(FileUrl::fromPath(path)), expected);
     EXPECT_EQ(FileInspector::extendedAttribute("user.xdg.referrer.url", FileUrl::fromPath(path)),

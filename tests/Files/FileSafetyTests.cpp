@@ -31,9 +31,9 @@ public:
     explicit CountingFolder(QStringList names) : m_names(std::move(names)) {}
     mutable int read = 0;
 
-    std::optional<FileStatus> status(const QString &, Links) const override { return std::nullopt; }
-    bool isReadable(const QString &) const override { return true; }
-    bool readFolder(const QString &, const std::function<bool(const QString &)> &visit) const override
+    std::optional<FileStatus> status(const FileUrl &, Links) const override { return std::nullopt; }
+    bool isReadable(const FileUrl &) const override { return true; }
+    bool readFolder(const FileUrl &, const std::function<bool(const QString &)> &visit) const override
     {
         for (const QString &name : m_names) {
             ++read;
@@ -42,8 +42,8 @@ public:
         }
         return true;
     }
-    QByteArray firstBytes(const QString &, int) const override { return {}; }
-    std::optional<QByteArray> extendedAttribute(const QString &, const char *, Links) const override
+    QByteArray firstBytes(const FileUrl &, int) const override { return {}; }
+    std::optional<QByteArray> extendedAttribute(const FileUrl &, const char *, Links) const override
     {
         return std::nullopt;
     }

@@ -29,8 +29,8 @@ protected:
     }
 
     // Puts raw attribute bytes on the file, as another program might have written them.
-    void store(const char *name, const QByteArray &value) const { ASSERT_TRUE(xattr::set(file.path(), name, value)); }
-    std::optional<QByteArray> stored(const char *name) const { return xattr::get(file.path(), name); }
+    void store(const char *name, const QByteArray &value) const { ASSERT_TRUE(xattr::set(file, name, value)); }
+    std::optional<QByteArray> stored(const char *name) const { return xattr::get(file, name); }
 
     std::optional<TempFolder> folder;
     FileUrl file;
@@ -75,7 +75,7 @@ TEST_F(FinderMarksTest, RemovingTagsKeepsTheRestAndTheLastTakesTheAttribute)
     FinderMarks::removeTag(u"Paid"_s, file);
     FinderMarks::removeTag(u"Done"_s, file);
     EXPECT_TRUE(FinderMarks::tags(file).isEmpty());
-    EXPECT_FALSE(xattr::userNames(file.path()).contains(QString::fromLatin1(tagsAttribute)));
+    EXPECT_FALSE(xattr::userNames(file).contains(QString::fromLatin1(tagsAttribute)));
 }
 
 TEST_F(FinderMarksTest, RemovingATagTheFileDoesNotCarryWritesNothing)

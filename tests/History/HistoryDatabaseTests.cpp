@@ -1,8 +1,8 @@
 // The history database: schema and upgrades, newest and batch queries, saves of changed rows only, bad rows.
 #include "Foundation/Sqlite.h"
 #include "History/HistoryDatabase.h"
-#include "Support/AsyncTest.h"
 #include "Support/HistoryEntries.h"
+#include "Support/LogCapture.h"
 #include "Support/TempFolder.h"
 
 #include <QDir>
@@ -23,7 +23,7 @@ protected:
     const FileUrl url = FileUrl::fromPath(folder.filePath(u"support/history.sqlite"_s));
 
     // A second connection, to look at or damage the rows behind the database's back.
-    SqliteDatabase peek() const { return *SqliteDatabase::open(url.path()); }
+    SqliteDatabase peek() const { return *SqliteDatabase::open(url); }
 
     QList<qint64> rowids()
     {
@@ -53,7 +53,7 @@ TEST_F(HistoryDatabaseTest, CreatesTheSchemaAndKeepsRowsAcrossOpenings)
     {
         auto database = HistoryDatabase::open(url);
         ASSERT_TRUE(database);
-        EXPECT_TRUE(test::await(database->isEmpty()));
+        EXPECT_TRUE(database->isEmpty());
         database->write(entries);
     }
     SqliteDatabase raw = peek();
@@ -65,8 +65,8 @@ TEST_F(HistoryDatabaseTest, CreatesTheSchemaAndKeepsRowsAcrossOpenings)
     EXPECT_EQ(mode->columnBlob(0), "wal");
 
     auto again = HistoryDatabase::open(url);
-    EXPECT_FALSE(test::await(again->isEmpty()));
-    EXPECT_EQ(test::await(again->newest(10)), entries);
+    EXPECT_FALSE(again->isEmpty());
+    EXPECT_EQ(again->newest(10), entries);
 }
 
 TEST_F(HistoryDatabaseTest, AdoptsATableMadeBeforeVersionsAndRefusesANewerSchema)
@@ -74,7 +74,7 @@ TEST_F(HistoryDatabaseTest, AdoptsATableMadeBeforeVersionsAndRefusesANewerSchema
     const HistoryEntry entry = test::makeEntries(1).first();
     {
         ASSERT_TRUE(QDir().mkpath(url.parent().path()));
-        SqliteDatabase raw = *SqliteDatabase::open(url.path());
+        SqliteDatabase raw = *SqliteDatabase::open(url);
         ASSERT_TRUE(
             raw.execute("CREATE TABLE entries (id TEXT PRIMARY KEY, batch TEXT NOT NULL, entry BLOB NOT NULL)"));
         auto insert = raw.prepare("INSERT INTO entries (id, batch, entry) VALUES (?, ?, ?)");
@@ -83,7 +83,7 @@ TEST_F(HistoryDatabaseTest, AdoptsATableMadeBeforeVersionsAndRefusesANewerSchema
         ASSERT_TRUE(insert->bindBlob(3, historyRow(entry)));
         ASSERT_EQ(insert->step(), SqliteStatement::Step::done);
     }
-    EXPECT_EQ(test::await(HistoryDatabase::open(url)->newest(5)), QList<HistoryEntry>{entry});
+    EXPECT_EQ(HistoryDatabase::open(url)->newest(5), QList<HistoryEntry>{entry});
     EXPECT_EQ(peek().userVersion(), HistoryDatabase::schemaVersion);
 
     ASSERT_TRUE(peek().setUserVersion(HistoryDatabase::schemaVersion + 1));
@@ -96,8 +96,8 @@ TEST_F(HistoryDatabaseTest, NewestAnswersTheLastRowsOldestFirst)
     auto database = HistoryDatabase::open(url);
     const QList<HistoryEntry> entries = test::makeEntries(7000);
     database->write(entries);
-    EXPECT_EQ(test::await(database->newest(5000)), entries.mid(2000));
-    EXPECT_EQ(test::await(database->newest(8000)).size(), 7000);
+    EXPECT_EQ(database->newest(5000), entries.mid(2000));
+    EXPECT_EQ(database->newest(8000).size(), 7000);
 }
 
 TEST_F(HistoryDatabaseTest, BatchAnswersItsEntriesInOrder)
@@ -105,9 +105,9 @@ TEST_F(HistoryDatabaseTest, BatchAnswersItsEntriesInOrder)
     auto database = HistoryDatabase::open(url);
     const QList<HistoryEntry> first = test::makeEntries(3), second = test::makeEntries(2);
     database->write(first + second);
-    EXPECT_EQ(test::await(database->batch(first[0].batch)), first);
-    EXPECT_EQ(test::await(database->batch(second[0].batch)), second);
-    EXPECT_TRUE(test::await(database->batch(QUuid::createUuid())).isEmpty());
+    EXPECT_EQ(database->batch(first[0].batch), first);
+    EXPECT_EQ(database->batch(second[0].batch), second);
+    EXPECT_TRUE(database->batch(QUuid::createUuid()).isEmpty());
 }
 
 TEST_F(HistoryDatabaseTest, StoresOnlyChangedEntriesInTheirOwnRows)
@@ -115,7 +115,6 @@ TEST_F(HistoryDatabaseTest, StoresOnlyChangedEntriesInTheirOwnRows)
     auto database = HistoryDatabase::open(url);
     QList<HistoryEntry> entries = test::makeEntries(3);
     database->write(entries);
-    test::await(database->flush());
     const QList<qint64> rows = rowids();
 
     // A row changed behind its back shows whether a save touched it.
@@ -123,10 +122,9 @@ TEST_F(HistoryDatabaseTest, StoresOnlyChangedEntriesInTheirOwnRows)
     database->write(entries);
     entries[2].undone = true;
     database->write(entries);
-    test::await(database->flush());
 
     EXPECT_EQ(rowids(), rows);
-    EXPECT_EQ(test::await(database->newest(5)), entries.mid(1));
+    EXPECT_EQ(database->newest(5), entries.mid(1));
 }
 
 TEST_F(HistoryDatabaseTest, ABadRowIsSkippedAndKept)
@@ -134,14 +132,19 @@ TEST_F(HistoryDatabaseTest, ABadRowIsSkippedAndKept)
     auto database = HistoryDatabase::open(url);
     const QList<HistoryEntry> entries = test::makeEntries(4);
     database->write(entries);
-    test::await(database->flush());
     damageRow(entries[1].id, historyRow(entries[1]).left(30));
     damageRow(entries[2].id, QByteArray());
 
     const QList<HistoryEntry> expected{entries[0], entries[3]};
-    EXPECT_EQ(test::await(database->newest(10)), expected);
-    EXPECT_EQ(test::await(database->batch(entries[0].batch)), expected);
+    test::LogCapture log;
+    EXPECT_EQ(database->newest(10), expected);
+    EXPECT_EQ(database->batch(entries[0].batch), expected);
     EXPECT_EQ(rowids().size(), 4);
+    // One line for each row passed over, naming the database.
+    const QStringList lines = log.messages("pellam.history");
+    EXPECT_EQ(lines.size(), 4);
+    for (const QString &line : lines)
+        EXPECT_TRUE(line.contains(url.path())) << line.toStdString();
 }
 
 TEST_F(HistoryDatabaseTest, WriteRewritesTheJsonFileWithTheNewestEntries)
@@ -149,18 +152,16 @@ TEST_F(HistoryDatabaseTest, WriteRewritesTheJsonFileWithTheNewestEntries)
     auto database = HistoryDatabase::open(url);
     const QString json = folder.filePath(u"support/history.json"_s);
     const QList<HistoryEntry> entries = test::makeEntries(5003);
-    database->write(entries, json);
-    test::await(database->flush());
+    database->write(entries, FileUrl::fromPath(json));
     QFile::remove(json);
-    database->write(entries, json);
-    test::await(database->flush());
+    database->write(entries, FileUrl::fromPath(json));
 
     QFile file(json);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QJsonArray array = QJsonDocument::fromJson(file.readAll()).array();
     ASSERT_EQ(array.size(), 5000);
     EXPECT_EQ(json::Coder<HistoryEntry>::decode(array.first()), entries[3]);
-    EXPECT_EQ(test::await(database->newest(6000)).size(), 5003);
+    EXPECT_EQ(database->newest(6000).size(), 5003);
 }
 
 TEST_F(HistoryDatabaseTest, ClearEmptiesTheTableAndTheNextWriteStoresEverything)
@@ -168,10 +169,10 @@ TEST_F(HistoryDatabaseTest, ClearEmptiesTheTableAndTheNextWriteStoresEverything)
     auto database = HistoryDatabase::open(url);
     const QList<HistoryEntry> entries = test::makeEntries(3);
     database->write(entries);
-    test::await(database->clear());
-    EXPECT_TRUE(test::await(database->isEmpty()));
+    database->clear();
+    EXPECT_TRUE(database->isEmpty());
     database->write(entries);
-    EXPECT_EQ(test::await(database->newest(5)), entries);
+    EXPECT_EQ(database->newest(5), entries);
 }
 
 TEST_F(HistoryDatabaseTest, SavedAnswersOnlyWhatIsCommitted)
@@ -179,18 +180,15 @@ TEST_F(HistoryDatabaseTest, SavedAnswersOnlyWhatIsCommitted)
     auto database = HistoryDatabase::open(url);
     const QList<HistoryEntry> stored = test::makeEntries(2);
     database->write(stored);
-    test::await(database->flush());
 
     QList<HistoryEntry> durable{HistoryEntry{}};
     const QList<HistoryEntry> pending = test::makeEntries(2);
     SqliteDatabase blocker = peek();
     ASSERT_TRUE(blocker.execute("BEGIN EXCLUSIVE"));
-    database->write(stored + pending, std::nullopt, [&durable](const QList<HistoryEntry> &saved) { durable = saved; });
-    test::await(database->flush());
+    durable = database->write(stored + pending);
     EXPECT_EQ(durable, stored);
 
     ASSERT_TRUE(blocker.execute("COMMIT"));
-    database->write(stored + pending, std::nullopt, [&durable](const QList<HistoryEntry> &saved) { durable = saved; });
-    test::await(database->flush());
+    durable = database->write(stored + pending);
     EXPECT_EQ(durable, stored + pending);
 }

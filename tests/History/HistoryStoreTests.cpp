@@ -3,12 +3,14 @@
 #include "History/HistoryStore.h"
 #include "Support/AsyncTest.h"
 #include "Support/HistoryEntries.h"
+#include "Support/LogCapture.h"
 #include "Support/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace pellam;
@@ -43,7 +45,7 @@ protected:
 TEST_F(HistoryStoreTest, FileHoldsTheNewestWhileTheDatabaseKeepsEverything)
 {
     HistoryStore store(file);
-    ASSERT_TRUE(store.hasDatabase());
+    ASSERT_TRUE(test::await(store.hasDatabase()));
     const QList<HistoryEntry> old = test::makeEntries(2000), recent = test::makeEntries(5000);
     store.save(old + recent);
     test::await(store.flush());
@@ -55,6 +57,30 @@ TEST_F(HistoryStoreTest, FileHoldsTheNewestWhileTheDatabaseKeepsEverything)
     HistoryStore reopened(file);
     EXPECT_EQ(test::await(reopened.load()), recent);
     EXPECT_EQ(test::await(reopened.entries(old.first().batch)), old);
+}
+
+TEST_F(HistoryStoreTest, CallsReturnAtOnceWhileTheQueueOpensTheDatabase)
+{
+    // The database's opening fails here, and the line it logs stops the thread that opens it until released: every
+    // call made meanwhile must already have returned, its work still to come.
+    blockDatabase();
+    test::LogCapture log;
+    log.holdOtherThreads();
+    HistoryStore store(file);
+    const QList<HistoryEntry> entries = test::makeEntries(3);
+    QCoro::Task<> saving = store.save(entries);
+    QCoro::Task<QList<HistoryEntry>> loading = store.load();
+    QCoro::Task<bool> opened = store.hasDatabase();
+
+    EXPECT_NE(log.waitForLine().thread, QThread::currentThread());
+    EXPECT_FALSE(saving.isReady());
+    EXPECT_FALSE(loading.isReady());
+    log.release();
+
+    test::await(std::move(saving));
+    EXPECT_EQ(test::await(std::move(loading)), entries);
+    EXPECT_FALSE(test::await(std::move(opened)));
+    EXPECT_EQ(test::await(HistoryStore(file).load()), entries);
 }
 
 TEST_F(HistoryStoreTest, AnEarlierJsonHistoryMovesIntoTheNewDatabase)
@@ -81,11 +107,11 @@ TEST_F(HistoryStoreTest, ABadEntryIsSkippedAndTheFileKeptAside)
     blockDatabase();
 
     HistoryStore store(file);
-    ASSERT_FALSE(store.hasDatabase());
+    ASSERT_FALSE(test::await(store.hasDatabase()));
     const QList<HistoryEntry> loaded = test::await(store.load());
     EXPECT_EQ(loaded, (QList<HistoryEntry>{entries[0], entries[2]}));
 
-    store.save(loaded);
+    test::await(store.save(loaded));
     const QStringList aside = QDir(support.path()).entryList({u"history.json.unreadable-*"_s});
     ASSERT_EQ(aside.size(), 1);
     QFile kept(support.appending(aside.first()).path());
@@ -105,12 +131,12 @@ TEST_F(HistoryStoreTest, AnUnreadableFileNeitherEmptiesTheHistoryNorIsLost)
     EXPECT_EQ(QDir(support.path()).entryList({u"history.json.unreadable-*"_s}).size(), 1);
 }
 
-TEST_F(HistoryStoreTest, WithoutADatabaseTheFileIsWrittenBeforeSaveReturns)
+TEST_F(HistoryStoreTest, WithoutADatabaseTheFileIsWrittenBeforeSaveCompletes)
 {
     blockDatabase();
     HistoryStore store(file);
     const QList<HistoryEntry> entries = test::makeEntries(5002);
-    store.save(entries);
+    test::await(store.save(entries));
     EXPECT_EQ(fileArray().size(), HistoryStore::recent);
     EXPECT_EQ(test::await(store.load()), entries.mid(2));
     EXPECT_TRUE(test::await(store.entries(entries.first().batch)).isEmpty());
@@ -144,6 +170,7 @@ TEST_F(HistoryStoreTest, TheJournalForgetsAMoveOnlyOnceItsEntryIsCommitted)
 {
     auto journal = std::make_shared<MoveJournal>(support.appending(QString::fromLatin1(MoveJournal::fileName)));
     HistoryStore store(file, journal);
+    ASSERT_TRUE(test::await(store.hasDatabase()));
     // Announced through the event loop before the flush that follows a save resumes.
     QList<QList<HistoryEntry>> saved;
     QObject::connect(&store, &HistoryStore::saved,
@@ -154,7 +181,7 @@ TEST_F(HistoryStoreTest, TheJournalForgetsAMoveOnlyOnceItsEntryIsCommitted)
 
     {
         // Another connection holding the write lock makes the save's rows fail.
-        SqliteDatabase blocker = *SqliteDatabase::open(databasePath);
+        SqliteDatabase blocker = *SqliteDatabase::open(FileUrl::fromPath(databasePath));
         ASSERT_TRUE(blocker.execute("BEGIN EXCLUSIVE"));
         store.save(entries);
         test::await(store.flush());

@@ -501,7 +501,7 @@ TEST(OrganizerIdentity, ReadsInodeAndDeviceOrNothing)
     EXPECT_EQ(Organizer::identity(file), (Organizer::Identity{status->inode, qint32(status->device)}));
     EXPECT_EQ(Organizer::identity(url(folder.filePath(u"none"_s))), Organizer::Identity{});
     // A device number beyond 32 signed bits is left out rather than cut short.
-    EXPECT_EQ(Organizer::identity(FileIdentity{quint64(1) << 40, 7, 0, 0}), (Organizer::Identity{7, std::nullopt}));
+    EXPECT_EQ(Organizer::identity(FileIdentity{quint64(1) << 40, 7, 0, {}}), (Organizer::Identity{7, std::nullopt}));
 }
 
 // ---------------------------------------------------------------------------------------------------------------

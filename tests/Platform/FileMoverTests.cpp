@@ -4,6 +4,7 @@
 #include "Platform/FileLocator.h"
 #include "Platform/FileMover.h"
 #include "Platform/MoveError.h"
+#include "Support/LogCapture.h"
 #include "Support/TempFolder.h"
 
 #include <QDir>
@@ -375,7 +376,7 @@ TEST_F(CrossDrive, MovesDataModeTimesAndAttributes)
         ::chmod(QFile::encodeName(from).constData(), 0640);
         const struct timespec times[2] = {{1'000'000'000, 5}, {981'173'106, 123'456'789}};
         ::utimensat(AT_FDCWD, QFile::encodeName(from).constData(), times, AT_SYMLINK_NOFOLLOW);
-        const bool tagged = xattr::set(from, "user.xdg.tags", "Bills,2024");
+        const bool tagged = xattr::set(url(from), "user.xdg.tags", "Bills,2024");
         const auto before = *FileIdentity::of(url(from));
 
         const FileMover mover(refuseFlag ? refusingTheFlag() : FileSystemCalls::systemCalls());
@@ -393,8 +394,8 @@ TEST_F(CrossDrive, MovesDataModeTimesAndAttributes)
         struct stat status = {};
         ASSERT_EQ(::stat(QFile::encodeName(to).constData(), &status), 0);
         EXPECT_EQ(status.st_mode & 07777, 0640u);
-        if (tagged && xattr::set(to, "user.quillory.probe", "1")) {
-            EXPECT_EQ(xattr::get(to, "user.xdg.tags"), QByteArray("Bills,2024"));
+        if (tagged && xattr::set(url(to), "user.quillory.probe", "1")) {
+            EXPECT_EQ(xattr::get(url(to), "user.xdg.tags"), QByteArray("Bills,2024"));
         }
         QFile::remove(to);
     }
@@ -556,6 +557,50 @@ TEST(FileIdentity, FollowsTheFileNotTheName)
     EXPECT_TRUE(longer.sharesInode(recorded));
     EXPECT_FALSE(longer.isSameFile(recorded));
     EXPECT_FALSE(recorded.isAt(url(second)));
+}
+
+TEST(FileIdentity, FollowsALinkOnlyWhenAsked)
+{
+    const TempFolder root;
+    const QString target = root.write(u"bill.pdf"_s, "bill");
+    const QString link = root.filePath(u"link.pdf"_s);
+    ASSERT_TRUE(QFile::link(target, link));
+
+    const FileIdentity file = *FileIdentity::of(url(target));
+    EXPECT_EQ(FileIdentity::of(url(link), Links::follow), file);
+    const auto itself = FileIdentity::of(url(link));
+    ASSERT_TRUE(itself);
+    EXPECT_FALSE(itself->sharesInode(file));
+}
+
+TEST(FileIdentity, LogsOnlyFailuresOtherThanAbsence)
+{
+    const TempFolder root;
+    const QString file = root.write(u"bill.pdf"_s, "bill");
+    const QString loop = root.filePath(u"loop"_s);
+    ASSERT_EQ(::symlink("loop", QFile::encodeName(loop).constData()), 0);
+    struct Case
+    {
+        const char *what;
+        QString path;
+        Links links;
+        bool logged;
+    };
+    const QList<Case> cases{
+        {"nothing there", root.filePath(u"gone.pdf"_s), Links::dontFollow, false},
+        {"a file taken for a folder", file + u"/inside.pdf"_s, Links::dontFollow, false},
+        {"a name longer than any file system takes", root.filePath(QString(300, u'n')), Links::dontFollow, true},
+        {"a link to itself, followed", loop, Links::follow, true},
+    };
+    for (const Case &c : cases) {
+        test::LogCapture log;
+        EXPECT_FALSE(FileIdentity::of(url(c.path), c.links)) << c.what;
+        const QStringList lines = log.messages("pellam.platform");
+        EXPECT_EQ(lines.size(), c.logged ? 1 : 0) << c.what;
+        if (c.logged && !lines.isEmpty())
+            EXPECT_TRUE(lines.first().contains(c.path)) << c.what;
+    }
+    EXPECT_TRUE(FileIdentity::of(url(loop))) << "the link itself is there";
 }
 
 TEST(FileMover, FreeNames)

@@ -297,7 +297,7 @@ TEST(PropertyList, SharedObjectsStayInProportionToTheBytes)
 TEST(PropertyList, FilesAreReplacedWhole)
 {
     const test::TempFolder folder;
-    const QString path = folder.filePath(u"content-cache.plist"_s);
+    const FileUrl path = FileUrl::fromPath(folder.filePath(u"content-cache.plist"_s));
     ASSERT_TRUE(plist::write(path, everyType()));
     EXPECT_EQ(plist::read(path), QVariant(everyType()));
 
@@ -309,10 +309,10 @@ TEST(PropertyList, FilesAreReplacedWhole)
     EXPECT_EQ(plist::read(path), QVariant(smaller));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"content-cache.plist"});
 
-    EXPECT_FALSE(plist::write(folder.filePath(u"missing/x.plist"_s), smaller));
-    EXPECT_FALSE(plist::read(folder.filePath(u"missing/x.plist"_s)));
-    folder.write(u"text.plist"_s, "not a property list");
-    EXPECT_FALSE(plist::read(folder.filePath(u"text.plist"_s)));
+    const FileUrl missing = FileUrl::fromPath(folder.filePath(u"missing/x.plist"_s));
+    EXPECT_FALSE(plist::write(missing, smaller));
+    EXPECT_FALSE(plist::read(missing));
+    EXPECT_FALSE(plist::read(FileUrl::fromPath(folder.write(u"text.plist"_s, "not a property list"))));
 }
 
 TEST(PropertyList, JsonRecordsGetTheirDatesAndComeBack)

@@ -68,6 +68,7 @@ class ContentCacheTest : public testing::Test
 protected:
     FileUrl url(const QString &name) const { return FileUrl::fromPath(folder.filePath(name)); }
     FileUrl storeUrl() const { return url(u"support/content-cache.plist"_s); }
+    static QString keyOf(const FileUrl &file) { return ContentCache::key(*ContentCache::identity(file)); }
 
     std::optional<FileContent> lookUp(ContentCache &in, const FileUrl &file) { return test::await(in.content(file)); }
     void keep(ContentCache &in, const FileContent &content, const FileUrl &file)
@@ -90,7 +91,7 @@ TEST_F(ContentCacheTest, IdentityIsDeviceAndInodeWithSizeAndTime)
 
     const auto identity = ContentCache::identity(FileUrl::fromPath(path));
     ASSERT_TRUE(identity);
-    EXPECT_EQ(identity->key, u"%1:%2"_s.arg(qint64(status.st_dev)).arg(qint64(status.st_ino)));
+    EXPECT_EQ(ContentCache::key(*identity), u"%1:%2"_s.arg(qint64(status.st_dev)).arg(qint64(status.st_ino)));
     EXPECT_EQ(identity->size, 5);
     EXPECT_EQ(identity->modified.time_since_epoch(), 1'700'000'000s + 123'456'789ns);
 
@@ -197,11 +198,11 @@ TEST_F(ContentCacheTest, StoredReadingsRoundTripWithTheirDates)
     EXPECT_EQ(found->taken, content.taken);
 
     // The stored form: version 8, the identity key, a date for the file's time and one inside the reading.
-    const auto stored = plist::read(storeUrl().path());
+    const auto stored = plist::read(storeUrl());
     ASSERT_TRUE(stored);
     const QVariantMap top = stored->toMap();
     EXPECT_EQ(top.value(u"engine"_s).toLongLong(), 8);
-    const QVariantMap entry = top.value(u"entries"_s).toMap().value(ContentCache::identity(file)->key).toMap();
+    const QVariantMap entry = top.value(u"entries"_s).toMap().value(keyOf(file)).toMap();
     EXPECT_EQ(entry.value(u"size"_s).toLongLong(), 5);
     EXPECT_EQ(entry.value(u"modified"_s).toDateTime(), QDateTime::fromMSecsSinceEpoch(1'700'000'000'988, Qt::UTC));
     EXPECT_EQ(entry.value(u"content"_s).toMap().value(u"taken"_s).toDateTime(), content.taken);
@@ -240,7 +241,7 @@ TEST_F(ContentCacheTest, OtherVersionsAndDamagedFilesStartEmpty)
 {
     const FileUrl file = FileUrl::fromPath(folder.write(u"old.txt"_s, "old"));
     const auto identity = *ContentCache::identity(file);
-    const QString key = identity.key;
+    const QString key = ContentCache::key(identity);
     const QVariantMap goodContent =
         plist::fromJsonRecord(json::Coder<FileContent>::encode(reading(u"old reading"_s)).toObject(), {});
     const QVariantMap goodEntry{
@@ -315,9 +316,9 @@ TEST_F(ContentCacheTest, OtherVersionsAndDamagedFilesStartEmpty)
     const FileUrl fresh = FileUrl::fromPath(folder.write(u"new.txt"_s, "new"));
     keep(cache, reading(u"new reading"_s), fresh);
     test::await(cache.save());
-    const QVariantMap top = plist::read(storeUrl().path())->toMap();
+    const QVariantMap top = plist::read(storeUrl())->toMap();
     EXPECT_EQ(top.value(u"engine"_s).toLongLong(), 8);
-    EXPECT_EQ(top.value(u"entries"_s).toMap().keys(), QStringList{ContentCache::identity(fresh)->key});
+    EXPECT_EQ(top.value(u"entries"_s).toMap().keys(), QStringList{keyOf(fresh)});
 }
 
 TEST_F(ContentCacheTest, RunOfKeepsIsSavedOnceAfterTheDelay)
@@ -327,7 +328,7 @@ TEST_F(ContentCacheTest, RunOfKeepsIsSavedOnceAfterTheDelay)
     QStringList keys;
     for (const QString &name : {u"a"_s, u"b"_s, u"c"_s}) {
         const FileUrl file = FileUrl::fromPath(folder.write(name, name.toUtf8()));
-        keys.append(ContentCache::identity(file)->key);
+        keys.append(keyOf(file));
         keep(quick, reading(name), file);
     }
     int writes = 0;
@@ -335,7 +336,7 @@ TEST_F(ContentCacheTest, RunOfKeepsIsSavedOnceAfterTheDelay)
     ASSERT_TRUE(awaitSaved(quick));
     EXPECT_EQ(writes, 1);
     keys.sort();
-    EXPECT_EQ(plist::read(storeUrl().path())->toMap().value(u"entries"_s).toMap().keys(), keys);
+    EXPECT_EQ(plist::read(storeUrl())->toMap().value(u"entries"_s).toMap().keys(), keys);
 }
 
 TEST_F(ContentCacheTest, NothingIsStoredOrWrittenWithoutAFileOrBeforeUse)
