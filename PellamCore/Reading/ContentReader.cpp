@@ -22,7 +22,7 @@ constexpr double listeningSeconds = 180;
 
 bool isRegularFile(const FileUrl &url)
 {
-    const auto status = FileSystem::real().status(url.path(), FileSystem::Links::follow);
+    const auto status = FileSystem::real().status(url, Links::follow);
     return status && status->kind == FileStatus::Kind::regular;
 }
 
