@@ -293,8 +293,7 @@ std::optional<QDateTime> dateAdded(const FileUrl &url, const FileSystem &system)
     const std::optional<FileStatus> status = system.status(url, Links::dontFollow);
     if (!status)
         return std::nullopt;
-    const std::optional<FileTime> seen = FirstSeen::shared().firstSeen(url);
-    return toDateTime(seen ? std::max(*seen, status->statusChanged) : status->statusChanged);
+    return toDateTime(FirstSeen::shared().firstSeen(url, *status).value_or(status->statusChanged));
 }
 
 QStringList origins(const FileUrl &url, const FileSystem &system)

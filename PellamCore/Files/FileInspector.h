@@ -60,8 +60,8 @@ QList<FileUrl> arrivals(const QList<FileUrl> &among, const QDateTime &since, con
 // False also when the folder can't be read, which is logged.
 bool hasUnfinishedFiles(const FileUrl &folder, const QDateTime &now, const FileSystem &system = FileSystem::real());
 
-// When the file came into its folder: the later of its status change and its first sighting by the folder
-// watcher (FirstSeen); nothing when neither is known.
+// When the file came into its folder: its first sighting (FirstSeen), which later tags, comments, edits and mode
+// changes don't move; the status-change time of a file never seen; nothing when the file is gone.
 std::optional<QDateTime> dateAdded(const FileUrl &url, const FileSystem &system = FileSystem::real());
 // Where the file came from: hosts of the recorded page and download addresses, page first.
 QStringList origins(const FileUrl &url, const FileSystem &system = FileSystem::real());

@@ -2,6 +2,7 @@
 #include "Files/FolderWatcher.h"
 
 #include "Foundation/Logging.h"
+#include "Platform/FileSystem.h"
 #include "Platform/Inotify.h"
 #include "Platform/SystemErrors.h"
 
@@ -52,6 +53,46 @@ QString resolvedPath(const QString &path)
     if (slash < 0)
         return path;
     return joined(resolvedPath(slash == 0 ? u"/"_s : path.left(slash)), path.mid(slash + 1));
+}
+
+// Notes a visible regular file, as listings count them, and forgets anything else at the path; true when noted.
+bool noteOrForget(FirstSeen &sightings, const FileUrl &file)
+{
+    const std::optional<FileStatus> status = FileSystem::real().status(file, Links::dontFollow);
+    if (status && status->kind == FileStatus::Kind::regular && !file.fileName().startsWith(u'.')) {
+        sightings.note(file, *status);
+        return true;
+    }
+    sightings.forget(file);
+    return false;
+}
+
+// The files reported, or every file of the folder for a rescan (none when it can't be listed, which keeps them all).
+void noteSightings(FirstSeen &sightings, const FileUrl &folder, const std::optional<QSet<FileUrl>> &files)
+{
+    if (files) {
+        for (const FileUrl &file : *files)
+            noteOrForget(sightings, file);
+    } else {
+        QSet<FileUrl> present;
+        const bool listed = FileSystem::real().readFolder(folder, [&](const QString &name) {
+            if (!name.startsWith(u'.') && noteOrForget(sightings, folder.appending(name)))
+                present.insert(folder.appending(name));
+            return true;
+        });
+        if (listed)
+            sightings.keepOnly(folder, present);
+    }
+    sightings.save();
+}
+
+// Whoever gets a report finds its files' sightings already in place.
+FolderWatcher::Changes noting(FirstSeen &sightings, FolderWatcher::Changes changes)
+{
+    return [&sightings, changes = std::move(changes)](const FileUrl &folder, const auto &files) {
+        noteSightings(sightings, folder, files);
+        changes(folder, files);
+    };
 }
 
 } // namespace
@@ -111,7 +152,7 @@ class FolderWatcher::Worker
 {
 public:
     // Without an inotify instance no thread runs: nothing is watched and stop() returns at once.
-    Worker()
+    explicit Worker(FirstSeen &sightings) : m_sightings(sightings)
     {
         if (m_inotify.isValid())
             m_thread = std::thread(&Worker::run, this);
@@ -129,9 +170,12 @@ public:
         m_thread.join();
     }
 
-    // Posts the handler (none: watch nothing) and gives the ticket that stop() waits for.
-    quint64 post(std::unique_ptr<Handler> handler)
+    // Posts a handler for the folders (none: watch nothing) and gives the ticket that stop() waits for. The handler
+    // notes the sightings of what it reports before passing it on.
+    quint64 post(const QList<FileUrl> &folders, Changes changes)
     {
+        std::unique_ptr<Handler> handler =
+            folders.isEmpty() ? nullptr : std::make_unique<Handler>(folders, noting(m_sightings, std::move(changes)));
         quint64 ticket = 0;
         {
             const std::lock_guard lock(m_mutex);
@@ -185,6 +229,11 @@ private:
         tearDown();
         m_handler = std::move(next);
         setUp();
+        // Only now that the watches are in place: a file that comes meanwhile is reported too.
+        if (m_handler) {
+            for (const Handler::Root &root : m_handler->roots())
+                noteSightings(m_sightings, root.url, std::nullopt);
+        }
 
         lock.lock();
         m_done = ticket;
@@ -300,6 +349,7 @@ private:
         m_lastReport = Clock::now();
     }
 
+    FirstSeen &m_sightings;
     Inotify m_inotify;
     std::mutex m_mutex;
     std::condition_variable m_applied;
@@ -319,13 +369,13 @@ private:
     std::thread m_thread;
 };
 
-FolderWatcher::FolderWatcher() : m_worker(std::make_unique<Worker>()) {}
+FolderWatcher::FolderWatcher(FirstSeen &sightings) : m_worker(std::make_unique<Worker>(sightings)) {}
 
 FolderWatcher::~FolderWatcher() = default;
 
 void FolderWatcher::watch(const QList<FileUrl> &folders, Changes changes)
 {
-    m_worker->post(folders.isEmpty() ? nullptr : std::make_unique<Handler>(folders, std::move(changes)));
+    m_worker->post(folders, std::move(changes));
 }
 
 void FolderWatcher::watch(const QList<FileUrl> &folders, OnChange onChange)
@@ -336,7 +386,7 @@ void FolderWatcher::watch(const QList<FileUrl> &folders, OnChange onChange)
 
 void FolderWatcher::stop()
 {
-    m_worker->waitFor(m_worker->post(nullptr));
+    m_worker->waitFor(m_worker->post({}, {}));
 }
 
 } // namespace pellam

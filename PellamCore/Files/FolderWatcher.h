@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Foundation/FileUrl.h"
+#include "Platform/FirstSeen.h"
 
 #include <QList>
 #include <QSet>
@@ -22,6 +23,10 @@ namespace pellam {
 // folder must be looked at again. That rescan report comes when events were lost (the kernel queue overflowed), when
 // the folder or a folder above it is moved, renamed, removed or created, and when its file system is unmounted;
 // it swallows the folder's changed files of that batch. Changes deeper inside a folder are not reported.
+//
+// Before each report it brings `sightings` (FirstSeen) up to date for the files reported, or for the whole folder on a
+// rescan, and saves them: visible regular files are noted, others forgotten. The same happens to every watched folder
+// when watching starts, so the files present then count as seen.
 //
 // Threads: watch() may be called from any thread and returns at once. Every callback runs on the watcher's own
 // thread, one at a time: callers move work that touches their state to their own thread themselves. stop() and the
@@ -68,7 +73,8 @@ public:
         Changes m_changes;
     };
 
-    FolderWatcher();
+    // `sightings` must outlive the watcher.
+    explicit FolderWatcher(FirstSeen &sightings = FirstSeen::shared());
     ~FolderWatcher();
     FolderWatcher(const FolderWatcher &) = delete;
     FolderWatcher &operator=(const FolderWatcher &) = delete;

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -63,10 +64,12 @@ template <> struct Coder<int>
     static int decode(const QJsonValue &value);
     static QJsonValue encode(int value) { return value; }
 };
+// Every value exactly, as a JSON number. A QJsonValue can't hold one past the signed 64-bit range, so inside a tree
+// such a value travels as a string tagged for this process alone, which compactText() writes as the bare number and
+// parse() makes of it. Reads the doubles that stood for such values in files written before.
 template <> struct Coder<quint64>
 {
     static quint64 decode(const QJsonValue &value);
-    // JSON numbers past the signed 64-bit range are kept as doubles, which Qt can hold.
     static QJsonValue encode(quint64 value);
 };
 template <> struct Coder<QUuid>
@@ -166,9 +169,15 @@ template <typename T> void put(QJsonObject &object, QLatin1StringView key, const
         object.insert(key, Coder<T>::encode(*value));
 }
 
-// Compact JSON text of an object or array, as stored files hold it.
+// Compact JSON text of an object or array, as stored files hold it; unsigned values past the signed 64-bit range
+// come out as their exact numbers.
 QByteArray compactText(const QJsonObject &object);
 QByteArray compactText(const QJsonArray &array);
+
+// Parses stored JSON text as QJsonDocument::fromJson() does, except that integers past the signed 64-bit range, up
+// to 2^64 - 1, keep their exact value for Coder<quint64> instead of turning into doubles. An error's offset counts
+// such integers as quoted.
+QJsonDocument parse(const QByteArray &text, QJsonParseError *error = nullptr);
 
 } // namespace json
 } // namespace pellam

@@ -55,8 +55,9 @@ std::unique_ptr<HistoryDatabase> HistoryDatabase::open(const FileUrl &url)
     std::optional<SqliteDatabase> database = SqliteDatabase::open(url);
     if (!database)
         return nullptr;
-    // Without them the database still works, only slower or with a rollback journal.
-    if (!database->execute("PRAGMA journal_mode = WAL") || !database->execute("PRAGMA synchronous = NORMAL"))
+    // FULL syncs the log at each commit: the move journal forgets a move once its row is committed, so the commit
+    // must outlast a power cut. Without these the database still works, with a rollback journal or less durably.
+    if (!database->execute("PRAGMA journal_mode = WAL") || !database->execute("PRAGMA synchronous = FULL"))
         qCWarning(logHistory) << "History database" << url.path() << "settings not applied:" << database->lastError();
     if (const std::optional<QString> refused = upgrade(*database)) {
         qCWarning(logHistory) << "History database" << url.path() << "not opened:" << *refused;
@@ -93,15 +94,18 @@ template <typename Bind> QList<HistoryEntry> HistoryDatabase::select(const char 
     return entries;
 }
 
-// Stores in one transaction; `m_written` learns the rows only once COMMIT has made them durable.
-void HistoryDatabase::store(const QList<HistoryEntry> &entries)
+// Stores in one transaction and answers the entries whose statements ran, once COMMIT has made them durable.
+QList<HistoryEntry> HistoryDatabase::store(const QList<HistoryEntry> &entries, OnConflict onConflict)
 {
-    auto statement = m_database.prepare("INSERT INTO entries (id, batch, entry) VALUES (?, ?, ?) "
-                                        "ON CONFLICT(id) DO UPDATE SET entry = excluded.entry");
+    auto statement = m_database.prepare(onConflict == OnConflict::replace
+                                            ? "INSERT INTO entries (id, batch, entry) VALUES (?, ?, ?) "
+                                              "ON CONFLICT(id) DO UPDATE SET entry = excluded.entry"
+                                            : "INSERT INTO entries (id, batch, entry) VALUES (?, ?, ?) "
+                                              "ON CONFLICT(id) DO NOTHING");
     SqliteTransaction transaction(m_database);
     if (!statement || !transaction.isOpen()) {
         qCWarning(logHistory) << "History database" << m_url.path() << "not written:" << m_database.lastError();
-        return;
+        return {};
     }
     QList<HistoryEntry> stored;
     QString firstFailure;
@@ -118,10 +122,9 @@ void HistoryDatabase::store(const QList<HistoryEntry> &entries)
                               << entries.size() << "entries not stored:" << firstFailure;
     if (!transaction.commit()) {
         qCWarning(logHistory) << "History database" << m_url.path() << "not committed:" << m_database.lastError();
-        return;
+        return {};
     }
-    for (const HistoryEntry &entry : stored)
-        m_written.insert(entry.id, entry);
+    return stored;
 }
 
 bool HistoryDatabase::isEmpty()
@@ -157,8 +160,10 @@ QList<HistoryEntry> HistoryDatabase::write(const QList<HistoryEntry> &entries, c
         if (found == m_written.constEnd() || *found != entry)
             changed.append(entry);
     }
-    if (!changed.isEmpty())
-        store(changed);
+    if (!changed.isEmpty()) {
+        for (const HistoryEntry &entry : store(changed, OnConflict::replace))
+            m_written.insert(entry.id, entry);
+    }
     if (alsoTo) {
         try {
             FileWriting::writeAtomically(*alsoTo, historyFileText(entries, historyFileLimit));
@@ -173,6 +178,13 @@ QList<HistoryEntry> HistoryDatabase::write(const QList<HistoryEntry> &entries, c
             durable.append(*found);
     }
     return durable;
+}
+
+// What the rows kept instead is not known here, so `m_written` learns nothing.
+void HistoryDatabase::adopt(const QList<HistoryEntry> &entries)
+{
+    if (!entries.isEmpty())
+        store(entries, OnConflict::keep);
 }
 
 void HistoryDatabase::clear()

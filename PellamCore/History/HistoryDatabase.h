@@ -16,9 +16,10 @@
 namespace pellam {
 
 // Table "entries" (id TEXT PRIMARY KEY, batch TEXT, entry BLOB), row order = first stored, indexed by batch. Owns
-// the connection (WAL) and the record of what each row holds. Every call blocks on SQLite and the disk, so one
-// thread or serial queue owns the object and makes all its calls (the history store keeps it on its queue).
-// No operation reports a failure: a statement that fails makes its operation store or answer nothing, and is logged.
+// the connection (WAL, each commit synced to disk) and the record of what each row holds. Every call blocks on SQLite
+// and the disk, so one thread or serial queue owns the object and makes all its calls (the history store keeps it on
+// its queue). No operation reports a failure: a statement that fails makes its operation store or answer nothing, and
+// is logged.
 class HistoryDatabase
 {
 public:
@@ -40,14 +41,20 @@ public:
     // file). Answers the entries as the database now durably holds them (committed): an entry whose row could not
     // be stored is missing, or appears in its earlier stored form.
     QList<HistoryEntry> write(const QList<HistoryEntry> &entries, const std::optional<FileUrl> &alsoTo = std::nullopt);
+    // Stores, in one transaction after the rows there, the entries whose id has no row yet; rows already there keep
+    // what they hold.
+    void adopt(const QList<HistoryEntry> &entries);
     // Deletes every row.
     void clear();
 
 private:
     HistoryDatabase(FileUrl url, SqliteDatabase database);
 
+    // What storing an entry does to a row of the same id.
+    enum class OnConflict { replace, keep };
+
     template <typename Bind> QList<HistoryEntry> select(const char *query, Bind bind);
-    void store(const QList<HistoryEntry> &entries);
+    QList<HistoryEntry> store(const QList<HistoryEntry> &entries, OnConflict onConflict);
 
     FileUrl m_url;
     SqliteDatabase m_database;

@@ -21,7 +21,7 @@ HistoryFileReading readHistoryFile(const FileUrl &file)
         return {.entries = {}, .damaged = true};
     }
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(stored.readAll(), &error);
+    const QJsonDocument document = json::parse(stored.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !document.isArray()) {
         qCWarning(logHistory) << "History file" << file.path()
                               << "not read:" << (document.isNull() ? error.errorString() : u"not a JSON array"_s);

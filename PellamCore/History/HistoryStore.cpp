@@ -100,9 +100,9 @@ QList<HistoryEntry> HistoryStore::loadNow()
     m_fileKept = reading.damaged && !keepAside(m_fileUrl);
     if (!m_database)
         return reading.entries;
-    // A history kept before the database existed moves into it.
-    if (!reading.entries.isEmpty() && m_database->isEmpty())
-        m_database->write(reading.entries);
+    // The file may hold entries the database lacks: a history kept before the database existed, or the saves of a
+    // run that could not open it (locked, damaged or newer).
+    m_database->adopt(reading.entries);
     const QList<HistoryEntry> newest = m_database->newest(recent);
     return newest.isEmpty() ? reading.entries : newest;
 }

@@ -48,8 +48,9 @@ public:
     // Whether the database opened.
     QCoro::Task<bool> hasDatabase();
 
-    // Never fails. Entries that don't decode are skipped and the others kept; a "history.json" that can't be read
-    // whole is first copied aside ("history.json.unreadable-<UTC time>") so no later save can lose what it held.
+    // Never fails. Entries of "history.json" that the database lacks are stored in it first (those saved while it
+    // could not be opened). Entries that don't decode are skipped and the others kept; a "history.json" that can't be
+    // read whole is first copied aside ("history.json.unreadable-<UTC time>") so no later save can lose what it held.
     QCoro::Task<QList<HistoryEntry>> load();
 
     // Saves the whole history, queued at once. With the database: creates the folder, stores the changed entries in

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -57,6 +58,8 @@ public:
         }
         FileStatus status;
         status.kind = kindOf(found.stx_mode);
+        status.device = quint64(makedev(found.stx_dev_major, found.stx_dev_minor));
+        status.inode = quint64(found.stx_ino);
         status.size = qint64(found.stx_size);
         if (found.stx_mask & STATX_BTIME)
             status.born = fileTime(found.stx_btime);

@@ -19,6 +19,8 @@ struct FileStatus
     enum class Kind { regular, folder, symbolicLink, other };
 
     Kind kind = Kind::other;
+    quint64 device = 0; // st_dev, the file system the file lives on
+    quint64 inode = 0;  // st_ino
     qint64 size = 0;
     // Absent where the file system keeps no birth time (older kernels, network and some removable volumes).
     std::optional<FileTime> born;

@@ -28,11 +28,14 @@ using Entries = QHash<QString, ContentCache::Entry>;
 constexpr double distantPastSeconds = -63'114'076'800.0;
 constexpr std::chrono::milliseconds sameTimeWithin{1};
 
-// Unsigned distance, so that the distant past and any other time never overflow.
-bool sameTime(FileTime a, FileTime b)
+// A time an earlier build rounded to the millisecond counts within one; the unsigned distance keeps the distant past
+// and any other time from overflowing.
+bool unchanged(const ContentCache::Entry &entry, FileTime modified)
 {
-    const qint64 first = a.time_since_epoch().count();
-    const qint64 second = b.time_since_epoch().count();
+    if (!entry.millisecondsOnly)
+        return entry.modified == modified;
+    const qint64 first = entry.modified.time_since_epoch().count();
+    const qint64 second = modified.time_since_epoch().count();
     const quint64 distance = first < second ? quint64(second) - quint64(first) : quint64(first) - quint64(second);
     return distance < quint64(std::chrono::nanoseconds(sameTimeWithin).count());
 }
@@ -92,6 +95,9 @@ QVariantMap entryTree(const ContentCache::Entry &entry)
     QVariantMap tree{{u"size"_s, entry.size},
                      {u"modified"_s, storedDate(entry.modified)},
                      {u"content"_s, withoutNul(plist::fromJsonRecord(content, contentDateKeys()))}};
+    // A date keeps milliseconds only; "modified" stays for the builds that read nothing else.
+    if (!entry.millisecondsOnly)
+        tree.insert(u"modifiedNanoseconds"_s, qint64(entry.modified.time_since_epoch().count()));
     if (entry.path)
         tree.insert(u"path"_s, *entry.path);
     return tree;
@@ -124,7 +130,14 @@ std::optional<ContentCache::Entry> decodeEntry(const QVariant &tree)
     const auto content = typed(map, u"content"_s, QMetaType::QVariantMap);
     if (!size || !modified || !content)
         return std::nullopt;
-    ContentCache::Entry entry{size->toLongLong(), toFileTime(modified->toDateTime()), {}, std::nullopt};
+    ContentCache::Entry entry{size->toLongLong(), toFileTime(modified->toDateTime()), {}, std::nullopt, true};
+    if (map.contains(u"modifiedNanoseconds"_s)) {
+        const auto nanoseconds = typed(map, u"modifiedNanoseconds"_s, QMetaType::LongLong);
+        if (!nanoseconds)
+            return std::nullopt;
+        entry.modified = FileTime(std::chrono::nanoseconds(nanoseconds->toLongLong()));
+        entry.millisecondsOnly = false;
+    }
     if (map.contains(u"path"_s)) {
         const auto path = typed(map, u"path"_s, QMetaType::QString);
         if (!path)
@@ -267,8 +280,7 @@ std::optional<FileContent> ContentCache::lookUp(const FileUrl &url, const std::o
     if (!fileIdentity)
         return std::nullopt;
     const auto found = m_entries.constFind(key(*fileIdentity));
-    if (found == m_entries.cend() || found->size != fileIdentity->size ||
-        !sameTime(found->modified, fileIdentity->modified))
+    if (found == m_entries.cend() || found->size != fileIdentity->size || !unchanged(*found, fileIdentity->modified))
         return std::nullopt;
     if (found->path && *found->path != url.path())
         return std::nullopt;

@@ -18,10 +18,10 @@
 namespace pellam {
 
 // One reading per file, keyed by device and inode, so that a file renamed or moved within its file system keeps its
-// reading. A lookup is a hit only while the file's size is the same and its modification time within a millisecond
-// of the one kept. An empty reading (a default record: the reading guard's answer for a suspect path gives one) is
-// kept together with the path it was read at and is a hit only at that path, so the same file under another path is
-// read again, as the guard means it to be.
+// reading. A lookup is a hit only while the file's size and modification time are those kept, to the nanosecond (for
+// an entry an earlier build stored to the millisecond: within a millisecond). An empty reading (a default record: the
+// reading guard's answer for a suspect path gives one) is kept together with the path it was read at and is a hit only
+// at that path, so the same file under another path is read again, as the guard means it to be.
 //
 // The file is a binary property list tagged with `engine`; one of another version, or one that doesn't decode
 // whole, is ignored and replaced at the next save. It is loaded at the first lookup or keep after use(), and written
@@ -51,7 +51,8 @@ public:
         qint64 size = 0;
         FileTime modified = unknownFileTime;
         FileContent content;
-        std::optional<QString> path; // only for empty readings: the path they were read at
+        std::optional<QString> path;   // only for empty readings: the path they were read at
+        bool millisecondsOnly = false; // `modified` as an earlier build stored it, rounded to the millisecond
     };
 
     ContentCache();

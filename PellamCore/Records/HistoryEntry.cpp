@@ -5,6 +5,8 @@
 
 #include <QJsonDocument>
 
+#include <limits>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace pellam {
@@ -78,9 +80,12 @@ QJsonValue Coder<HistoryEntry>::encode(const HistoryEntry &entry)
 QByteArray historyRow(const HistoryEntry &entry)
 {
     const QJsonObject object = json::Coder<HistoryEntry>::encode(entry).toObject();
-    // A value without a property-list form (text holding U+0000) keeps the row in its JSON form.
-    if (const auto row = plist::encode(plist::fromJsonRecord(object, {u"date"_s})))
-        return *row;
+    // A value without a property-list form (text holding U+0000, a fileID past the signed 64-bit integers of the
+    // property-list layer) keeps the row in its JSON form.
+    if (!entry.fileID || *entry.fileID <= quint64(std::numeric_limits<qint64>::max())) {
+        if (const auto row = plist::encode(plist::fromJsonRecord(object, {u"date"_s})))
+            return *row;
+    }
     return json::compactText(object);
 }
 
@@ -93,7 +98,7 @@ HistoryEntry historyEntryFromRow(const QByteArray &row)
         return json::Coder<HistoryEntry>::decode(plist::toJsonRecord(tree->toMap()));
     }
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(row, &error);
+    const QJsonDocument document = json::parse(row, &error);
     if (error.error != QJsonParseError::NoError)
         throw DecodingError("neither a property list nor JSON");
     return json::Coder<HistoryEntry>::decode(document.object());

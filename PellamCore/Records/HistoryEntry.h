@@ -54,8 +54,8 @@ template <> struct Coder<HistoryEntry>
 } // namespace json
 
 // The history database's row form: a binary property list with the keys of the JSON form, `date` as a property-list
-// date; an entry that has no property-list form is kept in its JSON form instead. historyEntryFromRow() reads both.
-// Throws DecodingError.
+// date; an entry that has no property-list form (a fileID past the signed 64-bit range, say) is kept in its JSON form
+// instead. historyEntryFromRow() reads both. Throws DecodingError.
 QByteArray historyRow(const HistoryEntry &entry);
 HistoryEntry historyEntryFromRow(const QByteArray &row);
 

@@ -2,6 +2,8 @@
 #include "Files/FileInspector.h"
 #include "Platform/ExtendedAttributes.h"
 #include "Platform/FirstSeen.h"
+#include "StatusChange.h"
+#include "Support/LogCapture.h"
 #include "Support/TempFolder.h"
 
 #include <QDir>
@@ -11,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <limits>
 #include <random>
 #include <system_error>
 
@@ -42,6 +46,13 @@ FileStatus regular(std::optional<FileTime> born, FileTime modified = longAgo, qi
     status.born = born;
     status.modified = modified;
     status.statusChanged = modified;
+    return status;
+}
+
+// The status as it was when the file's status last changed at `when`: noted, a sighting at that time.
+FileStatus changedAt(FileStatus status, FileTime when)
+{
+    status.statusChanged = when;
     return status;
 }
 
@@ -343,33 +354,106 @@ TEST(FileInspectorArrivals, ByTheDateAddedNotTheBirth)
     FileStatus seen = regular(longAgo);
     seen.statusChanged = present - 7 * 24h;
     const FileUrl seenToday = system.add(u"/in"_s, u"seen.pdf"_s, seen);
-    FirstSeen::shared().note(seenToday, present - 1h);
+    FirstSeen::shared().note(seenToday, changedAt(seen, present - 1h));
 
     FileStatus early = regular(longAgo);
     early.statusChanged = present - 7 * 24h;
     const FileUrl seenEarly = system.add(u"/in"_s, u"early.pdf"_s, early);
-    FirstSeen::shared().note(seenEarly, present - 30 * 24h);
+    FirstSeen::shared().note(seenEarly, changedAt(early, present - 30 * 24h));
+
+    // Tagging, commenting, editing or a mode change moves the status-change time, not the first sighting.
+    FileStatus tagged = regular(longAgo);
+    tagged.statusChanged = present - 1h;
+    const FileUrl taggedToday = system.add(u"/in"_s, u"tagged.pdf"_s, tagged);
+    FirstSeen::shared().note(taggedToday, changedAt(tagged, present - 30 * 24h));
 
     const QList<FileUrl> arrived = FileInspector::arrivals(folder, toDateTime(yesterday), now, system);
     EXPECT_EQ(QSet<FileUrl>(arrived.cbegin(), arrived.cend()), (QSet<FileUrl>{copiedIn, seenToday}));
-    EXPECT_EQ(FileInspector::arrivals({seenEarly, seenToday}, toDateTime(yesterday), now, system),
+    EXPECT_EQ(FileInspector::arrivals({seenEarly, seenToday, taggedToday}, toDateTime(yesterday), now, system),
               QList<FileUrl>{seenToday});
-    EXPECT_EQ(FileInspector::dateAdded(seenEarly, system), toDateTime(present - 7 * 24h));
+    EXPECT_EQ(FileInspector::dateAdded(seenEarly, system), toDateTime(present - 30 * 24h));
+    EXPECT_EQ(FileInspector::dateAdded(taggedToday, system), toDateTime(present - 30 * 24h));
     EXPECT_EQ(FileInspector::dateAdded(FileUrl::fromPath(u"/in/missing"_s), system), std::nullopt);
 }
 
-TEST(FirstSeen, KeepsTheEarliestSighting)
+TEST(FirstSeen, KeepsTheEarliestSightingOfTheSameFile)
 {
     FirstSeen registry;
     const FileUrl file = FileUrl::fromPath(u"/watched/a.pdf"_s);
-    EXPECT_EQ(registry.firstSeen(file), std::nullopt);
-    registry.note(file, present);
-    registry.note(file, present + 1h);
-    EXPECT_EQ(registry.firstSeen(file), present);
-    registry.note(file, present - 1h);
-    EXPECT_EQ(registry.firstSeen(file), present - 1h);
+    FileStatus status = regular(longAgo);
+    status.device = 2049;
+    status.inode = 12;
+    EXPECT_EQ(registry.firstSeen(file, status), std::nullopt);
+    registry.note(file, changedAt(status, present));
+    registry.note(file, changedAt(status, present + 1h));
+    EXPECT_EQ(registry.firstSeen(file, status), present);
+    registry.note(file, changedAt(status, present - 1h));
+    EXPECT_EQ(registry.firstSeen(file, status), present - 1h);
+
+    // Another file took the path: it has another number, or was born after the sighting and took the number.
+    FileStatus otherNumber = status, reborn = status;
+    otherNumber.inode = 13;
+    reborn.born = present;
+    EXPECT_EQ(registry.firstSeen(file, otherNumber), std::nullopt);
+    EXPECT_EQ(registry.firstSeen(file, reborn), std::nullopt);
+    registry.note(file, changedAt(reborn, present + 2h));
+    EXPECT_EQ(registry.firstSeen(file, reborn), present + 2h);
+
     registry.forget(file);
-    EXPECT_EQ(registry.firstSeen(file), std::nullopt);
+    EXPECT_EQ(registry.firstSeen(file, reborn), std::nullopt);
+}
+
+TEST(FirstSeen, SightingsOutlastARestart)
+{
+    const test::TempFolder temp;
+    const FileUrl store = FileUrl::fromPath(temp.filePath(u"support/first-seen.json"_s));
+    const FileUrl inbox = FileUrl::fromPath(u"/home/ann/Downloads"_s);
+    const FileUrl kept = inbox.appending(u"kept.pdf"_s), gone = inbox.appending(u"gone.pdf"_s);
+    const FileUrl elsewhere = FileUrl::fromPath(u"/home/ann/Desktop/note.txt"_s);
+    // Numbers past the signed 64-bit range, as some file systems give, and a time to the nanosecond.
+    FileStatus status = regular(longAgo);
+    status.device = std::numeric_limits<quint64>::max();
+    status.inode = std::numeric_limits<quint64>::max() - 1023;
+    const FileTime seen = present - 30 * 24h + 123ns;
+    {
+        FirstSeen registry;
+        registry.use(store);
+        for (const FileUrl &file : {kept, gone, elsewhere})
+            registry.note(file, changedAt(status, seen));
+        registry.save();
+        registry.keepOnly(inbox, {kept});
+        registry.save();
+    }
+    FirstSeen restarted;
+    restarted.use(store);
+    EXPECT_EQ(restarted.firstSeen(kept, status), seen);
+    EXPECT_EQ(restarted.firstSeen(elsewhere, status), seen);
+    EXPECT_EQ(restarted.firstSeen(gone, status), std::nullopt);
+
+    // What doesn't decode is left out with one line; what does is kept.
+    const struct
+    {
+        const char *what;
+        QByteArray text;
+        bool keptRead;
+    } cases[] = {
+        {"not JSON", "{\"version\":1,", false},
+        {"another version", "{\"version\":2,\"sightings\":[]}", false},
+        {"a bad sighting beside a good one",
+         "{\"version\":1,\"sightings\":[{\"file\":\"file:\",\"device\":1,\"inode\":1,\"seenNanoseconds\":1},"
+         "{\"file\":\"file:///home/ann/Downloads/kept.pdf\",\"device\":18446744073709551615,"
+         "\"inode\":18446744073709550592,\"seenNanoseconds\":" +
+             QByteArray::number(qint64(seen.time_since_epoch().count())) + "}]}",
+         true},
+    };
+    for (const auto &[what, text, keptRead] : cases) {
+        SCOPED_TRACE(what);
+        temp.write(u"support/first-seen.json"_s, text);
+        const test::LogCapture log;
+        restarted.use(store);
+        EXPECT_EQ(log.messages("pellam.platform").size(), 1);
+        EXPECT_EQ(restarted.firstSeen(kept, status).has_value(), keptRead);
+    }
 }
 
 TEST(FileInspectorFacts, FromTheFileSystemsAnswers)
@@ -543,17 +627,20 @@ TEST(FileInspectorScreenshots, ByName)
             << row.name;
 }
 
-TEST(FileInspectorDateAdded, LaterOfStatusChangeAndFirstSighting)
+TEST(FileInspectorDateAdded, FirstSightingDecidesOverLaterStatusChanges)
 {
     const test::TempFolder temp;
     const FileUrl url = FileUrl::fromPath(temp.write(u"a.pdf"_s, "x"));
-    const QDateTime changed = *FileInspector::dateAdded(url);
-    EXPECT_LE(qAbs(changed.secsTo(QDateTime::currentDateTimeUtc())), 60);
+    const FileStatus first = test::statusOf(url);
+    EXPECT_EQ(FileInspector::dateAdded(url), toDateTime(first.statusChanged)) << "never seen";
 
-    FirstSeen::shared().note(url, toFileTime(changed) - 1h);
-    EXPECT_EQ(FileInspector::dateAdded(url), changed);
-    FirstSeen::shared().forget(url);
-    FirstSeen::shared().note(url, toFileTime(changed) + 1h);
-    EXPECT_EQ(FileInspector::dateAdded(url), changed.addSecs(3600));
+    FirstSeen::shared().note(url, first);
+    ASSERT_TRUE(test::changeStatus(url, first.statusChanged));
+    EXPECT_EQ(FileInspector::dateAdded(url), toDateTime(first.statusChanged));
+
+    // A file put in its place is another, seen by nobody yet.
+    const QString replacement = temp.write(u"b.pdf"_s, "y");
+    ASSERT_EQ(std::rename(QFile::encodeName(replacement).constData(), url.nativePath().constData()), 0);
+    EXPECT_EQ(FileInspector::dateAdded(url), toDateTime(test::statusOf(url).statusChanged));
     FirstSeen::shared().forget(url);
 }

@@ -1,5 +1,6 @@
 // Folder watching: batches turned into reports, and real folders reporting new, changed and lost files.
 #include "Files/FolderWatcher.h"
+#include "StatusChange.h"
 #include "Support/TempFolder.h"
 
 #include <QDir>
@@ -400,4 +401,61 @@ TEST(FolderWatcher, ANewWatchReplacesTheOld)
     ASSERT_TRUE(witness.waitFor(changeOf(before, before.appending(u"ignored.txt"_s))));
     watcher.stop();
     EXPECT_EQ(replaced.count(), 0u);
+}
+
+TEST(FolderWatcher, KeepsFirstSightingsAcrossRuns)
+{
+    const TempFolder temp;
+    const FileUrl inbox = url(temp.filePath(u"Inbox"_s));
+    const FileUrl old = url(temp.write(u"Inbox/old.pdf"_s, "old"));
+    const FileUrl gone = url(temp.write(u"Inbox/gone.pdf"_s, "gone"));
+    const FileUrl hidden = url(temp.write(u"Inbox/.hidden"_s));
+    const FileUrl created = inbox.appending(u"new.pdf"_s);
+    const FileUrl store = url(temp.filePath(u"support/first-seen.json"_s));
+    const FileStatus oldAtStart = test::statusOf(old), goneAtStart = test::statusOf(gone);
+
+    FirstSeen sightings;
+    sightings.use(store);
+    std::optional<FileTime> createdSeen;
+    {
+        Reports reports;
+        FolderWatcher watcher(sightings);
+        watcher.watch({inbox}, reports.callback());
+        ASSERT_TRUE(reports.waitUntilWatching(inbox, inbox.path()));
+        EXPECT_EQ(sightings.firstSeen(old, oldAtStart), oldAtStart.statusChanged) << "there when watching started";
+        EXPECT_EQ(sightings.firstSeen(hidden, test::statusOf(hidden)), std::nullopt);
+
+        // Seen by the time it is reported.
+        temp.write(u"Inbox/new.pdf"_s, "new");
+        ASSERT_TRUE(reports.waitFor(changeOf(inbox, created)));
+        createdSeen = sightings.firstSeen(created, test::statusOf(created));
+        ASSERT_TRUE(createdSeen);
+        EXPECT_LE(*createdSeen, test::statusOf(created).statusChanged);
+
+        // A mode change moves the status-change time, not the sighting; a file that leaves is forgotten.
+        const size_t before = reports.count();
+        ASSERT_TRUE(test::changeStatus(old, oldAtStart.statusChanged));
+        ASSERT_TRUE(reports.waitFor(changeOf(inbox, old), before));
+        EXPECT_EQ(sightings.firstSeen(old, test::statusOf(old)), oldAtStart.statusChanged);
+        ASSERT_TRUE(QFile::remove(gone.path()));
+        ASSERT_TRUE(reports.waitFor(changeOf(inbox, gone)));
+        EXPECT_EQ(sightings.firstSeen(gone, goneAtStart), std::nullopt);
+    }
+
+    // The next run reads them from the support folder, and drops those of files that left while nobody watched.
+    FirstSeen restarted;
+    restarted.use(store);
+    EXPECT_EQ(restarted.firstSeen(old, test::statusOf(old)), oldAtStart.statusChanged);
+    EXPECT_EQ(restarted.firstSeen(created, test::statusOf(created)), createdSeen);
+    ASSERT_TRUE(QFile::remove(created.path()));
+    {
+        Reports reports;
+        FolderWatcher watcher(restarted);
+        watcher.watch({inbox}, reports.callback());
+        ASSERT_TRUE(reports.waitUntilWatching(inbox, inbox.path()));
+    }
+    FirstSeen third;
+    third.use(store);
+    EXPECT_EQ(third.firstSeen(old, test::statusOf(old)), oldAtStart.statusChanged);
+    EXPECT_EQ(third.firstSeen(created, test::statusOf(created)), std::nullopt);
 }

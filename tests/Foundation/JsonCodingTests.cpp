@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
@@ -77,9 +79,72 @@ TEST(JsonCoding, UnsignedNumbersPastTheSignedRangeReadBack)
     EXPECT_THROW(json::require<quint64>(QJsonObject{{"negative", -1}}, "negative"_L1), DecodingError);
 }
 
+TEST(JsonCoding, EveryUnsignedValueKeepsItsExactNumber)
+{
+    constexpr quint64 largest = std::numeric_limits<quint64>::max();
+    const quint64 values[] = {0,
+                              42,
+                              (1ULL << 53) + 1,
+                              (1ULL << 63) - 513,
+                              (1ULL << 63) - 512,
+                              (1ULL << 63) - 1,
+                              1ULL << 63,
+                              (1ULL << 63) + 1,
+                              largest - 1024,
+                              largest - 1023,
+                              largest};
+    for (const quint64 value : values) {
+        SCOPED_TRACE(value);
+        QJsonObject object;
+        json::put(object, "n"_L1, value);
+        const QByteArray text = json::compactText(QJsonArray{object, u"text"_s});
+        EXPECT_EQ(text, "[{\"n\":" + QByteArray::number(value) + "},\"text\"]");
+        EXPECT_EQ(json::require<quint64>(json::parse(text).array().first().toObject(), "n"_L1), value);
+    }
+}
+
+TEST(JsonCoding, NumbersEarlierBuildsWroteStillRead)
+{
+    constexpr quint64 largest = std::numeric_limits<quint64>::max();
+    const struct
+    {
+        const char *text;
+        std::optional<quint64> value; // nothing: fails to decode
+    } cases[] = {
+        // Values past the signed range as earlier builds wrote them: doubles, in Qt's digits or with an exponent.
+        {"9223372036854776000", 9'223'372'036'854'776'000ULL},
+        {"9.223372036854776e18", 1ULL << 63},
+        {"18446744073709552000", largest},
+        {"1.8446744073709552e+19", largest},
+        {"18446744073709555712", std::nullopt},
+        {"-1", std::nullopt},
+        {"2.5", std::nullopt},
+        {"\"18446744073709551615\"", std::nullopt},
+        {"\"quint64:00000000-0000-0000-0000-000000000000:18446744073709551615\"", std::nullopt},
+    };
+    for (const auto &[text, value] : cases) {
+        SCOPED_TRACE(text);
+        const QJsonObject object = json::parse(QByteArray(R"({"n":)") + text + '}').object();
+        ASSERT_TRUE(object.contains("n"_L1));
+        if (value)
+            EXPECT_EQ(json::require<quint64>(object, "n"_L1), *value);
+        else
+            EXPECT_THROW(json::require<quint64>(object, "n"_L1), DecodingError);
+    }
+
+    // Other values pass as Qt reads them: text, and large numbers stored as doubles.
+    const QJsonObject other =
+        json::parse(R"({"s":"18446744073709551615 \" 18446744073709551615","d":18446744073709551615,"e":-9})").object();
+    EXPECT_EQ(other.value("s"_L1).toString(), uR"(18446744073709551615 " 18446744073709551615)"_s);
+    EXPECT_EQ(json::require<double>(other, "d"_L1), 18446744073709551615.0);
+    EXPECT_EQ(json::require<int>(other, "e"_L1), -9);
+}
+
 TEST(JsonCoding, RejectsNonFileUrlsAndShortUuids)
 {
-    const QJsonObject object = parse(R"({"web":"https://example.org/a","id":"1234"})");
+    const QJsonObject object = parse(R"({"web":"https://example.org/a","id":"1234","bare":"file:","empty":"file://"})");
     EXPECT_THROW(json::require<FileUrl>(object, "web"_L1), DecodingError);
+    EXPECT_THROW(json::require<FileUrl>(object, "bare"_L1), DecodingError);
+    EXPECT_THROW(json::require<FileUrl>(object, "empty"_L1), DecodingError);
     EXPECT_THROW(json::require<QUuid>(object, "id"_L1), DecodingError);
 }

@@ -10,11 +10,103 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
 
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// While it lives, SQLite's default file-system layer is a stand-in that passes every call on and counts the syncs of
+// write-ahead logs.
+class WalSyncCounter
+{
+public:
+    WalSyncCounter()
+    {
+        s_real = sqlite3_vfs_find(nullptr);
+        m_vfs = *s_real;
+        m_vfs.zName = "wal-sync-counter";
+        m_vfs.szOsFile = int(sizeof(File)) + s_real->szOsFile;
+        m_vfs.pNext = nullptr;
+        m_vfs.xOpen = &open;
+        s_syncs = 0;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~WalSyncCounter()
+    {
+        sqlite3_vfs_unregister(&m_vfs);
+        sqlite3_vfs_register(s_real, 1);
+    }
+    WalSyncCounter(const WalSyncCounter &) = delete;
+    WalSyncCounter &operator=(const WalSyncCounter &) = delete;
+
+    static int syncs() { return s_syncs; }
+
+private:
+    static inline sqlite3_vfs *s_real = nullptr;
+    static inline std::atomic<int> s_syncs = 0;
+
+    // The real layer's file lies right after this header.
+    struct File
+    {
+        sqlite3_file base;
+        sqlite3_file *real;
+        bool wal;
+    };
+    static sqlite3_file *real(sqlite3_file *file) { return reinterpret_cast<File *>(file)->real; }
+    static const sqlite3_io_methods *methods(sqlite3_file *file) { return real(file)->pMethods; }
+
+    static int open(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
+    {
+        auto *wrapper = reinterpret_cast<File *>(file);
+        wrapper->real = reinterpret_cast<sqlite3_file *>(wrapper + 1);
+        wrapper->wal = (flags & SQLITE_OPEN_WAL) != 0;
+        const int result = s_real->xOpen(s_real, name, wrapper->real, flags, outFlags);
+        file->pMethods = wrapper->real->pMethods ? &s_methods : nullptr;
+        return result;
+    }
+
+    static constexpr sqlite3_io_methods s_methods = {
+        3,
+        [](sqlite3_file *f) { return methods(f)->xClose(real(f)); },
+        [](sqlite3_file *f, void *data, int size, sqlite3_int64 at) {
+            return methods(f)->xRead(real(f), data, size, at);
+        },
+        [](sqlite3_file *f, const void *data, int size, sqlite3_int64 at) {
+            return methods(f)->xWrite(real(f), data, size, at);
+        },
+        [](sqlite3_file *f, sqlite3_int64 size) { return methods(f)->xTruncate(real(f), size); },
+        [](sqlite3_file *f, int flags) {
+            if (reinterpret_cast<File *>(f)->wal)
+                ++s_syncs;
+            return methods(f)->xSync(real(f), flags);
+        },
+        [](sqlite3_file *f, sqlite3_int64 *size) { return methods(f)->xFileSize(real(f), size); },
+        [](sqlite3_file *f, int level) { return methods(f)->xLock(real(f), level); },
+        [](sqlite3_file *f, int level) { return methods(f)->xUnlock(real(f), level); },
+        [](sqlite3_file *f, int *out) { return methods(f)->xCheckReservedLock(real(f), out); },
+        [](sqlite3_file *f, int op, void *argument) { return methods(f)->xFileControl(real(f), op, argument); },
+        [](sqlite3_file *f) { return methods(f)->xSectorSize(real(f)); },
+        [](sqlite3_file *f) { return methods(f)->xDeviceCharacteristics(real(f)); },
+        [](sqlite3_file *f, int region, int size, int extend, void volatile **at) {
+            return methods(f)->xShmMap(real(f), region, size, extend, at);
+        },
+        [](sqlite3_file *f, int offset, int count, int flags) {
+            return methods(f)->xShmLock(real(f), offset, count, flags);
+        },
+        [](sqlite3_file *f) { methods(f)->xShmBarrier(real(f)); },
+        [](sqlite3_file *f, int remove) { return methods(f)->xShmUnmap(real(f), remove); },
+        [](sqlite3_file *f, sqlite3_int64 at, int size, void **out) {
+            return methods(f)->xFetch(real(f), at, size, out);
+        },
+        [](sqlite3_file *f, sqlite3_int64 at, void *data) { return methods(f)->xUnfetch(real(f), at, data); },
+    };
+
+    sqlite3_vfs m_vfs{};
+};
 
 class HistoryDatabaseTest : public testing::Test
 {
@@ -67,6 +159,19 @@ TEST_F(HistoryDatabaseTest, CreatesTheSchemaAndKeepsRowsAcrossOpenings)
     auto again = HistoryDatabase::open(url);
     EXPECT_FALSE(again->isEmpty());
     EXPECT_EQ(again->newest(10), entries);
+}
+
+TEST_F(HistoryDatabaseTest, AWriteIsOnDiskBeforeItAnswers)
+{
+    // The journal forgets a move once its row is committed, so each commit must sync the log it lands in.
+    const WalSyncCounter counter;
+    auto database = HistoryDatabase::open(url);
+    ASSERT_TRUE(database);
+    for (int write = 1; write <= 3; ++write) {
+        const int before = counter.syncs();
+        database->write(test::makeEntries(2));
+        EXPECT_GT(counter.syncs(), before) << "write " << write;
+    }
 }
 
 TEST_F(HistoryDatabaseTest, AdoptsATableMadeBeforeVersionsAndRefusesANewerSchema)
@@ -162,6 +267,19 @@ TEST_F(HistoryDatabaseTest, WriteRewritesTheJsonFileWithTheNewestEntries)
     ASSERT_EQ(array.size(), 5000);
     EXPECT_EQ(json::Coder<HistoryEntry>::decode(array.first()), entries[3]);
     EXPECT_EQ(database->newest(6000).size(), 5003);
+}
+
+TEST_F(HistoryDatabaseTest, AdoptStoresOnlyTheEntriesItLacksAfterTheRest)
+{
+    auto database = HistoryDatabase::open(url);
+    const QList<HistoryEntry> stored = test::makeEntries(3), lacking = test::makeEntries(2);
+    database->write(stored);
+
+    // An older copy of a stored entry leaves its row alone.
+    QList<HistoryEntry> copies = stored;
+    copies[1].undone = true;
+    database->adopt(lacking + copies);
+    EXPECT_EQ(database->newest(10), stored + lacking);
 }
 
 TEST_F(HistoryDatabaseTest, ClearEmptiesTheTableAndTheNextWriteStoresEverything)

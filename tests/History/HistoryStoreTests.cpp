@@ -13,6 +13,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
 
@@ -93,6 +95,54 @@ TEST_F(HistoryStoreTest, AnEarlierJsonHistoryMovesIntoTheNewDatabase)
     HistoryStore again(file);
     EXPECT_EQ(test::await(again.load()), entries);
     EXPECT_EQ(test::await(again.entries(entries.first().batch)), entries);
+}
+
+TEST_F(HistoryStoreTest, ARunWithoutTheDatabaseLosesNothingAtTheNextLoad)
+{
+    const QList<HistoryEntry> earlier = test::makeEntries(3), later = test::makeEntries(2);
+    {
+        HistoryStore store(file);
+        test::await(store.save(earlier));
+    }
+    {
+        // Another process holding the database keeps this run on the JSON file alone.
+        SqliteDatabase blocker = *SqliteDatabase::open(FileUrl::fromPath(databasePath));
+        ASSERT_TRUE(blocker.execute("PRAGMA locking_mode = EXCLUSIVE"));
+        ASSERT_TRUE(blocker.execute("BEGIN EXCLUSIVE"));
+        HistoryStore store(file);
+        ASSERT_FALSE(test::await(store.hasDatabase()));
+        EXPECT_EQ(test::await(store.load()), earlier);
+        test::await(store.save(earlier + later));
+    }
+
+    HistoryStore store(file);
+    ASSERT_TRUE(test::await(store.hasDatabase()));
+    EXPECT_EQ(test::await(store.load()), earlier + later);
+    EXPECT_EQ(test::await(store.entries(later.first().batch)), later);
+}
+
+TEST_F(HistoryStoreTest, EveryFileIdComesBackExactly)
+{
+    // Some file systems hand out inode numbers past the signed 64-bit range.
+    QList<HistoryEntry> entries = test::makeEntries(6);
+    const quint64 largest = std::numeric_limits<quint64>::max();
+    const quint64 fileIDs[] = {(1ULL << 53) + 1, (1ULL << 63) - 512, (1ULL << 63) - 1,
+                               (1ULL << 63) + 1, largest - 1023,     largest};
+    for (qsizetype n = 0; n < entries.size(); ++n)
+        entries[n].fileID = fileIDs[n];
+
+    {
+        HistoryStore store(file);
+        ASSERT_TRUE(test::await(store.hasDatabase()));
+        test::await(store.save(entries));
+    }
+    for (const quint64 fileID : fileIDs)
+        EXPECT_TRUE(fileBytes().contains("\"fileID\":" + QByteArray::number(fileID) + ',')) << fileID;
+    EXPECT_EQ(test::await(HistoryStore(file).load()), entries);
+
+    QFile::remove(databasePath);
+    blockDatabase();
+    EXPECT_EQ(test::await(HistoryStore(file).load()), entries);
 }
 
 TEST_F(HistoryStoreTest, ABadEntryIsSkippedAndTheFileKeptAside)

@@ -136,10 +136,10 @@ TEST_F(ContentCacheTest, ChangedSizeOrTimeIsAMiss)
         bool hit;
     };
     const Case cases[] = {
-        {"unchanged", "12345", 0, 500'000'000, true},       {"0.9 ms later", "12345", 0, 500'900'000, true},
-        {"0.9 ms earlier", "12345", 0, 499'100'000, true},  {"1 ms later", "12345", 0, 501'000'000, false},
-        {"a second later", "12345", 1, 500'000'000, false}, {"one byte more", "123456", 0, 500'000'000, false},
-        {"one byte less", "1234", 0, 500'000'000, false},
+        {"unchanged", "12345", 0, 500'000'000, true},       {"1 ns later", "12345", 0, 500'000'001, false},
+        {"0.9 ms later", "12345", 0, 500'900'000, false},   {"0.9 ms earlier", "12345", 0, 499'100'000, false},
+        {"1 ms later", "12345", 0, 501'000'000, false},     {"a second later", "12345", 1, 500'000'000, false},
+        {"one byte more", "123456", 0, 500'000'000, false}, {"one byte less", "1234", 0, 500'000'000, false},
     };
     for (const Case &change : cases) {
         SCOPED_TRACE(change.name);
@@ -159,6 +159,40 @@ TEST_F(ContentCacheTest, ChangedSizeOrTimeIsAMiss)
     }
     // A miss leaves the stale entry until it is replaced.
     EXPECT_EQ(cache.count(), qsizetype(std::size(cases)));
+}
+
+TEST_F(ContentCacheTest, ASameSizeRewriteIsAMissAfterARestart)
+{
+    // Kept at .500600000 s: a millisecond form would round it to .501 s, near enough to the later times to pass.
+    struct Case
+    {
+        const char *name;
+        long nanoseconds;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"unchanged", 500'600'000, true},       {"1 ns later", 500'600'001, false},
+        {"0.3 ms later", 500'900'000, false},   {"1.3 ms later", 501'900'000, false},
+        {"0.1 ms earlier", 500'500'000, false},
+    };
+    cache.use(storeUrl());
+    for (const Case &change : cases) {
+        const QString path = folder.write(QString::fromLatin1(change.name), "12345");
+        setModified(path, 1'600'000'000, 500'600'000);
+        keep(cache, reading(QString::fromLatin1(change.name)), FileUrl::fromPath(path));
+    }
+    test::await(cache.save());
+
+    ContentCache restarted;
+    restarted.use(storeUrl());
+    for (const Case &change : cases) {
+        SCOPED_TRACE(change.name);
+        const QString path = folder.filePath(QString::fromLatin1(change.name));
+        if (!change.hit)
+            folder.write(QString::fromLatin1(change.name), "54321");
+        setModified(path, 1'600'000'000, change.nanoseconds);
+        EXPECT_EQ(lookUp(restarted, FileUrl::fromPath(path)).has_value(), change.hit);
+    }
 }
 
 TEST_F(ContentCacheTest, StoredReadingsRoundTripWithTheirDates)
@@ -205,6 +239,7 @@ TEST_F(ContentCacheTest, StoredReadingsRoundTripWithTheirDates)
     const QVariantMap entry = top.value(u"entries"_s).toMap().value(keyOf(file)).toMap();
     EXPECT_EQ(entry.value(u"size"_s).toLongLong(), 5);
     EXPECT_EQ(entry.value(u"modified"_s).toDateTime(), QDateTime::fromMSecsSinceEpoch(1'700'000'000'988, Qt::UTC));
+    EXPECT_EQ(entry.value(u"modifiedNanoseconds"_s).toLongLong(), 1'700'000'000'987'654'321LL);
     EXPECT_EQ(entry.value(u"content"_s).toMap().value(u"taken"_s).toDateTime(), content.taken);
     EXPECT_FALSE(entry.contains(u"path"_s));
 }
@@ -281,6 +316,9 @@ TEST_F(ContentCacheTest, OtherVersionsAndDamagedFilesStartEmpty)
         {"entry without size", saved(qint64(8), with(goodEntry, u"size"_s, {}))},
         {"entry with a real size", saved(qint64(8), with(goodEntry, u"size"_s, 5.0))},
         {"entry without time", saved(qint64(8), with(goodEntry, u"modified"_s, {}))},
+        {"entry with a real time in nanoseconds",
+         saved(qint64(8),
+               with(goodEntry, u"modifiedNanoseconds"_s, double(identity.modified.time_since_epoch().count())))},
         {"entry with a path number", saved(qint64(8), with(goodEntry, u"path"_s, qint64(1)))},
         {"reading without text", saved(qint64(8), with(goodEntry, content, with(goodContent, u"text"_s, {})))},
         {"reading with a number as text",

@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
 
@@ -105,6 +107,8 @@ TEST(HistoryEntry, BadStoredFormsFailToDecode)
         {"undone", u"false"_s},
         {"id", u"not-a-uuid"_s},
         {"to", u"https://example.org/a"_s},
+        {"to", u"file:"_s},
+        {"from", u"file://"_s},
         {"date", u"2024-01-01"_s},
         {"category", u"Invoice"_s},
         {"noted", 1},
@@ -147,14 +151,27 @@ TEST(HistoryEntry, RowFormKeepsEveryEntryExactly)
         bool propertyList;
     };
     HistoryEntry early = fullEntry(), late = fullEntry(), midnight = requiredOnly(), nul = fullEntry();
+    const auto withFileID = [](quint64 fileID) {
+        HistoryEntry entry = fullEntry();
+        entry.fileID = fileID;
+        return entry;
+    };
     early.date = QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 500), Qt::UTC);
     late.date = QDateTime(QDate(2090, 1, 1), QTime(0, 0), Qt::UTC);
     midnight.date = QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
     nul.summary = u"before"_s + QChar(0) + u"after"_s;
     const Case cases[] = {
-        {"full", fullEntry(), true},       {"required only", requiredOnly(), true},
-        {"start of 2001", midnight, true}, {"before 2001", early, true},
-        {"after 2068", late, true},        {"text holding a NUL", nul, false},
+        {"full", fullEntry(), true},
+        {"required only", requiredOnly(), true},
+        {"start of 2001", midnight, true},
+        {"before 2001", early, true},
+        {"after 2068", late, true},
+        {"text holding a NUL", nul, false},
+        {"fileID 2^63 - 512", withFileID((1ULL << 63) - 512), true},
+        {"largest signed fileID", withFileID((1ULL << 63) - 1), true},
+        {"fileID 2^63", withFileID(1ULL << 63), false},
+        {"fileID 2^64 - 1024", withFileID(std::numeric_limits<quint64>::max() - 1023), false},
+        {"largest fileID", withFileID(std::numeric_limits<quint64>::max()), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
