@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QSet>
 
 #include <unistd.h>
 
@@ -35,6 +36,27 @@ bool keepAside(const FileUrl &file)
     qCWarning(logHistory) << "History file" << file.path()
                           << "not copied aside, so it is kept as it is:" << damaged.errorString();
     return false;
+}
+
+// The entries of `file` that no row of the database holds: `newest` answers for most, their batches for the rest.
+QList<HistoryEntry> missingFrom(HistoryDatabase &database, const QList<HistoryEntry> &newest,
+                                const QList<HistoryEntry> &file)
+{
+    QSet<QUuid> stored;
+    for (const HistoryEntry &entry : newest)
+        stored.insert(entry.id);
+    QSet<QUuid> batchesRead;
+    QList<HistoryEntry> missing;
+    for (const HistoryEntry &entry : file) {
+        if (!stored.contains(entry.id) && !batchesRead.contains(entry.batch)) {
+            batchesRead.insert(entry.batch);
+            for (const HistoryEntry &row : database.batch(entry.batch))
+                stored.insert(row.id);
+        }
+        if (!stored.contains(entry.id))
+            missing.append(entry);
+    }
+    return missing;
 }
 
 } // namespace
@@ -100,10 +122,12 @@ QList<HistoryEntry> HistoryStore::loadNow()
     m_fileKept = reading.damaged && !keepAside(m_fileUrl);
     if (!m_database)
         return reading.entries;
-    // A history kept before the database existed moves into it.
-    if (!reading.entries.isEmpty() && m_database->isEmpty())
-        m_database->write(reading.entries);
-    const QList<HistoryEntry> newest = m_database->newest(recent);
+    // Entries kept in the file alone, before the database existed or while it was out of reach, move into it.
+    QList<HistoryEntry> newest = m_database->newest(recent);
+    if (const QList<HistoryEntry> missing = missingFrom(*m_database, newest, reading.entries); !missing.isEmpty()) {
+        m_database->write(missing);
+        newest = m_database->newest(recent);
+    }
     return newest.isEmpty() ? reading.entries : newest;
 }
 
