@@ -15,6 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <functional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace pellam {
@@ -32,12 +35,16 @@ struct MoveJournal::Line
         return json::compactText(object) + '\n';
     }
 
-    // Nothing for a line of `journal` that does not decode, such as one torn by a crash.
-    static std::optional<Line> decode(const QString &text, const FileUrl &journal)
+    // Nothing for a line of `journal` that does not decode, such as one torn by a crash or a failed write.
+    static std::optional<Line> decode(const QByteArray &bytes, const FileUrl &journal)
     {
         QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
         try {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            (void)QString(utf8(bytes));
+            if (utf8.hasError())
+                throw DecodingError("not UTF-8 text");
+            const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
             if (!document.isObject())
                 throw DecodingError(error.error == QJsonParseError::NoError ? "not an object"
                                                                             : error.errorString().toStdString());
@@ -78,12 +85,32 @@ template <typename Value, typename Pick> QHash<QUuid, Value> byId(const QList<Hi
     return map;
 }
 
+// Takes `made` as the first line of its change, when `admit` allows, or as the correction of the identity that the
+// change's first line recorded.
+void collect(QList<HistoryEntry> &moves, QHash<QUuid, qsizetype> &at, const HistoryEntry &made,
+             const std::function<bool(const HistoryEntry &)> &admit)
+{
+    if (const auto first = at.constFind(made.id); first != at.constEnd()) {
+        HistoryEntry &entry = moves[*first];
+        if (entry.from == made.from && entry.to == made.to) {
+            entry.fileID = made.fileID;
+            entry.device = made.device;
+            entry.size = made.size;
+        }
+        return;
+    }
+    if (!admit(made))
+        return;
+    at.insert(made.id, moves.size());
+    moves.append(made);
+}
+
 std::mutex currentLock;
 std::shared_ptr<MoveJournal> currentJournal;
 
 } // namespace
 
-MoveJournal::MoveJournal(FileUrl url) : m_url(std::move(url)) {}
+MoveJournal::MoveJournal(FileUrl url, FileSystemCalls calls) : m_url(std::move(url)), m_calls(std::move(calls)) {}
 
 std::shared_ptr<MoveJournal> MoveJournal::current()
 {
@@ -104,7 +131,11 @@ void MoveJournal::noteMove(const HistoryEntry &entry)
 
 void MoveJournal::noteUndo(const QUuid &id)
 {
-    write(Line{std::nullopt, id});
+    try {
+        write(Line{std::nullopt, id});
+    } catch (const std::system_error &error) {
+        qCWarning(logMoves) << "Move journal" << m_url.path() << "undo of" << id << "not written:" << error.what();
+    }
 }
 
 void MoveJournal::write(const Line &line)
@@ -114,29 +145,37 @@ void MoveJournal::write(const Line &line)
     try {
         FileWriting::makeFolder(m_url.parent());
     } catch (const std::system_error &error) {
-        qCWarning(logMoves) << "Move journal: could not make its folder:" << error.what();
+        // A file where the folder should be says "exists"; what it means here is that no folder is there.
+        const int reason = error.code().value() == EEXIST ? ENOTDIR : error.code().value();
+        throw std::system_error(reason, std::generic_category(), "its folder could not be made");
     }
     const FileDescriptor file(::open(m_url.nativePath().constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
-    if (!file) {
-        const int error = errno;
-        qCWarning(logMoves) << "Move journal" << m_url.path() << "could not be opened:" << qt_error_string(error);
-        return;
-    }
+    if (!file)
+        throw std::system_error(errno, std::generic_category(), "it could not be opened");
     // A line cut short by a failed write must not swallow this one: start it on a line of its own.
     struct stat status = {};
+    const bool sized = ::fstat(file.get(), &status) == 0;
     char last = '\n';
-    if (::fstat(file.get(), &status) != 0 ||
-        (status.st_size > 0 && ::pread(file.get(), &last, 1, status.st_size - 1) != 1)) {
+    if (!sized || (status.st_size > 0 && ::pread(file.get(), &last, 1, status.st_size - 1) != 1)) {
         const int error = errno;
         qCWarning(logMoves) << "Move journal" << m_url.path() << "end not read:" << qt_error_string(error);
     }
     if (last != '\n')
         text.prepend('\n');
     // One write keeps the line whole; the sync makes it outlast a power cut before the move counts as done.
-    if (::write(file.get(), text.constData(), size_t(text.size())) != text.size() || ::fdatasync(file.get()) != 0) {
-        const int error = errno;
-        qCWarning(logMoves) << "Move journal" << m_url.path() << "line not written whole:" << qt_error_string(error);
+    const ssize_t written = m_calls.write(file.get(), text.constData(), size_t(text.size()));
+    int error = written == text.size() ? 0 : written < 0 ? errno : ENOSPC;
+    if (error == 0 && m_calls.sync(file.get()) != 0)
+        error = errno;
+    if (error == 0)
+        return;
+    // The move this line was for won't be made: take back whatever part of it reached the file. An undo is made
+    // already, so its line stays for what it is worth.
+    if (line.made && written > 0 && sized && ::ftruncate(file.get(), status.st_size) != 0) {
+        const int kept = errno;
+        qCWarning(logMoves) << "Move journal" << m_url.path() << "unfinished line left:" << qt_error_string(kept);
     }
+    throw std::system_error(error, std::generic_category(), "the line was not written and synced");
 }
 
 void MoveJournal::clear()
@@ -145,7 +184,7 @@ void MoveJournal::clear()
     removeJournal(m_url);
 }
 
-std::optional<QStringList> MoveJournal::readLines() const
+std::optional<QList<QByteArray>> MoveJournal::readLines() const
 {
     QFile file(m_url.path());
     if (!file.open(QIODevice::ReadOnly)) {
@@ -153,32 +192,50 @@ std::optional<QStringList> MoveJournal::readLines() const
             qCWarning(logMoves) << "Move journal" << m_url.path() << "not read:" << file.errorString();
         return std::nullopt;
     }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(file.readAll());
-    if (decoder.hasError()) {
-        qCWarning(logMoves) << "Move journal" << m_url.path() << "not read: not UTF-8 text";
-        return std::nullopt;
+    return file.readAll().split('\n');
+}
+
+QList<MoveJournal::Line> MoveJournal::decodedLines() const
+{
+    QList<QByteArray> lines;
+    {
+        std::lock_guard lock(m_lock);
+        lines = readLines().value_or(QList<QByteArray>());
     }
-    return text.split(u'\n', Qt::SkipEmptyParts);
+    QList<Line> decoded;
+    for (const QByteArray &bytes : lines) {
+        if (bytes.isEmpty())
+            continue;
+        if (std::optional<Line> line = Line::decode(bytes, m_url))
+            decoded.append(std::move(*line));
+    }
+    return decoded;
 }
 
 void MoveJournal::forget(const QList<HistoryEntry> &savedIn)
 {
     const auto undoneById = byId<bool>(savedIn, [](const HistoryEntry &entry) { return entry.undone; });
     std::lock_guard lock(m_lock);
-    const std::optional<QStringList> lines = readLines();
+    const std::optional<QList<QByteArray>> lines = readLines();
     if (!lines)
         return;
+    // Torn lines go with the first rewrite; a journal with nothing to forget is left as it is.
     QByteArray kept;
-    for (const QString &text : *lines) {
-        const std::optional<Line> line = Line::decode(text, m_url);
+    bool forgotten = false;
+    for (const QByteArray &bytes : *lines) {
+        if (bytes.isEmpty())
+            continue;
+        const std::optional<Line> line = Line::decode(bytes, m_url);
         if (!line)
             continue;
         const bool keep =
             line->made ? !undoneById.contains(line->made->id) : line->undone && !undoneById.value(*line->undone, false);
         if (keep)
-            kept += text.toUtf8() + '\n';
+            kept += bytes + '\n';
+        forgotten = forgotten || !keep;
     }
+    if (!forgotten)
+        return;
     if (kept.isEmpty()) {
         removeJournal(m_url);
         return;
@@ -193,33 +250,34 @@ void MoveJournal::forget(const QList<HistoryEntry> &savedIn)
 
 MoveJournal::Unsaved MoveJournal::unsaved(const QList<HistoryEntry> &knownTo) const
 {
-    QStringList lines;
-    {
-        std::lock_guard lock(m_lock);
-        lines = readLines().value_or(QStringList());
-    }
     const auto history = byId<HistoryEntry>(knownTo, [](const HistoryEntry &entry) { return entry; });
+    const auto admit = [&](const HistoryEntry &made) { return !history.contains(made.id) && existsAt(made.to); };
     Unsaved unsaved;
     QHash<QUuid, qsizetype> moveAt;
-    for (const QString &text : lines) {
-        const std::optional<Line> line = Line::decode(text, m_url);
-        if (!line)
+    for (const Line &line : decodedLines()) {
+        if (line.made)
+            collect(unsaved.moves, moveAt, *line.made, admit);
+        if (!line.undone)
             continue;
-        if (const auto &made = line->made;
-            made && !history.contains(made->id) && !moveAt.contains(made->id) && existsAt(made->to)) {
-            moveAt.insert(made->id, unsaved.moves.size());
-            unsaved.moves.append(*made);
-        }
-        if (!line->undone)
-            continue;
-        const auto known = history.constFind(*line->undone);
-        const HistoryEntry *entry = known != history.constEnd()      ? &*known
-                                    : moveAt.contains(*line->undone) ? &unsaved.moves[moveAt.value(*line->undone)]
-                                                                     : nullptr;
+        const auto known = history.constFind(*line.undone);
+        const HistoryEntry *entry = known != history.constEnd()     ? &*known
+                                    : moveAt.contains(*line.undone) ? &unsaved.moves[moveAt.value(*line.undone)]
+                                                                    : nullptr;
         if (entry && !entry->undone && !existsAt(entry->to))
             unsaved.undone.insert(entry->id);
     }
     return unsaved;
+}
+
+QList<HistoryEntry> MoveJournal::moves() const
+{
+    QList<HistoryEntry> moves;
+    QHash<QUuid, qsizetype> at;
+    for (const Line &line : decodedLines()) {
+        if (line.made)
+            collect(moves, at, *line.made, [](const HistoryEntry &) { return true; });
+    }
+    return moves;
 }
 
 } // namespace pellam

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Foundation/FileUrl.h"
+#include "Platform/FileSystemCalls.h"
 #include "Records/HistoryEntry.h"
 
 #include <QList>
@@ -14,18 +15,20 @@
 namespace pellam {
 
 // "moves-journal.jsonl": UTF-8, one compact JSON object per line, each ended by a line feed, in the order the changes
-// happened: {"made":<entry>} after a move, {"undone":"<UUID>"} after an undo. It covers the time between a change and
-// the durable save of the history that records it.
+// happened: {"made":<entry>} before a move, {"undone":"<UUID>"} after an undo. A second "made" line of the same
+// change, from and to, written after the move, corrects the identity the first one recorded (the file got a new
+// inode on the way). The journal covers the time between a change and the durable save of the history that records it.
 //
 // Any thread may call; one lock per journal makes each append whole and each forget() a single read-filter-rewrite.
-// No operation reports a failure: a journal that can't be written loses only the crash protection, never a move.
+// Lines are read one by one from the raw bytes: a line that is torn, or not even text, is skipped (and logged) alone.
+// Only noteMove() reports a failure, since a move its line can't cover must not be made.
 class MoveJournal
 {
 public:
     static constexpr auto fileName = "moves-journal.jsonl";
 
-    // Touches no file.
-    explicit MoveJournal(FileUrl url);
+    // Touches no file. `calls` write and sync the lines (replaceable for tests).
+    explicit MoveJournal(FileUrl url, FileSystemCalls calls = FileSystemCalls::systemCalls());
 
     // The journal the organizer writes to; nothing is journalled while it is unset. Set once at start.
     static std::shared_ptr<MoveJournal> current();
@@ -33,15 +36,18 @@ public:
 
     const FileUrl &url() const { return m_url; }
 
-    // Appends a "made" line, synced to disk before returning.
+    // Appends a "made" line, synced to disk before returning. Throws std::system_error with the system's errno when
+    // the line could not be written and synced whole (the folder can't be made, the drive is full or read-only).
     void noteMove(const HistoryEntry &entry);
-    // Appends an "undone" line, synced to disk before returning.
+    // Appends an "undone" line, synced to disk before returning. A failure is logged only: the undo is done, and
+    // only its crash protection is lost.
     void noteUndo(const QUuid &id);
     // Removes the journal file.
     void clear();
 
-    // Drops every line whose change `savedIn` already records. Call it only with entries that are durably stored
-    // (the history store does so after each save); a line it is not sure of stays.
+    // Drops every line whose change `savedIn` already records, and torn lines with them; a journal with nothing to
+    // drop is left as it is. Call it only with entries that are durably stored (the history store does so after each
+    // save); a line it is not sure of stays.
     void forget(const QList<HistoryEntry> &savedIn);
 
     struct Unsaved
@@ -54,14 +60,21 @@ public:
     // Start-up replay against the loaded history; reads the file and changes nothing.
     [[nodiscard]] Unsaved unsaved(const QList<HistoryEntry> &knownTo) const;
 
+    // Every move the journal records, wherever its file is now, in journal order, identities corrected.
+    [[nodiscard]] QList<HistoryEntry> moves() const;
+
 private:
     struct Line;
 
+    // Throws std::system_error: the errno, and the step that failed.
     void write(const Line &line);
-    // Nothing when the file is missing, unreadable or not UTF-8.
-    std::optional<QStringList> readLines() const;
+    // The lines as written, without their line feeds; nothing when the file is missing or unreadable.
+    std::optional<QList<QByteArray>> readLines() const;
+    // The lines that decode.
+    QList<Line> decodedLines() const;
 
     FileUrl m_url;
+    FileSystemCalls m_calls;
     mutable std::mutex m_lock;
 };
 

@@ -6,14 +6,19 @@
 #include "Foundation/PellamError.h"
 #include "Moving/MoveJournal.h"
 #include "Naming/NameBuilder.h"
+#include "Platform/FileSystem.h"
 #include "Platform/FileWriting.h"
+#include "Platform/MoveError.h"
 #include "Platform/SystemErrors.h"
 
 #include <QDateTime>
 
+#include <limits.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,14 +26,53 @@ using namespace Qt::Literals::StringLiterals;
 namespace pellam::Organizer {
 namespace {
 
-void makeFolder(const FileUrl &folder)
+// Births are stamped with a coarse clock, and entries keep whole milliseconds.
+constexpr std::chrono::seconds birthMargin{1};
+
+void makeFolder(const FileUrl &folder, const FileUrl &file, const FileUrl &target)
 {
     try {
         FileWriting::makeFolder(folder);
     } catch (const std::system_error &error) {
-        throw std::system_error(error.code(),
-                                "can't create the folder \u201C" + folder.path().toStdString() + "\u201D");
+        throw MoveFailure::ofMove(error.code(), file, target);
     }
+}
+
+// `folder`, or the nearest folder above it that exists: the drive a folder still to be made will be on.
+FileUrl nearestExisting(FileUrl folder)
+{
+    while (!FileIdentity::of(folder, Links::follow) && folder.parent() != folder)
+        folder = folder.parent();
+    return folder;
+}
+
+// One name in a folder that stays visible and can't reach another folder.
+bool isSafeName(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(u'.') || name.contains(u'/') || !name.isValidUtf16() ||
+        name.toUtf8().size() > NAME_MAX)
+        return false;
+    const QList<uint> scalars = name.toUcs4();
+    return std::none_of(scalars.begin(), scalars.end(),
+                        [](uint scalar) { return QChar::category(char32_t(scalar)) == QChar::Other_Control; });
+}
+
+bool liesWithin(const FileUrl &folder, const FileUrl &root)
+{
+    const QString prefix = root.path().endsWith(u'/') ? root.path() : root.path() + u'/';
+    return folder == root || folder.path().startsWith(prefix);
+}
+
+// Refuses a proposal whose name or folder would take the file anywhere but into `within`.
+void checkPlace(const Proposal &proposal, const FileUrl &within)
+{
+    const QString name = quotedName(proposal.original().fileName());
+    if (!isSafeName(proposal.newName))
+        throw MoveFailure(MoveError::unsafeName,
+                          u"%1 wasn't moved: the name it was given can't be used for a file."_s.arg(name));
+    if (proposal.destinationFolder && !liesWithin(*proposal.destinationFolder, within))
+        throw MoveFailure(MoveError::outsideFolder, u"%1 wasn't moved: the folder it was given lies outside %2."_s.arg(
+                                                        name, quotedName(within.fileName())));
 }
 
 std::optional<qint32> storableDevice(quint64 device)
@@ -38,13 +82,20 @@ std::optional<qint32> storableDevice(quint64 device)
     return qint32(device);
 }
 
-bool isRecordedFile(const HistoryEntry &entry, const FileIdentity &there)
+bool isRecordedFile(const HistoryEntry &entry, const FileUrl &at, const FileIdentity &there)
 {
     if (entry.fileID && *entry.fileID != there.inode)
         return false;
     if (entry.device && (*entry.device < 0 || quint64(*entry.device) != there.device))
         return false;
-    return !entry.size || *entry.size == there.size;
+    if (!entry.size || *entry.size == there.size)
+        return true;
+    if (!entry.fileID)
+        return false;
+    const FileTime moved = toFileTime(entry.date);
+    const auto status = FileSystem::real().status(at, Links::dontFollow);
+    return moved != unknownFileTime && status && status->born && *status->born != unknownFileTime &&
+           *status->born < moved - birthMargin;
 }
 
 // The entry's identity and size from the file as it is at `to`.
@@ -56,38 +107,58 @@ void record(HistoryEntry &entry, const FileIdentity &file)
     entry.size = file.size;
 }
 
+bool sameRecord(const HistoryEntry &a, const HistoryEntry &b)
+{
+    return a.fileID == b.fileID && a.device == b.device && a.size == b.size;
+}
+
+// Writes the entry's "made" line; without it the move must not be made.
+void journalMove(MoveJournal *journal, const HistoryEntry &entry)
+{
+    if (!journal)
+        return;
+    try {
+        journal->noteMove(entry);
+    } catch (const std::system_error &error) {
+        qCWarning(logMoves) << "Move of" << entry.from.path() << "not made: journal" << journal->url().path()
+                            << error.what();
+        throw NotRecorded(error.code(), u"Sorting stopped at %1, which stays where it is: Quillory couldn't write its "
+                                        "record of the move (%2)."_s.arg(quotedName(entry.from.fileName()),
+                                                                         inPlainWords(error.code())));
+    }
+}
+
 // `sentence` with its placeholders filled in one pass (so no name can be taken for a placeholder), the reason last.
 SourceKept keptSource(const std::error_code &reason, const QString &sentence, const QString &first,
                       const QString &second, const QString &third = {})
 {
-    const QString why = QString::fromStdString(reason.message());
-    return {reason, third.isNull() ? sentence.arg(first, second, why) : sentence.arg(first, second, third, why)};
+    const QString why = inPlainWords(reason);
+    return {reason, third.isNull() ? sentence.arg(quotedName(first), quotedName(second), why)
+                                   : sentence.arg(quotedName(first), quotedName(second), quotedName(third), why)};
 }
 
 } // namespace
 
-SourceKept::SourceKept(std::error_code reason, const QString &sentence)
-    : std::system_error(reason), m_sentence(sentence.toStdString())
-{}
-
 // In order; a step runs only after the one before it held:
-//  1. The source is checked to be there, then the destination folder is made and the first free name chosen.
+//  1. The name and the folder are checked to stay within `within`, the source to be there, and the first free name
+//     is chosen.
 //  2. The entry is built and journalled *before* the move: a crash right after the move then still finds the change
 //     in the journal, and start-up replay keeps a line only when a file is at its `to`, so a move that never
-//     happened leaves no entry. Within one drive the source's inode, device and size are the moved file's; across
-//     drives only the size is known in advance.
-//  3. The move. On failure the journal line is withdrawn (the history's forget() drops it by id) and the failure
-//     passed on.
-//  4. The entry takes the identity read right after the move; the tag and the comment follow. A second "made" line
-//     is not written: replay keeps the first line of an id, and a normal save records the returned entry.
-Applied apply(const Proposal &proposal, const QUuid &batch, const PellamSettings &settings, const FileMover &mover)
+//     happened leaves no entry. A line that can't be written stops here, before anything changed. Within one drive
+//     and mount the source's inode, device and size are the moved file's; elsewhere only the size is known.
+//  3. The folder is made and the file moved. On failure the journal line is withdrawn (the history's forget() drops
+//     it by id) while the file is still in its place, and the failure passed on; a file stranded under a temporary
+//     name keeps its line, for start-up to put it under the line's name.
+//  4. The entry takes the identity read right after the move, journalled again when it differs from the first line;
+//     the tag and the comment follow.
+Applied apply(const Proposal &proposal, const QUuid &batch, const PellamSettings &settings, const FileMover &mover,
+              const FileUrl &within)
 {
     const FileUrl &source = proposal.original();
+    checkPlace(proposal, within.isEmpty() ? source.parent() : within);
     const auto before = FileIdentity::of(source);
     if (!before)
         throw PellamError::missing(source);
-    if (proposal.destinationFolder)
-        makeFolder(*proposal.destinationFolder);
     const FileUrl folder = proposal.destinationFolder.value_or(source.parent());
     const FileUrl target = NameBuilder::uniqueURL(folder.appending(proposal.newName), source);
 
@@ -103,29 +174,38 @@ Applied apply(const Proposal &proposal, const QUuid &batch, const PellamSettings
                     },
                     std::nullopt};
     HistoryEntry &entry = applied.entry;
-    if (onSameDrive(source, folder))
+    if (onSameDrive(source, nearestExisting(folder)))
         record(entry, *before);
     else
         entry.size = before->size;
 
     const auto journal = MoveJournal::current();
-    if (journal)
-        journal->noteMove(entry);
+    journalMove(journal.get(), entry);
     MoveOutcome outcome;
     try {
+        if (proposal.destinationFolder)
+            makeFolder(*proposal.destinationFolder, source, target);
         outcome = move(source, target, mover);
     } catch (...) {
-        if (journal)
+        if (const auto still = FileIdentity::of(source); journal && still && still->sharesInode(*before))
             journal->forget({entry});
         throw;
     }
+    const HistoryEntry journalled = entry;
     record(entry, outcome.identity);
+    if (journal && !sameRecord(entry, journalled)) {
+        try {
+            journal->noteMove(entry);
+        } catch (const std::system_error &error) {
+            qCWarning(logMoves) << "Move of" << source.path()
+                                << "made, but its new identity not journalled:" << error.what();
+        }
+    }
     if (outcome.keptSource())
-        applied.sourceKept =
-            keptSource(outcome.sourceKept,
-                       u"\u201C%1\u201D was copied to \u201C%2\u201D, but the original couldn't be removed (%3), so "
-                       "it is now in both places."_s,
-                       source.fileName(), target.parent().fileName());
+        applied.sourceKept = keptSource(outcome.sourceKept,
+                                        u"%1 was copied to %2, but the original couldn't be removed (%3), so "
+                                        "it is now in both places."_s,
+                                        source.fileName(), target.parent().fileName());
 
     if (const auto tag = proposal.tagName(); settings.tagsFiles && tag && FinderMarks::addTag(*tag, target))
         entry.tag = tag;
@@ -138,9 +218,9 @@ Applied apply(const Proposal &proposal, const QUuid &batch, const PellamSettings
 FileUrl undo(const HistoryEntry &entry, const FileMover &mover)
 {
     const auto there = FileIdentity::of(entry.to);
-    if (!there || !isRecordedFile(entry, *there))
+    if (!there || !isRecordedFile(entry, entry.to, *there))
         throw PellamError::missing(entry.to);
-    makeFolder(entry.from.parent());
+    makeFolder(entry.from.parent(), entry.to, entry.from);
     const FileUrl back = NameBuilder::uniqueURL(entry.from, entry.to);
     MoveOutcome outcome;
     try {
@@ -154,8 +234,8 @@ FileUrl undo(const HistoryEntry &entry, const FileMover &mover)
     // is reported as failed and not journalled; nothing is removed.
     if (outcome.keptSource())
         throw keptSource(outcome.sourceKept,
-                         u"\u201C%1\u201D is back in \u201C%2\u201D, but its copy in \u201C%3\u201D "
-                         "couldn't be removed (%4), so it is now in both places."_s,
+                         u"%1 is back in %2, but its copy in %3 couldn't be removed (%4), so it is now in both "
+                         "places."_s,
                          back.fileName(), back.parent().fileName(), entry.to.parent().fileName());
     if (const auto journal = MoveJournal::current())
         journal->noteUndo(entry.id);
@@ -168,17 +248,17 @@ FileUrl undo(const HistoryEntry &entry, const FileMover &mover)
 
 std::optional<FileUrl> whereIsNow(const HistoryEntry &entry, const QList<FileUrl> &watched, SearchBounds bounds)
 {
-    if (!entry.fileID || !entry.device || *entry.device < 0 || !entry.size) {
-        const auto there = FileIdentity::of(entry.to);
-        return there && isRecordedFile(entry, *there) ? std::optional(entry.to) : std::nullopt;
-    }
+    if (const auto there = FileIdentity::of(entry.to); there && isRecordedFile(entry, entry.to, *there))
+        return entry.to;
+    if (!entry.fileID || !entry.device || *entry.device < 0 || !entry.size)
+        return std::nullopt;
     const FileIdentity recorded{quint64(*entry.device), *entry.fileID, *entry.size, {}};
     QList<FileUrl> folders{entry.to.parent()};
     for (const FileUrl &folder : QList<FileUrl>{entry.from.parent()} + watched) {
         if (!folders.contains(folder))
             folders.append(folder);
     }
-    return FileLocator::whereIsNow(entry.to, recorded, folders, bounds);
+    return FileLocator::find(recorded, folders, bounds);
 }
 
 Volume Volume::of(const FileUrl &folder)
@@ -198,10 +278,12 @@ Volume Volume::of(const FileUrl &folder)
 
 std::optional<QString> preflight(const FileUrl &folder)
 {
-    return preflight(folder, Volume::of(folder));
+    const auto journal = MoveJournal::current();
+    const auto support = journal ? std::optional(Volume::of(nearestExisting(journal->url().parent()))) : std::nullopt;
+    return preflight(folder, Volume::of(folder), support);
 }
 
-std::optional<QString> preflight(const FileUrl &folder, const Volume &volume)
+std::optional<QString> preflight(const FileUrl &folder, const Volume &volume, const std::optional<Volume> &support)
 {
     const QString name = folder.fileName();
     if (volume.readOnly.value_or(false))
@@ -211,6 +293,13 @@ std::optional<QString> preflight(const FileUrl &folder, const Volume &volume)
                "manager (Properties \u203A Permissions)."_s.arg(name);
     if (volume.available && *volume.available < almostFull)
         return u"The drive \u201C%1\u201D is on is almost full. Free up some space, then sort again."_s.arg(name);
+    if (!support)
+        return std::nullopt;
+    if (support->readOnly.value_or(false) || !support->writable)
+        return u"Quillory can\u2019t write the record it keeps of every move on its drive, so nothing can be moved "
+               "until that drive can be written to again."_s;
+    if (support->available && *support->available < almostFull)
+        return u"The drive that holds Quillory\u2019s records is almost full. Free up some space, then sort again."_s;
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include "Foundation/FileUrl.h"
 #include "Platform/FileLocator.h"
 #include "Platform/FileMover.h"
+#include "Platform/MoveFailure.h"
 #include "Records/HistoryEntry.h"
 #include "Records/PellamSettings.h"
 #include "Records/Proposal.h"
@@ -13,28 +14,31 @@
 #include <QUuid>
 
 #include <optional>
-#include <string>
-#include <system_error>
 
 // Stateless: every operation is synchronous and blocking (run it on the thread pool); calls on different files may
 // run at once. Nothing here replaces or deletes a file: names come from NameBuilder::uniqueURL() and every
 // move goes through FileMover, which refuses to replace. The process-wide MoveJournal::current() is written when set.
 //
-// Failures are thrown: PellamError::missing (the file that was not found), or std::system_error carrying the
-// system's errno or a MoveError. The failure leaves the file where the move layer left it: at its old place, except
-// as Applied::sourceKept says.
+// Failures are thrown: PellamError::missing (the file that was not found), or a MoveFailure whose code() is the
+// system's errno or a MoveError and whose what() is the sentence for the user. The failure leaves the file where the
+// move layer left it: at its old place, except as Applied::sourceKept says.
 namespace pellam::Organizer {
 
 // A move across drives whose copy is in place but whose original could not be removed: the file is at both
 // places. code() is the reason; what() is one sentence for the user that says so.
-class SourceKept : public std::system_error
+class SourceKept : public MoveFailure
 {
 public:
-    SourceKept(std::error_code reason, const QString &sentence);
-    const char *what() const noexcept override { return m_sentence.c_str(); }
+    using MoveFailure::MoveFailure;
+};
 
-private:
-    std::string m_sentence;
+// A move not made because its journal line could not be written and synced: the drive of the support folder is
+// full, read-only or otherwise refuses. Every later move would fail alike, so the caller stops the batch and shows
+// what(), one sentence that names the file and the reason.
+class NotRecorded : public MoveFailure
+{
+public:
+    using MoveFailure::MoveFailure;
 };
 
 // What apply() did.
@@ -72,30 +76,45 @@ struct Volume
 // Below this many free bytes a drive counts as almost full.
 inline constexpr quint64 almostFull = 50'000'000;
 
-// Carries out one proposal: the destination folder made, the first free name taken, the file moved, then the
-// tag and comment written as the settings say. The journal line is written before the move (so that a crash
-// right after the move cannot leave it unrecorded) and withdrawn when the move fails; start-up replay keeps a
-// line only when a file is at its `to`. Throws when the source is gone (nothing changed), the folder can't be
-// made, or the move fails.
+// Carries out one proposal: the first free name taken, the destination folder made, the file moved, then the
+// tag and comment written as the settings say. The new name must be one safe name (not empty, "." or "..", no "/",
+// not hidden, no control character, at most 255 bytes) and the destination folder must lie within `within`, the
+// folder being sorted or the one the user chose (by default the folder that holds the file); otherwise MoveFailure
+// (MoveError::unsafeName or outsideFolder) and nothing changes. Names and folders may come from file contents.
+//
+// The journal line is written and synced before the move (so that a crash right after the move cannot leave it
+// unrecorded); when it can't be, NotRecorded and nothing moves. It is withdrawn when the move fails with the file
+// still in its place; start-up replay keeps a line only when a file is at its `to`. When the file got a new inode
+// on the way (another drive, or a mount of the same one) a second line records it as it is now. Throws when the
+// source is gone (nothing changed), the folder can't be made, or the move fails.
 [[nodiscard]] Applied apply(const Proposal &proposal, const QUuid &batch, const PellamSettings &settings,
-                            const FileMover &mover = FileMover());
+                            const FileMover &mover = FileMover(), const FileUrl &within = {});
 
+// The file at `to` is still the one an entry moved when it has the same device and inode number, whatever its size,
+// since the user may have edited it. Inode numbers are reused, though: when the size differs too, the file counts
+// only when it was born well before the move, which a newcomer given the number can't have been (a copy made on
+// another drive is born with the move, so an edited one is not recognised). Without a recorded inode the size
+// decides, and without either anything there counts.
+//
 // Puts the file of `entry` back at its `from`, or at the first free numbered variant when another file has that
-// name now, and answers where it went. The file at `to` must still be the one that was moved (inode, device and
-// size, as far as the entry records them): otherwise, or when nothing is there, PellamError::missing(to) and
-// nothing changes. Does not change the entry; the caller marks it undone and saves the history. Throws
-// SourceKept, unjournalled, when the file came back across drives but its copy could not leave `to`.
+// name now, and answers where it went. The file at `to` must still be the one that was moved: otherwise, or when
+// nothing is there, PellamError::missing(to) and nothing changes. Does not change the entry; the caller marks it
+// undone and saves the history. Throws SourceKept, unjournalled, when the file came back across drives but its copy
+// could not leave `to`.
 [[nodiscard]] FileUrl undo(const HistoryEntry &entry, const FileMover &mover = FileMover());
 
-// Where the file of `entry` is now: `to` while the recorded file is there, else a bounded search of the entry's
-// two folders and `watched` for the same device, inode and size. Without a recorded identity and size: `to`
-// when anything is there. Nothing when not found.
+// Where the file of `entry` is now: `to` while the moved file is there (as undo() tells it), else a bounded search
+// of the entry's two folders and `watched` for the same device, inode and size; the size tells the file apart from
+// any later holder of a reused number. Without a recorded identity and size: `to` when anything is there. Nothing
+// when not found.
 std::optional<FileUrl> whereIsNow(const HistoryEntry &entry, const QList<FileUrl> &watched = {},
                                   SearchBounds bounds = {});
 
-// Why `folder` can't take moves, in one sentence, or nothing when it can. The second form is the seam for tests.
+// Why `folder` can't take moves, in one sentence, or nothing when it can: its drive, then the drive of the support
+// folder (the current journal's), which must take the journal's lines. The second form is the seam for tests.
 std::optional<QString> preflight(const FileUrl &folder);
-std::optional<QString> preflight(const FileUrl &folder, const Volume &volume);
+std::optional<QString> preflight(const FileUrl &folder, const Volume &volume,
+                                 const std::optional<Volume> &support = std::nullopt);
 
 // The move layer, as apply() and undo() use it.
 [[nodiscard]] MoveOutcome move(const FileUrl &source, const FileUrl &destination, const FileMover &mover = FileMover());

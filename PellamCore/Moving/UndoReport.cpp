@@ -2,8 +2,11 @@
 #include "Moving/UndoReport.h"
 
 #include "Foundation/PellamError.h"
+#include "Platform/MoveFailure.h"
 
 #include <QCoreApplication>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace pellam::UndoReport {
 namespace {
@@ -104,6 +107,17 @@ QString description(const std::exception_ptr &failure)
             std::rethrow_exception(failure);
     } catch (const PellamError &error) {
         return error.errorDescription();
+    } catch (const MoveFailure &error) {
+        return QString::fromUtf8(error.what());
+    } catch (const std::system_error &error) {
+        // The system's own text is no sentence for the user: the reason goes in plain words.
+        QString text = QString::fromUtf8(error.what());
+        const QString own = QString::fromStdString(error.code().message());
+        if (text.endsWith(u": "_s + own))
+            text.chop(own.size() + 2);
+        else if (text == own)
+            text = tr("Something went wrong");
+        return sentence(text + u": "_s + inPlainWords(error.code()));
     } catch (const std::exception &error) {
         return sentence(QString::fromUtf8(error.what()));
     } catch (...) {

@@ -26,8 +26,8 @@ std::optional<QString> notSorted(const QList<Failure> &failures);
 // At most three names in curly quotes: “a”; “a” and “b”; “a”, “b” and “c”; “a”, “b”, “c” and 2 more.
 QString list(const QStringList &names);
 
-// The failure's one sentence for the user: the engine's own sentence, or the system's text with a capital first
-// letter and a closing full stop.
+// The failure's one sentence for the user: the engine's own sentence, or the failure's text with a capital first
+// letter and a closing full stop, where the system's own words for an error give way to plain ones.
 QString description(const std::exception_ptr &failure);
 
 } // namespace pellam::UndoReport

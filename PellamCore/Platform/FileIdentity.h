@@ -33,7 +33,7 @@ struct FileIdentity
     // the number alone never decides that a file found later is the one recorded.
     bool isSameFile(const FileIdentity &other) const { return sharesInode(other) && size == other.size; }
 
-    // True when the file at `url` (link not followed) is this one (isSameFile): the check undo makes before it acts.
+    // True when the file at `url` (link not followed) is this one, unchanged in size (isSameFile).
     bool isAt(const FileUrl &url) const;
 
     // All four equal: the same file, unchanged since it was recorded.

@@ -1,4 +1,4 @@
-// Breadth-first search of folders for a file with a given device, inode number and size.
+// Breadth-first walks of folders, and the search for a file with a given device, inode number and size.
 #include "Platform/FileLocator.h"
 
 #include "Foundation/Logging.h"
@@ -48,6 +48,18 @@ std::optional<FileUrl> whereIsNow(const FileUrl &lastKnown, const std::optional<
 
 std::optional<FileUrl> find(const FileIdentity &identity, const QList<FileUrl> &folders, SearchBounds bounds)
 {
+    std::optional<FileUrl> found;
+    walk(folders, bounds, [&](const FileUrl &entry, const struct stat &status) {
+        if (identity.isSameFile(FileIdentity::fromStat(status)))
+            found = entry;
+        return found.has_value();
+    });
+    return found;
+}
+
+bool walk(const QList<FileUrl> &folders, SearchBounds bounds,
+          const std::function<bool(const FileUrl &entry, const struct stat &status)> &visit)
+{
     std::deque<Pending> queue;
     for (const FileUrl &folder : folders)
         queue.push_back({folder, 0});
@@ -68,19 +80,19 @@ std::optional<FileUrl> find(const FileIdentity &identity, const QList<FileUrl> &
             if (isDot(name))
                 continue;
             if (++looked > bounds.entries)
-                return std::nullopt;
+                return false;
             const FileUrl entry = next.folder.appending(QFile::decodeName(name));
             if (::fstatat(stream.descriptor(), name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
                 logUnsearched(entry, errno);
                 continue;
             }
-            if (identity.isSameFile(FileIdentity::fromStat(status)))
-                return entry;
+            if (visit(entry, status))
+                return true;
             if (S_ISDIR(status.st_mode) && next.depth < bounds.depth)
                 queue.push_back({entry, next.depth + 1});
         }
     }
-    return std::nullopt;
+    return false;
 }
 
 } // namespace pellam::FileLocator

@@ -7,7 +7,10 @@
 
 #include <QList>
 
+#include <functional>
 #include <optional>
+
+struct stat;
 
 namespace pellam {
 
@@ -35,6 +38,11 @@ std::optional<FileUrl> whereIsNow(const FileUrl &lastKnown, const std::optional<
 
 // The search alone.
 std::optional<FileUrl> find(const FileIdentity &identity, const QList<FileUrl> &folders, SearchBounds bounds = {});
+
+// The walk under both: shows `visit` each entry of the folders (lstat'ed, links not followed), breadth first, nearest
+// entries first, never a folder twice, until it answers true or `bounds` end the walk. True when it answered true.
+bool walk(const QList<FileUrl> &folders, SearchBounds bounds,
+          const std::function<bool(const FileUrl &entry, const struct stat &status)> &visit);
 
 } // namespace FileLocator
 

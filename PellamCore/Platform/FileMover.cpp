@@ -5,6 +5,7 @@
 #include "Foundation/UnicodeText.h"
 #include "Platform/FileDescriptor.h"
 #include "Platform/MoveError.h"
+#include "Platform/MoveFailure.h"
 #include "Platform/SystemErrors.h"
 #include "Platform/VerifiedCopy.h"
 
@@ -13,28 +14,19 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cerrno>
-#include <string>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace pellam {
 namespace {
 
-std::string quoted(const FileUrl &url)
+MoveFailure moveError(int error, const FileUrl &from, const FileUrl &to)
 {
-    return "\u201C" + url.path().toStdString() + "\u201D";
-}
-
-std::system_error moveError(std::error_code code, const FileUrl &from, const FileUrl &to)
-{
-    return std::system_error(code, "can't move " + quoted(from) + " to " + quoted(to));
-}
-
-std::system_error moveError(int error, const FileUrl &from, const FileUrl &to)
-{
-    return moveError(std::error_code(error, std::generic_category()), from, to);
+    return MoveFailure::ofMove(std::error_code(error, std::generic_category()), from, to);
 }
 
 // For the clean-ups after a failed step, whose own failure can only be told.
@@ -44,9 +36,36 @@ void logLeftBehind(const FileUrl &file, const char *why)
     qCWarning(logPlatform) << file.path() << "left behind" << why << qt_error_string(error);
 }
 
-FileUrl freshSibling(const FileUrl &folder, const QString &prefix)
+QString uuidText(const QUuid &uuid)
 {
-    return folder.appending(prefix + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    return uuid.toString(QUuid::WithoutBraces).toUpper();
+}
+
+FileUrl freshSibling(const FileUrl &folder, const char *prefix)
+{
+    return folder.appending(QString::fromLatin1(prefix) + uuidText(QUuid::createUuid()));
+}
+
+// The drive a path is on: its file system and, where the kernel tells it, its mount. A bind mount shares the device
+// number of what it shows, yet a rename from one mount to another fails with EXDEV as between drives.
+struct Drive
+{
+    quint64 device = 0;
+    std::optional<quint64> mount;
+};
+
+std::optional<Drive> driveOf(const FileUrl &url)
+{
+    struct statx status = {};
+    if (::statx(AT_FDCWD, url.nativePath().constData(), 0, STATX_INO | STATX_MNT_ID, &status) != 0) {
+        if (const int error = errno; !meansAbsent(error))
+            qCWarning(logPlatform) << "Drive of" << url.path() << "not read:" << qt_error_string(error);
+        return std::nullopt;
+    }
+    Drive drive{quint64(makedev(status.stx_dev_major, status.stx_dev_minor)), std::nullopt};
+    if (status.stx_mask & STATX_MNT_ID)
+        drive.mount = status.stx_mnt_id;
+    return drive;
 }
 
 // Makes a folder's entries durable; 0 or the errno. A file system that can't sync folders has nothing to flush.
@@ -123,13 +142,17 @@ int FileMover::place(const FileUrl &from, const FileUrl &to, bool isFolder) cons
 MoveOutcome FileMover::renameThroughTemporary(const FileUrl &source, const FileUrl &destination,
                                               const FileIdentity &before, bool isFolder) const
 {
-    const FileUrl temporary = freshSibling(source.parent(), u".pellam-"_s);
+    const FileUrl temporary = freshSibling(source.parent(), renamingPrefix);
     if (const int error = place(source, temporary, isFolder))
         throw moveError(error, source, destination);
     if (const int error = place(temporary, destination, isFolder)) {
-        if (place(temporary, source, isFolder) != 0)
-            throw std::system_error(std::error_code(error, std::generic_category()),
-                                    "can't rename " + quoted(source) + "; the file is now at " + quoted(temporary));
+        if (place(temporary, source, isFolder) != 0) {
+            const MoveFailure failure = moveError(error, source, destination);
+            throw MoveFailure(failure.code(),
+                              QString::fromUtf8(failure.what()) +
+                                  u" It is now under the hidden name %1 in %2."_s.arg(
+                                      quotedName(temporary.fileName()), quotedName(temporary.parent().fileName())));
+        }
         throw moveError(error, source, destination);
     }
     return {settledIdentity(destination, before), {}};
@@ -144,8 +167,13 @@ MoveOutcome FileMover::renameThroughTemporary(const FileUrl &source, const FileU
 //     From here on the copy is in place: a failure keeps the source too and says so in MoveOutcome::sourceKept.
 MoveOutcome FileMover::copyThenRemove(const FileUrl &source, const FileUrl &destination) const
 {
-    const FileUrl temporary = freshSibling(destination.parent(), u".quillory-copy-"_s);
-    const CopiedFile copied = copyVerified(source, temporary, m_calls);
+    const FileUrl temporary = freshSibling(destination.parent(), copyingPrefix);
+    CopiedFile copied;
+    try {
+        copied = copyVerified(source, temporary, m_calls);
+    } catch (const std::system_error &error) {
+        throw MoveFailure::ofMove(error.code(), source, destination);
+    }
     if (const int error = place(temporary, destination, false)) {
         if (m_calls.unlink(temporary.nativePath().constData()) != 0)
             logLeftBehind(temporary, "as a copy not put in place:");
@@ -162,7 +190,7 @@ MoveOutcome FileMover::finishCopy(const FileUrl &source, const FileUrl &destinat
     if (FileIdentity::of(source) != copied) {
         // The original changed after it was copied, so the copy is out of date: take the copy back.
         if (copy.isAt(destination) && m_calls.unlink(destination.nativePath().constData()) == 0)
-            throw moveError(MoveError::copyDiffers, source, destination);
+            throw MoveFailure::ofMove(MoveError::copyDiffers, source, destination);
         return {copy, MoveError::copyDiffers};
     }
     if (m_calls.unlink(source.nativePath().constData()) != 0)
@@ -185,9 +213,23 @@ bool FileMover::isCaseOnlyChange(const FileUrl &source, const FileUrl &destinati
 
 bool FileMover::onSameDrive(const FileUrl &first, const FileUrl &second)
 {
-    const auto a = FileIdentity::of(first, Links::follow);
-    const auto b = FileIdentity::of(second, Links::follow);
-    return !a || !b || a->device == b->device;
+    const auto a = driveOf(first);
+    const auto b = driveOf(second);
+    return !a || !b || (a->device == b->device && (!a->mount || !b->mount || a->mount == b->mount));
+}
+
+std::optional<FileMover::Temporary> FileMover::temporaryOf(const QString &fileName)
+{
+    for (const auto &[prefix, kind] :
+         {std::pair(renamingPrefix, Temporary::renaming), std::pair(copyingPrefix, Temporary::copying)}) {
+        const QString start = QString::fromLatin1(prefix);
+        if (!fileName.startsWith(start))
+            continue;
+        const QString rest = fileName.mid(start.size());
+        const QUuid uuid = QUuid::fromString(rest);
+        return !uuid.isNull() && uuidText(uuid) == rest ? std::optional(kind) : std::nullopt;
+    }
+    return std::nullopt;
 }
 
 bool FileMover::isFree(const FileUrl &candidate, const std::optional<FileUrl> &moving)

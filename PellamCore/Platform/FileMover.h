@@ -5,6 +5,8 @@
 #include "Platform/FileIdentity.h"
 #include "Platform/FileSystemCalls.h"
 
+#include <QString>
+
 #include <optional>
 #include <system_error>
 
@@ -30,19 +32,25 @@ struct MoveOutcome
 // replace, is never used. Names are compared byte for byte: on Linux "Invoice.pdf" and "invoice.pdf" are two files.
 //
 // Holds only the system calls it uses (replaceable for tests); const, so any thread may call it, and calls on different
-// files may run at once. Every call blocks: run it on the thread pool. Failures are std::system_error: the system's
-// errno (ENOENT when the source or the destination's folder is gone, EEXIST when the destination name is taken), or
-// a MoveError.
+// files may run at once. Every call blocks: run it on the thread pool. Failures are MoveFailure, whose code() is the
+// system's errno (ENOENT when the source or the destination's folder is gone, EEXIST when the destination name is
+// taken) or a MoveError, and whose what() is the sentence for the user.
 class FileMover
 {
 public:
+    // The hidden names a move gives a file for a moment, followed by a fresh UUID in upper case: during a change of
+    // letter case (beside the file) and during a copy to another drive (beside the destination).
+    static constexpr auto renamingPrefix = ".pellam-";
+    static constexpr auto copyingPrefix = ".quillory-copy-";
+    enum class Temporary { renaming, copying };
+
     FileMover() : FileMover(FileSystemCalls::systemCalls()) {}
     explicit FileMover(FileSystemCalls calls) : m_calls(std::move(calls)) {}
 
     // Moves or renames `source` to `destination`, whose folder must exist. The same path: nothing happens. A change of
     // letter case only (isCaseOnlyChange) passes through a temporary ".pellam-" name in the folder and ends either at
-    // the new name or, when that fails, back at the old one; should even the way back fail, the error's text names the
-    // temporary. Across drives: copyThenRemove().
+    // the new name or, when that fails, back at the old one; should even the way back fail, the error's sentence names
+    // the temporary. Across drives: copyThenRemove().
     [[nodiscard]] MoveOutcome move(const FileUrl &source, const FileUrl &destination) const;
 
     // The move to another drive: a verified copy under ".quillory-copy-<UUID>" in the destination's folder, put at the
@@ -54,8 +62,11 @@ public:
     // Both in the same folder (the same folder path), names equal once put in lower case, and not canonically equal as
     // they are. On Linux folders whose paths differ in letter case are different folders.
     static bool isCaseOnlyChange(const FileUrl &source, const FileUrl &destination);
-    // True when both paths lie on one file system, or when either can't be read.
+    // True when both paths lie on one file system and one mount (where the kernel tells mounts apart), or when either
+    // can't be read: a rename between them keeps the inode.
     static bool onSameDrive(const FileUrl &first, const FileUrl &second);
+    // Which temporary a file name is, exactly as a move makes it; nothing for any other name.
+    static std::optional<Temporary> temporaryOf(const QString &fileName);
     // A name is free when nothing is there (not even a dangling link), or when what is there is the file `moving`
     // names (same device and inode). Another file whose name differs only in letter case is not the moving file.
     static bool isFree(const FileUrl &candidate, const std::optional<FileUrl> &moving = std::nullopt);

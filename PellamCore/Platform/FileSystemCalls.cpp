@@ -15,6 +15,7 @@ FileSystemCalls FileSystemCalls::systemCalls()
         .link = [](const char *from, const char *to) { return ::linkat(AT_FDCWD, from, AT_FDCWD, to, 0); },
         .unlink = [](const char *path) { return ::unlinkat(AT_FDCWD, path, 0); },
         .write = [](int fd, const void *data, size_t size) { return ::write(fd, data, size); },
+        .sync = [](int fd) { return ::fdatasync(fd); },
     };
 }
 

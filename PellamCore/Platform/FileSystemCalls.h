@@ -1,4 +1,4 @@
-// The system calls that change names and write copies, gathered so that tests can make one of them fail.
+// The system calls that change names and write copies and records, gathered so that tests can make one of them fail.
 #pragma once
 
 #include <sys/types.h>
@@ -17,8 +17,10 @@ struct FileSystemCalls
     std::function<int(const char *from, const char *to)> link;
     // unlinkat(AT_FDCWD, path, 0)
     std::function<int(const char *path)> unlink;
-    // write(fd, data, size), used for the data of a copy
+    // write(fd, data, size), used for the data of a copy and the lines of the move journal
     std::function<ssize_t(int fd, const void *data, size_t size)> write;
+    // fdatasync(fd), used for the move journal
+    std::function<int(int fd)> sync;
 
     static FileSystemCalls systemCalls();
 };

@@ -18,6 +18,10 @@ public:
             return "the copy on the other drive does not match the original";
         case MoveError::notAFile:
             return "only a file can be moved to another drive";
+        case MoveError::unsafeName:
+            return "the name can't be used for a file";
+        case MoveError::outsideFolder:
+            return "the place lies outside the folder being sorted";
         }
         return "unknown move error";
     }

@@ -11,6 +11,10 @@ enum class MoveError {
     copyDiffers = 1,
     // Only a plain file can be copied to another drive; a folder, link or device is left where it is.
     notAFile,
+    // The new name is not one safe name in a folder (empty, "..", a path, hidden, a control character, too long).
+    unsafeName,
+    // The destination lies outside the folder the move is allowed to reach.
+    outsideFolder,
 };
 
 const std::error_category &moveErrorCategory() noexcept;

@@ -1,5 +1,6 @@
 // The move journal: its line format, forgetting what the history holds, and the replay at start.
 #include "Moving/MoveJournal.h"
+#include "Support/LogCapture.h"
 #include "Support/TempFolder.h"
 
 #include <QFile>
@@ -125,6 +126,43 @@ TEST_F(MoveJournalTest, ALineAfterATornOneStaysReadable)
     journal.noteMove(second);
 
     EXPECT_EQ(ids(journal.unsaved({}).moves), (QList<QUuid>{first.id, second.id}));
+}
+
+TEST_F(MoveJournalTest, ALineTornInsideACharacterCostsOnlyThatLine)
+{
+    // A failed write can end a line inside a multi-byte character (names are percent-encoded, summaries are not);
+    // the next line then starts on a line of its own.
+    for (const bool linesAfter : {true, false}) {
+        SCOPED_TRACE(linesAfter ? "lines after the torn one" : "torn last line");
+        journal.clear();
+        const HistoryEntry first = moved(u"Rechnung für März.pdf"_s), last = moved(u"Über uns.pdf"_s);
+        MoveJournal other(FileUrl::fromPath(folder.filePath(u"other.jsonl"_s)));
+        HistoryEntry accented = moved(u"bill.pdf"_s);
+        accented.summary = u"Facture d’électricité"_s;
+        other.noteMove(accented);
+        QFile otherFile(other.url().path());
+        ASSERT_TRUE(otherFile.open(QIODevice::ReadOnly));
+        const QByteArray whole = otherFile.readAll();
+        const qsizetype accent = whole.indexOf("\xC3\xA9");
+        ASSERT_GT(accent, 0);
+        const QByteArray torn = whole.left(accent + 1);
+        other.clear();
+
+        journal.noteMove(first);
+        append(torn);
+        if (linesAfter)
+            journal.noteMove(last);
+
+        test::LogCapture log;
+        const QList<QUuid> expected = linesAfter ? QList<QUuid>{first.id, last.id} : QList<QUuid>{first.id};
+        EXPECT_EQ(ids(journal.unsaved({}).moves), expected);
+        const QStringList lines = log.messages("pellam.moves");
+        ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines.first().contains(journal.url().path()));
+
+        journal.forget({first});
+        EXPECT_EQ(ids(journal.unsaved({first}).moves), linesAfter ? QList<QUuid>{last.id} : QList<QUuid>{});
+    }
 }
 
 TEST_F(MoveJournalTest, NothingToReplay)

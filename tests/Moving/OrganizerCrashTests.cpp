@@ -1,7 +1,10 @@
-// A sort killed part-way: after the start-up replay every file is at one of its two places, recorded exactly once.
+// Sorts killed part-way, some under faults: after start-up every file is at one of its two places, recorded once.
+#include "Foundation/Sqlite.h"
 #include "History/HistoryStore.h"
+#include "Moving/Leftovers.h"
 #include "Moving/MoveJournal.h"
 #include "Moving/Organizer.h"
+#include "Platform/FileIdentity.h"
 #include "Support/AsyncTest.h"
 #include "Support/TempFolder.h"
 
@@ -25,6 +28,29 @@ namespace {
 constexpr int fileCount = 2000;
 constexpr int runLength = 250; // moves per run; the history is saved after each
 constexpr auto childVariable = "QUILLORY_CRASH_CHILD";
+constexpr auto faultVariable = "QUILLORY_CRASH_JOURNAL_FAULT"; // "<errno>:<lines written before>"
+
+// What goes wrong while one child sorts.
+enum class Fault {
+    none,
+    supportFull,     // the support folder's drive fills up: journal lines fail with ENOSPC
+    supportReadOnly, // the support folder's drive turns read-only: journal lines fail with EROFS
+    databaseLocked,  // another process holds the history database's lock
+    notADatabase,    // the history database's file holds something else
+};
+
+struct SortRun
+{
+    int killAfter; // moves the child reports before it is killed; 0: until it stops on its own
+    Fault fault = Fault::none;
+    int linesBeforeFault = 0; // for the support drive's faults
+};
+
+struct Scenario
+{
+    const char *name;
+    QList<SortRun> runs; // one after another, each followed by a start-up
+};
 
 FileUrl url(const QString &path)
 {
@@ -39,6 +65,11 @@ QString filesIn(const QString &root)
 FileUrl historyIn(const QString &root)
 {
     return url(root + u"/support/history.json"_s);
+}
+
+QString databaseIn(const QString &root)
+{
+    return root + u"/support/history.sqlite"_s;
 }
 
 FileUrl journalIn(const QString &root)
@@ -80,33 +111,73 @@ Proposal proposalFor(const QString &root, int number)
                     Proposal::Source::basicRules, std::nullopt);
 }
 
-// The application's sort, as the child process runs it: every move journalled as it is made, the history saved
-// after each run of moves. Reports each finished move on standard output so the parent can choose when to kill.
+QList<HistoryEntry> startUp(const QString &root);
+
+void report(const QByteArray &line)
+{
+    const QByteArray text = line + '\n';
+    ASSERT_EQ(::write(STDOUT_FILENO, text.constData(), size_t(text.size())), text.size());
+}
+
+// The journal's system calls, failing as the parent asked: from the given line on, every write fails with errno.
+FileSystemCalls journalCalls()
+{
+    FileSystemCalls calls = FileSystemCalls::systemCalls();
+    const QStringList fault = qEnvironmentVariable(faultVariable).split(u':');
+    if (fault.size() != 2)
+        return calls;
+    calls.write = [real = calls.write, error = fault[0].toInt(),
+                   left = std::make_shared<int>(fault[1].toInt())](int fd, const void *data, size_t size) -> ssize_t {
+        if ((*left)-- > 0)
+            return real(fd, data, size);
+        errno = error;
+        return -1;
+    };
+    return calls;
+}
+
+// The application, as the child process runs it: start-up, then the sort with every move journalled as it is made
+// and the history saved after each run of moves; files an earlier child sorted are passed over. Reports each
+// finished move on standard output so the parent can choose when to kill; a sort that stops says so, then waits to
+// be killed.
 void sortEverything(const QString &root)
 {
-    const auto journal = std::make_shared<MoveJournal>(journalIn(root));
+    startUp(root);
+    const auto journal = std::make_shared<MoveJournal>(journalIn(root), journalCalls());
     MoveJournal::setCurrent(journal);
     HistoryStore store(historyIn(root), journal);
-    QList<HistoryEntry> history;
+    QList<HistoryEntry> history = test::await(store.load());
     PellamSettings settings;
     settings.tagsFiles = false;
     const QUuid batch = QUuid::createUuid();
+    int moved = 0;
     for (int number = 0; number < fileCount; ++number) {
-        history.append(Organizer::apply(proposalFor(root, number), batch, settings).entry);
-        const QByteArray line = "moved " + QByteArray::number(number + 1) + '\n';
-        ASSERT_EQ(::write(STDOUT_FILENO, line.constData(), size_t(line.size())), line.size());
-        if ((number + 1) % runLength == 0)
+        if (!FileIdentity::of(originalOf(root, number)))
+            continue;
+        try {
+            history.append(Organizer::apply(proposalFor(root, number), batch, settings).entry);
+        } catch (const Organizer::NotRecorded &stop) {
+            report("stopped " + QByteArray::number(moved));
+            char nothing = 0;
+            while (::read(STDIN_FILENO, &nothing, 1) > 0) {
+            }
+            return;
+        }
+        report("moved " + QByteArray::number(++moved));
+        if (moved % runLength == 0)
             store.save(history);
     }
-    test::await(store.flush());
+    test::await(store.save(history));
 }
 
-// Start-up: load the history, add what only the journal knows, save, then drop the journal.
-QList<HistoryEntry> replay(const QString &root)
+// Start-up: load the history, put back what a move cut short left, add what only the journal knows, save, then drop
+// the journal.
+QList<HistoryEntry> startUp(const QString &root)
 {
     const auto journal = std::make_shared<MoveJournal>(journalIn(root));
     HistoryStore store(historyIn(root), journal);
     QList<HistoryEntry> history = test::await(store.load());
+    (void)Leftovers::sweep({url(filesIn(root))}, *journal, history);
     const MoveJournal::Unsaved unsaved = journal->unsaved(history);
     for (HistoryEntry &entry : history)
         entry.undone = entry.undone || unsaved.undone.contains(entry.id);
@@ -121,29 +192,84 @@ QList<HistoryEntry> replay(const QString &root)
     return history;
 }
 
-// Runs the child and kills it once it has reported `killAfter` moves; false when it ended first.
-bool sortAndKill(const QString &root, int killAfter)
+// The history database out of reach while it lives, as `fault` says; nothing for the other faults.
+class UnavailableDatabase
 {
+public:
+    UnavailableDatabase(const QString &root, Fault fault) : m_path(databaseIn(root))
+    {
+        if (fault == Fault::databaseLocked) {
+            m_holder = SqliteDatabase::open(url(m_path));
+            const bool held = m_holder && m_holder->execute("PRAGMA locking_mode = EXCLUSIVE") &&
+                              m_holder->execute("BEGIN EXCLUSIVE");
+            EXPECT_TRUE(held) << "the database could not be locked";
+        } else if (fault == Fault::notADatabase) {
+            for (const QString &suffix : suffixes)
+                QFile::rename(m_path + suffix, m_path + suffix + u".aside"_s);
+            QFile garbage(m_path);
+            EXPECT_TRUE(garbage.open(QIODevice::WriteOnly) && garbage.write("not a database at all") > 0);
+            m_aside = true;
+        }
+    }
+    ~UnavailableDatabase()
+    {
+        if (!m_aside)
+            return;
+        QFile::remove(m_path);
+        for (const QString &suffix : suffixes)
+            QFile::rename(m_path + suffix + u".aside"_s, m_path + suffix);
+    }
+    UnavailableDatabase(const UnavailableDatabase &) = delete;
+    UnavailableDatabase &operator=(const UnavailableDatabase &) = delete;
+
+private:
+    inline static const QStringList suffixes{u""_s, u"-wal"_s, u"-shm"_s};
+    QString m_path;
+    std::optional<SqliteDatabase> m_holder;
+    bool m_aside = false;
+};
+
+// What a child did before it was killed.
+struct Killed
+{
+    int moves = 0;
+    bool stopped = false; // it stopped sorting on its own
+};
+
+// Runs one child under the run's fault and kills it once it has reported enough moves, or stopped; nothing when it
+// ended first.
+std::optional<Killed> sortAndKill(const QString &root, const SortRun &run)
+{
+    const UnavailableDatabase database(root, run.fault);
+    if (run.fault == Fault::databaseLocked || run.fault == Fault::notADatabase) {
+        HistoryStore store(historyIn(root));
+        EXPECT_FALSE(test::await(store.hasDatabase())) << "the database is still in reach";
+    }
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(childVariable), root);
+    if (run.fault == Fault::supportFull || run.fault == Fault::supportReadOnly)
+        environment.insert(QString::fromLatin1(faultVariable),
+                           u"%1:%2"_s.arg(run.fault == Fault::supportFull ? ENOSPC : EROFS).arg(run.linesBeforeFault));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=OrganizerCrashChild.*"_s});
     if (!child.waitForStarted())
-        return false;
-    int reported = 0;
-    while (reported < killAfter && child.waitForReadyRead(30'000)) {
+        return std::nullopt;
+    Killed killed;
+    const auto enough = [&] { return killed.stopped || (run.killAfter > 0 && killed.moves >= run.killAfter); };
+    while (!enough() && child.waitForReadyRead(30'000)) {
         while (child.canReadLine()) {
             const QByteArray line = child.readLine().trimmed();
             if (line.startsWith("moved "))
-                reported = line.mid(6).toInt();
+                killed.moves = line.mid(6).toInt();
+            killed.stopped = killed.stopped || line.startsWith("stopped ");
         }
     }
-    const bool killed = reported >= killAfter && child.state() == QProcess::Running;
+    const bool running = enough() && child.state() == QProcess::Running;
     child.kill();
     child.waitForFinished();
-    return killed;
+    return running ? std::optional(killed) : std::nullopt;
 }
 
 // Every file of the tree by its content.
@@ -169,24 +295,40 @@ TEST(OrganizerCrashChild, SortsUntilKilled)
     sortEverything(root);
 }
 
-// The parameter: how many moves the child reports before it is killed.
-class OrganizerCrash : public testing::TestWithParam<int>
+class OrganizerCrash : public testing::TestWithParam<Scenario>
 {
 };
 
-INSTANTIATE_TEST_SUITE_P(KilledAfter, OrganizerCrash, testing::Values(10, 500, 1500));
+INSTANTIATE_TEST_SUITE_P(
+    Runs, OrganizerCrash,
+    testing::Values(Scenario{"KilledEarly", {{10}}}, Scenario{"KilledMidway", {{500}}},
+                    Scenario{"KilledLate", {{1500}}}, Scenario{"SupportDriveFillsUp", {{0, Fault::supportFull, 600}}},
+                    Scenario{"SupportDriveTurnsReadOnly", {{0, Fault::supportReadOnly, 300}, {500}}},
+                    Scenario{"DatabaseLockedForOneRun", {{300}, {300, Fault::databaseLocked}, {300}}},
+                    Scenario{"DatabaseNotADatabaseForOneRun", {{300}, {300, Fault::notADatabase}, {300}}}),
+    [](const testing::TestParamInfo<Scenario> &info) { return std::string(info.param.name); });
 
 TEST_P(OrganizerCrash, EveryFileIsAtOnePlaceAndRecordedOnce)
 {
-    const int killAfter = GetParam();
     TempFolder folder;
     const QString root = folder.path();
     for (int number = 0; number < fileCount; ++number)
         folder.write(u"files/"_s + originalOf(root, number).fileName(), contentOf(number));
-    ASSERT_TRUE(sortAndKill(root, killAfter)) << "the child ended before it was killed";
-
-    const QList<HistoryEntry> history = replay(root);
+    int reported = 0;
+    bool stopped = false;
+    for (const SortRun &run : GetParam().runs) {
+        const std::optional<Killed> killed = sortAndKill(root, run);
+        ASSERT_TRUE(killed) << "the child ended before it was killed";
+        reported += killed->moves;
+        stopped = killed->stopped;
+        if (run.linesBeforeFault > 0) {
+            EXPECT_TRUE(killed->stopped) << "the sort went on without its journal";
+            EXPECT_EQ(killed->moves, run.linesBeforeFault);
+        }
+    }
+    const QList<HistoryEntry> history = startUp(root);
     EXPECT_FALSE(QFile::exists(journalIn(root).path()));
+
     QHash<FileUrl, QList<HistoryEntry>> entriesFrom;
     for (const HistoryEntry &entry : history) {
         EXPECT_FALSE(entry.undone);
@@ -208,7 +350,9 @@ TEST_P(OrganizerCrash, EveryFileIsAtOnePlaceAndRecordedOnce)
         ASSERT_EQ(entries.size(), 1) << "file " << number << " moved to " << at[0].toStdString();
         EXPECT_EQ(entries[0].to, url(at[0]));
     }
-    EXPECT_GE(moved, killAfter);
+    EXPECT_GE(moved, reported);
+    if (stopped)
+        EXPECT_EQ(moved, reported) << "a file moved after the sort stopped";
     EXPECT_LT(moved, fileCount);
     EXPECT_EQ(history.size(), moved);
 

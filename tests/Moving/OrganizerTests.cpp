@@ -5,7 +5,9 @@
 #include "Moving/Organizer.h"
 #include "Moving/UndoReport.h"
 #include "Platform/FileIdentity.h"
+#include "Platform/FileSystem.h"
 #include "Platform/FileSystemCalls.h"
+#include "Platform/MoveError.h"
 #include "Support/TempFolder.h"
 
 #include <QDir>
@@ -15,8 +17,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -152,8 +161,9 @@ TEST_F(Organizing, MoveMakesTheFolderAndUndoRemakesTheOldOne)
 {
     const FileUrl original = write(u"inbox/a.pdf"_s, "a");
     const FileUrl bills = url(folder.filePath(u"Documents/Finance/Bills"_s));
-    const HistoryEntry entry =
-        Organizer::apply(proposal(original, u"Bill.pdf"_s, bills), QUuid::createUuid(), unmarked()).entry;
+    const HistoryEntry entry = Organizer::apply(proposal(original, u"Bill.pdf"_s, bills), QUuid::createUuid(),
+                                                unmarked(), FileMover(), url(folder.path()))
+                                   .entry;
     EXPECT_EQ(entry.to, bills.appending(u"Bill.pdf"_s));
     EXPECT_EQ(contents(entry.to), "a");
 
@@ -309,6 +319,198 @@ TEST_F(Organizing, FailedMoveWithdrawsItsJournalLine)
     EXPECT_EQ(json::Coder<HistoryEntry>::decode(lines()[0].value(u"made"_s)).from, kept);
 }
 
+TEST_F(Organizing, AnUnsafeNameOrAPlaceOutsideTheFolderMovesNothing)
+{
+    const QString outside = folder.path() + u"-elsewhere"_s; // shares the folder's path as a prefix
+    struct Case
+    {
+        const char *what;
+        QString newName;
+        std::optional<QString> destination;
+        QString sentence;
+    };
+    const QString badName = u"“a.pdf” wasn't moved: the name it was given can't be used for a file."_s;
+    const QString badPlace =
+        u"“a.pdf” wasn't moved: the folder it was given lies outside “%1”."_s.arg(url(folder.path()).fileName());
+    const QList<Case> cases{
+        {"two folders up", u"../../x.pdf"_s, std::nullopt, badName},
+        {"a path", u"Bills/x.pdf"_s, std::nullopt, badName},
+        {"empty", u""_s, std::nullopt, badName},
+        {"the folder itself", u"."_s, std::nullopt, badName},
+        {"the parent", u".."_s, std::nullopt, badName},
+        {"hidden", u".x.pdf"_s, std::nullopt, badName},
+        {"a line break", u"x\ny.pdf"_s, std::nullopt, badName},
+        {"a NUL", u"x"_s + QChar(0) + u".pdf"_s, std::nullopt, badName},
+        {"longer than a name may be", QString(252, u'n') + u".pdf"_s, std::nullopt, badName},
+        {"a folder above", u"x.pdf"_s, folder.path() + u"/Bills/../.."_s, badPlace},
+        {"an absolute folder elsewhere", u"x.pdf"_s, outside, badPlace},
+        {"a folder elsewhere with the same beginning", u"x.pdf"_s, outside + u"/Bills"_s, badPlace},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const FileUrl original = write(u"a.pdf"_s, "a");
+        const auto destination = c.destination ? std::optional(url(*c.destination)) : std::nullopt;
+        try {
+            (void)Organizer::apply(proposal(original, c.newName, destination), QUuid::createUuid(), unmarked());
+            ADD_FAILURE() << "the proposal must be refused";
+        } catch (const std::system_error &error) {
+            EXPECT_EQ(QString::fromUtf8(error.what()), c.sentence);
+        }
+        EXPECT_EQ(entries(folder.path()), QStringList{u"a.pdf"_s});
+        EXPECT_FALSE(QFileInfo::exists(outside));
+        EXPECT_TRUE(lines().isEmpty());
+    }
+}
+
+TEST_F(Organizing, AMoveTheJournalCannotRecordIsNotMade)
+{
+    const auto failingCall = [](int error) {
+        return [error](auto...) {
+            errno = error;
+            return -1;
+        };
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<void(FileSystemCalls &)> fault;
+        QString reason;
+    };
+    const QList<Case> cases{
+        {"the support folder's place is taken by a file", {}, u"a file stands where a folder should be"_s},
+        {"the drive is full", [&](FileSystemCalls &calls) { calls.write = failingCall(ENOSPC); },
+         u"the drive is full"_s},
+        {"the drive turned read-only", [&](FileSystemCalls &calls) { calls.write = failingCall(EROFS); },
+         u"the drive can only be read"_s},
+        {"the line can't be synced", [&](FileSystemCalls &calls) { calls.sync = failingCall(EIO); },
+         u"the drive reported an error while reading or writing"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FileSystemCalls calls = FileSystemCalls::systemCalls();
+        QString journalFolder = support.path();
+        if (c.fault)
+            c.fault(calls);
+        else
+            journalFolder = QFileInfo(support.write(u"Blocked"_s, "a file, not a folder")).filePath();
+        journal = std::make_shared<MoveJournal>(url(journalFolder + u'/' + QString::fromLatin1(MoveJournal::fileName)),
+                                                calls);
+        MoveJournal::setCurrent(journal);
+        const FileUrl original = write(u"a.pdf"_s, "a");
+        try {
+            (void)Organizer::apply(proposal(original, u"Bill.pdf"_s, url(folder.filePath(u"Bills"_s))),
+                                   QUuid::createUuid(), unmarked());
+            ADD_FAILURE() << "a move without its journal line must not be made";
+        } catch (const Organizer::NotRecorded &error) {
+            EXPECT_EQ(QString::fromUtf8(error.what()),
+                      u"Sorting stopped at “a.pdf”, which stays where it is: Quillory couldn't write its record of "
+                      "the move (%1)."_s.arg(c.reason));
+        }
+        EXPECT_EQ(entries(folder.path()), QStringList{u"a.pdf"_s});
+        EXPECT_TRUE(lines().isEmpty());
+    }
+}
+
+TEST_F(Organizing, TheFolderTheUserChoseBoundsTheDestination)
+{
+    const QString chosen = folder.filePath(u"Archive"_s);
+    struct Case
+    {
+        const char *what;
+        QString destination;
+        bool moved;
+    };
+    const QList<Case> cases{
+        {"into the chosen folder", chosen, true},
+        {"deeper into it", chosen + u"/2024/Bills"_s, true},
+        {"beside it", folder.filePath(u"Bills"_s), false},
+        {"above it", folder.path(), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const FileUrl original = write(u"Inbox/a.pdf"_s, "a");
+        try {
+            const HistoryEntry entry = Organizer::apply(proposal(original, u"Bill.pdf"_s, url(c.destination)),
+                                                        QUuid::createUuid(), unmarked(), FileMover(), url(chosen))
+                                           .entry;
+            EXPECT_TRUE(c.moved);
+            EXPECT_EQ(Organizer::undo(entry), original);
+        } catch (const std::system_error &error) {
+            EXPECT_FALSE(c.moved) << error.what();
+            EXPECT_EQ(error.code(), MoveError::outsideFolder);
+        }
+        EXPECT_EQ(contents(original), "a");
+    }
+}
+
+TEST_F(Organizing, TheJournalRecordsTheIdentityTheFileHasAfterItsMove)
+{
+    // A rename refused as crossing drives, as across a bind mount, ends as a copy with an inode of its own.
+    const FileUrl original = write(u"a.pdf"_s, "bound");
+    FileSystemCalls calls = FileSystemCalls::systemCalls();
+    calls.rename = [real = calls.rename, source = original.nativePath()](const char *from, const char *to,
+                                                                         unsigned flags) {
+        if (source == from) {
+            errno = EXDEV;
+            return -1;
+        }
+        return real(from, to, flags);
+    };
+    const HistoryEntry entry = Organizer::apply(proposal(original, u"Bill.pdf"_s, url(folder.filePath(u"Bills"_s))),
+                                                QUuid::createUuid(), unmarked(), FileMover(calls))
+                                   .entry;
+    const auto there = FileIdentity::of(entry.to);
+    ASSERT_TRUE(there);
+    EXPECT_EQ(entry.fileID, there->inode);
+
+    // What a crash before the history's save would leave to replay: still the file as it is now.
+    const QList<HistoryEntry> replayed = journal->unsaved({}).moves;
+    ASSERT_EQ(replayed.size(), 1);
+    EXPECT_EQ(replayed[0].fileID, there->inode);
+    EXPECT_EQ(Organizer::undo(replayed[0]), original);
+    EXPECT_EQ(contents(original), "bound");
+}
+
+TEST_F(Organizing, FailedMovesAreToldInPlainWordsWithNamesOnly)
+{
+    struct Case
+    {
+        const char *what;
+        int error;
+        bool intoFolder;
+        QString sentence;
+    };
+    const QList<Case> cases{
+        {"not allowed", EACCES, true,
+         u"“a.pdf” couldn't be moved to “Bills”: Quillory isn't allowed to make changes there."_s},
+        {"drive full", ENOSPC, true, u"“a.pdf” couldn't be moved to “Bills”: the drive is full."_s},
+        {"read-only drive", EROFS, false, u"“a.pdf” couldn't be renamed to “Bill.pdf”: the drive can only be read."_s},
+        {"in use", EBUSY, false, u"“a.pdf” couldn't be renamed to “Bill.pdf”: it is in use by another program."_s},
+        {"something unheard of", EPROTO, false,
+         u"“a.pdf” couldn't be renamed to “Bill.pdf”: an unexpected error happened (number %1)."_s.arg(EPROTO)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const FileUrl original = write(u"a.pdf"_s, "a");
+        FileSystemCalls calls = FileSystemCalls::systemCalls();
+        calls.rename = [error = c.error](const char *, const char *, unsigned) {
+            errno = error;
+            return -1;
+        };
+        const auto bills = c.intoFolder ? std::optional(url(folder.filePath(u"Bills"_s))) : std::nullopt;
+        try {
+            (void)Organizer::apply(proposal(original, u"Bill.pdf"_s, bills), QUuid::createUuid(), unmarked(),
+                                   FileMover(calls));
+            ADD_FAILURE() << "the move must fail";
+        } catch (const std::system_error &error) {
+            EXPECT_EQ(QString::fromUtf8(error.what()), c.sentence);
+            EXPECT_EQ(UndoReport::description(std::current_exception()), c.sentence);
+            EXPECT_EQ(error.code().value(), c.error);
+        }
+        EXPECT_EQ(contents(original), "a");
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Tags and comments
 
@@ -352,7 +554,7 @@ TEST(OrganizerMarks, TagsAndCommentsFollowTheSettingsAndUndoRemovesOnlyItsOwn)
         settings.notesForSpotlight = c.notes;
         const auto bills = c.intoFolder ? std::optional(url(folder->filePath(u"Bills"_s))) : std::nullopt;
         const HistoryEntry entry = Organizer::apply(proposal(original, u"Bill.pdf"_s, bills, c.summary, c.source),
-                                                    QUuid::createUuid(), settings)
+                                                    QUuid::createUuid(), settings, FileMover(), url(folder->path()))
                                        .entry;
         EXPECT_EQ(entry.tag, c.tag);
         EXPECT_EQ(entry.noted, c.noted ? std::optional(true) : std::nullopt);
@@ -390,6 +592,8 @@ protected:
     }
 
     FileUrl bills() const { return url(there->filePath(u"Bills"_s)); }
+    // The folder the user chose on the other drive.
+    FileUrl chosen() const { return url(there->path()); }
 
     std::unique_ptr<QTemporaryDir> there;
 };
@@ -397,7 +601,8 @@ protected:
 TEST_F(AcrossDrives, MoveRecordsTheCopyAndUndoBringsItBack)
 {
     const FileUrl original = write(u"a.pdf"_s, "across");
-    const auto applied = Organizer::apply(proposal(original, u"Bill.pdf"_s, bills()), QUuid::createUuid(), unmarked());
+    const auto applied = Organizer::apply(proposal(original, u"Bill.pdf"_s, bills()), QUuid::createUuid(), unmarked(),
+                                          FileMover(), chosen());
     const HistoryEntry &entry = applied.entry;
     EXPECT_FALSE(applied.sourceKept);
     EXPECT_FALSE(exists(original));
@@ -410,6 +615,9 @@ TEST_F(AcrossDrives, MoveRecordsTheCopyAndUndoBringsItBack)
     const HistoryEntry journalled = json::Coder<HistoryEntry>::decode(lines()[0].value(u"made"_s));
     EXPECT_EQ(journalled.size, 6);
     EXPECT_FALSE(journalled.fileID);
+    // A second line, written once the copy is in place, records it.
+    ASSERT_EQ(lines().size(), 2);
+    EXPECT_EQ(json::Coder<HistoryEntry>::decode(lines()[1].value(u"made"_s)), entry);
 
     EXPECT_EQ(Organizer::undo(entry), original);
     EXPECT_EQ(contents(original), "across");
@@ -420,16 +628,17 @@ TEST_F(AcrossDrives, OriginalThatCantBeRemovedIsReportedAndRecorded)
 {
     const FileUrl original = write(u"a.pdf"_s, "twice");
     const auto applied = Organizer::apply(proposal(original, u"Bill.pdf"_s, bills()), QUuid::createUuid(), unmarked(),
-                                          FileMover(failing(original.path(), EACCES)));
+                                          FileMover(failing(original.path(), EACCES)), chosen());
     ASSERT_TRUE(applied.sourceKept);
     EXPECT_EQ(applied.sourceKept->code(), std::errc::permission_denied);
     EXPECT_EQ(QString::fromUtf8(applied.sourceKept->what()),
-              u"“a.pdf” was copied to “Bills”, but the original couldn't be removed (Permission "
-              "denied), so it is now in both places."_s);
+              u"“a.pdf” was copied to “Bills”, but the original couldn't be removed (Quillory isn't allowed to "
+              "make changes there), so it is now in both places."_s);
     EXPECT_EQ(contents(original), "twice");
     EXPECT_EQ(contents(applied.entry.to), "twice");
-    ASSERT_EQ(lines().size(), 1);
-    EXPECT_EQ(json::Coder<HistoryEntry>::decode(lines()[0].value(u"made"_s)).id, applied.entry.id);
+    ASSERT_FALSE(lines().isEmpty());
+    for (const QJsonObject &line : lines())
+        EXPECT_EQ(json::Coder<HistoryEntry>::decode(line.value(u"made"_s)).id, applied.entry.id);
 
     // Undo brings the copy back beside the original, replacing nothing.
     const FileUrl back = Organizer::undo(applied.entry);
@@ -441,19 +650,95 @@ TEST_F(AcrossDrives, OriginalThatCantBeRemovedIsReportedAndRecorded)
 TEST_F(AcrossDrives, UndoWhoseCopyCantLeaveIsReportedAndNotJournalled)
 {
     const FileUrl original = write(u"a.pdf"_s, "back");
-    const HistoryEntry entry =
-        Organizer::apply(proposal(original, u"Bill.pdf"_s, bills()), QUuid::createUuid(), unmarked()).entry;
+    const HistoryEntry entry = Organizer::apply(proposal(original, u"Bill.pdf"_s, bills()), QUuid::createUuid(),
+                                                unmarked(), FileMover(), chosen())
+                                   .entry;
     try {
         (void)Organizer::undo(entry, FileMover(failing(entry.to.path(), EBUSY)));
         FAIL() << "the undo must report the copy left behind";
     } catch (const Organizer::SourceKept &error) {
         EXPECT_EQ(QString::fromUtf8(error.what()),
-                  u"“a.pdf” is back in “%1”, but its copy in “Bills” couldn't be removed (Device or "
-                  "resource busy), so it is now in both places."_s.arg(url(folder.path()).fileName()));
+                  u"“a.pdf” is back in “%1”, but its copy in “Bills” couldn't be removed (it is in use by "
+                  "another program), so it is now in both places."_s.arg(url(folder.path()).fileName()));
     }
     EXPECT_EQ(contents(original), "back");
     EXPECT_EQ(contents(entry.to), "back");
-    EXPECT_EQ(lines().size(), 1);
+    for (const QJsonObject &line : lines())
+        EXPECT_EQ(line.keys(), QStringList{u"made"_s});
+}
+
+// In a child process with a mount namespace of its own, in which `bound` shows the folder `shown` once more (a bind
+// mount: the same device number, another mount), runs `check` and gives back what it found wrong. Nothing when this
+// system lets the test make no such namespace.
+std::optional<QStringList> inBindMount(const QString &shown, const QString &bound,
+                                       const std::function<QStringList()> &check)
+{
+    int channel[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0)
+        return std::nullopt;
+    const uid_t user = ::geteuid();
+    const gid_t group = ::getegid();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const auto writeTo = [](const char *path, const QByteArray &text) {
+            QFile file(QString::fromLatin1(path));
+            return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+        };
+        const bool own = ::unshare(CLONE_NEWNS) == 0 ||
+                         (::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && writeTo("/proc/self/setgroups", "deny") &&
+                          writeTo("/proc/self/uid_map", "0 " + QByteArray::number(user) + " 1") &&
+                          writeTo("/proc/self/gid_map", "0 " + QByteArray::number(group) + " 1"));
+        if (!own || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(QFile::encodeName(shown).constData(), QFile::encodeName(bound).constData(), nullptr, MS_BIND,
+                    nullptr) != 0)
+            ::_exit(77);
+        const QByteArray report = check().join(u'\n').toUtf8();
+        const bool sent = ::write(channel[1], report.constData(), size_t(report.size())) == report.size();
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(channel[1]);
+    QFile reading;
+    QByteArray report;
+    if (child > 0 && reading.open(channel[0], QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        report = reading.readAll();
+    else
+        ::close(channel[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 77)
+        return std::nullopt;
+    if (WEXITSTATUS(status) != 0)
+        return QStringList{u"the child process failed"_s};
+    return report.isEmpty() ? QStringList() : QString::fromUtf8(report).split(u'\n');
+}
+
+TEST_F(Organizing, ABindMountCountsAsAnotherDrive)
+{
+    const FileUrl original = write(u"Inbox/a.pdf"_s, "bound");
+    const QString shown = QFileInfo(folder.write(u"Store/.keep"_s)).path();
+    const QString bound = folder.filePath(u"Bound"_s);
+    ASSERT_TRUE(QDir().mkpath(bound));
+    const auto problems = inBindMount(shown, bound, [&] {
+        QStringList wrong;
+        if (FileMover::onSameDrive(original.parent(), url(bound)))
+            wrong.append(u"the bind mount counts as the same drive"_s);
+        const HistoryEntry entry = Organizer::apply(proposal(original, u"Bill.pdf"_s, url(bound + u"/Bills"_s)),
+                                                    QUuid::createUuid(), unmarked(), FileMover(), url(folder.path()))
+                                       .entry;
+        const auto there = FileIdentity::of(entry.to);
+        if (!there || entry.fileID != there->inode)
+            wrong.append(u"the entry does not record the file at its new place"_s);
+        const QList<HistoryEntry> replayed = journal->unsaved({}).moves;
+        if (replayed.size() != 1 || (replayed[0].fileID && replayed[0].fileID != there->inode))
+            wrong.append(u"the journal records another file than the one at the new place"_s);
+        else if (Organizer::undo(replayed[0]) != original || contents(original) != "bound")
+            wrong.append(u"the replayed entry does not bring the file back"_s);
+        return wrong;
+    });
+    if (!problems)
+        GTEST_SKIP() << "no mount namespace can be made here for a bind mount";
+    EXPECT_TRUE(problems->isEmpty()) << problems->join(u"; "_s).toStdString();
+    EXPECT_EQ(contents(original), "bound");
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -491,6 +776,46 @@ TEST_F(Organizing, WhereIsNowFollowsTheFileAndNeverAnotherOne)
     EXPECT_EQ(Organizer::whereIsNow(unknown), std::nullopt);
     write(entry.to.fileName(), "whatever is there");
     EXPECT_EQ(Organizer::whereIsNow(unknown), entry.to);
+}
+
+TEST_F(Organizing, AFileEditedAfterTheSortIsStillTheFile)
+{
+    const FileUrl original = write(u"notes.txt"_s, "first draft");
+    const auto born = FileSystem::real().status(original, Links::dontFollow);
+    if (!born || !born->born)
+        GTEST_SKIP() << "the temporary folder's file system keeps no birth times";
+    struct Case
+    {
+        const char *what;
+        qint64 sortedAfterBirth; // seconds between the file's birth and the recorded sort
+        bool followed;
+    };
+    // A file made just before its sort can't be told by its birth from a newcomer given its inode number.
+    const QList<Case> cases{
+        {"made long before the sort", 60, true},
+        {"made at the moment of the sort", 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        write(u"notes.txt"_s, "first draft");
+        HistoryEntry entry =
+            Organizer::apply(proposal(original, u"Notes.txt"_s), QUuid::createUuid(), unmarked()).entry;
+        const auto status = FileSystem::real().status(entry.to, Links::dontFollow);
+        entry.date = toDateTime(*status->born).addSecs(c.sortedAfterBirth);
+        QFile edited(entry.to.path());
+        ASSERT_TRUE(edited.open(QIODevice::Append));
+        edited.write(" and a second thought");
+        edited.close();
+
+        EXPECT_EQ(Organizer::whereIsNow(entry), c.followed ? std::optional(entry.to) : std::nullopt);
+        if (c.followed) {
+            EXPECT_EQ(Organizer::undo(entry), original);
+            EXPECT_EQ(contents(original), "first draft and a second thought");
+        } else {
+            EXPECT_THROW((void)Organizer::undo(entry), PellamError);
+            ASSERT_TRUE(QFile::remove(entry.to.path()));
+        }
+    }
 }
 
 TEST(OrganizerIdentity, ReadsInodeAndDeviceOrNothing)
@@ -535,6 +860,35 @@ TEST(OrganizerPreflight, SentencesInOrderOfTheChecks)
     }
 }
 
+TEST(OrganizerPreflight, TheSupportFolderMustTakeTheJournal)
+{
+    struct Case
+    {
+        const char *what;
+        Organizer::Volume support;
+        std::optional<QString> sentence;
+    };
+    const QString cantRecord = u"Quillory can’t write the record it keeps of every move on its drive, so nothing can "
+                               "be moved until that drive can be written to again."_s;
+    const QString full = u"The drive that holds Quillory’s records is almost full. Free up some space, then sort "
+                         "again."_s;
+    const QList<Case> cases{
+        {"all well", {false, 1'000'000'000, true}, std::nullopt},
+        {"read-only", {true, 1'000'000'000, true}, cantRecord},
+        {"not writable", {false, 1'000'000'000, false}, cantRecord},
+        {"full", {false, 10, true}, full},
+        {"nothing readable", {std::nullopt, std::nullopt, true}, std::nullopt},
+    };
+    const Organizer::Volume roomy{false, 1'000'000'000, true};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Organizer::preflight(url(u"/home/ann/Inbox"_s), roomy, c.support), c.sentence);
+    }
+    // The folder's own drive is told first.
+    EXPECT_EQ(Organizer::preflight(url(u"/home/ann/Inbox"_s), {true, 10, false}, Organizer::Volume{true, 10, false}),
+              u"“Inbox” is on a drive that can only be read, so nothing in it can be moved."_s);
+}
+
 TEST(OrganizerPreflight, ReadsTheRealVolume)
 {
     TempFolder folder;
@@ -543,6 +897,11 @@ TEST(OrganizerPreflight, ReadsTheRealVolume)
     EXPECT_TRUE(volume.available.has_value());
     EXPECT_TRUE(volume.writable);
     EXPECT_FALSE(Organizer::Volume::of(url(folder.filePath(u"none"_s))).readOnly.has_value());
+
+    // The support folder, not made yet, is judged by the folder it will be made in.
+    MoveJournal::setCurrent(std::make_shared<MoveJournal>(url(folder.filePath(u"Support/Quillory/journal.jsonl"_s))));
+    EXPECT_EQ(Organizer::preflight(url(folder.path())), std::nullopt);
+    MoveJournal::setCurrent(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -592,15 +951,15 @@ TEST(UndoReport, SummaryAndNotSortedSentences)
         {"one failed",
          {},
          {{a, denied}},
-         u"Can't move “a.pdf”: Permission denied."_s,
-         u"Can't move “a.pdf”: Permission denied."_s},
+         u"Can't move “a.pdf”: Quillory isn't allowed to make changes there."_s,
+         u"Can't move “a.pdf”: Quillory isn't allowed to make changes there."_s},
         {"two failed",
          {},
          {{c, denied}, {b, missing}},
-         u"2 files couldn't be put back: “c %1.pdf” and “b.pdf”. The first said: Can't move “a.pdf”: "
-         "Permission denied."_s,
-         u"2 files couldn't be sorted: “c %1.pdf” and “b.pdf”. The first said: Can't move “a.pdf”: "
-         "Permission denied."_s},
+         u"2 files couldn't be put back: “c %1.pdf” and “b.pdf”. The first said: Can't move “a.pdf”: Quillory "
+         "isn't allowed to make changes there."_s,
+         u"2 files couldn't be sorted: “c %1.pdf” and “b.pdf”. The first said: Can't move “a.pdf”: Quillory "
+         "isn't allowed to make changes there."_s},
         {"one missing and two failed",
          {a},
          {{b, missing}, {c, denied}},

@@ -338,6 +338,7 @@ TEST(FileMover, CaseOnlyRenameThatCannotComeBackSaysWhereTheFileIs)
         EXPECT_TRUE(left[0].startsWith(u".pellam-"_s));
         EXPECT_EQ(error.code(), std::errc::io_error);
         EXPECT_TRUE(QString::fromStdString(error.what()).contains(left[0]));
+        EXPECT_FALSE(QString::fromStdString(error.what()).contains(root.path())) << "names, not paths";
     }
 }
 
