@@ -1,6 +1,9 @@
 // Tests of PDF reading: text layer, last page, title, headings, lock, scanned pages, damaged and hostile files.
 #include "Async/WithTimeout.h"
+#include "Files/FileInspector.h"
 #include "Foundation/UnicodeText.h"
+#include "Reading/ContentCache.h"
+#include "Reading/ContentReader.h"
 #include "Reading/Documents/PdfReading.h"
 #include "Reading/Pictures/Eyes.h"
 #include "Support/AsyncTest.h"
@@ -13,6 +16,7 @@
 #include <poppler-global.h>
 #include <poppler-page.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -47,6 +51,20 @@ PdfPage linePage(const QString &text)
 std::unique_ptr<poppler::page> firstPage(const poppler::document &document)
 {
     return std::unique_ptr<poppler::page>(document.create_page(0));
+}
+
+// Writes other bytes of the same length over a file and gives it back its modification time, so that only a
+// reading from the cache still shows what the file held before.
+void overwriteKeepingStamp(const QString &path, char byte)
+{
+    struct stat before = {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(qsizetype(before.st_size), byte));
+    file.close();
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 
 } // namespace
@@ -394,6 +412,40 @@ TEST(PdfReading, ReadingMeasuresUsedForPages)
         EXPECT_EQ(Eyes::Reading::looksLikeLabel(c.line), c.label) << c.line.toStdString();
         EXPECT_EQ(Eyes::Reading::looksLikeValue(c.line), c.value) << c.line.toStdString();
     }
+}
+
+namespace {
+
+class PdfReadingThroughCache : public testing::Test
+{
+protected:
+    void SetUp() override { ContentCache::shared().use(FileUrl::fromPath(caches.filePath(u"content-cache.plist"_s))); }
+    void TearDown() override { ContentCache::shared().use(std::nullopt); }
+
+    const TempFolder folder;
+    const TempFolder caches;
+};
+
+} // namespace
+
+TEST_F(PdfReadingThroughCache, ScannedReadingIsKeptLikeAnyOther)
+{
+    const QString path = folder.write("scan.pdf", samplePdf({PdfPage{}, PdfPage{}}));
+    const FileFacts facts = FileInspector::facts(FileUrl::fromPath(path));
+    const FileContent first = test::await(ContentReader::read(facts, {}));
+    EXPECT_TRUE(first.scanned);
+    EXPECT_TRUE(first.wordsMissed);
+    EXPECT_EQ(first.pageCount, 2);
+
+    // With the file's bytes gone, only the kept reading still shows its pages: it is not drawn again.
+    overwriteKeepingStamp(path, ' ');
+    const FileContent again = test::await(ContentReader::read(facts, {}));
+    EXPECT_TRUE(again.scanned);
+    EXPECT_TRUE(again.wordsMissed);
+    EXPECT_EQ(again.pageCount, 2);
+
+    // The deeper reading still reads a reading that missed words afresh.
+    EXPECT_FALSE(test::await(ContentReader::deepen(again, facts, {})).pageCount);
 }
 
 TEST(PdfReading, OnlyRegularFilesAreOpened)
