@@ -68,10 +68,17 @@ QCoro::Task<FileContent> hear(FileContent content, FileUrl url, OperationContext
     co_return content;
 }
 
+// A reading that missed words is read again later, unless it is a scanned PDF's: its pages were drawn and read to
+// the end, and drawing them again on every read finds no more. deepen() still tries it again.
+bool worthKeeping(const FileContent &content)
+{
+    return !content.wordsMissed || content.scanned;
+}
+
 // A reading is kept unless it was cut short: a cancelled one may lack what a whole reading finds.
 QCoro::Task<> keep(FileContent content, FileUrl url, OperationContext context)
 {
-    if (!context.isCancelled())
+    if (!context.isCancelled() && worthKeeping(content))
         co_await ContentCache::shared().keep(content, url);
 }
 
@@ -82,8 +89,7 @@ QCoro::Task<FileContent> read(FileFacts facts, OperationContext context)
     if (auto cached = co_await ContentCache::shared().content(facts.url))
         co_return *cached;
     FileContent fresh = co_await readFresh(facts, context);
-    if (!fresh.wordsMissed)
-        co_await keep(fresh, facts.url, context);
+    co_await keep(fresh, facts.url, context);
     co_return fresh;
 }
 
@@ -103,10 +109,8 @@ QCoro::Task<FileContent> deepen(FileContent first, FileFacts facts, OperationCon
     FileContent working = std::move(first);
     if (working.wordsMissed) {
         working = co_await readFresh(facts, context);
-        if (working.wordsMissed)
-            co_return working;
         co_await keep(working, facts.url, context);
-        if (!canDeepen(facts, working))
+        if (working.wordsMissed || !canDeepen(facts, working))
             co_return working;
     } else if (!canDeepen(facts, working)) {
         co_return working;

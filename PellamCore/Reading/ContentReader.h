@@ -18,7 +18,8 @@
 // has; such a reading is never kept in the cache.
 namespace pellam::ContentReader {
 
-// The cached reading of the file, else a fresh one, cached unless it missed words.
+// The cached reading of the file, else a fresh one, cached unless it missed words (a scanned PDF's is cached all the
+// same: its pages were read to the end).
 QCoro::Task<FileContent> read(FileFacts facts, OperationContext context);
 // A reading past the cache that stores nothing in it; guarded when a reading guard is installed. Files that aren't
 // regular files, and files no row of the reader table takes, give an empty record.

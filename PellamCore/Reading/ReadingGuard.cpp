@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,6 +25,33 @@ namespace {
 
 std::mutex sharedLock;
 std::shared_ptr<ReadingGuard> sharedGuard;
+
+// A line of the log: "+ " or "- " and the path as it stands. A path holding a line break would spill into lines of
+// their own, so it is written after "+% " or "-% " with "%", CR and LF percent-encoded. Plain lines, also those of
+// logs older than the escaped form, are taken as they stand.
+QByteArray logLine(char mark, const QString &path)
+{
+    QByteArray line(1, mark);
+    QByteArray bytes = path.toUtf8();
+    if (bytes.contains('\n') || bytes.contains('\r')) {
+        line += '%';
+        bytes.replace('%', "%25").replace('\n', "%0A").replace('\r', "%0D");
+    }
+    return line + ' ' + bytes + '\n';
+}
+
+// The mark (+1 for a begin, -1 for an end) and the path of a log line; nothing for a line of another form.
+std::optional<std::pair<int, QString>> loggedPath(QStringView line)
+{
+    if (line.size() < 2 || (line[0] != u'+' && line[0] != u'-'))
+        return std::nullopt;
+    const int mark = line[0] == u'+' ? 1 : -1;
+    if (line[1] == u' ')
+        return std::pair(mark, line.sliced(2).toString());
+    if (line.sliced(1).startsWith(u"% "))
+        return std::pair(mark, QString::fromUtf8(QByteArray::fromPercentEncoding(line.sliced(3).toUtf8())));
+    return std::nullopt;
+}
 
 // Takes the old log's suspects out before it is replaced by a new, empty one.
 QSet<QString> joined(QSet<QString> remembered, const FileUrl &log)
@@ -111,10 +140,8 @@ QSet<QString> ReadingGuard::unfinished(const FileUrl &log)
     }
     QHash<QString, int> counts;
     for (const QStringView line : QStringView(text).split(u'\n', Qt::SkipEmptyParts)) {
-        if (line.startsWith(u"+ "))
-            counts[line.sliced(2).toString()] += 1;
-        else if (line.startsWith(u"- "))
-            counts[line.sliced(2).toString()] -= 1;
+        if (const auto logged = loggedPath(line))
+            counts[logged->second] += logged->first;
     }
     QSet<QString> paths;
     for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
@@ -139,7 +166,7 @@ void ReadingGuard::note(const QString &path, Mark mark)
         cutLog();
         return;
     }
-    const QByteArray line = (mark == Mark::begin ? QByteArray("+ ") : QByteArray("- ")) + path.toUtf8() + '\n';
+    const QByteArray line = logLine(mark == Mark::begin ? '+' : '-', path);
     const ssize_t written = ::write(m_file.get(), line.constData(), size_t(line.size()));
     if (written != line.size()) {
         const QString reason = written < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : u"short write"_s;

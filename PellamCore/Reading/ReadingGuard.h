@@ -19,7 +19,8 @@ namespace pellam {
 
 // Readings run system parsers in our own process, and a file can make one of them end the program. The guard keeps
 // "reading-now.log": "+ path" when a reading begins, "- path" when it ends while another is still under way, and the
-// log cut to zero bytes whenever the last reading ends. A run that really ends in the middle of a reading leaves
+// log cut to zero bytes whenever the last reading ends. A path holding a line break is written "+% path" and
+// "-% path", with "%", CR and LF percent-encoded. A run that really ends in the middle of a reading leaves
 // begin lines without end lines; the next run's guard makes those paths suspects, and the application model adds them
 // to the preference "filesThatCrashed" for good. A path is compared exactly as text.
 //

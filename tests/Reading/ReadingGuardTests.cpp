@@ -72,6 +72,9 @@ TEST_F(ReadingGuardTest, UnfinishedReadingsOfAnOldLog)
         {"* /d\n+/e\nx\n\n+ /f", {"/f"}},
         {"+ /with space/and, comma/été.pdf\n", {"/with space/and, comma/été.pdf"}},
         {"+ /a\xff\n", {}},
+        // A path holding a line break is written escaped; lines of the plain form are taken as they stand.
+        {"+% /two%0Alines%0D.pdf\n+% /50%25.pdf\n-% /50%25.pdf\n", {"/two\nlines\r.pdf"}},
+        {"+ /50%25 off.pdf\n", {"/50%25 off.pdf"}},
     };
     for (const auto &c : cases) {
         folder.write(QString::fromLatin1(ReadingGuard::logName), c.log);
@@ -109,6 +112,27 @@ TEST_F(ReadingGuardTest, OverlappingReadingsKeepTheLogInStep)
     auto again = guard.reading(file("/c.pdf"), []() -> QCoro::Task<> { co_return; });
     test::await(std::move(again));
     EXPECT_EQ(logText(), QByteArray());
+}
+
+TEST_F(ReadingGuardTest, PathWithALineBreakStaysOnePath)
+{
+    ReadingGuard guard(logUrl(), {});
+    Gate first, second;
+    const FileUrl odd = FileUrl::fromPath(u"/Downloads/report\n/home/ann/notes.txt\r"_s);
+    auto a = guard.reading(odd, heldAt(first, 1));
+    auto b = guard.reading(file("/b.pdf"), heldAt(second, 2));
+    first.open();
+    // A run that ended now would leave the one path behind, and never a part of it as another file's.
+    EXPECT_EQ(ReadingGuard::unfinished(logUrl()), QSet<QString>{"/b.pdf"});
+    EXPECT_EQ(logText(), "+% /Downloads/report%0A/home/ann/notes.txt%0D\n+ /b.pdf\n-% "
+                         "/Downloads/report%0A/home/ann/notes.txt%0D\n");
+    auto again = guard.reading(odd, heldAt(first, 3));
+    EXPECT_EQ(ReadingGuard::unfinished(logUrl()), (QSet<QString>{odd.path(), "/b.pdf"}));
+    first.open();
+    second.open();
+    EXPECT_EQ(test::await(std::move(a)), 1);
+    EXPECT_EQ(test::await(std::move(b)), 2);
+    EXPECT_EQ(test::await(std::move(again)), 3);
 }
 
 TEST_F(ReadingGuardTest, FailingBodyEndsItsReadingAndPassesTheError)

@@ -25,13 +25,15 @@ struct PdfPage
     QList<PdfText> texts;
     double width = 612;
     double height = 792;
+    QByteArray operators{}; // raw content-stream operators, drawn after the texts
 };
 
 struct PdfOptions
 {
-    QString title;                          // the document information's title, when not empty
+    QString title;                          // the document information's title, when not empty: one byte a character
     std::optional<int> claimedPageCount;    // a page count in the page tree that differs from its pages
     std::optional<QByteArray> userPassword; // encrypted (RC4, 40 bits) so that this password opens it
+    qint64 at = 0;                          // where the document starts in its file, for its offsets
 };
 
 namespace detail {
@@ -121,6 +123,7 @@ inline QByteArray samplePdf(const QList<PdfPage> &pages, const PdfOptions &optio
             stream += "BT /F1 " + QByteArray::number(line.size) + " Tf " + QByteArray::number(line.x) + ' ' +
                       QByteArray::number(line.y) + " Td (" + detail::escaped(line.text) + ") Tj ET\n";
         }
+        stream += page.operators;
         const int contentNumber = firstPage + 2 * i + 1;
         if (encryption)
             stream = encryption->forObject(contentNumber, stream);
@@ -137,14 +140,14 @@ inline QByteArray samplePdf(const QList<PdfPage> &pages, const PdfOptions &optio
     }
 
     QByteArray pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-    QList<qsizetype> offsets;
+    QList<qint64> offsets;
     for (qsizetype i = 0; i < objects.size(); ++i) {
-        offsets.append(pdf.size());
+        offsets.append(options.at + pdf.size());
         pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
     }
-    const qsizetype xref = pdf.size();
+    const qint64 xref = options.at + pdf.size();
     pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype offset : offsets)
+    for (const qint64 offset : offsets)
         pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
     pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R /Info " +
            QByteArray::number(info) + " 0 R";

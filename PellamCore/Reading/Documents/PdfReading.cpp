@@ -4,19 +4,27 @@
 #include "Async/Async.h"
 #include "Foundation/Logging.h"
 #include "Foundation/UnicodeText.h"
+#include "Platform/FileDescriptor.h"
 #include "Reading/Pictures/Eyes.h"
 #include "Reading/Pictures/PaperPictures.h"
 
-#include <QFile>
 #include <poppler-document.h>
 #include <poppler-global.h>
 #include <poppler-page-renderer.h>
 #include <poppler-page.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -32,10 +40,45 @@ constexpr qsizetype scannedAtMost = 19; // characters of a text layer that count
 constexpr int scannedPagesRead = 2;
 constexpr qsizetype coverSheetBelow = 250;
 constexpr double pictureSide = 1800; // points
+// Of a larger file only the start is read: memory stays bounded, and so does poppler's search through a damaged
+// file (an unfinished download has no end to find).
+constexpr qsizetype snapshotBytes = qsizetype(64) << 20;
+constexpr qsizetype snapshotChunk = qsizetype(4) << 20; // the context is asked between chunks
+// Words touch when the space between them is at most this part of the type size, and stand far apart beyond this.
+constexpr double touchingGap = 0.15;
+constexpr double largeGap = 1.2;
+constexpr double sameSize = 0.05; // sizes this part apart or closer are one size
 
 QString fromPoppler(const poppler::ustring &text)
 {
     return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
+}
+
+// PDFDocEncoding from 0x18 to 0x1F and from 0x80 to 0xA0, where it differs from Latin-1; 0x9F has no character.
+constexpr std::array<char16_t, 8> pdfDocLow{0x02D8, 0x02C7, 0x02C6, 0x02D9, 0x02DD, 0x02DB, 0x02DA, 0x02DC};
+constexpr std::array<char16_t, 33> pdfDocHigh{0x2022, 0x2020, 0x2021, 0x2026, 0x2014, 0x2013, 0x0192, 0x2044, 0x2039,
+                                              0x203A, 0x2212, 0x2030, 0x201E, 0x201C, 0x201D, 0x2018, 0x2019, 0x201A,
+                                              0x2122, 0xFB01, 0xFB02, 0x0141, 0x0152, 0x0160, 0x0178, 0x017D, 0x0131,
+                                              0x0142, 0x0153, 0x0161, 0x017E, 0x009F, 0x20AC};
+
+// A text string of the document information. Poppler decodes UTF-16 that starts with its byte-order mark and hands
+// on any other string a byte a character. Such a string is UTF-8 after its own mark, else PDFDocEncoding. A UTF-16
+// string of Latin-1 letters only can't be told from bytes; PDFDocEncoding leaves all but its no-break spaces alone.
+QString fromTextString(const poppler::ustring &text)
+{
+    QString decoded = fromPoppler(text);
+    if (std::any_of(decoded.cbegin(), decoded.cend(), [](QChar unit) { return unit.unicode() > 0xFF; }))
+        return decoded;
+    if (decoded.startsWith(u"\u00EF\u00BB\u00BF"))
+        return QString::fromUtf8(decoded.sliced(3).toLatin1());
+    for (QChar &unit : decoded) {
+        const char16_t byte = unit.unicode();
+        if (byte >= 0x18 && byte <= 0x1F)
+            unit = QChar(pdfDocLow[byte - 0x18]);
+        else if (byte >= 0x80 && byte <= 0xA0)
+            unit = QChar(pdfDocHigh[byte - 0x80]);
+    }
+    return decoded;
 }
 
 // Poppler reports every damaged object on standard error; a damaged file is an ordinary case for a reader.
@@ -45,13 +88,64 @@ void silencePoppler()
     std::call_once(once, [] { poppler::set_debug_error_function([](const std::string &, void *) {}, nullptr); });
 }
 
-std::shared_ptr<poppler::document> openDocument(const FileUrl &url)
+// The bytes of the file as it was when opened, at most snapshotBytes. Nothing for a file that isn't there, is no
+// regular file (a pipe or a device put in its place must not hold the reader up) or is a link, nor when the context
+// is cancelled between two chunks. Never mapped: a file that shrinks meanwhile just gives fewer bytes.
+std::optional<QByteArray> snapshot(const FileUrl &url, const OperationContext &context)
+{
+    const FileDescriptor file(::open(url.nativePath().constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status = {};
+    if (!file || ::fstat(file.get(), &status) != 0) {
+        const int error = errno;
+        qCWarning(logReading) << "PDF" << url.path() << "not read: it would not open:" << std::strerror(error);
+        return std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        qCWarning(logReading) << "PDF" << url.path() << "not read: it is no regular file";
+        return std::nullopt;
+    }
+    QByteArray bytes(qsizetype(std::min<qint64>(status.st_size, snapshotBytes)), Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < bytes.size()) {
+        const size_t wanted = size_t(std::min(snapshotChunk, bytes.size() - filled));
+        const ssize_t got = ::pread(file.get(), bytes.data() + filled, wanted, off_t(filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            qCWarning(logReading) << "PDF" << url.path() << "not read:" << std::strerror(error);
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        filled += got;
+        if (filled < bytes.size() && context.isCancelled())
+            return std::nullopt;
+    }
+    bytes.truncate(filled);
+    return bytes;
+}
+
+// A document and the bytes poppler reads it from in place, which are made first and so outlive it.
+struct OpenedPdf
+{
+    QByteArray bytes;
+    std::unique_ptr<poppler::document> document;
+};
+
+std::shared_ptr<OpenedPdf> openDocument(const FileUrl &url, const OperationContext &context)
 {
     silencePoppler();
-    std::shared_ptr<poppler::document> document(poppler::document::load_from_file(url.nativePath().toStdString()));
-    if (!document)
+    std::optional<QByteArray> bytes = snapshot(url, context);
+    if (!bytes)
+        return nullptr;
+    auto opened = std::make_shared<OpenedPdf>(OpenedPdf{std::move(*bytes), nullptr});
+    opened->document.reset(poppler::document::load_from_raw_data(opened->bytes.constData(), int(opened->bytes.size())));
+    if (!opened->document) {
         qCWarning(logReading) << "PDF" << url.path() << "not read: poppler can't open it as a PDF";
-    return document;
+        return nullptr;
+    }
+    return opened;
 }
 
 std::unique_ptr<poppler::page> pageAt(const poppler::document &document, int index)
@@ -61,15 +155,80 @@ std::unique_ptr<poppler::page> pageAt(const poppler::document &document, int ind
     return std::unique_ptr<poppler::page>(document.create_page(index));
 }
 
-QString pageText(const poppler::page &page)
+// The page laid out into words in reading order, with their type sizes when `withSizes`.
+std::vector<poppler::text_box> wordsOf(const poppler::page &page, bool withSizes)
 {
-    return fromPoppler(page.text(poppler::rectf(), poppler::page::non_raw_non_physical_layout));
+    return page.text_list(withSizes ? poppler::page::text_list_include_font : 0);
+}
+
+double typeSize(const poppler::text_box &word)
+{
+    return word.has_font_info() ? word.get_font_size() : 0;
+}
+
+// The space from the end of `word` to the start of `next`; nothing when they don't share a baseline.
+std::optional<double> gapBetween(const poppler::text_box &word, const poppler::text_box &next)
+{
+    const poppler::rectf bounds = word.bbox();
+    const poppler::rectf after = next.bbox();
+    const double tolerance = std::max(bounds.height(), after.height()) / 2;
+    if (std::abs(bounds.bottom() - after.bottom()) > tolerance)
+        return std::nullopt;
+    return after.x() - bounds.right();
+}
+
+// Poppler ends a line after the last word, which has no space after it. A word without one that `next` touches on
+// its baseline is cut by a change of font and goes on.
+bool touches(const poppler::text_box &word, const poppler::text_box &next)
+{
+    const std::optional<double> gap = gapBetween(word, next);
+    const double reach = touchingGap * word.bbox().height();
+    return !word.has_space_after() && gap && *gap >= -reach && *gap <= reach;
+}
+
+// The words joined as poppler lays out its lines, each line ended by a line feed.
+QString pageText(const std::vector<poppler::text_box> &words)
+{
+    QString text;
+    for (size_t k = 0; k < words.size(); ++k) {
+        text += fromPoppler(words[k].text());
+        if (k + 1 == words.size())
+            text += u'\n';
+        else if (!touches(words[k], words[k + 1]))
+            text += words[k].has_space_after() ? u' ' : u'\n';
+    }
+    return text;
+}
+
+// A line of type ends where poppler ends the line, and also at a large gap or a change of size: a logo letter or a
+// block beside a title is no part of it.
+bool sameTypedLine(const poppler::text_box &word, const poppler::text_box &next)
+{
+    if (!word.has_space_after() && !touches(word, next))
+        return false;
+    const double size = typeSize(word);
+    const double em = size > 0 ? size : word.bbox().height();
+    const std::optional<double> gap = gapBetween(word, next);
+    return gap && *gap <= largeGap * em && std::abs(typeSize(next) - size) <= sameSize * std::max(size, typeSize(next));
+}
+
+QList<TextReading::TypedLine> typedLines(const std::vector<poppler::text_box> &words)
+{
+    QList<TextReading::TypedLine> lines;
+    for (size_t k = 0; k < words.size(); ++k) {
+        const QString word = fromPoppler(words[k].text());
+        if (k > 0 && sameTypedLine(words[k - 1], words[k]))
+            lines.last().text += (words[k - 1].has_space_after() ? u" "_s : QString()) + word;
+        else
+            lines.append({word, typeSize(words[k])});
+    }
+    return lines;
 }
 
 // What the first, blocking half of a reading found.
 struct TextLayer
 {
-    std::shared_ptr<poppler::document> document;
+    std::shared_ptr<OpenedPdf> pdf;
     FileContent content;
     QString text;
     bool hasText = false;
@@ -78,15 +237,8 @@ struct TextLayer
 // The page count a locked document's page tree states. Poppler can't count the pages of a document it could not
 // unlock, but dictionaries are not encrypted: the largest "/Count" of a dictionary of "/Type /Pages" is the root's.
 // Nothing when the tree sits in a (then encrypted) object stream.
-std::optional<int> statedPageCount(const QString &path)
+std::optional<int> statedPageCount(QByteArrayView bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    uchar *mapped = file.map(0, file.size());
-    if (!mapped)
-        return std::nullopt;
-    const QByteArrayView bytes(reinterpret_cast<const char *>(mapped), file.size());
     const auto isPagesType = [](QByteArrayView around) {
         for (qsizetype at = around.indexOf("/Pages"); at >= 0; at = around.indexOf("/Pages", at + 1)) {
             const qsizetype after = at + 6;
@@ -111,32 +263,37 @@ std::optional<int> statedPageCount(const QString &path)
             isPagesType(bytes.sliced(from, std::min(bytes.size(), at + 200) - from)))
             largest = count;
     }
-    file.unmap(mapped);
     return largest;
 }
 
 // Steps up to the text layer, on one thread: page count, lock, title, the first pages' text, the last page's end,
-// the first page's headings.
-void readTextLayer(poppler::document &document, const QString &path, const OperationContext &context, TextLayer &layer)
+// the first page's headings. The first page is laid out once, for its text and its headings both.
+void readTextLayer(OpenedPdf &pdf, const OperationContext &context, TextLayer &layer)
 {
+    poppler::document &document = *pdf.document;
     FileContent &content = layer.content;
     // unlock() answers whether the document is still locked. A locked document knows no pages: asking crashes.
     if (document.is_locked() && document.unlock(std::string(), std::string())) {
-        content.pageCount = statedPageCount(path);
+        content.pageCount = statedPageCount(pdf.bytes);
         content.locked = true;
         return;
     }
     const int count = document.pages();
     content.pageCount = count;
-    if (const QString title = fromPoppler(document.info_key("Title")); !title.isEmpty())
+    if (const QString title = fromTextString(document.info_key("Title")); !title.isEmpty())
         content.documentTitle = cleanDocumentTitle(title);
 
     QString text;
+    QList<TextReading::TypedLine> firstLines;
     for (int index = 0; index < std::min(count, textPages) && !context.isCancelled(); ++index) {
         if (graphemeCount(text) > textRoom)
             continue;
-        if (const auto page = pageAt(document, index))
-            text += pageText(*page);
+        if (const auto page = pageAt(document, index)) {
+            const std::vector<poppler::text_box> words = wordsOf(*page, index == 0);
+            text += pageText(words);
+            if (index == 0)
+                firstLines = typedLines(words);
+        }
         text += u'\n';
     }
     if (context.isCancelled()) {
@@ -145,13 +302,12 @@ void readTextLayer(poppler::document &document, const QString &path, const Opera
     }
     if (count >= 4) {
         if (const auto last = pageAt(document, count - 1)) {
-            const QString lastText = pageText(*last);
+            const QString lastText = pageText(wordsOf(*last, false));
             if (!lastText.isEmpty())
                 text = leadingGraphemes(text, headKept) + u'\n' + trailingGraphemes(lastText, tailKept);
         }
     }
-    if (const auto first = pageAt(document, 0))
-        content.headings = headings(*first);
+    content.headings = TextReading::headings(firstLines);
     layer.hasText = graphemeCount(text.trimmed()) > scannedAtMost;
     layer.text = std::move(text);
 }
@@ -169,8 +325,7 @@ bool isCoverSheet(const QString &firstPageText)
 //  2. A page that gives no reading is noted as missed; a drawn page 0 that was read gives the headings and the
 //     page kind.
 //  3. `wordsMissed` is set when a page was missed and no text came at all, so the reading is tried again later.
-QCoro::Task<FileContent> readScannedPages(std::shared_ptr<poppler::document> document, FileContent content,
-                                          OperationContext context)
+QCoro::Task<FileContent> readScannedPages(std::shared_ptr<OpenedPdf> pdf, FileContent content, OperationContext context)
 {
     content.scanned = true;
     QString text;
@@ -180,8 +335,8 @@ QCoro::Task<FileContent> readScannedPages(std::shared_ptr<poppler::document> doc
     for (int index = 0; index < std::min(count, scannedPagesRead); ++index) {
         if (context.isCancelled() || (index == 1 && !isCoverSheet(firstPageText)))
             break;
-        const QImage picture = co_await onParserPool([document, index] {
-            const auto page = pageAt(*document, index);
+        const QImage picture = co_await onParserPool([pdf, index] {
+            const auto page = pageAt(*pdf->document, index);
             return page ? pagePicture(*page) : QImage();
         });
         if (picture.isNull())
@@ -231,12 +386,12 @@ QCoro::Task<FileContent> readPDF(FileUrl url, OperationContext context)
 {
     TextLayer layer = co_await onParserPool([url, context] {
         TextLayer read;
-        read.document = openDocument(url);
-        if (read.document)
-            readTextLayer(*read.document, url.path(), context, read);
+        read.pdf = openDocument(url, context);
+        if (read.pdf)
+            readTextLayer(*read.pdf, context, read);
         return read;
     });
-    if (!layer.document || layer.content.locked.value_or(false))
+    if (!layer.pdf || layer.content.locked.value_or(false))
         co_return layer.content;
 
     // A reading given up on keeps the text it has: too little of it says nothing about a scan.
@@ -245,7 +400,7 @@ QCoro::Task<FileContent> readPDF(FileUrl url, OperationContext context)
         layer.content.text = TextReading::pellam(layer.text);
         co_return layer.content;
     }
-    FileContent content = co_await readScannedPages(layer.document, std::move(layer.content), context);
+    FileContent content = co_await readScannedPages(layer.pdf, std::move(layer.content), context);
     content.text = TextReading::pellam(content.text);
     co_return content;
 }
@@ -279,28 +434,7 @@ std::optional<QString> cleanDocumentTitle(const QString &title)
 
 QList<TextReading::TypedLine> typedLines(const poppler::page &page)
 {
-    // Words come in reading order; a word that does not sit on the previous word's line, or starts left of it,
-    // begins a new line.
-    QList<TextReading::TypedLine> lines;
-    std::optional<poppler::rectf> previous;
-    for (const poppler::text_box &box : page.text_list(poppler::page::text_list_include_font)) {
-        const poppler::rectf bounds = box.bbox();
-        const QString word = fromPoppler(box.text());
-        bool sameLine = false;
-        if (previous) {
-            const double centre = bounds.y() + bounds.height() / 2;
-            const double previousCentre = previous->y() + previous->height() / 2;
-            const double tolerance = std::max(bounds.height(), previous->height()) / 2;
-            sameLine = std::abs(centre - previousCentre) <= tolerance && bounds.x() >= previous->x();
-        }
-        if (sameLine && !lines.isEmpty()) {
-            lines.last().text += u' ' + word;
-        } else {
-            lines.append({word, box.has_font_info() ? box.get_font_size() : 0});
-        }
-        previous = bounds;
-    }
-    return lines;
+    return typedLines(wordsOf(page, true));
 }
 
 QStringList headings(const poppler::page &page)

@@ -20,10 +20,12 @@ namespace pellam::PdfReading {
 
 // One PDF file as content: `pageCount`, `locked`, `documentTitle`, `headings`, `text`, and for a PDF whose pages
 // carry (almost) no text `scanned`, the reading of up to two page pictures, `pageKind` and `wordsMissed`. Only the
-// first three pages and the end of the last are read, whatever the page count. Never fails: a file that is no
-// readable PDF gives an empty record (and one line in logReading), a locked one `pageCount` and `locked` only. A
-// cancelled context stops at the next page: the record then holds the pages read so far and is never a scanned one.
-// Await it on any thread with an event loop; poppler opens, reads and draws the document on the parser pool.
+// first three pages and the end of the last are read, whatever the page count. Poppler reads a copy of the file's
+// bytes as they were when it was opened, at most its first 64 MiB. Never fails: a file that is no readable PDF, a
+// link, a pipe or a device gives an empty record (and one line in logReading), a locked one `pageCount` and `locked`
+// only. A cancelled context stops at the next page, or before poppler starts when the copy isn't whole yet: the
+// record then holds the pages read so far and is never a scanned one. Await it on any thread with an event loop;
+// the file is read, and poppler opens, reads and draws the document, on the parser pool.
 QCoro::Task<FileContent> readPDF(FileUrl url, OperationContext context);
 
 // A document's own title made fit for a name: office prefixes and document extensions dropped, underscores made
@@ -31,7 +33,8 @@ QCoro::Task<FileContent> readPDF(FileUrl url, OperationContext context);
 // longer than 119 characters.
 std::optional<QString> cleanDocumentTitle(const QString &title);
 
-// The lines of a page in reading order, each with the type size of its first word.
+// The lines of type of a page in reading order, each with its type size. A line ends where poppler ends it, at a gap
+// wider than 1.2 times its type size, and where the size changes.
 QList<TextReading::TypedLine> typedLines(const poppler::page &page);
 
 // The large-type lines near the top of a page, at most 4.

@@ -1,5 +1,9 @@
-// Tests of PDF reading: text layer, last page, title, headings, lock, scanned pages and damaged files.
+// Tests of PDF reading: text layer, last page, title, headings, lock, scanned pages, damaged and hostile files.
+#include "Async/WithTimeout.h"
+#include "Files/FileInspector.h"
 #include "Foundation/UnicodeText.h"
+#include "Reading/ContentCache.h"
+#include "Reading/ContentReader.h"
 #include "Reading/Documents/PdfReading.h"
 #include "Reading/Pictures/Eyes.h"
 #include "Support/AsyncTest.h"
@@ -9,8 +13,13 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <poppler-document.h>
+#include <poppler-global.h>
 #include <poppler-page.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <atomic>
 #include <chrono>
 #include <memory>
 
@@ -37,6 +46,25 @@ PdfOptions titled(const QString &title, std::optional<QByteArray> password = std
 PdfPage linePage(const QString &text)
 {
     return PdfPage{{PdfText{text}}};
+}
+
+std::unique_ptr<poppler::page> firstPage(const poppler::document &document)
+{
+    return std::unique_ptr<poppler::page>(document.create_page(0));
+}
+
+// Writes other bytes of the same length over a file and gives it back its modification time, so that only a
+// reading from the cache still shows what the file held before.
+void overwriteKeepingStamp(const QString &path, char byte)
+{
+    struct stat before = {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(qsizetype(before.st_size), byte));
+    file.close();
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 
 } // namespace
@@ -147,7 +175,7 @@ TEST(PdfReading, TypedLinesFollowThePagesLines)
     const QString path = folder.write("lines.pdf", samplePdf({page}));
     const std::unique_ptr<poppler::document> document(poppler::document::load_from_file(path.toStdString()));
     ASSERT_TRUE(document);
-    const std::unique_ptr<poppler::page> first(document->create_page(0));
+    const std::unique_ptr<poppler::page> first = firstPage(*document);
     ASSERT_TRUE(first);
     const QList<TextReading::TypedLine> lines = PdfReading::typedLines(*first);
     ASSERT_EQ(lines.size(), 3);
@@ -162,6 +190,77 @@ TEST(PdfReading, TypedLinesFollowThePagesLines)
     EXPECT_LE(portrait.height(), 1800);
     EXPECT_GE(portrait.height(), 1790);
     EXPECT_NEAR(double(portrait.width()) / portrait.height(), 612.0 / 792.0, 0.01);
+}
+
+TEST(PdfReading, LinesEndWherePopplerEndsThem)
+{
+    struct Case
+    {
+        const char *name;
+        QList<PdfText> texts;
+        QList<TextReading::TypedLine> lines;
+    };
+    const Case cases[] = {
+        // A logo letter on the baseline of the large title beside it.
+        {"logo",
+         {{u"N"_s, 12, 72, 700}, {u"INVOICE"_s, 26, 90, 700}, {u"Invoice number 1234 dated 2 May"_s, 12, 72, 650}},
+         {{u"N"_s, 12}, {u"INVOICE"_s, 26}, {u"Invoice number 1234 dated 2 May"_s, 12}}},
+        // Two blocks of a ticket's head on one baseline.
+        {"blocks",
+         {{u"SkyBridge Airlines"_s, 14, 72, 740},
+          {u"BOARDING PASS"_s, 14, 220, 740},
+          {u"Passenger Ann Example seat 12A"_s, 10, 72, 700}},
+         {{u"SkyBridge Airlines"_s, 14}, {u"BOARDING PASS"_s, 14}, {u"Passenger Ann Example seat 12A"_s, 10}}},
+        // A label and its value set far apart in one run of text.
+        {"gap", {{u"Total:     12.50"_s, 10, 72, 700}}, {{u"Total:"_s, 10}, {u"12.50"_s, 10}}},
+        // Ordinary and wide word spacing keep a line whole.
+        {"spacing", {{u"Monthly  statement  for"_s, 10, 72, 700}}, {{u"Monthly statement for"_s, 10}}},
+    };
+    const TempFolder folder;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.write(QString::fromLatin1(c.name) + u".pdf"_s, samplePdf({PdfPage{c.texts}}));
+        const std::unique_ptr<poppler::document> document(poppler::document::load_from_file(path.toStdString()));
+        ASSERT_TRUE(document);
+        const std::unique_ptr<poppler::page> first = firstPage(*document);
+        ASSERT_TRUE(first);
+        const QList<TextReading::TypedLine> lines = PdfReading::typedLines(*first);
+        ASSERT_EQ(lines.size(), c.lines.size());
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            EXPECT_EQ(lines.at(k).text, c.lines.at(k).text) << k;
+            EXPECT_NEAR(lines.at(k).size, c.lines.at(k).size, 0.5) << k;
+        }
+    }
+
+    // The title beside the logo letter is the page's heading.
+    PdfPage invoice{cases[0].texts};
+    invoice.texts.append({{u"Due on receipt"_s, 12, 72, 634}, {u"Thank you for your order"_s, 12, 72, 618}});
+    EXPECT_EQ(readPdf(folder, "invoice.pdf", samplePdf({invoice})).headings, QStringList{u"INVOICE"_s});
+}
+
+TEST(PdfReading, FirstPageIsLaidOutOnce)
+{
+    const TempFolder folder;
+    // The reader silences poppler once, at its first reading; the count starts after it.
+    readPdf(folder, "first.pdf", samplePdf({linePage(u"The reader's first document"_s)}));
+    std::atomic<int> reports = 0;
+    poppler::set_debug_error_function(
+        [](const std::string &message, void *closure) {
+            // Poppler reports the unknown operator each time it goes through the page.
+            if (message.find("Zz") != std::string::npos)
+                ++*static_cast<std::atomic<int> *>(closure);
+        },
+        &reports);
+    PdfPage page;
+    page.texts = {{u"Quarterly Report"_s, 24, 72, 740},
+                  {u"Sales rose in every region"_s, 10, 72, 700},
+                  {u"Costs stayed where they were"_s, 10, 72, 688}};
+    page.operators = "Zz\n";
+    const FileContent content = readPdf(folder, "report.pdf", samplePdf({page}));
+    poppler::set_debug_error_function([](const std::string &, void *) {}, nullptr);
+    EXPECT_EQ(content.text, u"Quarterly Report\nSales rose in every region\nCosts stayed where they were"_s);
+    EXPECT_EQ(content.headings, QStringList{u"Quarterly Report"_s});
+    EXPECT_EQ(reports, 1);
 }
 
 TEST(PdfReading, LockedAndEncryptedDocuments)
@@ -216,6 +315,34 @@ TEST(PdfReading, DamagedFilesGiveEmptyOrPartialReadings)
         readPdf(folder, "huge.pdf", samplePdf({linePage(u"The only real page of text"_s)}, billion));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_FALSE(huge.locked);
+}
+
+TEST(PdfReading, TitlesWithoutAByteOrderMarkArePdfDocEncoded)
+{
+    struct Case
+    {
+        QByteArray stored;
+        QString title;
+    };
+    const Case cases[] = {
+        {"Minutes \x84 March", u"Minutes \u2014 March"_s},
+        {"Price list \xA0 2024", u"Price list \u20AC 2024"_s},
+        {"\x8DQuoted\x8E and \x8Fsingle\x90", u"\u201CQuoted\u201D and \u2018single\u2019"_s},
+        {"\x80 Agenda \x85 draft", u"\u2022 Agenda \u2013 draft"_s},
+        {"Brand\x92 guide", u"Brand\u2122 guide"_s},
+        {"\x93nancial o\x94ow", u"\uFB01nancial o\uFB02ow"_s},
+        {"Caf\xE9 menu", u"Caf\u00E9 menu"_s},
+        {QByteArray::fromHex("FEFF005300E90020201400200032003000320034"), u"S\u00E9 \u2014 2024"_s},
+        {"\xEF\xBB\xBF"
+         "Caf\xC3\xA9 \xE2\x80\x94 menu",
+         u"Caf\u00E9 \u2014 menu"_s},
+    };
+    const TempFolder folder;
+    for (const Case &c : cases) {
+        const PdfOptions options = titled(QString::fromLatin1(c.stored));
+        const QByteArray pdf = samplePdf({linePage(u"A document with a title of its own"_s)}, options);
+        EXPECT_EQ(readPdf(folder, "titled.pdf", pdf).documentTitle, c.title) << c.stored.toHex().toStdString();
+    }
 }
 
 TEST(PdfReading, CleanDocumentTitle)
@@ -285,4 +412,75 @@ TEST(PdfReading, ReadingMeasuresUsedForPages)
         EXPECT_EQ(Eyes::Reading::looksLikeLabel(c.line), c.label) << c.line.toStdString();
         EXPECT_EQ(Eyes::Reading::looksLikeValue(c.line), c.value) << c.line.toStdString();
     }
+}
+
+namespace {
+
+class PdfReadingThroughCache : public testing::Test
+{
+protected:
+    void SetUp() override { ContentCache::shared().use(FileUrl::fromPath(caches.filePath(u"content-cache.plist"_s))); }
+    void TearDown() override { ContentCache::shared().use(std::nullopt); }
+
+    const TempFolder folder;
+    const TempFolder caches;
+};
+
+} // namespace
+
+TEST_F(PdfReadingThroughCache, ScannedReadingIsKeptLikeAnyOther)
+{
+    const QString path = folder.write("scan.pdf", samplePdf({PdfPage{}, PdfPage{}}));
+    const FileFacts facts = FileInspector::facts(FileUrl::fromPath(path));
+    const FileContent first = test::await(ContentReader::read(facts, {}));
+    EXPECT_TRUE(first.scanned);
+    EXPECT_TRUE(first.wordsMissed);
+    EXPECT_EQ(first.pageCount, 2);
+
+    // With the file's bytes gone, only the kept reading still shows its pages: it is not drawn again.
+    overwriteKeepingStamp(path, ' ');
+    const FileContent again = test::await(ContentReader::read(facts, {}));
+    EXPECT_TRUE(again.scanned);
+    EXPECT_TRUE(again.wordsMissed);
+    EXPECT_EQ(again.pageCount, 2);
+
+    // The deeper reading still reads a reading that missed words afresh.
+    EXPECT_FALSE(test::await(ContentReader::deepen(again, facts, {})).pageCount);
+}
+
+TEST(PdfReading, OnlyRegularFilesAreOpened)
+{
+    const TempFolder folder;
+    const QString pdf = folder.write("real.pdf", samplePdf({linePage(u"A real document with enough words"_s)}));
+    const QString pipe = folder.filePath(u"pipe.pdf"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString link = folder.filePath(u"link.pdf"_s);
+    ASSERT_TRUE(QFile::link(pdf, link));
+    // A pipe put where a file was, a link, a device: none is opened as a document, and none holds the reader up.
+    for (const QString &path : {pipe, link, u"/dev/zero"_s}) {
+        SCOPED_TRACE(path.toStdString());
+        const FileUrl url = FileUrl::fromPath(path);
+        FileContent content;
+        EXPECT_NO_THROW(
+            content = test::await(withTimeout(10.0, [url](CancelToken) { return PdfReading::readPDF(url, {}); })));
+        EXPECT_FALSE(content.pageCount);
+        EXPECT_TRUE(content.isEmpty());
+    }
+}
+
+TEST(PdfReading, OnlyTheStartOfALargeFileIsRead)
+{
+    // An unfinished download (sparse, so the test stays cheap) whose end already holds a whole other document.
+    // Poppler goes by the end it finds, and searches a file without one through to its last byte.
+    const TempFolder folder;
+    const QString path = folder.write("download.pdf", samplePdf({textPage(u"part"_s, 20)}));
+    PdfOptions atTheEnd;
+    atTheEnd.at = qint64(1) << 30;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(atTheEnd.at));
+    ASSERT_GT(file.write(samplePdf({linePage(u"The document at the end"_s)}, atTheEnd)), 0);
+    file.close();
+    const FileContent content = test::await(PdfReading::readPDF(FileUrl::fromPath(path), {}));
+    EXPECT_EQ(content.pageCount, 1);
+    EXPECT_TRUE(content.text.startsWith(u"part 0 word"_s)) << content.text.left(80).toStdString();
 }
