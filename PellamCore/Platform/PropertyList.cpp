@@ -441,6 +441,27 @@ private:
     std::vector<double> m_dates;
 };
 
+// libplist parses XML property lists recursively too: a hostile nesting would end the program.
+bool nestsTooDeeply(QByteArrayView xml)
+{
+    int depth = 0;
+    qsizetype close = -2; // the first ">" after the tag looked at; -1 once none is left
+    for (qsizetype at = xml.indexOf('<'); at >= 0; at = xml.indexOf('<', at + 1)) {
+        const QByteArrayView tag = xml.sliced(at + 1, std::min<qsizetype>(7, xml.size() - at - 1));
+        if (tag.startsWith("array") || tag.startsWith("dict")) {
+            if (close != -1 && close < at)
+                close = xml.indexOf('>', at);
+            if (close > 0 && xml.at(close - 1) == '/')
+                continue;
+            if (++depth > deepestNesting)
+                return true;
+        } else if (tag.startsWith("/array") || tag.startsWith("/dict")) {
+            --depth;
+        }
+    }
+    return false;
+}
+
 QVariant fromJson(const QJsonValue &value, bool isDate, const QSet<QString> &dateKeys)
 {
     switch (value.type()) {
@@ -538,6 +559,25 @@ std::optional<QVariant> decode(QByteArrayView bytes)
         return std::nullopt;
     const Node root(parsed);
     return Decoder(std::move(seconds)).value(root.get());
+}
+
+std::optional<QVariant> decodeXml(QByteArrayView xml)
+{
+    if (xml.size() > qsizetype(std::numeric_limits<uint32_t>::max()) || !xml.trimmed().startsWith("<") ||
+        nestsTooDeeply(xml))
+        return std::nullopt;
+    plist_t parsed = nullptr;
+    plist_from_xml(xml.data(), uint32_t(xml.size()), &parsed);
+    if (!parsed)
+        return std::nullopt;
+    const Node root(parsed);
+    char *binary = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(parsed, &binary, &length);
+    if (!binary)
+        return std::nullopt;
+    const std::unique_ptr<char, decltype(&plist_to_bin_free)> binaryOwner(binary, &plist_to_bin_free);
+    return decode(QByteArrayView(binary, length));
 }
 
 std::optional<QVariant> read(const QString &path)

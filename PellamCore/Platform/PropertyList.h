@@ -24,7 +24,7 @@ namespace pellam::plist {
 // Pure functions: any thread may call them. Failure is an empty result, never an exception.
 
 // Arrays and dictionaries nested deeper than this are refused: libplist parses and writes them recursively, and a
-// hostile nesting would overflow the stack. Readers of XML property lists check their text against it too.
+// hostile nesting would overflow the stack.
 inline constexpr int deepestNesting = 256;
 
 // The tree as a binary property list; nothing when it holds a value with no property-list form (a null or invalid
@@ -35,6 +35,9 @@ std::optional<QByteArray> encode(const QVariant &tree);
 // references out of place, or a tree far larger than the bytes (an object referred to many times). Bytes from
 // outside are safe to pass: the check walks them without recursion, in time linear in the tree it allows.
 std::optional<QVariant> decode(QByteArrayView bytes);
+// The tree of an XML property list, parsed by libplist and then checked and decoded in its binary form, so the
+// rules of decode() hold for it too; nothing when the text isn't one or nests deeper than deepestNesting.
+std::optional<QVariant> decodeXml(QByteArrayView xml);
 
 // The tree stored in the file at `path`; nothing when it can't be read or decoded.
 std::optional<QVariant> read(const QString &path);
