@@ -430,6 +430,12 @@ TEST(PropertyList, XmlNestingIsCountedOutsideCommentsAndOtherMarkup)
     EXPECT_FALSE(plist::decodeXml("<plist>" + deep + "</plist>"));
     EXPECT_LT(timer.elapsed(), 2000);
 
+    // Markup that libplist might read another way than the count is refused, shallow as it is.
+    for (const char *unsure : {"<plist><true a='x'/></plist>", "<plist><true a=x/></plist>",
+                               "<!DOCTYPE plist [ <!ENTITY e \"x\"> ]><plist><true/></plist>",
+                               "<plist><true/><!-- left open", "<plist><true/></plist"})
+        EXPECT_FALSE(plist::decodeXml(unsure)) << unsure;
+
     // What property lists hold reads as before, whatever the nesting of markup that holds no elements.
     const QByteArray everyMarkup = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
