@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace pellam::plist {
 namespace {
 
@@ -27,10 +29,11 @@ namespace {
 // libplist 2.2 holds a date as 32-bit seconds since 2001 in its interface (about 1933 to 2069), while the file
 // holds a big-endian double after the marker byte 0x33. So libplist only ever sees stand-ins:
 // 1. Encoding gives every distinct date an index k and hands libplist the date k seconds; after libplist wrote the
-//    file, each date object (found through the offset table) gets its true seconds in place of k.
+//    file, each date object (found by the shape check below) gets its true seconds in place of k.
 // 2. Decoding copies the bytes, takes each date object's true seconds into a list and writes its index k there;
 //    libplist then reads dates k, which are looked up in the list.
-// A date object is 9 bytes either way, so nothing else in the file moves.
+// A date object is 9 bytes either way, so nothing else in the file moves. Only the date objects of the tree are
+// patched, and only once the check has found that no other object shares their bytes.
 
 constexpr char dateMarker = 0x33;
 constexpr qsizetype headerSize = 8;
@@ -107,37 +110,19 @@ std::optional<Layout> layout(QByteArrayView bytes)
     return found;
 }
 
-// Where the date objects start, each once; nothing when the offset table doesn't hold together.
-std::optional<std::vector<qsizetype>> dateObjects(QByteArrayView bytes, const Layout &layout)
-{
-    std::vector<qsizetype> dates;
-    for (quint64 index = 0; index < layout.count; ++index) {
-        const auto offset = layout.objectAt(bytes, index);
-        if (!offset)
-            return std::nullopt;
-        if (bytes[*offset] == dateMarker) {
-            if (*offset + 9 > layout.table)
-                return std::nullopt;
-            dates.push_back(*offset);
-        }
-    }
-    std::sort(dates.begin(), dates.end());
-    dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
-    return dates;
-}
-
 // The check before libplist parses bytes from outside. libplist 2.2 parses containers recursively (a deep nesting
-// overflows the stack), compares each container with every one above it (quadratic in the depth), and builds an
-// object once per reference to it (a few hundred bytes can stand for billions of nodes or gigabytes of copies).
-// So the tree is walked here first without recursion, and the bytes are refused when containers nest deeper than
-// deepestNesting, a container holds itself, a container or string runs past the objects, a reference points past
-// them, or the tree it stands for is out of proportion to the bytes. Our own files share only equal leaves (keys,
-// small numbers), far below these bounds.
+// overflows the stack), compares each container with every one above it (quadratic in the depth), builds an object
+// once per reference to it (a few hundred bytes can stand for billions of nodes or gigabytes of copies), and ends
+// the whole process when it hands out text holding U+0000. So the tree is walked here first without recursion, and
+// the bytes are refused when containers nest deeper than deepestNesting, a container holds itself, an object runs
+// past the objects or shares bytes with another, a reference points past them, text holds U+0000, or the tree they
+// stand for is out of proportion to the bytes. Our own files share only equal leaves (keys, small numbers), far below
+// these bounds. The walk also finds the date objects, the only ones the date patching may touch.
 class ShapeCheck
 {
 public:
     ShapeCheck(QByteArrayView bytes, const Layout &layout)
-        : m_bytes(bytes), m_layout(layout), m_onPath(size_t(layout.count), false),
+        : m_bytes(bytes), m_layout(layout), m_onPath(size_t(layout.count), false), m_seen(size_t(layout.count), false),
           m_mostNodes(std::clamp(layout.count * nodesPerObject, fewestNodesAllowed, mostNodes)),
           m_mostPayload(std::max(fewestPayloadAllowed, quint64(bytes.size()) * payloadPerByte))
     {}
@@ -159,8 +144,11 @@ public:
             if (!visit(child))
                 return false;
         }
-        return true;
+        return objectsLieApart();
     }
+
+    // Where the date objects of the tree start, each once; complete once passes() said yes.
+    const std::vector<qsizetype> &dates() const { return m_dates; }
 
 private:
     static constexpr quint64 nodesPerObject = 64;
@@ -175,6 +163,16 @@ private:
         qsizetype start = 0; // of its references
         quint64 refs = 0;
         quint64 next = 0;
+    };
+
+    // Where one object's bytes lie, with its references when it is a container and its text or data size.
+    struct Extent
+    {
+        qsizetype start = 0;
+        qsizetype end = 0;
+        qsizetype contents = 0;
+        quint64 refs = 0;
+        quint64 payload = 0;
     };
 
     // The length an object's marker gives (in its low four bits, or as the integer after it when they are all set),
@@ -195,49 +193,123 @@ private:
         return std::pair{bigEndian(m_bytes, at + 2, width), at + 2 + width};
     }
 
+    // The bytes of the object at `at`; nothing when they run past the objects or it is of a kind libplist can't read.
+    std::optional<Extent> extent(qsizetype at) const
+    {
+        const quint8 marker = quint8(m_bytes[at]);
+        const quint8 small = marker & 0x0f;
+        Extent found{at, at + 1, at + 1, 0, 0};
+        switch (marker >> 4) {
+        case 0x0: // null, booleans, fill
+            break;
+        case 0x1: // integers and reals of 2^small bytes
+        case 0x2:
+            if (small > 4)
+                return std::nullopt;
+            found.end += qsizetype(1) << small;
+            break;
+        case 0x3:
+            if (marker != quint8(dateMarker))
+                return std::nullopt;
+            found.end += 8;
+            break;
+        case 0x8: // UIDs of small + 1 bytes
+            found.end += small + 1;
+            break;
+        case 0x4:
+        case 0x5:
+        case 0x6:
+        case 0xA:
+        case 0xC:
+        case 0xD: {
+            const auto contents = length(at);
+            if (!contents || contents->first > quint64(m_layout.table))
+                return std::nullopt;
+            found.contents = contents->second;
+            if (marker >> 4 >= 0xA) {
+                found.refs = contents->first * (marker >> 4 == 0xD ? 2 : 1);
+                found.end = qsizetype(quint64(found.contents) + found.refs * quint64(m_layout.refWidth));
+            } else {
+                found.payload = contents->first * (marker >> 4 == 0x6 ? 2 : 1); // UTF-16 counts code units
+                found.end = qsizetype(quint64(found.contents) + found.payload);
+            }
+            break;
+        }
+        default:
+            return std::nullopt;
+        }
+        if (found.end > m_layout.table)
+            return std::nullopt;
+        return found;
+    }
+
+    bool holdsNul(const Extent &text) const
+    {
+        for (qsizetype at = text.contents; at < text.end; at += 2) {
+            if (m_bytes[at] == 0 && m_bytes[at + 1] == 0)
+                return true;
+        }
+        return false;
+    }
+
+    // Looks at an object the first time the walk meets it.
+    bool firstSight(const Extent &object)
+    {
+        const quint8 kind = quint8(m_bytes[object.start]) >> 4;
+        if (kind == 0x6 && holdsNul(object))
+            return false;
+        if (kind == 0x3)
+            m_dates.push_back(object.start);
+        m_extents.push_back(object);
+        return true;
+    }
+
     bool visit(quint64 index)
     {
         if (index >= m_layout.count || ++m_nodes > m_mostNodes)
             return false;
         const auto at = m_layout.objectAt(m_bytes, index);
-        if (!at)
+        const auto object = at ? extent(*at) : std::nullopt;
+        if (!object)
+            return false;
+        if (!m_seen[size_t(index)]) {
+            m_seen[size_t(index)] = true;
+            if (!firstSight(*object))
+                return false;
+        }
+        m_payload += object->payload;
+        if (m_payload > m_mostPayload)
             return false;
         const quint8 kind = quint8(m_bytes[*at]) >> 4;
-        const quint64 unit = kind == 0x6 ? 2 : 1; // UTF-16 strings count code units
-        switch (kind) {
-        case 0x4:
-        case 0x5:
-        case 0x6: {
-            const auto contents = length(*at);
-            if (!contents || contents->first > quint64(m_layout.table))
-                return false;
-            const quint64 size = contents->first * unit;
-            m_payload += size;
-            return quint64(contents->second) + size <= quint64(m_layout.table) && m_payload <= m_mostPayload;
-        }
-        case 0xA:
-        case 0xC:
-        case 0xD: {
-            const auto contents = length(*at);
-            if (!contents || contents->first > quint64(m_layout.table))
-                return false;
-            const quint64 refs = contents->first * (kind == 0xD ? 2 : 1);
-            if (quint64(contents->second) + refs * quint64(m_layout.refWidth) > quint64(m_layout.table) ||
-                m_onPath[size_t(index)] || m_path.size() >= size_t(deepestNesting))
-                return false;
-            m_onPath[size_t(index)] = true;
-            m_path.push_back({index, contents->second, refs, 0});
+        if (kind < 0xA)
             return true;
+        if (m_onPath[size_t(index)] || m_path.size() >= size_t(deepestNesting))
+            return false;
+        m_onPath[size_t(index)] = true;
+        m_path.push_back({index, object->contents, object->refs, 0});
+        return true;
+    }
+
+    // Objects at the same place are one object; others must not overlap, or patching one would change another.
+    bool objectsLieApart()
+    {
+        std::sort(m_extents.begin(), m_extents.end(),
+                  [](const Extent &a, const Extent &b) { return a.start < b.start; });
+        for (size_t next = 1; next < m_extents.size(); ++next) {
+            const Extent &before = m_extents[next - 1];
+            if (m_extents[next].start != before.start && m_extents[next].start < before.end)
+                return false;
         }
-        default:
-            return true; // libplist checks the bounds of the other objects itself
-        }
+        return true;
     }
 
     QByteArrayView m_bytes;
     const Layout m_layout;
     std::vector<bool> m_onPath; // by object index: a container on the path from the root
+    std::vector<bool> m_seen;   // by object index: met by the walk
     std::vector<Container> m_path;
+    std::vector<Extent> m_extents; // of the objects met, each once
+    std::vector<qsizetype> m_dates;
     quint64 m_nodes = 0;
     quint64 m_payload = 0;
     const quint64 m_mostNodes;
@@ -441,6 +513,121 @@ private:
     std::vector<double> m_dates;
 };
 
+// XML property lists, which libplist parses recursively too: their nesting is counted first, reading the markup the
+// way libplist does. Comments, CDATA sections, processing instructions and declarations hide what they hold, and so
+// does an attribute's value in double quotes. Markup that libplist might read another way than this count (a value
+// in single quotes or none, a declaration with an internal subset or markup inside, markup left open) is refused,
+// so no array or dictionary can slip past the count: a name that starts as theirs counts as an opening, and only
+// their exact closings as closings.
+class XmlNesting
+{
+public:
+    explicit XmlNesting(QByteArrayView xml) : m_xml(xml) {}
+
+    bool fits()
+    {
+        for (qsizetype at = m_xml.indexOf('<'); at >= 0; at = m_xml.indexOf('<', at)) {
+            const QByteArrayView markup = m_xml.sliced(at);
+            std::optional<qsizetype> end;
+            if (markup.startsWith("<!--"))
+                end = past(at + 4, "-->");
+            else if (markup.startsWith("<![CDATA["))
+                end = past(at + 9, "]]>");
+            else if (markup.startsWith("<?"))
+                end = past(at + 2, "?>");
+            else if (markup.startsWith("<!"))
+                end = declarationEnd(at);
+            else
+                end = tagEnd(at);
+            if (!end || m_depth > deepestNesting)
+                return false;
+            at = *end;
+        }
+        return true;
+    }
+
+private:
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    static bool isNameCharacter(char c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+               c == '.' || c == ':' || quint8(c) >= 0x80;
+    }
+
+    static bool opensContainer(QByteArrayView name)
+    {
+        const QLatin1StringView text(name.data(), name.size());
+        return text.startsWith("array"_L1, Qt::CaseInsensitive) || text.startsWith("dict"_L1, Qt::CaseInsensitive);
+    }
+
+    std::optional<qsizetype> past(qsizetype from, QByteArrayView closing) const
+    {
+        const qsizetype found = m_xml.indexOf(closing, from);
+        if (found < 0)
+            return std::nullopt;
+        return found + closing.size();
+    }
+
+    std::optional<qsizetype> declarationEnd(qsizetype at) const
+    {
+        const auto end = past(at + 2, ">");
+        if (!end)
+            return std::nullopt;
+        const QByteArrayView declaration = m_xml.sliced(at + 2, *end - at - 3);
+        if (declaration.contains('[') || declaration.contains('<') || declaration.count('"') % 2 != 0)
+            return std::nullopt;
+        return end;
+    }
+
+    // A start or end tag: its name, then attributes name="value" after white space, then ">" or "/>".
+    std::optional<qsizetype> tagEnd(qsizetype at)
+    {
+        qsizetype next = at + 1;
+        const bool closing = next < m_xml.size() && m_xml[next] == '/';
+        if (closing)
+            ++next;
+        const qsizetype nameStart = next;
+        next = nameEnd(next);
+        const QByteArrayView name = m_xml.sliced(nameStart, next - nameStart);
+        if (name.isEmpty())
+            return std::nullopt;
+        while (next < m_xml.size()) {
+            const bool spaced = isSpace(m_xml[next]);
+            while (next < m_xml.size() && isSpace(m_xml[next]))
+                ++next;
+            const QByteArrayView rest = m_xml.sliced(next);
+            if (rest.startsWith(">") || (!closing && rest.startsWith("/>"))) {
+                if (closing && (name == "array" || name == "dict"))
+                    m_depth = std::max(0, m_depth - 1);
+                else if (!closing && rest.startsWith(">") && opensContainer(name))
+                    ++m_depth;
+                return next + (rest.startsWith(">") ? 1 : 2);
+            }
+            if (closing || !spaced)
+                return std::nullopt;
+            const qsizetype valueStart = nameEnd(next) + 2;
+            if (valueStart == next + 2 || valueStart > m_xml.size() || m_xml.sliced(valueStart - 2, 2) != "=\"")
+                return std::nullopt;
+            const qsizetype valueEnd = m_xml.indexOf('"', valueStart);
+            if (valueEnd < 0)
+                return std::nullopt;
+            next = valueEnd + 1;
+        }
+        return std::nullopt;
+    }
+
+    qsizetype nameEnd(qsizetype from) const
+    {
+        while (from < m_xml.size() && isNameCharacter(m_xml[from]))
+            ++from;
+        return from;
+    }
+
+    QByteArrayView m_xml;
+    int m_depth = 0;
+};
+
 QVariant fromJson(const QJsonValue &value, bool isDate, const QSet<QString> &dateKeys)
 {
     switch (value.type()) {
@@ -503,10 +690,12 @@ std::optional<QByteArray> encode(const QVariant &tree)
     plist_to_bin_free(written);
 
     const auto shape = layout(bytes);
-    const auto dates = shape ? dateObjects(bytes, *shape) : std::nullopt;
-    if (!dates)
+    if (!shape)
         return std::nullopt;
-    for (const qsizetype at : *dates) {
+    ShapeCheck check(bytes, *shape);
+    if (!check.passes())
+        return std::nullopt;
+    for (const qsizetype at : check.dates()) {
         const double standIn = dateSeconds(bytes, at);
         if (standIn < 0 || standIn >= double(encoder.dates().size()))
             return std::nullopt;
@@ -520,15 +709,15 @@ std::optional<QVariant> decode(QByteArrayView bytes)
     if (bytes.size() > qsizetype(std::numeric_limits<uint32_t>::max()))
         return std::nullopt;
     const auto shape = layout(bytes);
-    if (!shape || !ShapeCheck(bytes, *shape).passes())
+    if (!shape)
         return std::nullopt;
-    const auto dates = dateObjects(bytes, *shape);
-    if (!dates)
+    ShapeCheck check(bytes, *shape);
+    if (!check.passes())
         return std::nullopt;
     QByteArray standIns = bytes.toByteArray();
     std::vector<double> seconds;
-    seconds.reserve(dates->size());
-    for (const qsizetype at : *dates) {
+    seconds.reserve(check.dates().size());
+    for (const qsizetype at : check.dates()) {
         seconds.push_back(dateSeconds(bytes, at));
         putDateSeconds(standIns, at, double(seconds.size() - 1));
     }
@@ -538,6 +727,25 @@ std::optional<QVariant> decode(QByteArrayView bytes)
         return std::nullopt;
     const Node root(parsed);
     return Decoder(std::move(seconds)).value(root.get());
+}
+
+std::optional<QVariant> decodeXml(QByteArrayView xml)
+{
+    if (xml.size() > qsizetype(std::numeric_limits<uint32_t>::max()) || !xml.trimmed().startsWith("<") ||
+        !XmlNesting(xml).fits())
+        return std::nullopt;
+    plist_t parsed = nullptr;
+    plist_from_xml(xml.data(), uint32_t(xml.size()), &parsed);
+    if (!parsed)
+        return std::nullopt;
+    const Node root(parsed);
+    char *binary = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(parsed, &binary, &length);
+    if (!binary)
+        return std::nullopt;
+    const std::unique_ptr<char, decltype(&plist_to_bin_free)> binaryOwner(binary, &plist_to_bin_free);
+    return decode(QByteArrayView(binary, length));
 }
 
 std::optional<QVariant> read(const FileUrl &file)

@@ -26,17 +26,22 @@ namespace pellam::plist {
 // Pure functions: any thread may call them. Failure is an empty result, never an exception.
 
 // Arrays and dictionaries nested deeper than this are refused: libplist parses and writes them recursively, and a
-// hostile nesting would overflow the stack. Readers of XML property lists check their text against it too.
+// hostile nesting would overflow the stack.
 inline constexpr int deepestNesting = 256;
 
 // The tree as a binary property list; nothing when it holds a value with no property-list form (a null or invalid
-// value, an invalid date, text with U+0000, another type).
+// value, an invalid date, text with U+0000, another type) or when decode() would refuse the bytes (nested too deep).
 std::optional<QByteArray> encode(const QVariant &tree);
 // The tree of a binary property list; nothing when the bytes aren't one, hold a type with no QVariant form here
 // (UIDs of keyed archives), or are unsafe to parse: nested deeper than deepestNesting, a container holding itself,
-// references out of place, or a tree far larger than the bytes (an object referred to many times). Bytes from
-// outside are safe to pass: the check walks them without recursion, in time linear in the tree it allows.
+// references out of place, objects sharing bytes, text holding U+0000, or a tree far larger than the bytes (an
+// object referred to many times). Bytes from outside are safe to pass: the check walks them without recursion, in
+// time linear in the tree it allows.
 std::optional<QVariant> decode(QByteArrayView bytes);
+// The tree of an XML property list, parsed by libplist and then checked and decoded in its binary form, so the
+// rules of decode() hold for it too; nothing when the text isn't one, nests deeper than deepestNesting, or holds
+// markup whose nesting can't be told for sure (attributes not in double quotes, a DTD's internal subset).
+std::optional<QVariant> decodeXml(QByteArrayView xml);
 
 // The tree stored in the file; nothing when it is missing, can't be read (logged) or doesn't decode.
 std::optional<QVariant> read(const FileUrl &file);

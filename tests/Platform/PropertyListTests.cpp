@@ -91,6 +91,23 @@ QByteArray array(const QList<quint64> &refs)
     return container(0xA, refs);
 }
 
+// A text object (marker kind 0x6): `text` as big-endian UTF-16 code units.
+QByteArray utf16(const QString &text)
+{
+    const qsizetype units = text.size();
+    QByteArray bytes = units < 15 ? QByteArray(1, char(0x60 | units)) : "\x6F\x12" + bigEndian(quint64(units), 4);
+    for (const QChar unit : text)
+        bytes += bigEndian(unit.unicode(), 2);
+    return bytes;
+}
+
+// `bytes` as binaryList() writes them, with entry `index` of the offset table pointing at `offset`.
+QByteArray pointing(QByteArray bytes, qsizetype index, quint64 offset)
+{
+    const qsizetype table = bytes.right(8).toHex().toLongLong(nullptr, 16);
+    return bytes.replace(table + index * 4, 4, bigEndian(offset, 4));
+}
+
 // `depth` containers, each in the one before, the last empty; dictionaries keep each under the key "k", the last
 // object.
 QByteArray nested(int depth, char kind)
@@ -222,6 +239,9 @@ TEST(PropertyList, NestingIsBoundedWithoutRecursion)
     EXPECT_TRUE(plist::decode(nested(plist::deepestNesting, 0xD)));
     EXPECT_FALSE(plist::decode(nested(plist::deepestNesting + 1, 0xA)));
     EXPECT_FALSE(plist::decode(nested(plist::deepestNesting + 1, 0xD)));
+    // Nothing is written that couldn't be read back.
+    EXPECT_TRUE(plist::encode(deepest));
+    EXPECT_FALSE(plist::encode(QVariantList{deepest}));
 
     // Deep enough to overflow libplist's recursive parser: refused at once, and so is every cut of it.
     const QByteArray hostile = nested(200'000, 0xA);
@@ -342,4 +362,92 @@ TEST(PropertyList, JsonRecordsGetTheirDatesAndComeBack)
     EXPECT_EQ(plist::toJsonRecord(decoded.toMap()), record);
 
     EXPECT_EQ(plist::toJsonRecord({{"data", QByteArray("hi")}}), (QJsonObject{{"data", "aGk="}}));
+}
+
+TEST(PropertyList, TextHoldingNulIsRefusedBeforeLibplistSeesIt)
+{
+    // libplist ends the whole process when it hands out such text: the bytes must be refused before.
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Case binary[] = {
+        {"string", binaryList({array({1}), utf16(u"é\u0000x"_s)})},
+        {"key", binaryList({container(0xD, {1, 2}), utf16(u"k\u0000é"_s), "\x09"})},
+        {"top string", binaryList({utf16(u"\u0000"_s)})},
+        {"long string", binaryList({array({1}), utf16(QString(40, u'é') + QChar(0))})},
+    };
+    for (const Case &c : binary)
+        EXPECT_FALSE(plist::decode(c.bytes)) << c.name;
+    EXPECT_EQ(plist::decode(binaryList({array({1}), utf16(u"éx"_s)})), QVariant(QVariantList{u"éx"_s}));
+
+    const QByteArray nulInXml =
+        "<plist><dict><key>k</key><string>\xc3\xa9" + QByteArray(1, '\0') + "a</string></dict></plist>";
+    EXPECT_FALSE(plist::decodeXml(nulInXml));
+
+    // A damaged cache file is read at every start: it must read as nothing, not stop the program.
+    const test::TempFolder folder;
+    folder.write(u"content-cache.plist"_s, binaryList({container(0xD, {1, 2}), utf16(u"1:2\u0000é"_s), "\x09"}));
+    EXPECT_FALSE(plist::read(FileUrl::fromPath(folder.filePath(u"content-cache.plist"_s))));
+}
+
+TEST(PropertyList, OnlyTheDateObjectsOfTheTreeGetTheirSeconds)
+{
+    // Offset-table entries that no reference reaches, pointing at a "3" inside text, must leave the text as it is.
+    const QByteArray units = pointing(binaryList({array({1}), utf16(u"33333333"_s), "\x09"}), 2, 15);
+    EXPECT_EQ(plist::decode(units), QVariant(QVariantList{u"33333333"_s}));
+    const QByteArray ascii = pointing(binaryList({array({1}),
+                                                  "\x5C"
+                                                  "3 apples and",
+                                                  "\x09"}),
+                                      2, 14);
+    EXPECT_EQ(plist::decode(ascii), QVariant(QVariantList{u"3 apples and"_s}));
+
+    // A date the tree does refer to that lies inside other objects: the bytes are refused.
+    EXPECT_FALSE(plist::decode(pointing(binaryList({array({1, 2}), utf16(u"33333333"_s), "\x09"}), 2, 19)));
+    EXPECT_FALSE(plist::decode(pointing(binaryList({array({2, 1}), utf16(u"33333333"_s), "\x09"}), 2, 19)));
+}
+
+TEST(PropertyList, XmlNestingIsCountedOutsideCommentsAndOtherMarkup)
+{
+    const auto times = [](const char *text, int count) { return QByteArray(text).repeated(count); };
+    // Deep enough to overflow libplist's recursive parser.
+    const int hostile = 200'000;
+    const QByteArray deep = times("<array>", hostile) + times("</array>", hostile);
+    const QByteArray closings = times("</array>", hostile);
+    const QByteArray hidden[] = {
+        "<plist><!-- " + closings + " -->" + deep + "</plist>",
+        "<plist><array><string><![CDATA[" + closings + "]]></string>" + deep + "</array></plist>",
+        "<plist><?hidden " + closings + " ?>" + deep + "</plist>",
+        "<!DOCTYPE plist SYSTEM \"" + closings + "\"><plist>" + deep + "</plist>",
+        "<plist>" + times("<array><true hidden=\"</array>\"/>", hostile) + closings + "</plist>",
+    };
+    QElapsedTimer timer;
+    timer.start();
+    for (const QByteArray &text : hidden)
+        EXPECT_FALSE(plist::decodeXml(text)) << text.first(60).constData();
+    EXPECT_FALSE(plist::decodeXml("<plist>" + deep + "</plist>"));
+    EXPECT_LT(timer.elapsed(), 2000);
+
+    // Markup that libplist might read another way than the count is refused, shallow as it is.
+    for (const char *unsure : {"<plist><true a='x'/></plist>", "<plist><true a=x/></plist>",
+                               "<!DOCTYPE plist [ <!ENTITY e \"x\"> ]><plist><true/></plist>",
+                               "<plist><true/><!-- left open", "<plist><true/></plist"})
+        EXPECT_FALSE(plist::decodeXml(unsure)) << unsure;
+
+    // What property lists hold reads as before, whatever the nesting of markup that holds no elements.
+    const QByteArray everyMarkup = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                   "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                   "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                                   "<plist version=\"1.0\"><!-- </dict> <array> --><dict>\n"
+                                   "\t<key>empty</key><array/><key>spaced</key><array />\n"
+                                   "\t<key>text</key><string><![CDATA[<dict>]]></string>\n"
+                                   "</dict ></plist>";
+    EXPECT_EQ(plist::decodeXml(everyMarkup),
+              QVariant(QVariantMap{{"empty", QVariantList()}, {"spaced", QVariantList()}, {"text", u"<dict>"_s}}));
+    const QByteArray deepest = times("<array>", plist::deepestNesting - 1) + times("<array/>", 1000) +
+                               times("</array>", plist::deepestNesting - 1);
+    EXPECT_TRUE(plist::decodeXml("<plist>" + deepest + "</plist>"));
+    EXPECT_FALSE(plist::decodeXml("<plist><array>" + deepest + "</array></plist>"));
 }

@@ -7,10 +7,8 @@
 
 #include <QFile>
 #include <QStringDecoder>
-#include <plist/plist.h>
 
 #include <array>
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,27 +18,6 @@ namespace {
 bool isWordAt(const QString &text, qsizetype at)
 {
     return at < text.size() && (text.at(at).isLetterOrNumber() || text.at(at) == u'_');
-}
-
-// libplist parses XML property lists recursively too: a hostile nesting would end the program.
-bool nestsTooDeeply(QByteArrayView xml)
-{
-    int depth = 0;
-    qsizetype close = -2; // the first ">" after the tag looked at; -1 once none is left
-    for (qsizetype at = xml.indexOf('<'); at >= 0; at = xml.indexOf('<', at + 1)) {
-        const QByteArrayView tag = xml.sliced(at + 1, std::min<qsizetype>(7, xml.size() - at - 1));
-        if (tag.startsWith("array") || tag.startsWith("dict")) {
-            if (close != -1 && close < at)
-                close = xml.indexOf('>', at);
-            if (close > 0 && xml.at(close - 1) == '/')
-                continue;
-            if (++depth > plist::deepestNesting)
-                return true;
-        } else if (tag.startsWith("/array") || tag.startsWith("/dict")) {
-            --depth;
-        }
-    }
-    return false;
 }
 
 // The naming engine's test of unclear names is not part of this build yet: every title that isn't empty is kept.
@@ -115,20 +92,7 @@ std::optional<QVariant> propertyList(QByteArrayView bytes)
 {
     if (bytes.startsWith("bplist"))
         return plist::decode(bytes);
-    if (bytes.size() > qsizetype(UINT32_MAX) || !bytes.trimmed().startsWith("<") || nestsTooDeeply(bytes))
-        return std::nullopt;
-    plist_t parsed = nullptr;
-    plist_from_xml(bytes.data(), uint32_t(bytes.size()), &parsed);
-    if (!parsed)
-        return std::nullopt;
-    const std::unique_ptr<void, decltype(&plist_free)> owner(parsed, &plist_free);
-    char *binary = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(parsed, &binary, &length);
-    if (!binary)
-        return std::nullopt;
-    const std::unique_ptr<char, decltype(&plist_to_bin_free)> binaryOwner(binary, &plist_to_bin_free);
-    return plist::decode(QByteArrayView(binary, length));
+    return plist::decodeXml(bytes);
 }
 
 // Stands for "(?is)<(script|style|head)\b.*?</\1>" replaced by "\n", scanned in linear time: a block ends at the
