@@ -44,7 +44,7 @@ constexpr double pictureSide = 1800; // points
 // file (an unfinished download has no end to find).
 constexpr qsizetype snapshotBytes = qsizetype(64) << 20;
 constexpr qsizetype snapshotChunk = qsizetype(4) << 20; // the context is asked between chunks
-// Words touch when the space between them is at most this part of the type size, and stand far apart beyond this.
+// Words touch when the space between them is at most this part of their type size, and stand far apart beyond this.
 constexpr double touchingGap = 0.15;
 constexpr double largeGap = 1.2;
 constexpr double sameSize = 0.05; // sizes this part apart or closer are one size
@@ -63,7 +63,8 @@ constexpr std::array<char16_t, 33> pdfDocHigh{0x2022, 0x2020, 0x2021, 0x2026, 0x
 
 // A text string of the document information. Poppler decodes UTF-16 that starts with its byte-order mark and hands
 // on any other string a byte a character. Such a string is UTF-8 after its own mark, else PDFDocEncoding. A UTF-16
-// string of Latin-1 letters only can't be told from bytes; PDFDocEncoding leaves all but its no-break spaces alone.
+// string of Latin-1 letters only can't be told from bytes: read as PDFDocEncoding, only its no-break spaces (into
+// euro signs) and control characters change.
 QString fromTextString(const poppler::ustring &text)
 {
     QString decoded = fromPoppler(text);
@@ -166,6 +167,13 @@ double typeSize(const poppler::text_box &word)
     return word.has_font_info() ? word.get_font_size() : 0;
 }
 
+// The measure of gaps after a word: its type size, or its height when the size is unknown.
+double em(const poppler::text_box &word)
+{
+    const double size = typeSize(word);
+    return size > 0 ? size : word.bbox().height();
+}
+
 // The space from the end of `word` to the start of `next`; nothing when they don't share a baseline.
 std::optional<double> gapBetween(const poppler::text_box &word, const poppler::text_box &next)
 {
@@ -182,7 +190,7 @@ std::optional<double> gapBetween(const poppler::text_box &word, const poppler::t
 bool touches(const poppler::text_box &word, const poppler::text_box &next)
 {
     const std::optional<double> gap = gapBetween(word, next);
-    const double reach = touchingGap * word.bbox().height();
+    const double reach = touchingGap * em(word);
     return !word.has_space_after() && gap && *gap >= -reach && *gap <= reach;
 }
 
@@ -207,9 +215,9 @@ bool sameTypedLine(const poppler::text_box &word, const poppler::text_box &next)
     if (!word.has_space_after() && !touches(word, next))
         return false;
     const double size = typeSize(word);
-    const double em = size > 0 ? size : word.bbox().height();
     const std::optional<double> gap = gapBetween(word, next);
-    return gap && *gap <= largeGap * em && std::abs(typeSize(next) - size) <= sameSize * std::max(size, typeSize(next));
+    return gap && *gap <= largeGap * em(word) &&
+           std::abs(typeSize(next) - size) <= sameSize * std::max(size, typeSize(next));
 }
 
 QList<TextReading::TypedLine> typedLines(const std::vector<poppler::text_box> &words)
