@@ -12,5 +12,6 @@ Q_LOGGING_CATEGORY(logReading, "pellam.reading", QtWarningMsg)
 Q_LOGGING_CATEGORY(logNaming, "pellam.naming", QtWarningMsg)
 Q_LOGGING_CATEGORY(logMoves, "pellam.moves", QtWarningMsg)
 Q_LOGGING_CATEGORY(logHistory, "pellam.history", QtWarningMsg)
+Q_LOGGING_CATEGORY(logUnderstanding, "pellam.understanding", QtWarningMsg)
 
 } // namespace pellam

@@ -17,4 +17,6 @@ Q_DECLARE_LOGGING_CATEGORY(logNaming)     // "pellam.naming"
 Q_DECLARE_LOGGING_CATEGORY(logMoves)      // "pellam.moves"
 Q_DECLARE_LOGGING_CATEGORY(logHistory)    // "pellam.history"
 
+Q_DECLARE_LOGGING_CATEGORY(logUnderstanding) // "pellam.understanding"
+
 } // namespace pellam
