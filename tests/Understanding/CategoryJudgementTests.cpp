@@ -1,7 +1,6 @@
 // The category judgement over short papers in many languages: the nine paper categories, type-settled and fallback
 // categories, paid or due between invoice and receipt, letters and forms, and how sure each answer is.
 #include "Understanding/CategoryJudgement.h"
-
 #include "Understanding/SampleFiles.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 // Letters, forms and plain documents told from their first lines, names and closings.
-#include "Understanding/LettersAndForms.h"
-
 #include "Foundation/PlainText.h"
+#include "Understanding/LettersAndForms.h"
 #include "Understanding/SampleFiles.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,8 @@
 // The page-picture classifier over tiny models written by the tests: the best label as a category, the picture
 // fitted into the model's input, and no opinion without a model.
-#include "Understanding/PageClassifier.h"
-
 #include "Support/AsyncTest.h"
 #include "Support/TempFolder.h"
+#include "Understanding/PageClassifier.h"
 #include "Understanding/SampleFiles.h"
 
 #include <QJsonArray>

@@ -1,8 +1,7 @@
 // The paper-kind text classifiers over tiny models written by the tests: loading, averaging, language routing, the
 // category of the labels, and no opinion without a model.
-#include "Understanding/PaperKinds.h"
-
 #include "Support/TempFolder.h"
+#include "Understanding/PaperKinds.h"
 #include "Understanding/SampleFiles.h"
 
 #include <QJsonArray>

@@ -1,8 +1,7 @@
 // Categories settled by a file's type and extension, the transport-stream test, and the fallback categories.
-#include "Understanding/TypeCategories.h"
-
 #include "Support/TempFolder.h"
 #include "Understanding/SampleFiles.h"
+#include "Understanding/TypeCategories.h"
 
 #include <gtest/gtest.h>
 

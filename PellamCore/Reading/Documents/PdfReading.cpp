@@ -89,12 +89,13 @@ void silencePoppler()
     std::call_once(once, [] { poppler::set_debug_error_function([](const std::string &, void *) {}, nullptr); });
 }
 
-// The bytes of the file as it was when opened, at most snapshotBytes. Nothing for a file that isn't there, is no
-// regular file (a pipe or a device put in its place must not hold the reader up) or is a link, nor when the context
+// The bytes of the file as it was when opened, at most snapshotBytes. Nothing for a file that isn't there or is no
+// regular file (a pipe or a device put in its place must not hold the reader up; a link is followed, as the content
+// reader's own check follows it), nor when the context
 // is cancelled between two chunks. Never mapped: a file that shrinks meanwhile just gives fewer bytes.
 std::optional<QByteArray> snapshot(const FileUrl &url, const OperationContext &context)
 {
-    const FileDescriptor file(::open(url.nativePath().constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    const FileDescriptor file(::open(url.nativePath().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat status = {};
     if (!file || ::fstat(file.get(), &status) != 0) {
         const int error = errno;

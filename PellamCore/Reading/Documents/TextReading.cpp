@@ -2,8 +2,8 @@
 #include "Reading/Documents/TextReading.h"
 
 #include "Foundation/Logging.h"
+#include "Foundation/PlainText.h"
 #include "Foundation/UnicodeText.h"
-#include "Reading/Documents/Classifier.h"
 #include "Reading/Documents/RtfReader.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // Tests of reading text and web files, the text clean-up and page headings.
+#include "Foundation/PlainText.h"
 #include "Foundation/Regex.h"
 #include "Foundation/UnicodeText.h"
-#include "Reading/Documents/Classifier.h"
 #include "Reading/Documents/TextReading.h"
 #include "Support/TempFolder.h"
 
