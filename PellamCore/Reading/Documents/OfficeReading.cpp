@@ -141,19 +141,24 @@ std::optional<Slides> pptx(const FileUrl &url, OperationContext context)
         return std::nullopt;
     Slides slides;
     QStringList lines;
+    qsizetype kept = 0;
     for (const QString &slide : numberedEntries(*zip, u"ppt/slides/slide"_s).mid(0, slidesRead)) {
-        if (context.isCancelled())
+        if (context.isCancelled() || kept >= mostSlidesCharacters)
             break;
         const auto xml = entryAsText(*zip, slide);
         if (!xml)
             continue;
-        for (const QString &run : MarkupText::texts(*xml, u"t"_s)) {
-            QString line = MarkupText::trimmedOfSpaces(run);
+        // Each run kept holds a character at least: no more runs than characters still wanted are looked at.
+        for (const QString &run : MarkupText::texts(*xml, u"t"_s, mostSlidesCharacters - kept)) {
+            QString line = MarkupText::trimmedOfSpaces(run).left(mostSlidesCharacters - kept);
             if (line.isEmpty())
                 continue;
             if (!slides.title)
                 slides.title = line;
+            kept += line.size() + 1;
             lines.append(std::move(line));
+            if (kept >= mostSlidesCharacters)
+                break;
         }
     }
     slides.text = lines.join(u'\n');

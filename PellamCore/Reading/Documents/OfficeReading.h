@@ -17,9 +17,12 @@ namespace pellam::OfficeReading {
 // one line per row with values, the values joined by tabs. Nothing when the file is no zip archive.
 std::optional<QString> xlsx(const FileUrl &url, OperationContext context);
 
+// The slides' text stops growing here: a record keeps far less.
+inline constexpr qsizetype mostSlidesCharacters = 65536;
+
 struct Slides
 {
-    QString text;                 // every text run of the first 40 slides, one per line
+    QString text;                 // the text runs of the first 40 slides, one per line, at most mostSlidesCharacters
     std::optional<QString> title; // the first line of the first slide that has one
 
     friend bool operator==(const Slides &, const Slides &) = default;

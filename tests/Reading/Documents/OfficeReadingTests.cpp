@@ -1,6 +1,7 @@
 // Workbooks, presentations, OpenDocument and iWork files written by the test, and the old-Office tool runs.
 #include "Reading/Documents/OfficeReading.h"
 #include "Reading/Documents/OldOfficeReading.h"
+#include "Reading/Documents/ZipReader.h"
 #include "Reading/ReaderTable.h"
 #include "Support/AsyncTest.h"
 #include "Support/TempFolder.h"
@@ -87,6 +88,28 @@ TEST_F(OfficeReadingTest, PresentationTitleComesFromTheFirstSlideWithText)
     ASSERT_TRUE(slides);
     EXPECT_EQ(slides->title, u"Quarterly results"_s);
     EXPECT_EQ(slides->text, u"Quarterly results\nRevenue up\nAppendix"_s);
+}
+
+TEST_F(OfficeReadingTest, PresentationStopsReadingSlidesOnceItsTextIsFull)
+{
+    // Forty slides of 8 MiB of text runs each, from a small file: the first one fills the text kept.
+    const QByteArray run = "<a:r><a:t>Revenue grew in every region</a:t></a:r>";
+    const QByteArray slide = "<p:sld>" + run.repeated((ZipReader::largestEntry - 20) / run.size()) + "</p:sld>";
+    const QByteArray deflated = test::rawDeflate(slide);
+    test::Archive deck;
+    for (int k = 1; k <= 40; ++k)
+        deck.members.append({.name = "ppt/slides/slide" + QByteArray::number(k) + ".xml",
+                             .storedAs = deflated,
+                             .claimedSize = quint32(slide.size())});
+    const FileUrl url = FileUrl::fromPath(folder.write(u"deck.pptx"_s, test::zip(deck)));
+    QElapsedTimer timer;
+    timer.start();
+    const auto slides = pptx(url, {});
+    ASSERT_TRUE(slides);
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(slides->title, u"Revenue grew in every region"_s);
+    EXPECT_TRUE(slides->text.startsWith(u"Revenue grew in every region\nRevenue grew"_s));
+    EXPECT_EQ(slides->text.size(), mostSlidesCharacters);
 }
 
 TEST_F(OfficeReadingTest, OpenDocumentGivesHeadingsBeforeParagraphs)
