@@ -34,7 +34,8 @@ std::optional<Slides> pptx(const FileUrl &url, OperationContext context);
 // The headings, then the paragraphs, of "content.xml", one per line; nothing when that entry can't be read.
 std::optional<QString> openDocument(const FileUrl &url);
 
-// The paragraphs of a Word document (Office Open XML), one a line; nothing when it can't be read.
+// The paragraphs of a Word document (Office Open XML), one a line, in the order they open (a text box's after the
+// paragraph that holds it), tabs and line breaks kept; nothing when it can't be read.
 std::optional<QString> wordDocument(const FileUrl &url);
 
 // The preview picture stored in an iWork document (a zip archive or a package folder); a null image when there is

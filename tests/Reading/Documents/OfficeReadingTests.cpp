@@ -112,6 +112,37 @@ TEST_F(OfficeReadingTest, PresentationStopsReadingSlidesOnceItsTextIsFull)
     EXPECT_EQ(slides->text.size(), mostSlidesCharacters);
 }
 
+TEST_F(OfficeReadingTest, WordDocumentKeepsTabsBreaksAndTextBoxes)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray body;
+        const char *text;
+    } cases[] = {
+        {"tab", "<w:p><w:r><w:t>Customer:</w:t></w:r><w:r><w:tab/><w:t>ACME</w:t></w:r></w:p>", "Customer:\tACME"},
+        {"breaks",
+         "<w:p><w:r><w:t>One</w:t><w:br/><w:t>Two</w:t><w:cr/><w:t>Three</w:t><w:br w:type=\"page\"/>"
+         "<w:t xml:space=\"preserve\">Four &amp; five</w:t></w:r></w:p>",
+         "One\nTwo\nThree\nFour & five"},
+        {"tab stops are no tabs",
+         "<w:p><w:pPr><w:tabs><w:tab w:val=\"left\" w:pos=\"720\"/></w:tabs></w:pPr><w:r><w:t>Total</w:t></w:r></w:p>",
+         "Total"},
+        {"text box",
+         "<w:p><w:r><w:t>Before the box</w:t></w:r><w:r><w:pict><v:shape><v:textbox><w:txbxContent><w:p><w:r>"
+         "<w:t>In the box</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape></w:pict></w:r><w:r>"
+         "<w:t xml:space=\"preserve\">, and after it</w:t></w:r></w:p><w:p><w:pPr/><w:r><w:t>Next</w:t></w:r></w:p>",
+         "Before the box, and after it\nIn the box\nNext"},
+        {"empty paragraphs and text outside paragraphs",
+         "<w:t>stray</w:t><w:p/><w:p></w:p><w:p><w:r><w:t>Only</w:t></w:r></w:p>", "Only"},
+    };
+    for (const auto &c : cases) {
+        const QByteArray xml = "<w:document><w:body>" + c.body + "<w:sectPr/></w:body></w:document>";
+        EXPECT_EQ(wordDocument(write(u"letter.docx"_s, {{u"word/document.xml"_s, xml}})), QString::fromUtf8(c.text))
+            << c.what;
+    }
+}
+
 TEST_F(OfficeReadingTest, OpenDocumentGivesHeadingsBeforeParagraphs)
 {
     const FileUrl url = write(u"letter.odt"_s, {{u"content.xml"_s, "<office:text><text:p>Intro <text:span>here"
