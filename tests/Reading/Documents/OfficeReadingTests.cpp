@@ -261,3 +261,31 @@ TEST(OldOfficeToolTest, RealToolOnAFileThatIsNoOfficeFileGivesNoText)
     ASSERT_TRUE(row);
     EXPECT_EQ(test::await(row->read(facts, {})).text, QString());
 }
+
+TEST(OldOfficeToolTest, WordDocumentsCatdocCantReadAreReadWithoutIt)
+{
+    // catdoc prints stray bytes for a file shorter than its signature, and takes headers for text in RTF.
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *text;
+    } cases[] = {
+        {"empty.doc", "", ""},
+        {"short.doc", "ab", ""},
+        {"saved as rtf.doc",
+         "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Times;}}{\\header Page header}\\pard "
+         "{\\field{\\*\\fldinst HYPERLINK \"http://example.com\"}{\\fldrslt Link}} \\'cf\\'f0\\'e8\\'e2"
+         "\\'e5\\'f2\\uc2 \\u26085\\'93\\'fa\\par}",
+         "Link \u041F\u0440\u0438\u0432\u0435\u0442\u65E5"},
+    };
+    test::TempFolder folder;
+    const ReaderTable::Row *row = ReaderTable::forType(ContentType(u"application/msword"_s));
+    ASSERT_TRUE(row);
+    for (const auto &c : cases) {
+        FileFacts facts;
+        facts.url = FileUrl::fromPath(folder.write(QString::fromUtf8(c.name), c.bytes));
+        facts.fileExtension = u"doc"_s;
+        EXPECT_EQ(test::await(row->read(facts, {})).text, QString::fromUtf8(c.text)) << c.name;
+    }
+}
