@@ -1,10 +1,10 @@
 // Office Open XML workbooks and presentations, OpenDocument files and iWork preview pictures.
 #include "Reading/Documents/OfficeReading.h"
 
+#include "Platform/BoundedFile.h"
 #include "Reading/Documents/MarkupText.h"
 #include "Reading/Documents/ZipReader.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -92,12 +92,13 @@ std::optional<QString> cellValue(const Cell &cell, const QStringList &shared)
     return values.first();
 }
 
-std::optional<QByteArray> packageFile(const QString &path)
+// A file inside a package folder: a link there is not followed out of the package.
+std::optional<QByteArray> packageFile(const FileUrl &url)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > ZipReader::largestEntry)
+    const auto file = BoundedFile::open(url, FileSystem::Links::dontFollow);
+    if (!file || file->size() > ZipReader::largestEntry)
         return std::nullopt;
-    return file.readAll();
+    return file->read(0, file->size());
 }
 
 // The name of the tag between "<" and ">": after a "/" that closes, before the attributes or a "/" that ends it.
@@ -257,7 +258,7 @@ QImage iWorkPreview(const FileUrl &url, OperationContext context)
     std::optional<QByteArray> bytes;
     if (QFileInfo(url.path()).isDir()) {
         for (qsizetype k = 0; k < candidates.size() && !bytes && !context.isCancelled(); ++k)
-            bytes = packageFile(url.appending(candidates.at(k)).path());
+            bytes = packageFile(url.appending(candidates.at(k)));
     } else if (const auto zip = ZipReader::open(url)) {
         for (qsizetype k = 0; k < candidates.size() && !bytes && !context.isCancelled(); ++k)
             bytes = zip->read(candidates.at(k));

@@ -38,8 +38,8 @@ std::optional<QString> openDocument(const FileUrl &url);
 // paragraph that holds it), tabs and line breaks kept; nothing when it can't be read.
 std::optional<QString> wordDocument(const FileUrl &url);
 
-// The preview picture stored in an iWork document (a zip archive or a package folder); a null image when there is
-// none or it doesn't decode.
+// The preview picture stored in an iWork document (a zip archive or a package folder, whose links are not followed);
+// a null image when there is none or it doesn't decode.
 QImage iWorkPreview(const FileUrl &url, OperationContext context);
 
 // The lines of text read from an iWork document's preview picture, joined by "\n"; nothing when the document has

@@ -197,6 +197,11 @@ TEST_F(OfficeReadingTest, IWorkPreviewIsDecodedFromArchiveOrPackage)
     folder.write(u"package.pages/preview.jpg"_s, jpeg);
     EXPECT_EQ(iWorkPreview(FileUrl::fromPath(folder.filePath(u"package.pages"_s)), {}).size(), QSize(40, 20));
     EXPECT_TRUE(iWorkPreview(write(u"bare.numbers"_s, {{u"Index.zip"_s, "x"}}), {}).isNull());
+    // A link inside a package is not followed out of it.
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(u"linked.key"_s)));
+    ASSERT_TRUE(
+        QFile::link(folder.filePath(u"package.pages/preview.jpg"_s), folder.filePath(u"linked.key/preview.jpg"_s)));
+    EXPECT_TRUE(iWorkPreview(FileUrl::fromPath(folder.filePath(u"linked.key"_s)), {}).isNull());
     // Picture text recognition is not built yet: a preview gives no text.
     EXPECT_EQ(previewText(zipped, {}), QString());
 }
