@@ -6,7 +6,14 @@
 
 #include <QRandomGenerator>
 #include <QSet>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -44,6 +51,24 @@ QString taking(const Row *row)
     if (!row)
         return u"none"_s;
     return row->extensions.isEmpty() ? row->types.first().name() : row->extensions.first();
+}
+
+// The row's reading of `facts`, and whether it outlasted `limit`. Past the limit the FIFO at the file's path is
+// opened for writing and closed, again until the reading ends, so that a reader blocked on it fails instead of hanging.
+std::pair<FileContent, bool> readWithin(const Row &row, const FileFacts &facts, std::chrono::milliseconds limit)
+{
+    bool late = false;
+    QTimer release;
+    QObject::connect(&release, &QTimer::timeout, [&] {
+        late = true;
+        release.setInterval(50);
+        const int writer = ::open(facts.url.nativePath().constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0)
+            ::close(writer);
+    });
+    release.start(limit);
+    FileContent content = test::await(row.read(facts, {}));
+    return {std::move(content), late};
 }
 
 QSet<QString> extensionsRead()
@@ -143,5 +168,35 @@ TEST_F(ReaderTableTest, RandomBytesUnderEveryExtensionGiveARecord)
         const auto content = dispatch(write(u"noise."_s + extension, noise));
         ASSERT_TRUE(content) << extension.toStdString();
         EXPECT_LE(content->text.size(), 2 * mostTextCharacters) << extension.toStdString();
+    }
+}
+
+TEST_F(ReaderTableTest, AFifoInPlaceOfTheFileBlocksNoReader)
+{
+    // The content reader looks at the file before it calls a row: a FIFO put in its place after that look reaches
+    // the row itself, as here.
+    QList<std::pair<QString, QString>> cases; // file name, type
+    for (const QString &extension : extensionsRead())
+        cases.append({u"pipe."_s + extension, QString()});
+    cases += {{u"pipe.htm"_s, u"text/html"_s},
+              {u"pipe.rtf"_s, u"application/rtf"_s},
+              {u"pipe.docx"_s, u"application/vnd.openxmlformats-officedocument.wordprocessingml.document"_s},
+              {u"pipe.doc"_s, u"application/msword"_s},
+              {u"pipe.odt"_s, u"application/vnd.oasis.opendocument.text"_s},
+              {u"pipe.txt"_s, u"text/plain"_s}};
+    for (const auto &[name, type] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        FileFacts facts;
+        facts.url = FileUrl::fromPath(folder.filePath(name));
+        facts.fileExtension = facts.url.pathExtension();
+        if (!type.isEmpty())
+            facts.type = ContentType(type);
+        const Row *row = type.isEmpty() ? forExtension(facts.fileExtension) : forType(*facts.type);
+        ASSERT_TRUE(row);
+        ASSERT_EQ(::mkfifo(facts.url.nativePath().constData(), 0600), 0);
+        const auto [content, late] = readWithin(*row, facts, std::chrono::seconds(3));
+        EXPECT_FALSE(late) << "the reader waited on the FIFO";
+        EXPECT_TRUE(content.isEmpty());
+        QFile::remove(facts.url.path());
     }
 }

@@ -42,10 +42,11 @@ std::optional<Found> firstItemRef(const QString &opf)
     for (qsizetype at = opf.indexOf(opening); at >= 0;) {
         const qsizetype from = at + opening.size();
         const qsizetype close = opf.indexOf(u'>', from);
-        const qsizetype end = close < 0 ? opf.size() : close;
-        for (qsizetype found = opf.lastIndexOf(attribute, end - 1); found >= from;
-             found = found > 0 ? opf.lastIndexOf(attribute, found - 1) : -1) {
-            const qsizetype valueStart = found + attribute.size();
+        // Searched within the opening only, so that openings without the attribute cost no more than their length.
+        const QStringView attributes = QStringView(opf).sliced(from, (close < 0 ? opf.size() : close) - from);
+        for (qsizetype found = attributes.lastIndexOf(attribute); found >= 0;
+             found = found > 0 ? attributes.lastIndexOf(attribute, found - 1) : -1) {
+            const qsizetype valueStart = from + found + attribute.size();
             const qsizetype quote = opf.indexOf(u'"', valueStart);
             if (quote > valueStart)
                 return Found{at, quote + 1, opf.sliced(valueStart, quote - valueStart)};
@@ -79,17 +80,22 @@ QString itemId(const QString &match)
     return id.remove(u'"');
 }
 
-// The first "<item" element whose attributes hold id="`id`", up to the ">" that closes it.
+// The first "<item" element whose attributes hold id="`id`", up to the ">" that closes it. One pass: the place of
+// the attribute found for one opening holds for the openings after it until they pass it.
 std::optional<QString> itemElement(const QString &opf, const QString &id)
 {
     const QString opening = u"<item"_s;
     const QString attribute = u"id=\""_s + id + u'"';
+    qsizetype found = -1;
     for (qsizetype at = opf.indexOf(opening); at >= 0;) {
         const qsizetype close = opf.indexOf(u'>', at + opening.size());
         if (close < 0)
             return std::nullopt;
-        const qsizetype found = opf.indexOf(attribute, at + opening.size());
-        if (found >= 0 && found <= close) {
+        if (found < at + opening.size())
+            found = opf.indexOf(attribute, at + opening.size());
+        if (found < 0)
+            return std::nullopt; // nor in any later opening
+        if (found <= close) {
             const qsizetype end = opf.indexOf(u'>', found + attribute.size());
             return end < 0 ? std::nullopt : std::optional(opf.sliced(at, end + 1 - at));
         }

@@ -2,10 +2,10 @@
 #include "Reading/Documents/CalendarReading.h"
 
 #include "Foundation/UnicodeText.h"
+#include "Platform/BoundedFile.h"
 #include "Reading/Documents/MarkupText.h"
 #include "Reading/Documents/TextReading.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 using namespace Qt::Literals::StringLiterals;
@@ -26,14 +26,14 @@ std::optional<QString> firstValue(const QList<Field> &list, const QString &name)
 // at their end not counting against it.
 std::optional<QString> utf8Text(const FileUrl &url)
 {
-    QFile file(url.path());
-    if (!file.open(QIODevice::ReadOnly))
+    const auto file = BoundedFile::open(url);
+    const auto bytes = file ? file->read(0, mostFieldBytes) : std::nullopt;
+    if (!bytes)
         return std::nullopt;
-    const QByteArray bytes = file.read(mostFieldBytes);
-    if (file.atEnd())
-        return MarkupText::strictUtf8(bytes);
+    if (file->size() <= mostFieldBytes)
+        return MarkupText::strictUtf8(*bytes);
     QStringDecoder decoder(QStringConverter::Utf8); // keeps a character cut at the end pending, not an error
-    QString text = decoder.decode(bytes);
+    QString text = decoder.decode(*bytes);
     if (decoder.hasError())
         return std::nullopt;
     return text;

@@ -20,8 +20,8 @@ using Field = std::pair<QString, QString>;
 inline constexpr qsizetype mostFieldCharacters = 200'000;
 inline constexpr qint64 mostFieldBytes = 4 * 1024 * 1024;
 
-// The content lines of an iCalendar or vCard file in file order, duplicates kept; empty when the file can't be read
-// or its bytes aren't UTF-8.
+// The content lines of an iCalendar or vCard file in file order, duplicates kept; empty when the file can't be read,
+// isn't a regular file or its bytes aren't UTF-8.
 QList<Field> fields(const FileUrl &url);
 
 // The first event's summary as title; summary, description, location, organizer and start date as text. Nothing

@@ -4,10 +4,9 @@
 #include "Foundation/Regex.h"
 #include "Foundation/SiteNames.h"
 #include "Foundation/UnicodeText.h"
+#include "Platform/BoundedFile.h"
 #include "Reading/Documents/MarkupText.h"
 #include "Reading/Documents/TextReading.h"
-
-#include <QFile>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -156,10 +155,10 @@ QString bodyText(const QString &body, const QString &contentType, const QString 
 
 std::optional<FileContent> email(const FileUrl &url)
 {
-    QFile file(url.path());
-    if (!file.open(QIODevice::ReadOnly))
+    const auto bytes = BoundedFile::firstBytes(url, mostMailBytes);
+    if (!bytes)
         return std::nullopt;
-    QString text = QString::fromUtf8(file.read(mostMailBytes));
+    QString text = QString::fromUtf8(*bytes);
     if (url.pathExtension().toLower() == u"emlx") {
         const qsizetype lineEnd = text.indexOf(u'\n');
         bool whole = false;

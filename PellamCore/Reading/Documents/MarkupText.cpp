@@ -135,14 +135,15 @@ QString unescape(const QString &text)
 //  1. the shortest match of an opening ends at the first closing after it, so the search for the next element
 //     starts after that closing;
 //  2. when no closing follows an opening, none follows any later opening either: the scan ends.
-QStringList texts(const QString &xml, const QString &tag)
+QStringList texts(const QString &xml, const QString &tag, qsizetype most)
 {
     QStringList found;
     if (tag.isEmpty())
         return found;
     // Past the last ">" no opening can end; before it, every opening with attributes ends at the next ">".
     const qsizetype lastClose = xml.lastIndexOf(u'>');
-    for (qsizetype at = xml.indexOf(u'<'); at >= 0 && at < lastClose; at = xml.indexOf(u'<', at + 1)) {
+    for (qsizetype at = xml.indexOf(u'<'); at >= 0 && at < lastClose && found.size() != most;
+         at = xml.indexOf(u'<', at + 1)) {
         const qsizetype openEnd = openingTagEnd(xml, tag, at);
         if (openEnd < 0)
             continue;

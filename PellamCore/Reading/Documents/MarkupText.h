@@ -14,9 +14,9 @@ namespace pellam::MarkupText {
 // so a doubly escaped reference loses one level only).
 QString unescape(const QString &text);
 
-// The plain texts (tags removed, references replaced) of all elements of that name, any namespace prefix allowed,
-// in document order; self-closing elements give nothing.
-QStringList texts(const QString &xml, const QString &tag);
+// The plain texts (tags removed, references replaced) of at most `most` elements of that name (all when negative),
+// any namespace prefix allowed, in document order; self-closing elements give nothing.
+QStringList texts(const QString &xml, const QString &tag, qsizetype most = -1);
 
 // The complete source text of at most `most` elements of that name (no prefix), in document order.
 QStringList rawElements(const QString &xml, const QString &tag, qsizetype most = -1);

@@ -1,10 +1,10 @@
 // Office Open XML workbooks and presentations, OpenDocument files and iWork preview pictures.
 #include "Reading/Documents/OfficeReading.h"
 
+#include "Platform/BoundedFile.h"
 #include "Reading/Documents/MarkupText.h"
 #include "Reading/Documents/ZipReader.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -92,12 +92,69 @@ std::optional<QString> cellValue(const Cell &cell, const QStringList &shared)
     return values.first();
 }
 
-std::optional<QByteArray> packageFile(const QString &path)
+// A file inside a package folder: a link there is not followed out of the package.
+std::optional<QByteArray> packageFile(const FileUrl &url)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > ZipReader::largestEntry)
+    const auto file = BoundedFile::open(url, Links::dontFollow);
+    if (!file || file->size() > ZipReader::largestEntry)
         return std::nullopt;
-    return file.readAll();
+    return file->read(0, file->size());
+}
+
+// The name of the tag between "<" and ">": after a "/" that closes, before the attributes or a "/" that ends it.
+QStringView tagName(QStringView tag)
+{
+    if (tag.startsWith(u'/'))
+        tag = tag.sliced(1);
+    qsizetype end = 0;
+    while (end < tag.size() && !tag.at(end).isSpace() && tag.at(end) != u'/')
+        ++end;
+    return tag.first(end);
+}
+
+// Design: the paragraphs of a Word document in one pass over its tags, in linear time whatever the input.
+//  1. A paragraph ("w:p") opens a line, kept in the order paragraphs open. Paragraphs nest (a text box inside one
+//     holds paragraphs of its own), so the open ones form a stack and text goes to the innermost; the text after
+//     the box goes on with its paragraph.
+//  2. Inside a paragraph, a text element ("t", any prefix) adds its text, unescaped; "w:tab" adds a tab, "w:br"
+//     and "w:cr" a line break.
+//  3. Paragraph properties ("w:pPr") hold no text: their tab stops are "w:tab" elements too.
+QStringList wordParagraphs(const QString &xml)
+{
+    QStringList lines;
+    QList<qsizetype> open; // the lines of the paragraphs open, innermost last
+    int inProperties = 0;
+    for (qsizetype at = xml.indexOf(u'<'); at >= 0;) {
+        const qsizetype close = xml.indexOf(u'>', at + 1);
+        if (close < 0)
+            break;
+        const QStringView tag = QStringView(xml).sliced(at + 1, close - at - 1);
+        const QStringView name = tagName(tag);
+        const bool closing = tag.startsWith(u'/');
+        const bool empty = tag.endsWith(u'/');
+        at = xml.indexOf(u'<', close + 1);
+        if (name == u"w:p") {
+            if (closing && !open.isEmpty()) {
+                open.removeLast();
+            } else if (!closing && !empty) {
+                open.append(lines.size());
+                lines.append(QString());
+            }
+        } else if (name == u"w:pPr") {
+            if (!empty)
+                inProperties = std::max(0, inProperties + (closing ? -1 : 1));
+        } else if (!open.isEmpty() && inProperties == 0 && !closing) {
+            QString &line = lines[open.last()];
+            if (name == u"w:tab")
+                line += u'\t';
+            else if (name == u"w:br" || name == u"w:cr")
+                line += u'\n';
+            else if ((name == u"t" || name.endsWith(u":t")) && !empty && at >= 0)
+                line += MarkupText::unescape(xml.sliced(close + 1, at - close - 1));
+        }
+    }
+    lines.removeAll(QString());
+    return lines;
 }
 
 } // namespace
@@ -141,19 +198,24 @@ std::optional<Slides> pptx(const FileUrl &url, OperationContext context)
         return std::nullopt;
     Slides slides;
     QStringList lines;
+    qsizetype kept = 0;
     for (const QString &slide : numberedEntries(*zip, u"ppt/slides/slide"_s).mid(0, slidesRead)) {
-        if (context.isCancelled())
+        if (context.isCancelled() || kept >= mostSlidesCharacters)
             break;
         const auto xml = entryAsText(*zip, slide);
         if (!xml)
             continue;
-        for (const QString &run : MarkupText::texts(*xml, u"t"_s)) {
-            QString line = MarkupText::trimmedOfSpaces(run);
+        // Each run kept holds a character at least: no more runs than characters still wanted are looked at.
+        for (const QString &run : MarkupText::texts(*xml, u"t"_s, mostSlidesCharacters - kept)) {
+            QString line = MarkupText::trimmedOfSpaces(run).left(mostSlidesCharacters - kept);
             if (line.isEmpty())
                 continue;
             if (!slides.title)
                 slides.title = line;
+            kept += line.size() + 1;
             lines.append(std::move(line));
+            if (kept >= mostSlidesCharacters)
+                break;
         }
     }
     slides.text = lines.join(u'\n');
@@ -186,13 +248,7 @@ std::optional<QString> wordDocument(const FileUrl &url)
     const auto xml = entryAsText(*zip, u"word/document.xml"_s);
     if (!xml)
         return std::nullopt;
-    QStringList paragraphs;
-    for (const QString &paragraph : MarkupText::rawElements(*xml, u"w:p"_s)) {
-        QString text = MarkupText::texts(paragraph, u"t"_s).join(QString());
-        if (!text.isEmpty())
-            paragraphs.append(std::move(text));
-    }
-    return paragraphs.join(u'\n');
+    return wordParagraphs(*xml).join(u'\n');
 }
 
 QImage iWorkPreview(const FileUrl &url, OperationContext context)
@@ -202,7 +258,7 @@ QImage iWorkPreview(const FileUrl &url, OperationContext context)
     std::optional<QByteArray> bytes;
     if (QFileInfo(url.path()).isDir()) {
         for (qsizetype k = 0; k < candidates.size() && !bytes && !context.isCancelled(); ++k)
-            bytes = packageFile(url.appending(candidates.at(k)).path());
+            bytes = packageFile(url.appending(candidates.at(k)));
     } else if (const auto zip = ZipReader::open(url)) {
         for (qsizetype k = 0; k < candidates.size() && !bytes && !context.isCancelled(); ++k)
             bytes = zip->read(candidates.at(k));

@@ -17,9 +17,12 @@ namespace pellam::OfficeReading {
 // one line per row with values, the values joined by tabs. Nothing when the file is no zip archive.
 std::optional<QString> xlsx(const FileUrl &url, OperationContext context);
 
+// The slides' text stops growing here: a record keeps far less.
+inline constexpr qsizetype mostSlidesCharacters = 65536;
+
 struct Slides
 {
-    QString text;                 // every text run of the first 40 slides, one per line
+    QString text;                 // the text runs of the first 40 slides, one per line, at most mostSlidesCharacters
     std::optional<QString> title; // the first line of the first slide that has one
 
     friend bool operator==(const Slides &, const Slides &) = default;
@@ -31,11 +34,12 @@ std::optional<Slides> pptx(const FileUrl &url, OperationContext context);
 // The headings, then the paragraphs, of "content.xml", one per line; nothing when that entry can't be read.
 std::optional<QString> openDocument(const FileUrl &url);
 
-// The paragraphs of a Word document (Office Open XML), one a line; nothing when it can't be read.
+// The paragraphs of a Word document (Office Open XML), one a line, in the order they open (a text box's after the
+// paragraph that holds it), tabs and line breaks kept; nothing when it can't be read.
 std::optional<QString> wordDocument(const FileUrl &url);
 
-// The preview picture stored in an iWork document (a zip archive or a package folder); a null image when there is
-// none or it doesn't decode.
+// The preview picture stored in an iWork document (a zip archive or a package folder, whose links are not followed);
+// a null image when there is none or it doesn't decode.
 QImage iWorkPreview(const FileUrl &url, OperationContext context);
 
 // The lines of text read from an iWork document's preview picture, joined by "\n"; nothing when the document has

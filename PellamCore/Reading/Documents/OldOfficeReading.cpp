@@ -2,6 +2,8 @@
 #include "Reading/Documents/OldOfficeReading.h"
 
 #include "Foundation/Logging.h"
+#include "Platform/BoundedFile.h"
+#include "Reading/Documents/RtfReader.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -88,6 +90,17 @@ QString oldOfficeText(const ToolRun &run)
 
 QString oldOfficeText(const FileUrl &url, const QString &extension)
 {
+    const auto file = BoundedFile::open(url);
+    const auto head = file ? file->read(0, signatureSize) : std::nullopt;
+    if (!head) {
+        qCWarning(logReading) << "Old Office file" << url.path()
+                              << "not read: it can't be opened, or is no regular file";
+        return {};
+    }
+    if (extension == u"doc" && head->startsWith("{\\rtf"))
+        return RtfReader::plainText(*file).value_or(QString());
+    if (head->size() < signatureSize)
+        return {};
     return oldOfficeText(oldOfficeTool(url, extension));
 }
 

@@ -31,9 +31,15 @@ std::optional<QByteArray> runTool(const ToolRun &run);
 // documents ("doc"), catppt for slides.
 ToolRun oldOfficeTool(const FileUrl &url, const QString &extension);
 
+// Files shorter than the compound-file signature hold no Office document; catdoc would print stray bytes for them.
+inline constexpr qint64 signatureSize = 8;
+
 // The text a tool run gives, as UTF-8 with invalid sequences replaced, sheet and slide breaks made line breaks;
 // empty when the run gives nothing.
 QString oldOfficeText(const ToolRun &run);
+// The text of the file by its lower-cased extension: an RTF document saved under a ".doc" name is read as RTF, a
+// file shorter than signatureSize is empty, the rest goes to the tool. Empty, with one line in logReading, when the
+// file can't be opened or is no regular file (a FIFO put in its place).
 QString oldOfficeText(const FileUrl &url, const QString &extension);
 
 } // namespace pellam::OldOfficeReading

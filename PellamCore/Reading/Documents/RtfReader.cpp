@@ -2,7 +2,6 @@
 #include "Reading/Documents/RtfReader.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -98,6 +97,7 @@ int hexValue(char c)
 //     before any other text is added, so that multi-byte code pages decode whole characters.
 //  4. After "\uN" the next `fallback` characters (a byte, a "\'hh" or a control word each count one) are dropped;
 //     the end of the group also ends the count.
+//  5. The pass ends once the text holds mostTextCharacters; what pending bytes decode past that is cut.
 class Parser
 {
 public:
@@ -105,7 +105,7 @@ public:
 
     QString run()
     {
-        while (m_at < m_bytes.size()) {
+        while (m_at < m_bytes.size() && m_text.size() < mostTextCharacters) {
             const char c = m_bytes[m_at++];
             switch (c) {
             case '{':
@@ -133,6 +133,7 @@ public:
             }
         }
         flush();
+        m_text.truncate(mostTextCharacters);
         return m_text;
     }
 
@@ -188,7 +189,8 @@ private:
         const qsizetype start = m_at;
         while (m_at < m_bytes.size() && isLetter(m_bytes[m_at]) && m_at - start < 32)
             ++m_at;
-        const QByteArray word = m_bytes.sliced(start, m_at - start).toByteArray();
+        // Not copied: control words are most of a document's bytes.
+        const QByteArray word = QByteArray::fromRawData(m_bytes.data() + start, m_at - start);
         std::optional<int> parameter;
         bool negative = false;
         if (m_at < m_bytes.size() && m_bytes[m_at] == '-' && m_at + 1 < m_bytes.size() && isDigit(m_bytes[m_at + 1])) {
@@ -331,18 +333,18 @@ std::optional<QString> plainText(QByteArrayView document)
     return Parser(document).run();
 }
 
+std::optional<QString> plainText(const BoundedFile &file)
+{
+    const auto bytes = file.read(0, mostDocumentBytes);
+    return bytes ? plainText(QByteArrayView(*bytes)) : std::nullopt;
+}
+
 std::optional<QString> plainText(const FileUrl &url)
 {
-    QString path = url.path();
-    if (QFileInfo(path).isDir())
-        path += u"/TXT.rtf"_s;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return plainText(QByteArrayView(bytes));
+    const bool folder = QFileInfo(url.path()).isDir();
+    const auto file =
+        folder ? BoundedFile::open(url.appending(u"TXT.rtf"_s), Links::dontFollow) : BoundedFile::open(url);
+    return file ? plainText(*file) : std::nullopt;
 }
 
 } // namespace pellam::RtfReader

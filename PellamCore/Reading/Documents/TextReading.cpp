@@ -4,9 +4,9 @@
 #include "Foundation/Logging.h"
 #include "Foundation/PlainText.h"
 #include "Foundation/UnicodeText.h"
+#include "Platform/BoundedFile.h"
 #include "Reading/Documents/RtfReader.h"
 
-#include <QFile>
 #include <QStringDecoder>
 #include <unicode/uchar.h>
 
@@ -274,13 +274,10 @@ namespace TextReading {
 
 std::optional<QString> readPrefix(const FileUrl &url)
 {
-    QFile file(url.path());
-    if (!file.open(QIODevice::ReadOnly))
+    const auto bytes = BoundedFile::firstBytes(url, prefixBytes);
+    if (!bytes)
         return std::nullopt;
-    const QByteArray bytes = file.read(prefixBytes);
-    if (bytes.isNull() && file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return decodedText(bytes);
+    return decodedText(*bytes);
 }
 
 QString decodedText(const QByteArray &bytes)
@@ -426,7 +423,8 @@ FileContent readWebPage(const FileUrl &url)
     if (const auto page = readPrefix(url))
         content.text = pellam(stripTags(*page));
     else
-        qCWarning(logReading) << "Web page" << url.path() << "not read: it can't be opened or read";
+        qCWarning(logReading) << "Web page" << url.path()
+                              << "not read: it can't be opened or read, or is no regular file";
     return content;
 }
 
@@ -436,7 +434,8 @@ FileContent readRichText(const FileUrl &url)
     if (const auto text = RtfReader::plainText(url))
         content.text = pellam(*text);
     else
-        qCWarning(logReading) << "Rich text" << url.path() << "not read: it can't be read or holds no RTF";
+        qCWarning(logReading) << "Rich text" << url.path()
+                              << "not read: it can't be read, is no regular file or holds no RTF";
     return content;
 }
 
@@ -446,7 +445,8 @@ FileContent readPlainText(const FileUrl &url)
     if (const auto text = readPrefix(url))
         content.text = pellam(*text);
     else
-        qCWarning(logReading) << "Text file" << url.path() << "not read: it can't be opened or read";
+        qCWarning(logReading) << "Text file" << url.path()
+                              << "not read: it can't be opened or read, or is no regular file";
     return content;
 }
 

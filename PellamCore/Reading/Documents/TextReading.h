@@ -19,7 +19,7 @@ inline constexpr qsizetype prefixBytes = 65536;
 // The start of a file as text: at most `prefixBytes` bytes, decoded as UTF-8 with every invalid sequence (a
 // character cut at the end included) replaced by U+FFFD. A byte-order mark decides instead: UTF-16 (either byte
 // order) is decoded as UTF-16 and the mark dropped; a UTF-8 mark is dropped. Nothing when the file can't be opened
-// or read.
+// or read, or isn't a regular file (Platform/BoundedFile.h).
 [[nodiscard]] std::optional<QString> readPrefix(const FileUrl &url);
 
 // The text of `bytes` by the rules of readPrefix().

@@ -1,11 +1,11 @@
 // Saved web pages in the web-archive format: a property list holding the page's bytes.
 #include "Reading/Documents/WebArchiveReading.h"
 
+#include "Platform/BoundedFile.h"
 #include "Platform/PropertyList.h"
 #include "Reading/Documents/MarkupText.h"
 #include "Reading/Documents/TextReading.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 #include <array>
@@ -58,15 +58,10 @@ std::optional<QString> pageTitle(const QString &html)
 
 std::optional<FileContent> webArchive(const FileUrl &url)
 {
-    QFile file(url.path());
-    if (!file.open(QIODevice::ReadOnly) || file.size() >= mostWebArchiveBytes)
-        return std::nullopt;
-    std::optional<QVariant> tree;
-    if (const uchar *mapped = file.map(0, file.size())) {
-        tree = propertyList(QByteArrayView(mapped, file.size()));
-    } else {
-        tree = propertyList(file.readAll());
-    }
+    // Read into memory, never mapped: a file that shrinks under a mapping ends the process.
+    const auto file = BoundedFile::open(url);
+    const auto bytes = file && file->size() < mostWebArchiveBytes ? file->read(0, file->size()) : std::nullopt;
+    const auto tree = bytes ? propertyList(*bytes) : std::nullopt;
     if (!tree || tree->typeId() != QMetaType::QVariantMap)
         return std::nullopt;
     const QVariant main = tree->toMap().value(u"WebMainResource"_s);

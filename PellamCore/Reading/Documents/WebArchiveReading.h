@@ -16,7 +16,8 @@ namespace pellam::WebArchiveReading {
 inline constexpr qint64 mostWebArchiveBytes = 50'000'000;
 inline constexpr qsizetype mostPageBytes = 2'000'000;
 
-// The page's title (unless empty) and its visible text; nothing when the file can't be read or isn't a web archive.
+// The page's title (unless empty) and its visible text; nothing when the file can't be read, isn't a regular file or
+// isn't a web archive.
 std::optional<FileContent> webArchive(const FileUrl &url);
 
 // A binary or XML property list as a tree (see Platform/PropertyList.h); nothing when the bytes are neither.

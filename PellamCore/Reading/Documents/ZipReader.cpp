@@ -1,49 +1,40 @@
-// The zip reader: mapping, the central-directory walk, slicing entries and raw inflation through zlib.
+// The zip reader: bounded reads of the file, the central-directory walk, entries and raw inflation through zlib.
 #include "Reading/Documents/ZipReader.h"
 
-#include "Platform/FileDescriptor.h"
+#include "Platform/BoundedFile.h"
 
 #include <zlib.h>
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace pellam {
 
-// The archive's bytes, mapped read-only and private, unmapped when the last reader lets go.
-class ZipReader::Mapping
+// The open file, and how many bytes the reader and its copies may still give out.
+class ZipReader::Archive
 {
 public:
-    static std::shared_ptr<const Mapping> of(const FileUrl &url)
+    explicit Archive(BoundedFile file) : m_file(std::move(file)) {}
+
+    const BoundedFile &file() const { return m_file; }
+
+    // Takes `room` from what is left; false, taking nothing, when less is left.
+    bool take(qint64 room)
     {
-        const FileDescriptor file(::open(url.nativePath().constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-        if (!file)
-            return nullptr;
-        struct stat status = {};
-        void *address = MAP_FAILED;
-        // Only regular files: a FIFO or device would block or never end. The mapping outlives the descriptor.
-        if (::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
-            address = ::mmap(nullptr, size_t(status.st_size), PROT_READ, MAP_PRIVATE, file.get(), 0);
-        if (address == MAP_FAILED)
-            return nullptr;
-        return std::shared_ptr<const Mapping>(new Mapping(address, qint64(status.st_size)));
+        qint64 left = m_left.load();
+        do {
+            if (left < room)
+                return false;
+        } while (!m_left.compare_exchange_weak(left, left - room));
+        return true;
     }
 
-    ~Mapping() { ::munmap(m_address, size_t(m_size)); }
-    Mapping(const Mapping &) = delete;
-    Mapping &operator=(const Mapping &) = delete;
-
-    QByteArrayView bytes() const { return {static_cast<const char *>(m_address), m_size}; }
+    void giveBack(qint64 unused) { m_left += unused; }
 
 private:
-    Mapping(void *address, qint64 size) : m_address(address), m_size(size) {}
-
-    void *m_address;
-    qint64 m_size;
+    BoundedFile m_file;
+    std::atomic<qint64> m_left = mostBytesGiven;
 };
 
 namespace {
@@ -74,6 +65,44 @@ std::optional<qint64> endRecord(QByteArrayView archive)
             return at;
     }
     return std::nullopt;
+}
+
+// The records of a central directory that starts at the start of `records`: at most `count`, ending at the first
+// damaged one.
+QList<ZipReader::Entry> listed(QByteArrayView records, int count)
+{
+    const qint64 size = records.size();
+    QList<ZipReader::Entry> entries;
+    qint64 at = 0;
+    for (int index = 0; index < count; ++index) {
+        if (at + directoryHeaderSize > size || ZipReader::u32(records, at) != directorySignature)
+            break;
+        const qint64 nameLength = u16(records, at + 28);
+        if (at + directoryHeaderSize + nameLength > size)
+            break;
+        entries.append(ZipReader::Entry{
+            .name = QString::fromUtf8(records.sliced(at + directoryHeaderSize, nameLength)),
+            .method = u16(records, at + 10),
+            .compressedSize = ZipReader::u32(records, at + 20),
+            .size = ZipReader::u32(records, at + 24),
+            .localOffset = ZipReader::u32(records, at + 42),
+        });
+        at += directoryHeaderSize + nameLength + u16(records, at + 30) + u16(records, at + 32);
+    }
+    return entries;
+}
+
+// How many directory records the end record at `end` announces, and where the directory starts.
+std::pair<int, qint64> directoryPlace(QByteArrayView bytes, qint64 end)
+{
+    return {std::min<int>(u16(bytes, end + 10), ZipReader::mostEntries), ZipReader::u32(bytes, end + 16)};
+}
+
+// The deflate data read for an entry whose output is cut at `room`: no Huffman code is longer than 15 bits, and
+// what follows could only inflate past the room.
+qint64 deflatedInputFor(qint64 room)
+{
+    return 2 * room + 4096;
 }
 
 // The zlib state of one inflation, ended whatever way it leaves.
@@ -115,27 +144,25 @@ private:
 
 } // namespace
 
-ZipReader::ZipReader(std::shared_ptr<const Mapping> mapping, QList<Entry> entries)
-    : m_mapping(std::move(mapping)), m_entries(std::move(entries))
+ZipReader::ZipReader(std::shared_ptr<Archive> archive, QList<Entry> entries)
+    : m_archive(std::move(archive)), m_entries(std::move(entries))
 {}
 
 std::optional<ZipReader> ZipReader::open(const FileUrl &url)
 {
-    auto mapping = Mapping::of(url);
-    if (!mapping)
+    auto file = BoundedFile::open(url);
+    if (!file || file->size() < endRecordSize || file->read(0, 2) != QByteArray("PK"))
         return std::nullopt;
-    const QByteArrayView bytes = mapping->bytes();
-    if (bytes.size() < endRecordSize || !bytes.startsWith("PK"))
+    const qint64 tailStart = std::max<qint64>(0, file->size() - endRecordSize - longestComment);
+    const auto tail = file->read(tailStart, file->size() - tailStart);
+    const auto end = tail ? endRecord(*tail) : std::nullopt;
+    if (!end)
         return std::nullopt;
-    auto entries = directory(bytes);
-    if (!entries)
+    const auto [count, start] = directoryPlace(*tail, *end);
+    const auto records = file->read(start, largestEntry);
+    if (!records)
         return std::nullopt;
-    return ZipReader(std::move(mapping), std::move(*entries));
-}
-
-QByteArrayView ZipReader::data() const
-{
-    return m_mapping->bytes();
+    return ZipReader(std::make_shared<Archive>(std::move(*file)), listed(*records, count));
 }
 
 QStringList ZipReader::names() const
@@ -158,25 +185,31 @@ std::optional<QByteArray> ZipReader::read(const QString &name) const
 
 std::optional<QByteArray> ZipReader::read(const Entry &entry) const
 {
-    const QByteArrayView archive = data();
-    const qint64 size = archive.size();
-    if (entry.size > largestEntry || size < entry.compressedSize || entry.localOffset < 0 ||
-        entry.localOffset + localHeaderSize > size || u32(archive, entry.localOffset) != localSignature)
+    const BoundedFile &file = m_archive->file();
+    const bool stored = entry.method == 0;
+    if ((!stored && entry.method != 8) || entry.size > largestEntry ||
+        (stored && entry.compressedSize > largestEntry) || entry.compressedSize < 0 || entry.localOffset < 0)
         return std::nullopt;
-    const qint64 start = entry.localOffset + localHeaderSize + u16(archive, entry.localOffset + 26) +
-                         u16(archive, entry.localOffset + 28);
-    const qint64 end = start + entry.compressedSize;
-    if (entry.compressedSize < 0 || end > size)
+    const auto header = file.read(entry.localOffset, localHeaderSize);
+    if (!header || header->size() < localHeaderSize || u32(*header, 0) != localSignature)
         return std::nullopt;
-    const QByteArrayView stored = archive.sliced(start, entry.compressedSize);
-    switch (entry.method) {
-    case 0:
-        return stored.toByteArray();
-    case 8:
-        return inflate(stored, entry.size);
-    default:
+    const qint64 start = entry.localOffset + localHeaderSize + u16(*header, 26) + u16(*header, 28);
+    if (start + entry.compressedSize > file.size())
         return std::nullopt;
-    }
+    if (!stored && entry.size < 1)
+        return QByteArray();
+
+    const qint64 room = stored ? entry.compressedSize : std::clamp(entry.size, smallestRoom, largestEntry);
+    if (!m_archive->take(room))
+        return std::nullopt;
+    const qint64 wanted = stored ? room : std::min(entry.compressedSize, deflatedInputFor(room));
+    auto bytes = file.read(start, wanted);
+    if (bytes && bytes->size() < wanted)
+        bytes.reset(); // the file shrank since it was opened
+    if (bytes && !stored)
+        bytes = inflate(*bytes, room);
+    m_archive->giveBack(room - (bytes ? bytes->size() : 0));
+    return bytes;
 }
 
 std::optional<QList<ZipReader::Entry>> ZipReader::directory(QByteArrayView archive)
@@ -184,26 +217,8 @@ std::optional<QList<ZipReader::Entry>> ZipReader::directory(QByteArrayView archi
     const auto end = endRecord(archive);
     if (!end)
         return std::nullopt;
-    const qint64 size = archive.size();
-    const int count = std::min<int>(u16(archive, *end + 10), mostEntries);
-    qint64 at = u32(archive, *end + 16);
-    QList<Entry> entries;
-    for (int index = 0; index < count; ++index) {
-        if (at + directoryHeaderSize > size || u32(archive, at) != directorySignature)
-            break;
-        const qint64 nameLength = u16(archive, at + 28);
-        if (at + directoryHeaderSize + nameLength > size)
-            break;
-        entries.append(Entry{
-            .name = QString::fromUtf8(archive.sliced(at + directoryHeaderSize, nameLength)),
-            .method = u16(archive, at + 10),
-            .compressedSize = u32(archive, at + 20),
-            .size = u32(archive, at + 24),
-            .localOffset = u32(archive, at + 42),
-        });
-        at += directoryHeaderSize + nameLength + u16(archive, at + 30) + u16(archive, at + 32);
-    }
-    return entries;
+    const auto [count, start] = directoryPlace(archive, *end);
+    return listed(archive.sliced(std::min<qint64>(start, archive.size())), count);
 }
 
 std::optional<QByteArray> ZipReader::inflate(QByteArrayView deflated, qint64 size)

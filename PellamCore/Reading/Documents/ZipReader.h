@@ -14,15 +14,18 @@
 
 namespace pellam {
 
-// An immutable view of one archive: the file is mapped once, its central directory listed when opening, and an entry
-// is sliced and inflated only when asked for. Copies share the mapping, which lives as long as the last copy.
+// An immutable view of one archive: the file is opened once (Platform/BoundedFile.h: never a FIFO or device, never
+// past the size seen at open), its central directory listed when opening, and an entry read and inflated only when
+// asked for. Nothing is mapped: an archive that shrinks while it is read reads as damaged. Copies share the open file,
+// which stays open as long as the last copy.
 //
 // Only what the document readers need is read: no ZIP64 records (their marker values are taken as they stand, so such
 // archives read as damaged), no encryption, no split archives, no data descriptors, no checksum test. Sizes and
 // methods come from the central directory alone.
 //
-// Hostile archives are bounded: the end record is looked for in the last 65557 bytes, at most 5000 directory records
-// are read, and no entry yields more than 8 MiB, whatever its header claims or its deflate stream expands to.
+// Hostile archives are bounded: the end record is looked for in the last 65557 bytes, at most 8 MiB of central
+// directory and 5000 of its records are read, no entry yields more than 8 MiB, whatever its header claims or its
+// deflate stream expands to, and one archive (its copies included) gives out at most 32 MiB of entries in all.
 //
 // Thread-safety: any thread may use a reader, and copies of it, at once. Nothing throws; absence is the only failure.
 class ZipReader
@@ -42,23 +45,26 @@ public:
         friend bool operator==(const Entry &, const Entry &) = default;
     };
 
-    // The largest entry read: one of exactly this size is read, one byte more is refused.
+    // The largest entry read: one of exactly this size is read, one byte more is refused. A stored entry is measured
+    // by the bytes it holds, a deflated one by the size it claims; its output is cut at that size.
     static constexpr qint64 largestEntry = 8 * 1024 * 1024;
     static constexpr int mostEntries = 5000;
+    // What one archive gives out in all: an entry whose room (a stored entry's bytes, a deflated one's claimed size,
+    // at least 64 bytes) goes past what is left is refused; what a deflated entry leaves unused is given back.
+    static constexpr qint64 mostBytesGiven = 4 * largestEntry;
 
-    // Nothing when the file can't be read, is shorter than 22 bytes, doesn't begin with "PK" (an archive behind a
-    // stub is not read) or has no end record within reach.
+    // Nothing when the file can't be read or isn't a regular file, is shorter than 22 bytes, doesn't begin with
+    // "PK" (an archive behind a stub is not read) or has no end record within reach.
     static std::optional<ZipReader> open(const FileUrl &url);
 
-    // The whole archive's bytes, valid as long as this reader or a copy lives.
-    QByteArrayView data() const;
     const QList<Entry> &entries() const { return m_entries; }
     // The entries' names in directory order, duplicates included.
     QStringList names() const;
 
     // The first entry of exactly that name (case-sensitive, no path normalisation), read as below.
     std::optional<QByteArray> read(const QString &name) const;
-    // Stored entries as they are, deflated ones inflated; nothing when the entry is refused or damaged.
+    // Stored entries as they are, deflated ones inflated; nothing when the entry is refused or damaged, or the file
+    // no longer holds all of it.
     std::optional<QByteArray> read(const Entry &entry) const;
 
     // The entries listed by the central directory of `archive`; nothing when no end record is found. Damage ends
@@ -71,11 +77,11 @@ public:
     static quint32 u32(QByteArrayView bytes, qint64 offset);
 
 private:
-    class Mapping;
+    class Archive;
 
-    ZipReader(std::shared_ptr<const Mapping> mapping, QList<Entry> entries);
+    ZipReader(std::shared_ptr<Archive> archive, QList<Entry> entries);
 
-    std::shared_ptr<const Mapping> m_mapping;
+    std::shared_ptr<Archive> m_archive;
     QList<Entry> m_entries;
 };
 

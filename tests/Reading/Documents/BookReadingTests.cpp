@@ -4,6 +4,7 @@
 #include "Support/TempFolder.h"
 #include "Support/ZipWriting.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -44,4 +45,19 @@ TEST_F(BookReadingTest, BookTitleAuthorAndFirstChapter)
     ASSERT_TRUE(noContainer);
     EXPECT_EQ(noContainer->documentTitle, u"Sea Tales"_s);
     EXPECT_EQ(book(zip(u"none.epub"_s, {{u"mimetype"_s, "x"}}), {}), std::nullopt);
+}
+
+TEST_F(BookReadingTest, ManyItemsAndNoneOfTheSpinesIdAreSearchedOnce)
+{
+    const QByteArray opf = "<package><metadata><dc:title>Long</dc:title></metadata><manifest>" +
+                           QByteArray("<item id=\"other\" href=\"x\">").repeated(20000) +
+                           QByteArray("<itemref>").repeated(20000) +
+                           "</manifest><spine><itemref idref=\"missing\"/></spine></package>";
+    const FileUrl url = zip(u"long.epub"_s, {{u"content.opf"_s, opf}});
+    QElapsedTimer timer;
+    timer.start();
+    const auto content = book(url, {});
+    EXPECT_LT(timer.elapsed(), 5000);
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->text, u"Long\n"_s);
 }

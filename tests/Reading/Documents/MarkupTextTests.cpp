@@ -34,6 +34,7 @@ TEST(MarkupTextTest, TextsAndRawElements)
 {
     const QString xml = u"<a:t>one</a:t><tab>no</tab><t x=\"1\">t<b>w</b>o &amp; </t><t/><t></t>"_s;
     EXPECT_EQ(texts(xml, u"t"_s), (QStringList{u"one"_s, u"two & "_s, QString()}));
+    EXPECT_EQ(texts(xml, u"t"_s, 2), (QStringList{u"one"_s, u"two & "_s}));
     EXPECT_EQ(rawElements(u"<row r=\"1\">a</row><rows>b</rows><row>c</row>"_s, u"row"_s),
               (QStringList{u"<row r=\"1\">a</row>"_s, u"<row>c</row>"_s}));
     EXPECT_EQ(rawElements(u"<row>a</row><row>b</row>"_s, u"row"_s, 1).size(), 1);

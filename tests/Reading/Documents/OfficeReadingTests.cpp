@@ -1,6 +1,7 @@
 // Workbooks, presentations, OpenDocument and iWork files written by the test, and the old-Office tool runs.
 #include "Reading/Documents/OfficeReading.h"
 #include "Reading/Documents/OldOfficeReading.h"
+#include "Reading/Documents/ZipReader.h"
 #include "Reading/ReaderTable.h"
 #include "Support/AsyncTest.h"
 #include "Support/TempFolder.h"
@@ -89,6 +90,59 @@ TEST_F(OfficeReadingTest, PresentationTitleComesFromTheFirstSlideWithText)
     EXPECT_EQ(slides->text, u"Quarterly results\nRevenue up\nAppendix"_s);
 }
 
+TEST_F(OfficeReadingTest, PresentationStopsReadingSlidesOnceItsTextIsFull)
+{
+    // Forty slides of 8 MiB of text runs each, from a small file: the first one fills the text kept.
+    const QByteArray run = "<a:r><a:t>Revenue grew in every region</a:t></a:r>";
+    const QByteArray slide = "<p:sld>" + run.repeated((ZipReader::largestEntry - 20) / run.size()) + "</p:sld>";
+    const QByteArray deflated = test::rawDeflate(slide);
+    test::Archive deck;
+    for (int k = 1; k <= 40; ++k)
+        deck.members.append({.name = "ppt/slides/slide" + QByteArray::number(k) + ".xml",
+                             .storedAs = deflated,
+                             .claimedSize = quint32(slide.size())});
+    const FileUrl url = FileUrl::fromPath(folder.write(u"deck.pptx"_s, test::zip(deck)));
+    QElapsedTimer timer;
+    timer.start();
+    const auto slides = pptx(url, {});
+    ASSERT_TRUE(slides);
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(slides->title, u"Revenue grew in every region"_s);
+    EXPECT_TRUE(slides->text.startsWith(u"Revenue grew in every region\nRevenue grew"_s));
+    EXPECT_EQ(slides->text.size(), mostSlidesCharacters);
+}
+
+TEST_F(OfficeReadingTest, WordDocumentKeepsTabsBreaksAndTextBoxes)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray body;
+        const char *text;
+    } cases[] = {
+        {"tab", "<w:p><w:r><w:t>Customer:</w:t></w:r><w:r><w:tab/><w:t>ACME</w:t></w:r></w:p>", "Customer:\tACME"},
+        {"breaks",
+         "<w:p><w:r><w:t>One</w:t><w:br/><w:t>Two</w:t><w:cr/><w:t>Three</w:t><w:br w:type=\"page\"/>"
+         "<w:t xml:space=\"preserve\">Four &amp; five</w:t></w:r></w:p>",
+         "One\nTwo\nThree\nFour & five"},
+        {"tab stops are no tabs",
+         "<w:p><w:pPr><w:tabs><w:tab w:val=\"left\" w:pos=\"720\"/></w:tabs></w:pPr><w:r><w:t>Total</w:t></w:r></w:p>",
+         "Total"},
+        {"text box",
+         "<w:p><w:r><w:t>Before the box</w:t></w:r><w:r><w:pict><v:shape><v:textbox><w:txbxContent><w:p><w:r>"
+         "<w:t>In the box</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape></w:pict></w:r><w:r>"
+         "<w:t xml:space=\"preserve\">, and after it</w:t></w:r></w:p><w:p><w:pPr/><w:r><w:t>Next</w:t></w:r></w:p>",
+         "Before the box, and after it\nIn the box\nNext"},
+        {"empty paragraphs and text outside paragraphs",
+         "<w:t>stray</w:t><w:p/><w:p></w:p><w:p><w:r><w:t>Only</w:t></w:r></w:p>", "Only"},
+    };
+    for (const auto &c : cases) {
+        const QByteArray xml = "<w:document><w:body>" + c.body + "<w:sectPr/></w:body></w:document>";
+        EXPECT_EQ(wordDocument(write(u"letter.docx"_s, {{u"word/document.xml"_s, xml}})), QString::fromUtf8(c.text))
+            << c.what;
+    }
+}
+
 TEST_F(OfficeReadingTest, OpenDocumentGivesHeadingsBeforeParagraphs)
 {
     const FileUrl url = write(u"letter.odt"_s, {{u"content.xml"_s, "<office:text><text:p>Intro <text:span>here"
@@ -143,6 +197,11 @@ TEST_F(OfficeReadingTest, IWorkPreviewIsDecodedFromArchiveOrPackage)
     folder.write(u"package.pages/preview.jpg"_s, jpeg);
     EXPECT_EQ(iWorkPreview(FileUrl::fromPath(folder.filePath(u"package.pages"_s)), {}).size(), QSize(40, 20));
     EXPECT_TRUE(iWorkPreview(write(u"bare.numbers"_s, {{u"Index.zip"_s, "x"}}), {}).isNull());
+    // A link inside a package is not followed out of it.
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(u"linked.key"_s)));
+    ASSERT_TRUE(
+        QFile::link(folder.filePath(u"package.pages/preview.jpg"_s), folder.filePath(u"linked.key/preview.jpg"_s)));
+    EXPECT_TRUE(iWorkPreview(FileUrl::fromPath(folder.filePath(u"linked.key"_s)), {}).isNull());
     // Picture text recognition is not built yet: a preview gives no text.
     EXPECT_EQ(previewText(zipped, {}), QString());
 }
@@ -206,4 +265,32 @@ TEST(OldOfficeToolTest, RealToolOnAFileThatIsNoOfficeFileGivesNoText)
     const ReaderTable::Row *row = ReaderTable::forExtension(facts.fileExtension);
     ASSERT_TRUE(row);
     EXPECT_EQ(test::await(row->read(facts, {})).text, QString());
+}
+
+TEST(OldOfficeToolTest, WordDocumentsCatdocCantReadAreReadWithoutIt)
+{
+    // catdoc prints stray bytes for a file shorter than its signature, and takes headers for text in RTF.
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *text;
+    } cases[] = {
+        {"empty.doc", "", ""},
+        {"short.doc", "ab", ""},
+        {"saved as rtf.doc",
+         "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Times;}}{\\header Page header}\\pard "
+         "{\\field{\\*\\fldinst HYPERLINK \"http://example.com\"}{\\fldrslt Link}} \\'cf\\'f0\\'e8\\'e2"
+         "\\'e5\\'f2\\uc2 \\u26085\\'93\\'fa\\par}",
+         "Link \u041F\u0440\u0438\u0432\u0435\u0442\u65E5"},
+    };
+    test::TempFolder folder;
+    const ReaderTable::Row *row = ReaderTable::forType(ContentType(u"application/msword"_s));
+    ASSERT_TRUE(row);
+    for (const auto &c : cases) {
+        FileFacts facts;
+        facts.url = FileUrl::fromPath(folder.write(QString::fromUtf8(c.name), c.bytes));
+        facts.fileExtension = u"doc"_s;
+        EXPECT_EQ(test::await(row->read(facts, {})).text, QString::fromUtf8(c.text)) << c.name;
+    }
 }

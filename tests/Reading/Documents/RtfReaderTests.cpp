@@ -2,7 +2,19 @@
 #include "Reading/Documents/RtfReader.h"
 #include "Support/TempFolder.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -97,4 +109,66 @@ TEST(RtfReader, ReadsFilesAndRtfdFolders)
     EXPECT_EQ(RtfReader::plainText(FileUrl::fromPath(folder.filePath("b.rtfd"))), u"Folder"_s);
     EXPECT_FALSE(RtfReader::plainText(FileUrl::fromPath(folder.filePath("missing.rtf"))));
     EXPECT_FALSE(RtfReader::plainText(FileUrl::fromPath(folder.path())));
+}
+
+TEST(RtfReader, LargeFilesAreReadOnlyToTheirBounds)
+{
+    const TempFolder folder;
+    const QByteArray picture = "{\\pict\\pngblip " + QByteArray(17 * 1024 * 1024, 'f') + "}";
+    const QByteArray longText = "{\\rtf1 " + QByteArray("Many words of text\\par ").repeated(10000) + "}";
+    const auto early =
+        RtfReader::plainText(FileUrl::fromPath(folder.write("picture.rtf", "{\\rtf1 Early " + picture + " Late}")));
+    EXPECT_EQ(early, u"Early "_s) << "what follows the bytes read is not read";
+    const auto many = RtfReader::plainText(FileUrl::fromPath(folder.write("long.rtf", longText)));
+    ASSERT_TRUE(many);
+    EXPECT_TRUE(many->startsWith(u"Many words of text\nMany words"_s));
+    EXPECT_LE(many->size(), 70000);
+}
+
+TEST(RtfReader, AFileThatKeepsGrowingIsReadAsItWasWhenOpened)
+{
+    const TempFolder folder;
+    const QString path = folder.write("growing.rtf", "{\\rtf1 Start");
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(path).constData(), IN_ACCESS), 0);
+    std::atomic<bool> answered = false;
+    // From the reader's first read on, the file grows until the reader answers: zero bytes, 64 KiB at a time.
+    std::thread writer([&] {
+        char event[sizeof(inotify_event) + 256];
+        (void)!::read(watch, event, sizeof event);
+        const int file = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+        for (off_t size = 1 << 16; file >= 0 && !answered && size <= 64 << 20; size += 1 << 16)
+            (void)!::ftruncate(file, size);
+        ::close(file);
+    });
+    auto reading = std::async(std::launch::async, [&] { return RtfReader::plainText(FileUrl::fromPath(path)); });
+    const bool inTime = reading.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    answered = true;
+    QFile own(path); // a read of its own, should the reader never have read the file
+    if (own.open(QIODevice::ReadOnly))
+        own.read(1);
+    writer.join();
+    ::close(watch);
+    EXPECT_TRUE(inTime);
+    EXPECT_EQ(reading.get(), u"Start"_s);
+}
+
+TEST(RtfReader, RtfdFolderTextIsNoLinkNorFifo)
+{
+    const TempFolder folder;
+    const QString outside = folder.write("outside.rtf", "{\\rtf1 Outside}");
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("linked.rtfd")));
+    ASSERT_TRUE(QFile::link(outside, folder.filePath("linked.rtfd/TXT.rtf")));
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("piped.rtfd")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("piped.rtfd/TXT.rtf")).constData(), 0600), 0);
+    auto piped = std::async(std::launch::async,
+                            [&] { return RtfReader::plainText(FileUrl::fromPath(folder.filePath("piped.rtfd"))); });
+    const bool inTime = piped.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!inTime) // let the blocked reader go
+        ::close(::open(QFile::encodeName(folder.filePath("piped.rtfd/TXT.rtf")).constData(), O_WRONLY | O_NONBLOCK));
+    EXPECT_TRUE(inTime);
+    EXPECT_FALSE(piped.get());
+    EXPECT_FALSE(RtfReader::plainText(FileUrl::fromPath(folder.filePath("linked.rtfd"))));
+    EXPECT_EQ(RtfReader::plainText(FileUrl::fromPath(outside)), u"Outside"_s);
 }

@@ -52,10 +52,9 @@ TEST_F(ZipReaderTest, ListsAndReadsStoredAndDeflatedEntries)
     EXPECT_EQ(deflated.method, 8);
     EXPECT_EQ(deflated.size, text.size());
     EXPECT_LT(deflated.compressedSize, text.size());
-    EXPECT_TRUE(reader->data().startsWith("PK"));
 }
 
-TEST_F(ZipReaderTest, CopiesShareTheMappingSafely)
+TEST_F(ZipReaderTest, CopiesShareTheOpenFileSafely)
 {
     std::optional<ZipReader> copy;
     {
@@ -124,11 +123,56 @@ TEST_F(ZipReaderTest, EntriesUpToEightMiBAreRead)
                          {.name = "exact", .contents = QByteArray(eightMiB, 'a')},
                          {.name = "over", .contents = QByteArray(eightMiB + 1, 'a')},
                          {.name = "stored over", .contents = QByteArray(eightMiB + 1, 'a'), .method = 0},
+                         // What is read is bounded by the bytes the entry holds, not by the size it claims.
+                         {.name = "stored over, claims 1 byte",
+                          .contents = QByteArray(9 * 1024 * 1024, 'a'),
+                          .method = 0,
+                          .claimedSize = 1},
                      }});
     ASSERT_TRUE(reader);
     EXPECT_EQ(reader->read(u"exact"_s), QByteArray(eightMiB, 'a'));
     EXPECT_FALSE(reader->read(u"over"_s));
     EXPECT_FALSE(reader->read(u"stored over"_s));
+    EXPECT_FALSE(reader->read(u"stored over, claims 1 byte"_s));
+}
+
+TEST_F(ZipReaderTest, AnArchiveGivesOutAtMostFourFullEntries)
+{
+    // A small archive of many entries that each inflate to 8 MiB would cost minutes: one archive, its copies
+    // included, gives out 32 MiB in all, and refuses an entry that would go past that.
+    const QByteArray full = rawDeflate(QByteArray(eightMiB, 'z'));
+    Archive archive;
+    for (int index = 0; index < 5; ++index)
+        archive.members.append({.name = QByteArray::number(index), .storedAs = full, .claimedSize = quint32(eightMiB)});
+    archive.members.append({.name = "small", .contents = "s"});
+    const auto reader = open(archive);
+    ASSERT_TRUE(reader);
+    const ZipReader copy = *reader;
+    for (const QString name : {"0", "1", "2", "3"})
+        EXPECT_EQ((name == u"3" ? copy : *reader).read(name)->size(), eightMiB) << qPrintable(name);
+    EXPECT_FALSE(reader->read(u"4"_s));
+    EXPECT_FALSE(copy.read(u"small"_s));
+    EXPECT_EQ(open(archive)->read(u"small"_s), QByteArray("s")) << "an archive opened anew starts afresh";
+}
+
+TEST_F(ZipReaderTest, AFileThatShrinksAfterOpeningReadsAsDamaged)
+{
+    // Mapped, the lost pages would end the process with SIGBUS.
+    const QByteArray text = QByteArray("words of the first entry ").repeated(4000);
+    const QString path =
+        folder.write(u"archive.zip"_s, zip(Archive{.members = {
+                                                       {.name = "first", .contents = "kept"},
+                                                       {.name = "stored", .contents = text, .method = 0},
+                                                       {.name = "deflated", .contents = text},
+                                                   }}));
+    const auto reader = ZipReader::open(FileUrl::fromPath(path));
+    ASSERT_TRUE(reader);
+    ASSERT_TRUE(QFile::resize(path, 4096));
+    EXPECT_EQ(reader->read(u"first"_s), QByteArray("kept"));
+    EXPECT_FALSE(reader->read(u"stored"_s));
+    EXPECT_FALSE(reader->read(u"deflated"_s));
+    ASSERT_TRUE(QFile::resize(path, 0));
+    EXPECT_FALSE(reader->read(u"first"_s));
 }
 
 TEST_F(ZipReaderTest, RefusedAndDamagedEntriesReadAsNothing)
