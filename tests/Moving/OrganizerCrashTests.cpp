@@ -254,11 +254,12 @@ std::optional<Killed> sortAndKill(const QString &root, const SortRun &run)
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=OrganizerCrashChild.*"_s});
-    if (!child.waitForStarted())
+    if (!child.waitForStarted(-1))
         return std::nullopt;
     Killed killed;
     const auto enough = [&] { return killed.stopped || (run.killAfter > 0 && killed.moves >= run.killAfter); };
-    while (!enough() && child.waitForReadyRead(30'000)) {
+    // As long as the child takes: a slow machine is no failure, and the test's time limit catches a hang.
+    while (!enough() && child.waitForReadyRead(-1)) {
         while (child.canReadLine()) {
             const QByteArray line = child.readLine().trimmed();
             if (line.startsWith("moved "))
@@ -268,7 +269,7 @@ std::optional<Killed> sortAndKill(const QString &root, const SortRun &run)
     }
     const bool running = enough() && child.state() == QProcess::Running;
     child.kill();
-    child.waitForFinished();
+    child.waitForFinished(-1);
     return running ? std::optional(killed) : std::nullopt;
 }
 
