@@ -27,6 +27,12 @@ def zipped(entries, stored=()):
     return buffer.getvalue()
 
 
+# An archive twice: as written by most tools, and with every entry stored, whose XML the fuzzer can change directly.
+def zip_seeds(target, name, entries, stored=()):
+    seed(target, name, zipped(entries, stored))
+    seed(target, "stored-" + name, zipped(entries, stored=entries.keys()))
+
+
 # Zip archives and the readers built on them.
 seed("ZipReaderFuzz", "listing.zip", zipped({
     "Holiday/IMG_2041.jpg": b"\xff\xd8\xff\xe0 not really a picture",
@@ -36,34 +42,34 @@ seed("ZipReaderFuzz", "listing.zip", zipped({
 }, stored={"Holiday/IMG_2041.jpg"}))
 seed("ZipReaderFuzz", "empty.zip", zipped({}))
 
-seed("OfficeFuzz", "letter.docx", zipped({
+zip_seeds("OfficeFuzz", "letter.docx", {
     "[Content_Types].xml": '<?xml version="1.0"?><Types/>',
     "word/document.xml": '<?xml version="1.0" encoding="UTF-8"?><w:document xmlns:w="w"><w:body>'
                          '<w:p><w:r><w:t>Invoice 2024-117</w:t></w:r></w:p>'
                          '<w:p><w:r><w:t>Customer:</w:t><w:tab/><w:t xml:space="preserve">ACME &amp; Sons</w:t>'
                          '<w:br/><w:t>Total &#8364; 120.00</w:t></w:r></w:p></w:body></w:document>',
-}))
-seed("OfficeFuzz", "sheet.xlsx", zipped({
+})
+zip_seeds("OfficeFuzz", "sheet.xlsx", {
     "xl/sharedStrings.xml": '<sst><si><t>Item</t></si><si><t>Price</t></si><si><r><t>Tea</t></r></si></sst>',
     "xl/worksheets/sheet1.xml": '<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c>'
                                 '<c r="B1" t="s"><v>1</v></c></row><row r="2"><c t="s"><v>2</v></c><c><v>3.5</v></c>'
                                 '<c t="inlineStr"><is><t>loose</t></is></c><c/></row></sheetData></worksheet>',
     "xl/worksheets/sheet10.xml": '<worksheet><sheetData><row><c><v>10</v></c></row></sheetData></worksheet>',
-}))
-seed("OfficeFuzz", "slides.pptx", zipped({
+})
+zip_seeds("OfficeFuzz", "slides.pptx", {
     "ppt/slides/slide1.xml": '<p:sld><p:txBody><a:p><a:r><a:t>Quarterly review</a:t></a:r></a:p>'
                              '<a:p><a:r><a:t>Sales &lt;up&gt;</a:t></a:r></a:p></p:txBody></p:sld>',
     "ppt/slides/slide2.xml": '<p:sld><a:t>Thanks</a:t></p:sld>',
-}))
+})
 
-seed("OpenDocumentFuzz", "minutes.odt", zipped({
+zip_seeds("OpenDocumentFuzz", "minutes.odt", {
     "mimetype": "application/vnd.oasis.opendocument.text",
     "content.xml": '<?xml version="1.0"?><office:document-content><office:body><office:text>'
                    '<text:h text:outline-level="1">Minutes</text:h><text:p>Present: <text:span>Ann</text:span>'
                    '<text:s/>and Bo</text:p><text:p/></office:text></office:body></office:document-content>',
-}, stored={"mimetype"}))
+}, stored={"mimetype"})
 
-seed("PassFuzz", "boarding.pkpass", zipped({
+zip_seeds("PassFuzz", "boarding.pkpass", {
     "pass.json": json.dumps({
         "formatVersion": 1, "organizationName": "SkyBridge Airlines", "description": "Boarding pass",
         "logoText": "SkyBridge", "relevantDate": "2024-05-01T08:30+02:00",
@@ -78,13 +84,13 @@ seed("PassFuzz", "boarding.pkpass", zipped({
         },
     }),
     "icon.png": b"\x89PNG\r\n\x1a\n",
-}))
-seed("PassFuzz", "coupon.pkpass", zipped({
+})
+zip_seeds("PassFuzz", "coupon.pkpass", {
     "pass.json": json.dumps({"organizationName": "Corner Cafe", "description": "Coupon",
                              "coupon": {"primaryFields": [{"key": "offer", "label": "Any drink", "value": "50%"}]}}),
-}))
+})
 
-seed("BookFuzz", "story.epub", zipped({
+zip_seeds("BookFuzz", "story.epub", {
     "mimetype": "application/epub+zip",
     "META-INF/container.xml": '<?xml version="1.0"?><container version="1.0"><rootfiles>'
                               '<rootfile full-path="OEBPS/content.opf" media-type="application/oebps-package+xml"/>'
@@ -97,7 +103,7 @@ seed("BookFuzz", "story.epub", zipped({
     "OEBPS/text/chapter1.xhtml": '<html><head><title>One</title><style>p{}</style></head>'
                                  '<body><h1>Chapter One</h1><p>It was a long walk &amp; a short night.</p></body></html>',
     "OEBPS/cover.xhtml": '<html><body><p>Cover</p></body></html>',
-}, stored={"mimetype"}))
+}, stored={"mimetype"})
 
 # Property lists.
 page = ("<html><head><title>Train times &amp; fares</title><script>var x = '<p>';</script></head>"
