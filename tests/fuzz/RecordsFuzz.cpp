@@ -64,6 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)historyEntryFromRow(bytes.toByteArray());
     } catch (const DecodingError &) {
     }
-    (void)readHistoryFile(fuzz::fileHolding(bytes, u"history.json"_s).path());
+    (void)readHistoryFile(fuzz::fileHolding(bytes, u"history.json"_s));
     return 0;
 }
