@@ -44,7 +44,7 @@ struct MoveJournal::Line
             (void)QString(utf8(bytes));
             if (utf8.hasError())
                 throw DecodingError("not UTF-8 text");
-            const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+            const QJsonDocument document = json::parse(bytes, &error);
             if (!document.isObject())
                 throw DecodingError(error.error == QJsonParseError::NoError ? "not an object"
                                                                             : error.errorString().toStdString());

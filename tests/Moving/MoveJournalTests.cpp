@@ -90,6 +90,21 @@ TEST_F(MoveJournalTest, ReplayAddsMovesTheHistoryLacksWhoseFilesAreStillThere)
     EXPECT_TRUE(unsaved.undone.isEmpty());
 }
 
+// Some file systems hand out inode numbers that a double can't hold: a replayed move keeps its file's identity.
+TEST_F(MoveJournalTest, ReplayKeepsLargeFileIdsExactly)
+{
+    for (const quint64 fileID : {(quint64(1) << 53) + 1, (quint64(1) << 63) - 511, ~quint64(0) - 1023, ~quint64(0)}) {
+        HistoryEntry entry = moved(u"big.pdf"_s);
+        entry.fileID = fileID;
+        entry.device = 2049;
+        journal.noteMove(entry);
+        const MoveJournal::Unsaved unsaved = journal.unsaved({});
+        ASSERT_EQ(unsaved.moves.size(), 1) << fileID;
+        EXPECT_EQ(unsaved.moves.first().fileID, fileID);
+        journal.forget({entry});
+    }
+}
+
 TEST_F(MoveJournalTest, ReplayMarksUndoOnlyWhenTheFileLeftItsPlace)
 {
     HistoryEntry backInPlace = moved(u"back.pdf"_s, false);
