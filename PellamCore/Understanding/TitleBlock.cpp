@@ -124,6 +124,33 @@ bool opensList(const QString &line)
     return std::any_of(marks.cbegin(), marks.cend(), [&line](const QString &mark) { return line.startsWith(mark); });
 }
 
+// A deck's first line and the subtitle of its second when the title has no word of the block but the second line
+// names a kind.
+std::optional<QString> slidesTitle(const QString &ext, const QStringList &titleWords, const Block &b,
+                                   const WordSet &kinds)
+{
+    const QStringList &sw = b.subtitleWords;
+    if (!Formats::presentations().contains(ext) || anyIn(titleWords, b.all) || sw.isEmpty() || sw.size() > 7 ||
+        !anyIn(sw, kinds))
+        return std::nullopt;
+    return b.first + u' ' + subtitle(b.second);
+}
+
+// The title's words that are in the block, in order; nothing when a word outside the block is found elsewhere in
+// the text: such a title is grounded in the text and stays.
+std::optional<QStringList> foundInBlock(const QStringList &titleWords, const Block &b, const QString &text)
+{
+    const QString plainText = Classifier::plain(text);
+    QStringList found;
+    for (const QString &word : titleWords) {
+        if (b.all.contains(word))
+            found.append(word);
+        else if (Classifier::has(word, plainText))
+            return std::nullopt;
+    }
+    return found;
+}
+
 // ‘Syllabus: Data Science’ as ‘Data Science syllabus’, when the title does not name that kind yet.
 std::optional<QString> labelTitle(const Reading &r)
 {
@@ -151,9 +178,10 @@ bool secondMayServe(const Reading &r)
 }
 
 // The second line as a subtitle, after the title's part of the block or in place of a title taken from it.
-std::optional<QString> subtitledTitle(const Reading &r, const QString &base)
+std::optional<QString> subtitledTitle(const Reading &r)
 {
     const Block &b = r.block;
+    const QString &base = allIn(r.found, b.firstWords) ? b.first : r.title;
     const QStringList &sw = b.subtitleWords;
     QStringList kindWords = sw;
     kindWords.removeIf([&r](const QString &word) { return !r.kinds.contains(word); });
@@ -186,10 +214,10 @@ std::optional<QString> periodOrOrganisation(const Reading &r)
                      [&r](const QString &w) { return r.kinds.contains(w); }))
         return std::nullopt;
     static const Regex wholePeriod(u'^' + periodSource() + u'$', Regex::caseInsensitive);
-    QString completed = b.first + u' ' + b.second;
+    QString joined = b.first + u' ' + b.second;
     if (b.third && wholePeriod.contains(*b.third))
-        completed += u' ' + *b.third;
-    return completed;
+        joined += u' ' + *b.third;
+    return joined;
 }
 
 } // namespace
@@ -258,24 +286,20 @@ QString completed(const QString &title, const FileFacts &facts, const FileConten
     if (opensList(block.second) || titleWords.isEmpty() || block.firstWords.isEmpty() || block.firstWords.size() > 6)
         return title;
     const WordSet kindSet = paperLike ? kinds() + paperKinds() : kinds();
-    const QStringList &sw = block.subtitleWords;
-    if (Formats::presentations().contains(ext) && !anyIn(titleWords, block.all) && !sw.isEmpty() && sw.size() <= 7 &&
-        anyIn(sw, kindSet))
-        return block.first + u' ' + subtitle(block.second);
-    const QString plainText = Classifier::plain(content.text);
-    Reading reading{.title = title, .block = block, .kinds = kindSet, .paperLike = paperLike, .formatFile = formatFile};
-    for (const QString &word : titleWords) {
-        if (!block.all.contains(word) && Classifier::has(word, plainText))
-            return title;
-        if (block.all.contains(word))
-            reading.found.append(word);
-    }
-    if (reading.found.isEmpty())
+    if (auto slides = slidesTitle(ext, titleWords, block, kindSet))
+        return *slides;
+    std::optional<QStringList> found = foundInBlock(titleWords, block, content.text);
+    if (!found || found->isEmpty())
         return title;
-    const QString base = allIn(reading.found, block.firstWords) ? block.first : title;
+    const Reading reading{.title = title,
+                          .block = block,
+                          .kinds = kindSet,
+                          .paperLike = paperLike,
+                          .formatFile = formatFile,
+                          .found = std::move(*found)};
     if (auto labelled = labelTitle(reading))
         return *labelled;
-    if (auto subtitled = subtitledTitle(reading, base))
+    if (auto subtitled = subtitledTitle(reading))
         return *subtitled;
     if (paperLike)
         return title;
