@@ -1,0 +1,350 @@
+// The sender and the kind heading of a paper, read from its first lines.
+#include "Understanding/Letterhead.h"
+
+#include "Foundation/PlainText.h"
+#include "Foundation/Regex.h"
+#include "Foundation/UnicodeText.h"
+#include "Understanding/Characters.h"
+#include "Understanding/WorldWords.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace pellam::Letterhead {
+namespace {
+
+bool isCleanedAway(QStringView character)
+{
+    if (character == u"." || character == u"&" || character == u")")
+        return false;
+    return Characters::isWhitespace(character) || Characters::isPunctuation(character);
+}
+
+bool inRange(uint point, uint low, uint high)
+{
+    return point >= low && point <= high;
+}
+
+bool hasHanKanaOrHangul(const QString &line)
+{
+    const QList<uint> points = line.toUcs4();
+    return std::any_of(points.cbegin(), points.cend(),
+                       [](uint point) { return inRange(point, 0x3040, 0x9FFF) || inRange(point, 0xAC00, 0xD7AF); });
+}
+
+// Words that cannot open a name: a recipient, a label or a prescription sign.
+const QSet<QString> &openers()
+{
+    static const QSet<QString> words{u"to"_s, u"from"_s, u"for"_s, u"re"_s, u"dear"_s, u"rx"_s, u"name"_s};
+    return words;
+}
+
+// Labels before a seller's name, lower case, tried in this order as plain prefixes of a lowered line.
+const QStringList &senderLabels()
+{
+    static const QStringList labels{u"seller:"_s,     u"seller"_s,       u"vendor:"_s,      u"supplier:"_s,
+                                    u"sold by:"_s,    u"verkäufer:"_s,   u"lieferant:"_s,   u"rechnungssteller:"_s,
+                                    u"vendeur:"_s,    u"fournisseur:"_s, u"émetteur:"_s,    u"vendedor:"_s,
+                                    u"proveedor:"_s,  u"emisor:"_s,      u"fornitore:"_s,   u"venditore:"_s,
+                                    u"fornecedor:"_s, u"emitente:"_s,    u"leverancier:"_s, u"verkoper:"_s,
+                                    u"販売者:"_s,     u"販売店:"_s,      u"销售方:"_s,      u"卖方:"_s,
+                                    u"판매자:"_s,     u"공급자:"_s,      u"продавец:"_s,    u"поставщик:"_s,
+                                    u"البائع:"_s,     u"satıcı:"_s,      u"penjual:"_s};
+    return labels;
+}
+
+// Words that may follow a kind heading on its line ("Invoice No. 42", "Bill for March").
+const QSet<QString> &headingFollowers()
+{
+    static const QSet<QString> words{u"for"_s, u"of"_s, u"no"_s, u"number"_s, u"dated"_s, u"from"_s};
+    return words;
+}
+
+bool isKindWord(const QString &word)
+{
+    return kindNouns().contains(word) || kindQualifiers().contains(word);
+}
+
+// Each word lower-cased and trimmed of punctuation.
+QStringList loweredWords(const QStringList &words)
+{
+    QStringList lowered;
+    for (const QString &word : words)
+        lowered.append(Characters::trimmed(Classifier::lowered(word), Characters::isPunctuation));
+    return lowered;
+}
+
+bool isListSeparator(QStringView character)
+{
+    return character == u"," || character == u";" || character == u"\t";
+}
+
+// Whether the shape of the line (its length, its words and its letters) allows a name.
+bool hasNameShape(const QString &line, const QStringList &words)
+{
+    if (words.isEmpty() || words.size() > 6)
+        return false;
+    const QStringList characters = graphemes(line);
+    if (characters.size() < 2 || characters.size() > 48 || line.contains(u':'))
+        return false;
+    const auto separators = std::count_if(characters.cbegin(), characters.cend(), isListSeparator);
+    if (words.size() <= 2 && separators >= 2)
+        return false;
+    const auto letters = std::count_if(characters.cbegin(), characters.cend(), Characters::isLetter);
+    return letters >= 2 && double(letters) / double(characters.size()) > 0.6;
+}
+
+// Whether the words can be a name: no sentence, no heading, no address, and digits only with a company form.
+bool hasNameWords(const QString &line, const QStringList &lowered, bool company)
+{
+    const auto isSentenceWord = [](const QString &word) { return sentenceWords().contains(word); };
+    if (std::any_of(lowered.cbegin(), lowered.cend(), isSentenceWord) || openers().contains(lowered.first()))
+        return false;
+    if (std::all_of(lowered.cbegin(), lowered.cend(), isKindWord))
+        return false;
+    if (worldHeadings().contains(Characters::trimmedOfWhitespace(Classifier::plain(line))))
+        return false;
+    return !isForeignAddress(line) && (company || !Characters::hasNumeric(line));
+}
+
+// +1 when every word begins with a capital or a digit, −2 when none does; 0 for uncased words.
+int caseBonus(const QStringList &words)
+{
+    const auto cased = [](const QString &word) {
+        const QStringList characters = graphemes(word);
+        return std::any_of(characters.cbegin(), characters.cend(),
+                           [](const QString &c) { return Characters::isUppercase(c) || Characters::isLowercase(c); });
+    };
+    if (std::none_of(words.cbegin(), words.cend(), cased))
+        return 0;
+    const auto capitalised = std::count_if(words.cbegin(), words.cend(), [](const QString &word) {
+        const QString first = leadingGraphemes(word, 1);
+        return Characters::isUppercase(first) || Characters::isNumeric(first);
+    });
+    if (capitalised == words.size())
+        return 1;
+    return capitalised == 0 ? -2 : 0;
+}
+
+// The line without the first `count` characters, trimmed of white space and colons, then cleaned.
+QString afterLabel(const QString &line, qsizetype count)
+{
+    const QString rest = line.sliced(leadingGraphemes(line, count).size());
+    return clean(Characters::trimmed(rest, [](QStringView c) { return c == u":" || Characters::isWhitespace(c); }));
+}
+
+std::optional<QString> knownSender(const FileContent &content)
+{
+    if (!content.sender)
+        return std::nullopt;
+    const QString cleaned = clean(*content.sender);
+    return graphemeCount(cleaned) >= 2 ? std::optional(cleaned) : std::nullopt;
+}
+
+std::optional<QString> payee(const FileContent &content)
+{
+    for (const PrintedCode &code : content.codes.value_or(QList<PrintedCode>())) {
+        if (!code.payee)
+            continue;
+        const QString cleaned = clean(*code.payee);
+        if (graphemeCount(cleaned) >= 3 && content.text.contains(cleaned, Qt::CaseInsensitive))
+            return cleaned;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> labelledSender(const QStringList &lines)
+{
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const QString lowered = Classifier::lowered(lines[index]);
+        const auto label = std::find_if(senderLabels().cbegin(), senderLabels().cend(),
+                                        [&lowered](const QString &label) { return lowered.startsWith(label); });
+        if (label == senderLabels().cend())
+            continue;
+        QString candidate = afterLabel(lines[index], graphemeCount(*label));
+        if (graphemeCount(candidate) < 3)
+            candidate = index + 1 < lines.size() ? clean(lines[index + 1]) : QString();
+        if (score(candidate, true, false))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> topSender(const QStringList &lines, const QStringList &headings)
+{
+    QStringList large;
+    for (const QString &heading : headings)
+        large.append(clean(heading));
+    std::optional<QString> chosen;
+    int chosenScore = 0;
+    bool first = true;
+    for (const QString &line : lines) {
+        const QString candidate = clean(line);
+        if (candidate.isEmpty())
+            continue;
+        const std::optional<int> points = score(candidate, first, large.contains(candidate));
+        first = false;
+        if (points && ((!chosen && *points >= 2) || (chosen && *points > chosenScore))) {
+            chosen = candidate;
+            chosenScore = *points;
+        }
+    }
+    return chosen;
+}
+
+std::optional<QString> headingOf(const QString &candidate)
+{
+    const QString cleaned = clean(candidate);
+    if (cleaned == u"Rx" || cleaned == u"\u211E")
+        return u"prescription"_s;
+    const QStringList words = Characters::runs(Classifier::lowered(cleaned),
+                                               [](QStringView c) { return c == u"&" || Characters::isLetter(c); });
+    qsizetype length = 0;
+    while (length < words.size() && isKindWord(words[length]))
+        ++length;
+    while (length > 0 && !kindNouns().contains(words[length - 1]))
+        --length;
+    if (length < 1 || length > 4)
+        return std::nullopt;
+    if (length < words.size() && !headingFollowers().contains(words[length]))
+        return std::nullopt;
+    return words.first(length).join(u' ');
+}
+
+} // namespace
+
+const QSet<QString> &companyEnds()
+{
+    static const QSet<QString> words{
+        u"ltd"_s,         u"limited"_s,   u"llp"_s,          u"llc"_s,        u"inc"_s,         u"gmbh"_s,
+        u"pvt"_s,         u"private"_s,   u"corporation"_s,  u"corp"_s,       u"co"_s,          u"company"_s,
+        u"plc"_s,         u"ag"_s,        u"sa"_s,           u"bv"_s,         u"bank"_s,        u"foundation"_s,
+        u"trust"_s,       u"services"_s,  u"technologies"_s, u"technology"_s, u"solutions"_s,   u"labs"_s,
+        u"systems"_s,     u"group"_s,     u"hotels"_s,       u"hotel"_s,      u"pharmacy"_s,    u"store"_s,
+        u"stores"_s,      u"mart"_s,      u"clinic"_s,       u"hospital"_s,   u"healthcare"_s,  u"diagnostics"_s,
+        u"pathlabs"_s,    u"motors"_s,    u"school"_s,       u"university"_s, u"college"_s,     u"insurance"_s,
+        u"finserv"_s,     u"finance"_s,   u"securities"_s,   u"traders"_s,    u"enterprises"_s, u"industries"_s,
+        u"electronics"_s, u"interiors"_s, u"contractors"_s,  u"plumbing"_s,   u"studio"_s,      u"media"_s,
+        u"consulting"_s,  u"advisory"_s,  u"analytics"_s,    u"airlines"_s,   u"airways"_s,     u"railways"_s};
+    return words;
+}
+
+const QSet<QString> &sentenceWords()
+{
+    static const QSet<QString> words{
+        u"your"_s,    u"our"_s,       u"their"_s,      u"with"_s,    u"has"_s,  u"have"_s, u"been"_s,  u"thank"_s,
+        u"thanks"_s,  u"welcome"_s,   u"dear"_s,       u"please"_s,  u"is"_s,   u"are"_s,  u"was"_s,   u"we"_s,
+        u"you"_s,     u"i"_s,         u"my"_s,         u"this"_s,    u"that"_s, u"here"_s, u"hello"_s, u"hi"_s,
+        u"regards"_s, u"sincerely"_s, u"faithfully"_s, u"subject"_s, u"date"_s, u"page"_s};
+    return words;
+}
+
+const QSet<QString> &kindNouns()
+{
+    static const QSet<QString> words{u"invoice"_s,      u"bill"_s,      u"receipt"_s,      u"statement"_s,
+                                     u"quotation"_s,    u"quote"_s,     u"estimate"_s,     u"payslip"_s,
+                                     u"slip"_s,         u"warranty"_s,  u"card"_s,         u"report"_s,
+                                     u"policy"_s,       u"schedule"_s,  u"certificate"_s,  u"letter"_s,
+                                     u"confirmation"_s, u"booking"_s,   u"ticket"_s,       u"pass"_s,
+                                     u"agreement"_s,    u"contract"_s,  u"deed"_s,         u"form"_s,
+                                     u"handbook"_s,     u"syllabus"_s,  u"prescription"_s, u"marksheet"_s,
+                                     u"transcript"_s,   u"itinerary"_s, u"challan"_s,      u"acknowledgement"_s,
+                                     u"notice"_s,       u"marks"_s,     u"results"_s,      u"grades"_s};
+    return words;
+}
+
+const QSet<QString> &kindQualifiers()
+{
+    static const QSet<QString> words{
+        u"tax"_s,        u"electricity"_s, u"gas"_s,         u"water"_s,        u"postpaid"_s,
+        u"prepaid"_s,    u"internet"_s,    u"broadband"_s,   u"mobile"_s,       u"credit"_s,
+        u"debit"_s,      u"donation"_s,    u"fee"_s,         u"fees"_s,         u"offer"_s,
+        u"employment"_s, u"laboratory"_s,  u"lab"_s,         u"medical"_s,      u"salary"_s,
+        u"pay"_s,        u"account"_s,     u"of"_s,          u"the"_s,          u"order"_s,
+        u"boarding"_s,   u"e"_s,           u"insurance"_s,   u"rent"_s,         u"rental"_s,
+        u"sale"_s,       u"admission"_s,   u"application"_s, u"grade"_s,        u"marks"_s,
+        u"mark"_s,       u"annual"_s,      u"monthly"_s,     u"consolidated"_s, u"loan"_s,
+        u"service"_s,    u"job"_s,         u"cum"_s,         u"proforma"_s,     u"commercial"_s,
+        u"retail"_s,     u"gst"_s,         u"fuel"_s,        u"property"_s,     u"and"_s,
+        u"for"_s,        u"&"_s,           u"cash"_s,        u"memo"_s,         u"delivery"_s,
+        u"purchase"_s,   u"trip"_s,        u"travel"_s,      u"flight"_s,       u"train"_s,
+        u"bus"_s,        u"hotel"_s,       u"event"_s,       u"entry"_s,        u"course"_s,
+        u"results"_s,    u"result"_s};
+    return words;
+}
+
+const QSet<FileCategory> &namedBySender()
+{
+    static const QSet<FileCategory> categories{FileCategory::invoice, FileCategory::receipt,
+                                               FileCategory::bankStatement, FileCategory::ticket};
+    return categories;
+}
+
+const QSet<QString> &worldHeadings()
+{
+    static const QSet<QString> words = [] {
+        QSet<QString> made;
+        for (const WorldWords::Words &entry : WorldWords::signs()) {
+            for (const QStringList *list : {&entry.headings, &entry.settling})
+                for (const QString &word : *list)
+                    made.insert(Characters::trimmedOfWhitespace(Classifier::plain(word)));
+        }
+        return made;
+    }();
+    return words;
+}
+
+QString clean(const QString &line)
+{
+    static const Regex spaces(u"\\s{2,}"_s);
+    return spaces.replacing(Characters::trimmed(line, isCleanedAway), u" "_s);
+}
+
+bool isForeignAddress(const QString &line)
+{
+    static const Regex eastAsian(
+        u"(특별시|광역시|[가-힣]+(시|구|군|동|로|길)(\\s|$))|(都|道|府|県|市|区|町|村|省|路|号)"_s);
+    static const Regex streets(
+        u"(?i)(straße|strasse|\\bstr\\.|\\bplatz\\b|\\bweg\\b|\\brue\\b|\\bavenue\\b|\\bboulevard\\b|\\bcalle\\b|"
+        u"\\bavenida\\b|\\bavda\\b|\\bvia\\b|\\bpiazza\\b|\\bcorso\\b|\\brua\\b|\\bpraça\\b|straat\\b|\\blaan\\b|"
+        u"\\bplein\\b|\\bул\\.|\\bпр\\.|улица|проспект|\\bcad\\.|\\bsok\\.|\\bmah\\.|caddesi|sokak|\\bjl\\.|"
+        u"\\bjalan\\b|شارع)"_s);
+    return (eastAsian.contains(line) && hasHanKanaOrHangul(line)) || streets.contains(line);
+}
+
+std::optional<int> score(const QString &line, bool first, bool large)
+{
+    const QStringList words = Characters::words(line);
+    if (!hasNameShape(line, words))
+        return std::nullopt;
+    const QStringList lowered = loweredWords(words);
+    const bool company =
+        std::any_of(lowered.cbegin(), lowered.cend(), [](const QString &word) { return companyEnds().contains(word); });
+    if (!hasNameWords(line, lowered, company))
+        return std::nullopt;
+    const int base = company ? (first ? 5 : 3) : (first ? 2 : 0);
+    return base + (large ? 1 : 0) + caseBonus(words);
+}
+
+std::optional<QString> sender(const FileContent &content)
+{
+    if (auto known = knownSender(content))
+        return known;
+    if (auto paid = payee(content))
+        return paid;
+    if (auto labelled = labelledSender(Classifier::lines(content.text, 14)))
+        return labelled;
+    return topSender(Classifier::lines(content.text, 5), content.headings);
+}
+
+std::optional<QString> kindHeading(const FileContent &content)
+{
+    for (const QString &candidate : content.headings + Classifier::lines(content.text, 6)) {
+        if (auto heading = headingOf(candidate))
+            return heading;
+    }
+    return std::nullopt;
+}
+
+} // namespace pellam::Letterhead

@@ -1,0 +1,216 @@
+// The sender and the kind heading read from the tops of papers in several languages.
+#include "Understanding/Letterhead.h"
+#include "Understanding/SampleFiles.h"
+#include "Understanding/Shown.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+using namespace pellam;
+using pellam::test::contentOf;
+using pellam::test::shown;
+
+namespace {
+
+FileContent withHeadings(const QString &text, const QStringList &headings)
+{
+    FileContent content = contentOf(text);
+    content.headings = headings;
+    return content;
+}
+
+FileContent withSender(const QString &text, const QString &sender)
+{
+    FileContent content = contentOf(text);
+    content.sender = sender;
+    return content;
+}
+
+FileContent withPayee(const QString &text, const QString &payee)
+{
+    FileContent content = contentOf(text);
+    PrintedCode code(PrintedCode::Kind::sepaTransfer);
+    code.payee = payee;
+    content.codes = QList<PrintedCode>{PrintedCode(PrintedCode::Kind::upi), code};
+    return content;
+}
+
+} // namespace
+
+TEST(Letterhead, CleanKeepsClosingMarksOfNames)
+{
+    const struct
+    {
+        QString line, cleaned;
+    } cases[] = {
+        {u"  Acme Traders Pvt Ltd.  "_s, u"Acme Traders Pvt Ltd."_s},
+        {u"“Globex (India)”"_s, u"Globex (India)"_s},
+        {u"– Müller &  Söhne –"_s, u"Müller & Söhne"_s},
+        {u"& Co:"_s, u"& Co"_s},
+        {u"Acme   Foods,\t\tInc"_s, u"Acme Foods, Inc"_s},
+        {u"::Seller::"_s, u"Seller"_s},
+        {u" ,;- "_s, QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Letterhead::clean(c.line).toStdString(), c.cleaned.toStdString()) << c.line.toStdString();
+}
+
+TEST(Letterhead, ForeignAddresses)
+{
+    const struct
+    {
+        QString line;
+        bool address;
+    } cases[] = {
+        {u"東京都千代田区丸の内1-1"_s, true},
+        {u"上海市浦东新区世纪大道100号"_s, true},
+        {u"서울특별시 강남구 테헤란로 123"_s, true},
+        {u"부산 해운대구 센텀로 5"_s, true},
+        {u"Hauptstraße 12"_s, true},
+        {u"Kaiser Str. 5"_s, true},
+        {u"12 rue de Rivoli"_s, true},
+        {u"Via Roma 1"_s, true},
+        {u"Calle Mayor 3"_s, true},
+        {u"Keizersgracht 1, Damstraat 4"_s, true},
+        {u"ул. Ленина, 5"_s, true},
+        {u"Atatürk Caddesi No 5"_s, true},
+        {u"Jl. Sudirman Kav. 52"_s, true},
+        {u"شارع التحرير ١٢"_s, true},
+        {u"Wegener Consulting"_s, false}, // "weg" only as a whole word
+        {u"Truett Hotels"_s, false},
+        {u"株式会社山田商事"_s, false},
+        {u"Rd. 5 Kowloon"_s, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Letterhead::isForeignAddress(c.line), c.address) << c.line.toStdString();
+}
+
+TEST(Letterhead, ScoreLinesThatCanBeNames)
+{
+    const struct
+    {
+        QString line;
+        bool first, large;
+        std::optional<int> score;
+    } cases[] = {
+        {u"ACME TRADERS PVT LTD"_s, true, false, 6},
+        {u"ACME TRADERS PVT LTD"_s, false, false, 4},
+        {u"ACME TRADERS PVT LTD"_s, false, true, 5},
+        {u"acme traders"_s, true, false, 3},
+        {u"Kabir Sharma"_s, true, false, 3},
+        {u"kabir sharma"_s, true, false, 0},
+        {u"Kabir sharma"_s, false, false, 0},
+        {u"Acme Pvt Ltd, Unit 4"_s, false, false, 4},
+        {u"Müller & Söhne GmbH"_s, false, false, 3},
+        {u"株式会社山田商事"_s, true, false, 2},
+        {u"ООО Ромашка"_s, true, false, 3},
+        {u"Dear Customer,"_s, true, false, std::nullopt},
+        {u"Invoice"_s, true, false, std::nullopt},
+        {u"Tax Invoice cum Bill"_s, true, false, std::nullopt},
+        {u"Page 1 of 2"_s, true, false, std::nullopt},
+        {u"To: Ravi"_s, true, false, std::nullopt},
+        {u"To Ravi Kumar"_s, true, false, std::nullopt},
+        {u"Flat 4, 22 Baker Street"_s, true, false, std::nullopt},
+        {u"Rechnung"_s, true, false, std::nullopt},
+        {u"Счет-фактура"_s, true, false, std::nullopt},
+        {u"Hauptstraße Bäckerei"_s, true, false, std::nullopt},
+        {u"Acme, Globex; Initech"_s, true, false, 3}, // three words may carry separators
+        {u"Acme, Globex;"_s, true, false, std::nullopt},
+        {u"Abcdefghij Abcdefghij Abcdefghij Abcdefghij Abcd"_s, true, false, 3}, // 48 characters
+        {u"Abcdefghij Abcdefghij Abcdefghij Abcdefghij Abcde"_s, true, false, std::nullopt},
+        {u"One Two Three Four Five Six"_s, true, false, 3},
+        {u"One Two Three Four Five Six Seven"_s, true, false, std::nullopt},
+        {u"A.B. 12-34 ~~"_s, true, false, std::nullopt},
+        {u"X"_s, true, false, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Letterhead::score(c.line, c.first, c.large), c.score)
+            << c.line.toStdString() << " first " << c.first << " large " << c.large;
+}
+
+TEST(Letterhead, SenderOfPapers)
+{
+    const struct
+    {
+        const char *what;
+        FileContent content;
+        std::optional<QString> sender;
+    } cases[] = {
+        {"known sender", withSender(u"INVOICE\nGlobex"_s, u"  Acme Traders Pvt Ltd.  "_s), u"Acme Traders Pvt Ltd."_s},
+        {"known sender too short", withSender(u"Kalpana Traders\nBill"_s, u" A "_s), u"Kalpana Traders"_s},
+        {"payee printed in the text",
+         withPayee(u"Rechnung\nStadtwerke München GmbH\nEmmy-Noether-Str. 2"_s, u"STADTWERKE MÜNCHEN"_s),
+         u"STADTWERKE MÜNCHEN"_s},
+        {"payee not in the text", withPayee(u"Kalpana Traders\nBill"_s, u"Paytm Merchant"_s), u"Kalpana Traders"_s},
+        {"seller label",
+         contentOf(u"TAX INVOICE\nInvoice No 42\nSeller: Acme Corp\nBill To: Ravi Kumar\nGlobex Stores"_s),
+         u"Acme Corp"_s},
+        {"label alone on its line",
+         contentOf(u"Order Summary\nSold by:\nCloudtail India Private Limited\nShip to Ravi"_s),
+         u"Cloudtail India Private Limited"_s},
+        {"label of another language",
+         contentOf(u"FACTURE\nN° 2024-118\nFournisseur: Boulangerie Dupont SA\nClient : Marie Curie"_s),
+         u"Boulangerie Dupont SA"_s},
+        {"Spanish seller", contentOf(u"Factura\nVendedor: Ferretería López SA\nCIF B12345678"_s),
+         u"Ferretería López SA"_s},
+        {"Russian seller", contentOf(u"Счёт на оплату № 15\nПродавец: ООО Ромашка\nИНН 7701234567"_s),
+         u"ООО Ромашка"_s},
+        {"Japanese seller", contentOf(u"請求書\n販売者:株式会社山田商事\n東京都千代田区丸の内1-1"_s),
+         u"株式会社山田商事"_s},
+        {"label whose name fails goes on to the top lines", contentOf(u"Globex Stores\nSeller: see page 2\nInvoice"_s),
+         u"Globex Stores"_s},
+        {"capitals after a heading", contentOf(u"TAX INVOICE\nKALPANA TRADERS\nGSTIN 29ABCDE1234F1Z5\nBill To"_s),
+         u"KALPANA TRADERS"_s},
+        {"German letterhead", contentOf(u"Rechnung\nMüller & Söhne GmbH\nHauptstraße 12\n80331 München"_s),
+         u"Müller & Söhne GmbH"_s},
+        {"Japanese letterhead", contentOf(u"株式会社山田商事\n請求書\n東京都千代田区丸の内1-1"_s),
+         u"株式会社山田商事"_s},
+        {"equal scores keep the earlier", contentOf(u"Invoice\nAcme Stores\nGlobex Stores"_s), u"Acme Stores"_s},
+        {"a higher score later wins", contentOf(u"Kabir Sharma\nRoute\nGlobex Stores"_s), u"Globex Stores"_s},
+        {"large print", withHeadings(u"Statement\nKabir Sharma\nAccount 1234"_s, {u"Kabir Sharma "_s}),
+         u"Kabir Sharma"_s},
+        {"small print", contentOf(u"Statement\nKabir Sharma\nAccount 1234"_s), std::nullopt},
+        {"lowercase first line", contentOf(u"kabir sharma\nnotes for monday"_s), std::nullopt},
+        {"sixth line is not looked at", contentOf(u"1\n2\n3\n4\n5\nAcme Stores"_s), std::nullopt},
+        {"letter body", contentOf(u"Dear Customer,\nThank you for your order.\nPage 1 of 2"_s), std::nullopt},
+        {"empty", contentOf(QString()), std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(shown(Letterhead::sender(c.content)), shown(c.sender)) << c.what;
+}
+
+TEST(Letterhead, KindHeadings)
+{
+    const struct
+    {
+        FileContent content;
+        std::optional<QString> heading;
+    } cases[] = {
+        {contentOf(u"Rx\nParacetamol 500 mg"_s), u"prescription"_s},
+        {contentOf(u"Dr. Meera Nair\n℞"_s), u"prescription"_s},
+        {contentOf(u"TAX INVOICE\nKalpana Traders"_s), u"tax invoice"_s},
+        {contentOf(u"Kalpana Traders\nTax Invoice No. 42"_s), u"tax invoice"_s},
+        {contentOf(u"Certificate of Employment\nThis is to certify"_s), u"certificate"_s},
+        {contentOf(u"Invoice Date 12/03\nReceipt"_s), u"receipt"_s},
+        {contentOf(u"BESCOM\nElectricity Bill for March 2024"_s), u"electricity bill"_s},
+        {contentOf(u"Salary Slip for the month of March"_s), u"salary slip"_s},
+        {contentOf(u"Salary Slip - March"_s), std::nullopt},
+        {contentOf(u"Statement of Account"_s), u"statement"_s},
+        {contentOf(u"Cash Memo & Bill"_s), u"cash memo & bill"_s},
+        {contentOf(u"Annual Monthly Consolidated Account Statement"_s), std::nullopt}, // five kind words
+        {contentOf(u"Tax Payment Challan"_s), std::nullopt},                           // "payment" is no kind word
+        {contentOf(u"Rechnung\nNr. 42"_s), std::nullopt},
+        {contentOf(u"1\n2\n3\n4\n5\n6\nInvoice"_s), std::nullopt},
+        {withHeadings(u"Acme Ltd\nInvoice\nPayslip"_s, {u"Payslip"_s}), u"payslip"_s},
+        {withHeadings(u"Boarding Pass\nGate 4"_s, {u"IndiGo"_s}), u"boarding pass"_s},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(shown(Letterhead::kindHeading(c.content)), shown(c.heading)) << c.content.text.toStdString();
+}
+
+TEST(Letterhead, WorldHeadingsArePlainWords)
+{
+    for (const QString &word : {u"rechnung"_s, u"請求書"_s, u"счет фактура"_s, u"facture d électricité"_s})
+        EXPECT_TRUE(Letterhead::worldHeadings().contains(word)) << word.toStdString();
+}
