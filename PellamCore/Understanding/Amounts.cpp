@@ -9,49 +9,149 @@
 
 #include <unicode/numberformatter.h>
 #include <unicode/uchar.h>
+#include <unicode/uniset.h>
+#include <unicode/ustring.h>
+
+#include <algorithm>
 
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace pellam::TextClues {
 namespace {
 
-// Design note: a reader must stay linear in the text's length, and patterns that backtrack over a long run of digits
-// while re-reading it in a look-ahead are not. Two rewrites keep every answer and drop that cost:
-//   1. "not followed by more digits" is written (?![.,]*+\d): a run of digits, points and commas holds a digit
-//      exactly when its first character other than a point or comma is one;
-//   2. the English number's digits and commas are taken possessively: when the look-ahead fails after the whole run
+// Design note: a reader must stay linear in the text's length and cheap on a page of text.
+//   1. "Not followed by more digits" is written (?![.,]*+\d): a run of digits, points and commas holds a digit
+//      exactly when its first character other than a point or comma is one. Read as the longer (?![\d.,]*\d), each
+//      step back over a long number would read the rest of it again.
+//   2. The English number's digits and commas are taken possessively: when the look-ahead fails after the whole run
 //      it fails after any shorter part of it too, since what was given back is more of the same run.
-// The look-behind keeps a label from ending a longer word ("Subtotal"); scripts written without spaces need none.
+//   3. The look-behind keeps a label from ending a longer word ("Subtotal"); scripts written without spaces need none.
+//   4. Trying fifty labels at every place of a text costs more than all the rest, so LabelStarts first finds the few
+//      places where a label can begin, and the pattern is tried there alone (Regex::matchesAt).
 const QString labelStart = u"(?<![\\p{Latin}\\p{Cyrillic}\\p{Arabic}])"_s;
 const QString noMoreDigits = u"(?![.,]*+\\d)"_s;
 
 const QString currencyPattern = u"(?:R\\$|US\\$|CHF|Rp\\.?|zł|د\\.إ|AED|[$€£₹¥￥₩₽₺])"_s;
 const QString numberPattern = u"\\d{1,3}(?:[.,\\x{00A0}\\x{202F} '’]\\d{3})*(?:[.,]\\d{1,2})?|\\d+(?:[.,]\\d{1,2})?"_s;
 
-const Regex &englishTotal()
+// Each UTF-16 unit's simple case folding, or `anyFold` for a character whose full folding is longer than one unit
+// and may stand for any two characters of a label.
+constexpr char16_t anyFold = 0xFFFF;
+
+const std::vector<char16_t> &foldings()
 {
-    static const Regex pattern(labelStart +
-                                   u"(?:grand total|total due|amount due|balance due|amount paid|total paid|total)\\b"
-                                   u"[^\\n\\d$€£₹¥]{0,25}((?:[$€£₹¥]|USD|EUR|GBP|INR)\\s?\\d[\\d,]*+(?:\\.\\d{2})?)"_s +
-                                   noMoreDigits,
-                               Regex::caseInsensitive);
+    static const std::vector<char16_t> table = [] {
+        std::vector<char16_t> made(0x10000);
+        for (UChar32 c = 0; c < 0x10000; ++c) {
+            UChar out[4];
+            const UChar in[1] = {UChar(c)};
+            UErrorCode status = U_ZERO_ERROR;
+            const int32_t length = u_strFoldCase(out, 4, in, 1, U_FOLD_CASE_DEFAULT, &status);
+            made[c] = U_SUCCESS(status) && length == 1 ? char16_t(out[0]) : anyFold;
+        }
+        return made;
+    }();
+    return table;
+}
+
+// The places where one of a list of labels may begin, matched ignoring case: a superset of the places where a
+// pattern that opens with labelStart and the labels can match. Built once; read-only afterwards.
+class LabelStarts
+{
+public:
+    explicit LabelStarts(const QStringList &labels)
+        : m_folded(foldings()), m_firsts(0x10000),
+          m_wordLetters(icu::UnicodeString(u"[\\p{Latin}\\p{Cyrillic}\\p{Arabic}]"), m_status)
+    {
+        for (const QString &label : labels) {
+            if (label.size() < 2)
+                continue;
+            m_firsts[m_folded[label[0].unicode()]] = true;
+            m_pairs.push_back(pair(m_folded[label[0].unicode()], m_folded[label[1].unicode()]));
+        }
+        std::sort(m_pairs.begin(), m_pairs.end());
+        if (U_FAILURE(m_status))
+            qCWarning(logUnderstanding) << "Totals are looked for after any letter:" << u_errorName(m_status);
+    }
+
+    QList<qsizetype> in(const QString &text) const
+    {
+        QList<qsizetype> starts;
+        for (qsizetype at = 0; at + 1 < text.size(); ++at) {
+            if (mayBegin(text[at].unicode(), text[at + 1].unicode()) && !afterWordLetter(text, at))
+                starts.append(at);
+        }
+        return starts;
+    }
+
+private:
+    static quint32 pair(char16_t first, char16_t second) { return quint32(first) << 16 | second; }
+
+    bool mayBegin(char16_t first, char16_t second) const
+    {
+        const char16_t one = m_folded[first];
+        if (one == anyFold)
+            return true;
+        if (!m_firsts[one])
+            return false;
+        const char16_t two = m_folded[second];
+        return two == anyFold || std::binary_search(m_pairs.cbegin(), m_pairs.cend(), pair(one, two));
+    }
+
+    bool afterWordLetter(const QString &text, qsizetype at) const
+    {
+        if (at == 0 || U_FAILURE(m_status))
+            return false;
+        const bool pairBefore = at >= 2 && text[at - 1].isLowSurrogate() && text[at - 2].isHighSurrogate();
+        const UChar32 before =
+            pairBefore ? UChar32(QChar::surrogateToUcs4(text[at - 2], text[at - 1])) : UChar32(text[at - 1].unicode());
+        return m_wordLetters.contains(before);
+    }
+
+    const std::vector<char16_t> &m_folded;
+    std::vector<bool> m_firsts;   // by folded unit: whether a label begins with it
+    std::vector<quint32> m_pairs; // the first two units of each label, folded, sorted
+    UErrorCode m_status = U_ZERO_ERROR;
+    icu::UnicodeSet m_wordLetters;
+};
+
+// A pattern that opens with labelStart and one of `labels`, and the places where it may match.
+struct LabelledPattern
+{
+    LabelledPattern(const QStringList &labels, const QString &rest)
+        : starts(labels), pattern(labelStart + u"(?:"_s + escapedLabels(labels) + u")"_s + rest, Regex::caseInsensitive)
+    {}
+    static QString escapedLabels(const QStringList &labels)
+    {
+        QStringList escaped;
+        for (const QString &label : labels)
+            escaped.append(Regex::escaped(label));
+        return escaped.join(u'|');
+    }
+    QList<Regex::Match> matches(const QString &text) const { return pattern.matchesAt(text, starts.in(text)); }
+
+    LabelStarts starts;
+    Regex pattern;
+};
+
+const LabelledPattern &englishTotal()
+{
+    static const LabelledPattern pattern(
+        {u"grand total"_s, u"total due"_s, u"amount due"_s, u"balance due"_s, u"amount paid"_s, u"total paid"_s,
+         u"total"_s},
+        u"\\b[^\\n\\d$€£₹¥]{0,25}((?:[$€£₹¥]|USD|EUR|GBP|INR)\\s?\\d[\\d,]*+(?:\\.\\d{2})?)"_s + noMoreDigits);
     return pattern;
 }
 
-const Regex &worldTotalPattern()
+const LabelledPattern &worldTotalPattern()
 {
-    static const Regex pattern = [] {
-        QStringList labels;
-        for (const QString &label : totalLabels())
-            labels.append(Regex::escaped(label));
-        return Regex(labelStart + u"(?:"_s + labels.join(u'|') + u")[^\\n\\d]{0,25}?(?:("_s + currencyPattern +
-                         u")\\s?("_s + numberPattern + u")|("_s + numberPattern + u")\\s?("_s + currencyPattern +
-                         u"))"_s + noMoreDigits,
-                     Regex::caseInsensitive);
-    }();
+    static const LabelledPattern pattern(totalLabels(), u"[^\\n\\d]{0,25}?(?:("_s + currencyPattern + u")\\s?("_s +
+                                                            numberPattern + u")|("_s + numberPattern + u")\\s?("_s +
+                                                            currencyPattern + u"))"_s + noMoreDigits);
     return pattern;
 }
 
