@@ -21,22 +21,26 @@ char32_t codePointAt(const QString &text, qsizetype at)
     return text.at(at).unicode();
 }
 
-bool isTrimmed(char32_t c)
+bool isPunctuation(char32_t c)
 {
-    const int32_t mask = U_GET_GC_MASK(UChar32(c));
-    return (mask & (U_GC_Z_MASK | U_GC_P_MASK)) || (c >= 0x0A && c <= 0x0D) || c == 0x85;
+    return U_GET_GC_MASK(UChar32(c)) & U_GC_P_MASK;
 }
 
-// The text without white space, newlines and punctuation at either end.
-QString trimmedOfMarks(const QString &text)
+bool isSpaceOrPunctuation(char32_t c)
+{
+    return isPunctuation(c) || (U_GET_GC_MASK(UChar32(c)) & U_GC_Z_MASK) || (c >= 0x09 && c <= 0x0D) || c == 0x85;
+}
+
+// The text without the characters that `trims` picks at either end.
+QString trimmed(const QString &text, bool (*trims)(char32_t))
 {
     qsizetype start = 0;
     qsizetype end = text.size();
-    while (start < end && isTrimmed(codePointAt(text, start)))
+    while (start < end && trims(codePointAt(text, start)))
         start += codePointAt(text, start) > 0xFFFF ? 2 : 1;
     while (end > start) {
         const qsizetype last = text.at(end - 1).isLowSurrogate() && end - 2 >= start ? end - 2 : end - 1;
-        if (!isTrimmed(codePointAt(text, last)))
+        if (!trims(codePointAt(text, last)))
             break;
         end = last;
     }
@@ -97,7 +101,7 @@ bool isLetter(const QString &character)
 
 std::optional<QString> titleOf(const QString &line)
 {
-    const QString title = withoutDatedTail(trimmedOfMarks(line));
+    const QString title = withoutDatedTail(trimmed(line, isSpaceOrPunctuation));
     const qsizetype words = wordCount(title);
     if (words < 2 || words > 10 || title.size() < 6)
         return std::nullopt;
@@ -130,7 +134,7 @@ bool isGreeting(const QString &lowerSentence)
 QString asTopic(QStringList words)
 {
     static const QStringList fillers = {u"today"_s, u"now"_s, u"so"_s};
-    if (fillers.contains(trimmedOfMarks(Classifier::lowered(words.first()))))
+    if (fillers.contains(trimmed(Classifier::lowered(words.first()), isPunctuation)))
         words.removeFirst();
     const QString joined = words.join(u' ');
     const QString first = leadingGraphemes(joined, 1);

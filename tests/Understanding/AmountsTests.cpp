@@ -157,6 +157,7 @@ TEST_F(Amounts, AmountReadsEveryConvention)
         {u"."_s, std::nullopt},
         {u"١٢٣"_s, std::nullopt},
         {u"½"_s, std::nullopt},
+        {u",5"_s, 0.5},
         {u"1e5"_s, 15},
     };
     for (const auto &c : cases)

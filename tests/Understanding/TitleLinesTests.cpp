@@ -21,7 +21,7 @@ TEST(TitleLines, LinesThatLookLikeTitles)
         {u"Annual General Meeting Minutes - Item 4"_s, u"Annual General Meeting Minutes - Item 4"_s},
         {u"Team Offsite | 12/05/2024"_s, u"Team Offsite"_s},
         {u"Q1 - 2024"_s, std::nullopt},
-        {u"  «Tenancy Agreement»:  "_s, u"Tenancy Agreement"_s},
+        {u"\t «Tenancy Agreement»:\u00A0 "_s, u"Tenancy Agreement"_s},
         {u"Dear Sir or Madam,"_s, std::nullopt},
         {u"Page 1 of 3"_s, std::nullopt},
         {u"Visit us at www.example.com today"_s, std::nullopt},
@@ -67,6 +67,9 @@ TEST(TitleLines, TopicOfATranscript)
         {u"Good morning everyone and welcome back. Okay. Now, the quarterly numbers look strong?"_s,
          u"The quarterly numbers look strong"_s},
         {u"\tüber die Steuer reden wir heute ."_s, u"Über die Steuer reden wir heute"_s},
+        // Only punctuation is trimmed from a filler word.
+        {u"Now\t we can look at it."_s, u"Now\t we can look at it"_s},
+        {u"(Now) we can look at it."_s, u"We can look at it"_s},
         {u"Hi. Hello there. Thanks a lot!"_s, std::nullopt},
         {u""_s, std::nullopt},
     };
