@@ -116,6 +116,28 @@ QList<Regex::Match> Regex::matches(const QString &text) const
     return found;
 }
 
+QList<Regex::Match> Regex::matchesAt(const QString &text, const QList<qsizetype> &starts) const
+{
+    QList<Match> found;
+    if (!m_pattern || starts.isEmpty())
+        return found;
+    const icu::UnicodeString input = aliasOf(text);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(m_pattern->matcher(input, status));
+    qsizetype next = 0;
+    for (const qsizetype start : starts) {
+        if (U_FAILURE(status) || start < next || start > text.size())
+            continue;
+        if (matcher->lookingAt(int64_t(start), status) && U_SUCCESS(status)) {
+            found.append(matchOf(*matcher));
+            next = qMax(start + 1, qsizetype(matcher->end(status)));
+        }
+    }
+    if (U_FAILURE(status))
+        logFailure(*m_pattern, status);
+    return found;
+}
+
 QString Regex::replacing(const QString &text, const QString &replacement) const
 {
     if (!m_pattern)

@@ -53,6 +53,9 @@ public:
 
     std::optional<Match> firstMatch(const QString &text, qsizetype from = 0) const;
     QList<Match> matches(const QString &text) const;
+    // matches(text) for a pattern whose matches can only start at the ascending offsets `starts`: only those places
+    // are tried, and a place inside an earlier match is passed over. Look-behinds see the text before a place.
+    QList<Match> matchesAt(const QString &text, const QList<qsizetype> &starts) const;
     bool contains(const QString &text) const { return firstMatch(text).has_value(); }
     // Every match replaced by `replacement`, in which "$n" names capture group n and "\" escapes.
     QString replacing(const QString &text, const QString &replacement) const;

@@ -1,0 +1,193 @@
+// Totals of bills and receipts in many languages, the number in an amount text, and the digits of values.
+#include "Understanding/Amounts.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+#include <unicode/locid.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+using namespace pellam;
+
+namespace {
+
+struct TotalCase
+{
+    QString text;
+    std::optional<QString> total;
+};
+
+void expectTotals(const std::initializer_list<TotalCase> &cases)
+{
+    for (const TotalCase &c : cases)
+        EXPECT_EQ(TextClues::totalAmount(c.text), c.total) << c.text.toStdString();
+}
+
+// Results must not follow the machine's locale: run every case under one that writes numbers the other way.
+class Amounts : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(u"de_DE"_s));
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(icu::Locale("de_DE"), status);
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::c());
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(icu::Locale("en_US_POSIX"), status);
+    }
+};
+
+} // namespace
+
+TEST_F(Amounts, EnglishLabelsGiveTheLastTotalAsPrinted)
+{
+    expectTotals({
+        {u"Subtotal $90.00 Tax $9.00 Total $99.00"_s, u"$99.00"_s},
+        {u"Grand Total: USD 1,250.00"_s, u"USD1,250.00"_s},
+        {u"CORNER HARDWARE\nHammer 1 x 24.00\nSUBTOTAL 45.00\nSALES TAX 3.60\nTOTAL $48.60\nVISA ****1234\n"_s,
+         u"$48.60"_s},
+        {u"TAX INVOICE\nGSTIN 29ABCDE1234F1Z5\nTaxable value 1,04,624.00\nTotal ₹1,23,456.00\n"_s, u"₹1,23,456.00"_s},
+        {u"Electricity bill\nAmount due: INR 2,360.00\nDue date 12/04/2024"_s, u"INR2,360.00"_s},
+        {u"Order #4411\nAmount paid £ 18.50 by card"_s, u"£18.50"_s},
+        {u"Thank you for your order."_s, std::nullopt},
+        {u""_s, std::nullopt},
+    });
+}
+
+TEST_F(Amounts, SubtotalIsNoTotalOnTheEnglishPath)
+{
+    expectTotals({
+        // The subtotal printed after the total must not win as the last one.
+        {u"Total $99.00\nDiscounts applied\nSubtotal $120.00"_s, u"$99.00"_s},
+        {u"SUBTOTAL $40.00"_s, std::nullopt},
+        {u"Subtotal 40,00 €"_s, std::nullopt},
+        // A label after a hyphen still counts.
+        {u"Sub-total $40.00"_s, u"$40.00"_s},
+    });
+}
+
+TEST_F(Amounts, EnglishPathLeavesOtherConventionsToTheWorldPath)
+{
+    expectTotals({
+        {u"Total: €12,50"_s, u"€12.50"_s},
+        {u"Total: $ 1 234"_s, u"$1,234.00"_s},
+        {u"Total CHF 1'234.50"_s, u"CHF 1,234.50"_s},
+    });
+}
+
+TEST_F(Amounts, WorldLabelsInManyLanguages)
+{
+    expectTotals({
+        {u"Rechnung Nr. 2024-117\nNetto 1.037,44 €\nMwSt. 19 % 197,12 €\nGesamtbetrag: 1.234,56 €"_s, u"€1,234.56"_s},
+        {u"Счёт № 55\nИтого: 1 234,50 ₽"_s, u"₽1,234.50"_s},
+        {u"領収書\n合計 ¥1,200"_s, u"¥1,200"_s},
+        {u"ご請求金額 ￥12,345"_s, u"¥12,345"_s},
+        {u"영수증\n합계 ₩15,000"_s, u"₩15,000"_s},
+        {u"فاتورة\nالمجموع 150 د.إ"_s, u"AED 150.00"_s},
+        {u"Paragon\nSumme: 99,90 zł"_s, u"zł 99.90"_s},
+        {u"Facture 8812\nNet à payer : 1\u202F234,56 €"_s, u"€1,234.56"_s},
+        {u"Nota fiscal\nValor total: R$ 1.234,56"_s, u"R$1,234.56"_s},
+        {u"Fatura\nGenel Toplam: 1.250,00 ₺"_s, u"₺1,250.00"_s},
+        {u"Tagihan listrik\nTotal Tagihan Rp. 250.000"_s, u"Rp250,000"_s},
+        {u"बिल\nकुल राशि: ₹ 1,180.00"_s, u"₹1,180.00"_s},
+        {u"Factuur\nTotaal te betalen US$ 40,5"_s, u"$40.50"_s},
+        {u"Ricevuta\nTotale 7,80 €"_s, u"€7.80"_s},
+        {u"合計 ¥1,200.6"_s, u"¥1,201"_s},
+    });
+}
+
+TEST_F(Amounts, WorldPathReadsAnEuroAfterItsNumberAtTheEndOfALineOrText)
+{
+    expectTotals({
+        {u"Gesamt 12 €"_s, u"€12.00"_s},
+        {u"Gesamt 12 €\nVielen Dank für Ihren Einkauf"_s, u"€12.00"_s},
+        {u"Gesamt 12 €\r\nVielen Dank"_s, u"€12.00"_s},
+        {u"Gesamt 12\u00A0€ "_s, u"€12.00"_s},
+    });
+}
+
+TEST_F(Amounts, LaterAmountInTheSameCurrencyOnTheLineWins)
+{
+    expectTotals({
+        {u"Summe € 10,00 € 12,00"_s, u"€12.00"_s},
+        // Only an amount with the currency written first is looked for.
+        {u"Summe 10,00 € 12,00 €"_s, u"€10.00"_s},
+        // The line ends at any break, so an amount on the next line of a CR LF text is not taken.
+        {u"Summe 12,00 €\r\nMwSt. € 1,92\r\n"_s, u"€12.00"_s},
+        {u"Summe 12,00 €\nMwSt. € 1,92\n"_s, u"€12.00"_s},
+    });
+}
+
+TEST_F(Amounts, WorldPathGivesNoneForUnreadableNumbers)
+{
+    expectTotals({
+        {u"المجموع ١٥٠ د.إ"_s, std::nullopt},
+        {u"Summe: 12"_s, std::nullopt},
+        {u"Summe € "_s + QString(400, u'9'), std::nullopt},
+    });
+    EXPECT_EQ(TextClues::worldTotal(u"Grand total $5.00"_s), u"$5.00"_s);
+}
+
+TEST_F(Amounts, AmountReadsEveryConvention)
+{
+    const struct
+    {
+        QString text;
+        std::optional<double> value;
+    } cases[] = {
+        {u"1.234,56"_s, 1234.56},
+        {u"1,234.56"_s, 1234.56},
+        {u"1 234,56"_s, 1234.56},
+        {u"12,5"_s, 12.5},
+        {u"2.500"_s, 2500},
+        {u"2,500"_s, 2500},
+        {u"0.125"_s, 125},
+        {u"1.2.3"_s, 12.3},
+        {u"12"_s, 12},
+        {u"€ 1,23,456.00"_s, 123456},
+        {u"CHF 1'234.50"_s, 1234.5},
+        {u"12,"_s, 12},
+        {u"abc"_s, std::nullopt},
+        {u""_s, std::nullopt},
+        {u"."_s, std::nullopt},
+        {u"١٢٣"_s, std::nullopt},
+        {u"½"_s, std::nullopt},
+        {u",5"_s, 0.5},
+        {u"1e5"_s, 15},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TextClues::amount(c.text), c.value) << c.text.toStdString();
+}
+
+TEST_F(Amounts, ValueAppearsByItsDigits)
+{
+    const struct
+    {
+        QString value, source;
+        bool appears;
+    } cases[] = {
+        {u"2024-03-15"_s, u"Date: 20240315"_s, true},
+        {u"15.03.2024"_s, u"Date: 2024-03-15"_s, false},
+        {u"1,234.50"_s, u"Total 1234.50"_s, true},
+        {u"March"_s, u"March 2024"_s, false},
+        {u"INV-0042"_s, u"Invoice no. INV 0042 dated"_s, true},
+        {u"4711"_s, u"47 11"_s, true},
+        {u"4711"_s, u"471"_s, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TextClues::appears(c.value, c.source), c.appears) << c.value.toStdString();
+}
+
+TEST_F(Amounts, TotalLabelsKeepTheirOrder)
+{
+    const QStringList &labels = TextClues::totalLabels();
+    ASSERT_EQ(labels.size(), 50);
+    EXPECT_EQ(labels.first(), u"zu zahlender betrag"_s);
+    EXPECT_EQ(labels.last(), u"total"_s);
+    EXPECT_EQ(labels.count(u"total a pagar"_s), 2);
+}
