@@ -18,19 +18,19 @@ using namespace Qt::Literals::StringLiterals;
 namespace pellam {
 namespace {
 
-// Four groups, always the pattern's last: hour, minute, second, and "a" or "p".
-#define TIME_AFTER R"((?:(?:\h*,?\h*(?:at\h+)?|T)([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?(?:\h*([ap])(?:m|\.m\.))?)?)"
+// Four groups, always the pattern's last: hour, minute, second, and "a" or "p". Written without the case-insensitive
+// option, which makes ICU fold every character it compares.
+#define TIME_AFTER                                                                                                     \
+    R"((?:(?:\h*,?\h*(?:[Aa][Tt]\h+)?|T)([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?(?:\h*([AaPp])(?:[Mm]|\.[Mm]\.))?)?)"
 #define RANGE_WORD R"((?:-|–|—|to|until|till|through|thru))"
 #define ORDINAL R"((?:st|nd|rd|th)(?!\p{L}))"
 
 struct Patterns
 {
     Regex dayMonthYear{uR"((?<![\p{L}\p{N}/.\-])([0-9]{1,2})([/.\-])([0-9]{1,2})\2([0-9]{4}))" TIME_AFTER
-                       R"((?![\p{L}\p{N}]|[/.\-][0-9]))"_s,
-                       Regex::caseInsensitive};
+                       R"((?![\p{L}\p{N}]|[/.\-][0-9]))"_s};
     Regex yearMonthDay{uR"((?<![\p{L}\p{N}/.\-])([0-9]{4})([/.\-])([0-9]{1,2})\2([0-9]{1,2}))" TIME_AFTER
-                       R"((?![\p{L}\p{N}]|[/.\-][0-9]))"_s,
-                       Regex::caseInsensitive};
+                       R"((?![\p{L}\p{N}]|[/.\-][0-9]))"_s};
     // Groups: the first day of a range, the day, the month word, the year.
     Regex dayWord{uR"((?<![\p{L}\p{N}])(?:([0-9]{1,2})\.?\h*)" RANGE_WORD R"(\h*)?([0-9]{1,2}))"
                   R"((?:)" ORDINAL R"(|er(?!\p{L})|º|°|\.)?(?:\h*(?:of|de)\h+|[\h\-/.]\h*)?([\p{L}\p{M}]{3,})\.?)"
@@ -122,6 +122,13 @@ std::optional<int> monthOf(const QString &word)
     return month > 0 ? std::optional(month) : std::nullopt;
 }
 
+// Every relative phrase holds one of these: weekdays, "today" and "yesterday" end in "day".
+bool hasRelativeWord(const QString &lowerText)
+{
+    return lowerText.contains(u"day") || lowerText.contains(u"week") || lowerText.contains(u"month") ||
+           lowerText.contains(u"tomorrow");
+}
+
 class Reading
 {
 public:
@@ -131,18 +138,24 @@ public:
 
     std::vector<Found> found() &&
     {
+        // Each pattern runs only on a text that holds what it needs; running one costs far more than looking.
         const Patterns &p = patterns();
         for (const Regex::Match &match : p.dayMonthYear.matches(m_text))
             readDayMonthYear(match);
         for (const Regex::Match &match : p.yearMonthDay.matches(m_text))
             add(match, dayOf(match, 1, 3, 4), timeIn(m_text, match));
-        for (const Regex::Match &match : p.dayWord.matches(m_text))
-            readDayWord(match);
-        for (const Regex::Match &match : p.wordDay.matches(m_text))
-            readWordDay(match);
-        for (const Regex::Match &match : p.eastAsian.matches(m_text))
-            add(match, dayOf(match, 1, 2, 3), QTime(12, 0));
-        if (m_today.isValid()) {
+        const QString lower = m_text.toLower();
+        if (MonthWords::anyIn(MonthWords::english(), lower) || MonthWords::anyIn(MonthWords::world(), lower)) {
+            for (const Regex::Match &match : p.dayWord.matches(m_text))
+                readDayWord(match);
+            for (const Regex::Match &match : p.wordDay.matches(m_text))
+                readWordDay(match);
+        }
+        if (m_text.contains(u'年') || m_text.contains(u'년')) {
+            for (const Regex::Match &match : p.eastAsian.matches(m_text))
+                add(match, dayOf(match, 1, 2, 3), QTime(12, 0));
+        }
+        if (m_today.isValid() && hasRelativeWord(lower)) {
             for (const Regex::Match &match : p.relative.matches(m_text))
                 readRelative(match);
         }
@@ -273,6 +286,8 @@ private:
 // A weekday written right before a date ("Friday, ", "Fri ", "Friday the ") becomes part of it.
 void joinWeekdays(const QString &text, std::vector<Found> &found)
 {
+    if (found.empty())
+        return;
     QHash<qsizetype, qsizetype> startByEnd;
     for (const Regex::Match &match : patterns().weekdayBefore.matches(text))
         startByEnd.insert(match.ranges.first().start + match.ranges.first().length, match.ranges.first().start);

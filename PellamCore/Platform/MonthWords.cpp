@@ -73,4 +73,25 @@ const QHash<QString, int> &world()
     return table;
 }
 
+bool anyIn(const QHash<QString, int> &table, QStringView lowerText)
+{
+    constexpr qsizetype shortest = 3;
+    qsizetype runStart = 0;
+    for (qsizetype at = 0; at <= lowerText.size();) {
+        const bool pair =
+            at + 1 < lowerText.size() && lowerText[at].isHighSurrogate() && lowerText[at + 1].isLowSurrogate();
+        const char32_t codePoint = at == lowerText.size() ? U' '
+                                   : pair                 ? QChar::surrogateToUcs4(lowerText[at], lowerText[at + 1])
+                                                          : char32_t(lowerText[at].unicode());
+        const qsizetype units = pair ? 2 : 1;
+        if (!QChar::isLetter(codePoint) && !QChar::isMark(codePoint)) {
+            if (at - runStart >= shortest && table.contains(lowerText.sliced(runStart, at - runStart).toString()))
+                return true;
+            runStart = at + units;
+        }
+        at += units;
+    }
+    return false;
+}
+
 } // namespace pellam::MonthWords

@@ -16,4 +16,8 @@ const QHash<QString, int> &world();
 // The English month names and their abbreviations ("sept" too).
 const QHash<QString, int> &english();
 
+// Whether a lower-case text holds a word of the table as a whole run of letters and marks: a cheap look before
+// running the patterns that read month words. One pass over the text.
+bool anyIn(const QHash<QString, int> &table, QStringView lowerText);
+
 } // namespace pellam::MonthWords

@@ -159,8 +159,12 @@ QList<DateAt> isoDates(const QString &text, const LocalCalendar &calendar)
 
 QList<DateAt> worldDates(const QString &text, const LocalCalendar &calendar)
 {
-    QList<DateAt> dates = dayMonthWordDates(text, calendar);
-    dates.append(yearMonthDayDates(eastAsianPattern(), text, calendar));
+    // The month-word and East Asian patterns run only on a text that holds what they need: looking costs far less.
+    QList<DateAt> dates;
+    if (MonthWords::anyIn(monthNames(), Classifier::lowered(text)))
+        dates = dayMonthWordDates(text, calendar);
+    if (text.contains(u'年') || text.contains(u'년'))
+        dates.append(yearMonthDayDates(eastAsianPattern(), text, calendar));
     dates.append(yearMonthDayDates(dottedYearFirstPattern(), text, calendar));
     sortByPosition(dates);
     return dates;
