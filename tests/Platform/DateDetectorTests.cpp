@@ -21,6 +21,12 @@ struct Expected
     int rangeDays = 0;
 };
 
+struct TextCase
+{
+    QString text;
+    QList<Expected> expected;
+};
+
 QDateTime berlin(QDate day, QTime time)
 {
     return QDateTime(day, time, QTimeZone(zone));
@@ -77,11 +83,7 @@ TEST(DateDetector, ReadsNumericDatesInTheCalendarsOrderUnlessTheNumbersForceOne)
 TEST(DateDetector, ReadsMonthWordsOfManyLanguages)
 {
     const DateDetector detector(LocalCalendar(u"Europe/Berlin"_s, u"en_GB"_s));
-    const struct
-    {
-        QString text;
-        QList<Expected> expected;
-    } cases[] = {
+    const TextCase cases[] = {
         {u"Paid on 15 March 2024 at 2:30 pm."_s, {{u"15 March 2024 at 2:30 pm"_s, {2024, 3, 15}, QTime(14, 30)}}},
         {u"Date: Friday, 15 March 2024"_s, {{u"Friday, 15 March 2024"_s, {2024, 3, 15}}}},
         {u"Date: Fri, 15 Mar 2024 10:02:11 +0100"_s,
@@ -114,11 +116,7 @@ TEST(DateDetector, ReadsMonthWordsOfManyLanguages)
 TEST(DateDetector, ReadsRangesAsTheirStartAndLength)
 {
     const DateDetector detector(LocalCalendar(u"Europe/Berlin"_s, u"en_GB"_s));
-    const struct
-    {
-        QString text;
-        QList<Expected> expected;
-    } cases[] = {
+    const TextCase cases[] = {
         {u"Valid from 1 May 2024 to 5 May 2024."_s, {{u"1 May 2024 to 5 May 2024"_s, {2024, 5, 1}, QTime(12, 0), 4}}},
         {u"Festival 1 to 5 May 2024"_s, {{u"1 to 5 May 2024"_s, {2024, 5, 1}, QTime(12, 0), 4}}},
         {u"Conference May 1-5, 2024"_s, {{u"May 1-5, 2024"_s, {2024, 5, 1}, QTime(12, 0), 4}}},

@@ -3,6 +3,7 @@
 #include "Understanding/TextDates.h"
 
 #include <QTimeZone>
+#include <QtConcurrent>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -275,6 +276,18 @@ TEST(TextDates, ReadsPapersOfManyLanguages)
         if (issued)
             EXPECT_EQ(*issued, inZone(c.calendar, {*c.issued}).first()) << c.paper;
     }
+}
+
+TEST(TextDates, GivesTheSameAnswerOnManyThreadsAtOnce)
+{
+    // The first use builds the tables and patterns: let many threads race to it.
+    const QString paper = u"Rechnungsdatum 05.03.2024\nFällig am 19. März 2024\n発行日 2024年3月1日, tomorrow"_s;
+    const QList<QList<QDateTime>> together =
+        QtConcurrent::blockingMapped(QList<int>(64, 0), [&](int) { return dates(paper, now, false, british); });
+    const QList<QDateTime> alone = dates(paper, now, false, british);
+    EXPECT_EQ(alone, inZone(british, {{{2024, 3, 5}}, {{2024, 3, 5}}, {{2024, 3, 19}}, {{2024, 3, 1}}}));
+    for (const QList<QDateTime> &answer : together)
+        EXPECT_EQ(answer, alone);
 }
 
 TEST(TextDates, TablesHoldTheirWords)
