@@ -223,11 +223,12 @@ private:
         const QDate last =
             wordDate(match.captured(m_text, 3), numberIn(m_text, match, 2).value_or(0), numberIn(m_text, match, 4));
         const std::optional<int> firstDay = numberIn(m_text, match, 1);
-        if (!firstDay || !last.isValid())
-            return add(match, last, timeIn(m_text, match));
-        const QDate first(last.year(), last.month(), *firstDay);
-        if (first.isValid() && first < last)
+        if (!firstDay) {
+            add(match, last, timeIn(m_text, match));
+        } else if (const QDate first(last.year(), last.month(), *firstDay); last.isValid() && first < last) {
+            // A range that runs backwards ("5-1 May") is no date.
             add(match, first, timeIn(m_text, match), last);
+        }
     }
 
     void readWordDay(const Regex::Match &match)

@@ -123,7 +123,9 @@ TEST(DateDetector, ReadsRangesAsTheirStartAndLength)
         {u"Period 01/03/2024 – 31/03/2024"_s, {{u"01/03/2024 – 31/03/2024"_s, {2024, 3, 1}, QTime(12, 0), 30}}},
         // Across the change to summer time the range still ends at noon.
         {u"Stay 30/03/2024 until 02/04/2024"_s, {{u"30/03/2024 until 02/04/2024"_s, {2024, 3, 30}, QTime(12, 0), 3}}},
-        // Backwards, or too far apart, they stay two dates.
+        // A day range that runs backwards is no date.
+        {u"Pages 5-1 May 2024"_s, {}},
+        // Backwards, or too far apart, two dates stay two.
         {u"5 May 2024 - 1 May 2024"_s, {{u"5 May 2024"_s, {2024, 5, 5}}, {u"1 May 2024"_s, {2024, 5, 1}}}},
         {u"1 May 2024, and much later, 5 May 2024"_s,
          {{u"1 May 2024"_s, {2024, 5, 1}}, {u"5 May 2024"_s, {2024, 5, 5}}}},
