@@ -1,0 +1,220 @@
+// The date readers of papers and the day order of numeric dates.
+#include "Understanding/DateReaders.h"
+
+#include "Foundation/PlainText.h"
+#include "Platform/MonthWords.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace pellam::TextClues {
+namespace {
+
+// The text with every decimal digit of the Basic Multilingual Plane written as an ASCII digit, so that the patterns'
+// years ("19", "20") match in any script. Each digit stays one UTF-16 unit: positions do not move.
+QString asciiDigits(const QString &text)
+{
+    QString ascii = text;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit >= 0x80 && !QChar::isSurrogate(unit) && u_charType(unit) == U_DECIMAL_DIGIT_NUMBER)
+            ascii[i] = QChar(u'0' + u_charDigitValue(unit));
+    }
+    return ascii;
+}
+
+const Regex &isoPattern()
+{
+    static const Regex pattern(uR"((?<![\d/.-])((?:19|20)\d{2})[/.-](\d{1,2})[/.-](\d{1,2})(?![\d/.-]))"_s);
+    return pattern;
+}
+
+// Day, month word, year.
+const Regex &dayMonthWordPattern()
+{
+    static const Regex pattern(
+        uR"((?<![\p{L}\d])(\d{1,2})(?:\.|er|º|°)?\s*(?:de\s+)?([\p{L}\p{M}]{3,})\.?,?\s+(?:de\s+|del\s+)?((?:19|20)\d{2})(?!\d))"_s);
+    return pattern;
+}
+
+const Regex &eastAsianPattern()
+{
+    static const Regex pattern(uR"(((?:19|20)\d{2})\s*[年년]\s*(\d{1,2})\s*[月월]\s*(\d{1,2})\s*[日일])"_s);
+    return pattern;
+}
+
+const Regex &dottedYearFirstPattern()
+{
+    static const Regex pattern(uR"((?<![\d.])((?:19|20)\d{2})\.\s?(\d{1,2})\.\s?(\d{1,2})\.?(?![\d]))"_s);
+    return pattern;
+}
+
+std::optional<qint64> groupNumber(const QString &text, const Regex::Match &match, int group)
+{
+    const Regex::Range range = match.ranges.value(group);
+    return range.start < 0 ? std::nullopt : number(QStringView(text).sliced(range.start, range.length));
+}
+
+// A day of the calendar at noon, from numbers already checked to be small.
+std::optional<QDateTime> noon(const LocalCalendar &calendar, qint64 year, qint64 month, qint64 day)
+{
+    if (month < 1 || month > 12 || day < 1 || day > 31)
+        return std::nullopt;
+    return calendar.at(int(year), int(month), int(day));
+}
+
+void append(QList<DateAt> &dates, const Regex::Match &match, std::optional<QDateTime> date)
+{
+    if (date)
+        dates.append({match.ranges.first().start, *date});
+}
+
+// The dates of a pattern whose groups 1 to 3 are year, month and day.
+QList<DateAt> yearMonthDayDates(const Regex &pattern, const QString &text, const LocalCalendar &calendar)
+{
+    QList<DateAt> dates;
+    for (const Regex::Match &match : pattern.matches(asciiDigits(text))) {
+        const std::optional<qint64> year = groupNumber(text, match, 1);
+        const std::optional<qint64> month = groupNumber(text, match, 2);
+        const std::optional<qint64> day = groupNumber(text, match, 3);
+        if (year && month && day)
+            append(dates, match, noon(calendar, *year, *month, *day));
+    }
+    return dates;
+}
+
+QList<DateAt> dayMonthWordDates(const QString &text, const LocalCalendar &calendar)
+{
+    QList<DateAt> dates;
+    for (const Regex::Match &match : dayMonthWordPattern().matches(asciiDigits(text))) {
+        const int month = monthNames().value(Classifier::lowered(match.captured(text, 2)), 0);
+        const std::optional<qint64> year = groupNumber(text, match, 3);
+        const std::optional<qint64> day = groupNumber(text, match, 1);
+        if (month > 0 && year && day)
+            append(dates, match, noon(calendar, *year, month, *day));
+    }
+    return dates;
+}
+
+void sortByPosition(QList<DateAt> &dates)
+{
+    std::stable_sort(dates.begin(), dates.end(), [](const DateAt &a, const DateAt &b) { return a.at < b.at; });
+}
+
+// No day-first or month-first evidence: an American paper (a state with its ZIP code, dollars and no other currency)
+// whose dates are written with "/" is month first.
+bool americanSlashDates(const QList<Regex::Match> &matches, const QString &text)
+{
+    static const Regex stateAndZip(
+        uR"(\b(A[LKZR]|C[AOT]|D[EC]|FL|GA|HI|I[ADLN]|K[SY]|LA|M[ADEINOST]|N[CDEHJMVY]|O[HKR]|PA|RI|S[CD]|T[NX]|UT|V[AT]|W[AIVY])\s\d{5}(-\d{4})?\b)"_s);
+    static const Regex otherCurrency(
+        uR"([₹€£¥₩₽₺]|R\$|A\$|NZ\$|S\$|HK\$|C\$|CA\$|AU\$|\b(AUD|NZD|SGD|HKD|CAD|INR|EUR|GBP|Rs\.?)\b)"_s);
+    const bool allSlashed = std::all_of(matches.begin(), matches.end(),
+                                        [&](const Regex::Match &match) { return match.captured(text).contains(u'/'); });
+    return allSlashed && text.contains(u'$') && stateAndZip.contains(text) && !otherCurrency.contains(text);
+}
+
+} // namespace
+
+const Regex &numericPattern()
+{
+    static const Regex pattern(uR"((?<![\d/.-])(\d{1,2})[/.-](\d{1,2})[/.-]((?:19|20)\d{2})(?![\d/.-]))"_s);
+    return pattern;
+}
+
+QList<Regex::Match> numericMatches(const QString &text)
+{
+    return numericPattern().matches(asciiDigits(text));
+}
+
+QList<DateAt> numericDates(const QString &text, const LocalCalendar &calendar)
+{
+    return numericDates(numericMatches(text), text, calendar);
+}
+
+QList<DateAt> numericDates(const QList<Regex::Match> &matches, const QString &text, const LocalCalendar &calendar)
+{
+    const bool dayFirst = paperDayFirst(matches, text).value_or(calendar.dayFirst());
+    QList<DateAt> dates;
+    for (const Regex::Match &match : matches) {
+        const std::optional<qint64> a = groupNumber(text, match, 1);
+        const std::optional<qint64> b = groupNumber(text, match, 2);
+        const std::optional<qint64> year = groupNumber(text, match, 3);
+        if (!a || !b || !year)
+            continue;
+        const bool aIsDay = *a >= 13 || (*b <= 12 && dayFirst);
+        append(dates, match, aIsDay ? noon(calendar, *year, *b, *a) : noon(calendar, *year, *a, *b));
+    }
+    return dates;
+}
+
+QList<DateAt> isoDates(const QString &text, const LocalCalendar &calendar)
+{
+    return yearMonthDayDates(isoPattern(), text, calendar);
+}
+
+QList<DateAt> worldDates(const QString &text, const LocalCalendar &calendar)
+{
+    // The month-word and East Asian patterns run only on a text that holds what they need: looking costs far less.
+    QList<DateAt> dates;
+    if (MonthWords::anyIn(monthNames(), Classifier::lowered(text)))
+        dates = dayMonthWordDates(text, calendar);
+    if (text.contains(u'年') || text.contains(u'년'))
+        dates.append(yearMonthDayDates(eastAsianPattern(), text, calendar));
+    dates.append(yearMonthDayDates(dottedYearFirstPattern(), text, calendar));
+    sortByPosition(dates);
+    return dates;
+}
+
+std::optional<bool> paperDayFirst(const QList<Regex::Match> &matches, const QString &text)
+{
+    bool anyPair = false;
+    bool dayEvidence = false;
+    bool monthEvidence = false;
+    for (const Regex::Match &match : matches) {
+        const std::optional<qint64> first = groupNumber(text, match, 1);
+        const std::optional<qint64> second = groupNumber(text, match, 2);
+        if (!first || !second)
+            continue;
+        anyPair = true;
+        dayEvidence = dayEvidence || (*first > 12 && *second <= 12);
+        monthEvidence = monthEvidence || (*second > 12 && *first <= 12);
+    }
+    if (dayEvidence != monthEvidence)
+        return dayEvidence;
+    if (!dayEvidence && anyPair && americanSlashDates(matches, text))
+        return false;
+    return std::nullopt;
+}
+
+bool dayFirst()
+{
+    return LocalCalendar::user().dayFirst();
+}
+
+std::optional<qint64> number(QStringView digits)
+{
+    if (digits.isEmpty())
+        return std::nullopt;
+    qint64 value = 0;
+    for (const char32_t codePoint : digits.toUcs4()) {
+        const double digit = u_getNumericValue(UChar32(codePoint));
+        if (digit == U_NO_NUMERIC_VALUE || digit < 0 || digit > 9 || digit != double(qint64(digit)))
+            return std::nullopt;
+        if (value > (std::numeric_limits<qint64>::max() - qint64(digit)) / 10)
+            return std::nullopt;
+        value = value * 10 + qint64(digit);
+    }
+    return value;
+}
+
+const QHash<QString, int> &monthNames()
+{
+    return MonthWords::world();
+}
+
+} // namespace pellam::TextClues

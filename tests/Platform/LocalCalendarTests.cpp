@@ -1,0 +1,117 @@
+// The calendar of dates read from text: strict days at noon in a time zone, calendar days of instants, and the day
+// order of locales.
+#include "Platform/LocalCalendar.h"
+
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+using namespace pellam;
+
+namespace {
+
+QDateTime wallClock(const char *zone, QDate day, QTime time)
+{
+    return QDateTime(day, time, QTimeZone(zone));
+}
+
+} // namespace
+
+TEST(LocalCalendar, DayOrderFollowsTheLocalesNumericDate)
+{
+    const struct
+    {
+        QString locale;
+        bool dayFirst;
+    } cases[] = {
+        {u"en_GB"_s, true},  {u"en_US"_s, false}, {u"de_DE.UTF-8"_s, true}, {u"fr_FR.UTF-8@euro"_s, true},
+        {u"ja_JP"_s, false}, {u"zh_CN"_s, false}, {u"ko_KR"_s, false},      {u"hu_HU"_s, false},
+        {u"en_IN"_s, true},  {u"C"_s, false},     {u"POSIX"_s, false},      {u"ru_RU"_s, true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LocalCalendar(u"UTC"_s, c.locale).dayFirst(), c.dayFirst) << c.locale.toStdString();
+
+    const struct
+    {
+        QString pattern;
+        bool dayFirst;
+    } patterns[] = {
+        {u"dd/MM/yyyy"_s, true}, {u"MM/dd/y"_s, false}, {u"y-MM-dd"_s, false}, {u"d y"_s, true}, {u"MMMM y"_s, false},
+    };
+    for (const auto &c : patterns)
+        EXPECT_EQ(LocalCalendar::dayFirstIn(c.pattern), c.dayFirst) << c.pattern.toStdString();
+}
+
+TEST(LocalCalendar, BuildsOnlyDaysTheCalendarHas)
+{
+    const LocalCalendar berlin(u"Europe/Berlin"_s, u"de_DE"_s);
+    const struct
+    {
+        int year, month, day;
+        QTime time;
+        bool exists;
+    } cases[] = {
+        {2024, 1, 15, QTime(12, 0), true},  {2024, 7, 15, QTime(12, 0), true},  {2024, 2, 29, QTime(12, 0), true},
+        {2023, 2, 29, QTime(12, 0), false}, {2024, 4, 31, QTime(12, 0), false}, {2024, 13, 1, QTime(12, 0), false},
+        {2024, 0, 10, QTime(12, 0), false}, {2024, 10, 27, QTime(2, 30), true}, {2024, 3, 15, QTime(), false},
+    };
+    for (const auto &c : cases) {
+        const std::optional<QDateTime> built = berlin.at(c.year, c.month, c.day, c.time);
+        ASSERT_EQ(built.has_value(), c.exists) << c.year << '-' << c.month << '-' << c.day;
+        if (c.exists) {
+            EXPECT_EQ(*built, wallClock("Europe/Berlin", QDate(c.year, c.month, c.day), c.time));
+            EXPECT_EQ(berlin.dayOf(*built), QDate(c.year, c.month, c.day));
+        }
+    }
+    // Noon stands an hour nearer midnight UTC in summer.
+    EXPECT_EQ(berlin.at(2024, 1, 15)->toUTC().time(), QTime(11, 0));
+    EXPECT_EQ(berlin.at(2024, 7, 15)->toUTC().time(), QTime(10, 0));
+    // A wall-clock time the spring change skips still gives an instant on that day.
+    const std::optional<QDateTime> skipped = berlin.at(2024, 3, 31, QTime(2, 30));
+    ASSERT_TRUE(skipped.has_value());
+    EXPECT_EQ(berlin.dayOf(*skipped), QDate(2024, 3, 31));
+}
+
+TEST(LocalCalendar, TellsTheDayAnInstantFallsOnInItsZone)
+{
+    const QDateTime lateEvening(QDate(2024, 3, 15), QTime(23, 30), Qt::UTC);
+    const struct
+    {
+        QString zone;
+        QDate day;
+    } cases[] = {
+        {u"Asia/Tokyo"_s, QDate(2024, 3, 16)},   {u"America/New_York"_s, QDate(2024, 3, 15)},
+        {u"UTC"_s, QDate(2024, 3, 15)},          {u"Pacific/Kiritimati"_s, QDate(2024, 3, 16)},
+        {u"America/Adak"_s, QDate(2024, 3, 15)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LocalCalendar(c.zone, u"en_GB"_s).dayOf(lateEvening), c.day) << c.zone.toStdString();
+
+    const LocalCalendar tokyo(u"Asia/Tokyo"_s, u"ja_JP"_s);
+    EXPECT_TRUE(tokyo.sameDay(lateEvening, QDateTime(QDate(2024, 3, 16), QTime(1, 0), Qt::UTC)));
+    EXPECT_FALSE(tokyo.sameDay(lateEvening, QDateTime(QDate(2024, 3, 15), QTime(12, 0), Qt::UTC)));
+    EXPECT_FALSE(tokyo.dayOf(QDateTime()).isValid());
+    // Before 1970 too.
+    EXPECT_EQ(tokyo.dayOf(QDateTime(QDate(1969, 12, 31), QTime(16, 0), Qt::UTC)), QDate(1970, 1, 1));
+}
+
+TEST(LocalCalendar, AnUnknownZoneIsGreenwichTime)
+{
+    const LocalCalendar unknown(u"Mars/Olympus_Mons"_s, u"en_GB"_s);
+    EXPECT_EQ(unknown.timeZoneId(), u"Etc/Unknown"_s);
+    EXPECT_EQ(*unknown.at(2024, 7, 15), QDateTime(QDate(2024, 7, 15), QTime(12, 0), Qt::UTC));
+}
+
+TEST(LocalCalendar, TheUsersCalendarComesFromTheEnvironment)
+{
+    // No other test of this program asks for the user's calendar: it is made here, from this environment.
+    qputenv("TZ", "Asia/Kolkata");
+    qputenv("LC_ALL", "");
+    qputenv("LC_TIME", "en_US.UTF-8");
+    qputenv("LANG", "de_DE.UTF-8");
+    const LocalCalendar &user = LocalCalendar::user();
+    EXPECT_EQ(user.timeZoneId(), u"Asia/Kolkata"_s);
+    EXPECT_FALSE(user.dayFirst());
+    EXPECT_EQ(&user, &LocalCalendar::user());
+}

@@ -1,0 +1,179 @@
+// The paper date readers: numeric dates in the paper's day order, year-first dates, month words of thirteen
+// languages and East Asian forms; digits of any script; the month table.
+#include "Understanding/DateReaders.h"
+
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+
+using namespace pellam;
+using namespace pellam::TextClues;
+
+namespace {
+
+const LocalCalendar dayFirstParis(u"Europe/Paris"_s, u"en_GB"_s);
+const LocalCalendar monthFirstParis(u"Europe/Paris"_s, u"en_US"_s);
+
+QDateTime noonInParis(int year, int month, int day)
+{
+    return QDateTime(QDate(year, month, day), QTime(12, 0), QTimeZone("Europe/Paris"));
+}
+
+QList<QDate> days(const QList<DateAt> &dates)
+{
+    QList<QDate> found;
+    for (const DateAt &date : dates) {
+        const QDate day = dayFirstParis.dayOf(date.date);
+        EXPECT_EQ(date.date, noonInParis(day.year(), day.month(), day.day()));
+        found.append(day);
+    }
+    return found;
+}
+
+} // namespace
+
+TEST(DateReaders, NumericDatesFollowThePapersOwnDayOrder)
+{
+    const QString american = u"Springfield Power, 742 Evergreen Terrace, Springfield, IL 62704\nTotal $84.10\n"_s;
+    const struct
+    {
+        QString text;
+        QList<QDate> dayFirst, monthFirst;
+    } cases[] = {
+        {u"15/03/2024"_s, {{2024, 3, 15}}, {{2024, 3, 15}}},
+        {u"03/15/2024"_s, {{2024, 3, 15}}, {{2024, 3, 15}}},
+        {u"Date 03/04/2024"_s, {{2024, 4, 3}}, {{2024, 3, 4}}},
+        {u"25/12/2023 then 03/04/2024"_s, {{2023, 12, 25}, {2024, 4, 3}}, {{2023, 12, 25}, {2024, 4, 3}}},
+        {u"12/25/2023 then 03/04/2024"_s, {{2023, 12, 25}, {2024, 3, 4}}, {{2023, 12, 25}, {2024, 3, 4}}},
+        {u"25/12/2023, 12/25/2023, 03/04/2024"_s,
+         {{2023, 12, 25}, {2023, 12, 25}, {2024, 4, 3}},
+         {{2023, 12, 25}, {2023, 12, 25}, {2024, 3, 4}}},
+        {american + u"Billed 03/04/2024"_s, {{2024, 3, 4}}, {{2024, 3, 4}}},
+        {american + u"Billed 03/04/2024, 5 € fee"_s, {{2024, 4, 3}}, {{2024, 3, 4}}},
+        {american + u"Billed 03.04.2024"_s, {{2024, 4, 3}}, {{2024, 3, 4}}},
+        {u"1.2.2024 and 2024-1-2"_s, {{2024, 2, 1}}, {{2024, 1, 2}}},
+        {u"١٥/٠٣/٢٠٢٤ and १५-०३-२०२४"_s, {{2024, 3, 15}, {2024, 3, 15}}, {{2024, 3, 15}, {2024, 3, 15}}},
+        // A day the calendar lacks is no date, not the first of the next month.
+        {u"31/04/2024, 29.02.2023, 32/01/2024, 13/13/2024, 00/05/2024"_s, {}, {}},
+        {u"1/2/3/2024, 12/12/1899, 3.4.20245, 4-5-2024-6"_s, {}, {}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(days(numericDates(c.text, dayFirstParis)), c.dayFirst) << c.text.toStdString();
+        EXPECT_EQ(days(numericDates(c.text, monthFirstParis)), c.monthFirst) << c.text.toStdString();
+    }
+    // Positions are where each match begins, in UTF-16 units.
+    EXPECT_EQ(numericDates(u"On 15/03/2024 and 😀 16/03/2024"_s, dayFirstParis),
+              (QList<DateAt>{{3, noonInParis(2024, 3, 15)}, {21, noonInParis(2024, 3, 16)}}));
+}
+
+TEST(DateReaders, PaperDayOrderNeedsEvidence)
+{
+    const QString us = u"Acme Inc., 1 Main St, Austin, TX 78701-1234. Paid $12.00 on "_s;
+    const struct
+    {
+        QString text;
+        std::optional<bool> dayFirst;
+    } cases[] = {
+        {u"no dates"_s, std::nullopt},
+        {u"25/12/2023"_s, true},
+        {u"12/25/2023"_s, false},
+        {u"25/12/2023 12/25/2023"_s, std::nullopt},
+        {u"03/04/2024"_s, std::nullopt},
+        {us + u"03/04/2024"_s, false},
+        {us + u"03.04.2024"_s, std::nullopt},
+        {us + u"03/04/2024 and 04-05-2024"_s, std::nullopt},
+        {us + u"03/04/2024 (USD, not CAD)"_s, std::nullopt},
+        {us + u"03/04/2024 Rs. 40"_s, std::nullopt},
+        {u"Austin, TX 78701 03/04/2024"_s, std::nullopt},
+        {u"Paid $12, 03/04/2024, tx 78701"_s, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(paperDayFirst(numericMatches(c.text), c.text), c.dayFirst) << c.text.toStdString();
+}
+
+TEST(DateReaders, YearFirstAndWorldDates)
+{
+    const struct
+    {
+        QString text;
+        QList<QDate> iso, world;
+    } cases[] = {
+        {u"2024-03-15"_s, {{2024, 3, 15}}, {}},
+        {u"2024/3/5"_s, {{2024, 3, 5}}, {}},
+        {u"2024-04-31 and 2024-13-01 and 12024-03-15"_s, {}, {}},
+        {u"2024.3.15"_s, {{2024, 3, 15}}, {{2024, 3, 15}}},
+        {u"2024. 3. 15."_s, {}, {{2024, 3, 15}}},
+        {u"15. März 2024"_s, {}, {{2024, 3, 15}}},
+        {u"15 MÄRZ 2024"_s, {}, {{2024, 3, 15}}},
+        {u"1er avril 2024"_s, {}, {{2024, 4, 1}}},
+        {u"15 de marzo de 2024"_s, {}, {{2024, 3, 15}}},
+        {u"1º de enero del 2024"_s, {}, {{2024, 1, 1}}},
+        {u"3 марта 2024"_s, {}, {{2024, 3, 3}}},
+        {u"3 март 2024"_s, {}, {}},
+        {u"15 Mart 2024 / 15 KASIM 2024"_s, {}, {{2024, 3, 15}, {2024, 11, 15}}},
+        {u"15 juni 2024"_s, {}, {{2024, 6, 15}}},
+        {u"15 mai 2024"_s, {}, {{2024, 5, 15}}},
+        {u"15 Mai, 2024"_s, {}, {{2024, 5, 15}}},
+        {u"5 Jänner 2024, 7 okt. 2024"_s, {}, {{2024, 1, 5}, {2024, 10, 7}}},
+        {u"15 मार्च 2024"_s, {}, {{2024, 3, 15}}},
+        {u"15 مارس 2024"_s, {}, {{2024, 3, 15}}},
+        {u"١٥ مارس ٢٠٢٤"_s, {}, {{2024, 3, 15}}},
+        {u"15 April 2024, 15 august 2024, 15 Sept 2024"_s, {}, {}},
+        {u"31 avril 2024"_s, {}, {}},
+        {u"2024年3月15日"_s, {}, {{2024, 3, 15}}},
+        {u"２０２４年３月１５日"_s, {}, {{2024, 3, 15}}},
+        {u"2024년 3월 15일"_s, {}, {{2024, 3, 15}}},
+        {u"2024年13月5日"_s, {}, {}},
+        // Sorted by position, whichever pattern found them.
+        {u"2024年3月1日, 2. Mai 2024, 2024. 6. 3."_s, {}, {{2024, 3, 1}, {2024, 5, 2}, {2024, 6, 3}}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(days(isoDates(c.text, dayFirstParis)), c.iso) << c.text.toStdString();
+        EXPECT_EQ(days(worldDates(c.text, dayFirstParis)), c.world) << c.text.toStdString();
+    }
+}
+
+TEST(DateReaders, NumbersInAnyScript)
+{
+    const struct
+    {
+        QString text;
+        std::optional<qint64> value;
+    } cases[] = {
+        {u"2024"_s, 2024},
+        {u"007"_s, 7},
+        {u"٢٠٢٤"_s, 2024},
+        {u"२०२४"_s, 2024},
+        {u"２０２４"_s, 2024},
+        {u"9223372036854775807"_s, std::numeric_limits<qint64>::max()},
+        {u"9223372036854775808"_s, std::nullopt},
+        {u""_s, std::nullopt},
+        {u"12a"_s, std::nullopt},
+        {u"-1"_s, std::nullopt},
+        {u"½"_s, std::nullopt},
+        {u"十"_s, std::nullopt},
+        {u"1\u0301"_s, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(number(c.text), c.value) << c.text.toStdString();
+}
+
+TEST(DateReaders, MonthTableHoldsTheWorldsWordsWithoutEnglish)
+{
+    const QHash<QString, int> &table = monthNames();
+    EXPECT_EQ(table.size(), 157);
+    const struct
+    {
+        QString word;
+        int month;
+    } cases[] = {
+        {u"märz"_s, 3},    {u"jänner"_s, 1}, {u"mai"_s, 5},  {u"maj"_s, 5},      {u"out"_s, 10},
+        {u"février"_s, 2}, {u"mayıs"_s, 5},  {u"मार्च"_s, 3}, {u"أكتوبر"_s, 10},  {u"grudnia"_s, 12},
+        {u"april"_s, 0},   {u"may"_s, 0},    {u"sept"_s, 0}, {u"december"_s, 0}, {u"марта"_s, 3},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(table.value(c.word, 0), c.month) << c.word.toStdString();
+}
