@@ -8,7 +8,8 @@
 namespace pellam::BarcodeScanner {
 
 // The texts of the QR, Micro QR, PDF417, Aztec and DataMatrix codes found in `picture`, in the order ZXing reports
-// them; linear bar codes are not searched. Never fails: an empty or
+// them, then Aztec and DataMatrix codes found only by a second look at windows of the picture, each text once;
+// linear bar codes are not searched. Never fails: an empty or
 // unreadable picture gives an empty list.
 QStringList payloads(const QImage &picture);
 
