@@ -18,8 +18,8 @@ constexpr auto everyFormat = BarcodeFormat::QRCode | BarcodeFormat::MicroQRCode 
                              BarcodeFormat::Aztec | BarcodeFormat::DataMatrix;
 // ZXing 1.4 looks for these from the middle of the picture out and misses one off the middle.
 constexpr auto centredFormats = BarcodeFormat::Aztec | BarcodeFormat::DataMatrix;
-// The second look: windows of a half, a third and a quarter of the picture's sides, each step half a window, so a window's
-// middle falls on every symbol at least an eighth of the picture wide.
+// The second look: windows of a half, a third and a quarter of the picture's sides, each step half a window, so a
+// window's middle falls on every symbol at least an eighth of the picture wide.
 constexpr int windowDivisions[] = {2, 3, 4};
 
 void search(const ZXing::ImageView &view, ZXing::BarcodeFormats formats, QStringList &texts)

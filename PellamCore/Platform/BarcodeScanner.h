@@ -8,9 +8,8 @@
 namespace pellam::BarcodeScanner {
 
 // The texts of the QR, Micro QR, PDF417, Aztec and DataMatrix codes found in `picture`, in the order ZXing reports
-// them, then Aztec and DataMatrix codes found only by a second look at windows of the picture, each text once;
-// linear bar codes are not searched. Never fails: an empty or
-// unreadable picture gives an empty list.
+// them, then the Aztec and DataMatrix codes that only a second look at windows of the picture finds, each text once.
+// Linear bar codes are not searched. Never fails: an empty or unreadable picture gives an empty list.
 QStringList payloads(const QImage &picture);
 
 } // namespace pellam::BarcodeScanner

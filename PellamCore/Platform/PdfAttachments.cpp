@@ -46,8 +46,7 @@ public:
     Walk(const Limits &limits, const std::function<bool(const QString &)> &wanted,
          const std::function<bool(const QByteArray &)> &take)
         : m_limits(limits), m_wanted(wanted), m_take(take)
-    {
-    }
+    {}
 
     // True once a file was taken.
     bool walk(QPDFObjectHandle node, int level)

@@ -12,8 +12,8 @@ namespace pellam::PdfAttachments {
 
 struct Limits
 {
-    int deepestLevel = 5;                          // of the name tree; its root is level 0
-    qsizetype largestFile = 4'999'999;             // decoded bytes; a larger file is skipped
+    int deepestLevel = 5;                             // of the name tree; its root is level 0
+    qsizetype largestFile = 4'999'999;                // decoded bytes; a larger file is skipped
     qsizetype mostBytesDecoded = qsizetype(48) << 20; // all files together; the walk ends when they are spent
 };
 

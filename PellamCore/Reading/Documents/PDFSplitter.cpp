@@ -35,12 +35,12 @@ namespace pellam::PDFSplitter {
 
 namespace {
 
-constexpr qsizetype blankAtMost = 40;     // characters of a page that counts as scanned, or as almost blank
-constexpr qsizetype pageTextKept = 1500;  // characters of each page's text
-constexpr qsizetype endAsked = 500;       // of the previous page, for the model
-constexpr qsizetype startAsked = 600;     // of the page, for the model
+constexpr qsizetype blankAtMost = 40;    // characters of a page that counts as scanned, or as almost blank
+constexpr qsizetype pageTextKept = 1500; // characters of each page's text
+constexpr qsizetype endAsked = 500;      // of the previous page, for the model
+constexpr qsizetype startAsked = 600;    // of the page, for the model
 constexpr double questionSeconds = 15;
-constexpr qsizetype titleAtMost = 80;     // characters of a title, cut between words
+constexpr qsizetype titleAtMost = 80; // characters of a title, cut between words
 constexpr qint64 mostSourceBytes = qint64(1) << 30;
 constexpr int mostNameTries = 10000;
 

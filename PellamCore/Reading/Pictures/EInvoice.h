@@ -14,7 +14,8 @@
 namespace pellam::Codes {
 
 // The e-invoice of the first attached XML file (name ending ".xml" in any case, at most six levels down the
-// embedded-files tree, at most 4,999,999 bytes; see PdfAttachments) that reads as one. The file is read as BoundedFile reads it, at most 64 MiB of it.
+// embedded-files tree, at most 4,999,999 bytes; see PdfAttachments) that reads as one. The file is read as BoundedFile
+// reads it, at most 64 MiB of it.
 std::optional<PrintedCode> eInvoice(const FileUrl &pdf);
 // The same over a PDF already in memory.
 std::optional<PrintedCode> eInvoiceOfPdf(const QByteArray &pdf);

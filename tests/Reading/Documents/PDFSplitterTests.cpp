@@ -42,7 +42,7 @@ TEST(PDFSplitterPageNumber, isReadFromShortOrPageLines)
         {u"1/2"_s, std::pair(1, 2)},
         {u"Page 2 of 3"_s, std::pair(2, 3)},
         {u"PAGE 12 OF 100 — see overleaf"_s, std::pair(12, 100)},
-        {u"Invoice 1/3"_s, std::pair(1, 3)},        // 11 characters: short enough without "page"
+        {u"Invoice 1/3"_s, std::pair(1, 3)},         // 11 characters: short enough without "page"
         {u"Total of items 1/3 due"_s, std::nullopt}, // 22 characters, no "page"
         {u"0 of 3"_s, std::nullopt},
         {u"4 of 3"_s, std::nullopt},
@@ -172,13 +172,15 @@ TEST(PDFSplitterParts, followTheNumberedPages)
 TEST(PDFSplitterParts, askTheModelWhereNoNumberDecides)
 {
     const TempFolder folder;
-    const QString stack = writePdf(folder, u"scan.pdf"_s,
-                                   {page({u"Letter from the bank"_s, filler}), page({filler, filler}),
-                                    page({u"12 34"_s, u"=="_s, filler})});
+    const QString stack = writePdf(
+        folder, u"scan.pdf"_s,
+        {page({u"Letter from the bank"_s, filler}), page({filler, filler}), page({u"12 34"_s, u"=="_s, filler})});
     EXPECT_EQ(partsOf(stack), (QList<Part>{{{0, 2}, u"Letter from the bank"_s}}));
     EXPECT_EQ(partsOf(stack, FakeModel{false}.question()),
-              (QList<Part>{{{0, 0}, u"Letter from the bank"_s}, {{1, 1}, u"Body text that runs on well past forty"_s
-                                                                                  u" characters of words."_s},
+              (QList<Part>{{{0, 0}, u"Letter from the bank"_s},
+                           {{1, 1},
+                            u"Body text that runs on well past forty"_s
+                            u" characters of words."_s},
                            {{2, 2}, u"Body text that runs on well past forty characters of words."_s}}));
 }
 
@@ -203,8 +205,9 @@ TEST(PDFSplitterParts, numberTheFallbackTitles)
 {
     const TempFolder folder;
     const QString stack =
-        writePdf(folder, u"scan.pdf"_s, {page({u"Invoice One"_s, filler, u"1/1"_s}), page({u"Receipt Two"_s, filler, u"1/1"_s}),
-                                         page({u"12 34 56 78 90 12 34 56 78 90 12 34 56 78 90"_s, u"1/1"_s})});
+        writePdf(folder, u"scan.pdf"_s,
+                 {page({u"Invoice One"_s, filler, u"1/1"_s}), page({u"Receipt Two"_s, filler, u"1/1"_s}),
+                  page({u"12 34 56 78 90 12 34 56 78 90 12 34 56 78 90"_s, u"1/1"_s})});
     EXPECT_EQ(partsOf(stack).back(), (Part{{2, 2}, u"Document 3"_s}));
 }
 
@@ -240,9 +243,9 @@ bool qpdfChecks(const QString &path)
 TEST(PDFSplitterSplit, writesEachDocumentBesideTheStackWithoutReplacing)
 {
     const TempFolder folder;
-    const QString stack =
-        writePdf(folder, u"scan.pdf"_s, {page({u"First page one"_s}), page({u"First page two"_s}),
-                                         page({u"Second paper"_s}), page({u"Third paper"_s})});
+    const QString stack = writePdf(folder, u"scan.pdf"_s,
+                                   {page({u"First page one"_s}), page({u"First page two"_s}), page({u"Second paper"_s}),
+                                    page({u"Third paper"_s})});
     const QByteArray stackBytes = contents(stack);
     const QString taken = folder.write(u"Gas Bill.pdf"_s, "someone else's file");
 
@@ -251,7 +254,8 @@ TEST(PDFSplitterSplit, writesEachDocumentBesideTheStackWithoutReplacing)
 
     const QStringList names{u"Gas Bill 2.pdf"_s, u"Document.pdf"_s, u"Notes - March-April.pdf"_s};
     ASSERT_EQ(written.size(), names.size());
-    const QList<std::pair<int, QString>> expected{{2, u"First page one"_s}, {1, u"Second paper"_s}, {1, u"Third paper"_s}};
+    const QList<std::pair<int, QString>> expected{
+        {2, u"First page one"_s}, {1, u"Second paper"_s}, {1, u"Third paper"_s}};
     for (qsizetype i = 0; i < names.size(); ++i) {
         EXPECT_EQ(written[i], FileUrl::fromPath(folder.filePath(names[i])));
         EXPECT_TRUE(qpdfChecks(written[i].path())) << names[i].toStdString();

@@ -2,6 +2,7 @@
 // them, and an attached e-invoice after them.
 #include "Reading/Documents/PdfReading.h"
 #include "Reading/Pictures/AttachedPdf.h"
+#include "Reading/Pictures/SampleCodes.h"
 #include "Support/AsyncTest.h"
 #include "Support/TempFolder.h"
 
@@ -18,9 +19,6 @@ using namespace pellam::test;
 
 namespace {
 
-const QByteArray sepaPayload = "BCD\n002\n1\nSCT\nBHBLDEHHXXX\nFranz Mustermann\nDE71110220330123456789\nEUR12.3\n\n"
-                               "RF18539007547034";
-
 const QByteArray crossIndustry = "<rsm:CrossIndustryInvoice><rsm:ExchangedDocument><ram:ID>RE-9</ram:ID>"
                                  "</rsm:ExchangedDocument><ram:GrandTotalAmount>99.00</ram:GrandTotalAmount>"
                                  "</rsm:CrossIndustryInvoice>";
@@ -28,8 +26,8 @@ const QByteArray crossIndustry = "<rsm:CrossIndustryInvoice><rsm:ExchangedDocume
 // A QR code drawn as filled squares of 3 points, its top left at (72, 600).
 QByteArray qrOperators(const QByteArray &payload)
 {
-    const ZXing::BitMatrix bits = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).setMargin(4).encode(
-        payload.toStdString(), 0, 0);
+    const ZXing::BitMatrix bits =
+        ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).setMargin(4).encode(payload.toStdString(), 0, 0);
     QByteArray operators = "0 g\n";
     for (int y = 0; y < bits.height(); ++y) {
         for (int x = 0; x < bits.width(); ++x) {
@@ -45,22 +43,9 @@ QByteArray textOperators(const QByteArray &line)
     return "BT /F1 12 Tf 72 720 Td (" + line + ") Tj ET\n";
 }
 
-PrintedCode sepaCode()
-{
-    PrintedCode code(PrintedCode::Kind::sepaTransfer);
-    code.payee = u"Franz Mustermann"_s;
-    code.amount = 12.3;
-    code.currency = u"EUR"_s;
-    code.reference = u"RF18539007547034"_s;
-    return code;
-}
-
 PrintedCode eInvoiceCode()
 {
-    PrintedCode code(PrintedCode::Kind::eInvoice);
-    code.amount = 99;
-    code.reference = u"RE-9"_s;
-    return code;
+    return printedCode(PrintedCode::Kind::eInvoice, std::nullopt, 99, std::nullopt, u"RE-9"_s);
 }
 
 struct PdfCase
@@ -85,8 +70,8 @@ TEST(PdfCodes, comeFromThePagePictureWhenAskedForAndFromTheAttachment)
     };
     const TempFolder folder;
     for (const PdfCase &c : cases) {
-        AttachedPdfOptions options{textOperators(c.line) + (c.drawsCode ? qrOperators(sepaPayload) : QByteArray()),
-                                   std::nullopt};
+        AttachedPdfOptions options{
+            textOperators(c.line) + (c.drawsCode ? qrOperators(sepaPayload.toUtf8()) : QByteArray()), std::nullopt};
         if (c.attachesInvoice)
             options.attachments = NameNode{{{"factur-x.xml", crossIndustry}}, {}};
         const QString path = folder.write(QString::fromLatin1(c.name) + u".pdf"_s, attachedPdf(options));

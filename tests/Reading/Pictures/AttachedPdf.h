@@ -13,8 +13,8 @@ struct AttachedFile
 {
     QByteArray name;
     QByteArray data;
-    bool deflated = false;        // stored with /FlateDecode
-    QByteArray nameKey = "/UF";   // the file specification's key for the name
+    bool deflated = false;      // stored with /FlateDecode
+    QByteArray nameKey = "/UF"; // the file specification's key for the name
 };
 
 // A node of the embedded-files name tree: its own files, then its kids.
@@ -27,7 +27,7 @@ struct NameNode
 
 struct AttachedPdfOptions
 {
-    QByteArray contents;                // page content-stream operators; Helvetica is /F1
+    QByteArray contents;                 // page content-stream operators; Helvetica is /F1
     std::optional<NameNode> attachments; // none: no /Names in the catalog
 };
 
@@ -80,8 +80,8 @@ inline int addFile(PdfObjects &objects, const AttachedFile &file)
 {
     // qCompress puts the length in 4 bytes before the zlib stream.
     const QByteArray data = file.deflated ? qCompress(file.data).mid(4) : file.data;
-    const int stream = objects.add(objects.stream(
-        QByteArray("/Type /EmbeddedFile") + (file.deflated ? " /Filter /FlateDecode" : ""), data));
+    const int stream = objects.add(
+        objects.stream(QByteArray("/Type /EmbeddedFile") + (file.deflated ? " /Filter /FlateDecode" : ""), data));
     return objects.add("<< /Type /Filespec " + file.nameKey + " (" + file.name + ") /EF << /F " + reference(stream) +
                        " >> >>");
 }
@@ -94,7 +94,8 @@ inline int addNode(PdfObjects &objects, const NameNode &node, int root = 0)
     QByteArray names;
     int index = 0;
     for (const AttachedFile &file : node.files)
-        names += "(" + QByteArray::number(index++).rightJustified(4, '0') + ") " + reference(addFile(objects, file)) + " ";
+        names +=
+            "(" + QByteArray::number(index++).rightJustified(4, '0') + ") " + reference(addFile(objects, file)) + " ";
     QByteArray kids;
     for (const NameNode &kid : node.kids)
         kids += reference(addNode(objects, kid, top)) + " ";
@@ -124,7 +125,8 @@ inline QByteArray attachedPdf(const AttachedPdfOptions &options)
     objects.set(pages, "<< /Type /Pages /Kids [" + detail::reference(page) + "] /Count 1 >>");
     QByteArray names;
     if (options.attachments) {
-        names = " /Names << /EmbeddedFiles " + detail::reference(detail::addNode(objects, *options.attachments)) + " >>";
+        names =
+            " /Names << /EmbeddedFiles " + detail::reference(detail::addNode(objects, *options.attachments)) + " >>";
     }
     objects.set(catalog, "<< /Type /Catalog /Pages " + detail::reference(pages) + names + " >>");
     return objects.written(catalog);

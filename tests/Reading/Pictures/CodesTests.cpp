@@ -1,6 +1,7 @@
 // Tests of the printed-code payload parsers and the words that send a page to the code search.
 #include "Reading/Pictures/CodeHints.h"
 #include "Reading/Pictures/Codes.h"
+#include "Reading/Pictures/SampleCodes.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,14 +10,15 @@
 using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
+using namespace pellam::test;
 
 namespace {
 
 using Kind = PrintedCode::Kind;
 
 // Field by field as IATA lays out the first leg; each field padded to its width.
-QString pass(const QString &from, const QString &to, const QString &carrier, const QString &flight,
-             const QString &day, const QString &format = u"M1"_s)
+QString pass(const QString &from, const QString &to, const QString &carrier, const QString &flight, const QString &day,
+             const QString &format = u"M1"_s)
 {
     return format + u"DESMARAIS/LUC"_s.leftJustified(20) + u'E' + u"ABC123"_s.leftJustified(7) + from.leftJustified(3) +
            to.leftJustified(3) + carrier.leftJustified(3) + flight.leftJustified(5) + day.leftJustified(3) +
@@ -35,25 +37,22 @@ PrintedCode boarding(const QString &flight, std::optional<int> day, const QStrin
     return code;
 }
 
-PrintedCode made(Kind kind, std::optional<QString> payee, std::optional<double> amount,
-                 std::optional<QString> currency, std::optional<QString> reference, std::optional<QString> date = {})
-{
-    PrintedCode code(kind);
-    code.payee = std::move(payee);
-    code.amount = amount;
-    code.currency = std::move(currency);
-    code.reference = std::move(reference);
-    code.date = std::move(date);
-    return code;
-}
-
 QString sepaLines(const QStringList &lines, const QString &breakText = u"\n"_s)
 {
     return lines.join(breakText);
 }
 
-const QStringList sepaFull{u"BCD"_s, u"002"_s, u"1"_s, u"SCT"_s, u"BHBLDEHHXXX"_s, u"Franz Mustermann"_s,
-                           u"DE71110220330123456789"_s, u"EUR12.3"_s, u"GDDS"_s, u"RF18539007547034"_s, u"Thanks"_s};
+const QStringList sepaFull{u"BCD"_s,
+                           u"002"_s,
+                           u"1"_s,
+                           u"SCT"_s,
+                           u"BHBLDEHHXXX"_s,
+                           u"Franz Mustermann"_s,
+                           u"DE71110220330123456789"_s,
+                           u"EUR12.3"_s,
+                           u"GDDS"_s,
+                           u"RF18539007547034"_s,
+                           u"Thanks"_s};
 
 // A QR-bill of 31 lines with the given name, amount, currency and reference.
 QString swissBill(const QString &name, const QString &amount, const QString &currency, const QString &reference,
@@ -90,17 +89,7 @@ QString token(const QJsonObject &claims, const QString &header = u"eyJhbGciOiJSU
            u".c2lnbmF0dXJl"_s;
 }
 
-struct ParserCase
-{
-    const char *name;
-    QString payload;
-    std::optional<PrintedCode> expected;
-};
-
-void PrintTo(const ParserCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
+using ParserCase = CodeCase<QString>;
 
 class ParserChain : public testing::TestWithParam<ParserCase>
 {
@@ -108,7 +97,7 @@ class ParserChain : public testing::TestWithParam<ParserCase>
 
 TEST_P(ParserChain, readsWhatTheStandardPuts)
 {
-    EXPECT_EQ(Codes::code(GetParam().payload), GetParam().expected);
+    EXPECT_EQ(Codes::code(GetParam().input), GetParam().expected);
 }
 
 const QString fullPass = pass(u"YUL"_s, u"FRA"_s, u"AC"_s, u"0834"_s, u"326"_s);
@@ -131,72 +120,74 @@ INSTANTIATE_TEST_SUITE_P(
         ParserCase{"shortAirport", pass(u"YU"_s, u"FRA"_s, u"AC"_s, u"0834"_s, u"326"_s), std::nullopt},
         ParserCase{"noCarrier", pass(u"YUL"_s, u"FRA"_s, u""_s, u"0834"_s, u"326"_s), std::nullopt},
         ParserCase{"notFormatM", pass(u"YUL"_s, u"FRA"_s, u"AC"_s, u"0834"_s, u"326"_s, u"S1"_s), std::nullopt},
-        ParserCase{"legCountNotDigit", pass(u"YUL"_s, u"FRA"_s, u"AC"_s, u"0834"_s, u"326"_s, u"MX"_s),
-                   std::nullopt},
+        ParserCase{"legCountNotDigit", pass(u"YUL"_s, u"FRA"_s, u"AC"_s, u"0834"_s, u"326"_s, u"MX"_s), std::nullopt},
         ParserCase{"accentedAirportLetters", pass(u"ÅLB"_s, u"FRA"_s, u"AC"_s, u"0834"_s, u"326"_s),
                    boarding(u"AC 834"_s, 326, u"ÅLB"_s)},
         ParserCase{"hostileLength", fullPass + QString(1 << 20, u'X'), boarding(u"AC 834"_s, 326)}),
-    [](const auto &info) { return std::string(info.param.name); });
+    caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     SepaTransfers, ParserChain,
     testing::Values(
         ParserCase{"full", sepaLines(sepaFull),
-                   made(Kind::sepaTransfer, u"Franz Mustermann"_s, 12.3, u"EUR"_s, u"RF18539007547034"_s)},
+                   printedCode(Kind::sepaTransfer, u"Franz Mustermann"_s, 12.3, u"EUR"_s, u"RF18539007547034"_s)},
         ParserCase{"windowsLineEnds", sepaLines(sepaFull, u"\r\n"_s),
-                   made(Kind::sepaTransfer, u"Franz Mustermann"_s, 12.3, u"EUR"_s, u"RF18539007547034"_s)},
+                   printedCode(Kind::sepaTransfer, u"Franz Mustermann"_s, 12.3, u"EUR"_s, u"RF18539007547034"_s)},
         ParserCase{"exactlySeven", sepaLines(sepaFull.mid(0, 7)),
-                   made(Kind::sepaTransfer, u"Franz Mustermann"_s, {}, {}, {})},
+                   printedCode(Kind::sepaTransfer, u"Franz Mustermann"_s, {}, {}, {})},
         ParserCase{"currencyOnly", sepaLines(sepaFull.mid(0, 7) << u"EUR"_s),
-                   made(Kind::sepaTransfer, u"Franz Mustermann"_s, {}, u"EUR"_s, {})},
+                   printedCode(Kind::sepaTransfer, u"Franz Mustermann"_s, {}, u"EUR"_s, {})},
         ParserCase{"amountWithoutCurrency", sepaLines(sepaFull.mid(0, 7) << u"12.50"_s),
-                   made(Kind::sepaTransfer, u"Franz Mustermann"_s, {}, {}, {})},
+                   printedCode(Kind::sepaTransfer, u"Franz Mustermann"_s, {}, {}, {})},
         ParserCase{"groupedAmount", sepaLines(sepaFull.mid(0, 7) << u"EUR1,234.50"_s),
-                   made(Kind::sepaTransfer, u"Franz Mustermann"_s, {}, u"EUR"_s, {})},
-        ParserCase{"remittanceText",
-                   sepaLines(sepaFull.mid(0, 9) << QString() << u"Invoice 4711"_s),
-                   made(Kind::sepaTransfer, u"Franz Mustermann"_s, 12.3, u"EUR"_s, u"Invoice 4711"_s)},
+                   printedCode(Kind::sepaTransfer, u"Franz Mustermann"_s, {}, u"EUR"_s, {})},
+        ParserCase{"remittanceText", sepaLines(sepaFull.mid(0, 9) << QString() << u"Invoice 4711"_s),
+                   printedCode(Kind::sepaTransfer, u"Franz Mustermann"_s, 12.3, u"EUR"_s, u"Invoice 4711"_s)},
         ParserCase{"noPayee", sepaLines(QStringList(sepaFull).replaceInStrings(u"Franz Mustermann"_s, QString())),
-                   made(Kind::sepaTransfer, {}, 12.3, u"EUR"_s, u"RF18539007547034"_s)},
+                   printedCode(Kind::sepaTransfer, {}, 12.3, u"EUR"_s, u"RF18539007547034"_s)},
         ParserCase{"sixLines", sepaLines(sepaFull.mid(0, 6)), std::nullopt},
         ParserCase{"instantTransfer", sepaLines(QStringList(sepaFull).replaceInStrings(u"SCT"_s, u"INST"_s)),
                    std::nullopt}),
-    [](const auto &info) { return std::string(info.param.name); });
+    caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     SwissBills, ParserChain,
     testing::Values(
-        ParserCase{"full", swissBill(u"Robert Schneider AG"_s, u"1949.75"_s, u"CHF"_s, u"210000000003139471430009017"_s),
-                   made(Kind::swissBill, u"Robert Schneider AG"_s, 1949.75, u"CHF"_s, u"210000000003139471430009017"_s)},
+        ParserCase{"full",
+                   swissBill(u"Robert Schneider AG"_s, u"1949.75"_s, u"CHF"_s, u"210000000003139471430009017"_s),
+                   printedCode(Kind::swissBill, u"Robert Schneider AG"_s, 1949.75, u"CHF"_s,
+                               u"210000000003139471430009017"_s)},
         ParserCase{"openAmount", swissBill(u"Pia Rutschmann"_s, QString(), u"EUR"_s, QString()),
-                   made(Kind::swissBill, u"Pia Rutschmann"_s, {}, u"EUR"_s, {})},
+                   printedCode(Kind::swissBill, u"Pia Rutschmann"_s, {}, u"EUR"_s, {})},
         ParserCase{"noReferenceLine", swissBill(u"Pia Rutschmann"_s, u"10"_s, u"CHF"_s, u"RF18"_s, 28),
-                   made(Kind::swissBill, u"Pia Rutschmann"_s, 10, u"CHF"_s, {})},
+                   printedCode(Kind::swissBill, u"Pia Rutschmann"_s, 10, u"CHF"_s, {})},
         ParserCase{"nineteenLines", swissBill(u"Pia Rutschmann"_s, u"10"_s, u"CHF"_s, QString(), 19), std::nullopt}),
-    [](const auto &info) { return std::string(info.param.name); });
+    caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     UpiLinks, ParserChain,
-    testing::Values(
-        ParserCase{"full", u"upi://pay?pa=shop@okbank&pn=Corner%20Shop&am=250.00&tn=Order 42"_s,
-                   made(Kind::upi, u"Corner Shop"_s, 250, u"INR"_s, u"Order 42"_s)},
-        ParserCase{"capitals", u"UPI://PAY?PA=kiran@upi&PN=Kiran&AM=10&CU=USD"_s,
-                   made(Kind::upi, u"Kiran"_s, 10, u"USD"_s, {})},
-        ParserCase{"transactionReference", u"upi://pay?pn=Asha&tr=TR998"_s,
-                   made(Kind::upi, u"Asha"_s, {}, u"INR"_s, u"TR998"_s)},
-        ParserCase{"firstItemWins", u"upi://pay?pn=First&pn=Second&am=abc"_s,
-                   made(Kind::upi, u"First"_s, {}, u"INR"_s, {})},
-        ParserCase{"itemWithoutValue", u"upi://pay?pn&am=5"_s, made(Kind::upi, {}, 5, u"INR"_s, {})},
-        ParserCase{"nothingButTheLink", u"upi://pay"_s, made(Kind::upi, {}, {}, u"INR"_s, {})},
-        ParserCase{"brokenEscape", u"upi://pay?pn=%zz"_s, std::nullopt}),
-    [](const auto &info) { return std::string(info.param.name); });
+    testing::Values(ParserCase{"full", u"upi://pay?pa=shop@okbank&pn=Corner%20Shop&am=250.00&tn=Order 42"_s,
+                               printedCode(Kind::upi, u"Corner Shop"_s, 250, u"INR"_s, u"Order 42"_s)},
+                    ParserCase{"capitals", u"UPI://PAY?PA=kiran@upi&PN=Kiran&AM=10&CU=USD"_s,
+                               printedCode(Kind::upi, u"Kiran"_s, 10, u"USD"_s, {})},
+                    ParserCase{"transactionReference", u"upi://pay?pn=Asha&tr=TR998"_s,
+                               printedCode(Kind::upi, u"Asha"_s, {}, u"INR"_s, u"TR998"_s)},
+                    ParserCase{"firstItemWins", u"upi://pay?pn=First&pn=Second&am=abc"_s,
+                               printedCode(Kind::upi, u"First"_s, {}, u"INR"_s, {})},
+                    ParserCase{"itemWithoutValue", u"upi://pay?pn&am=5"_s, printedCode(Kind::upi, {}, 5, u"INR"_s, {})},
+                    ParserCase{"nothingButTheLink", u"upi://pay"_s, printedCode(Kind::upi, {}, {}, u"INR"_s, {})},
+                    ParserCase{"brokenEscape", u"upi://pay?pn=%zz"_s, std::nullopt}),
+    caseName);
 
-const QList<std::pair<QString, QString>> pixObjects{
-    {u"00"_s, u"01"_s},         {u"26"_s, u"0014br.gov.bcb.pix0111123456789"_s},
-    {u"52"_s, u"0000"_s},       {u"53"_s, u"986"_s},
-    {u"54"_s, u"123.45"_s},     {u"58"_s, u"BR"_s},
-    {u"59"_s, u"Fulano de Tal"_s}, {u"60"_s, u"BRASILIA"_s},
-    {u"63"_s, u"1D3D"_s}};
+const QList<std::pair<QString, QString>> pixObjects{{u"00"_s, u"01"_s},
+                                                    {u"26"_s, u"0014br.gov.bcb.pix0111123456789"_s},
+                                                    {u"52"_s, u"0000"_s},
+                                                    {u"53"_s, u"986"_s},
+                                                    {u"54"_s, u"123.45"_s},
+                                                    {u"58"_s, u"BR"_s},
+                                                    {u"59"_s, u"Fulano de Tal"_s},
+                                                    {u"60"_s, u"BRASILIA"_s},
+                                                    {u"63"_s, u"1D3D"_s}};
 
 QList<std::pair<QString, QString>> pixWith(const QString &tag, const QString &value)
 {
@@ -210,16 +201,18 @@ QList<std::pair<QString, QString>> pixWith(const QString &tag, const QString &va
 
 INSTANTIATE_TEST_SUITE_P(
     PixCodes, ParserChain,
-    testing::Values(
-        ParserCase{"full", emv(pixObjects), made(Kind::pix, u"Fulano de Tal"_s, 123.45, u"BRL"_s, {})},
-        ParserCase{"dollars", emv(pixWith(u"53"_s, u"840"_s)), made(Kind::pix, u"Fulano de Tal"_s, 123.45, {}, {})},
-        ParserCase{"formatTwo", emv(pixWith(u"00"_s, u"02"_s)), std::nullopt},
-        ParserCase{"lengthPastTheEnd", emv(pixObjects.mid(0, 5)) + u"5999Fulano"_s,
-                   made(Kind::pix, {}, 123.45, u"BRL"_s, {})},
-        ParserCase{"unreadableLength", emv(pixObjects.mid(0, 4)) + u"54xx123.45"_s + emv(pixObjects.mid(5)),
-                   made(Kind::pix, {}, {}, u"BRL"_s, {})},
-        ParserCase{"laterTagWins", emv(pixObjects) + u"5903Bea"_s, made(Kind::pix, u"Bea"_s, 123.45, u"BRL"_s, {})}),
-    [](const auto &info) { return std::string(info.param.name); });
+    testing::Values(ParserCase{"full", emv(pixObjects),
+                               printedCode(Kind::pix, u"Fulano de Tal"_s, 123.45, u"BRL"_s, {})},
+                    ParserCase{"dollars", emv(pixWith(u"53"_s, u"840"_s)),
+                               printedCode(Kind::pix, u"Fulano de Tal"_s, 123.45, {}, {})},
+                    ParserCase{"formatTwo", emv(pixWith(u"00"_s, u"02"_s)), std::nullopt},
+                    ParserCase{"lengthPastTheEnd", emv(pixObjects.mid(0, 5)) + u"5999Fulano"_s,
+                               printedCode(Kind::pix, {}, 123.45, u"BRL"_s, {})},
+                    ParserCase{"unreadableLength", emv(pixObjects.mid(0, 4)) + u"54xx123.45"_s + emv(pixObjects.mid(5)),
+                               printedCode(Kind::pix, {}, {}, u"BRL"_s, {})},
+                    ParserCase{"laterTagWins", emv(pixObjects) + u"5903Bea"_s,
+                               printedCode(Kind::pix, u"Bea"_s, 123.45, u"BRL"_s, {})}),
+    caseName);
 
 const QJsonObject gstClaims{{u"SellerGstin"_s, u"29AAACI1234F1Z5"_s},
                             {u"DocNo"_s, u"INV/2024/001"_s},
@@ -235,40 +228,39 @@ QJsonObject claimsWith(const QString &key, const QJsonValue &value)
 
 QString wrapped(const QJsonObject &inner)
 {
-    return token({{u"data"_s, QString::fromUtf8(QJsonDocument(inner).toJson(QJsonDocument::Compact))},
-                  {u"iss"_s, u"NIC"_s}});
+    return token(
+        {{u"data"_s, QString::fromUtf8(QJsonDocument(inner).toJson(QJsonDocument::Compact))}, {u"iss"_s, u"NIC"_s}});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     GstInvoices, ParserChain,
-    testing::Values(
-        ParserCase{"insideData", wrapped(gstClaims),
-                   made(Kind::gstInvoice, {}, 1180.5, u"INR"_s, u"INV/2024/001"_s, u"2024-03-05"_s)},
-        ParserCase{"plainClaims", token(gstClaims),
-                   made(Kind::gstInvoice, {}, 1180.5, u"INR"_s, u"INV/2024/001"_s, u"2024-03-05"_s)},
-        ParserCase{"totalAsText", token(claimsWith(u"TotInvVal"_s, u"1180.00"_s)),
-                   made(Kind::gstInvoice, {}, 1180, u"INR"_s, u"INV/2024/001"_s, u"2024-03-05"_s)},
-        ParserCase{"impossibleDate", token(claimsWith(u"DocDt"_s, u"31/02/2024"_s)),
-                   made(Kind::gstInvoice, {}, 1180.5, u"INR"_s, u"INV/2024/001"_s)},
-        ParserCase{"numberAsReference", token(claimsWith(u"DocNo"_s, 42)),
-                   made(Kind::gstInvoice, {}, 1180.5, u"INR"_s, {}, u"2024-03-05"_s)},
-        ParserCase{"neitherSellerNorNumber", token({{u"DocDt"_s, u"05/03/2024"_s}, {u"TotInvVal"_s, 10}}),
-                   std::nullopt},
-        ParserCase{"sellerOnly", token({{u"SellerGstin"_s, u"29AAACI1234F1Z5"_s}}),
-                   made(Kind::gstInvoice, {}, {}, u"INR"_s, {})},
-        ParserCase{"notAToken", token(gstClaims, u"abc"_s), std::nullopt},
-        ParserCase{"twoPieces", token(gstClaims).section(u'.', 0, 1), std::nullopt},
-        ParserCase{"bodyNotBase64", u"eyJhbGciOiJIUzI1NiJ9.@@@@.c2ln"_s, std::nullopt},
-        ParserCase{"bodyNotAnObject", u"eyJhbGciOiJIUzI1NiJ9.WzEsMiwzXQ.c2ln"_s, std::nullopt},
-        ParserCase{"plainWords", u"Thank you for shopping"_s, std::nullopt}),
-    [](const auto &info) { return std::string(info.param.name); });
+    testing::Values(ParserCase{"insideData", wrapped(gstClaims),
+                               printedCode(Kind::gstInvoice, {}, 1180.5, u"INR"_s, u"INV/2024/001"_s, u"2024-03-05"_s)},
+                    ParserCase{"plainClaims", token(gstClaims),
+                               printedCode(Kind::gstInvoice, {}, 1180.5, u"INR"_s, u"INV/2024/001"_s, u"2024-03-05"_s)},
+                    ParserCase{"totalAsText", token(claimsWith(u"TotInvVal"_s, u"1180.00"_s)),
+                               printedCode(Kind::gstInvoice, {}, 1180, u"INR"_s, u"INV/2024/001"_s, u"2024-03-05"_s)},
+                    ParserCase{"impossibleDate", token(claimsWith(u"DocDt"_s, u"31/02/2024"_s)),
+                               printedCode(Kind::gstInvoice, {}, 1180.5, u"INR"_s, u"INV/2024/001"_s)},
+                    ParserCase{"numberAsReference", token(claimsWith(u"DocNo"_s, 42)),
+                               printedCode(Kind::gstInvoice, {}, 1180.5, u"INR"_s, {}, u"2024-03-05"_s)},
+                    ParserCase{"neitherSellerNorNumber", token({{u"DocDt"_s, u"05/03/2024"_s}, {u"TotInvVal"_s, 10}}),
+                               std::nullopt},
+                    ParserCase{"sellerOnly", token({{u"SellerGstin"_s, u"29AAACI1234F1Z5"_s}}),
+                               printedCode(Kind::gstInvoice, {}, {}, u"INR"_s, {})},
+                    ParserCase{"notAToken", token(gstClaims, u"abc"_s), std::nullopt},
+                    ParserCase{"twoPieces", token(gstClaims).section(u'.', 0, 1), std::nullopt},
+                    ParserCase{"bodyNotBase64", u"eyJhbGciOiJIUzI1NiJ9.@@@@.c2ln"_s, std::nullopt},
+                    ParserCase{"bodyNotAnObject", u"eyJhbGciOiJIUzI1NiJ9.WzEsMiwzXQ.c2ln"_s, std::nullopt},
+                    ParserCase{"plainWords", u"Thank you for shopping"_s, std::nullopt}),
+    caseName);
 
 TEST(CodesNumber, readsOnlyWholeDecimalNumbers)
 {
     const QList<std::pair<QString, std::optional<double>>> cases{
-        {u"12.5"_s, 12.5},  {u"-3"_s, -3},        {u"+.5"_s, 0.5},     {u"1e3"_s, 1000},  {u"7."_s, 7},
-        {u" 12"_s, {}},     {u"1,234.50"_s, {}},  {u"1 234"_s, {}},    {u"12,50"_s, {}},  {u""_s, {}},
-        {u"."_s, {}},       {u"inf"_s, {}},       {u"nan"_s, {}},      {u"1e999"_s, {}},  {u"0x1A"_s, {}},
+        {u"12.5"_s, 12.5}, {u"-3"_s, -3},       {u"+.5"_s, 0.5},  {u"1e3"_s, 1000}, {u"7."_s, 7},
+        {u" 12"_s, {}},    {u"1,234.50"_s, {}}, {u"1 234"_s, {}}, {u"12,50"_s, {}}, {u""_s, {}},
+        {u"."_s, {}},      {u"inf"_s, {}},      {u"nan"_s, {}},   {u"1e999"_s, {}}, {u"0x1A"_s, {}},
     };
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(Codes::number(text), expected) << text.toStdString();

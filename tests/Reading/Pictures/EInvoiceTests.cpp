@@ -1,6 +1,7 @@
 // Tests of e-invoices: fields read from CII and UBL texts, and XML files found among a PDF's attachments.
-#include "Reading/Pictures/EInvoice.h"
 #include "Reading/Pictures/AttachedPdf.h"
+#include "Reading/Pictures/EInvoice.h"
+#include "Reading/Pictures/SampleCodes.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -59,13 +60,8 @@ const QString businessLanguage = uR"(<?xml version="1.0" encoding="UTF-8"?>
 PrintedCode invoice(std::optional<QString> payee, std::optional<double> amount, std::optional<QString> currency,
                     std::optional<QString> reference, std::optional<QString> date)
 {
-    PrintedCode code(PrintedCode::Kind::eInvoice);
-    code.payee = std::move(payee);
-    code.amount = amount;
-    code.currency = std::move(currency);
-    code.reference = std::move(reference);
-    code.date = std::move(date);
-    return code;
+    return printedCode(PrintedCode::Kind::eInvoice, std::move(payee), amount, std::move(currency), std::move(reference),
+                       std::move(date));
 }
 
 const PrintedCode crossIndustryCode =
@@ -76,17 +72,7 @@ QString edited(QString text, const QString &from, const QString &to)
     return text.replace(from, to);
 }
 
-struct XmlCase
-{
-    const char *name;
-    QString xml;
-    std::optional<PrintedCode> expected;
-};
-
-void PrintTo(const XmlCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
+using XmlCase = CodeCase<QString>;
 
 class EInvoiceText : public testing::TestWithParam<XmlCase>
 {
@@ -94,7 +80,7 @@ class EInvoiceText : public testing::TestWithParam<XmlCase>
 
 TEST_P(EInvoiceText, givesItsFields)
 {
-    EXPECT_EQ(Codes::eInvoice(GetParam().xml), GetParam().expected);
+    EXPECT_EQ(Codes::eInvoice(GetParam().input), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,21 +95,24 @@ INSTANTIATE_TEST_SUITE_P(
                 invoice(u"Müller & Söhne GmbH"_s, {}, u"CHF"_s, u"RE-2024-0815"_s, u"2024-03-15"_s)},
         XmlCase{"doublyEscaped", edited(crossIndustry, u"&amp; Söhne"_s, u"&amp;lt;Söhne&amp;gt;"_s),
                 invoice(u"Müller &lt;Söhne&gt; GmbH"_s, 1234.56, u"EUR"_s, u"RE-2024-0815"_s, u"2024-03-15"_s)},
-        XmlCase{"bothMarkersReadAsCrossIndustry",
-                edited(crossIndustry, u"<ram:TypeCode>"_s, u"<!-- urn:oasis:names:specification:ubl --><ram:TypeCode>"_s),
-                crossIndustryCode},
-        XmlCase{"firstIdAnywhere", edited(businessLanguage, u"<cbc:CustomizationID>"_s, u"<cbc:ID>FIRST</cbc:ID><cbc:CustomizationID>"_s),
+        XmlCase{
+            "bothMarkersReadAsCrossIndustry",
+            edited(crossIndustry, u"<ram:TypeCode>"_s, u"<!-- urn:oasis:names:specification:ubl --><ram:TypeCode>"_s),
+            crossIndustryCode},
+        XmlCase{"firstIdAnywhere",
+                edited(businessLanguage, u"<cbc:CustomizationID>"_s, u"<cbc:ID>FIRST</cbc:ID><cbc:CustomizationID>"_s),
                 invoice(u"Nordic Paper AB"_s, 990, u"SEK"_s, u"FIRST"_s, u"2024-04-02"_s)},
         XmlCase{"recognisedButEmpty", u"<CrossIndustryInvoice/>"_s, invoice({}, {}, {}, {}, {})},
         XmlCase{"noNameAfterSeller", edited(crossIndustry, u"<ram:Name>Müller &amp; Söhne GmbH</ram:Name>"_s, {}),
                 invoice({}, 1234.56, u"EUR"_s, u"RE-2024-0815"_s, u"2024-03-15"_s)},
         XmlCase{"someOtherXml", u"<svg xmlns=\"http://www.w3.org/2000/svg\"/>"_s, std::nullopt}),
-    [](const auto &info) { return std::string(info.param.name); });
+    caseName);
 
 TEST(EInvoiceText, staysQuickOnManyUnfinishedElements)
 {
     // Each opening without its field would make a naive "A.*?B" search start over after every A.
-    const QString hostile = u"<rsm:CrossIndustryInvoice>"_s + u"<ram:SellerTradeParty><ram:ExchangedDocument>"_s.repeated(60000);
+    const QString hostile =
+        u"<rsm:CrossIndustryInvoice>"_s + u"<ram:SellerTradeParty><ram:ExchangedDocument>"_s.repeated(60000);
     EXPECT_EQ(Codes::eInvoice(hostile), invoice({}, {}, {}, {}, {}));
 }
 
@@ -146,17 +135,7 @@ NameNode nested(int depth, const AttachedFile &file)
     return node;
 }
 
-struct PdfCase
-{
-    const char *name;
-    NameNode tree;
-    std::optional<PrintedCode> expected;
-};
-
-void PrintTo(const PdfCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
+using PdfCase = CodeCase<NameNode>;
 
 class EInvoiceAttachment : public testing::TestWithParam<PdfCase>
 {
@@ -164,7 +143,7 @@ class EInvoiceAttachment : public testing::TestWithParam<PdfCase>
 
 TEST_P(EInvoiceAttachment, isFoundInTheNameTree)
 {
-    EXPECT_EQ(fromPdf(GetParam().tree), GetParam().expected);
+    EXPECT_EQ(fromPdf(GetParam().input), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,17 +154,18 @@ INSTANTIATE_TEST_SUITE_P(
         PdfCase{"nameUnderF", {{{"zugferd-invoice.xml", crossIndustry.toUtf8(), false, "/F"}}, {}}, crossIndustryCode},
         PdfCase{"deflated", {{{"factur-x.xml", crossIndustry.toUtf8(), true}}, {}}, crossIndustryCode},
         PdfCase{"xmlThenPdfSuffix", {{xmlFile("invoice.xml.pdf")}, {}}, std::nullopt},
-        PdfCase{"firstXmlNoInvoice", {{xmlFile("notes.xml", u"<notes/>"_s), xmlFile("b.xml", businessLanguage)}, {}},
+        PdfCase{"firstXmlNoInvoice",
+                {{xmlFile("notes.xml", u"<notes/>"_s), xmlFile("b.xml", businessLanguage)}, {}},
                 invoice(u"Nordic Paper AB"_s, 990, u"SEK"_s, u"UBL-77"_s, u"2024-04-02"_s)},
-        PdfCase{"notUtf8Skipped", {{{"a.xml", "\xFF\xFE<CrossIndustryInvoice>"}, xmlFile("b.xml")}, {}},
-                crossIndustryCode},
+        PdfCase{
+            "notUtf8Skipped", {{{"a.xml", "\xFF\xFE<CrossIndustryInvoice>"}, xmlFile("b.xml")}, {}}, crossIndustryCode},
         PdfCase{"ownFilesBeforeKids",
                 {{xmlFile("root.xml", businessLanguage)}, {NameNode{{xmlFile("kid.xml")}, {}}}},
                 invoice(u"Nordic Paper AB"_s, 990, u"SEK"_s, u"UBL-77"_s, u"2024-04-02"_s)},
         PdfCase{"fiveLevelsDown", nested(5, xmlFile("deep.xml")), crossIndustryCode},
         PdfCase{"sixLevelsDown", nested(6, xmlFile("deeper.xml")), std::nullopt},
         PdfCase{"kidLoopsBack", {{}, {}, true}, std::nullopt}),
-    [](const auto &info) { return std::string(info.param.name); });
+    caseName);
 
 // Built when run, not when the tests are listed: the files are large.
 TEST(EInvoiceAttachment, isReadUpTo4999999DecodedBytes)
@@ -200,7 +180,8 @@ TEST(EInvoiceAttachment, isReadUpTo4999999DecodedBytes)
     } cases[] = {
         {"largest", {{"big.xml", largest}}, crossIndustryCode},
         {"largestDeflated", {{"big.xml", largest, true}}, crossIndustryCode},
-        {"oneByteMoreSkipped", {{"big.xml", largest + ' '}, small},
+        {"oneByteMoreSkipped",
+         {{"big.xml", largest + ' '}, small},
          invoice(u"Nordic Paper AB"_s, 990, u"SEK"_s, u"UBL-77"_s, u"2024-04-02"_s)},
         {"inflatesFarBeyond", {{"bomb.xml", largest + QByteArray(60'000'000, ' '), true}}, std::nullopt},
     };

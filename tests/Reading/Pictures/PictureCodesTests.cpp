@@ -1,5 +1,6 @@
 // Tests of the codes found in pictures: codes drawn with ZXing's writer, searched and parsed.
 #include "Reading/Pictures/PictureCodes.h"
+#include "Reading/Pictures/SampleCodes.h"
 #include "Support/AsyncTest.h"
 
 #define ZX_USE_UTF8
@@ -11,15 +12,12 @@
 using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
+using namespace pellam::test;
 
 namespace {
 
 using ZXing::BarcodeFormat;
 
-const QString boardingPayload =
-    u"M1DESMARAIS/LUC       EABC123 YULFRAAC 0834 326J001A0025 100"_s;
-const QString sepaPayload = u"BCD\n002\n1\nSCT\nBHBLDEHHXXX\nFranz Mustermann\nDE71110220330123456789\n"
-                            u"EUR12.3\n\nRF18539007547034"_s;
 const QString swissPayload = u"SPC\n0200\n1\nCH4431999123000889012\nS\nRobert Schneider AG\nRue du Lac\n1268\n"
                              u"2501\nBiel\nCH\n\n\n\n\n\n\n\n1949.75\nCHF\nS\nPia-Maria Rutschmann-Schnyder\n"
                              u"Grosse Marktgasse\n28\n9400\nRorschach\nCH\nQRR\n210000000003139471430009017\n"
@@ -53,35 +51,10 @@ QImage picture(const QList<Drawn> &codes, int width = 1400, int height = 1000)
     return canvas;
 }
 
-PrintedCode sepaCode()
-{
-    PrintedCode code(PrintedCode::Kind::sepaTransfer);
-    code.payee = u"Franz Mustermann"_s;
-    code.amount = 12.3;
-    code.currency = u"EUR"_s;
-    code.reference = u"RF18539007547034"_s;
-    return code;
-}
-
-PrintedCode boardingCode()
-{
-    PrintedCode code(PrintedCode::Kind::boardingPass);
-    code.reference = u"ABC123"_s;
-    code.from = u"YUL"_s;
-    code.to = u"FRA"_s;
-    code.flight = u"AC 834"_s;
-    code.dayOfYear = 326;
-    return code;
-}
-
 PrintedCode swissCode()
 {
-    PrintedCode code(PrintedCode::Kind::swissBill);
-    code.payee = u"Robert Schneider AG"_s;
-    code.amount = 1949.75;
-    code.currency = u"CHF"_s;
-    code.reference = u"210000000003139471430009017"_s;
-    return code;
+    return printedCode(PrintedCode::Kind::swissBill, u"Robert Schneider AG"_s, 1949.75, u"CHF"_s,
+                       u"210000000003139471430009017"_s);
 }
 
 struct PictureCase
@@ -102,28 +75,27 @@ class CodesInPictures : public testing::TestWithParam<PictureCase>
 
 TEST_P(CodesInPictures, areFoundAndRead)
 {
-    EXPECT_EQ(test::await(Codes::read(picture(GetParam().codes))), GetParam().expected);
+    EXPECT_EQ(await(Codes::read(picture(GetParam().codes))), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Symbologies, CodesInPictures,
-    testing::Values(PictureCase{"sepaInQr", {{BarcodeFormat::QRCode, sepaPayload}}, {sepaCode()}},
-                    PictureCase{"boardingPassInPdf417", {{BarcodeFormat::PDF417, boardingPayload}}, {boardingCode()}},
-                    PictureCase{"swissBillInAztec", {{BarcodeFormat::Aztec, swissPayload}}, {swissCode()}},
-                    PictureCase{"boardingPassInDataMatrix", {{BarcodeFormat::DataMatrix, boardingPayload}},
-                                {boardingCode()}},
-                    PictureCase{"sameCodeTwice",
-                                {{BarcodeFormat::QRCode, sepaPayload, 40, 40},
-                                 {BarcodeFormat::QRCode, sepaPayload, 800, 500}},
-                                {sepaCode()}},
-                    PictureCase{"linearCodeOnly", {{BarcodeFormat::EAN13, u"4006381333931"_s}}, {}},
-                    PictureCase{"payloadNoParserTakes", {{BarcodeFormat::QRCode, u"https://example.org/menu"_s}}, {}},
-                    PictureCase{"noCodeAtAll", {}, {}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    testing::Values(
+        PictureCase{"sepaInQr", {{BarcodeFormat::QRCode, sepaPayload}}, {sepaCode()}},
+        PictureCase{"boardingPassInPdf417", {{BarcodeFormat::PDF417, boardingPayload}}, {boardingCode()}},
+        PictureCase{"swissBillInAztec", {{BarcodeFormat::Aztec, swissPayload}}, {swissCode()}},
+        PictureCase{"boardingPassInDataMatrix", {{BarcodeFormat::DataMatrix, boardingPayload}}, {boardingCode()}},
+        PictureCase{"sameCodeTwice",
+                    {{BarcodeFormat::QRCode, sepaPayload, 40, 40}, {BarcodeFormat::QRCode, sepaPayload, 800, 500}},
+                    {sepaCode()}},
+        PictureCase{"linearCodeOnly", {{BarcodeFormat::EAN13, u"4006381333931"_s}}, {}},
+        PictureCase{"payloadNoParserTakes", {{BarcodeFormat::QRCode, u"https://example.org/menu"_s}}, {}},
+        PictureCase{"noCodeAtAll", {}, {}}),
+    caseName);
 
 TEST(CodesInPictures, twoDifferentCodesGiveTwoRecords)
 {
-    const QList<PrintedCode> codes = test::await(Codes::read(
+    const QList<PrintedCode> codes = await(Codes::read(
         picture({{BarcodeFormat::QRCode, sepaPayload, 40, 40}, {BarcodeFormat::PDF417, boardingPayload, 40, 600}})));
     ASSERT_EQ(codes.size(), 2);
     EXPECT_TRUE(codes.contains(sepaCode()));
@@ -132,9 +104,9 @@ TEST(CodesInPictures, twoDifferentCodesGiveTwoRecords)
 
 TEST(CodesInPictures, payloadsComeAsTheyAreWritten)
 {
-    EXPECT_EQ(test::await(Codes::payloads(picture({{BarcodeFormat::QRCode, u"https://example.org/menu"_s}}))),
+    EXPECT_EQ(await(Codes::payloads(picture({{BarcodeFormat::QRCode, u"https://example.org/menu"_s}}))),
               QStringList{u"https://example.org/menu"_s});
-    EXPECT_TRUE(test::await(Codes::payloads(QImage())).isEmpty());
+    EXPECT_TRUE(await(Codes::payloads(QImage())).isEmpty());
 }
 
 TEST(CodesOfPayloads, keepTheFirstOfEqualRecordsInPayloadOrder)
