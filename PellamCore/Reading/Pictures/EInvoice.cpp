@@ -21,22 +21,25 @@ constexpr qint64 mostPdfBytes = qint64(64) << 20;
 // "A.*?B" is searched as A, then B from A's end: the same first match, without retrying B after every later A.
 struct FieldPattern
 {
-    QString lead; // empty: none
-    QString value;
+    FieldPattern(const QString &leading, const QString &field)
+        : lead(leading.isEmpty() ? std::nullopt : std::optional(Regex(leading, Regex::dotMatchesLineSeparators))),
+          value(field, Regex::dotMatchesLineSeparators)
+    {}
+
+    std::optional<Regex> lead;
+    Regex value;
 };
 
 std::optional<QString> captured(const QString &text, const FieldPattern &pattern)
 {
     qsizetype from = 0;
-    if (!pattern.lead.isEmpty()) {
-        const Regex lead(pattern.lead, Regex::dotMatchesLineSeparators);
-        const auto found = lead.firstMatch(text);
+    if (pattern.lead) {
+        const auto found = pattern.lead->firstMatch(text);
         if (!found)
             return std::nullopt;
         from = found->ranges[0].start + found->ranges[0].length;
     }
-    const Regex value(pattern.value, Regex::dotMatchesLineSeparators);
-    const auto found = value.firstMatch(text, from);
+    const auto found = pattern.value.firstMatch(text, from);
     if (!found || found->ranges.size() < 2 || found->ranges[1].start < 0)
         return std::nullopt;
     QString field = found->captured(text, 1).trimmed();
