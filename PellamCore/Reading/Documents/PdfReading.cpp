@@ -5,8 +5,11 @@
 #include "Foundation/Logging.h"
 #include "Foundation/UnicodeText.h"
 #include "Platform/FileDescriptor.h"
+#include "Reading/Pictures/CodeHints.h"
+#include "Reading/Pictures/EInvoice.h"
 #include "Reading/Pictures/Eyes.h"
 #include "Reading/Pictures/PaperPictures.h"
+#include "Reading/Pictures/PictureCodes.h"
 
 #include <poppler-document.h>
 #include <poppler-global.h>
@@ -359,7 +362,8 @@ QCoro::Task<FileContent> readScannedPages(std::shared_ptr<OpenedPdf> pdf, FileCo
         }
         if (index == 0) {
             content.headings = reading->headings();
-            // Printed codes of the page picture are read here once the code reader exists.
+            if (QList<PrintedCode> codes = co_await Codes::read(picture); !codes.isEmpty())
+                content.codes = std::move(codes);
             if (const auto guess = co_await PaperPictures::kind(picture)) {
                 content.pageKind = guess->category.rawValue();
                 content.pageKindProbability = guess->probability;
@@ -373,6 +377,35 @@ QCoro::Task<FileContent> readScannedPages(std::shared_ptr<OpenedPdf> pdf, FileCo
     content.wordsMissed = missed && text.isEmpty();
     content.text = std::move(text);
     co_return content;
+}
+
+QCoro::Task<QImage> firstPagePicture(std::shared_ptr<OpenedPdf> pdf)
+{
+    co_return co_await onParserPool([pdf] {
+        const auto page = pageAt(*pdf->document, 0);
+        return page ? pagePicture(*page) : QImage();
+    });
+}
+
+// The printed codes of a text PDF's first page, looked for only when its words speak of a ticket, bill or payment.
+QCoro::Task<> readPageCodes(std::shared_ptr<OpenedPdf> pdf, const QString &text, FileContent &content)
+{
+    if (!Codes::mentionsCodes(text))
+        co_return;
+    const QImage picture = co_await firstPagePicture(pdf);
+    if (picture.isNull())
+        co_return;
+    if (QList<PrintedCode> codes = co_await Codes::read(picture); !codes.isEmpty())
+        content.codes = std::move(codes);
+}
+
+// An attached e-invoice goes after the codes of the page picture.
+QCoro::Task<> readEInvoice(std::shared_ptr<OpenedPdf> pdf, FileContent &content)
+{
+    const std::optional<PrintedCode> invoice =
+        co_await onParserPool([pdf] { return Codes::eInvoiceOfPdf(pdf->bytes); });
+    if (invoice)
+        content.codes = content.codes.value_or(QList<PrintedCode>()) << *invoice;
 }
 
 // Whether a cleaned title says nothing about the document. The naming engine's test of unclear names takes this
@@ -405,11 +438,16 @@ QCoro::Task<FileContent> readPDF(FileUrl url, OperationContext context)
 
     // A reading given up on keeps the text it has: too little of it says nothing about a scan.
     if (layer.hasText || context.isCancelled()) {
-        // Printed codes of a ticket or bill and an embedded e-invoice are read here once the code reader exists.
+        if (!context.isCancelled()) {
+            co_await readPageCodes(layer.pdf, layer.text, layer.content);
+            co_await readEInvoice(layer.pdf, layer.content);
+        }
         layer.content.text = TextReading::pellam(layer.text);
         co_return layer.content;
     }
     FileContent content = co_await readScannedPages(layer.pdf, std::move(layer.content), context);
+    if (!context.isCancelled())
+        co_await readEInvoice(layer.pdf, content);
     content.text = TextReading::pellam(content.text);
     co_return content;
 }

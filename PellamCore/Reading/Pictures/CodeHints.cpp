@@ -1,0 +1,44 @@
+// The code hints in their fixed order, and the page-words test over a text's start.
+#include "Reading/Pictures/CodeHints.h"
+
+#include "Foundation/UnicodeText.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace pellam::Codes {
+
+namespace {
+
+constexpr qsizetype windowCharacters = 6000;
+
+} // namespace
+
+const QStringList &hints()
+{
+    static const QStringList words{
+        u"boarding"_s,  u"gate"_s,          u"seat"_s,         u"pnr"_s,      u"flight"_s,      u"iban"_s,
+        u"upi"_s,       u"gstin"_s,         u"irn"_s,          u"pix"_s,      u"qr"_s,          u"e-invoice"_s,
+        u"bordkarte"_s, u"flug"_s,          u"embarquement"_s, u"embarque"_s, u"imbarco"_s,     u"instapkaart"_s,
+        u"vlucht"_s,    u"vuelo"_s,         u"volo"_s,         u"voo"_s,      u"搭乗"_s,        u"登机"_s,
+        u"탑승"_s,      u"посадоч"_s,       u"рейс"_s,         u"बोर्डिंग"_s,   u"उड़ान"_s,        u"صعود"_s,
+        u"biniş"_s,     u"uçuş"_s,          u"penerbangan"_s,  u"zahlbar"_s,  u"überweisung"_s, u"virement"_s,
+        u"bonifico"_s,  u"transferencia"_s, u"zahlteil"_s,     u"payable"_s,  u"pay by"_s,      u"pay now"_s,
+        u"scan"_s,      u"invoice"_s,       u"bill"_s,         u"rechnung"_s, u"facture"_s,     u"factura"_s,
+        u"fattura"_s,   u"factuur"_s,       u"fatura"_s,       u"faktur"_s,   u"請求"_s,        u"发票"_s,
+        u"청구"_s,      u"счёт"_s,          u"счет"_s,         u"बिल"_s,      u"فاتورة"_s,      u"ticket"_s,
+        u"billet"_s,    u"billete"_s,       u"biglietto"_s,    u"bilhete"_s,  u"fahrkarte"_s,   u"乗車券"_s,
+        u"火车票"_s,    u"승차권"_s,        u"билет"_s,        u"bilet"_s,    u"tiket"_s,
+    };
+    return words;
+}
+
+bool mentionsCodes(const QString &text)
+{
+    const QString window = leadingGraphemes(text, windowCharacters).toLower();
+    return std::any_of(hints().begin(), hints().end(),
+                       [&window](const QString &word) { return window.contains(word); });
+}
+
+} // namespace pellam::Codes
