@@ -3,6 +3,7 @@
 
 #include "Foundation/Logging.h"
 #include "Platform/BoundedFile.h"
+#include "Platform/HeifPicture.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -14,16 +15,22 @@
 namespace pellam::PictureReading {
 namespace {
 
-// Larger files are no pictures worth reading; their start alone would not decode either.
+// At most this much of a file is read: picture files are far smaller, and memory stays bounded.
 constexpr qint64 mostBytes = qint64(256) << 20;
+// A picture that would decode to more pixels than this is refused before it is decoded, as the reader tool does.
+constexpr qint64 mostPixels = 100'000'000;
 constexpr int largestDrawing = 1024;
 
-std::optional<QByteArray> bytesOf(const FileUrl &url)
+// Puts the file's bytes in `buffer`, open for reading; false when the file can't be read as a regular file.
+bool load(QBuffer &buffer, const FileUrl &url)
 {
     std::optional<QByteArray> bytes = BoundedFile::firstBytes(url, mostBytes);
-    if (!bytes)
+    if (!bytes) {
         qCWarning(logReading) << "Picture" << url.path() << "not read: it would not open as a regular file";
-    return bytes;
+        return false;
+    }
+    buffer.setData(std::move(*bytes));
+    return buffer.open(QIODevice::ReadOnly);
 }
 
 // `size` made to fit `longestSide` on its longest side, the proportions kept, never below one pixel.
@@ -33,21 +40,42 @@ QSize fitted(const QSize &size, int longestSide)
     return {std::max(1, int(std::lround(size.width() * scale))), std::max(1, int(std::lround(size.height() * scale)))};
 }
 
+// A picture decoded whole, made smaller when it is larger than `longestSide`.
+QImage withinSide(const QImage &image, int longestSide)
+{
+    if (image.isNull() || std::max(image.width(), image.height()) <= longestSide)
+        return image;
+    return image.scaled(fitted(image.size(), longestSide), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+bool tooLarge(const QSize &size, const FileUrl &url)
+{
+    if (qint64(size.width()) * size.height() <= mostPixels)
+        return false;
+    qCWarning(logReading) << "Picture" << url.path() << "not read: it would decode to" << size << "pixels";
+    return true;
+}
+
 } // namespace
 
 QImage picture(const FileUrl &url, int longestSide)
 {
-    const std::optional<QByteArray> bytes = bytesOf(url);
-    if (!bytes)
-        return {};
     QBuffer buffer;
-    buffer.setData(*bytes);
-    buffer.open(QIODevice::ReadOnly);
+    if (!load(buffer, url))
+        return {};
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     const QSize stored = reader.size();
+    if (HeifPicture::isHeif(buffer.data())) {
+        const QImage image = HeifPicture::decode(buffer.data(), mostPixels);
+        if (image.isNull())
+            qCWarning(logReading) << "Picture" << url.path() << "not decoded: a damaged or too large HEIF picture";
+        return withinSide(image, longestSide);
+    }
     if (!reader.canRead() || !stored.isValid() || stored.isEmpty())
         return drawing(url, longestSide);
+    if (tooLarge(stored, url))
+        return {};
     // Scaling while decoding keeps a large photo from ever being held whole; turning comes after and keeps the
     // longest side.
     if (std::max(stored.width(), stored.height()) > longestSide)
@@ -60,14 +88,13 @@ QImage picture(const FileUrl &url, int longestSide)
 
 QImage drawing(const FileUrl &url, int longestSide)
 {
-    const std::optional<QByteArray> bytes = bytesOf(url);
-    if (!bytes)
-        return {};
     QBuffer buffer;
-    buffer.setData(*bytes);
-    buffer.open(QIODevice::ReadOnly);
+    if (!load(buffer, url))
+        return {};
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
+    if (tooLarge(reader.size(), url))
+        return {};
     const QImage image = reader.read();
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
         qCWarning(logReading) << "Picture" << url.path() << "not read: no decoder takes it";

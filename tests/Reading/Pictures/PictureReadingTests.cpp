@@ -6,12 +6,16 @@
 #include "Support/TempFolder.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QMap>
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <libheif/heif.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace pellam;
@@ -87,6 +91,59 @@ TEST(PictureScaling, WorkingCopyIsTurnedUprightByTheFilesOrientation)
     EXPECT_FALSE(isRed(picture.pixel(10, 10)));
 }
 
+// The picture as a HEIC file at `path`; false when this libheif has no HEVC encoder.
+bool writeHeic(const QImage &picture, const QString &path)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    heif_context *context = heif_context_alloc();
+    heif_encoder *encoder = nullptr;
+    heif_image *image = nullptr;
+    bool written =
+        heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code == heif_error_Ok &&
+        heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image).code ==
+            heif_error_Ok &&
+        heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8).code == heif_error_Ok;
+    if (written) {
+        int stride = 0;
+        uint8_t *plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        for (int y = 0; y < rgb.height(); ++y)
+            std::memcpy(plane + qsizetype(y) * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+        heif_encoder_set_lossy_quality(encoder, 90);
+        written = heif_context_encode_image(context, image, encoder, nullptr, nullptr).code == heif_error_Ok &&
+                  heif_context_write_to_file(context, path.toLocal8Bit().constData()).code == heif_error_Ok;
+    }
+    if (image)
+        heif_image_release(image);
+    if (encoder)
+        heif_encoder_release(encoder);
+    heif_context_free(context);
+    return written;
+}
+
+TEST(PictureScaling, HeicPicturesAreDecodedAndMadeSmaller)
+{
+    const test::TempFolder folder;
+    struct Case
+    {
+        QSize stored;
+        QSize expected;
+    };
+    for (const Case &c : QList<Case>{{{320, 200}, {320, 200}}, {{3000, 500}, {2400, 400}}}) {
+        const QString path = folder.filePath(u"photo-%1.heic"_s.arg(c.stored.width()));
+        if (!writeHeic(marked(c.stored.width(), c.stored.height()), path))
+            GTEST_SKIP() << "this libheif has no HEVC encoder";
+        const QImage picture = PictureReading::picture(FileUrl::fromPath(path), 2400);
+        ASSERT_EQ(picture.size(), c.expected) << c.stored.width();
+        EXPECT_TRUE(isRed(picture.pixel(picture.width() / 8, picture.height() / 8))) << c.stored.width();
+        EXPECT_FALSE(isRed(picture.pixel(picture.width() - 4, picture.height() - 4))) << c.stored.width();
+    }
+    // Damaged: the start of a HEIC file.
+    QFile whole(folder.filePath(u"photo-320.heic"_s));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const FileUrl cut = FileUrl::fromPath(folder.write(u"cut.heic"_s, whole.read(200)));
+    EXPECT_TRUE(PictureReading::picture(cut, 2400).isNull());
+}
+
 TEST(PictureScaling, WhatIsNoPictureGivesNothingWithoutBlocking)
 {
     const test::TempFolder folder;
@@ -99,6 +156,37 @@ TEST(PictureScaling, WhatIsNoPictureGivesNothingWithoutBlocking)
         EXPECT_TRUE(PictureReading::picture(url, 2400).isNull()) << url.path().toStdString();
         EXPECT_TRUE(PictureReading::drawing(url, 2400).isNull()) << url.path().toStdString();
     }
+}
+
+QByteArray bigEndian(quint32 value)
+{
+    QByteArray bytes;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.append(char((value >> shift) & 0xFF));
+    return bytes;
+}
+
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    const QByteArray body = type + data;
+    const auto crc = quint32(::crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size())));
+    return bigEndian(quint32(data.size())) + body + bigEndian(crc);
+}
+
+// The start of a PNG file whose header claims `width` × `height` pixels, up to where its pixels would begin.
+QByteArray pngHeader(quint32 width, quint32 height)
+{
+    const QByteArray header = bigEndian(width) + bigEndian(height) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", {});
+}
+
+TEST(PictureScaling, PicturesOfMoreThanAHundredMegapixelsAreRefusedUndecoded)
+{
+    const test::TempFolder folder;
+    const FileUrl huge = FileUrl::fromPath(folder.write(u"huge.png"_s, pngHeader(20000, 5001)));
+    ASSERT_EQ(QImageReader(huge.path()).size(), QSize(20000, 5001));
+    EXPECT_TRUE(PictureReading::picture(huge, 2400).isNull());
+    EXPECT_TRUE(PictureReading::drawing(huge, 2400).isNull());
 }
 
 TEST(PictureScaling, DrawingIsOnWhiteAndAtMost1024PixelsLong)
