@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace pellam::PictureReading {
 namespace {
@@ -21,16 +22,26 @@ constexpr qint64 mostBytes = qint64(256) << 20;
 constexpr qint64 mostPixels = 100'000'000;
 constexpr int largestDrawing = 1024;
 
-// Puts the file's bytes in `buffer`, open for reading; false when the file can't be read as a regular file.
-bool load(QBuffer &buffer, const FileUrl &url)
+// A file's bytes and the decoder over them, which turns the picture upright.
+struct Source
+{
+    QBuffer buffer;
+    QImageReader reader{&buffer};
+};
+
+// Nothing when the file can't be read as a regular file.
+std::unique_ptr<Source> opened(const FileUrl &url)
 {
     std::optional<QByteArray> bytes = BoundedFile::firstBytes(url, mostBytes);
     if (!bytes) {
         qCWarning(logReading) << "Picture" << url.path() << "not read: it would not open as a regular file";
-        return false;
+        return nullptr;
     }
-    buffer.setData(std::move(*bytes));
-    return buffer.open(QIODevice::ReadOnly);
+    auto source = std::make_unique<Source>();
+    source->buffer.setData(std::move(*bytes));
+    source->buffer.open(QIODevice::ReadOnly);
+    source->reader.setAutoTransform(true);
+    return source;
 }
 
 // `size` made to fit `longestSide` on its longest side, the proportions kept, never below one pixel.
@@ -60,18 +71,17 @@ bool tooLarge(const QSize &size, const FileUrl &url)
 
 QImage picture(const FileUrl &url, int longestSide)
 {
-    QBuffer buffer;
-    if (!load(buffer, url))
+    const std::unique_ptr<Source> source = opened(url);
+    if (!source)
         return {};
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QSize stored = reader.size();
-    if (HeifPicture::isHeif(buffer.data())) {
-        const QImage image = HeifPicture::decode(buffer.data(), mostPixels);
+    if (HeifPicture::isHeif(source->buffer.data())) {
+        const QImage image = HeifPicture::decode(source->buffer.data(), mostPixels);
         if (image.isNull())
             qCWarning(logReading) << "Picture" << url.path() << "not decoded: a damaged or too large HEIF picture";
         return withinSide(image, longestSide);
     }
+    QImageReader &reader = source->reader;
+    const QSize stored = reader.size();
     if (!reader.canRead() || !stored.isValid() || stored.isEmpty())
         return drawing(url, longestSide);
     if (tooLarge(stored, url))
@@ -88,11 +98,10 @@ QImage picture(const FileUrl &url, int longestSide)
 
 QImage drawing(const FileUrl &url, int longestSide)
 {
-    QBuffer buffer;
-    if (!load(buffer, url))
+    const std::unique_ptr<Source> source = opened(url);
+    if (!source)
         return {};
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
+    QImageReader &reader = source->reader;
     if (tooLarge(reader.size(), url))
         return {};
     const QImage image = reader.read();
