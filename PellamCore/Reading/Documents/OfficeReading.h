@@ -5,7 +5,6 @@
 #include "Foundation/FileUrl.h"
 
 #include <QCoroTask>
-
 #include <QImage>
 #include <QString>
 
