@@ -108,6 +108,24 @@ FileContent wordText(const FileUrl &url, std::optional<QString> text)
     return content;
 }
 
+// An iWork document by the text of its preview picture.
+QCoro::Task<FileContent> readPreview(FileFacts facts, OperationContext context)
+{
+    std::optional<FileContent> content = withText(co_await OfficeReading::previewText(facts.url, context));
+    if (content)
+        co_return finished(std::move(*content));
+    if (!context.isCancelled())
+        qCWarning(logReading) << "Reading" << facts.url.path() << "by its extension gave nothing: no preview picture";
+    co_return FileContent();
+}
+
+QCoro::Task<FileContent> readPicture(FileUrl url)
+{
+    FileContent content = co_await PictureReading::readImage(std::move(url));
+    content.text = TextReading::pellam(content.text);
+    co_return content;
+}
+
 // A video that gives no playing time can't be opened: it gets the record that says so.
 QCoro::Task<FileContent> readVideo(FileFacts facts)
 {
@@ -154,10 +172,9 @@ QList<Row> madeTable()
                      [](const FileFacts &facts, const OperationContext &) {
                          return withText(OfficeReading::openDocument(facts.url));
                      }),
-        extensionRow({u"pages"_s, u"numbers"_s, u"key"_s},
-                     [](const FileFacts &facts, const OperationContext &context) {
-                         return withText(OfficeReading::previewText(facts.url, context));
-                     }),
+        Row{.label = u"read: other formats"_s,
+            .extensions = {u"pages"_s, u"numbers"_s, u"key"_s},
+            .read = [](FileFacts facts, OperationContext context) { return readPreview(std::move(facts), context); }},
         extensionRow({u"xls"_s, u"xlt"_s, u"ppt"_s, u"pps"_s, u"pot"_s},
                      [](const FileFacts &facts, const OperationContext &) {
                          return withText(OldOfficeReading::oldOfficeText(facts.url, facts.fileExtension.toLower()));
@@ -190,7 +207,7 @@ QList<Row> madeTable()
             .types = {ContentType::movie()},
             .read = [](FileFacts facts, OperationContext) { return readVideo(std::move(facts)); }},
         wordsRow(u"read: picture"_s, {ContentType::image()},
-                 [](FileFacts facts, OperationContext) { return PictureReading::readImage(facts.url); }),
+                 [](FileFacts facts, OperationContext) { return readPicture(std::move(facts.url)); }),
         Row{.label = u"read: audio"_s,
             .types = {ContentType::audio()},
             .read = [](FileFacts facts, OperationContext) { return readAudio(facts.url); }},

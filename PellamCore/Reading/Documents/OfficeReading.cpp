@@ -1,9 +1,11 @@
 // Office Open XML workbooks and presentations, OpenDocument files and iWork preview pictures.
 #include "Reading/Documents/OfficeReading.h"
 
+#include "Async/Async.h"
 #include "Platform/BoundedFile.h"
 #include "Reading/Documents/MarkupText.h"
 #include "Reading/Documents/ZipReader.h"
+#include "Reading/Pictures/PictureServices.h"
 
 #include <QFileInfo>
 
@@ -268,17 +270,13 @@ QImage iWorkPreview(const FileUrl &url, OperationContext context)
     return QImage::fromData(*bytes);
 }
 
-std::optional<QString> previewText(const FileUrl &url, OperationContext context)
+QCoro::Task<std::optional<QString>> previewText(FileUrl url, OperationContext context)
 {
-    const QImage picture = iWorkPreview(url, context);
+    QImage picture = co_await onParserPool([url, context] { return iWorkPreview(url, context); });
     if (picture.isNull())
-        return std::nullopt;
-    return linesIn(picture).join(u'\n');
-}
-
-QStringList linesIn(const QImage &)
-{
-    return {};
+        co_return std::nullopt;
+    const std::optional<QStringList> lines = co_await PictureServices::standard().lines(std::move(picture), false);
+    co_return lines.value_or(QStringList()).join(u'\n');
 }
 
 } // namespace pellam::OfficeReading

@@ -4,6 +4,7 @@
 #include "Async/OperationContext.h"
 #include "Foundation/FileUrl.h"
 
+#include <QCoroTask>
 #include <QImage>
 #include <QString>
 
@@ -42,11 +43,10 @@ std::optional<QString> wordDocument(const FileUrl &url);
 // a null image when there is none or it doesn't decode.
 QImage iWorkPreview(const FileUrl &url, OperationContext context);
 
-// The lines of text read from an iWork document's preview picture, joined by "\n"; nothing when the document has
-// no preview picture that decodes.
-std::optional<QString> previewText(const FileUrl &url, OperationContext context);
-
-// The lines of text in a picture. Picture text recognition is not part of this build yet: it gives no lines.
-QStringList linesIn(const QImage &picture);
+// The lines of text read from an iWork document's preview picture, joined by "\n" (empty when none could be read);
+// nothing when the document has no preview picture that decodes. Unlike the readers above it is awaited, from any
+// thread with an event loop: the preview is found and decoded on the parser pool, its lines are read through the
+// words lane.
+QCoro::Task<std::optional<QString>> previewText(FileUrl url, OperationContext context);
 
 } // namespace pellam::OfficeReading

@@ -5,6 +5,7 @@
 #include "Foundation/Logging.h"
 #include "Foundation/UnicodeText.h"
 #include "Platform/FileDescriptor.h"
+#include "Reading/Pictures/BestReading.h"
 #include "Reading/Pictures/CodeHints.h"
 #include "Reading/Pictures/EInvoice.h"
 #include "Reading/Pictures/Eyes.h"
@@ -353,9 +354,7 @@ QCoro::Task<FileContent> readScannedPages(std::shared_ptr<OpenedPdf> pdf, FileCo
         });
         if (picture.isNull())
             continue;
-        // The later retries of a poor reading (other orientations and languages) belong to the picture reader;
-        // a page picture gets the upright reading they start from.
-        const std::optional<Eyes::Reading> reading = co_await Eyes::reading(picture, false);
+        const std::optional<Eyes::Reading> reading = co_await PictureReading::bestReading(picture, std::nullopt);
         if (!reading) {
             missed = true;
             continue;

@@ -1,11 +1,225 @@
-// The picture reader's stand-in: nothing is read from pictures yet.
+// Reading a picture file into a content record: its text and headings, whether it shows a paper and of what kind,
+// its printed codes, labels, faces, and when and where it was taken.
 #include "Reading/Pictures/PictureReading.h"
 
-namespace pellam::PictureReading {
+#include "Async/Async.h"
+#include "Foundation/UnicodeText.h"
+#include "Reading/Pictures/BestReading.h"
+#include "Reading/Pictures/PictureScaling.h"
 
-QCoro::Task<FileContent> readImage(FileUrl /*url*/)
+#include <QFileInfo>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace pellam::PictureReading {
+namespace {
+
+constexpr int poorBelowWords = 8;
+constexpr double poorAboveJunk = 0.3;
+constexpr qsizetype quickLookEnough = 12; // characters of a camera photo's quick lines that call for a full reading
+constexpr int pageSearchWords = 3;
+constexpr int pageWordsForCamera = 8;
+constexpr int pageWordsForOthers = 12;
+constexpr int pageWordsGain = 6;
+constexpr double pageJunkSlack = 0.05;
+constexpr int paperWords = 40;
+constexpr qsizetype paperLines = 12;
+constexpr double paperJunkBelow = 0.35;
+constexpr int codeWords = 3;
+constexpr double sureLabel = 0.35;
+constexpr double hintLabel = 0.1;
+constexpr qsizetype mostLabels = 8;
+constexpr qsizetype mostHints = 3;
+
+// Camera photos are taken with a capture date in one of these formats; pages are photographed in these.
+bool isCameraExtension(const QString &extension)
 {
-    co_return FileContent();
+    static const QStringList extensions{u"heic"_s, u"heif"_s, u"jpg"_s, u"jpeg"_s, u"dng"_s};
+    return extensions.contains(extension);
+}
+
+bool isPageExtension(const QString &extension)
+{
+    return isCameraExtension(extension) || extension == u"webp"_s;
+}
+
+// What the file is, as far as the flow of the reading goes.
+struct Kind
+{
+    bool camera = false; // a camera photo: a capture date and a camera format
+    bool pageFormat = false;
+};
+
+// A reading with its measures.
+struct Measured
+{
+    Eyes::Reading reading;
+    ReadingMeasures measures;
+};
+
+Measured measured(Eyes::Reading reading, const PictureServices &services)
+{
+    ReadingMeasures measures = services.measures(reading);
+    return {std::move(reading), std::move(measures)};
+}
+
+// The best reading of a poor first one is taken when it has more words, or as many and more letters by a margin.
+bool bestBeatsFirst(const ReadingMeasures &best, const ReadingMeasures &first)
+{
+    if (first.words < best.words)
+        return true;
+    return best.letters > first.letters + letterMargin(first.letters);
+}
+
+// A straightened page replaces the picture's reading when it reads better; a page cut from a photo of Devanagari
+// text loses more than it gains.
+bool pageWins(const ReadingMeasures &page, const ReadingMeasures &chosen, bool camera)
+{
+    if (chosen.devanagari > 2 * page.devanagari)
+        return false;
+    if (camera)
+        return page.words >= std::max(pageWordsForCamera, chosen.words);
+    return page.words >= std::max(pageWordsForOthers, chosen.words + pageWordsGain) &&
+           page.junk <= chosen.junk + pageJunkSlack && (!page.looksMisread || chosen.looksMisread);
+}
+
+bool looksLikePaper(const Measured &chosen)
+{
+    return chosen.measures.words >= paperWords && chosen.reading.lines.size() >= paperLines &&
+           chosen.measures.junk < paperJunkBelow;
+}
+
+// The first reading, or the better of it and its best reading when it is poor.
+QCoro::Task<Measured> chosenReading(const QImage &picture, Measured first, const PictureServices &services)
+{
+    if (!isPoor(first.measures))
+        co_return first;
+    std::optional<Eyes::Reading> best = co_await bestReading(picture, first.reading, services);
+    if (!best)
+        co_return first;
+    Measured better = measured(std::move(*best), services);
+    co_return bestBeatsFirst(better.measures, first.measures) ? better : first;
+}
+
+// The page search of a photographed page: a straightened page taken when it reads better, with its paper kind.
+QCoro::Task<Measured> withPage(FileContent &content, const QImage &picture, Measured chosen, const Kind &kind,
+                               const PictureServices &services)
+{
+    const bool worthSearching =
+        kind.pageFormat && chosen.measures.words >= pageSearchWords && (kind.camera || isPoor(chosen.measures));
+    if (!worthSearching)
+        co_return chosen;
+    const std::optional<QImage> page = co_await services.page(picture);
+    if (!page)
+        co_return chosen;
+    std::optional<Eyes::Reading> pageReading = co_await bestReading(*page, std::nullopt, services);
+    if (!pageReading)
+        co_return chosen;
+    Measured read = measured(std::move(*pageReading), services);
+    if (!pageWins(read.measures, chosen.measures, kind.camera))
+        co_return chosen;
+    content.paper = true;
+    if (const std::optional<PaperPictures::Guess> guess = co_await services.pageKind(*page)) {
+        content.pageKind = guess->category.rawValue();
+        content.pageKindProbability = guess->probability;
+    }
+    co_return read;
+}
+
+// Design of the text steps, one after another on the working picture:
+//  1. A camera photo gets a quick look first; little text there ends the text steps with the quick lines.
+//  2. The first reading, upright in the default languages; none ends them with `wordsMissed`.
+//  3. A poor first reading is searched for a better one.
+//  4. A photographed page is cut out and straightened, and taken when its reading is better.
+//  5. The chosen reading gives the paper test, the headings, the printed codes (from the picture as it is) and the
+//     text.
+QCoro::Task<> readText(FileContent &content, FileUrl url, QImage picture, Kind kind, const PictureServices &services)
+{
+    if (kind.camera) {
+        const std::optional<QStringList> quick = co_await services.lines(picture, true);
+        if (!quick || graphemeCount(quick->join(QString())) < quickLookEnough) {
+            content.wordsMissed = !quick;
+            content.text = quick ? quick->join(u'\n') : QString();
+            co_return;
+        }
+    }
+    std::optional<Eyes::Reading> first =
+        co_await services.reading(picture, false, Eyes::Orientation::up, std::nullopt, false, std::nullopt);
+    if (!first) {
+        services.note(u"first reading: none"_s);
+        content.wordsMissed = true;
+        co_return;
+    }
+    Measured chosen = measured(std::move(*first), services);
+    services.note(u"first reading: "_s + chosen.measures.summary);
+    chosen = co_await chosenReading(picture, std::move(chosen), services);
+    chosen = co_await withPage(content, picture, std::move(chosen), kind, services);
+
+    if (looksLikePaper(chosen) && !services.isScreenshot(url))
+        content.paper = true;
+    content.headings = chosen.reading.headings();
+    if (chosen.measures.words >= codeWords) {
+        QList<PrintedCode> codes = co_await services.codes(picture);
+        if (!codes.isEmpty())
+            content.codes = std::move(codes);
+    }
+    content.wordsMissed = false;
+    content.text = chosen.reading.rowLines().join(u'\n');
+}
+
+// Labels and faces, read for every decodable picture whatever came of its text.
+QCoro::Task<> readLooks(FileContent &content, QImage picture, const PictureServices &services)
+{
+    const QList<PictureLabel> labels = (co_await services.labels(picture)).value_or(QList<PictureLabel>());
+    QStringList hintNames;
+    for (const PictureLabel &label : labels) {
+        if (label.confidence > sureLabel && content.imageLabels.size() < mostLabels)
+            content.imageLabels.append(label.name);
+        else if (label.confidence > hintLabel && label.confidence <= sureLabel)
+            hintNames.append(label.name);
+    }
+    content.imageHints = services.hints(hintNames).mid(0, mostHints);
+
+    const QList<double> faces = (co_await services.faces(std::move(picture))).value_or(QList<double>());
+    content.faceCount = int(faces.size());
+    content.largestFace = faces.isEmpty() ? 0 : *std::max_element(faces.cbegin(), faces.cend());
+}
+
+} // namespace
+
+bool isPoor(const ReadingMeasures &measures)
+{
+    return measures.words < poorBelowWords || measures.junk > poorAboveJunk || measures.looksMisread;
+}
+
+QCoro::Task<FileContent> readImage(FileUrl url, PictureServices services)
+{
+    FileContent content;
+    struct Opened
+    {
+        QImage picture;
+        CaptureFacts capture;
+    };
+    const Opened opened = co_await onParserPool([url, capture = services.capture] {
+        Opened read{picture(url, workingSide), {}};
+        if (!read.picture.isNull())
+            read.capture = capture(url);
+        return read;
+    });
+    if (opened.picture.isNull())
+        co_return content;
+    content.taken = opened.capture.taken;
+    content.latitude = opened.capture.latitude;
+    content.longitude = opened.capture.longitude;
+
+    const QString extension = QFileInfo(url.path()).suffix().toLower();
+    const Kind kind{.camera = content.taken.has_value() && isCameraExtension(extension),
+                    .pageFormat = isPageExtension(extension)};
+    co_await readText(content, url, opened.picture, kind, services);
+    co_await readLooks(content, opened.picture, services);
+    co_return content;
 }
 
 } // namespace pellam::PictureReading

@@ -1,15 +1,28 @@
-// Reading a picture file into a content record. A stand-in until picture reading (text, labels, faces, pages) is
-// built: it reads nothing yet, so pictures give an empty record and the naming engine goes on with the file's facts.
+// Reading a picture file into a content record: its text and headings, whether it shows a paper and of what kind,
+// its printed codes, labels, faces, and when and where it was taken.
 #pragma once
 
 #include "Foundation/FileUrl.h"
+#include "Reading/Pictures/PictureServices.h"
 #include "Records/FileContent.h"
 
 #include <QCoroTask>
 
 namespace pellam::PictureReading {
 
-// Never fails. For now, always an empty record.
-QCoro::Task<FileContent> readImage(FileUrl url);
+// Longest side of the working copy every step reads.
+inline constexpr int workingSide = 2400;
+
+// A poor reading is tried again (turned, in other languages, as a straightened page): fewer than 8 words, junk
+// above 0.3, or a misread look.
+bool isPoor(const ReadingMeasures &measures);
+
+// The picture at `url` as content. The picture is decoded once, on the parser pool, and every step reads that copy,
+// one after another: capture facts, a quick look at camera photos, the text (the best reading of a poor one, a
+// straightened page where that reads better), the paper test, printed codes, labels and faces. A text reading that
+// gave nothing sets `wordsMissed`, so the record is read again later; every other step that gives nothing leaves
+// its fields empty. A file that is no decodable picture gives the empty record. Keeps no state: await it for many
+// files at once, from any thread with an event loop. Never fails.
+QCoro::Task<FileContent> readImage(FileUrl url, PictureServices services = PictureServices::standard());
 
 } // namespace pellam::PictureReading

@@ -202,8 +202,8 @@ TEST_F(OfficeReadingTest, IWorkPreviewIsDecodedFromArchiveOrPackage)
     ASSERT_TRUE(
         QFile::link(folder.filePath(u"package.pages/preview.jpg"_s), folder.filePath(u"linked.key/preview.jpg"_s)));
     EXPECT_TRUE(iWorkPreview(FileUrl::fromPath(folder.filePath(u"linked.key"_s)), {}).isNull());
-    // Picture text recognition is not built yet: a preview gives no text.
-    EXPECT_EQ(previewText(zipped, {}), QString());
+    // A blank preview has no text to give.
+    EXPECT_EQ(test::await(previewText(zipped, {})), QString());
 }
 
 TEST_F(OfficeReadingTest, ZipBombSheetIsCutAtTheEntryLimit)

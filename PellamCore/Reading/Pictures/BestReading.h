@@ -1,0 +1,25 @@
+// The best text reading of a picture: a poor first reading tried again turned, then in Hindi, then in any language.
+#pragma once
+
+#include "Reading/Pictures/PictureServices.h"
+
+#include <QCoroTask>
+#include <QImage>
+
+#include <optional>
+
+namespace pellam::PictureReading {
+
+// How many more letters a reading must have than one of `letters` letters to beat it: an eighth from 48 letters on,
+// else 6.
+int letterMargin(int letters);
+
+// The best reading of `picture`, from `starting` (read upright first when absent): turned right, left and down when
+// the best so far has at most 7 words; in Hindi when it looks misread and the user reads Indian scripts; in any
+// language when it still looks misread or is short. Attempts run one after another, each holding one turn of the
+// words lane; only the upright first reading counts a miss against the lane. Nothing only when there was no
+// starting reading and the upright one gave nothing; never fails. Await it on any thread with an event loop.
+QCoro::Task<std::optional<Eyes::Reading>> bestReading(QImage picture, std::optional<Eyes::Reading> starting,
+                                                      PictureServices services = PictureServices::standard());
+
+} // namespace pellam::PictureReading

@@ -1,0 +1,110 @@
+// What picture reading asks of the picture services and of the other readers, gathered in one value so that every
+// call leaves the picture reader in one place and tests can give fakes.
+#pragma once
+
+#include "Foundation/FileUrl.h"
+#include "Reading/Pictures/Eyes.h"
+#include "Reading/Pictures/PaperPictures.h"
+#include "Records/PrintedCode.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace pellam {
+
+// One label the image classifier gives a picture.
+struct PictureLabel
+{
+    QString name;
+    double confidence = 0; // 0 to 1
+
+    friend bool operator==(const PictureLabel &, const PictureLabel &) = default;
+};
+
+// When and where a picture was taken, as the file itself says; each absent when it doesn't.
+struct CaptureFacts
+{
+    std::optional<QDateTime> taken;
+    std::optional<double> latitude;
+    std::optional<double> longitude;
+};
+
+// What the choices between readings of one picture rest on.
+struct ReadingMeasures
+{
+    int words = 0;   // pieces of at least 3 letters
+    int letters = 0; // letters of those pieces
+    double junk = 0; // share of tokens with fewer than 3 letters and no digit
+    int devanagari = 0;
+    bool looksMisread = false;
+    QString summary; // one line for the trace
+};
+
+// A plain value of functions, copied into every reading that uses it; the functions hold no state of their own and
+// may be called from any thread with an event loop. None fails: each gives nothing (an empty value) when its service
+// has nothing to say. A default-made value gives nothing everywhere; `standard()` joins the services that are built.
+struct PictureServices
+{
+    using Reading = Eyes::Reading;
+    using Orientation = Eyes::Orientation;
+
+    // One text reading of a picture, through the words lane: quick, orientation, languages (absent: the default
+    // ones, {"*"}: automatic), extra (a miss does not count against the lane), a time limit of the caller's own.
+    std::function<QCoro::Task<std::optional<Reading>>(QImage, bool, Orientation, std::optional<QStringList>, bool,
+                                                      std::optional<double>)>
+        reading = [](QImage, bool, Orientation, std::optional<QStringList>, bool,
+                     std::optional<double>) -> QCoro::Task<std::optional<Reading>> { co_return std::nullopt; };
+    // The text lines of an upright picture in the default languages, through the words lane.
+    std::function<QCoro::Task<std::optional<QStringList>>(QImage, bool)> lines =
+        [](QImage, bool) -> QCoro::Task<std::optional<QStringList>> { co_return std::nullopt; };
+    // The measures of a reading.
+    std::function<ReadingMeasures(const Reading &)> measures = [](const Reading &) { return ReadingMeasures(); };
+    // Whether the user reads Indian scripts (the locale's region or the preferred languages say so).
+    std::function<bool()> readsIndianScripts = [] { return false; };
+    // A photographed page cut out and straightened, through the pictures lane.
+    std::function<QCoro::Task<std::optional<QImage>>(QImage)> page = [](QImage) -> QCoro::Task<std::optional<QImage>> {
+        co_return std::nullopt;
+    };
+    // The classifier's labels, in its order, through the pictures lane.
+    std::function<QCoro::Task<std::optional<QList<PictureLabel>>>(QImage)> labels =
+        [](QImage) -> QCoro::Task<std::optional<QList<PictureLabel>>> { co_return std::nullopt; };
+    // The relative area of every face found, through the pictures lane.
+    std::function<QCoro::Task<std::optional<QList<double>>>(QImage)> faces =
+        [](QImage) -> QCoro::Task<std::optional<QList<double>>> { co_return std::nullopt; };
+    // The kind of paper a straightened page shows.
+    std::function<QCoro::Task<std::optional<PaperPictures::Guess>>(QImage)> pageKind =
+        [](QImage) -> QCoro::Task<std::optional<PaperPictures::Guess>> { co_return std::nullopt; };
+    // The printed codes in a picture, without repeats.
+    std::function<QCoro::Task<QList<PrintedCode>>(QImage)> codes = [](QImage) -> QCoro::Task<QList<PrintedCode>> {
+        co_return QList<PrintedCode>();
+    };
+    // The capture date and place a picture file holds. Blocking: called on a pool thread.
+    std::function<CaptureFacts(const FileUrl &)> capture = [](const FileUrl &) { return CaptureFacts(); };
+    // Whether the file is a screenshot.
+    std::function<bool(const FileUrl &)> isScreenshot = [](const FileUrl &) { return false; };
+    // The label names that say something specific, lower-cased, in order.
+    std::function<QStringList(const QStringList &)> hints = [](const QStringList &) { return QStringList(); };
+    // Takes one line of the engine's trace while the naming engine is traced; unset otherwise.
+    std::function<void(const QString &)> trace;
+
+    // The services of this build: the text reading, the page kind and the screenshot test today; the lines, the
+    // measures, the Indian-script setting, pages, labels, faces, printed codes, capture facts and label hints join
+    // here as the picture services that give them are built. Made once; any thread may read it.
+    static const PictureServices &standard();
+
+    // Appends `line` to the trace, when there is one.
+    void note(const QString &line) const
+    {
+        if (trace)
+            trace(line);
+    }
+};
+
+} // namespace pellam
