@@ -29,14 +29,6 @@ bool translatedBefore(const QString &before)
            std::ranges::all_of(before, [](QChar c) { return c == u' ' || c == u'/' || !isAscii(c); });
 }
 
-// The printed line from the place where `lower`'s first `end` code units end; lower-casing may change the length.
-QString restOf(const QString &line, const QString &lower, qsizetype end)
-{
-    if (lower.size() == line.size())
-        return line.mid(end);
-    return line.mid(leadingGraphemes(line, graphemeCount(lower.left(end))).size());
-}
-
 QString trimmedValue(const QString &value)
 {
     static const QString marks = u" :.-–"_s;
@@ -115,7 +107,10 @@ std::optional<QString> value(const QString &text, const QStringList &labels)
             const bool translated = translatedBefore(before);
             if (!translated && !before.trimmed().isEmpty())
                 continue;
-            QString result = trimmedValue(restOf(lines[at], lower, found + label.size()));
+            // Only non-ASCII text stands before a label that counts, and lower-casing such text keeps its length
+            // ("İ" lower-cased holds an ASCII "i"), so the printed line's value starts where the lower-cased one's
+            // does.
+            QString result = trimmedValue(lines[at].mid(found + label.size()));
             if (result.isEmpty() && translated && at + 1 < lines.size())
                 result = lines[at + 1].trimmed();
             if (!result.isEmpty())
