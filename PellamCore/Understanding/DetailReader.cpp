@@ -291,9 +291,10 @@ const Regex &amountPattern()
             symbols.append(Regex::escaped(currency.symbol));
         const QString s = symbols.join(u'|');
         const QString n = u"\\d{1,3}(?:[,.\\x{00A0} ]\\d{2,3})+(?:[.,]\\d{1,2})?|\\d+(?:[.,]\\d{1,2})?"_s;
-        // No word character may follow a symbol written after its number: "12 EURO" is no amount, while "12 €"
-        // counts at the end of a line or text as well.
-        return Regex(u"(?:("_s + s + u")\\s?("_s + n + u"))|(?:("_s + n + u")\\s?("_s + s + u")(?!\\w))"_s);
+        // A symbol written after its number ends the amount: no word character may follow it ("12 EUROS" is no
+        // amount, while "12 €" counts at the end of a line or text), nor a number of its own on its line ("Seat 2 Rs.
+        // 250").
+        return Regex(u"(?:("_s + s + u")\\s?("_s + n + u"))|(?:("_s + n + u")\\s?("_s + s + u")(?!\\w|\\.?\\h*\\d))"_s);
     }();
     return pattern;
 }
