@@ -3,12 +3,20 @@
 
 #include "Platform/TextRecognizer.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
+
+#include <optional>
 
 namespace pellam::reader {
 
 namespace {
+
+// The file is read whole before decoding, so a slow or stalled file holds only its own reading: the decoders'
+// format probing runs under a lock of the whole process. Larger files are not pictures the client writes.
+constexpr qint64 mostFileBytes = qint64(512) << 20;
 
 // Larger pictures are refused before decoding: one such file could hold gigabytes of pixels.
 constexpr qint64 mostPixels = 100'000'000;
@@ -23,12 +31,36 @@ ReaderAnswer failure(qint64 id, const QString &error)
     return answer;
 }
 
+std::optional<QByteArray> fileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes;
+    for (;;) {
+        const QByteArray chunk = file.read(qint64(1) << 20);
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+        if (bytes.size() > mostFileBytes)
+            return std::nullopt;
+    }
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
 } // namespace
 
 ReaderAnswer readPicture(const ReaderRequest &request, TextRecognizer &recognizer)
 {
     const QString unreadable = QStringLiteral("unreadable picture");
-    QImageReader file(request.image);
+    const std::optional<QByteArray> bytes = fileBytes(request.image);
+    if (!bytes)
+        return failure(request.id, unreadable);
+    QBuffer buffer;
+    buffer.setData(*bytes);
+    QImageReader file(&buffer);
     // The request's orientation alone decides how the picture is turned.
     file.setAutoTransform(false);
     file.setAllocationLimit(mostMegabytes);
