@@ -35,7 +35,10 @@ std::optional<qint64> wholeNumber(const QJsonValue &value, qint64 lowest, qint64
     return whole;
 }
 
-bool absent(const QJsonValue &value) { return value.isUndefined() || value.isNull(); }
+bool absent(const QJsonValue &value)
+{
+    return value.isUndefined() || value.isNull();
+}
 
 } // namespace
 

@@ -89,8 +89,8 @@ QList<RecognizedLine> lines(tesseract::TessBaseAPI &engine, QSize size)
         int left = 0, top = 0, right = 0, bottom = 0;
         if (text.isEmpty() || !it->BoundingBox(level, &left, &top, &right, &bottom))
             continue;
-        const QRectF box(double(left) / size.width(), double(top) / size.height(),
-                         double(right - left) / size.width(), double(bottom - top) / size.height());
+        const QRectF box(double(left) / size.width(), double(top) / size.height(), double(right - left) / size.width(),
+                         double(bottom - top) / size.height());
         found.append({text, box, qBound(0.0, it->Confidence(level) / 100.0, 1.0)});
     } while (it->Next(level));
     return found;
@@ -211,8 +211,7 @@ tesseract::TessBaseAPI *TextRecognizer::engine(const QStringList &languages, boo
     return m_engines.emplace(key, std::move(made)).first->second.get();
 }
 
-Recognition TextRecognizer::recognize(const QImage &picture, const QStringList &languages, bool quick,
-                                      int orientation)
+Recognition TextRecognizer::recognize(const QImage &picture, const QStringList &languages, bool quick, int orientation)
 {
     if (picture.isNull())
         return {{}, QStringLiteral("the picture is empty")};

@@ -38,14 +38,22 @@ void expectWellFormed(const Recognition &recognition)
 QImage stored(const QImage &upright, int orientation)
 {
     switch (orientation) {
-    case 2: return upright.mirrored(true, false);
-    case 3: return upright.mirrored(true, true);
-    case 4: return upright.mirrored(false, true);
-    case 5: return upright.transformed(QTransform().rotate(-90)).mirrored(false, true);
-    case 6: return upright.transformed(QTransform().rotate(-90));
-    case 7: return upright.transformed(QTransform().rotate(90)).mirrored(false, true);
-    case 8: return upright.transformed(QTransform().rotate(90));
-    default: return upright;
+    case 2:
+        return upright.mirrored(true, false);
+    case 3:
+        return upright.mirrored(true, true);
+    case 4:
+        return upright.mirrored(false, true);
+    case 5:
+        return upright.transformed(QTransform().rotate(-90)).mirrored(false, true);
+    case 6:
+        return upright.transformed(QTransform().rotate(-90));
+    case 7:
+        return upright.transformed(QTransform().rotate(90)).mirrored(false, true);
+    case 8:
+        return upright.transformed(QTransform().rotate(90));
+    default:
+        return upright;
     }
 }
 
@@ -75,7 +83,8 @@ TEST(TextRecognizer, ReadsTheWordsOfDrawnPictures)
         ASSERT_FALSE(recognition.failed()) << recognition.error.toStdString();
         expectWellFormed(recognition);
         for (const QString &word : c.words)
-            EXPECT_TRUE(joined(recognition).contains(word)) << word.toStdString() << " in " << joined(recognition).toStdString();
+            EXPECT_TRUE(joined(recognition).contains(word))
+                << word.toStdString() << " in " << joined(recognition).toStdString();
         EXPECT_GT(recognition.confidence(), 0.5);
     }
 }
@@ -202,9 +211,17 @@ TEST(TextRecognizer, KnowsTheInstalledLanguagesAndTheirScripts)
 TEST(TextRecognizer, GivesTwoLetterCodesOfLanguageNames)
 {
     const std::pair<QString, QString> cases[] = {
-        {u"eng"_s, u"en"_s},     {u"deu"_s, u"de"_s}, {u"fra"_s, u"fr"_s}, {u"chi_sim"_s, u"zh"_s},
-        {u"chi_tra_vert"_s, u"zh"_s}, {u"jpn"_s, u"ja"_s}, {u"fil"_s, u"fil"_s}, {u"osd"_s, u""_s},
-        {u"equ"_s, u""_s},       {u"script/Latin"_s, u""_s}, {u""_s, u""_s},
+        {u"eng"_s, u"en"_s},
+        {u"deu"_s, u"de"_s},
+        {u"fra"_s, u"fr"_s},
+        {u"chi_sim"_s, u"zh"_s},
+        {u"chi_tra_vert"_s, u"zh"_s},
+        {u"jpn"_s, u"ja"_s},
+        {u"fil"_s, u"fil"_s},
+        {u"osd"_s, u""_s},
+        {u"equ"_s, u""_s},
+        {u"script/Latin"_s, u""_s},
+        {u""_s, u""_s},
     };
     for (const auto &[name, code] : cases)
         EXPECT_EQ(TextRecognizer::languageCode(name), code) << name.toStdString();

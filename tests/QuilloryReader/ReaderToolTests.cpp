@@ -145,7 +145,10 @@ QString namedPipe(const pellam::test::TempFolder &folder, const QString &name)
 }
 
 // Opens the writing end of a named pipe; returns once the tool has opened it for reading.
-int waitForReader(const QString &pipe) { return ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_CLOEXEC); }
+int waitForReader(const QString &pipe)
+{
+    return ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_CLOEXEC);
+}
 
 } // namespace
 
@@ -162,8 +165,7 @@ TEST(ReaderTool, DecodesRequestLines)
         {R"({"id":3,"image":"/tmp/p.png","orientation":9})", request(3)},
         {R"({"id":3,"image":"/tmp/p.png","orientation":4294967295})", request(3)},
         {R"({"id":3,"image":"/tmp/p.png","orientation":8.0})", request(3, 8)},
-        {R"({"id":4,"image":"/tmp/p.png","orientation":null,"quick":null,"languages":null,"extra":[1]})",
-         request(4)},
+        {R"({"id":4,"image":"/tmp/p.png","orientation":null,"quick":null,"languages":null,"extra":[1]})", request(4)},
         {R"({"id":0,"image":"/tmp/p.png","languages":[]})", request(0)},
         {R"({"id":-9223372036854775808,"image":"/tmp/p.png"})", request(std::numeric_limits<qint64>::min())},
         {R"({"id":9223372036854775807,"image":"/tmp/p.png"})", request(std::numeric_limits<qint64>::max())},

@@ -20,8 +20,7 @@ struct TextBlock
     bool bold = false;
 };
 
-inline QImage drawnPicture(QSize size, const QList<TextBlock> &blocks, QColor paper = Qt::white,
-                           QColor ink = Qt::black)
+inline QImage drawnPicture(QSize size, const QList<TextBlock> &blocks, QColor paper = Qt::white, QColor ink = Qt::black)
 {
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(paper);
