@@ -91,6 +91,7 @@ void readerTool(benchmark::State &state)
         benchmark::Counter(double(paths.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Argument 0: the command as installed, with OpenMP's threads; 1: one thread per process, as the tool runs its own.
 void tesseractCommand(benchmark::State &state)
 {
     const QString command = QStandardPaths::findExecutable(u"tesseract"_s);
@@ -103,6 +104,11 @@ void tesseractCommand(benchmark::State &state)
     for (auto _ : state) {
         for (const QString &path : paths) {
             QProcess tesseract;
+            if (state.range(0) == 1) {
+                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+                environment.insert(u"OMP_THREAD_LIMIT"_s, u"1"_s);
+                tesseract.setProcessEnvironment(environment);
+            }
             tesseract.start(command, {path, u"-"_s});
             if (!tesseract.waitForFinished(patience)) {
                 state.SkipWithError("the tesseract command did not finish");
@@ -120,7 +126,13 @@ void tesseractCommand(benchmark::State &state)
 } // namespace
 
 BENCHMARK(readerTool)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(tesseractCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(tesseractCommand)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("singleThread")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 int main(int argc, char **argv)
 {
