@@ -1,0 +1,91 @@
+// Reading the text of one requested picture file.
+#include "PictureReading.h"
+
+#include "Platform/TextRecognizer.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+
+#include <optional>
+
+namespace pellam::reader {
+
+namespace {
+
+// The file is read whole before decoding, so a slow or stalled file holds only its own reading: the decoders'
+// format probing runs under a lock of the whole process. Larger files are not pictures the client writes.
+constexpr qint64 mostFileBytes = qint64(512) << 20;
+
+// Larger pictures are refused before decoding: one such file could hold gigabytes of pixels.
+constexpr qint64 mostPixels = 100'000'000;
+// Formats that can't tell their size before decoding are still held to 100 megapixels of 4 bytes each.
+constexpr int mostMegabytes = 400;
+
+ReaderAnswer failure(qint64 id, const QString &error)
+{
+    ReaderAnswer answer;
+    answer.id = id;
+    answer.error = error;
+    return answer;
+}
+
+std::optional<QByteArray> fileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes;
+    for (;;) {
+        const QByteArray chunk = file.read(qint64(1) << 20);
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+        if (bytes.size() > mostFileBytes)
+            return std::nullopt;
+    }
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
+
+ReaderAnswer readPicture(const ReaderRequest &request, TextRecognizer &recognizer)
+{
+    const QString unreadable = QStringLiteral("unreadable picture");
+    const std::optional<QByteArray> bytes = fileBytes(request.image);
+    if (!bytes)
+        return failure(request.id, unreadable);
+    QBuffer buffer;
+    buffer.setData(*bytes);
+    QImageReader file(&buffer);
+    // The request's orientation alone decides how the picture is turned.
+    file.setAutoTransform(false);
+    file.setAllocationLimit(mostMegabytes);
+    const QSize size = file.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > mostPixels)
+        return failure(request.id, unreadable);
+    QImage picture;
+    if (!file.read(&picture) || picture.isNull())
+        return failure(request.id, unreadable);
+
+    const Recognition recognition =
+        recognizer.recognize(picture, request.languages, request.quick, request.orientation);
+    if (recognition.failed())
+        return failure(request.id, recognition.error);
+    ReaderAnswer answer;
+    answer.id = request.id;
+    for (const RecognizedLine &line : recognition.lines) {
+        answer.lines.append(line.text);
+        answer.heights.append(line.box.height());
+        answer.tops.append(line.box.top());
+        answer.lefts.append(line.box.left());
+        answer.rights.append(line.box.right());
+    }
+    answer.confidence = recognition.confidence();
+    return answer;
+}
+
+} // namespace pellam::reader

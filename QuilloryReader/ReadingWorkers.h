@@ -1,0 +1,46 @@
+// The reader tool's three reading threads and the one lock its answer lines are written under.
+#pragma once
+
+#include "ReaderRequest.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <semaphore>
+
+namespace pellam::reader {
+
+// Reads at most three pictures at once, each thread with a text recognizer of its own, and writes every answer as
+// one whole line to `output` under one lock, in the order the readings finish.
+//
+// Made once by the main thread, which alone calls hand(); the threads are never joined: the process ends with its
+// input and leaves readings under way unanswered. A failed write of an answer is dropped (the client's time limit
+// covers it).
+class ReadingWorkers
+{
+public:
+    static constexpr int turns = 3;
+
+    explicit ReadingWorkers(int output);
+    ReadingWorkers(const ReadingWorkers &) = delete;
+    ReadingWorkers &operator=(const ReadingWorkers &) = delete;
+
+    // Waits for a free turn, then gives the request to a reading thread. While all three turns are taken the
+    // caller blocks here, so it reads no further input meanwhile.
+    void hand(ReaderRequest request);
+
+    // Writes one whole answer line under the writing lock.
+    void send(const QByteArray &line);
+
+private:
+    void work();
+
+    const int m_output;
+    std::mutex m_writing;
+    std::counting_semaphore<turns> m_turns{turns};
+    std::mutex m_queueLock;
+    std::condition_variable m_queued;
+    std::deque<ReaderRequest> m_queue;
+};
+
+} // namespace pellam::reader
