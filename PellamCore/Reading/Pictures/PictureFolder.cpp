@@ -31,30 +31,32 @@ QString base()
 PictureFolder::PictureFolder()
 {
     QByteArray pattern = QFile::encodeName(base() + QStringLiteral("/quillory-reader-XXXXXX"));
-    if (mkdtemp(pattern.data()))
-        m_path = QFile::decodeName(pattern);
-    else
+    if (!mkdtemp(pattern.data())) {
         qCWarning(logReading) << "reader tool: no picture folder in" << base() << ":" << strerror(errno);
+        return;
+    }
+    m_path = QFile::decodeName(pattern);
+    m_folder.reset(::open(pattern.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!m_folder)
+        qCWarning(logReading) << "reader tool: picture folder" << m_path << "not opened:" << strerror(errno);
 }
 
 PictureFolder::~PictureFolder()
 {
-    if (m_path.isEmpty())
-        return;
-    // Only our own pictures can be in it; a reading still under way loses its picture, and its answer is dropped.
-    QDir folder(m_path);
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        remove(folder.filePath(name));
-    ::rmdir(QFile::encodeName(m_path).constData());
+    clear();
 }
 
 std::optional<QString> PictureFolder::write(qint64 number, const QImage &picture) const
 {
-    if (m_path.isEmpty())
-        return std::nullopt;
-    const QString path = m_path + u'/' + QString::number(number) + QStringLiteral(".png");
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const QString path = m_path + u'/' + QFile::decodeName(nameOf(number));
+    int fd = -1;
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_folder)
+            return std::nullopt;
+        fd = ::openat(m_folder.get(), nameOf(number).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0600);
+    }
     if (fd < 0) {
         qCWarning(logReading) << "reader tool: picture" << path << "not made:" << strerror(errno);
         return std::nullopt;
@@ -72,15 +74,34 @@ std::optional<QString> PictureFolder::write(qint64 number, const QImage &picture
         ::close(fd);
     }
     if (!written) {
-        remove(path);
+        remove(number);
         return std::nullopt;
     }
     return path;
 }
 
-void PictureFolder::remove(const QString &picture)
+void PictureFolder::remove(qint64 number) const
 {
-    ::unlink(QFile::encodeName(picture).constData());
+    std::lock_guard lock(m_lock);
+    if (m_folder)
+        ::unlinkat(m_folder.get(), nameOf(number).constData(), 0);
+}
+
+void PictureFolder::clear()
+{
+    std::lock_guard lock(m_lock);
+    if (!m_folder)
+        return;
+    // Only our own pictures can be in it; a reading still under way loses its picture, and its answer is dropped.
+    for (const QString &name : QDir(m_path).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        ::unlinkat(m_folder.get(), QFile::encodeName(name).constData(), 0);
+    m_folder.reset();
+    ::rmdir(QFile::encodeName(m_path).constData());
+}
+
+QByteArray PictureFolder::nameOf(qint64 number)
+{
+    return QByteArray::number(number) + ".png";
 }
 
 } // namespace pellam

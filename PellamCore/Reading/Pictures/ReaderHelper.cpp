@@ -36,8 +36,9 @@ std::chrono::milliseconds timerLength(double seconds)
 // Removes the request's picture when the reading ends, whatever its outcome.
 struct PictureRemoval
 {
-    QString picture;
-    ~PictureRemoval() { PictureFolder::remove(picture); }
+    const PictureFolder &folder;
+    qint64 number;
+    ~PictureRemoval() { folder.remove(number); }
 };
 
 } // namespace
@@ -72,7 +73,7 @@ struct ReaderHelper::Core : std::enable_shared_from_this<Core>
 
     const QString executable;
     const Timing timing;
-    const PictureFolder folder;
+    PictureFolder folder;
 
     mutable std::mutex lock;
     std::unique_ptr<ToolProcess> process;
@@ -101,7 +102,7 @@ QCoro::Task<std::optional<Eyes::Reading>> ReaderHelper::Core::read(QImage pictur
         co_await onPool([self, id, picture] { return self->folder.write(id, onWhite(picture)); });
     if (!path)
         co_return std::nullopt;
-    const PictureRemoval removal{*path};
+    const PictureRemoval removal{self->folder, id};
     const QByteArray line = ReaderProtocol::requestLine({id, *path, orientation, quick, std::move(languages)});
     auto waiter = std::make_shared<AnswerWaiter>();
     {
@@ -199,14 +200,19 @@ void ReaderHelper::Core::received(quint64 launch, const QByteArray &bytes)
 
 void ReaderHelper::Core::ended(quint64 launch)
 {
+    std::vector<std::shared_ptr<ReadyWaiter>> waiters;
     Taken taken;
     {
         std::lock_guard guard(lock);
         if (launch != generation || !process)
             return;
+        // Starters waiting for a ready line that can no longer come are let go at once, not at their time limit.
+        waiters.swap(ready);
         taken = takeToolLocked();
     }
     qCWarning(logReading) << "reader tool ended by itself";
+    for (const auto &waiter : waiters)
+        waiter->give(false);
     fail(std::move(taken));
 }
 
@@ -255,6 +261,8 @@ void ReaderHelper::Core::shutDown()
         waiters.swap(ready);
         taken = takeToolLocked();
     }
+    // Now, not when the last reading in flight lets the core go: those find the folder gone and give nothing.
+    folder.clear();
     for (const auto &waiter : waiters)
         waiter->give(false);
     fail(std::move(taken));

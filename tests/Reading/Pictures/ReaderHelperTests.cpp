@@ -11,6 +11,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
@@ -111,8 +113,10 @@ echo '{"id":99,"lines":["nobody asked"]}'
     EXPECT_EQ(test::await(read(helper)), readingOf(u"read 4 yes"_s));
     EXPECT_EQ(starts(), 1);
 
-    const QStringList lines = requests();
+    // The two requests made at once may reach the tool in either order.
+    QStringList lines = requests();
     ASSERT_EQ(lines.size(), 3);
+    std::sort(lines.begin(), lines.end());
     EXPECT_TRUE(lines[0].contains(uR"sh("languages":["*"],"orientation":6,"quick":false)sh"_s))
         << lines[0].toStdString();
     EXPECT_TRUE(lines[1].contains(uR"sh("id":3,"image":")sh"_s)) << lines[1].toStdString();
@@ -123,7 +127,9 @@ echo '{"id":99,"lines":["nobody asked"]}'
 
 TEST_F(ReaderHelperTest, ALateAnswerEndsTheToolAndFailsEveryRequestInFlight)
 {
-    ReaderHelper helper(tool(ready + u"\nwhile :; do\n"_s + readRequest + u"done\n"_s));
+    // Each run answers its first request only.
+    ReaderHelper helper(tool(ready + u"\n"_s + readRequest + answer + u"\ncat > /dev/null\n"_s));
+    EXPECT_EQ(test::await(read(helper)), readingOf(u"read 2 yes"_s));
 
     const auto [late, waiting] = test::await(both(read(helper, 0.2), read(helper, 30)));
     EXPECT_EQ(late, std::nullopt);
@@ -131,12 +137,8 @@ TEST_F(ReaderHelperTest, ALateAnswerEndsTheToolAndFailsEveryRequestInFlight)
     EXPECT_EQ(helper.restartCount(), 1);
 
     // The next reading starts a new tool and goes on with the numbers of the run.
-    EXPECT_EQ(test::await(read(helper, 0.2)), std::nullopt);
-    EXPECT_EQ(helper.restartCount(), 2);
+    EXPECT_EQ(test::await(read(helper)), readingOf(u"read 5 yes"_s));
     EXPECT_EQ(starts(), 2);
-    const QStringList lines = requests();
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_TRUE(lines[2].contains(uR"sh("id":4,)sh"_s)) << lines[2].toStdString();
 }
 
 TEST_F(ReaderHelperTest, AToolThatEndsFailsItsRequestsAndIsStartedAgain)
@@ -149,6 +151,11 @@ TEST_F(ReaderHelperTest, AToolThatEndsFailsItsRequestsAndIsStartedAgain)
     EXPECT_EQ(helper.restartCount(), 0);
     EXPECT_EQ(starts(), 2);
     EXPECT_EQ(requests().size(), 2);
+
+    // One that ends before it is ready lets its starters go at once, long before the ready line's time limit.
+    ReaderHelper early(m_folder.write(u"early"_s, "#!/bin/sh\nexit 0\n"), ReaderTiming{1h});
+    QFile::setPermissions(early.executable(), QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_EQ(test::await(read(early)), std::nullopt);
 }
 
 TEST_F(ReaderHelperTest, AToolThatNeverGetsReadyIsReplacedAtTheNextReading)

@@ -132,7 +132,8 @@ TEST(ReadingMeasures, RowLinesJoinALabelToItsValueOnTheRight)
     EXPECT_EQ(uneven.rowLines(), uneven.lines);
 }
 
-TEST(ReadingMeasures, LabelsAndValues)
+// The common labels and values are in the PDF reader's tests; these are the edges of the two tests.
+TEST(ReadingMeasures, LabelAndValueEdges)
 {
     struct Case
     {
@@ -141,12 +142,12 @@ TEST(ReadingMeasures, LabelsAndValues)
         bool value;
     };
     const Case cases[] = {
-        {u"Amount due"_s, true, false},  {u"Invoice date"_s, false, false},
-        {u"Invoice no:"_s, true, false}, {u"Total 12.50"_s, false, true},
-        {u"12.50"_s, false, true},       {u"3 400"_s, false, true},
-        {u"Tel: 0123"_s, false, false},  {u"EUR 1.234,56 total"_s, false, false},
-        {u"合計"_s, true, false},        {u"  Gesamtbetrag:  "_s, true, false},
-        {u"Total：12"_s, false, true},   {u"a: b:"_s, false, false},
+        {u"  Gesamtbetrag:  "_s, true, false},
+        {u"Total：12"_s, false, true},
+        {u"a: b:"_s, false, false},
+        {u"Amount due now please pay soon:"_s, false, false},
+        {u"Invoice #:"_s, true, false},
+        {u"1 234 567 890 123 456 789 012 34"_s, false, false},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(Eyes::Reading::looksLikeLabel(c.line), c.label) << c.line.toStdString();
