@@ -1,5 +1,7 @@
-// Text reading of pictures and its reading record; the recognition itself is a stand-in that reads nothing yet.
+// Text reading of pictures: the reading record, its measures, and the two reading operations through the words lane.
 #pragma once
+
+#include "Reading/Pictures/Vigil.h"
 
 #include <QCoroTask>
 #include <QImage>
@@ -16,7 +18,8 @@ namespace pellam::Eyes {
 enum class Orientation : int { up = 1, down = 3, right = 6, left = 8 };
 
 // One text reading of a picture. A plain value, safe to copy between threads. The lists run parallel to `lines`,
-// in reading order; boxes are fractions of the picture's size, measured from its top left.
+// in reading order; boxes are fractions of the picture's size, measured from its top left. The measures are pure
+// functions of the record, computed when asked; none fails, and an empty reading measures 0 everywhere.
 struct Reading
 {
     QStringList lines;
@@ -26,11 +29,25 @@ struct Reading
     QList<double> rights;
     double confidence = 0; // mean recognition confidence, 0 to 1; 0 without lines
 
+    // Pieces of the lines between characters that are neither letters nor numbers, with at least 3 letters.
+    int words() const;
+    // The letters of those words.
+    int letters() const;
+    // The share of space-separated tokens with fewer than 3 letters and no number.
+    double junk() const;
+    // The share of tokens (3 characters or more) whose letters switch case too often to be real words.
+    double garbled() const;
+    // Scalars of the Devanagari block.
+    int devanagari() const;
+    // Foreign letters, too much junk or too much garble: a reading worth trying another way.
+    bool looksMisread() const;
     // The heading lines: all of them when fewer than 3 lines were read, else at most 4 of the lines at least 1.25
     // times the median height that start in the upper 45 % of the picture, tallest first.
     QStringList headings() const;
     // The lines, with each label joined to the value printed on the same row to its right.
     QStringList rowLines() const;
+    // One line for diagnostics: the counts, the confidence and the start of the text.
+    QString summary() const;
 
     // A short label such as "Total:" or "Amount due" that a value may follow on its row.
     static bool looksLikeLabel(const QString &line);
@@ -40,13 +57,25 @@ struct Reading
     friend bool operator==(const Reading &, const Reading &) = default;
 };
 
-// One text reading of `picture` in `orientation`; `quick` trades accuracy for speed; `languages` absent means the
-// default recognition languages, {"*"} automatic detection; a miss of an `extra` reading does not count against the
-// words lane; `seconds` is a time limit of the caller's own. Never fails: nothing when nothing could be read.
-//
-// Stand-in: no text recogniser is wired in yet, so every reading gives nothing at once.
+// Whether text goes to the reader tool: true unless the environment holds QUILLORY_IN_PROCESS (any value).
+bool usesHelper();
+// The recognition languages, as the recogniser spells them: the user's preferred languages that are installed, in
+// order, then English, each once. Empty when none is installed (the recogniser's own default applies).
+QStringList languages();
+// Whether Indian scripts are worth a retry: the region is India, or Hindi or Marathi is preferred.
+bool readsIndianScripts();
+// The above three are computed once, on first use; any thread may call.
+
+// The text lines of `picture`, read upright through the words lane; `quick` trades accuracy for speed. Nothing when
+// the lane rests, the warm-up rule refuses the caller, or the reading fails or runs out of time. Any thread with an
+// event loop may await it; it never fails.
+QCoro::Task<std::optional<QStringList>> lines(QImage picture, bool quick, WarmUp warmUp = WarmUp::wait);
+
+// One text reading of `picture` in `orientation`; `languages` absent means the default recognition languages, {"*"}
+// automatic detection; a miss of an `extra` reading does not count against the words lane; `seconds` is a time
+// limit of the caller's own. Nothing as for lines(); never fails.
 QCoro::Task<std::optional<Reading>> reading(QImage picture, bool quick, Orientation orientation = Orientation::up,
                                             std::optional<QStringList> languages = std::nullopt, bool extra = false,
-                                            std::optional<double> seconds = std::nullopt);
+                                            std::optional<double> seconds = std::nullopt, WarmUp warmUp = WarmUp::wait);
 
 } // namespace pellam::Eyes
