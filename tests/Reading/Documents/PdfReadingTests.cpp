@@ -80,20 +80,19 @@ TEST(PdfReading, TextOrScannedByTwentyCharacters)
     EXPECT_FALSE(text.locked);
     EXPECT_FALSE(text.pageKind);
 
-    // Nineteen characters count as a scanned page: the text layer is dropped, and with nothing read from the page
-    // pictures the reading is marked incomplete.
+    // Nineteen characters count as a scanned page: the text layer is dropped and the page picture is read instead.
     const FileContent scanned = readPdf(folder, "nineteen.pdf", samplePdf({linePage(u"Nineteen characters"_s)}));
     EXPECT_EQ(scanned.pageCount, 1);
     EXPECT_TRUE(scanned.scanned);
-    EXPECT_TRUE(scanned.text.isEmpty());
-    EXPECT_TRUE(scanned.wordsMissed);
-    // With no page reading, the headings stay those of the text layer.
-    EXPECT_EQ(scanned.headings, QStringList{u"Nineteen characters"_s});
+    EXPECT_TRUE(scanned.text.contains(u"Nineteen characters"_s)) << scanned.text.toStdString();
+    EXPECT_FALSE(scanned.wordsMissed);
 
+    // Pages read without a word are read, not missed.
     const FileContent blank = readPdf(folder, "blank.pdf", samplePdf({PdfPage{}, PdfPage{}, PdfPage{}}));
     EXPECT_EQ(blank.pageCount, 3);
     EXPECT_TRUE(blank.scanned);
-    EXPECT_TRUE(blank.wordsMissed);
+    EXPECT_TRUE(blank.text.isEmpty());
+    EXPECT_FALSE(blank.wordsMissed);
 }
 
 TEST(PdfReading, FirstThreePagesAndTheLastPagesEnd)
@@ -434,18 +433,18 @@ TEST_F(PdfReadingThroughCache, ScannedReadingIsKeptLikeAnyOther)
     const FileFacts facts = FileInspector::facts(FileUrl::fromPath(path));
     const FileContent first = test::await(ContentReader::read(facts, {}));
     EXPECT_TRUE(first.scanned);
-    EXPECT_TRUE(first.wordsMissed);
     EXPECT_EQ(first.pageCount, 2);
 
     // With the file's bytes gone, only the kept reading still shows its pages: it is not drawn again.
     overwriteKeepingStamp(path, ' ');
     const FileContent again = test::await(ContentReader::read(facts, {}));
     EXPECT_TRUE(again.scanned);
-    EXPECT_TRUE(again.wordsMissed);
     EXPECT_EQ(again.pageCount, 2);
 
     // The deeper reading still reads a reading that missed words afresh.
-    EXPECT_FALSE(test::await(ContentReader::deepen(again, facts, {})).pageCount);
+    FileContent missed = again;
+    missed.wordsMissed = true;
+    EXPECT_FALSE(test::await(ContentReader::deepen(missed, facts, {})).pageCount);
 }
 
 TEST(PdfReading, OnlyRegularFilesAreOpened)
