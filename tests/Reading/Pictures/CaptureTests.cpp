@@ -2,6 +2,7 @@
 // and dates written in file names.
 #include "Reading/Pictures/Capture.h"
 
+#include "Support/InTimeZone.h"
 #include "Support/TempFolder.h"
 
 #include <QFile>
@@ -11,8 +12,6 @@
 
 #include <exiv2/exiv2.hpp>
 
-#include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -20,29 +19,6 @@ using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Runs the test in a time zone of its own, so wall-clock readings can't pass by matching UTC by chance.
-class InTimeZone
-{
-public:
-    explicit InTimeZone(const char *zone) : m_old(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~InTimeZone()
-    {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray m_old;
-    bool m_had;
-};
 
 QDateTime local(int year, int month, int day, int hour, int minute, int second)
 {
@@ -88,7 +64,7 @@ void setRationals(Exiv2::ExifData &exif, const char *key, const char *rationals)
 
 TEST(Capture, PhotoFromExifTags)
 {
-    const InTimeZone zone("America/New_York");
+    const test::InTimeZone zone("America/New_York");
     const struct
     {
         const char *what;
@@ -190,7 +166,7 @@ TEST(Capture, ExifDatesAndOffsets)
 {
     for (const char *zoneName : {"Asia/Kolkata", "America/Los_Angeles", "UTC"}) {
         SCOPED_TRACE(zoneName);
-        const InTimeZone zone(zoneName);
+        const test::InTimeZone zone(zoneName);
         const struct
         {
             const char *text;
@@ -223,7 +199,7 @@ TEST(Capture, ExifDatesAndOffsets)
 
 TEST(Capture, DatesInFileNames)
 {
-    const InTimeZone zone("Europe/Berlin");
+    const test::InTimeZone zone("Europe/Berlin");
     const struct
     {
         const char *name;
