@@ -15,9 +15,9 @@ namespace pellam {
 struct Occasion
 {
     OccasionKind kind = OccasionKind::trip;
-    QString name;          // the kind's title or a trip name; later maybe a calendar or model name
-    QDateTime start;       // earliest capture date of the pictures that formed it
-    QDateTime end;         // latest capture date
+    QString name;           // the kind's title or a trip name; later maybe a calendar or model name
+    QDateTime start;        // earliest capture date of the pictures that formed it
+    QDateTime end;          // latest capture date
     QList<FileUrl> members; // in capture order
 
     // The folder name: the name and its dates ("Birthday 2023-07-14", "2023-07-12 to 19 Beach trip",

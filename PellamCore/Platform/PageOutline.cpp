@@ -79,9 +79,8 @@ double contrast(const cv::Mat &grey, const Contour &quad)
 Outline outlineOf(const Contour &quad, const cv::Size &size, double confidence)
 {
     const auto by = [&quad](auto key) {
-        return *std::min_element(quad.begin(), quad.end(), [&key](const cv::Point &a, const cv::Point &b) {
-            return key(a) < key(b);
-        });
+        return *std::min_element(quad.begin(), quad.end(),
+                                 [&key](const cv::Point &a, const cv::Point &b) { return key(a) < key(b); });
     };
     const auto fraction = [&size](const cv::Point &point) {
         return QPointF(double(point.x) / size.width, double(point.y) / size.height);

@@ -6,7 +6,6 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
-
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
 
@@ -94,7 +93,8 @@ TEST(OccasionKind, DaysOfTheYear)
         for (const OccasionKind kind : OccasionKind::allCases())
             EXPECT_EQ(kind.fits(date, zone), row.fitting.contains(kind)) << kind.rawValue().toStdString();
     }
-    EXPECT_TRUE(OccasionKind(OccasionKind::newYear).fits(QDateTime(QDate(2023, 12, 31), QTime(20, 0), QTimeZone::utc()), QTimeZone("Asia/Tokyo")));
+    EXPECT_TRUE(OccasionKind(OccasionKind::newYear)
+                    .fits(QDateTime(QDate(2023, 12, 31), QTime(20, 0), QTimeZone::utc()), QTimeZone("Asia/Tokyo")));
     EXPECT_FALSE(OccasionKind(OccasionKind::christmas).fits(QDateTime(), zone));
 }
 
@@ -109,13 +109,13 @@ TEST(Occasion, FolderNames)
         PellamSettings::DatePosition position;
         const char *expected;
     } rows[] = {
-        {"Birthday", at(2023, 7, 14, 9), at(2023, 7, 14, 22), PellamSettings::DatePosition::end,
-         "Birthday 2023-07-14"},
+        {"Birthday", at(2023, 7, 14, 9), at(2023, 7, 14, 22), PellamSettings::DatePosition::end, "Birthday 2023-07-14"},
         {"Birthday", at(2023, 7, 14, 0, 1), at(2023, 7, 14, 23, 59), PellamSettings::DatePosition::start,
          "2023-07-14 Birthday"},
         {"Beach trip", at(2023, 7, 12), at(2023, 7, 19), PellamSettings::DatePosition::start,
          "2023-07-12 to 19 Beach trip"},
-        {"Beach trip", at(2023, 7, 1), at(2023, 7, 9), PellamSettings::DatePosition::end, "Beach trip 2023-07-01 to 09"},
+        {"Beach trip", at(2023, 7, 1), at(2023, 7, 9), PellamSettings::DatePosition::end,
+         "Beach trip 2023-07-01 to 09"},
         {"Trip", at(2023, 7, 28), at(2023, 8, 3), PellamSettings::DatePosition::end, "Trip 2023-07-28 to 2023-08-03"},
         {"Winter", at(2022, 12, 30), at(2023, 12, 5), PellamSettings::DatePosition::end, "Winter 2022-12-30 to 05"},
         {"Lunch: Anna/Ben", at(2023, 7, 14), at(2023, 7, 14), PellamSettings::DatePosition::end,
@@ -135,7 +135,10 @@ TEST(Occasion, FolderNames)
 
 TEST(Occasion, EqualityAndHashByValue)
 {
-    const Occasion first{OccasionKind::trip, u"Trip"_s, at(2023, 7, 1), at(2023, 7, 3),
+    const Occasion first{OccasionKind::trip,
+                         u"Trip"_s,
+                         at(2023, 7, 1),
+                         at(2023, 7, 3),
                          {FileUrl::fromPath(u"/photos/a.jpg"_s), FileUrl::fromPath(u"/photos/b.jpg"_s)}};
     Occasion second = first;
     EXPECT_EQ(first, second);

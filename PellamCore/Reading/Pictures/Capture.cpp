@@ -1,7 +1,9 @@
 // Capture facts from EXIF tags and from file names.
 #include "Reading/Pictures/Capture.h"
 
+#include "Async/Async.h"
 #include "Foundation/Regex.h"
+#include "Platform/MediaFile.h"
 #include "Platform/PictureTags.h"
 
 #include <QTimeZone>
@@ -21,10 +23,30 @@ const QString latitudeRef = u"Exif.GPSInfo.GPSLatitudeRef"_s;
 const QString longitude = u"Exif.GPSInfo.GPSLongitude"_s;
 const QString longitudeRef = u"Exif.GPSInfo.GPSLongitudeRef"_s;
 
+// How long FFmpeg may take to open a video and read its tags (a file on a stuck drive, a demuxer that loops).
+constexpr std::chrono::seconds videoLimit{10};
+
+// QuickTime's creation date carries the wall-clock time and zone of the capture; the container's creation time is
+// the moment in UTC, and what cameras without the former write.
+const QStringList videoDates{u"com.apple.quicktime.creationdate"_s, u"creation_time"_s};
+const QStringList videoPlaces{u"com.apple.quicktime.location.ISO6709"_s, u"location"_s};
+
+// The value of the first of `keys` that `tags` holds.
+std::optional<QString> firstOf(const QHash<QString, QString> &tags, const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        const auto value = tags.constFind(key);
+        if (value != tags.cend())
+            return *value;
+    }
+    return std::nullopt;
+}
+
 // A decimal number of ASCII digits only: other scripts' digits match the patterns' \d but are not read.
 std::optional<int> number(const QString &digits)
 {
-    if (digits.isEmpty() || !std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; }))
+    if (digits.isEmpty() ||
+        !std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; }))
         return std::nullopt;
     return digits.toInt();
 }
@@ -86,14 +108,14 @@ std::optional<double> degrees(const QHash<QString, PictureTags::Value> &tags, co
 
 Answer photo(const FileUrl &url)
 {
-    const std::optional<QHash<QString, PictureTags::Value>> tags =
-        PictureTags::read(url, {dateOriginal, offsetOriginal, dateTime, latitude, latitudeRef, longitude, longitudeRef});
+    const std::optional<QHash<QString, PictureTags::Value>> tags = PictureTags::read(
+        url, {dateOriginal, offsetOriginal, dateTime, latitude, latitudeRef, longitude, longitudeRef});
     if (!tags)
         return {};
     Answer answer;
     // A capture date stored as anything but text is no date; the main tags' date stands in only when it is missing.
-    const auto date = tags->constFind(dateOriginal) != tags->cend() ? tags->constFind(dateOriginal)
-                                                                     : tags->constFind(dateTime);
+    const auto date =
+        tags->constFind(dateOriginal) != tags->cend() ? tags->constFind(dateOriginal) : tags->constFind(dateTime);
     if (date != tags->cend() && date->text) {
         const auto offset = tags->constFind(offsetOriginal);
         answer.taken = exifDate(*date->text, offset != tags->cend() ? offset->text : std::nullopt);
@@ -115,6 +137,37 @@ std::optional<QDateTime> inName(const QString &text)
     if (!match)
         return std::nullopt;
     return dateOf(text, *match, QTimeZone::systemTimeZone());
+}
+
+QCoro::Task<Answer> video(FileUrl url)
+{
+    const std::optional<QHash<QString, QString>> tags =
+        co_await onParserPool([url] { return MediaFile::tags(url, videoLimit); });
+    co_return tags ? videoTags(*tags) : Answer{};
+}
+
+Answer videoTags(const QHash<QString, QString> &tags)
+{
+    static const Regex signedNumber(uR"([+-]\d+(?:\.\d+)?)"_s);
+    Answer answer;
+    if (const std::optional<QString> date = firstOf(tags, videoDates)) {
+        const QDateTime taken = QDateTime::fromString(*date, Qt::ISODateWithMs);
+        if (taken.isValid())
+            answer.taken = taken;
+    }
+    const std::optional<QString> place = firstOf(tags, videoPlaces);
+    QList<double> numbers;
+    for (const Regex::Match &match : signedNumber.matches(place.value_or(QString()))) {
+        bool read = false;
+        const double number = match.captured(*place).toDouble(&read);
+        if (read)
+            numbers.append(number);
+    }
+    if (numbers.size() >= 2) {
+        answer.latitude = numbers[0];
+        answer.longitude = numbers[1];
+    }
+    return answer;
 }
 
 std::optional<QDateTime> exifDate(const QString &text, const std::optional<QString> &offset)

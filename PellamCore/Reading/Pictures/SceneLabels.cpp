@@ -76,7 +76,8 @@ void SceneLabels::load()
     for (qsizetype row = 0; weighted && row < rows.size(); ++row)
         weighted = appendNumbers(rows.at(row), inputs, m_weights);
     if (!weighted)
-        return refuse(u"the scene-label model "_s + m_path + u" is not a \"quillory-scene-labels\" model of version 1"_s);
+        return refuse(u"the scene-label model "_s + m_path +
+                      u" is not a \"quillory-scene-labels\" model of version 1"_s);
 }
 
 QList<Eyes::Label> SceneLabels::labels(const QImage &picture)

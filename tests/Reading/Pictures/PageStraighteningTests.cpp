@@ -103,8 +103,9 @@ TEST(PageStraightening, StraightensAPagePhotographedInPerspective)
     } rows[] = {
         {"leaning back", {1000, 800}, {QPointF(300, 120), QPointF(700, 160), QPointF(760, 700), QPointF(240, 660)}},
         {"turned a little", {1200, 900}, {QPointF(420, 80), QPointF(820, 150), QPointF(730, 820), QPointF(300, 740)}},
-        {"in a large photo", {2400, 1800}, {QPointF(800, 400), QPointF(1500, 430), QPointF(1560, 1400),
-                                             QPointF(760, 1350)}},
+        {"in a large photo",
+         {2400, 1800},
+         {QPointF(800, 400), QPointF(1500, 430), QPointF(1560, 1400), QPointF(760, 1350)}},
         {"on a light table",
          {1000, 800},
          {QPointF(300, 120), QPointF(700, 160), QPointF(760, 700), QPointF(240, 660)},

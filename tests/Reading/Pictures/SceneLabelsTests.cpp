@@ -21,8 +21,12 @@ QJsonObject model(const QJsonArray &labels, const QJsonArray &bias, double redWe
     QJsonArray weights;
     for (qsizetype label = 0; label < labels.size(); ++label)
         weights.append(QJsonArray{redWeight, 0, 0, 0, 0, 0});
-    return QJsonObject{{"format", "quillory-scene-labels"}, {"version", 1}, {"labels", labels}, {"bias", bias},
-                       {"input", QJsonObject{{"width", 2}, {"height", 1}}}, {"weights", weights}};
+    return QJsonObject{{"format", "quillory-scene-labels"},
+                       {"version", 1},
+                       {"labels", labels},
+                       {"bias", bias},
+                       {"input", QJsonObject{{"width", 2}, {"height", 1}}},
+                       {"weights", weights}};
 }
 
 QString written(const test::TempFolder &folder, const QJsonObject &object)
