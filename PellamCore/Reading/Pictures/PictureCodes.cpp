@@ -1,11 +1,10 @@
-// Bar codes of a picture on a worker thread, bounded in time, and their payloads parsed.
+// Bar codes of a picture on the pictures lane, bounded in time, and their payloads parsed.
 #include "Reading/Pictures/PictureCodes.h"
 
-#include "Async/Async.h"
-#include "Async/WithTimeout.h"
 #include "Foundation/Logging.h"
 #include "Platform/BarcodeScanner.h"
 #include "Reading/Pictures/Codes.h"
+#include "Reading/Pictures/VisionLanes.h"
 
 namespace pellam::Codes {
 
@@ -13,13 +12,13 @@ namespace {
 
 constexpr double searchSeconds = 8;
 
-// The one place the search is scheduled: a job of the pictures lane once the lanes exist, its time-outs not counted
-// against the lane. Until then a worker thread of the global pool under the same limit.
+// A job of the pictures lane; its time-outs are not counted against the lane.
 QCoro::Task<QStringList> searchOnPicturesLane(QImage picture)
 {
-    co_return co_await withTimeout(searchSeconds, [picture = std::move(picture)](CancelToken) {
-        return onPool([picture] { return BarcodeScanner::payloads(picture); });
-    });
+    const std::optional<QStringList> found =
+        co_await Eyes::onOwnThread(Eyes::pictures(), searchSeconds, false,
+                                   [picture = std::move(picture)] { return BarcodeScanner::payloads(picture); });
+    co_return found.value_or(QStringList());
 }
 
 } // namespace

@@ -28,8 +28,9 @@ constexpr int paperWords = 40;
 constexpr qsizetype paperLines = 12;
 constexpr double paperJunkBelow = 0.35;
 constexpr int codeWords = 3;
-constexpr double sureLabel = 0.35;
-constexpr double hintLabel = 0.1;
+// Label confidences are single precision: so are the bounds, or a label of exactly 0.1 would pass as above it.
+constexpr float sureLabel = 0.35f;
+constexpr float hintLabel = 0.1f;
 constexpr qsizetype mostLabels = 8;
 constexpr qsizetype mostHints = 3;
 
@@ -172,9 +173,9 @@ QCoro::Task<> readText(FileContent &content, FileUrl url, QImage picture, Kind k
 // Labels and faces, read for every decodable picture whatever came of its text.
 QCoro::Task<> readLooks(FileContent &content, QImage picture, const PictureServices &services)
 {
-    const QList<PictureLabel> labels = (co_await services.labels(picture)).value_or(QList<PictureLabel>());
+    const QList<Eyes::Label> labels = (co_await services.labels(picture)).value_or(QList<Eyes::Label>());
     QStringList hintNames;
-    for (const PictureLabel &label : labels) {
+    for (const Eyes::Label &label : labels) {
         if (label.confidence > sureLabel && content.imageLabels.size() < mostLabels)
             content.imageLabels.append(label.name);
         else if (label.confidence > hintLabel && label.confidence <= sureLabel)
@@ -200,7 +201,7 @@ QCoro::Task<FileContent> readImage(FileUrl url, PictureServices services)
     struct Opened
     {
         QImage picture;
-        CaptureFacts capture;
+        Capture::Answer capture;
     };
     const Opened opened = co_await onParserPool([url, capture = services.capture] {
         Opened read{picture(url, workingSide), {}};

@@ -2,6 +2,8 @@
 #include "Reading/Pictures/PictureServices.h"
 
 #include "Files/FileInspector.h"
+#include "Reading/Pictures/PictureCodes.h"
+#include "Reading/Pictures/PictureJobs.h"
 
 namespace pellam {
 
@@ -13,6 +15,21 @@ const PictureServices &PictureServices::standard()
                             bool extra, std::optional<double> seconds) {
             return Eyes::reading(std::move(picture), quick, orientation, std::move(languages), extra, seconds);
         };
+        joined.lines = [](QImage picture, bool quick) { return Eyes::lines(std::move(picture), quick); };
+        joined.measures = [](const Reading &read) {
+            return ReadingMeasures{.words = read.words(),
+                                   .letters = read.letters(),
+                                   .junk = read.junk(),
+                                   .devanagari = read.devanagari(),
+                                   .looksMisread = read.looksMisread(),
+                                   .summary = read.summary()};
+        };
+        joined.readsIndianScripts = [] { return Eyes::readsIndianScripts(); };
+        joined.page = [](QImage picture) { return Eyes::page(std::move(picture)); };
+        joined.labels = [](QImage picture) { return Eyes::labels(std::move(picture)); };
+        joined.faces = [](QImage picture) { return Eyes::faces(std::move(picture)); };
+        joined.codes = [](QImage picture) { return Codes::read(std::move(picture)); };
+        joined.capture = [](const FileUrl &url) { return Capture::photo(url); };
         joined.pageKind = [](QImage straightened) { return PaperPictures::kind(std::move(straightened)); };
         joined.isScreenshot = [](const FileUrl &url) { return FileInspector::isScreenshot(url); };
         return joined;

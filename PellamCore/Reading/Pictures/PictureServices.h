@@ -3,8 +3,10 @@
 #pragma once
 
 #include "Foundation/FileUrl.h"
+#include "Reading/Pictures/Capture.h"
 #include "Reading/Pictures/Eyes.h"
 #include "Reading/Pictures/PaperPictures.h"
+#include "Reading/Pictures/SceneLabels.h"
 #include "Records/PrintedCode.h"
 
 #include <QCoroTask>
@@ -18,23 +20,6 @@
 #include <optional>
 
 namespace pellam {
-
-// One label the image classifier gives a picture.
-struct PictureLabel
-{
-    QString name;
-    double confidence = 0; // 0 to 1
-
-    friend bool operator==(const PictureLabel &, const PictureLabel &) = default;
-};
-
-// When and where a picture was taken, as the file itself says; each absent when it doesn't.
-struct CaptureFacts
-{
-    std::optional<QDateTime> taken;
-    std::optional<double> latitude;
-    std::optional<double> longitude;
-};
 
 // What the choices between readings of one picture rest on.
 struct ReadingMeasures
@@ -73,8 +58,8 @@ struct PictureServices
         co_return std::nullopt;
     };
     // The classifier's labels, in its order, through the pictures lane.
-    std::function<QCoro::Task<std::optional<QList<PictureLabel>>>(QImage)> labels =
-        [](QImage) -> QCoro::Task<std::optional<QList<PictureLabel>>> { co_return std::nullopt; };
+    std::function<QCoro::Task<std::optional<QList<Eyes::Label>>>(QImage)> labels =
+        [](QImage) -> QCoro::Task<std::optional<QList<Eyes::Label>>> { co_return std::nullopt; };
     // The relative area of every face found, through the pictures lane.
     std::function<QCoro::Task<std::optional<QList<double>>>(QImage)> faces =
         [](QImage) -> QCoro::Task<std::optional<QList<double>>> { co_return std::nullopt; };
@@ -86,7 +71,7 @@ struct PictureServices
         co_return QList<PrintedCode>();
     };
     // The capture date and place a picture file holds. Blocking: called on a pool thread.
-    std::function<CaptureFacts(const FileUrl &)> capture = [](const FileUrl &) { return CaptureFacts(); };
+    std::function<Capture::Answer(const FileUrl &)> capture = [](const FileUrl &) { return Capture::Answer(); };
     // Whether the file is a screenshot.
     std::function<bool(const FileUrl &)> isScreenshot = [](const FileUrl &) { return false; };
     // The label names that say something specific, lower-cased, in order.
@@ -94,9 +79,8 @@ struct PictureServices
     // Takes one line of the engine's trace while the naming engine is traced; unset otherwise.
     std::function<void(const QString &)> trace;
 
-    // The services of this build: the text reading, the page kind and the screenshot test today; the lines, the
-    // measures, the Indian-script setting, pages, labels, faces, printed codes, capture facts and label hints join
-    // here as the picture services that give them are built. Made once; any thread may read it.
+    // The services of this build; the label hints join here once the picture words exist. Made once; any thread
+    // may read it.
     static const PictureServices &standard();
 
     // Appends `line` to the trace, when there is one.

@@ -249,7 +249,7 @@ public:
     bool offersPage = false;
     bool taken = false;
     bool screenshot = false;
-    QList<PictureLabel> labels;
+    QList<Eyes::Label> labels;
     QList<double> faces;
     QStringList asked;
 
@@ -290,7 +290,7 @@ public:
             asked.append(u"codes"_s);
             co_return QList<PrintedCode>{PrintedCode(PrintedCode::Kind::upi)};
         };
-        made.labels = [this](QImage) -> QCoro::Task<std::optional<QList<PictureLabel>>> {
+        made.labels = [this](QImage) -> QCoro::Task<std::optional<QList<Eyes::Label>>> {
             asked.append(u"labels"_s);
             co_return labels;
         };
@@ -299,8 +299,8 @@ public:
             co_return faces;
         };
         made.capture = [this](const FileUrl &) {
-            return taken ? CaptureFacts{QDateTime(QDate(2024, 5, 1), QTime(9, 30), Qt::UTC), 47.5, 8.5}
-                         : CaptureFacts();
+            return taken ? Capture::Answer{QDateTime(QDate(2024, 5, 1), QTime(9, 30), Qt::UTC), 47.5, 8.5}
+                         : Capture::Answer();
         };
         made.isScreenshot = [this](const FileUrl &) { return screenshot; };
         made.hints = [](const QStringList &names) {
