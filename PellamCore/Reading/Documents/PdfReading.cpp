@@ -9,8 +9,6 @@
 #include "Reading/Pictures/CodeHints.h"
 #include "Reading/Pictures/EInvoice.h"
 #include "Reading/Pictures/Eyes.h"
-#include "Reading/Pictures/PaperPictures.h"
-#include "Reading/Pictures/PictureCodes.h"
 
 #include <poppler-document.h>
 #include <poppler-global.h>
@@ -338,7 +336,8 @@ bool isCoverSheet(const QString &firstPageText)
 //  2. A page that gives no reading is noted as missed; a drawn page 0 that was read gives the headings and the
 //     page kind.
 //  3. `wordsMissed` is set when a page was missed and no text came at all, so the reading is tried again later.
-QCoro::Task<FileContent> readScannedPages(std::shared_ptr<OpenedPdf> pdf, FileContent content, OperationContext context)
+QCoro::Task<FileContent> readScannedPages(std::shared_ptr<OpenedPdf> pdf, FileContent content, OperationContext context,
+                                          PictureServices services)
 {
     content.scanned = true;
     QString text;
@@ -354,16 +353,17 @@ QCoro::Task<FileContent> readScannedPages(std::shared_ptr<OpenedPdf> pdf, FileCo
         });
         if (picture.isNull())
             continue;
-        const std::optional<Eyes::Reading> reading = co_await PictureReading::bestReading(picture, std::nullopt);
+        const std::optional<Eyes::Reading> reading =
+            co_await PictureReading::bestReading(picture, std::nullopt, services);
         if (!reading) {
             missed = true;
             continue;
         }
         if (index == 0) {
             content.headings = reading->headings();
-            if (QList<PrintedCode> codes = co_await Codes::read(picture); !codes.isEmpty())
+            if (QList<PrintedCode> codes = co_await services.codes(picture); !codes.isEmpty())
                 content.codes = std::move(codes);
-            if (const auto guess = co_await PaperPictures::kind(picture)) {
+            if (const auto guess = co_await services.pageKind(picture)) {
                 content.pageKind = guess->category.rawValue();
                 content.pageKindProbability = guess->probability;
             }
@@ -387,14 +387,15 @@ QCoro::Task<QImage> firstPagePicture(std::shared_ptr<OpenedPdf> pdf)
 }
 
 // The printed codes of a text PDF's first page, looked for only when its words speak of a ticket, bill or payment.
-QCoro::Task<> readPageCodes(std::shared_ptr<OpenedPdf> pdf, const QString &text, FileContent &content)
+QCoro::Task<> readPageCodes(std::shared_ptr<OpenedPdf> pdf, const QString &text, FileContent &content,
+                            const PictureServices &services)
 {
     if (!Codes::mentionsCodes(text))
         co_return;
     const QImage picture = co_await firstPagePicture(pdf);
     if (picture.isNull())
         co_return;
-    if (QList<PrintedCode> codes = co_await Codes::read(picture); !codes.isEmpty())
+    if (QList<PrintedCode> codes = co_await services.codes(picture); !codes.isEmpty())
         content.codes = std::move(codes);
 }
 
@@ -423,7 +424,7 @@ QString pathExtension(const QString &title)
 
 } // namespace
 
-QCoro::Task<FileContent> readPDF(FileUrl url, OperationContext context)
+QCoro::Task<FileContent> readPDF(FileUrl url, OperationContext context, PictureServices services)
 {
     TextLayer layer = co_await onParserPool([url, context] {
         TextLayer read;
@@ -438,13 +439,13 @@ QCoro::Task<FileContent> readPDF(FileUrl url, OperationContext context)
     // A reading given up on keeps the text it has: too little of it says nothing about a scan.
     if (layer.hasText || context.isCancelled()) {
         if (!context.isCancelled()) {
-            co_await readPageCodes(layer.pdf, layer.text, layer.content);
+            co_await readPageCodes(layer.pdf, layer.text, layer.content, services);
             co_await readEInvoice(layer.pdf, layer.content);
         }
         layer.content.text = TextReading::pellam(layer.text);
         co_return layer.content;
     }
-    FileContent content = co_await readScannedPages(layer.pdf, std::move(layer.content), context);
+    FileContent content = co_await readScannedPages(layer.pdf, std::move(layer.content), context, services);
     if (!context.isCancelled())
         co_await readEInvoice(layer.pdf, content);
     content.text = TextReading::pellam(content.text);

@@ -4,6 +4,7 @@
 #include "Async/OperationContext.h"
 #include "Foundation/FileUrl.h"
 #include "Reading/Documents/TextReading.h"
+#include "Reading/Pictures/PictureServices.h"
 #include "Records/FileContent.h"
 
 #include <QCoroTask>
@@ -25,8 +26,10 @@ namespace pellam::PdfReading {
 // link, a pipe or a device gives an empty record (and one line in logReading), a locked one `pageCount` and `locked`
 // only. A cancelled context stops at the next page, or before poppler starts when the copy isn't whole yet: the
 // record then holds the pages read so far and is never a scanned one. Await it on any thread with an event loop;
-// the file is read, and poppler opens, reads and draws the document, on the parser pool.
-QCoro::Task<FileContent> readPDF(FileUrl url, OperationContext context);
+// the file is read, and poppler opens, reads and draws the document, on the parser pool. Page pictures are read, and
+// their codes and paper kind looked for, through `services`.
+QCoro::Task<FileContent> readPDF(FileUrl url, OperationContext context,
+                                 PictureServices services = PictureServices::standard());
 
 // A document's own title made fit for a name: office prefixes and document extensions dropped, underscores made
 // spaces; nothing for titles that are web addresses, paths, file names of web pages or pictures, empty, unclear or

@@ -30,9 +30,24 @@ using namespace pellam::test;
 
 namespace {
 
-FileContent readPdf(const TempFolder &folder, const QString &name, const QByteArray &bytes)
+// Page pictures are read by `eyes`; by default they read nothing, as when the words lane misses.
+FileContent readPdf(const TempFolder &folder, const QString &name, const QByteArray &bytes,
+                    const PictureServices &eyes = PictureServices())
 {
-    return test::await(PdfReading::readPDF(FileUrl::fromPath(folder.write(name, bytes)), {}));
+    return test::await(PdfReading::readPDF(FileUrl::fromPath(folder.write(name, bytes)), {}, eyes));
+}
+
+// Picture services whose every text reading gives `lines`.
+PictureServices reading(const QStringList &lines)
+{
+    PictureServices eyes;
+    eyes.reading = [lines](QImage, bool, Eyes::Orientation, std::optional<QStringList>, bool,
+                           std::optional<double>) -> QCoro::Task<std::optional<Eyes::Reading>> {
+        Eyes::Reading read;
+        read.lines = lines;
+        co_return read;
+    };
+    return eyes;
 }
 
 PdfOptions titled(const QString &title, std::optional<QByteArray> password = std::nullopt)
@@ -80,19 +95,31 @@ TEST(PdfReading, TextOrScannedByTwentyCharacters)
     EXPECT_FALSE(text.locked);
     EXPECT_FALSE(text.pageKind);
 
-    // Nineteen characters count as a scanned page: the text layer is dropped and the page picture is read instead.
-    const FileContent scanned = readPdf(folder, "nineteen.pdf", samplePdf({linePage(u"Nineteen characters"_s)}));
+    // Nineteen characters count as a scanned page: the text layer is dropped, and with nothing read from the page
+    // pictures the reading is marked incomplete.
+    const QByteArray nineteen = samplePdf({linePage(u"Nineteen characters"_s)});
+    const FileContent scanned = readPdf(folder, "nineteen.pdf", nineteen);
     EXPECT_EQ(scanned.pageCount, 1);
     EXPECT_TRUE(scanned.scanned);
-    EXPECT_TRUE(scanned.text.contains(u"Nineteen characters"_s)) << scanned.text.toStdString();
-    EXPECT_FALSE(scanned.wordsMissed);
+    EXPECT_TRUE(scanned.text.isEmpty());
+    EXPECT_TRUE(scanned.wordsMissed);
+    // With no page reading, the headings stay those of the text layer.
+    EXPECT_EQ(scanned.headings, QStringList{u"Nineteen characters"_s});
 
-    // Pages read without a word are read, not missed.
+    // What the page picture reads is the text.
+    const FileContent read = readPdf(folder, "read.pdf", nineteen, reading({u"Nineteen characters read"_s}));
+    EXPECT_TRUE(read.scanned);
+    EXPECT_EQ(read.text, u"Nineteen characters read"_s);
+    EXPECT_FALSE(read.wordsMissed);
+
     const FileContent blank = readPdf(folder, "blank.pdf", samplePdf({PdfPage{}, PdfPage{}, PdfPage{}}));
     EXPECT_EQ(blank.pageCount, 3);
     EXPECT_TRUE(blank.scanned);
-    EXPECT_TRUE(blank.text.isEmpty());
-    EXPECT_FALSE(blank.wordsMissed);
+    EXPECT_TRUE(blank.wordsMissed);
+    // Pages read without a word are read, not missed.
+    const FileContent empty = readPdf(folder, "empty.pdf", samplePdf({PdfPage{}}), reading({}));
+    EXPECT_TRUE(empty.text.isEmpty());
+    EXPECT_FALSE(empty.wordsMissed);
 }
 
 TEST(PdfReading, FirstThreePagesAndTheLastPagesEnd)
