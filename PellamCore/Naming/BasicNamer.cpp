@@ -115,8 +115,8 @@ bool isMenuBar(const QString &line)
 bool isCredit(const QString &line)
 {
     const QString trimmed = trimmedOfSpacesAndTabs(line);
-    return trimmed.startsWith(u"©"_s) || trimmed.startsWith(u'@') || trimmed.toLower().startsWith(u"(c)"_s)
-        || creditPattern().contains(trimmed);
+    return trimmed.startsWith(u"©"_s) || trimmed.startsWith(u'@') || trimmed.toLower().startsWith(u"(c)"_s) ||
+           creditPattern().contains(trimmed);
 }
 
 std::optional<QString> subjectLine(const QString &text)
@@ -241,9 +241,9 @@ std::optional<KindWord> kindWord(FileCategory category)
     case FileCategory::bankStatement:
         return KindWord{u"statement"_s, {u"statement"_s}};
     case FileCategory::contract:
-        return KindWord{u"agreement"_s,
-                        {u"agreement"_s, u"contract"_s, u"lease"_s, u"terms"_s, u"offer"_s, u"appointment"_s,
-                         u"letter"_s}};
+        return KindWord{
+            u"agreement"_s,
+            {u"agreement"_s, u"contract"_s, u"lease"_s, u"terms"_s, u"offer"_s, u"appointment"_s, u"letter"_s}};
     case FileCategory::ticket:
         return KindWord{u"ticket"_s,
                         {u"ticket"_s, u"boarding"_s, u"pass"_s, u"booking"_s, u"itinerary"_s, u"reservation"_s}};
@@ -282,8 +282,7 @@ const QSet<QString> &breakWords()
 const QSet<QString> &joiningWords()
 {
     static const QSet<QString> words = [] {
-        QSet<QString> made{u"and"_s, u"or"_s, u"of"_s, u"to"_s, u"the"_s,
-                           u"a"_s,   u"an"_s, u"on"_s, u"in"_s, u"at"_s};
+        QSet<QString> made{u"and"_s, u"or"_s, u"of"_s, u"to"_s, u"the"_s, u"a"_s, u"an"_s, u"on"_s, u"in"_s, u"at"_s};
         made.unite(breakWords());
         return made;
     }();
@@ -305,8 +304,8 @@ std::optional<FileDescription> describe(const FileFacts &facts, const FileConten
         kept.append(line);
     }
 
-    const bool screenLike = facts.isScreenshot || category == FileCategory::screenshot
-        || pictureExtensions().contains(facts.url.pathExtension().toLower());
+    const bool screenLike = facts.isScreenshot || category == FileCategory::screenshot ||
+                            pictureExtensions().contains(facts.url.pathExtension().toLower());
     std::optional<QString> subject = needs.pictureSubject ? needs.pictureSubject(content.imageLabels) : std::nullopt;
     if (subject && screenLike && screenSubjects().contains(subject->toLower()))
         subject.reset();

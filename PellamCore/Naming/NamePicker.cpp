@@ -22,10 +22,10 @@ const QStringList &quotationWords()
 const QSet<QString> &receiptChatter()
 {
     static const QSet<QString> words{
-        u"money"_s,     u"received"_s, u"payment"_s,    u"paid"_s,       u"your"_s,     u"order"_s,   u"orders"_s,
-        u"confirmed"_s, u"confirmation"_s, u"successful"_s, u"success"_s, u"thank"_s,  u"thanks"_s,  u"you"_s,
-        u"dear"_s,      u"customer"_s, u"details"_s,    u"summary"_s,    u"fax"_s,      u"cover"_s,   u"sheet"_s,
-        u"page"_s,      u"original"_s, u"duplicate"_s,  u"triplicate"_s, u"copy"_s};
+        u"money"_s,     u"received"_s,     u"payment"_s,    u"paid"_s,       u"your"_s,  u"order"_s,  u"orders"_s,
+        u"confirmed"_s, u"confirmation"_s, u"successful"_s, u"success"_s,    u"thank"_s, u"thanks"_s, u"you"_s,
+        u"dear"_s,      u"customer"_s,     u"details"_s,    u"summary"_s,    u"fax"_s,   u"cover"_s,  u"sheet"_s,
+        u"page"_s,      u"original"_s,     u"duplicate"_s,  u"triplicate"_s, u"copy"_s};
     return words;
 }
 
@@ -59,8 +59,7 @@ bool holdsLetter(const QString &word)
     return std::any_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); });
 }
 
-template <typename Words>
-bool mentions(const QString &title, const Words &words)
+template <typename Words> bool mentions(const QString &title, const Words &words)
 {
     const QString plainTitle = Classifier::plain(title);
     return std::any_of(words.begin(), words.end(),
@@ -92,8 +91,8 @@ QSet<QString> commonPaperWords(const FileContent &content, const NamingNeeds &ne
 
 const QSet<QString> &vague()
 {
-    static const QSet<QString> words{u"document"_s, u"documents"_s, u"file"_s, u"details"_s, u"information"_s,
-                                     u"paper"_s,    u"scan"_s,      u"image"_s, u"photo"_s,  u"copy"_s,
+    static const QSet<QString> words{u"document"_s, u"documents"_s, u"file"_s,    u"details"_s, u"information"_s,
+                                     u"paper"_s,    u"scan"_s,      u"image"_s,   u"photo"_s,   u"copy"_s,
                                      u"page"_s,     u"store"_s,     u"untitled"_s};
     return words;
 }
@@ -117,9 +116,9 @@ QString best(const QString &model, const std::optional<QString> &rules, const Fi
         return model;
     if (qEnvironmentVariable("QUILLORY_PICKER") == u"1"_s)
         return keepsWhatItIs(model, *rules, content) ? *rules : model;
-    const bool keep = keepsWhatItIs(model, *rules, content) || keepsHeading(model, *rules, content, category)
-        || keepsSender(model, *rules, content, category, needs) || keepsSubject(model, *rules, content)
-        || keepsSomeone(model, *rules, content, category, needs);
+    const bool keep = keepsWhatItIs(model, *rules, content) || keepsHeading(model, *rules, content, category) ||
+                      keepsSender(model, *rules, content, category, needs) || keepsSubject(model, *rules, content) ||
+                      keepsSomeone(model, *rules, content, category, needs);
     return keep ? *rules : model;
 }
 
@@ -173,8 +172,8 @@ bool keepsSender(const QString &model, const QString &rules, const FileContent &
         QStringList lettered = modelWords;
         lettered.removeIf([](const QString &word) { return !holdsLetter(word); });
         return !lettered.isEmpty() && std::all_of(lettered.begin(), lettered.end(), [](const QString &word) {
-            return Letterhead::kindNouns().contains(word) || Letterhead::kindQualifiers().contains(word)
-                || vague().contains(word) || ticketWords().contains(word);
+            return Letterhead::kindNouns().contains(word) || Letterhead::kindQualifiers().contains(word) ||
+                   vague().contains(word) || ticketWords().contains(word);
         });
     }
     if (greetingPattern().contains(model))
@@ -188,29 +187,29 @@ bool keepsSender(const QString &model, const QString &rules, const FileContent &
             for (const QString &word : line.split(u' ', Qt::SkipEmptyParts))
                 kindLineWords.insert(word);
     return std::none_of(modelWords.begin(), modelWords.end(), [&](const QString &word) {
-        return word.size() >= 3 && holdsLetter(word) && !common.contains(word) && !senderPlain.contains(word)
-            && !kindLineWords.contains(word) && Classifier::has(word, printed);
+        return word.size() >= 3 && holdsLetter(word) && !common.contains(word) && !senderPlain.contains(word) &&
+               !kindLineWords.contains(word) && Classifier::has(word, printed);
     });
 }
 
 bool keepsSubject(const QString &model, const QString &rules, const FileContent &content)
 {
     const QStringList lines = Classifier::lines(content.text);
-    const auto line = std::find_if(lines.begin(), lines.end(),
-                                   [](const QString &each) { return subjectPattern().contains(each); });
+    const auto line =
+        std::find_if(lines.begin(), lines.end(), [](const QString &each) { return subjectPattern().contains(each); });
     if (line == lines.end())
         return false;
     QStringList words = plainWords(*line);
-    words.removeIf([](const QString &word) {
-        return word.size() < 4 || word == u"subject"_s || word == u"regarding"_s;
-    });
+    words.removeIf(
+        [](const QString &word) { return word.size() < 4 || word == u"subject"_s || word == u"regarding"_s; });
     if (words.size() < 2)
         return false;
     const QString plainRules = Classifier::plain(rules);
     const QString plainModel = Classifier::plain(model);
     const auto share = [&words](const QString &plainTitle) {
-        const auto count = std::count_if(words.begin(), words.end(),
-                                         [&plainTitle](const QString &word) { return Classifier::has(word, plainTitle); });
+        const auto count = std::count_if(words.begin(), words.end(), [&plainTitle](const QString &word) {
+            return Classifier::has(word, plainTitle);
+        });
         return double(count) / double(words.size());
     };
     return share(plainRules) >= 0.6 && share(plainModel) < 0.34;

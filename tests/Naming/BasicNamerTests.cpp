@@ -23,8 +23,8 @@ struct Sample
     {
         const FileUrl url = FileUrl::fromPath(folder.path() + u'/' + name);
         const QDateTime made(QDate(2024, 3, 4), QTime(10, 0));
-        return {url, name, url.baseName(), url.pathExtension(), std::move(type), 2048, made, made,
-                std::move(origins), isScreenshot};
+        return {url,  name, url.baseName(), url.pathExtension(), std::move(type),
+                2048, made, made,           std::move(origins),  isScreenshot};
     }
 };
 
@@ -69,10 +69,17 @@ TEST(BasicNamer, DurationTextRoundsAndSaysTheLargestUnits)
         double seconds;
         QString expected;
     } cases[] = {
-        {42, u"42s"_s},        {59.4, u"59s"_s},           {59.5, u"1m 00s"_s},
-        {125.4, u"2m 05s"_s},  {3599, u"59m 59s"_s},       {3600, u"1h 00m"_s},
-        {3720, u"1h 02m"_s},   {0, u"0s"_s},               {-3, u"0s"_s},
-        {std::nan(""), u"0s"_s}, {std::numeric_limits<double>::infinity(), u"0s"_s},
+        {42, u"42s"_s},
+        {59.4, u"59s"_s},
+        {59.5, u"1m 00s"_s},
+        {125.4, u"2m 05s"_s},
+        {3599, u"59m 59s"_s},
+        {3600, u"1h 00m"_s},
+        {3720, u"1h 02m"_s},
+        {0, u"0s"_s},
+        {-3, u"0s"_s},
+        {std::nan(""), u"0s"_s},
+        {std::numeric_limits<double>::infinity(), u"0s"_s},
     };
     for (const auto &each : cases)
         EXPECT_EQ(BasicNamer::durationText(each.seconds), each.expected) << each.seconds;
@@ -113,8 +120,8 @@ TEST(BasicNamer, PictureTitleNamesTheKindOrTheSite)
         {FileCategory::photo, {u"pinterest.com"_s}, u"Pinterest photo of dog"_s},
     };
     for (const auto &each : cases)
-        EXPECT_EQ(BasicNamer::pictureTitle(u"dog"_s, each.category, sample.facts(u"IMG_1.jpg"_s, ContentType::jpeg(),
-                                                                                 each.origins)),
+        EXPECT_EQ(BasicNamer::pictureTitle(u"dog"_s, each.category,
+                                           sample.facts(u"IMG_1.jpg"_s, ContentType::jpeg(), each.origins)),
                   each.expected);
 }
 
@@ -165,24 +172,53 @@ TEST(BasicNamer, DescribeTakesTitlesFromTheFilesOwnLines)
         FileContent content;
         std::optional<QString> title;
     } cases[] = {
-        {"menu bar line dropped", sample.facts(u"Screenshot 2024-03-04 at 10.00.00.png"_s, ContentType::png(), {}, true),
-         withText(u"File Edit View Window Help\nQuarterly sales dashboard\n"_s), u"Quarterly sales dashboard screenshot"_s},
+        {"menu bar line dropped",
+         sample.facts(u"Screenshot 2024-03-04 at 10.00.00.png"_s, ContentType::png(), {}, true),
+         withText(u"File Edit View Window Help\nQuarterly sales dashboard\n"_s),
+         u"Quarterly sales dashboard screenshot"_s},
         {"two menu words stay", sample.facts(u"Screenshot 2024-03-04 at 10.00.00.png"_s, ContentType::png(), {}, true),
          withText(u"File Edit\nQuarterly sales dashboard\n"_s), u"File Edit screenshot"_s},
         {"photo credit dropped", sample.facts(u"IMG_2231.jpg"_s, ContentType::jpeg()),
          withText(u"Photo by Ann Lee\nMorning over Lake Como\n"_s), u"Morning over Lake Como"_s},
+        {"copyright line dropped", sample.facts(u"IMG_2232.jpg"_s, ContentType::jpeg()),
+         withText(u"© Studio Lumen Weddings\nMorning over Lake Como\n"_s), u"Morning over Lake Como"_s},
+        {"studio credit with a year dropped", sample.facts(u"IMG_2233.jpg"_s, ContentType::jpeg()),
+         withText(u"Lumen Studio Weddings 2021\nMorning over Lake Como\n"_s), u"Morning over Lake Como"_s},
+        {"credit kept in a scanned paper", sample.facts(u"IMG_2234.jpg"_s, ContentType::jpeg()),
+         [] {
+             FileContent content = withText(u"Photo by Ann Lee\nMorning over Lake Como\n"_s);
+             content.scanned = true;
+             return content;
+         }(),
+         u"Photo by Ann Lee"_s},
         {"subject line", sample.facts(u"scan_0001.pdf"_s, ContentType::pdf()),
-         withText(u"Ann Lee\n14 Hill Road\nSubject:   Request   for   refund\nDear Sir,\nPlease return my deposit.\n"_s),
+         withText(
+             u"Ann Lee\n14 Hill Road\nSubject:   Request   for   refund\nDear Sir,\nPlease return my deposit.\n"_s),
          u"Request for refund"_s},
         {"empty subject passed over", sample.facts(u"scan_0002.pdf"_s, ContentType::pdf()),
          withText(u"Ann Lee\nRe:\nSub - Broken window in flat 4B\nDear Sir,\nPlease repair it.\n"_s),
          u"Broken window in flat 4B"_s},
-        {"video length", sample.facts(u"VID_0001.mp4"_s, ContentType::forExtension(u"mp4"_s)), [] {
+        {"video length", sample.facts(u"VID_0001.mp4"_s, ContentType::forExtension(u"mp4"_s)),
+         [] {
              FileContent content;
              content.duration = 125.4;
              return content;
          }(),
          u"Video 2m 05s"_s},
+        {"video from a known site",
+         sample.facts(u"clip.mp4"_s, ContentType::forExtension(u"mp4"_s), {u"youtube.com"_s}), FileContent(),
+         u"YouTube video"_s},
+        {"video with a title line", sample.facts(u"clip2.mp4"_s, ContentType::forExtension(u"mp4"_s)),
+         withText(u"Garden pond build\n"_s), u"Garden pond build video"_s},
+        {"heading that is the sender passed over", sample.facts(u"notice.pdf"_s, ContentType::pdf()),
+         [] {
+             FileContent content = withText(u"Green Park Residents Association\nAnnual general meeting\n"
+                                            u"All members are asked to attend on Sunday.\n"_s);
+             content.sender = u"Green Park Residents Association"_s;
+             content.headings = {u"Green Park Residents Association"_s, u"Annual general meeting:"_s};
+             return content;
+         }(),
+         u"Annual general meeting"_s},
         {"video without anything", sample.facts(u"VID_0002.mp4"_s, ContentType::forExtension(u"mp4"_s)), FileContent(),
          std::nullopt},
     };
@@ -219,8 +255,8 @@ TEST(BasicNamer, DescribeFillsDateAmountAndSummaryByKind)
 
     FileContent talk;
     talk.spoken = {{0, u"Hi guys."_s}, {2, u"Today we are fixing a leaking kitchen tap with basic tools."_s}};
-    const auto audio = BasicNamer::describe(sample.facts(u"Recording 12.m4a"_s, ContentType::forExtension(u"m4a"_s)),
-                                            talk, none, now);
+    const auto audio =
+        BasicNamer::describe(sample.facts(u"Recording 12.m4a"_s, ContentType::forExtension(u"m4a"_s)), talk, none, now);
     ASSERT_TRUE(audio);
     EXPECT_EQ(audio->category, FileCategory::audio);
     EXPECT_FALSE(audio->date.has_value());
@@ -249,7 +285,8 @@ TEST(BasicNamer, PictureTitlesOfTheRulesSettlePlainPicturesOnly)
 
     FileContent scanned = card;
     scanned.scanned = true;
-    const auto fromScan = BasicNamer::describe(sample.facts(u"IMG_4411.jpg"_s, ContentType::jpeg()), scanned, needs, now);
+    const auto fromScan =
+        BasicNamer::describe(sample.facts(u"IMG_4411.jpg"_s, ContentType::jpeg()), scanned, needs, now);
     ASSERT_TRUE(fromScan);
     EXPECT_EQ(fromScan->category, FileCategory::photo);
     EXPECT_EQ(fromScan->title, u"Lemon cake recipe"_s);
@@ -261,8 +298,8 @@ TEST(BasicNamer, PictureTitlesOfTheRulesSettlePlainPicturesOnly)
     };
     FileContent dog;
     dog.imageLabels = {u"animal"_s, u"dog"_s};
-    const auto labelled = BasicNamer::describe(sample.facts(u"IMG_5000.jpg"_s, ContentType::jpeg()), dog,
-                                               subjectOnly, now);
+    const auto labelled =
+        BasicNamer::describe(sample.facts(u"IMG_5000.jpg"_s, ContentType::jpeg()), dog, subjectOnly, now);
     ASSERT_TRUE(labelled);
     EXPECT_EQ(labelled->title, u"Photo of dog"_s);
     EXPECT_FALSE(labelled->settled);

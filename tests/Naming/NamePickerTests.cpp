@@ -76,8 +76,8 @@ TEST(NamePicker, BestKeepsTheRulesTitleOnlyWhenATestHolds)
     } cases[] = {
         {"no rules title", martReceipt, u"ACME MART PVT LTD"_s, FileCategory::receipt, u"Thank you for shopping"_s,
          std::nullopt, u"Thank you for shopping"_s},
-        {"empty rules title", martReceipt, u"ACME MART PVT LTD"_s, FileCategory::receipt,
-         u"Thank you for shopping"_s, u""_s, u"Thank you for shopping"_s},
+        {"empty rules title", martReceipt, u"ACME MART PVT LTD"_s, FileCategory::receipt, u"Thank you for shopping"_s,
+         u""_s, u"Thank you for shopping"_s},
         {"self description lost", meetingNotes, std::nullopt, FileCategory::document, u"Budget review discussion"_s,
          u"Meeting notes budget review"_s, u"Meeting notes budget review"_s},
         {"self description kept", meetingNotes, std::nullopt, FileCategory::document, u"Budget meeting notes"_s,
@@ -117,16 +117,16 @@ TEST(NamePicker, EachTestAnswersAlone)
     const FileContent store = paper(storeReceipt, u"The Store"_s);
     const FileContent power = paper(taxInvoice);
     // The model used an own word of invoices: the heading test stands aside.
-    EXPECT_FALSE(NamePicker::keepsHeading(u"Electricity bill"_s, u"Acme Power tax invoice"_s, power,
-                                          FileCategory::invoice));
+    EXPECT_FALSE(
+        NamePicker::keepsHeading(u"Electricity bill"_s, u"Acme Power tax invoice"_s, power, FileCategory::invoice));
     EXPECT_TRUE(NamePicker::keepsHeading(u"Electricity charges May"_s, u"Acme Power tax invoice"_s, power,
                                          FileCategory::invoice));
     // Only common paper words in the sender: no sender test, whatever the titles.
     EXPECT_FALSE(NamePicker::keepsSender(u"Receipt"_s, u"The Store receipt"_s, store, FileCategory::receipt, needs()));
     EXPECT_TRUE(NamePicker::keepsSomeone(u"Receipt"_s, u"Acme Mart"_s, store, FileCategory::receipt, needs()));
     // The sender and someone tests are for papers named by their sender only; someone never for tickets.
-    EXPECT_FALSE(NamePicker::keepsSender(u"Thank you"_s, u"Acme Mart receipt"_s, mart, FileCategory::document,
-                                         needs()));
+    EXPECT_FALSE(
+        NamePicker::keepsSender(u"Thank you"_s, u"Acme Mart receipt"_s, mart, FileCategory::document, needs()));
     EXPECT_FALSE(NamePicker::keepsSomeone(u"Ticket"_s, u"SkyJet ticket"_s, paper(ticket, u"SkyJet Airways"_s),
                                           FileCategory::ticket, needs()));
     // A subject line with fewer than two long words decides nothing.
@@ -148,9 +148,9 @@ TEST(NamePicker, PickerVariableOneAsksOnlyWhatThePaperCallsItself)
     };
     for (const auto &each : cases) {
         const ScopedVariable picker("QUILLORY_PICKER", each.value);
-        EXPECT_EQ(NamePicker::best(u"Thank you for shopping"_s, u"Acme Mart receipt"_s, mart, FileCategory::receipt,
-                                   needs()),
-                  each.expected)
+        EXPECT_EQ(
+            NamePicker::best(u"Thank you for shopping"_s, u"Acme Mart receipt"_s, mart, FileCategory::receipt, needs()),
+            each.expected)
             << each.value.value_or("unset").constData();
     }
     const ScopedVariable picker("QUILLORY_PICKER", QByteArray("1"));
