@@ -1,7 +1,7 @@
 // User rules: matching a file, changing a proposal, the phrases shown and the stored form.
 #include "Records/Rule.h"
 
-#include "Foundation/SafeNames.h"
+#include "Foundation/FolderPath.h"
 #include "Records/Proposal.h"
 
 #include <algorithm>
@@ -77,16 +77,9 @@ Proposal Rule::apply(Proposal proposal, const FileUrl &watched) const
     case Action::keepName:
         proposal.newName = proposal.original().fileName();
         break;
-    case Action::move: {
-        std::optional<FileUrl> destination;
-        for (const QString &piece : folder.split(u'/', Qt::SkipEmptyParts)) {
-            const QString clean = SafeNames::sanitize(piece);
-            if (!clean.isEmpty())
-                destination = destination.value_or(watched).appending(clean);
-        }
-        proposal.destinationFolder = destination;
+    case Action::move:
+        proposal.destinationFolder = FolderPath::under(watched, folder);
         break;
-    }
     }
     proposal.rule = text;
     return proposal;

@@ -1,0 +1,126 @@
+// Screenshot app names: the app table, the gate on the first two lines and the detail after the app's line.
+#include "Naming/ScreenApps.h"
+
+#include "Foundation/PlainText.h"
+#include "Foundation/SafeNames.h"
+#include "Foundation/UnicodeText.h"
+#include "Understanding/KnownDocumentFields.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace pellam::ScreenApps {
+namespace {
+
+struct App
+{
+    QString shown;
+    QStringList signs; // plain form: searched as whole words with Classifier::has
+    bool chat = false;
+};
+
+// Table order decides between apps named in the same lines.
+const QList<App> &appTable()
+{
+    static const QList<App> apps{
+        {u"WhatsApp"_s, {u"whatsapp"_s}, true},
+        {u"Telegram"_s, {u"telegram"_s}, true},
+        {u"Messages"_s, {u"imessage"_s}, true},
+        {u"Slack"_s, {u"slack"_s}, true},
+        {u"Figma"_s, {u"figma"_s}},
+        {u"Gmail"_s, {u"gmail"_s}},
+        {u"Outlook"_s, {u"outlook"_s}},
+        {u"Google Maps"_s, {u"google maps"_s}},
+        {u"System Settings"_s, {u"system settings"_s, u"system preferences"_s}},
+        {u"Notion"_s, {u"notion"_s}},
+        {u"Instagram"_s, {u"instagram"_s}},
+        {u"YouTube"_s, {u"youtube"_s}},
+        {u"LinkedIn"_s, {u"linkedin"_s}},
+        {u"Swiggy"_s, {u"swiggy"_s}},
+        {u"Zomato"_s, {u"zomato"_s}},
+        {u"Paytm"_s, {u"paytm"_s}},
+        {u"PhonePe"_s, {u"phonepe"_s}},
+        {u"Google Pay"_s, {u"google pay"_s, u"gpay"_s}},
+        {u"Amazon"_s, {u"amazon"_s}},
+        {u"Flipkart"_s, {u"flipkart"_s}},
+        {u"Zoom"_s, {u"zoom"_s}},
+        {u"Microsoft Teams"_s, {u"microsoft teams"_s}},
+        {u"Xcode"_s, {u"xcode"_s}},
+        {u"Visual Studio Code"_s, {u"visual studio code"_s}},
+        {u"Excel"_s, {u"microsoft excel"_s}},
+        {u"Google Sheets"_s, {u"google sheets"_s}},
+        {u"Google Docs"_s, {u"google docs"_s}},
+        {u"Canva"_s, {u"canva"_s}},
+        {u"Spotify"_s, {u"spotify"_s}},
+        {u"Netflix"_s, {u"netflix"_s}},
+    };
+    return apps;
+}
+
+constexpr QStringView spacesAndTabs = u" \t";
+constexpr qsizetype detailLength = 48;
+
+// Whether one of the app's signs stands as whole words in `plainText`.
+bool named(const App &app, const QString &plainText)
+{
+    return std::ranges::any_of(app.signs, [&](const QString &sign) { return Classifier::has(sign, plainText); });
+}
+
+bool namesAnyApp(const QString &plainText)
+{
+    return std::ranges::any_of(appTable(), [&](const App &app) { return named(app, plainText); });
+}
+
+// The text's lines, trimmed of spaces and tabs, without empty ones.
+QStringList trimmedLines(const QString &text)
+{
+    QStringList lines;
+    for (const QString &line : Classifier::lines(text)) {
+        const QString trimmed = SafeNames::trimmed(line, spacesAndTabs);
+        if (!trimmed.isEmpty())
+            lines.append(trimmed);
+    }
+    return lines;
+}
+
+} // namespace
+
+std::optional<QString> name(const QString &text, const std::optional<QString> &title)
+{
+    const QStringList lines = trimmedLines(text);
+    if (lines.isEmpty())
+        return std::nullopt;
+    const QString head = Classifier::plain(lines.size() > 1 ? lines[0] + u' ' + lines[1] : lines[0]);
+
+    // The gate: the app must be named in the first line, or else in the second; that line is the anchor.
+    qsizetype anchor = -1;
+    if (namesAnyApp(Classifier::plain(lines[0])))
+        anchor = 0;
+    else if (lines.size() > 1 && namesAnyApp(Classifier::plain(lines[1])))
+        anchor = 1;
+    if (anchor < 0)
+        return std::nullopt;
+
+    const auto app = std::ranges::find_if(appTable(), [&](const App &candidate) { return named(candidate, head); });
+    if (app == appTable().end())
+        return std::nullopt;
+
+    const std::optional<QString> next =
+        anchor + 1 < lines.size() ? std::optional<QString>(lines[anchor + 1]) : std::nullopt;
+    if (app->chat) {
+        if (const std::optional<QString> person = KnownDocuments::person(next))
+            return app->shown + " chat "_L1 + *person;
+    }
+    QString detail = next ? leadingGraphemes(*next, detailLength) : title.value_or(QString());
+    detail.remove(app->shown, Qt::CaseInsensitive);
+    detail = SafeNames::trimmed(detail, spacesAndTabs);
+    if (detail.isEmpty())
+        return app->shown;
+    return app->shown + u' ' + detail;
+}
+
+} // namespace pellam::ScreenApps

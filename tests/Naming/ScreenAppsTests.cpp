@@ -1,0 +1,82 @@
+// Screenshot app names: the gate on the first two lines, table order, chat partners and the detail line.
+#include "Naming/ScreenApps.h"
+
+#include <gtest/gtest.h>
+
+using namespace pellam;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct Screen
+{
+    const char *what;
+    QString text;
+    std::optional<QString> title;
+    std::optional<QString> expected;
+};
+
+void check(const Screen &screen)
+{
+    EXPECT_EQ(ScreenApps::name(screen.text, screen.title), screen.expected) << screen.what;
+}
+
+} // namespace
+
+TEST(ScreenApps, ChatAppsNameTheChatPartner)
+{
+    const Screen screens[] = {
+        {"messenger and a name", u"WhatsApp\nPriya Sharma\nonline\nAre we still on for dinner at 8?"_s, u"Screenshot"_s,
+         u"WhatsApp chat Priya Sharma"_s},
+        {"name as the reader writes it", u"Telegram\nRAHUL KUMAR\nlast seen recently"_s, std::nullopt,
+         u"Telegram chat Rahul Kumar"_s},
+        {"line breaks and edges of every kind", u"\t WhatsApp \r\n\r\n  Anna M. Berg\t\u2028typing…"_s, std::nullopt,
+         u"WhatsApp chat Anna M. Berg"_s},
+        {"a chat line that is no name is the detail", u"Slack\n#design-reviews\nMaya: looks good"_s, std::nullopt,
+         u"Slack #design-reviews"_s},
+        {"the same screen in an app that is no chat", u"Gmail\nPriya Sharma\nInbox"_s, std::nullopt,
+         u"Gmail Priya Sharma"_s},
+        {"sign in the second line: the detail is the third", u"9:41 AM\nSlack\nJordan Lee\nActive"_s, std::nullopt,
+         u"Slack chat Jordan Lee"_s},
+    };
+    for (const Screen &screen : screens)
+        check(screen);
+}
+
+TEST(ScreenApps, OtherAppsTakeTheNextLineAsDetail)
+{
+    const Screen screens[] = {
+        {"long detail kept to 48 characters",
+         u"Paytm\nPayment of ₹1,250 to Sharma General Store was successful on 12 March"_s, std::nullopt,
+         u"Paytm Payment of ₹1,250 to Sharma General Store was su"_s},
+        {"the app's own name leaves the detail", u"YouTube\nYouTube Premium\nTry it free"_s, std::nullopt,
+         u"YouTube Premium"_s},
+        {"a detail of nothing but the app's name", u"Spotify\nSPOTIFY"_s, u"Screenshot"_s, u"Spotify"_s},
+        {"second sign of an app", u"System Preferences\nWi-Fi\nNetwork name"_s, std::nullopt,
+         u"System Settings Wi-Fi"_s},
+        {"phrase sign", u"Google Pay\nPaid to Kiran Stores\n₹ 240"_s, std::nullopt,
+         u"Google Pay Paid to Kiran Stores"_s},
+        {"no next line: the title given", u"  Spotify  "_s, u"Morning run playlist"_s,
+         u"Spotify Morning run playlist"_s},
+        {"no next line, a title naming the app", u"Spotify"_s, u"spotify Wrapped"_s, u"Spotify Wrapped"_s},
+        {"no next line and no title", u"Netflix"_s, std::nullopt, u"Netflix"_s},
+        {"table order decides within the head", u"Slack | Gmail\nInbox (3)"_s, std::nullopt, u"Slack Inbox (3)"_s},
+        {"a later sign in the second line still counts for the head", u"Gmail\nslack notification (2)"_s, std::nullopt,
+         u"Slack notification (2)"_s},
+    };
+    for (const Screen &screen : screens)
+        check(screen);
+}
+
+TEST(ScreenApps, GivesNothingWithoutAnAppInTheFirstTwoLines)
+{
+    const Screen screens[] = {
+        {"no text", QString(), u"Screenshot"_s, std::nullopt},
+        {"only blank lines", u" \n\t\n\r\n"_s, u"Screenshot"_s, std::nullopt},
+        {"a sign inside a longer word", u"Zoomed in view\nMain Street"_s, std::nullopt, std::nullopt},
+        {"the app only in the third line", u"9:41\nBattery 80%\nWhatsApp"_s, std::nullopt, std::nullopt},
+        {"words that name no app", u"Quarterly revenue\nQ3 2024"_s, u"Revenue chart"_s, std::nullopt},
+    };
+    for (const Screen &screen : screens)
+        check(screen);
+}
