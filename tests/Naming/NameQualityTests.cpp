@@ -1,0 +1,99 @@
+// Unclear current names: copy suffixes, identifiers, random pieces, default-name prefixes and the word tables.
+#include "Naming/NameQuality.h"
+
+#include <gtest/gtest.h>
+
+using namespace pellam;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct NameCase
+{
+    QString name;
+    bool unclear;
+};
+
+} // namespace
+
+TEST(NameQuality, TellsNamesThatSayNothingFromNamesThatSaySomething)
+{
+    const QList<NameCase> cases = {
+        // Too short once trimmed.
+        {u"ab"_s, true},
+        {u" x1 "_s, true},
+        {u"abc"_s, true},
+        // Camera, phone and screenshot names.
+        {u"IMG_1234"_s, true},
+        {u"IMG_20230714_180322"_s, true},
+        {u"DSC01234"_s, true},
+        {u"PXL_20240501_101500123"_s, true},
+        {u"Screenshot 2024-05-01 at 10.22.33"_s, true},
+        {u"Screen Recording 2024-03-02 at 09.15.01"_s, true},
+        {u"WhatsApp Image 2024-02-11 at 18.04.55"_s, true},
+        {u"Untitled document"_s, true},
+        {u"New Microsoft Word Document"_s, true},
+        {u"Frame 12"_s, true},
+        // Copy and size suffixes go first.
+        {u"document (2)"_s, true},
+        {u"Report copy 2"_s, true},
+        {u"logo@2x"_s, false},
+        {u"Budget 2024 (3)"_s, false},
+        // Identifiers, hashes and generated letters.
+        {u"3f2a9c1e-77b0-4d2e-9a1b"_s, true},
+        {u"d41d8cd98f00b204e9800998ecf8427e"_s, true},
+        {u"xQ7vLp2Kz"_s, true},
+        {u"Rhythm"_s, true},
+        // Only unclear words, tool words or one-letter words.
+        {u"Invoice March 2024"_s, true},
+        {u"final_v2"_s, true},
+        {u"compressed_ilovepdf"_s, true},
+        {u"scan_merged_pages"_s, true},
+        {u"Rechnung"_s, true},
+        {u"facture_scannée"_s, false},
+        // A word that names something makes the name clear.
+        {u"Invoice Acme March"_s, false},
+        {u"Trip to Rome"_s, false},
+        {u"ab invoice"_s, false},
+        {u"Photography portfolio"_s, false},
+        {u"Acme_invoice_compressed"_s, false},
+        {u"Mietvertrag Berlin Mitte"_s, false},
+    };
+    for (const NameCase &test : cases)
+        EXPECT_EQ(NameQuality::isUnclear(test.name), test.unclear) << test.name.toStdString();
+}
+
+TEST(NameQuality, TellsGeneratedPiecesFromWrittenOnes)
+{
+    const QList<NameCase> cases = {
+        {u"IMG20230714180322"_s, true}, // letters then a long serial number
+        {u"abcde12345678"_s, true},
+        {u"abcdef12345678"_s, false}, // six letters: no camera serial, and vowels enough
+        {u"xQ7vLp2Kz"_s, true},       // six switches of case
+        {u"McDonalds"_s, false},      // two switches only
+        {u"Rhythm"_s, true},          // one vowel-like letter in six
+        {u"strengths"_s, true},
+        {u"Holiday"_s, false},
+        {u"bcdfg"_s, false}, // fewer than six letters never look random
+        {u"2024"_s, false},
+    };
+    for (const NameCase &test : cases)
+        EXPECT_EQ(NameQuality::looksRandom(test.name), test.unclear) << test.name.toStdString();
+}
+
+TEST(NameQuality, KeepsItsTablesWhole)
+{
+    // The generic list holds 172 entries with "doc" and "ticket" twice; the prefix list 77 with one twice.
+    EXPECT_EQ(NameQuality::genericWords().size(), 170);
+    EXPECT_EQ(NameQuality::defaultNameWords().size(), 32);
+    EXPECT_EQ(NameQuality::unclearWords().size(), 202);
+    EXPECT_EQ(NameQuality::toolWords().size(), 56);
+    EXPECT_EQ(NameQuality::defaultNamePrefixes().size(), 77);
+    EXPECT_EQ(NameQuality::defaultNamePrefixes().count(u"whatsapp audio"_s), 2);
+    for (const QString &word : {u"reçu"_s, u"sözleşme"_s, u"digitalizacao"_s, u"gopr"_s})
+        EXPECT_TRUE(NameQuality::genericWords().contains(word)) << word.toStdString();
+    for (const auto *table :
+         {&NameQuality::genericWords(), &NameQuality::defaultNameWords(), &NameQuality::toolWords()})
+        for (const QString &word : *table)
+            EXPECT_EQ(word, word.toLower()) << word.toStdString();
+}
