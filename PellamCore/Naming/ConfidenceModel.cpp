@@ -12,24 +12,14 @@ std::optional<ConfidenceModel> ConfidenceModel::load(const QString &path)
     auto contents = ModelFile::read(path, format);
     if (!contents)
         return std::nullopt;
+    auto weights = ModelFile::weightRows(path, *contents);
+    if (!weights)
+        return std::nullopt;
     ConfidenceModel model;
     model.m_path = path;
     model.m_labels = std::move(contents->labels);
     model.m_bias = std::move(contents->bias);
-    const QJsonValue weights = contents->object.value("weights"_L1);
-    if (!weights.isObject()) {
-        ModelFile::refuse(path, u"its weights must be an object"_s);
-        return std::nullopt;
-    }
-    const QJsonObject rows = weights.toObject();
-    for (auto row = rows.begin(); row != rows.end(); ++row) {
-        auto numbers = ModelFile::numbers(row.value(), model.m_labels.size());
-        if (!numbers) {
-            ModelFile::refuse(path, u"the weights of \"%1\" must be one number per label"_s.arg(row.key()));
-            return std::nullopt;
-        }
-        model.m_weights.insert(row.key(), std::move(*numbers));
-    }
+    model.m_weights = std::move(*weights);
     return model;
 }
 

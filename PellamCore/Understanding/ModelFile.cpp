@@ -113,6 +113,27 @@ std::optional<std::vector<double>> numbers(const QJsonValue &value, qsizetype co
     return made;
 }
 
+std::optional<QHash<QString, std::vector<double>>> weightRows(const QString &path, const Contents &contents)
+{
+    const QJsonValue weights = contents.object.value("weights"_L1);
+    if (!weights.isObject()) {
+        refuse(path, u"its weights must be an object"_s);
+        return std::nullopt;
+    }
+    const QJsonObject rows = weights.toObject();
+    QHash<QString, std::vector<double>> made;
+    made.reserve(rows.size());
+    for (auto row = rows.begin(); row != rows.end(); ++row) {
+        auto weightsOfRow = numbers(row.value(), contents.labels.size());
+        if (!weightsOfRow) {
+            refuse(path, u"the weights of \"%1\" must be one number per label"_s.arg(row.key()));
+            return std::nullopt;
+        }
+        made.insert(row.key(), std::move(*weightsOfRow));
+    }
+    return made;
+}
+
 QList<LabelGuess> ranked(const QStringList &labels, const std::vector<double> &scores, qsizetype most)
 {
     const double highest = *std::max_element(scores.cbegin(), scores.cend());

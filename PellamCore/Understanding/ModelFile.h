@@ -2,6 +2,7 @@
 // probabilities).
 #pragma once
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -55,6 +56,10 @@ std::optional<Contents> read(const QString &path, const QString &format);
 
 // `count` finite numbers from a JSON array; nothing for anything else.
 std::optional<std::vector<double>> numbers(const QJsonValue &value, qsizetype count);
+
+// The "weights" of `contents` as named rows of one number per label ({"name": [w1, w2, …], …}); nothing, and one
+// log line naming `path`, when they are anything else.
+std::optional<QHash<QString, std::vector<double>>> weightRows(const QString &path, const Contents &contents);
 
 // The `most` labels of highest probability under the softmax of `scores` (one per label), highest first.
 QList<LabelGuess> ranked(const QStringList &labels, const std::vector<double> &scores, qsizetype most);

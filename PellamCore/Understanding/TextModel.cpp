@@ -15,24 +15,16 @@ std::optional<TextModel> TextModel::load(const QString &path)
     auto contents = ModelFile::read(path, format);
     if (!contents)
         return std::nullopt;
+    const auto weights = ModelFile::weightRows(path, *contents);
+    if (!weights)
+        return std::nullopt;
     TextModel model;
     model.m_path = path;
     model.m_labels = std::move(contents->labels);
     model.m_bias = std::move(contents->bias);
-    const QJsonValue weights = contents->object.value("weights"_L1);
-    if (!weights.isObject()) {
-        ModelFile::refuse(path, u"its weights must be an object"_s);
-        return std::nullopt;
-    }
-    const QJsonObject rows = weights.toObject();
-    for (auto row = rows.begin(); row != rows.end(); ++row) {
-        const auto numbers = ModelFile::numbers(row.value(), model.m_labels.size());
-        if (!numbers) {
-            ModelFile::refuse(path, u"the weights of \"%1\" must be one number per label"_s.arg(row.key()));
-            return std::nullopt;
-        }
+    for (auto row = weights->cbegin(); row != weights->cend(); ++row) {
         model.m_rows.insert(row.key(), qsizetype(model.m_weights.size()));
-        model.m_weights.insert(model.m_weights.end(), numbers->cbegin(), numbers->cend());
+        model.m_weights.insert(model.m_weights.end(), row->cbegin(), row->cend());
     }
     return model;
 }
