@@ -63,7 +63,7 @@ bool isCredit(const QString &text)
 // The letter words of the text, lower-cased, of three or more characters, neither generic nor small words.
 QSet<QString> keyWords(const QString &text)
 {
-    static const QSet<QString> stops{u"the"_s,  u"and"_s,  u"with"_s,    u"for"_s,     u"from"_s,
+    static const QSet<QString> stops{u"the"_s,   u"and"_s,  u"with"_s,    u"for"_s,     u"from"_s,
                                      u"about"_s, u"into"_s, u"between"_s, u"another"_s, u"other"_s};
     QSet<QString> found;
     for (const QString &word : letterWords(text)) {
@@ -113,8 +113,8 @@ const QSet<QString> &headlined()
 const QSet<QString> &fromSomeone()
 {
     static const QSet<QString> words{
-        u"receipt"_s,  u"invoice"_s,   u"bill"_s,     u"statement"_s,   u"bank statement"_s,
-        u"payslip"_s,  u"pay slip"_s,  u"salary slip"_s, u"estimate"_s, u"quotation"_s,
+        u"receipt"_s,     u"invoice"_s,      u"bill"_s,          u"statement"_s, u"bank statement"_s,
+        u"payslip"_s,     u"pay slip"_s,     u"salary slip"_s,   u"estimate"_s,  u"quotation"_s,
         u"tax invoice"_s, u"cash receipt"_s, u"sales receipt"_s,
     };
     return words;
@@ -123,9 +123,9 @@ const QSet<QString> &fromSomeone()
 const QSet<QString> &referenceWords()
 {
     static const QSet<QString> words{
-        u"order"_s,   u"qty"_s,     u"quantity"_s, u"ref"_s,     u"reference"_s, u"id"_s,          u"no"_s,
-        u"number"_s,  u"invoice"_s, u"receipt"_s,  u"bill"_s,    u"booking"_s,   u"txn"_s,         u"transaction"_s,
-        u"account"_s, u"acct"_s,    u"item"_s,     u"items"_s,   u"pnr"_s,       u"tracking"_s,    u"awb"_s,
+        u"order"_s,   u"qty"_s,     u"quantity"_s, u"ref"_s,   u"reference"_s, u"id"_s,       u"no"_s,
+        u"number"_s,  u"invoice"_s, u"receipt"_s,  u"bill"_s,  u"booking"_s,   u"txn"_s,      u"transaction"_s,
+        u"account"_s, u"acct"_s,    u"item"_s,     u"items"_s, u"pnr"_s,       u"tracking"_s, u"awb"_s,
     };
     return words;
 }
@@ -161,8 +161,8 @@ std::optional<QString> forModel(const QString &title, const QString &whatItIs, c
 std::optional<QString> what(const QString &whatItIs)
 {
     static const QSet<QString> leading{u"a"_s, u"an"_s, u"the"_s, u"this"_s, u"some"_s};
-    const QString bare = Characters::trimmed(
-        whatItIs, [](QStringView c) { return isBlank(c) || Characters::isPunctuation(c); });
+    const QString bare =
+        Characters::trimmed(whatItIs, [](QStringView c) { return isBlank(c) || Characters::isPunctuation(c); });
     QStringList found = words(bare);
     while (!found.isEmpty() && leading.contains(Classifier::lowered(found.first())))
         found.removeFirst();
@@ -191,12 +191,11 @@ bool isAddress(const QString &text)
 
 QString message(const QString &text)
 {
-    static const QSet<QString> clauses{u"because"_s, u"by"_s,    u"since"_s, u"so"_s, u"when"_s,
-                                       u"if"_s,      u"while"_s, u"until"_s, u"unless"_s, u"as"_s,
-                                       u"for"_s,     u"but"_s,   u"and"_s,   u"due"_s};
+    static const QSet<QString> clauses{u"because"_s, u"by"_s,     u"since"_s, u"so"_s,  u"when"_s, u"if"_s,  u"while"_s,
+                                       u"until"_s,   u"unless"_s, u"as"_s,    u"for"_s, u"but"_s,  u"and"_s, u"due"_s};
     static const QSet<QString> trailing{
-        u"the"_s, u"a"_s,   u"an"_s,     u"to"_s,     u"of"_s,   u"is"_s,   u"are"_s,  u"was"_s,  u"were"_s, u"be"_s,
-        u"not"_s, u"can't"_s, u"cannot"_s, u"this"_s, u"that"_s, u"your"_s, u"in"_s,   u"on"_s,   u"at"_s,   u"with"_s,
+        u"the"_s, u"a"_s,     u"an"_s,     u"to"_s,   u"of"_s,   u"is"_s,   u"are"_s, u"was"_s, u"were"_s, u"be"_s,
+        u"not"_s, u"can't"_s, u"cannot"_s, u"this"_s, u"that"_s, u"your"_s, u"in"_s,  u"on"_s,  u"at"_s,   u"with"_s,
     };
     static const QRegularExpression sentenceEnd(u"[.!?\\n]"_s);
     const qsizetype end = text.indexOf(sentenceEnd);

@@ -151,7 +151,6 @@ TEST(ModelPictureTitle, TitlesTheTextBearsOut)
         {u"Summer Fair"_s, u"a picture"_s, QString(), QString(), poster, none},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(shown(PictureTitle::forModel(c.title, c.whatItIs, c.whichOne, c.summary, c.content)),
-                  shown(c.result))
+        EXPECT_EQ(shown(PictureTitle::forModel(c.title, c.whatItIs, c.whichOne, c.summary, c.content)), shown(c.result))
             << c.title.toStdString() << " / " << c.whatItIs.toStdString();
 }

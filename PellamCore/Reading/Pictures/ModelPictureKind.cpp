@@ -44,10 +44,9 @@ QString singular(const QString &word)
 
 QSet<QString> keyWords(const QString &text)
 {
-    static const QSet<QString> stops{
-        u"the"_s,  u"and"_s, u"with"_s, u"for"_s,  u"from"_s, u"about"_s, u"into"_s,    u"its"_s,
-        u"this"_s, u"that"_s, u"some"_s, u"are"_s, u"has"_s,  u"have"_s,  u"showing"_s, u"shows"_s,
-    };
+    static const QSet<QString> stops{u"the"_s,  u"and"_s,  u"with"_s,    u"for"_s,  u"from"_s, u"about"_s,
+                                     u"into"_s, u"its"_s,  u"this"_s,    u"that"_s, u"some"_s, u"are"_s,
+                                     u"has"_s,  u"have"_s, u"showing"_s, u"shows"_s};
     QSet<QString> found;
     for (const QString &word : wordsOf(text, 3))
         if (!stops.contains(word))
@@ -59,18 +58,17 @@ QSet<QString> keyWords(const QString &text)
 
 const QStringList &kinds()
 {
+    // clang-format off
     static const QStringList nouns{
-        u"business card"_s, u"book cover"_s, u"sticky note"_s,    u"to-do list"_s,   u"music player"_s,
-        u"bank statement"_s, u"boarding pass"_s, u"quote card"_s, u"shop sign"_s,    u"whiteboard"_s,
-        u"email"_s,         u"chat"_s,       u"message"_s,        u"sign"_s,         u"poster"_s,
-        u"flyer"_s,         u"banner"_s,     u"advert"_s,         u"menu"_s,         u"recipe"_s,
-        u"receipt"_s,       u"ticket"_s,     u"invitation"_s,     u"map"_s,          u"chart"_s,
-        u"graph"_s,         u"dashboard"_s,  u"slide"_s,          u"presentation"_s, u"meme"_s,
-        u"quote"_s,         u"logo"_s,       u"wireframe"_s,      u"mockup"_s,       u"article"_s,
-        u"certificate"_s,   u"note"_s,       u"list"_s,           u"letter"_s,       u"form"_s,
-        u"weather forecast"_s, u"forecast"_s, u"song"_s,          u"order"_s,        u"error"_s,
-        u"dialog"_s,        u"calendar"_s,   u"invoice"_s,        u"diagram"_s,      u"flowchart"_s,
+        u"business card"_s, u"book cover"_s, u"sticky note"_s, u"to-do list"_s, u"music player"_s,
+        u"bank statement"_s, u"boarding pass"_s, u"quote card"_s, u"shop sign"_s, u"whiteboard"_s, u"email"_s,
+        u"chat"_s, u"message"_s, u"sign"_s, u"poster"_s, u"flyer"_s, u"banner"_s, u"advert"_s, u"menu"_s, u"recipe"_s,
+        u"receipt"_s, u"ticket"_s, u"invitation"_s, u"map"_s, u"chart"_s, u"graph"_s, u"dashboard"_s, u"slide"_s,
+        u"presentation"_s, u"meme"_s, u"quote"_s, u"logo"_s, u"wireframe"_s, u"mockup"_s, u"article"_s,
+        u"certificate"_s, u"note"_s, u"list"_s, u"letter"_s, u"form"_s, u"weather forecast"_s, u"forecast"_s,
+        u"song"_s, u"order"_s, u"error"_s, u"dialog"_s, u"calendar"_s, u"invoice"_s, u"diagram"_s, u"flowchart"_s,
     };
+    // clang-format on
     return nouns;
 }
 

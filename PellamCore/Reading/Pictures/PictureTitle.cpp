@@ -59,8 +59,8 @@ bool isRecipe(const Seen &seen)
     static const Regex method = ci(u"\\b(method|directions|instructions|steps|preparation)\\b"_s);
     static const QList<Regex> measures = [] {
         QList<Regex> patterns;
-        for (const char16_t *word : {u"tsp", u"tbsp", u"teaspoon", u"tablespoon", u"cup", u"cups", u"grams", u"ml",
-                                     u"pinch"})
+        for (const char16_t *word :
+             {u"tsp", u"tbsp", u"teaspoon", u"tablespoon", u"cup", u"cups", u"grams", u"ml", u"pinch"})
             patterns.append(ci(u"\\b"_s + QString::fromUtf16(word) + u"\\b"_s));
         return patterns;
     }();
@@ -74,8 +74,8 @@ bool isMenu(const Seen &seen)
 {
     static const Regex price(u"(\\s|^)[₹$€£]?\\d{2,4}(\\.\\d{2})?$"_s);
     static const Regex menu = ci(u"\\bmenu\\b"_s);
-    const auto priced = std::count_if(seen.lines.cbegin(), seen.lines.cend(),
-                                      [](const QString &line) { return price.contains(line); });
+    const auto priced =
+        std::count_if(seen.lines.cbegin(), seen.lines.cend(), [](const QString &line) { return price.contains(line); });
     return priced > 4 && seen.has(menu);
 }
 
@@ -107,7 +107,8 @@ bool isAd(const Seen &seen)
 // A letter that is upper case: its code point has the Uppercase property, or it is cased and upper-casing keeps it.
 bool isCapital(char32_t c)
 {
-    return u_isUUppercase(UChar32(c)) || (u_hasBinaryProperty(UChar32(c), UCHAR_CASED) && u_toupper(UChar32(c)) == UChar32(c));
+    return u_isUUppercase(UChar32(c)) ||
+           (u_hasBinaryProperty(UChar32(c), UCHAR_CASED) && u_toupper(UChar32(c)) == UChar32(c));
 }
 
 bool isPlainWord(const QString &word)
@@ -139,8 +140,8 @@ bool isMeme(const Seen &seen, const QString &text)
 
 bool isAlert(const Seen &seen)
 {
-    static const QSet<QString> buttons{u"ok"_s,      u"cancel"_s, u"try again"_s,   u"retry"_s, u"dismiss"_s,
-                                       u"close"_s,   u"allow"_s,  u"don't allow"_s, u"got it"_s};
+    static const QSet<QString> buttons{u"ok"_s,    u"cancel"_s, u"try again"_s,   u"retry"_s, u"dismiss"_s,
+                                       u"close"_s, u"allow"_s,  u"don't allow"_s, u"got it"_s};
     const QStringList &screen = seen.screen;
     return screen.size() >= 2 && screen.size() <= 6 && buttons.contains(Classifier::lowered(screen.last())) &&
            std::any_of(screen.cbegin(), screen.cend(), [](const QString &line) { return line.endsWith(u'.'); });
@@ -150,8 +151,8 @@ bool isVideoCall(const Seen &seen)
 {
     static const Regex name(u"^\\p{Lu}\\p{Ll}+$"_s);
     static const Regex controls(u"(?i)(•\\s*leave$|^leave$|^end call$|^mute$|^unmute$|^share screen$)"_s);
-    const auto names = std::count_if(seen.lines.cbegin(), seen.lines.cend(),
-                                     [](const QString &line) { return name.contains(line); });
+    const auto names =
+        std::count_if(seen.lines.cbegin(), seen.lines.cend(), [](const QString &line) { return name.contains(line); });
     return names >= 3 && anyLine(seen.lines, controls);
 }
 
@@ -266,8 +267,8 @@ QString titled(const QString &kind, const QString &which)
 const QSet<QString> &ownLineKinds()
 {
     static const QSet<QString> kinds{
-        u"nutrition label"_s, u"notice"_s, u"terminal"_s, u"code"_s,  u"video call"_s, u"quote"_s,   u"book cover"_s,
-        u"wireframe"_s,       u"meme"_s,   u"alert"_s,    u"email"_s, u"balance"_s,    u"otp"_s,     u"steps"_s,
+        u"nutrition label"_s, u"notice"_s, u"terminal"_s, u"code"_s,  u"video call"_s, u"quote"_s, u"book cover"_s,
+        u"wireframe"_s,       u"meme"_s,   u"alert"_s,    u"email"_s, u"balance"_s,    u"otp"_s,   u"steps"_s,
     };
     return kinds;
 }
@@ -343,8 +344,8 @@ std::optional<QString> forRules(const std::optional<QString> &heading, const Fil
 std::optional<Theme> theme(const QString &kind)
 {
     static const QHash<QString, Theme::Value> themes{
-        {u"recipe"_s, Theme::food},  {u"menu"_s, Theme::food},         {u"song"_s, Theme::music},
-        {u"weather"_s, Theme::travel}, {u"map"_s, Theme::travel},     {u"business card"_s, Theme::work},
+        {u"recipe"_s, Theme::food},     {u"menu"_s, Theme::food},  {u"song"_s, Theme::music},
+        {u"weather"_s, Theme::travel},  {u"map"_s, Theme::travel}, {u"business card"_s, Theme::work},
         {u"invitation"_s, Theme::text},
     };
     const auto found = themes.constFind(kind);

@@ -44,9 +44,9 @@ template <typename Test> bool anyCodePoint(const QString &text, Test test)
 const QSet<QString> &generic()
 {
     static const QSet<QString> words{
-        u"picture"_s, u"image"_s,       u"photo"_s,        u"photograph"_s, u"pic"_s,  u"text"_s,  u"words"_s,
-        u"writing"_s, u"screen"_s,      u"screenshot"_s,   u"graphic"_s,    u"illustration"_s, u"design"_s,
-        u"page"_s,    u"document"_s,    u"file"_s,         u"thing"_s,      u"object"_s, u"item"_s,
+        u"picture"_s,  u"image"_s,  u"photo"_s,      u"photograph"_s, u"pic"_s,          u"text"_s,   u"words"_s,
+        u"writing"_s,  u"screen"_s, u"screenshot"_s, u"graphic"_s,    u"illustration"_s, u"design"_s, u"page"_s,
+        u"document"_s, u"file"_s,   u"thing"_s,      u"object"_s,     u"item"_s,
     };
     return words;
 }
@@ -67,8 +67,9 @@ const QSet<QString> &bookLines()
 const QSet<QString> &placeholders()
 {
     static const QSet<QString> words{
-        u"image"_s, u"header"_s, u"text block"_s, u"button"_s, u"input"_s,      u"placeholder"_s, u"logo"_s, u"nav"_s,
-        u"navigation"_s, u"footer"_s, u"card"_s, u"search bar"_s, u"sidebar"_s, u"icon"_s,        u"text field"_s,
+        u"image"_s,       u"header"_s,     u"text block"_s, u"button"_s,     u"input"_s,
+        u"placeholder"_s, u"logo"_s,       u"nav"_s,        u"navigation"_s, u"footer"_s,
+        u"card"_s,        u"search bar"_s, u"sidebar"_s,    u"icon"_s,       u"text field"_s,
     };
     return words;
 }
@@ -187,7 +188,7 @@ bool isScreenFurniture(const QString &line)
     static const Regex clock(u"^\\d{1,2}:\\d{2}(\\s?(am|pm))?$"_s, Regex::caseInsensitive);
     static const Regex signs(u"\\b(5g|4g|lte|wi-?fi)\\b|•{2,}|^0{3,}"_s, Regex::caseInsensitive);
     static const Regex address(u"^(https?://|www\\.)|^[a-z0-9-]+(\\.[a-z0-9-]+)+(/\\S*)?$"_s, Regex::caseInsensitive);
-    static const QStringList screenWords{u"safari"_s, u"chrome"_s, u"messages"_s,    u"back"_s,   u"done"_s,
+    static const QStringList screenWords{u"safari"_s, u"chrome"_s, u"messages"_s,    u"back"_s,    u"done"_s,
                                          u"edit"_s,   u"o a"_s,    u"now playing"_s, u"up next"_s, u"playing next"_s};
 
     const QString bare = trimmed(line);

@@ -83,8 +83,8 @@ Found whole(const Found &name, const QStringList &screen)
     const QString &next = screen[at + 1];
     const qsizetype nextWords = words(next).size();
     if (nextWords == 0 || nextWords > 3 || hasDigit(next) || nextWords + words(*name).size() > 6 ||
-        !lettersOrNameMarks(next) || isShouted(next) != isShouted(*name) || !u_isUUppercase(UChar32(next.toUcs4().first())) ||
-        bareHeading.contains(next))
+        !lettersOrNameMarks(next) || isShouted(next) != isShouted(*name) ||
+        !u_isUUppercase(UChar32(next.toUcs4().first())) || bareHeading.contains(next))
         return name;
     return *name + u' ' + next;
 }
@@ -221,9 +221,9 @@ QString withoutPunctuation(const QString &text)
 Found notice(const Shown &shown)
 {
     static const QSet<QString> stops{
-        u"will"_s, u"is"_s,   u"are"_s,   u"was"_s,   u"were"_s,    u"at"_s,     u"on"_s,    u"from"_s,
-        u"for"_s,  u"to"_s,   u"has"_s,   u"have"_s,  u"starts"_s,  u"begins"_s, u"closed"_s, u"off"_s,
-        u"shall"_s, u"would"_s, u"in"_s,  u"by"_s,    u"this"_s,    u"today"_s,  u"tomorrow"_s, u"due"_s,
+        u"will"_s,  u"is"_s,    u"are"_s, u"was"_s,  u"were"_s,   u"at"_s,     u"on"_s,       u"from"_s,
+        u"for"_s,   u"to"_s,    u"has"_s, u"have"_s, u"starts"_s, u"begins"_s, u"closed"_s,   u"off"_s,
+        u"shall"_s, u"would"_s, u"in"_s,  u"by"_s,   u"this"_s,   u"today"_s,  u"tomorrow"_s, u"due"_s,
     };
     const QStringList &screen = shown.screen;
     const qsizetype at =
@@ -361,10 +361,10 @@ std::optional<QString> which(const QString &kind, const FileContent &content)
 QString readable(const QString &text)
 {
     static const QSet<QString> calendar{
-        u"monday"_s,   u"tuesday"_s,   u"wednesday"_s, u"thursday"_s, u"friday"_s,    u"saturday"_s,
-        u"sunday"_s,   u"january"_s,   u"february"_s,  u"march"_s,    u"april"_s,     u"june"_s,
-        u"july"_s,     u"august"_s,    u"september"_s, u"october"_s,  u"november"_s,  u"december"_s,
-        u"christmas"_s, u"diwali"_s,   u"eid"_s,       u"easter"_s,
+        u"monday"_s,    u"tuesday"_s, u"wednesday"_s, u"thursday"_s, u"friday"_s,   u"saturday"_s,
+        u"sunday"_s,    u"january"_s, u"february"_s,  u"march"_s,    u"april"_s,    u"june"_s,
+        u"july"_s,      u"august"_s,  u"september"_s, u"october"_s,  u"november"_s, u"december"_s,
+        u"christmas"_s, u"diwali"_s,  u"eid"_s,       u"easter"_s,
     };
     static const QSet<QString> small{
         u"me"_s,  u"my"_s,  u"you"_s, u"the"_s, u"and"_s, u"for"_s, u"one"_s, u"on"_s,  u"of"_s,  u"to"_s,  u"in"_s,
@@ -372,14 +372,15 @@ QString readable(const QString &text)
         u"get"_s, u"got"_s, u"new"_s, u"now"_s, u"out"_s, u"how"_s, u"why"_s, u"who"_s, u"day"_s, u"so"_s,  u"or"_s,
         u"no"_s,  u"not"_s, u"but"_s, u"can"_s, u"her"_s, u"his"_s, u"him"_s, u"she"_s, u"he"_s,  u"i"_s,
     };
-    static const QRegularExpression whitespace(u"\\s+"_s);
+    static const QRegularExpression whitespace(u"\\s+"_s, QRegularExpression::UseUnicodePropertiesOption);
     QStringList pieces = text.split(whitespace, Qt::SkipEmptyParts);
     for (QString &piece : pieces) {
         const QString letters = Classifier::lowered(letterWords(piece).join(QString()));
         if (letters.size() <= 3 && !small.contains(letters))
             continue;
-        piece = calendar.contains(letters) || letters == u"i"_s ? firstCharacter(piece) + Classifier::lowered(piece.mid(firstCharacter(piece).size()))
-                                                                : Classifier::lowered(piece);
+        piece = calendar.contains(letters) || letters == u"i"_s
+                    ? firstCharacter(piece) + Classifier::lowered(piece.mid(firstCharacter(piece).size()))
+                    : Classifier::lowered(piece);
     }
     QString joined = pieces.join(u' ');
     const QString first = firstCharacter(joined);

@@ -1,18 +1,15 @@
 // The model's phrase for a picture, sharpened with labels and summary, and its agreement with them.
 #include "Reading/Pictures/ModelPictureKind.h"
+#include "Understanding/Shown.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
+using pellam::test::shown;
 
 namespace {
-
-std::string shown(const std::optional<QString> &text)
-{
-    return text ? text->toStdString() : std::string("(none)");
-}
 
 FileContent cued(const QStringList &labels, const QStringList &hints = {})
 {

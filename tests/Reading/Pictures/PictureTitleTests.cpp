@@ -1,11 +1,13 @@
 // The kinds of screenshots and photos of screens and papers, and the titles the rules make of them.
 #include "Reading/Pictures/PictureTitle.h"
+#include "Understanding/Shown.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
+using pellam::test::shown;
 
 namespace {
 
@@ -14,11 +16,6 @@ FileContent lines(const QStringList &text)
     FileContent content;
     content.text = text.join(u'\n');
     return content;
-}
-
-std::string shown(const std::optional<QString> &text)
-{
-    return text ? text->toStdString() : std::string("(none)");
 }
 
 const std::optional<QString> none = std::nullopt;
@@ -45,8 +42,8 @@ TEST(PictureKind, PapersAndPicturesOfAnyKind)
     const QStringList card{u"Maya Lin"_s, u"Creative Director"_s, u"+44 20 7946 0958"_s, u"maya@harbor.studio"_s};
     QStringList longCard = card;
     longCard[1] = u"Creative Director of all the nine harbour studios here"_s;
-    const QStringList menu{u"Menu"_s,       u"Margherita 12.50"_s, u"Marinara 10.00"_s, u"Diavola 13.50"_s,
-                           u"Funghi 12.00"_s, u"Calzone 14.00"_s};
+    const QStringList menu{u"Menu"_s,          u"Margherita 12.50"_s, u"Marinara 10.00"_s,
+                           u"Diavola 13.50"_s, u"Funghi 12.00"_s,     u"Calzone 14.00"_s};
     expectKinds({
         {{}, false, false, none},
         {{u"Just some words"_s, u"on a wall"_s}, false, false, none},
@@ -139,7 +136,9 @@ TEST(PictureKind, RuleTitles)
         bool screenshot;
         std::optional<QString> title;
     } cases[] = {
-        {{u"Maya Lin"_s, u"+44 20 7946 0958"_s, u"maya@harbor.studio"_s}, u"Harbor Studio"_s, false,
+        {{u"Maya Lin"_s, u"+44 20 7946 0958"_s, u"maya@harbor.studio"_s},
+         u"Harbor Studio"_s,
+         false,
          u"Harbor Studio business card"_s},
         {{u"Maya Lin"_s, u"+44 20 7946 0958"_s, u"maya@harbor.studio"_s}, none, false, none},
         {{u"Your card was declined."_s, u"Try later."_s, u"OK"_s}, u"Card trouble"_s, true, none}, // own line only
@@ -148,7 +147,9 @@ TEST(PictureKind, RuleTitles)
         {{u"ana@laptop ~ % git commit -m fix"_s}, none, true, u"Terminal git commit"_s},
         {{u"main.py — Project"_s, u"import os"_s}, none, true, u"Code main.py"_s},
         {{u"Lisbon"_s, u"24°"_s, u"Sunny"_s, u"H:26° L:17°"_s}, none, true, u"Lisbon weather"_s},
-        {{u"Lemon Tart"_s, u"Serves 4"_s, u"Ingredients"_s, u"2 cups flour"_s, u"1 tbsp sugar"_s}, none, false,
+        {{u"Lemon Tart"_s, u"Serves 4"_s, u"Ingredients"_s, u"2 cups flour"_s, u"1 tbsp sugar"_s},
+         none,
+         false,
          u"Lemon Tart recipe"_s},
         {{u"Recipe"_s, u"Ingredients"_s, u"2 cups flour"_s, u"1 tbsp sugar"_s}, none, false, none}, // tells nothing
         {{u"Payment Failed"_s, u"Your card was declined."_s, u"OK"_s}, none, true, u"Payment Failed alert"_s},
@@ -168,7 +169,7 @@ TEST(PictureKind, RuleTitlesLeaveATraceLine)
     EXPECT_EQ(shown(title), "Daily steps");
     EXPECT_EQ(noted, QStringList{u"rules picture: Daily steps (kind: steps)"_s});
     (void)PictureTitle::forRules(none, lines({u"nothing here"_s}), true, false,
-                           [&](const QString &line) { noted.append(line); });
+                                 [&](const QString &line) { noted.append(line); });
     EXPECT_EQ(noted.size(), 1);
 }
 

@@ -1,18 +1,15 @@
 // Which one a picture of each kind shows, found where such screens and papers print it.
 #include "Reading/Pictures/PictureWhich.h"
+#include "Understanding/Shown.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
+using pellam::test::shown;
 
 namespace {
-
-std::string shown(const std::optional<QString> &text)
-{
-    return text ? text->toStdString() : std::string("(none)");
-}
 
 const std::optional<QString> none = std::nullopt;
 
@@ -58,7 +55,9 @@ TEST(PictureWhich, ShopsInvitationsRecipesAndArticles)
         {u"order"_s, {u"Arriving today"_s, u"Corner Books — Your order has shipped"_s}, u"Corner Books"_s},
         {u"order"_s, {u"Out for delivery"_s, u"Qty 2"_s, u"Blue Mug"_s}, u"Blue Mug"_s},
         {u"order"_s, {u"Out for delivery"_s, u"Order #1234"_s}, none},
-        {u"invitation"_s, {u"You're invited"_s, u"Maya's Birthday"_s, u"Party Night"_s}, u"Maya's Birthday Party Night"_s},
+        {u"invitation"_s,
+         {u"You're invited"_s, u"Maya's Birthday"_s, u"Party Night"_s},
+         u"Maya's Birthday Party Night"_s},
         {u"invitation"_s, {u"You're invited"_s, u"Join us"_s}, none},
         {u"recipe"_s, {u"Ingredients"_s, u"2 cups flour"_s}, none},
         {u"recipe"_s, {u"Lemon Tart"_s, u"Serves 4"_s, u"Ingredients"_s}, u"Lemon Tart"_s},
@@ -124,7 +123,9 @@ TEST(PictureWhich, PapersPostersAndSketches)
         {u"slide"_s, {u"Growth Plan 2025"_s, u"Priya Raman • March 2025"_s}, u"Growth Plan 2025"_s},
         {u"ad"_s, {u"9:41"_s, u"Summer Sale"_s}, u"Summer Sale"_s},
         {u"ad"_s, {u"9:41"_s}, none},
-        {u"meme"_s, {u"WHEN THE CODE"_s, u"WORKS ON MONDAY AND I HAVE NO IDEA WHY"_s}, u"When the code works on Monday and"_s},
+        {u"meme"_s,
+         {u"WHEN THE CODE"_s, u"WORKS ON MONDAY AND I HAVE NO IDEA WHY"_s},
+         u"When the code works on Monday and"_s},
         {u"business card"_s, {u"Maya Lin"_s}, none},
         {u"menu"_s, {u"Menu"_s}, none},
         {u"Menu"_s, {u"Menu"_s}, none},
@@ -153,6 +154,7 @@ TEST(PictureWhich, ReadableSentenceCase)
         {u"SEE YOU IN MAY"_s, u"SEE you in MAY"_s},
         {u"  MERRY\tCHRISTMAS\nFROM US"_s, u"Merry Christmas from us"_s},
         {u"3D PRINTING"_s, u"3D printing"_s},
+        {u"HAPPY\u2003EASTER"_s, u"Happy Easter"_s},
         {u"éCOLE"_s, u"École"_s},
         {QString(), QString()},
     };

@@ -1,21 +1,15 @@
 // Picture labels told broad, vague or specific, the lines of a picture's text and the lines of the screen itself.
+#include "Reading/Pictures/PictureServices.h"
 #include "Reading/Pictures/PictureTitleWords.h"
 #include "Reading/Pictures/PictureWords.h"
+#include "Understanding/Shown.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
-
-namespace {
-
-std::string shown(const std::optional<QString> &text)
-{
-    return text ? text->toStdString() : std::string("(none)");
-}
-
-} // namespace
+using pellam::test::shown;
 
 TEST(PictureWords, SpecificLabelsPassBroadOnesOver)
 {
@@ -56,6 +50,8 @@ TEST(PictureWords, HintsLeaveBroadAndVagueLabelsOut)
               QStringList{u"golden retriever"_s});
     EXPECT_EQ(PictureWords::hints({u"Cake"_s, u"food"_s, u"cake"_s}), (QStringList{u"cake"_s, u"cake"_s}));
     EXPECT_TRUE(PictureWords::hints({}).isEmpty());
+    // Picture reading takes its hint words from here.
+    EXPECT_EQ(PictureServices::standard().hints({u"Outdoor"_s, u"Whiteboard"_s}), QStringList{u"whiteboard"_s});
 }
 
 TEST(PictureWords, AListNeedsTwoCommas)
@@ -91,10 +87,24 @@ TEST(PictureText, WordsAndLetterWords)
 TEST(ScreenFurniture, TheScreensOwnLinesAreFurniture)
 {
     const QStringList furniture{
-        u"9:41"_s,         u"10:05 pm"_s,         u"LTE"_s,         u"Wi-Fi"_s,         u"••••"_s,
-        u"000123"_s,       u"example.com"_s,      u"news.example.co.uk/world"_s,        u"www.Example.com/a b"_s,
-        u"https://a b c"_s, u"Inbox — Mail"_s,    u"Gmail - Inbox"_s, u"Report - Google Chrome"_s,
-        u"Now Playing"_s,  u"X"_s,                u"1234"_s,        u"  Done  "_s,      u"5G 80%"_s,
+        u"9:41"_s,
+        u"10:05 pm"_s,
+        u"LTE"_s,
+        u"Wi-Fi"_s,
+        u"••••"_s,
+        u"000123"_s,
+        u"example.com"_s,
+        u"news.example.co.uk/world"_s,
+        u"www.Example.com/a b"_s,
+        u"https://a b c"_s,
+        u"Inbox — Mail"_s,
+        u"Gmail - Inbox"_s,
+        u"Report - Google Chrome"_s,
+        u"Now Playing"_s,
+        u"X"_s,
+        u"1234"_s,
+        u"  Done  "_s,
+        u"5G 80%"_s,
     };
     for (const QString &line : furniture)
         EXPECT_TRUE(PictureTitle::isScreenFurniture(line)) << line.toStdString();
