@@ -4,6 +4,7 @@
 #include "Files/FileInspector.h"
 #include "Reading/Pictures/PictureCodes.h"
 #include "Reading/Pictures/PictureJobs.h"
+#include "Reading/Pictures/PictureWords.h"
 
 namespace pellam {
 
@@ -32,6 +33,7 @@ const PictureServices &PictureServices::standard()
         joined.capture = [](const FileUrl &url) { return Capture::photo(url); };
         joined.pageKind = [](QImage straightened) { return PaperPictures::kind(std::move(straightened)); };
         joined.isScreenshot = [](const FileUrl &url) { return FileInspector::isScreenshot(url); };
+        joined.hints = [](const QStringList &names) { return PictureWords::hints(names); };
         return joined;
     }();
     return services;

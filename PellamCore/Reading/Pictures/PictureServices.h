@@ -79,8 +79,7 @@ struct PictureServices
     // Takes one line of the engine's trace while the naming engine is traced; unset otherwise.
     std::function<void(const QString &)> trace;
 
-    // The services of this build; the label hints join here once the picture words exist. Made once; any thread
-    // may read it.
+    // The services of this build. Made once; any thread may read it.
     static const PictureServices &standard();
 
     // Appends `line` to the trace, when there is one.
