@@ -5,6 +5,9 @@
 #include "Foundation/Regex.h"
 #include "Foundation/SiteNames.h"
 #include "Naming/NameDetails.h"
+#include "Reading/Pictures/PictureTitle.h"
+#include "Reading/Pictures/PictureWhich.h"
+#include "Reading/Pictures/PictureWords.h"
 #include "Records/ContentType.h"
 #include "Understanding/Amounts.h"
 #include "Understanding/CategoryJudgement.h"
@@ -170,22 +173,20 @@ std::optional<QString> baseTitle(const std::optional<QString> &subject, const st
 
 // The theme of a picture whose rules' title was found: from the kind its text shows, when the title tells which one.
 std::optional<Theme> pictureThemeOf(const FileContent &content, const std::optional<QString> &base, bool screenshot,
-                                    bool screenLike, const NamingNeeds &needs)
+                                    bool screenLike)
 {
-    if (!needs.pictureKind)
-        return std::nullopt;
-    const std::optional<QString> kind = needs.pictureKind(content, screenshot, screenLike);
+    const std::optional<QString> kind = PictureTitle::kind(content, screenshot, screenLike);
     if (!kind)
         return std::nullopt;
-    std::optional<QString> telling = needs.pictureWhich ? needs.pictureWhich(*kind, content) : std::nullopt;
+    std::optional<QString> telling = PictureTitle::which(*kind, content);
     if (!telling) {
-        if (needs.ownLineKinds.contains(*kind) || !base)
+        if (PictureTitle::ownLineKinds().contains(*kind) || !base)
             return std::nullopt;
         telling = base;
     }
-    if (!needs.pictureTells || !needs.pictureTells(*telling, *kind) || !needs.pictureTheme)
+    if (!PictureTitle::tells(*telling, *kind))
         return std::nullopt;
-    return needs.pictureTheme(*kind);
+    return PictureTitle::theme(*kind);
 }
 
 std::optional<QString> nonEmpty(const std::optional<QString> &text)
@@ -310,7 +311,7 @@ struct Sight
 {
     const FileFacts &facts;
     const FileContent &content;
-    const NamingNeeds &needs;
+    const std::function<void(const QString &)> &note;
     bool screenLike = false;
     std::optional<QString> subject;
     std::optional<QString> base;
@@ -318,10 +319,8 @@ struct Sight
 
 Titled screenshotTitle(const Sight &sight)
 {
-    const NamingNeeds &needs = sight.needs;
-    if (const auto ruled =
-            needs.pictureTitle ? needs.pictureTitle(sight.base, sight.content, true, false) : std::nullopt)
-        return {ruled, true, pictureThemeOf(sight.content, sight.base, true, false, needs)};
+    if (const auto ruled = PictureTitle::forRules(sight.base, sight.content, true, false, sight.note))
+        return {ruled, true, pictureThemeOf(sight.content, sight.base, true, false)};
     if (sight.base)
         return unsettled(*sight.base + u" screenshot"_s);
     if (sight.subject)
@@ -331,11 +330,9 @@ Titled screenshotTitle(const Sight &sight)
 
 Titled photoTitle(const Sight &sight, FileCategory category, bool plainPicture)
 {
-    const NamingNeeds &needs = sight.needs;
     const bool marked = sight.facts.isScreenshot;
-    if (const auto ruled =
-            needs.pictureTitle ? needs.pictureTitle(sight.base, sight.content, marked, sight.screenLike) : std::nullopt)
-        return {ruled, plainPicture, pictureThemeOf(sight.content, sight.base, marked, sight.screenLike, needs)};
+    if (const auto ruled = PictureTitle::forRules(sight.base, sight.content, marked, sight.screenLike, sight.note))
+        return {ruled, plainPicture, pictureThemeOf(sight.content, sight.base, marked, sight.screenLike)};
     if (sight.base)
         return unsettled(sight.base);
     if (sight.subject)
@@ -347,8 +344,7 @@ std::optional<QString> videoTitle(const Sight &sight)
 {
     const FileContent &content = sight.content;
     const std::optional<QString> site = SiteNames::site(sight.facts.origins);
-    const std::optional<QString> labelled =
-        sight.needs.pictureSubject ? sight.needs.pictureSubject(content.imageLabels) : std::nullopt;
+    const std::optional<QString> labelled = PictureWords::subject(content.imageLabels);
     if (const auto topic = TextClues::topic(content.said()))
         return topic;
     if (sight.base)
@@ -374,14 +370,15 @@ QStringList titleLines(const FileContent &content, bool plainPicture)
     return kept;
 }
 
-Titled titleFor(const FileFacts &facts, const FileContent &content, const NamingNeeds &needs, FileCategory category)
+Titled titleFor(const FileFacts &facts, const FileContent &content, FileCategory category,
+                const std::function<void(const QString &)> &note)
 {
     const bool plainPicture = isPlainPicture(facts, content);
     const QStringList kept = titleLines(content, plainPicture);
-    Sight sight{facts, content, needs, false, std::nullopt, std::nullopt};
+    Sight sight{facts, content, note, false, std::nullopt, std::nullopt};
     sight.screenLike = facts.isScreenshot || category == FileCategory::screenshot ||
                        pictureExtensions().contains(facts.url.pathExtension().toLower());
-    sight.subject = needs.pictureSubject ? needs.pictureSubject(content.imageLabels) : std::nullopt;
+    sight.subject = PictureWords::subject(content.imageLabels);
     if (sight.subject && sight.screenLike && screenSubjects().contains(sight.subject->toLower()))
         sight.subject.reset();
     const std::optional<QString> subjectText = subjectLine(content.text);
@@ -405,11 +402,11 @@ Titled titleFor(const FileFacts &facts, const FileContent &content, const Naming
 
 } // namespace
 
-std::optional<FileDescription> describe(const FileFacts &facts, const FileContent &content, const NamingNeeds &needs,
-                                        const QDateTime &now)
+std::optional<FileDescription> describe(const FileFacts &facts, const FileContent &content, const QDateTime &now,
+                                        const std::function<void(const QString &)> &note)
 {
     const FileCategory category = Classifier::judge(facts, content).category;
-    const Titled titled = titleFor(facts, content, needs, category);
+    const Titled titled = titleFor(facts, content, category, note);
     if (!titled.title)
         return std::nullopt;
     const QString shortened = shorten(*titled.title);

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "Naming/FileDescription.h"
-#include "Naming/NamingNeeds.h"
 #include "Records/FileCategory.h"
 #include "Records/FileContent.h"
 #include "Records/FileFacts.h"
@@ -12,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Pure functions over constant word tables, made once on first use (safe under concurrent first use) and never
@@ -38,10 +38,10 @@ struct KindWord
 [[nodiscard]] const QSet<QString> &joiningWords();
 
 // The rules' description of a file, or nothing when no title can be made. `now` is the reference time of dates read
-// from the text. `needs` are the neighbouring services (NamingNeeds.h).
+// from the text; `note`, when given, takes a trace line for each picture title made.
 [[nodiscard]] std::optional<FileDescription> describe(const FileFacts &facts, const FileContent &content,
-                                                      const NamingNeeds &needs,
-                                                      const QDateTime &now = QDateTime::currentDateTime());
+                                                      const QDateTime &now = QDateTime::currentDateTime(),
+                                                      const std::function<void(const QString &)> &note = {});
 
 // The title of a form from the first ten lines of a text ("Formular Elterngeld"), or nothing.
 [[nodiscard]] std::optional<QString> formTitle(const QString &text);

@@ -164,7 +164,6 @@ TEST(BasicNamer, KindWordIsAddedUnlessTheTitleSaysTheKind)
 TEST(BasicNamer, DescribeTakesTitlesFromTheFilesOwnLines)
 {
     const Sample sample;
-    const NamingNeeds none;
     const struct
     {
         const char *why;
@@ -223,7 +222,7 @@ TEST(BasicNamer, DescribeTakesTitlesFromTheFilesOwnLines)
          std::nullopt},
     };
     for (const auto &each : cases) {
-        const auto described = BasicNamer::describe(each.facts, each.content, none, now);
+        const auto described = BasicNamer::describe(each.facts, each.content, now);
         EXPECT_EQ(described ? std::optional(described->title) : std::nullopt, each.title) << each.why;
     }
 }
@@ -231,12 +230,11 @@ TEST(BasicNamer, DescribeTakesTitlesFromTheFilesOwnLines)
 TEST(BasicNamer, DescribeFillsDateAmountAndSummaryByKind)
 {
     const Sample sample;
-    const NamingNeeds none;
     const auto receipt = BasicNamer::describe(
         sample.facts(u"receipt.pdf"_s, ContentType::pdf()),
         withText(u"Acme\nThank you for shopping\n12/03/2024 18:22\nMilk 2.00\nBread 1.50\nTOTAL $3.50\n"
                  u"Paid by card\n"_s),
-        none, now);
+        now);
     ASSERT_TRUE(receipt);
     EXPECT_EQ(receipt->category, FileCategory::receipt);
     EXPECT_EQ(receipt->title, u"Acme receipt"_s);
@@ -248,7 +246,7 @@ TEST(BasicNamer, DescribeFillsDateAmountAndSummaryByKind)
 
     FileContent documented = withText(u"Subject: Request for refund\nDear Sir,\nPlease return my deposit.\n"_s);
     documented.documentTitle = u"Tenancy deposit refund"_s;
-    const auto letter = BasicNamer::describe(sample.facts(u"letter.pdf"_s, ContentType::pdf()), documented, none, now);
+    const auto letter = BasicNamer::describe(sample.facts(u"letter.pdf"_s, ContentType::pdf()), documented, now);
     ASSERT_TRUE(letter);
     EXPECT_EQ(letter->title, u"Tenancy deposit refund"_s);
     EXPECT_FALSE(letter->amount.has_value());
@@ -256,7 +254,7 @@ TEST(BasicNamer, DescribeFillsDateAmountAndSummaryByKind)
     FileContent talk;
     talk.spoken = {{0, u"Hi guys."_s}, {2, u"Today we are fixing a leaking kitchen tap with basic tools."_s}};
     const auto audio =
-        BasicNamer::describe(sample.facts(u"Recording 12.m4a"_s, ContentType::forExtension(u"m4a"_s)), talk, none, now);
+        BasicNamer::describe(sample.facts(u"Recording 12.m4a"_s, ContentType::forExtension(u"m4a"_s)), talk, now);
     ASSERT_TRUE(audio);
     EXPECT_EQ(audio->category, FileCategory::audio);
     EXPECT_FALSE(audio->date.has_value());
@@ -265,47 +263,31 @@ TEST(BasicNamer, DescribeFillsDateAmountAndSummaryByKind)
 TEST(BasicNamer, PictureTitlesOfTheRulesSettlePlainPicturesOnly)
 {
     const Sample sample;
-    NamingNeeds needs;
-    needs.pictureTitle = [](const std::optional<QString> &, const FileContent &, bool, bool) {
-        return std::optional<QString>(u"Lemon cake recipe"_s);
-    };
-    needs.pictureKind = [](const FileContent &, bool, bool) { return std::optional<QString>(u"recipe"_s); };
-    needs.pictureWhich = [](const QString &, const FileContent &) { return std::optional<QString>(u"lemon cake"_s); };
-    needs.pictureTells = [](const QString &text, const QString &kind) { return text != kind; };
-    needs.pictureTheme = [](const QString &) { return std::optional<Theme>(Theme::food); };
-
-    FileContent card = withText(u"Lemon cake\n200 g flour\n3 eggs\nBake 40 minutes\n"_s);
+    FileContent card = withText(u"Lemon Cake\nServes 4\nIngredients\n2 cups flour\n1 tbsp sugar\n"_s);
     card.imageLabels = {u"food"_s, u"cake"_s};
-    const auto plain = BasicNamer::describe(sample.facts(u"IMG_4410.jpg"_s, ContentType::jpeg()), card, needs, now);
+    const auto plain = BasicNamer::describe(sample.facts(u"IMG_4410.jpg"_s, ContentType::jpeg()), card, now);
     ASSERT_TRUE(plain);
-    EXPECT_EQ(plain->title, u"Lemon cake recipe"_s);
+    EXPECT_EQ(plain->title, u"Lemon Cake recipe"_s);
     EXPECT_TRUE(plain->settled);
     EXPECT_EQ(plain->theme, std::optional<Theme>(Theme::food));
     EXPECT_FALSE(plain->date.has_value());
 
     FileContent scanned = card;
     scanned.scanned = true;
-    const auto fromScan =
-        BasicNamer::describe(sample.facts(u"IMG_4411.jpg"_s, ContentType::jpeg()), scanned, needs, now);
+    const auto fromScan = BasicNamer::describe(sample.facts(u"IMG_4411.jpg"_s, ContentType::jpeg()), scanned, now);
     ASSERT_TRUE(fromScan);
     EXPECT_EQ(fromScan->category, FileCategory::photo);
-    EXPECT_EQ(fromScan->title, u"Lemon cake recipe"_s);
+    EXPECT_EQ(fromScan->title, u"Lemon Cake recipe"_s);
     EXPECT_FALSE(fromScan->settled);
 
-    NamingNeeds subjectOnly;
-    subjectOnly.pictureSubject = [](const QStringList &labels) {
-        return labels.isEmpty() ? std::nullopt : std::optional<QString>(labels.last());
-    };
     FileContent dog;
     dog.imageLabels = {u"animal"_s, u"dog"_s};
-    const auto labelled =
-        BasicNamer::describe(sample.facts(u"IMG_5000.jpg"_s, ContentType::jpeg()), dog, subjectOnly, now);
+    const auto labelled = BasicNamer::describe(sample.facts(u"IMG_5000.jpg"_s, ContentType::jpeg()), dog, now);
     ASSERT_TRUE(labelled);
     EXPECT_EQ(labelled->title, u"Photo of dog"_s);
     EXPECT_FALSE(labelled->settled);
 
     FileContent screen;
     screen.imageLabels = {u"screenshot"_s};
-    EXPECT_FALSE(BasicNamer::describe(sample.facts(u"Screenshot 1.png"_s, ContentType::png(), {}, true), screen,
-                                      subjectOnly, now));
+    EXPECT_FALSE(BasicNamer::describe(sample.facts(u"Screenshot 1.png"_s, ContentType::png(), {}, true), screen, now));
 }
