@@ -143,8 +143,7 @@ void addEdges(const cv::Mat &grey, std::span<float> out)
             float angle = std::atan2(gy, gx);
             if (angle < 0)
                 angle += std::numbers::pi_v<float>;
-            const float position =
-                std::fmod(angle / std::numbers::pi_v<float> * edgeDirections, float(edgeDirections));
+            const float position = std::fmod(angle / std::numbers::pi_v<float> * edgeDirections, float(edgeDirections));
             const int low = int(position) % edgeDirections;
             const int high = (low + 1) % edgeDirections;
             const float part = position - std::floor(position);
@@ -208,8 +207,8 @@ std::optional<float> FeaturePrint::distance(const FeaturePrint &other) const
     const float layout = partDistance(a.subspan(0, layoutLength), b.subspan(0, layoutLength), false);
     const float colours =
         partDistance(a.subspan(layoutLength, colourLength), b.subspan(layoutLength, colourLength), true);
-    const float edges = partDistance(a.subspan(layoutLength + colourLength), b.subspan(layoutLength + colourLength),
-                                     true);
+    const float edges =
+        partDistance(a.subspan(layoutLength + colourLength), b.subspan(layoutLength + colourLength), true);
     const float distance = spread * (layoutWeight * layout + colourWeight * colours + edgeWeight * edges);
     if (!std::isfinite(distance))
         return std::nullopt;
