@@ -30,12 +30,15 @@ static_assert(FeaturePrint::length == layoutLength + colourLength + edgeLength);
 
 // a and b of natural colours lie within this much of grey (128 in 8-bit Lab); brighter colours fill the end bins.
 constexpr float colourReach = 40;
+constexpr double middleGrey = 118;
 
 // How much each part weighs in the distance, and the factor that sets the sum on the scale of the sets' limits.
 constexpr float layoutWeight = 0.5F;
 constexpr float colourWeight = 0.25F;
 constexpr float edgeWeight = 0.25F;
 constexpr float spread = 1.2F;
+
+constexpr float roundingSlack = 1e-5F;
 
 constexpr char marker = 'Q';
 constexpr char printVersion = 1;
@@ -110,10 +113,14 @@ void addSoftly(std::span<float> histogram, const std::array<float, Axes> &positi
     }
 }
 
-void addColours(const cv::Mat &rgb, std::span<float> out)
+// The colours at a mean brightness of the middle grey, so that another exposure of a shot keeps its colours.
+void addColours(const cv::Mat &rgb, const cv::Mat &grey, std::span<float> out)
 {
+    const double brightness = cv::mean(grey)[0];
+    cv::Mat levelled;
+    rgb.convertTo(levelled, CV_8UC3, brightness > 1 ? middleGrey / brightness : 1.0);
     cv::Mat lab;
-    cv::cvtColor(rgb, lab, cv::COLOR_RGB2Lab);
+    cv::cvtColor(levelled, lab, cv::COLOR_RGB2Lab);
     for (int y = 0; y < lab.rows; ++y) {
         for (int x = 0; x < lab.cols; ++x) {
             const cv::Vec3b pixel = lab.at<cv::Vec3b>(y, x);
@@ -176,7 +183,9 @@ float partDistance(std::span<const float> a, std::span<const float> b, bool root
     if (emptyA || emptyB)
         return emptyA == emptyB ? 0.0F : 1.0F;
     const float alike = std::clamp(dot(a, b), -1.0F, 1.0F);
-    return rootHistogram ? std::sqrt(1.0F - std::max(alike, 0.0F)) : (1.0F - alike) / 2;
+    // Stored values are rounded to floats: a part is never quite alike to itself, and the root would show it.
+    const float unlike = 1.0F - alike < roundingSlack ? 0.0F : 1.0F - alike;
+    return rootHistogram ? std::sqrt(std::min(unlike, 1.0F)) : unlike / 2;
 }
 
 } // namespace
@@ -193,7 +202,7 @@ std::optional<FeaturePrint> FeaturePrint::of(const QImage &picture)
     std::vector<float> values(size_t(length), 0.0F);
     const std::span<float> all(values);
     addLayout(grey, all.subspan(0, layoutLength));
-    addColours(rgb, all.subspan(layoutLength, colourLength));
+    addColours(rgb, grey, all.subspan(layoutLength, colourLength));
     addEdges(grey, all.subspan(layoutLength + colourLength, edgeLength));
     return FeaturePrint(std::move(values));
 }

@@ -7,7 +7,6 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -29,7 +28,7 @@ constexpr double subjectFace = 0.01;
 // A utility picture: most of it flat, and a few colours cover nearly all of it.
 constexpr double flatGradient = 2;
 constexpr double flatShare = 0.6;
-constexpr double fewColoursShare = 0.8;
+constexpr double fewColoursShare = 0.6;
 constexpr int fewColours = 4;
 
 float clamp01(double value)
@@ -99,9 +98,10 @@ bool isUtility(const cv::Mat &rgb, const cv::Mat &grey)
     const double flat = double(cv::countNonZero(strength < flatGradient)) / double(grey.total());
     if (flat < flatShare)
         return false;
-    std::array<int, 64> counts{};
+    // Colours told apart finely: a photo's smoothest sky still spreads over many of them, a screen's panels don't.
+    std::vector<int> counts(size_t(1) << 15, 0);
     for (auto pixel = rgb.begin<cv::Vec3b>(); pixel != rgb.end<cv::Vec3b>(); ++pixel)
-        ++counts[size_t(((*pixel)[0] >> 6) * 16 + ((*pixel)[1] >> 6) * 4 + ((*pixel)[2] >> 6))];
+        ++counts[size_t(((*pixel)[0] >> 3) << 10 | ((*pixel)[1] >> 3) << 5 | ((*pixel)[2] >> 3))];
     std::partial_sort(counts.begin(), counts.begin() + fewColours, counts.end(), std::greater<>());
     int covered = 0;
     for (int index = 0; index < fewColours; ++index)
