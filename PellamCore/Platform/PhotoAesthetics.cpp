@@ -24,6 +24,7 @@ constexpr double crispEdges = 200;
 constexpr double fullNoise = 12;
 // A face smaller than this share of the picture is in the crowd, not the subject.
 constexpr double subjectFace = 0.01;
+constexpr int faceSearchSide = 256;
 
 // A utility picture: most of it flat, and a few colours cover nearly all of it.
 constexpr double flatGradient = 2;
@@ -80,7 +81,9 @@ double exposureOf(const cv::Mat &grey)
 
 bool hasSubjectFace(const QImage &picture)
 {
-    const std::optional<QList<QRectF>> faces = FaceCascade::find(picture);
+    // A face large enough to be the subject is found on a small copy too, in a fraction of the time.
+    const std::optional<QList<QRectF>> faces = FaceCascade::find(
+        picture.scaled(faceSearchSide, faceSearchSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     if (!faces)
         return false;
     return std::any_of(faces->begin(), faces->end(),
