@@ -1,6 +1,7 @@
 // Aesthetics of generated photos: the shot a person would keep scores higher, and drawings of screens are utility
 // pictures.
 #include "Platform/PhotoAesthetics.h"
+#include "Support/DrawnFace.h"
 #include "Support/PhotoSeries.h"
 
 #include <QPainter>
@@ -60,6 +61,29 @@ TEST(PhotoAesthetics, TheShotAPersonKeepsScoresHigher)
             EXPECT_LT(bad.overall, good.overall) << change.name << " scene " << seed;
             EXPECT_FALSE(bad.utility) << change.name << " scene " << seed;
         }
+    }
+}
+
+TEST(PhotoAesthetics, AFaceAsTheSubjectScoresHigher)
+{
+    for (quint32 seed = 1; seed <= 4; ++seed) {
+        QImage portrait = test::framed(test::scene(seed), 0.8, 0.5, 0.5);
+        QImage blank = portrait;
+        const QRectF box(180, 80, 120, 150);
+        {
+            QPainter painter(&portrait);
+            painter.setRenderHint(QPainter::Antialiasing);
+            test::drawFace(painter, box);
+        }
+        {
+            // The same oval without eyes or mouth is no face.
+            QPainter painter(&blank);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(225, 190, 165));
+            painter.drawEllipse(box);
+        }
+        EXPECT_GT(measure(portrait).overall, measure(blank).overall) << "scene " << seed;
     }
 }
 
