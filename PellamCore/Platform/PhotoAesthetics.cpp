@@ -56,16 +56,23 @@ double noiseOf(const cv::Mat &grey, const cv::Mat &smooth)
     return cv::mean(difference)[0] * 1.25;
 }
 
+// The strength of the gradient at every pixel (Sobel, 8-bit units).
+cv::Mat gradientOf(const cv::Mat &grey)
+{
+    cv::Mat dx;
+    cv::Mat dy;
+    cv::Sobel(grey, dx, CV_32F, 1, 0);
+    cv::Sobel(grey, dy, CV_32F, 0, 1);
+    cv::Mat strength;
+    cv::magnitude(dx, dy, strength);
+    return strength;
+}
+
 // How steep the picture's edges are once noise is filtered out: the mean gradient weighted by itself, which is the
 // height of an edge divided by its width, so a blurred edge counts less however strong it is.
 double edgeSteepness(const cv::Mat &smooth)
 {
-    cv::Mat dx;
-    cv::Mat dy;
-    cv::Sobel(smooth, dx, CV_32F, 1, 0);
-    cv::Sobel(smooth, dy, CV_32F, 0, 1);
-    cv::Mat strength;
-    cv::magnitude(dx, dy, strength);
+    const cv::Mat strength = gradientOf(smooth);
     const double sum = cv::sum(strength)[0];
     return sum > 0 ? strength.dot(strength) / sum : 0;
 }
@@ -92,13 +99,7 @@ bool hasSubjectFace(const QImage &picture)
 
 bool isUtility(const cv::Mat &rgb, const cv::Mat &grey)
 {
-    cv::Mat dx;
-    cv::Mat dy;
-    cv::Sobel(grey, dx, CV_32F, 1, 0);
-    cv::Sobel(grey, dy, CV_32F, 0, 1);
-    cv::Mat strength;
-    cv::magnitude(dx, dy, strength);
-    const double flat = double(cv::countNonZero(strength < flatGradient)) / double(grey.total());
+    const double flat = double(cv::countNonZero(gradientOf(grey) < flatGradient)) / double(grey.total());
     if (flat < flatShare)
         return false;
     // Colours told apart finely: a photo's smoothest sky still spreads over many of them, a screen's panels don't.
