@@ -5,7 +5,11 @@
 #include "Records/FileContent.h"
 #include "Records/FileFacts.h"
 
+#include "Foundation/FileUrl.h"
+
 #include <QCoroTask>
+#include <QImage>
+#include <QList>
 
 #include <stdexcept>
 
@@ -24,5 +28,9 @@ public:
 QCoro::Task<FileContent> read(FileFacts facts);
 // The record of a video the media framework can't open: `unopenable` set. Never fails.
 QCoro::Task<FileContent> unopenable(FileFacts facts);
+
+// The pictures of the video at `url` shown at `times` (seconds), each at most `longestSide` on its longest side and
+// upright, in the order of the times; a time that can't be decoded is left out. Never fails.
+QCoro::Task<QList<QImage>> frames(FileUrl of, QList<double> at, int longestSide);
 
 } // namespace pellam::VideoReader

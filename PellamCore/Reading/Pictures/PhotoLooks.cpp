@@ -1,0 +1,290 @@
+// The photo-looks cache: file identities, lookups and keeps under one lock, and the stored property list.
+#include "Reading/Pictures/PhotoLooks.h"
+
+#include "Async/Async.h"
+#include "Foundation/JsonCoding.h"
+#include "Foundation/Logging.h"
+#include "Platform/FileIdentity.h"
+#include "Platform/FileWriting.h"
+#include "Platform/PropertyList.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
+
+#include <algorithm>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace pellam {
+namespace {
+
+using Entries = QHash<QString, PhotoLooks::Entry>;
+
+// Foundation's distant past (0001-01-01), as the stored form of a time the file system didn't give.
+constexpr double distantPastSeconds = -63'114'076'800.0;
+// Stored dates keep milliseconds only: a time within one of the kept time is the same time.
+constexpr std::chrono::nanoseconds sameTimeWithin = std::chrono::milliseconds(1);
+
+// A file's identity, links followed (a look of the target is checked against the target), and the key its entry is
+// kept under: "device:inode" in signed decimal, as the content cache keys its readings.
+std::optional<FileIdentity> identityOf(const FileUrl &url)
+{
+    return FileIdentity::of(url, Links::follow);
+}
+
+QString keyOf(const FileIdentity &identity)
+{
+    return QString::number(qint64(identity.device)) + u':' + QString::number(qint64(identity.inode));
+}
+
+bool sameTime(FileTime kept, FileTime now)
+{
+    if (kept == unknownFileTime || now == unknownFileTime)
+        return kept == now;
+    const auto difference = kept > now ? kept - now : now - kept;
+    return difference < sameTimeWithin;
+}
+
+QDateTime storedDate(FileTime time)
+{
+    const QDateTime date = toDateTime(time);
+    return time == unknownFileTime || !date.isValid() ? json::dateFromReference(distantPastSeconds) : date;
+}
+
+QVariantMap entryTree(const PhotoLooks::Entry &entry)
+{
+    QVariantMap tree{{u"size"_s, entry.size},          {u"modified"_s, storedDate(entry.modified)},
+                     {u"print"_s, entry.print.data()}, {u"score"_s, entry.score},
+                     {u"utility"_s, entry.utility},    {u"bytes"_s, entry.bytes}};
+    if (entry.taken)
+        tree.insert(u"taken"_s, *entry.taken);
+    return tree;
+}
+
+// The value under `key` when it has the property-list type `type`.
+std::optional<QVariant> typed(const QVariantMap &map, const QString &key, QMetaType::Type type)
+{
+    const auto found = map.constFind(key);
+    if (found == map.cend() || found->typeId() != type)
+        return std::nullopt;
+    return *found;
+}
+
+std::optional<PhotoLooks::Entry> decodeEntry(const QVariant &tree)
+{
+    if (tree.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap map = tree.toMap();
+    const auto size = typed(map, u"size"_s, QMetaType::LongLong);
+    const auto modified = typed(map, u"modified"_s, QMetaType::QDateTime);
+    const auto print = typed(map, u"print"_s, QMetaType::QByteArray);
+    const auto score = typed(map, u"score"_s, QMetaType::Double);
+    const auto utility = typed(map, u"utility"_s, QMetaType::Bool);
+    const auto bytes = typed(map, u"bytes"_s, QMetaType::LongLong);
+    if (!size || !modified || !print || !score || !utility || !bytes)
+        return std::nullopt;
+    auto feature = FeaturePrint::fromData(print->toByteArray());
+    if (!feature)
+        return std::nullopt;
+    PhotoLooks::Entry entry{size->toLongLong(),  toFileTime(modified->toDateTime()), std::nullopt,
+                            std::move(*feature), float(score->toDouble()),           utility->toBool(),
+                            bytes->toLongLong()};
+    if (map.contains(u"taken"_s)) {
+        const auto taken = typed(map, u"taken"_s, QMetaType::QDateTime);
+        if (!taken)
+            return std::nullopt;
+        entry.taken = taken->toDateTime();
+    }
+    return entry;
+}
+
+// The entries of a stored cache of this version measured under `system`; nothing when either differs (replaced at
+// the next save) or anything fails to decode (logged: the cache then starts empty).
+std::optional<Entries> decodeSaved(const QVariant &tree, const QString &system, const FileUrl &file)
+{
+    const QVariantMap map = tree.toMap();
+    const auto version = typed(map, u"version"_s, QMetaType::LongLong);
+    const auto savedSystem = typed(map, u"system"_s, QMetaType::QString);
+    const auto trees = typed(map, u"entries"_s, QMetaType::QVariantMap);
+    if (!version || !savedSystem || !trees) {
+        qCWarning(logReading) << "Photo looks" << file.path() << "ignored: not a cache's dictionary";
+        return std::nullopt;
+    }
+    Entries entries;
+    const QVariantMap entryTrees = trees->toMap();
+    for (auto item = entryTrees.cbegin(); item != entryTrees.cend(); ++item) {
+        auto entry = decodeEntry(item.value());
+        if (!entry) {
+            qCWarning(logReading) << "Photo looks" << file.path() << "ignored: entry" << item.key() << "damaged";
+            return std::nullopt;
+        }
+        entries.insert(item.key(), std::move(*entry));
+    }
+    if (version->toLongLong() != PhotoLooks::version || savedSystem->toString() != system)
+        return std::nullopt;
+    return entries;
+}
+
+} // namespace
+
+PhotoLooks::PhotoLooks() : PhotoLooks(Tuning{}) {}
+
+PhotoLooks::PhotoLooks(Tuning tuning) : m_tuning(std::move(tuning)), m_saving(this)
+{
+    m_saving.setSingleShot(true);
+    m_saving.setInterval(m_tuning.saveDelay);
+    // Nobody awaits the delayed save: its outcome is the saved() signal, or a logged failure.
+    connect(&m_saving, &QTimer::timeout, this, [this] { save(); });
+    // Delayed saves need an event loop: the application's thread has one for as long as the cache is in use.
+    if (const auto *application = QCoreApplication::instance(); application && application->thread() != thread())
+        moveToThread(application->thread());
+}
+
+PhotoLooks::~PhotoLooks() = default;
+
+PhotoLooks &PhotoLooks::shared()
+{
+    static PhotoLooks looks;
+    return looks;
+}
+
+void PhotoLooks::use(const std::optional<FileUrl> &store)
+{
+    const std::lock_guard lock(m_lock);
+    m_store = store;
+    m_loaded = false;
+    m_entries.clear();
+    m_made = 0;
+    m_reused = 0;
+}
+
+QCoro::Task<std::optional<PhotoLook>> PhotoLooks::look(FileUrl url)
+{
+    co_return co_await onPool([this, url] { return lookNow(url); });
+}
+
+QCoro::Task<> PhotoLooks::keep(PhotoLook look)
+{
+    if (co_await onPool([this, look] { return keepNow(look); }))
+        scheduleSave();
+}
+
+qsizetype PhotoLooks::count() const
+{
+    const std::lock_guard lock(m_lock);
+    return m_entries.size();
+}
+
+int PhotoLooks::made() const
+{
+    const std::lock_guard lock(m_lock);
+    return m_made;
+}
+
+int PhotoLooks::reused() const
+{
+    const std::lock_guard lock(m_lock);
+    return m_reused;
+}
+
+QCoro::Task<> PhotoLooks::save()
+{
+    const QPointer<PhotoLooks> self(this);
+    if (co_await onPool([this] { return write(); }) && self)
+        emit self->saved();
+}
+
+std::optional<PhotoLook> PhotoLooks::lookNow(const FileUrl &url)
+{
+    const auto identity = identityOf(url);
+    const std::lock_guard lock(m_lock);
+    loadIfNeeded();
+    if (!identity)
+        return std::nullopt;
+    const auto found = m_entries.constFind(keyOf(*identity));
+    if (found == m_entries.cend() || found->size != identity->size || !sameTime(found->modified, identity->modified))
+        return std::nullopt;
+    ++m_reused;
+    return PhotoLook{url, found->taken, found->print, found->score, found->utility, found->bytes};
+}
+
+// True when the look was stored and a save is due.
+bool PhotoLooks::keepNow(const PhotoLook &look)
+{
+    const auto identity = look.print ? identityOf(look.url) : std::nullopt;
+    const std::lock_guard lock(m_lock);
+    loadIfNeeded();
+    ++m_made;
+    if (!look.print || !identity)
+        return false;
+    m_entries.insert(keyOf(*identity), Entry{identity->size, identity->modified, look.taken, *look.print, look.score,
+                                             look.utility, look.bytes});
+    prune();
+    return m_store.has_value();
+}
+
+// With m_lock held. A failed load is not tried again before the next use().
+void PhotoLooks::loadIfNeeded()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    if (!m_store)
+        return;
+    const auto tree = plist::read(*m_store);
+    if (!tree)
+        return;
+    if (auto entries = decodeSaved(*tree, m_tuning.system, *m_store))
+        m_entries = std::move(*entries);
+}
+
+// With m_lock held. Keeps the entries of the files with the newest modification times; among equal times the
+// choice carries no meaning. The entry just stored may go too.
+void PhotoLooks::prune()
+{
+    const qsizetype excess = m_entries.size() - m_tuning.capacity;
+    if (excess <= 0)
+        return;
+    std::vector<std::pair<FileTime, QString>> ages;
+    ages.reserve(size_t(m_entries.size()));
+    for (auto entry = m_entries.cbegin(); entry != m_entries.cend(); ++entry)
+        ages.emplace_back(entry->modified, entry.key());
+    const auto cut = ages.begin() + excess;
+    std::nth_element(ages.begin(), cut - 1, ages.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto age = ages.begin(); age != cut; ++age)
+        m_entries.remove(age->second);
+}
+
+// Every keep restarts the wait, so a run of keeps gives one write.
+void PhotoLooks::scheduleSave()
+{
+    QMetaObject::invokeMethod(this, [this] { m_saving.start(); });
+}
+
+// On the thread pool. The snapshot is taken under the write lock, so writes land in the order of their snapshots.
+bool PhotoLooks::write()
+{
+    const std::lock_guard writing(m_writeLock);
+    FileUrl store;
+    QVariantMap trees;
+    {
+        const std::lock_guard lock(m_lock);
+        if (!m_store || !m_loaded)
+            return false;
+        store = *m_store;
+        for (auto entry = m_entries.cbegin(); entry != m_entries.cend(); ++entry)
+            trees.insert(entry.key(), entryTree(entry.value()));
+    }
+    try {
+        FileWriting::makeFolder(store.parent());
+    } catch (const std::system_error &error) {
+        qCWarning(logReading) << "Photo looks: could not make their folder:" << error.what();
+        return false;
+    }
+    return plist::write(
+        store, QVariantMap{{u"version"_s, qint64(version)}, {u"system"_s, m_tuning.system}, {u"entries"_s, trees}});
+}
+
+} // namespace pellam
