@@ -98,11 +98,12 @@ bool Pellamer::settledWithoutModel(const FileFacts &facts, const FileContent &co
     return Letterhead::sender(content) && Letterhead::kindHeading(content);
 }
 
-bool Pellamer::settledPicture(const FileFacts &facts, const FileContent &content, const NamingNeeds &needs)
+bool Pellamer::settledPicture(const FileFacts &facts, const FileContent &content, const Context &context)
 {
     if (!conforms(facts, ContentType::image()) || content.paper == true || content.scanned)
         return false;
-    const std::optional<FileDescription> description = BasicNamer::describe(facts, content, needs);
+    const std::optional<FileDescription> description =
+        BasicNamer::describe(facts, content, QDateTime::currentDateTime(), context.noter());
     return description && description->settled;
 }
 
@@ -110,8 +111,7 @@ bool Pellamer::settledPicture(const FileFacts &facts, const FileContent &content
 // not use (missed words, untranscribed speech) asks for the model even when it is off, since a later reading
 // may use them; then what the rules settle alone; then whether the model can help at all; then whether a name is
 // wanted; and last, per kind, whether the rules are unsure.
-bool Pellamer::wantsCloserLook(const FileFacts &facts, const FileContent &content, const NamingNeeds &needs,
-                               const Context &context) const
+bool Pellamer::wantsCloserLook(const FileFacts &facts, const FileContent &content, const Context &context) const
 {
     if (content.wordsMissed || unheardSpeech(facts, content))
         return true;
@@ -125,7 +125,7 @@ bool Pellamer::wantsCloserLook(const FileFacts &facts, const FileContent &conten
     if (!modelReady(context) || (content.isEmpty() && !canLook(facts, context)) || settledWithoutModel(facts, content))
         return false;
     if (wantsName(facts)) {
-        if (settledPicture(facts, content, needs) && qgetenv("QUILLORY_ASK_SETTLED") != "1") {
+        if (settledPicture(facts, content, context) && qgetenv("QUILLORY_ASK_SETTLED") != "1") {
             context.note(u"settled by its own writing: no model"_s);
             return false;
         }

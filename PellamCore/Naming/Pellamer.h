@@ -6,7 +6,6 @@
 #include "Naming/Judgement.h"
 #include "Naming/KindWeights.h"
 #include "Naming/Lessons.h"
-#include "Naming/NamingNeeds.h"
 #include "Platform/LocalCalendar.h"
 #include "Records/FileCategory.h"
 #include "Records/FileContent.h"
@@ -69,7 +68,7 @@ public:
 
     // Whether asking the language model about this reading is worth it: missed words or untranscribed speech always
     // are; known documents, e-books, archives, locked papers and what the rules settle never are.
-    [[nodiscard]] bool wantsCloserLook(const FileFacts &facts, const FileContent &content, const NamingNeeds &needs,
+    [[nodiscard]] bool wantsCloserLook(const FileFacts &facts, const FileContent &content,
                                        const Context &context) const;
     // The model can be asked now: with a replay, whether it recorded an answer; else the setting and the model's
     // availability.
@@ -88,7 +87,7 @@ public:
                                                   const PaperKinds::Models &paperKinds = PaperKinds::Models::shared());
     // A picture (not a paper, not a scan) whose rules' description settles its name by its own writing.
     [[nodiscard]] static bool settledPicture(const FileFacts &facts, const FileContent &content,
-                                             const NamingNeeds &needs);
+                                             const Context &context);
 
     // Printed dates, sums and text evidence: pure tests that hold the model's answer to what the file prints.
 
@@ -139,10 +138,10 @@ public:
     // Reasons and doubts: the fixed English sentences shown with a proposal.
 
     // What was heard, seen, read, where the file came from, what recorded it and what the user taught (`taught`, the
-    // lesson's word), in that order, each only when there is something to say. `needs` gives the picture's subject.
+    // lesson's word), in that order, each only when there is something to say.
     [[nodiscard]] QList<Reason> reasons(const FileFacts &facts, const FileContent &content,
-                                        const std::optional<Judgement> &judged, const std::optional<QString> &taught,
-                                        const NamingNeeds &needs) const;
+                                        const std::optional<Judgement> &judged,
+                                        const std::optional<QString> &taught) const;
     // Why an unsure proposal waits for the user: a locked file or one with too few words gets one sentence; else
     // what the rules, the paper-kind reader, the model, the page's shape and a taught kind each say.
     [[nodiscard]] static QStringList doubts(const FileFacts &facts, const FileContent &content,

@@ -2,6 +2,7 @@
 #include "Naming/Pellamer.h"
 
 #include "Foundation/SiteNames.h"
+#include "Reading/Pictures/PictureWords.h"
 #include "Records/ContentType.h"
 #include "Understanding/TitleLines.h"
 
@@ -24,14 +25,11 @@ bool paperLike(const FileFacts &facts, const FileContent &content)
     return !facts.type || !facts.type->conforms(ContentType::image()) || content.paper == true;
 }
 
-std::optional<QString> seen(const FileContent &content, const std::optional<Judgement> &judged,
-                            const NamingNeeds &needs)
+std::optional<QString> seen(const FileContent &content, const std::optional<Judgement> &judged)
 {
     if (judged && judged->saw && !judged->summary.isEmpty())
         return judged->summary;
-    if (needs.pictureSubject)
-        return needs.pictureSubject(content.imageLabels);
-    return std::nullopt;
+    return PictureWords::subject(content.imageLabels);
 }
 
 // The first where-from value that is a bare host name, not a whole address.
@@ -78,15 +76,14 @@ std::optional<QString> pageShape(const FileContent &content)
 } // namespace
 
 QList<Reason> Pellamer::reasons(const FileFacts &facts, const FileContent &content,
-                                const std::optional<Judgement> &judged, const std::optional<QString> &taught,
-                                const NamingNeeds &needs) const
+                                const std::optional<Judgement> &judged, const std::optional<QString> &taught) const
 {
     QList<Reason> found;
     if (taught)
         found.append({Reason::Kind::learned, *taught});
     if (!content.spoken.isEmpty())
         found.append({Reason::Kind::heard, excerpt(content.said(), excerptLength)});
-    if (const std::optional<QString> sight = seen(content, judged, needs))
+    if (const std::optional<QString> sight = seen(content, judged))
         found.append({Reason::Kind::seen, *sight});
     if (content.spoken.isEmpty() && !content.text.isEmpty()) {
         const QStringList lines = TextClues::titleLikeLines(content.text, titleLinesLooked);

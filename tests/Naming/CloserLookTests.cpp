@@ -32,19 +32,10 @@ FileContent speaking(double speech, bool heard = false)
     return content;
 }
 
-// A note photographed as a plain picture, which the rules' picture title names by its own writing.
-NamingNeeds recipeTitles()
-{
-    NamingNeeds needs;
-    needs.pictureTitle = [](const std::optional<QString> &, const FileContent &, bool, bool) {
-        return std::optional<QString>(u"Lemon cake recipe"_s);
-    };
-    return needs;
-}
-
+// A recipe card photographed as a plain picture, which the rules' picture title names by its own writing.
 FileContent recipeCard()
 {
-    FileContent card = withText(u"Lemon cake\n200 g flour\n3 eggs\nBake 40 minutes\n"_s);
+    FileContent card = withText(u"Lemon Cake\nServes 4\nIngredients\n2 cups flour\n1 tbsp sugar\n"_s);
     card.imageLabels = {u"food"_s, u"cake"_s};
     return card;
 }
@@ -83,18 +74,18 @@ TEST(CloserLook, SpeechNeverTranscribedWantsALookEvenWithTheModelOff)
         {"a paper does not speak", u"notes.pdf"_s, speaking(0.8), false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(pellamer.wantsCloserLook(factsFor(c.name), c.content, {}, {}), c.wants) << c.why;
+        EXPECT_EQ(pellamer.wantsCloserLook(factsFor(c.name), c.content, {}), c.wants) << c.why;
 
     FileContent missed = withText(u"Total"_s);
     missed.wordsMissed = true;
-    EXPECT_TRUE(pellamer.wantsCloserLook(factsFor(u"scan.pdf"_s), missed, {}, {}));
+    EXPECT_TRUE(pellamer.wantsCloserLook(factsFor(u"scan.pdf"_s), missed, {}));
 }
 
 TEST(CloserLook, WhatTheRulesKnowNeverWantsALook)
 {
     const ScopedModel on(true, true);
     const Pellamer pellamer = engine();
-    ASSERT_TRUE(pellamer.wantsCloserLook(factsFor(u"Document.pdf"_s), withText(unsurePaper), {}, {}));
+    ASSERT_TRUE(pellamer.wantsCloserLook(factsFor(u"Document.pdf"_s), withText(unsurePaper), {}));
 
     FileContent locked = withText(unsurePaper);
     locked.locked = true;
@@ -111,7 +102,7 @@ TEST(CloserLook, WhatTheRulesKnowNeverWantsALook)
         {"nothing read and nothing to look at", u"Document.pdf"_s, FileContent()},
     };
     for (const auto &c : cases)
-        EXPECT_FALSE(pellamer.wantsCloserLook(factsFor(c.name), c.content, {}, {})) << c.why;
+        EXPECT_FALSE(pellamer.wantsCloserLook(factsFor(c.name), c.content, {})) << c.why;
 }
 
 TEST(CloserLook, AModelThatCannotBeAskedIsNotAsked)
@@ -122,7 +113,7 @@ TEST(CloserLook, AModelThatCannotBeAskedIsNotAsked)
         const ScopedModel off(false);
         EXPECT_FALSE(engine().modelReady({}));
         EXPECT_FALSE(engine().modelOn({}));
-        EXPECT_FALSE(engine().wantsCloserLook(paper, content, {}, {}));
+        EXPECT_FALSE(engine().wantsCloserLook(paper, content, {}));
     }
     const ScopedModel on(true);
     EXPECT_TRUE(engine().modelReady({}));
@@ -130,17 +121,17 @@ TEST(CloserLook, AModelThatCannotBeAskedIsNotAsked)
     noModel.useAppleIntelligence = false;
     EXPECT_FALSE(engine(noModel).modelReady({}));
     EXPECT_FALSE(engine(noModel).modelOn({}));
-    EXPECT_FALSE(engine(noModel).wantsCloserLook(paper, content, {}, {}));
+    EXPECT_FALSE(engine(noModel).wantsCloserLook(paper, content, {}));
 
     // A replay answers for the model: ready exactly when it recorded an answer, on as the recorded run was.
     const EngineContext recorded = replaying(ModelAnswer{Judgement(), std::nullopt, true}, false);
     EXPECT_TRUE(engine(noModel).modelReady(recorded));
     EXPECT_FALSE(engine(noModel).modelOn(recorded));
-    EXPECT_TRUE(engine(noModel).wantsCloserLook(paper, content, {}, recorded));
+    EXPECT_TRUE(engine(noModel).wantsCloserLook(paper, content, recorded));
     const EngineContext unrecorded = replaying(std::nullopt, true);
     EXPECT_FALSE(engine().modelReady(unrecorded));
     EXPECT_TRUE(engine().modelOn(unrecorded));
-    EXPECT_FALSE(engine().wantsCloserLook(paper, content, {}, unrecorded));
+    EXPECT_FALSE(engine().wantsCloserLook(paper, content, unrecorded));
 }
 
 TEST(CloserLook, OnlyPicturesCanBeShownToAModelThatSees)
@@ -163,12 +154,14 @@ TEST(CloserLook, APictureNamedByItsOwnWritingAsksOnlyWhenTold)
     const ScopedModel on(true, true);
     const Pellamer pellamer = engine();
     const FileFacts photo = factsFor(u"IMG_4410.jpg"_s);
-    ASSERT_TRUE(Pellamer::settledPicture(photo, recipeCard(), recipeTitles()));
+    ASSERT_TRUE(Pellamer::settledPicture(photo, recipeCard(), {}));
     FileContent paperPhoto = recipeCard();
     paperPhoto.paper = true;
-    EXPECT_FALSE(Pellamer::settledPicture(photo, paperPhoto, recipeTitles()));
-    EXPECT_FALSE(Pellamer::settledPicture(factsFor(u"Lemon.pdf"_s), recipeCard(), recipeTitles()));
-    EXPECT_FALSE(Pellamer::settledPicture(photo, recipeCard(), {}));
+    EXPECT_FALSE(Pellamer::settledPicture(photo, paperPhoto, {}));
+    EXPECT_FALSE(Pellamer::settledPicture(factsFor(u"Lemon.pdf"_s), recipeCard(), {}));
+    // A card that says only that it is a recipe tells nothing of its own.
+    FileContent anyRecipe = withText(u"Recipe\nIngredients\n2 cups flour\n1 tbsp sugar\n"_s);
+    EXPECT_FALSE(Pellamer::settledPicture(photo, anyRecipe, {}));
 
     const struct
     {
@@ -179,10 +172,11 @@ TEST(CloserLook, APictureNamedByItsOwnWritingAsksOnlyWhenTold)
         const ScopedVariable variable("QUILLORY_ASK_SETTLED", c.askSettled);
         EngineContext traced;
         traced.trace = std::make_shared<EngineTrace>();
-        EXPECT_EQ(pellamer.wantsCloserLook(photo, recipeCard(), recipeTitles(), traced), c.wants)
+        EXPECT_EQ(pellamer.wantsCloserLook(photo, recipeCard(), traced), c.wants)
             << c.askSettled.value_or("(unset)").toStdString();
-        const QStringList expected = c.wants ? QStringList() : QStringList{u"settled by its own writing: no model"_s};
-        EXPECT_EQ(traced.trace->lines(), expected);
+        // The rules' picture title leaves its own line first.
+        const QStringList lines = traced.trace->lines();
+        EXPECT_EQ(lines.contains(u"settled by its own writing: no model"_s), !c.wants);
     }
 }
 
@@ -199,17 +193,17 @@ TEST(CloserLook, AThemelessPhotoWantsALookOnlyFromAModelThatSeesForThemeFolders)
     const FileFacts photo = factsFor(u"IMG_0001.jpg"_s);
 
     const ScopedModel sees(true, true);
-    EXPECT_TRUE(engine(keepNames).wantsCloserLook(photo, themeless, {}, {}));
-    EXPECT_FALSE(engine(keepNames).wantsCloserLook(photo, dog, {}, {}));
+    EXPECT_TRUE(engine(keepNames).wantsCloserLook(photo, themeless, {}));
+    EXPECT_FALSE(engine(keepNames).wantsCloserLook(photo, dog, {}));
     PellamSettings noThemes = keepNames;
     noThemes.sortByTheme = false;
-    EXPECT_FALSE(engine(noThemes).wantsCloserLook(photo, themeless, {}, {}));
+    EXPECT_FALSE(engine(noThemes).wantsCloserLook(photo, themeless, {}));
     PellamSettings noFolders = keepNames;
     noFolders.sortIntoFolders = false;
-    EXPECT_FALSE(engine(noFolders).wantsCloserLook(photo, themeless, {}, {}));
+    EXPECT_FALSE(engine(noFolders).wantsCloserLook(photo, themeless, {}));
 
     const ScopedModel blind(true, false);
-    EXPECT_FALSE(engine(keepNames).wantsCloserLook(photo, themeless, {}, {}));
+    EXPECT_FALSE(engine(keepNames).wantsCloserLook(photo, themeless, {}));
 }
 
 TEST(CloserLook, KindsFixedByTypeAskOnlyForVideosOfUnsureKind)
@@ -220,14 +214,14 @@ TEST(CloserLook, KindsFixedByTypeAskOnlyForVideosOfUnsureKind)
     const Pellamer pellamer = engine(keepNames);
     FileContent subtitled;
     subtitled.subtitles = u"Hello there"_s;
-    EXPECT_TRUE(pellamer.wantsCloserLook(factsFor(u"clip.mp4"_s), subtitled, {}, {}));
-    EXPECT_FALSE(pellamer.wantsCloserLook(factsFor(u"Minecraft_Lets-Play_Part_3.mp4"_s), subtitled, {}, {}));
-    EXPECT_FALSE(pellamer.wantsCloserLook(factsFor(u"song.mp3"_s), withText(u"Lyrics"_s), {}, {}));
-    EXPECT_FALSE(pellamer.wantsCloserLook(factsFor(u"tool.py"_s), withText(unsurePaper), {}, {}));
+    EXPECT_TRUE(pellamer.wantsCloserLook(factsFor(u"clip.mp4"_s), subtitled, {}));
+    EXPECT_FALSE(pellamer.wantsCloserLook(factsFor(u"Minecraft_Lets-Play_Part_3.mp4"_s), subtitled, {}));
+    EXPECT_FALSE(pellamer.wantsCloserLook(factsFor(u"song.mp3"_s), withText(u"Lyrics"_s), {}));
+    EXPECT_FALSE(pellamer.wantsCloserLook(factsFor(u"tool.py"_s), withText(unsurePaper), {}));
 
     // Any other file asks when the rules are unsure of its kind.
-    EXPECT_TRUE(pellamer.wantsCloserLook(factsFor(u"scan.pdf"_s), withText(unsurePaper), {}, {}));
-    EXPECT_FALSE(pellamer.wantsCloserLook(factsFor(u"scan.pdf"_s), withText(invoiceText), {}, {}));
+    EXPECT_TRUE(pellamer.wantsCloserLook(factsFor(u"scan.pdf"_s), withText(unsurePaper), {}));
+    EXPECT_FALSE(pellamer.wantsCloserLook(factsFor(u"scan.pdf"_s), withText(invoiceText), {}));
 }
 
 TEST(CloserLook, ANameIsWantedWhenRenamingAndTheNameIsUnclear)

@@ -32,15 +32,6 @@ Judgement sawIt(const QString &summary)
     return judgement;
 }
 
-NamingNeeds subjects()
-{
-    NamingNeeds needs;
-    needs.pictureSubject = [](const QStringList &labels) {
-        return labels.isEmpty() ? std::nullopt : std::optional<QString>(labels.last());
-    };
-    return needs;
-}
-
 QStringList doubts(const QString &name, const FileContent &content, Classifier::Judgement reading,
                    std::optional<FileCategory> judged = std::nullopt,
                    std::optional<Lessons::Kind> lesson = std::nullopt,
@@ -57,8 +48,7 @@ TEST(ReasonsAndDoubts, ReasonsComeInTheirOrder)
     photo.imageLabels = {u"outdoor"_s, u"ferris wheel"_s};
     photo.camera = u"Pixel 8"_s;
     const FileFacts facts = factsFor(u"IMG_0001.jpg"_s, {u"https://example.com/fair"_s, u"example.co.uk"_s});
-    const QList<Reason> reasons =
-        engine().reasons(facts, photo, sawIt(u"A poster for a summer fair."_s), u"fair"_s, subjects());
+    const QList<Reason> reasons = engine().reasons(facts, photo, sawIt(u"A poster for a summer fair."_s), u"fair"_s);
     EXPECT_EQ(reasons, QList<Reason>({{Reason::Kind::learned, u"fair"_s},
                                       {Reason::Kind::seen, u"A poster for a summer fair."_s},
                                       {Reason::Kind::read, u"Summer Fair at the Harbour"_s},
@@ -68,10 +58,14 @@ TEST(ReasonsAndDoubts, ReasonsComeInTheirOrder)
     // Without a summary of a picture it saw, the picture's subject is what was seen.
     Judgement unseen = sawIt(u"A poster."_s);
     unseen.saw = false;
-    const QList<Reason> labelled = engine().reasons(factsFor(u"IMG_0001.jpg"_s), photo, unseen, {}, subjects());
+    const QList<Reason> labelled = engine().reasons(factsFor(u"IMG_0001.jpg"_s), photo, unseen, {});
     ASSERT_GE(labelled.size(), 1);
     EXPECT_EQ(labelled.first(), Reason(Reason::Kind::seen, u"ferris wheel"_s));
-    EXPECT_EQ(engine().reasons(factsFor(u"IMG_0001.jpg"_s), photo, sawIt({}), {}, {}).first().kind, Reason::Kind::read);
+    // An empty summary is no sight either.
+    const QList<Reason> blank = engine().reasons(factsFor(u"IMG_0001.jpg"_s), photo, sawIt({}), {});
+    ASSERT_GE(blank.size(), 2);
+    EXPECT_EQ(blank[0], Reason(Reason::Kind::seen, u"ferris wheel"_s));
+    EXPECT_EQ(blank[1].kind, Reason::Kind::read);
 }
 
 TEST(ReasonsAndDoubts, ARecordingIsHeardNotRead)
@@ -81,16 +75,16 @@ TEST(ReasonsAndDoubts, ARecordingIsHeardNotRead)
     for (int piece = 0; piece < 12; ++piece)
         longTalk += u"we plan the garden "_s;
     talk.spoken = {{0, u"Welcome everyone."_s}, {3, longTalk.trimmed()}};
-    const QList<Reason> reasons = engine().reasons(factsFor(u"memo.m4a"_s), talk, {}, {}, {});
+    const QList<Reason> reasons = engine().reasons(factsFor(u"memo.m4a"_s), talk, {}, {});
     ASSERT_EQ(reasons.size(), 1);
     EXPECT_EQ(reasons[0].kind, Reason::Kind::heard);
     EXPECT_EQ(reasons[0].text, Pellamer::excerpt(talk.said(), 90));
     EXPECT_TRUE(reasons[0].text.endsWith(u"…"_s));
 
     // Downloads named by whole addresses give no site; a bare host gives one, once.
-    EXPECT_TRUE(engine().reasons(factsFor(u"a.pdf"_s, {u"https://github.com/x"_s}), {}, {}, {}, {}).isEmpty());
+    EXPECT_TRUE(engine().reasons(factsFor(u"a.pdf"_s, {u"https://github.com/x"_s}), {}, {}, {}).isEmpty());
     const QList<Reason> hosts =
-        engine().reasons(factsFor(u"a.pdf"_s, {u"localhost"_s, u"github.com"_s, u"gitlab.com"_s}), {}, {}, {}, {});
+        engine().reasons(factsFor(u"a.pdf"_s, {u"localhost"_s, u"github.com"_s, u"gitlab.com"_s}), {}, {}, {});
     EXPECT_EQ(hosts, QList<Reason>({{Reason::Kind::from, SiteNames::name(u"github.com"_s)}}));
 }
 
