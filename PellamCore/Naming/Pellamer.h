@@ -1,6 +1,7 @@
 // The naming engine: the small checks its first answer, its sharpening and its pipeline share.
 #pragma once
 
+#include "Foundation/FileUrl.h"
 #include "Naming/EngineTrace.h"
 #include "Naming/FileDescription.h"
 #include "Naming/Judgement.h"
@@ -12,6 +13,7 @@
 #include "Records/FileFacts.h"
 #include "Records/Moment.h"
 #include "Records/PellamSettings.h"
+#include "Records/Proposal.h"
 #include "Records/Reason.h"
 #include "Records/VideoKind.h"
 #include "Understanding/CategoryJudgement.h"
@@ -149,6 +151,16 @@ public:
                                             const std::optional<FileCategory> &judged,
                                             const std::optional<Lessons::Kind> &lessonDoubt,
                                             const PaperKinds::Models &paperKinds = PaperKinds::Models::shared());
+
+    // Naming pipeline: one file's facts, content and judgement made into a proposal.
+
+    // The proposal for the file from its facts, its read content, an optional judgement (the language model's answer,
+    // or the title the engine drew from a transcript) and the watched folder, under which destination folders are
+    // made. Synchronous, never fails and keeps nothing: the same inputs, settings, lessons, environment and models
+    // give the same proposal. Reads no file but the file's where-from marks; `context` carries the trace.
+    [[nodiscard]] Proposal build(const FileFacts &facts, const FileContent &content,
+                                 const std::optional<Judgement> &judged, const FileUrl &folder,
+                                 const EngineContext &context = {}) const;
 };
 
 } // namespace pellam
