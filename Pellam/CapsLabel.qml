@@ -1,5 +1,6 @@
 // Small capitals: the localised text upper-cased, at a fixed size that the text scale does not change.
 import QtQuick
+import Pellam
 
 Text {
     property string label

@@ -1,5 +1,6 @@
 // A folder's name on a small capsule, always with the folder symbol.
 import QtQuick
+import Pellam
 
 Rectangle {
     id: root

@@ -1,5 +1,6 @@
 // The red seal with one or two characters; with `stamps` it drops onto the page once when it comes on screen.
 import QtQuick
+import Pellam
 
 Item {
     id: root

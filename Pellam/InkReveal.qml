@@ -1,6 +1,7 @@
 // Lets its content appear as if ink spread across it from left to right when it comes on screen; shows it at once
 // under reduce motion or with animations off.
 import QtQuick
+import Pellam
 import Qt5Compat.GraphicalEffects
 
 Item {

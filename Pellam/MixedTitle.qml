@@ -1,6 +1,7 @@
 // A title in two voices: plain words in the heavy serif, the accent word in the light serif, inked in on arrival.
 // With `templateText` set ("Import from %@"), the plain words come from the template and `accent` is data.
 import QtQuick
+import Pellam
 
 InkReveal {
     id: root

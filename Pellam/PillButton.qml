@@ -1,6 +1,7 @@
 // The pill-shaped button of every screen: ink-filled when prominent, a card otherwise; it lifts under the pointer
 // and sinks while pressed, moving with the snap spring.
 import QtQuick
+import Pellam
 import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 

@@ -1,5 +1,6 @@
 // A text, verbatim, that appears glyph by glyph when it comes on screen, after `delay` seconds.
 import QtQuick
+import Pellam
 
 GlyphReveal {
     id: root

@@ -1,6 +1,7 @@
 // A count in the locale's digits: a new value rolls in from below while the old one leaves upwards, or changes in
 // place when quiet.
 import QtQuick
+import Pellam
 
 Item {
     id: root

@@ -1,5 +1,6 @@
 // A number animation that moves like one of the look's springs: SpringMotion { spring: Studio.springs.snap }.
 import QtQuick
+import Pellam
 
 NumberAnimation {
     property QtObject spring: Studio.springs.settle

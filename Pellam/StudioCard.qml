@@ -1,5 +1,6 @@
 // A card surface behind its content: a rounded fill with a soft shadow, and a hairline (or accent) border over it.
 import QtQuick
+import Pellam
 import Qt5Compat.GraphicalEffects
 
 Item {

@@ -1,5 +1,6 @@
 // One symbol of the interface, drawn as a tinted glyph of the symbol font.
 import QtQuick
+import Pellam
 
 Text {
     property string name

@@ -1,5 +1,7 @@
 // The gallery's test runner: the look kit's QML module, the tests in Gallery/, and the folder the pictures go to.
 #include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QStandardPaths>
@@ -8,7 +10,45 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
+#include <memory>
+
 Q_IMPORT_QML_PLUGIN(PellamPlugin)
+
+// Pictures of single items, cut from a grab of their window at their place in it.
+class GalleryCamera : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit GalleryCamera(QString folder) : m_folder(std::move(folder)) {}
+
+    // Saves the item's picture as `name` in the gallery folder.
+    Q_INVOKABLE bool save(QQuickItem *item, const QString &name) const
+    {
+        return picture(item).save(QDir(m_folder).filePath(name));
+    }
+
+    // The colour of the item's pixel at (x, y) in its own points.
+    Q_INVOKABLE QColor pixel(QQuickItem *item, int x, int y) const
+    {
+        const QImage shot = picture(item);
+        const qreal ratio = shot.devicePixelRatio();
+        return shot.pixelColor(int(x * ratio), int(y * ratio));
+    }
+
+private:
+    static QImage picture(QQuickItem *item)
+    {
+        const QImage window = item->window()->grabWindow();
+        const qreal ratio = window.devicePixelRatio();
+        const QRectF place = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        QImage shot = window.copy(QRectF(place.topLeft() * ratio, place.size() * ratio).toRect());
+        shot.setDevicePixelRatio(ratio);
+        return shot;
+    }
+
+    QString m_folder;
+};
 
 class GallerySetup : public QObject
 {
@@ -30,11 +70,13 @@ public slots:
         if (folder.isEmpty())
             folder = m_home.filePath(QStringLiteral("gallery"));
         QDir().mkpath(folder);
-        engine->rootContext()->setContextProperty(QStringLiteral("galleryFolder"), folder);
+        m_camera = std::make_unique<GalleryCamera>(folder);
+        engine->rootContext()->setContextProperty(QStringLiteral("camera"), m_camera.get());
     }
 
 private:
     QTemporaryDir m_home;
+    std::unique_ptr<GalleryCamera> m_camera;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(Gallery, GallerySetup)
