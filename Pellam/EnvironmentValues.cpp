@@ -94,8 +94,8 @@ void EnvironmentValues::attachToParent()
 {
     disconnect(m_parentChanged);
     QObject *next = above(m_attachee);
-    m_parent = next ? qobject_cast<EnvironmentValues *>(qmlAttachedPropertiesObject<EnvironmentValues>(next, true))
-                    : nullptr;
+    m_parent =
+        next ? qobject_cast<EnvironmentValues *>(qmlAttachedPropertiesObject<EnvironmentValues>(next, true)) : nullptr;
     if (m_parent)
         m_parentChanged = connect(m_parent, &EnvironmentValues::changed, this, &EnvironmentValues::changed);
     emit changed();

@@ -23,8 +23,8 @@ class EnvironmentValues : public QObject
     // Decorative motion is switched off (the motion setting "off").
     Q_PROPERTY(bool animationsOff READ animationsOff WRITE setAnimationsOff RESET resetAnimationsOff NOTIFY changed)
     // Decorative motion is shortened (the motion setting "quick").
-    Q_PROPERTY(bool quickAnimations READ quickAnimations WRITE setQuickAnimations RESET resetQuickAnimations
-                   NOTIFY changed)
+    Q_PROPERTY(
+        bool quickAnimations READ quickAnimations WRITE setQuickAnimations RESET resetQuickAnimations NOTIFY changed)
     // Counts change in place, without rolling.
     Q_PROPERTY(bool quietNumbers READ quietNumbers WRITE setQuietNumbers RESET resetQuietNumbers NOTIFY changed)
     // A paper canvas is already drawn behind: StudioCanvas draws nothing.

@@ -72,8 +72,7 @@ std::span<const NamedSpring> all()
 SpringCurve::SpringCurve(int index, QObject *parent)
     : QObject(parent), m_duration(int(std::lround(table[index].spring.settlingSeconds() * 1000))),
       m_easing(curve(index))
-{
-}
+{}
 
 QEasingCurve SpringCurve::curve(int index)
 {

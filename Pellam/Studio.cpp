@@ -123,10 +123,12 @@ QVariantMap Studio::card(bool highlighted, bool dark) const
 QVariantMap Studio::pill(bool prominent, bool large, bool hovering, bool pressed, bool enabled, bool dark) const
 {
     const PillLook look = PillLook::of({prominent, large, hovering, pressed, enabled}, m_textScale, dark);
-    return {{"fontSize", look.fontSize},   {"padding", look.padding},         {"height", look.height},
-            {"label", look.label},         {"fill", look.fill},               {"border", look.border},
-            {"shadow", look.shadow},       {"shadowRadius", look.shadowRadius}, {"shadowY", look.shadowY},
-            {"opacity", look.opacity},     {"scale", look.scale},             {"lift", look.lift}};
+    return {{"fontSize", look.fontSize}, {"padding", look.padding},
+            {"height", look.height},     {"label", look.label},
+            {"fill", look.fill},         {"border", look.border},
+            {"shadow", look.shadow},     {"shadowRadius", look.shadowRadius},
+            {"shadowY", look.shadowY},   {"opacity", look.opacity},
+            {"scale", look.scale},       {"lift", look.lift}};
 }
 
 QVariantMap Studio::seal(const QString &text, qreal size, bool landed, bool dark) const

@@ -15,10 +15,8 @@ struct Face
 };
 
 constexpr Face faces[] = {
-    {"HiraMinProN-W3", "Noto Serif CJK JP", QFont::Normal},
-    {"HiraMinProN-W6", "Noto Serif CJK JP", QFont::Bold},
-    {"HiraginoSans-W4", "Noto Sans CJK JP", QFont::Normal},
-    {"HiraginoSans-W5", "Noto Sans CJK JP", QFont::Bold},
+    {"HiraMinProN-W3", "Noto Serif CJK JP", QFont::Normal}, {"HiraMinProN-W6", "Noto Serif CJK JP", QFont::Bold},
+    {"HiraginoSans-W4", "Noto Sans CJK JP", QFont::Normal}, {"HiraginoSans-W5", "Noto Sans CJK JP", QFont::Bold},
     {"HiraginoSans-W6", "Noto Sans CJK JP", QFont::Bold},
 };
 
@@ -41,7 +39,8 @@ QFont font(QStringView postScriptName, qreal pointSize, qreal tracking)
         result.setWeight(face->weight);
     }
     // The look's points are device-independent pixels; Qt's points follow the screen's logical resolution.
-    const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
+    const QScreen *screen =
+        qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
     const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
     result.setPointSizeF(pointSize * 72.0 / dpi);
     result.setLetterSpacing(QFont::AbsoluteSpacing, tracking);

@@ -82,8 +82,8 @@ QImage tile(const QColor &fibre)
         const double angle = 1.6 * (a - 0.5) + (b >= 0.7 ? std::numbers::pi / 2 : 0);
         const QPointF end(x + length * std::cos(angle), y + length * std::sin(angle));
         QPainterPath fibrePath(QPointF(x, y));
-        fibrePath.quadTo(QPointF((x + end.x()) / 2 - bend * std::sin(angle), (y + end.y()) / 2 + bend * std::cos(angle)),
-                         end);
+        fibrePath.quadTo(
+            QPointF((x + end.x()) / 2 - bend * std::sin(angle), (y + end.y()) / 2 + bend * std::cos(angle)), end);
         painter.setPen(QPen(withAlpha(fibre, alpha), width, Qt::SolidLine, Qt::RoundCap));
         painter.drawPath(fibrePath);
     }

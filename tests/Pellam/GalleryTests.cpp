@@ -1,9 +1,11 @@
 // The gallery's test runner: the look kit's QML module, the tests in Gallery/, and the folder the pictures go to.
+#include "Studio.h"
+
 #include <QDir>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtPlugin>
@@ -50,6 +52,18 @@ private:
     QString m_folder;
 };
 
+// Stands in for the desktop's settings portal: its settings reach the look kit as the portal's signal would.
+class FakePortal : public QObject
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void send(const QString &group, const QString &key, const QVariant &value) const
+    {
+        pellam::Studio::instance()->desktop().apply(group, key, value);
+    }
+};
+
 class GallerySetup : public QObject
 {
     Q_OBJECT
@@ -72,11 +86,13 @@ public slots:
         QDir().mkpath(folder);
         m_camera = std::make_unique<GalleryCamera>(folder);
         engine->rootContext()->setContextProperty(QStringLiteral("camera"), m_camera.get());
+        engine->rootContext()->setContextProperty(QStringLiteral("portal"), &m_portal);
     }
 
 private:
     QTemporaryDir m_home;
     std::unique_ptr<GalleryCamera> m_camera;
+    FakePortal m_portal;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(Gallery, GallerySetup)

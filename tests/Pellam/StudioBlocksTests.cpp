@@ -26,7 +26,8 @@ TEST(MixedTitle, AroundSplitsTheTemplateAtThePlaceholder)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.templateText);
-        const MixedTitle title = MixedTitle::around(QString::fromUtf8(row.templateText), QStringLiteral("EOS_DIGITAL"), 30);
+        const MixedTitle title =
+            MixedTitle::around(QString::fromUtf8(row.templateText), QStringLiteral("EOS_DIGITAL"), 30);
         EXPECT_EQ(title.before, QLatin1StringView(row.before));
         EXPECT_EQ(title.accent, "EOS_DIGITAL");
         EXPECT_EQ(title.after, QLatin1StringView(row.after));

@@ -1,6 +1,6 @@
 // The palette, springs, typefaces, display settings, interface texts and symbols of the look kit.
-#include "DisplaySettings.h"
 #include "DesktopSettings.h"
+#include "DisplaySettings.h"
 #include "Localized.h"
 #include "Palette.h"
 #include "Spring.h"
@@ -35,12 +35,15 @@ TEST(Palette, LightAndDarkPairs)
         const char *light;
         const char *dark;
     } rows[] = {
-        {"canvasTop", "#F6F2EA", "#1C1A17"},  {"canvasBottom", "#F1EBDF", "#191714"}, {"glow", "#EFE2CC", "#2B261E"},
-        {"ink", "#2A2723", "#EEE8DC"},        {"serif", "#94602A", "#E2B47A"},        {"accent", "#A9692E", "#D6A15E"},
-        {"accentText", "#8E561F", "#D6A15E"}, {"petalTip", "#EED39A", "#E9C27A"},     {"petalBase", "#B27A2C", "#8A5A22"},
-        {"muted", "#6E675A", "#B5AC9C"},      {"card", "#FBF9F4", "#26231F"},         {"onInk", "#FBF9F4", "#1C1A17"},
-        {"cardBorder", "#E4DCCB", "#393530"}, {"shadow", "#3A2A16", "#000000"},       {"done", "#186A45", "#6BCF95"},
-        {"vermilion", "#C8332A", "#E35D4E"},  {"slot", "#EDE6D7", "#2D2924"},
+        {"canvasTop", "#F6F2EA", "#1C1A17"},  {"canvasBottom", "#F1EBDF", "#191714"},
+        {"glow", "#EFE2CC", "#2B261E"},       {"ink", "#2A2723", "#EEE8DC"},
+        {"serif", "#94602A", "#E2B47A"},      {"accent", "#A9692E", "#D6A15E"},
+        {"accentText", "#8E561F", "#D6A15E"}, {"petalTip", "#EED39A", "#E9C27A"},
+        {"petalBase", "#B27A2C", "#8A5A22"},  {"muted", "#6E675A", "#B5AC9C"},
+        {"card", "#FBF9F4", "#26231F"},       {"onInk", "#FBF9F4", "#1C1A17"},
+        {"cardBorder", "#E4DCCB", "#393530"}, {"shadow", "#3A2A16", "#000000"},
+        {"done", "#186A45", "#6BCF95"},       {"vermilion", "#C8332A", "#E35D4E"},
+        {"slot", "#EDE6D7", "#2D2924"},
     };
     ASSERT_EQ(Palette::colors().size(), std::size(rows));
     for (const auto &row : rows) {
@@ -85,7 +88,7 @@ TEST(Springs, FollowTheDampedOscillator)
         const char *name;
         double response;
         double damping;
-    } rows[] = {{"settle", 0.55, 0.84}, {"snap", 0.32, 0.78},   {"float", 0.48, 0.86}, {"gentle", 0.45, 0.92},
+    } rows[] = {{"settle", 0.55, 0.84}, {"snap", 0.32, 0.78},  {"float", 0.48, 0.86}, {"gentle", 0.45, 0.92},
                 {"pageIn", 0.46, 0.92}, {"bloom", 0.62, 0.74}, {"bounce", 0.36, 0.6}};
     const auto springs = Springs::all();
     ASSERT_EQ(springs.size(), std::size(rows));

@@ -128,6 +128,19 @@ Item {
         StudioCanvas { id: hiddenCanvas; anchors.fill: parent }
     }
 
+    Item {
+        id: calm
+        x: 100
+        y: 760
+        width: 300
+        height: 40
+        EnvironmentValues.animationsOff: true
+        MixedTitle { id: calmTitle; before: "Still "; accent: "ink"; size: 20 }
+        Hanko { id: calmSeal; x: 200; text: "済"; size: 24; stamps: true }
+    }
+
+    DottedRing { id: spinner; x: 420; y: 765; width: 30; height: 30; dots: 8; color: "black" }
+
     TestCase {
         name: "Gallery"
         when: windowShown
@@ -213,6 +226,33 @@ Item {
             Studio.textScale = 1.12;
             compare(Studio.pill(false, false, false, false, true, false).fontSize, 14.56);
             Studio.textScale = before;
+        }
+
+        function test_stillBlocksRestAtOnce() {
+            verify(calmTitle.still);
+            compare(calmTitle.reach, -0.2);
+            compare(calmSeal.pressed, false);
+            compare(calmSeal.look.scale, 1);
+            compare(calmSeal.look.rotation, -6);
+            compare(calmSeal.look.opacity, 1);
+        }
+
+        function test_desktopSettingsReachTheBlocks() {
+            const first = spinner.angle;
+            tryVerify(() => spinner.angle !== first, 1000, "the spinner turns");
+            portal.send("org.gnome.desktop.interface", "enable-animations", false);
+            verify(Studio.reduceMotion);
+            compare(spinner.angle, 0);
+            portal.send("org.gnome.desktop.interface", "enable-animations", true);
+            tryVerify(() => spinner.angle !== 0, 1000, "the spinner turns again");
+
+            compare(root.EnvironmentValues.dark, false);
+            portal.send("org.freedesktop.appearance", "color-scheme", 1);
+            compare(root.EnvironmentValues.dark, true);
+            compare(leaf.EnvironmentValues.palette.ink, Qt.color("#EEE8DC"));
+            compare(light.EnvironmentValues.dark, false);
+            portal.send("org.freedesktop.appearance", "color-scheme", 0);
+            compare(leaf.EnvironmentValues.dark, false);
         }
 
         function test_counterRolls() {
