@@ -43,7 +43,7 @@ void tiled(QPainter &painter, const QSizeF &size, const QImage &tile)
 // The wave scales, only in the lowest 38 % of the canvas, fading in towards the bottom.
 void waves(QPainter &painter, const QSizeF &size, qreal pixelRatio, bool dark)
 {
-    const QImage &tile = dark ? Seigaiha::night() : Seigaiha::day();
+    const QImage &tile = Seigaiha::forAppearance(dark);
     if (tile.isNull())
         return;
     QImage layer((size * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -64,7 +64,7 @@ void waves(QPainter &painter, const QSizeF &size, qreal pixelRatio, bool dark)
 
 void fibres(QPainter &painter, const QSizeF &size, bool dark)
 {
-    const QImage &tile = dark ? WashiPaper::night() : WashiPaper::day();
+    const QImage &tile = WashiPaper::forAppearance(dark);
     if (tile.isNull())
         return;
     painter.setOpacity(dark ? 0.5 : 0.85);

@@ -90,16 +90,14 @@ QImage tile(const QColor &fibre)
     return image;
 }
 
-const QImage &day()
+const QImage &forAppearance(bool dark)
 {
-    static const QImage image = tile(QColor::fromRgbF(0.35f, 0.35f, 0.35f));
-    return image;
-}
-
-const QImage &night()
-{
-    static const QImage image = tile(Qt::white);
-    return image;
+    if (dark) {
+        static const QImage night = tile(Qt::white);
+        return night;
+    }
+    static const QImage day = tile(QColor::fromRgbF(0.35f, 0.35f, 0.35f));
+    return day;
 }
 
 } // namespace WashiPaper
@@ -132,16 +130,14 @@ QImage tile(const QColor &ring)
     return image;
 }
 
-const QImage &day()
+const QImage &forAppearance(bool dark)
 {
-    static const QImage image = tile(QColor::fromRgbF(0.6f, 0.42f, 0.2f));
-    return image;
-}
-
-const QImage &night()
-{
-    static const QImage image = tile(QColor::fromRgbF(0.9f, 0.76f, 0.5f));
-    return image;
+    if (dark) {
+        static const QImage night = tile(QColor::fromRgbF(0.9f, 0.76f, 0.5f));
+        return night;
+    }
+    static const QImage day = tile(QColor::fromRgbF(0.6f, 0.42f, 0.2f));
+    return day;
 }
 
 } // namespace Seigaiha

@@ -32,16 +32,15 @@ struct WashiSpeck
 namespace WashiPaper {
 // The 320 × 320 pixel fibre tile in `fibre`; null when the image cannot be made. Pure; any thread.
 QImage tile(const QColor &fibre);
-// The tiles of the light and dark appearance, made on first use and kept. Main thread.
-const QImage &day();
-const QImage &night();
+// The tile of the light (grey fibres) or dark (white fibres) appearance, made on first use and kept. Main thread.
+const QImage &forAppearance(bool dark);
 } // namespace WashiPaper
 
 namespace Seigaiha {
 // The 104 × 52 pixel wave-scale tile in `ring`; null when the image cannot be made. Pure; any thread.
 QImage tile(const QColor &ring);
-const QImage &day();
-const QImage &night();
+// The tile of the light (brown rings) or dark (pale gold rings) appearance, made on first use and kept. Main thread.
+const QImage &forAppearance(bool dark);
 } // namespace Seigaiha
 
 } // namespace pellam

@@ -1,5 +1,6 @@
 // The gallery's test runner: the look kit's QML module, the tests in Gallery/, and the folder the pictures go to.
 #include "Studio.h"
+#include "Symbols.h"
 
 #include <QDir>
 #include <QQmlContext>
@@ -36,6 +37,21 @@ public:
         const QImage shot = picture(item);
         const qreal ratio = shot.devicePixelRatio();
         return shot.pixelColor(int(x * ratio), int(y * ratio));
+    }
+
+    // Draws the symbol into an image as file tiles do, saves it as `name` and counts its inked pixels; -1 when no
+    // image comes.
+    Q_INVOKABLE int saveSymbol(const QString &symbol, int pixels, const QColor &tint, const QString &name) const
+    {
+        const QImage image = pellam::Symbols::image(symbol, pixels, tint);
+        if (image.isNull() || !image.save(QDir(m_folder).filePath(name)))
+            return -1;
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                inked += qAlpha(image.pixel(x, y)) > 0;
+        }
+        return inked;
     }
 
 private:

@@ -255,6 +255,12 @@ Item {
             compare(leaf.EnvironmentValues.dark, false);
         }
 
+        function test_symbolsDrawIntoImages() {
+            const inked = camera.saveSymbol("folder.fill", 48, "#A9692E", "symbol-folder.png");
+            verify(inked > 200 && inked < 48 * 48, "the folder glyph covers part of its square: " + inked);
+            compare(camera.saveSymbol("no.such.symbol", 48, "black", "symbol-none.png"), -1);
+        }
+
         function test_counterRolls() {
             light.counter.value = 1000;
             compare(light.counter.shownText, Studio.number(1000));
