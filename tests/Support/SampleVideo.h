@@ -74,6 +74,14 @@ struct SampleVideo
         return image;
     }
 
+    // One colour all over.
+    static QImage filled(QColor colour, int width = 320, int height = 240)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(colour);
+        return image;
+    }
+
     // Writes the video to `path`; false with nothing usable when FFmpeg refuses a step.
     bool write(const QString &path) const
     {

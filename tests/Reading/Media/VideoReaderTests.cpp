@@ -304,11 +304,7 @@ TEST(VideoLookingTest, DarkOrUndecodableVideosGetNoLooks)
     const test::TempFolder folder;
     test::SampleVideo dark;
     dark.seconds = 4;
-    dark.picture = [](double) {
-        QImage image(320, 240, QImage::Format_RGB32);
-        image.fill(QColor(6, 6, 6));
-        return image;
-    };
+    dark.picture = [](double) { return test::SampleVideo::filled(QColor(6, 6, 6)); };
     const FakeEyes eyes;
     const PictureServices services = eyes.services(QStringList{u"x"_s}, QStringList{u"y"_s});
     const FileContent black =
@@ -370,6 +366,9 @@ TEST(VideoReaderTest, SoundWithoutPicturesIsStill)
     EXPECT_EQ(content.stillness, 1);
     EXPECT_TRUE(content.goodFrames.isEmpty());
     EXPECT_EQ(eyes.closeReadings->load() + eyes.quickReadings->load(), 0);
+    // The sound track is classified.
+    ASSERT_TRUE(content.sounds);
+    EXPECT_GT(content.sounds->speech + content.sounds->music + content.sounds->quiet, 0);
 }
 
 TEST(VideoReaderTest, UnusableOrUnopenableFiles)
@@ -420,11 +419,8 @@ TEST(VideoReaderTest, ContentReadingCleansTheTitleOfEveryMovie)
     const test::TempFolder folder;
     test::SampleVideo video;
     video.seconds = 2;
-    video.picture = [](double) {
-        QImage image(320, 240, QImage::Format_RGB32);
-        image.fill(Qt::black); // nothing to read: no text recognition runs
-        return image;
-    };
+    // Nothing to read: no text recognition runs.
+    video.picture = [](double) { return test::SampleVideo::filled(Qt::black); };
     video.tags = {{"title", "Microsoft Word - Quarterly_review.docx"}};
     FileFacts facts = factsOf(written(folder, u"review.mov"_s, video));
     facts.type = ContentType::movie();
