@@ -118,8 +118,8 @@ void ffmpegCommands(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(videoReader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(ffmpegCommands)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(videoReader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(ffmpegCommands)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 int main(int argc, char **argv)
 {

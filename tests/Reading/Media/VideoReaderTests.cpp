@@ -1,10 +1,12 @@
 // Video reading on generated videos: metadata, chapters, subtitles, frames looked at, sounds, and the record of a
 // video that can't be opened.
 #include "Reading/ContentReader.h"
+#include "Reading/Documents/PdfReading.h"
 #include "Reading/Media/VideoLooking.h"
 #include "Reading/Media/VideoReader.h"
 #include "Reading/Media/VideoRecord.h"
 #include "Support/AsyncTest.h"
+#include "Support/SamplePdf.h"
 #include "Support/SampleVideo.h"
 #include "Support/TempFolder.h"
 
@@ -15,6 +17,8 @@
 #include <QUrl>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <poppler-document.h>
+#include <poppler-page.h>
 
 #include <atomic>
 #include <memory>
@@ -431,4 +435,37 @@ TEST(VideoReaderTest, ContentReadingCleansTheTitleOfEveryMovie)
     FileFacts broken = factsOf(folder.write(u"broken.mp4"_s, QByteArray(4096, 'y')));
     broken.type = ContentType::movie();
     EXPECT_EQ(test::await(ContentReader::readFresh(broken, OperationContext())).unopenable, std::optional<bool>(true));
+}
+
+TEST(VideoReaderTest, ReadsTheWordsShownInAVideo)
+{
+    // A slide drawn by poppler from a page set in Helvetica, filmed for four seconds and read by text recognition
+    // in this process.
+    qputenv("QUILLORY_IN_PROCESS", "1");
+    test::PdfPage slide{.texts = {{u"Quarterly Review"_s, 44, 60, 300}, {u"Harbour Office"_s, 44, 60, 200}},
+                        .width = 640,
+                        .height = 480};
+    const QByteArray pdf = test::samplePdf({slide});
+    const std::unique_ptr<poppler::document> document(
+        poppler::document::load_from_raw_data(pdf.constData(), int(pdf.size())));
+    ASSERT_TRUE(document);
+    const std::unique_ptr<poppler::page> page(document->create_page(0));
+    ASSERT_TRUE(page);
+    const QImage picture = PdfReading::pagePicture(*page);
+    ASSERT_FALSE(picture.isNull());
+
+    const test::TempFolder folder;
+    test::SampleVideo video;
+    video.seconds = 4;
+    video.width = 640;
+    video.height = 480;
+    video.quality = 2;
+    video.picture = [picture](double) { return picture; };
+    const FileUrl url = FileUrl::fromPath(written(folder, u"slide.mov"_s, video));
+    const FileContent content = test::await(VideoReader::look(url, 4));
+    EXPECT_EQ(content.stillness, 1);
+    EXPECT_EQ(content.goodFrames.size(), 1); // the same slide all along: one pick
+    EXPECT_TRUE(content.text.contains(u"Quarterly Review"_s, Qt::CaseInsensitive)) << content.text.toStdString();
+    EXPECT_TRUE(content.text.contains(u"Harbour Office"_s, Qt::CaseInsensitive)) << content.text.toStdString();
+    EXPECT_FALSE(content.wordsMissed);
 }
