@@ -2,6 +2,7 @@
 #include "Platform/VideoFrames.h"
 
 #include "Platform/MediaFile.h"
+#include "Platform/VideoFile.h"
 
 #include <QTransform>
 
@@ -11,7 +12,6 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/display.h>
 #include <libswscale/swscale.h>
 }
 
@@ -26,39 +26,13 @@ struct CodecFree
     void operator()(SwsContext *scaler) const { sws_freeContext(scaler); }
 };
 
-// The first real video track: a cover picture stored as a one-frame track is no video.
-int videoTrack(const AVFormatContext &context)
-{
-    for (unsigned index = 0; index < context.nb_streams; ++index) {
-        const AVStream &stream = *context.streams[index];
-        if (stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC))
-            return int(index);
-    }
-    return -1;
-}
-
-// The clockwise turn, in whole quarter turns' degrees, that shows the stored pictures upright.
-int uprightTurn(const AVStream &stream)
-{
-    const uint8_t *matrix = av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
-    if (!matrix)
-        return 0;
-    const double counterClockwise = av_display_rotation_get(reinterpret_cast<const int32_t *>(matrix));
-    if (!std::isfinite(counterClockwise))
-        return 0;
-    const int quarters = int(std::lround(-counterClockwise / 90.0));
-    return ((quarters % 4) + 4) % 4 * 90;
-}
-
 // The stored picture's size as shown, before any turn, fitted into a square of `longestSide` without enlarging.
 QSize shownSize(const AVCodecParameters &parameters, int longestSide)
 {
-    double width = parameters.width;
-    const double height = parameters.height;
-    if (parameters.sample_aspect_ratio.num > 0 && parameters.sample_aspect_ratio.den > 0)
-        width *= av_q2d(parameters.sample_aspect_ratio);
-    const double scale = std::min(1.0, double(longestSide) / std::max(width, height));
-    return {std::max(1, int(std::lround(width * scale))), std::max(1, int(std::lround(height * scale)))};
+    const QSizeF shape = VideoFile::storedShape(parameters);
+    const double scale = std::min(1.0, double(longestSide) / std::max(shape.width(), shape.height()));
+    return {std::max(1, int(std::lround(shape.width() * scale))),
+            std::max(1, int(std::lround(shape.height() * scale)))};
 }
 
 // One open video track and its decoder, read forward from the last seek.
@@ -183,7 +157,7 @@ QList<std::optional<Frame>> decode(const FileUrl &url, const Request &request)
     QList<std::optional<Frame>> answers(request.times.size());
     const auto deadline = std::chrono::steady_clock::now() + request.limit;
     const MediaFile::Context context = MediaFile::open(url, deadline, true);
-    const int index = context ? videoTrack(*context) : -1;
+    const int index = context ? VideoFile::videoTrack(*context) : -1;
     if (index < 0)
         return answers;
     Track track(*context, index);
@@ -191,7 +165,7 @@ QList<std::optional<Frame>> decode(const FileUrl &url, const Request &request)
         return answers;
     const AVStream &stream = *context->streams[index];
     const QSize size = shownSize(*stream.codecpar, request.longestSide);
-    const int turn = uprightTurn(stream);
+    const int turn = VideoFile::uprightTurn(stream);
     const double length = context->duration == AV_NOPTS_VALUE ? INFINITY : double(context->duration) / AV_TIME_BASE;
     for (qsizetype position = 0; position < request.times.size(); ++position) {
         const double seconds = request.times[position];

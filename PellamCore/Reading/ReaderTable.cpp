@@ -126,6 +126,15 @@ QCoro::Task<FileContent> readPicture(FileUrl url)
     co_return content;
 }
 
+// A video's text tidied and its own title cleaned as a document's is.
+FileContent finishedVideo(FileContent content)
+{
+    content.text = TextReading::pellam(content.text);
+    if (content.documentTitle)
+        content.documentTitle = PdfReading::cleanDocumentTitle(*content.documentTitle);
+    return content;
+}
+
 // A video that gives no playing time can't be opened: it gets the record that says so.
 QCoro::Task<FileContent> readVideo(FileFacts facts)
 {
@@ -133,12 +142,12 @@ QCoro::Task<FileContent> readVideo(FileFacts facts)
     try {
         FileContent content = co_await VideoReader::read(facts);
         if (content.duration)
-            co_return content;
+            co_return finishedVideo(std::move(content));
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     }
     qCWarning(logReading) << "Video" << facts.url.path() << "would not open:" << failure;
-    co_return co_await VideoReader::unopenable(facts);
+    co_return finishedVideo(co_await VideoReader::unopenable(facts));
 }
 
 QCoro::Task<FileContent> readAudio(FileUrl url)

@@ -57,19 +57,28 @@ struct SampleVideo
     // A mono 16 kHz sound track of these samples at each time, when set.
     std::function<qint16(double)> sound;
 
-    // Colour bars with a bright box travelling across them: every frame differs from the last.
+    // Colour bars that move on every second, with dark boxes travelling across them: every frame differs from the last.
     static QImage pattern(double time, int width, int height)
     {
         QImage image(width, height, QImage::Format_RGB32);
         const QColor bars[] = {Qt::white, Qt::yellow, Qt::cyan, Qt::green, Qt::magenta, Qt::red, Qt::blue};
         QPainter painter(&image);
         const int bar = (width + 6) / 7;
+        const int turn = int(time); // the bars move on by one every second
         for (int index = 0; index < 7; ++index)
-            painter.fillRect(index * bar, 0, bar, height, bars[index]);
+            painter.fillRect(index * bar, 0, bar, height, bars[(index + turn) % 7]);
         const int side = height / 3;
         const int travel = int(time * width / 4) % std::max(1, width - side);
         painter.fillRect(travel, height / 3, side, side, Qt::black);
         painter.fillRect(width - side - travel, 0, side / 2, side / 2, QColor(40, 40, 40));
+        return image;
+    }
+
+    // One colour all over.
+    static QImage filled(QColor colour, int width = 320, int height = 240)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(colour);
         return image;
     }
 
@@ -218,6 +227,8 @@ private:
         {
             int status = 0;
             while ((status = avcodec_receive_packet(encoder, packet)) >= 0) {
+                if (packet->duration == 0)
+                    packet->duration = 1; // one frame: the last frame counts towards the playing time
                 if (!send(stream, encoder->time_base))
                     return false;
             }

@@ -1,9 +1,7 @@
 // Frame measures, picking, stillness and fingerprints.
 #include "Reading/Media/FramePicker.h"
 
-#include "Async/Async.h"
 #include "Foundation/PlainText.h"
-#include "Platform/VideoFrames.h"
 #include "Reading/Media/VideoReader.h"
 
 #include <QSet>
@@ -198,17 +196,13 @@ QList<Sample> pick(const QList<Sample> &samples, int count)
 
 QCoro::Task<Fingerprint> fingerprint(FileUrl of, double seconds)
 {
-    VideoFrames::Request request{.longestSide = fingerprintSide, .tolerance = 0};
+    QList<double> times;
     for (int index = 0; index < fingerprintFrames; ++index)
-        request.times.append((index + 0.5) * seconds / fingerprintFrames);
-    co_return co_await onParserPool([of = std::move(of), request] {
-        Fingerprint found;
-        for (const std::optional<VideoFrames::Frame> &frame : VideoFrames::decode(of, request)) {
-            if (frame)
-                found.append(grey(frame->image, tinyWidth, tinyHeight));
-        }
-        return found;
-    });
+        times.append((index + 0.5) * seconds / fingerprintFrames);
+    Fingerprint found;
+    for (const QImage &picture : co_await VideoReader::frames(std::move(of), std::move(times), fingerprintSide))
+        found.append(grey(picture, tinyWidth, tinyHeight));
+    co_return found;
 }
 
 bool sameFrames(const Fingerprint &first, const Fingerprint &second)

@@ -82,9 +82,7 @@ test::SampleVideo slides(QList<std::pair<double, int>> levels, double seconds)
             if (time >= from)
                 level = grey;
         }
-        QImage image(320, 240, QImage::Format_RGB32);
-        image.fill(QColor(level, level, level));
-        return image;
+        return test::SampleVideo::filled(QColor(level, level, level));
     };
     return video;
 }

@@ -1,6 +1,5 @@
 // Media durations through FFmpeg, and the stand-in video, sound and speech readers built on them.
 #include "Reading/Media/MediaDuration.h"
-#include "Reading/Media/SoundReader.h"
 #include "Reading/Media/SpeechReader.h"
 #include "Reading/Media/VideoReader.h"
 #include "Support/AsyncTest.h"
@@ -112,11 +111,10 @@ TEST(MediaDurationTest, VideoReaderGivesTheDurationOrFails)
     EXPECT_FALSE(fallback.duration);
 }
 
-TEST(MediaDurationTest, SoundAndSpeechStandInsGiveNothing)
+TEST(MediaDurationTest, SpeechStandInGivesNothing)
 {
     const test::TempFolder folder;
     const FileUrl url = FileUrl::fromPath(folder.write(u"talk.wav"_s, wav(8000, 8000)));
-    EXPECT_FALSE(test::await(SoundReader::listen(url, 1.0)));
     EXPECT_FALSE(test::await(SpeechReader::segments(url, 7200, 180)));
     EXPECT_FALSE(test::await(SpeechReader::unclear(url, 180)));
 }
