@@ -1,6 +1,7 @@
 // The naming engine: the small checks its first answer, its sharpening and its pipeline share.
 #pragma once
 
+#include "Foundation/FileUrl.h"
 #include "Naming/EngineTrace.h"
 #include "Naming/FileDescription.h"
 #include "Naming/Judgement.h"
@@ -8,7 +9,9 @@
 #include "Records/FileContent.h"
 #include "Records/FileFacts.h"
 #include "Records/Moment.h"
+#include "Records/Proposal.h"
 
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -45,6 +48,24 @@ public:
     [[nodiscard]] static bool wordsDisagree(const std::optional<Judgement> &judgement, const FileFacts &facts,
                                             const FileContent &content,
                                             const std::function<bool(const FileFacts &, const FileContent &)> &known);
+
+    // Reading order and duplicate proposals. Both read only the file system's facts (never content), on the
+    // calling thread, and never fail.
+
+    // The files in the order a folder reads them: cheapest to read first (everything else, then pictures and PDFs,
+    // then audio, then movies), and among equals the one added to its folder last first; ties keep their order. A
+    // file whose facts can't be read ranks as cheap and oldest.
+    [[nodiscard]] static QList<FileUrl> readingOrder(const QList<FileUrl> &files);
+    // The proposal that sends `file`, a copy of `original`, unrenamed into the folder's "Duplicates" folder, whatever
+    // the settings say. Sure; the user's rules don't apply to it.
+    [[nodiscard]] static Proposal duplicate(const FileUrl &file, const FileUrl &original, const FileUrl &folder);
+
+private:
+    // The proposals made without reading the file. The category its type alone gives.
+    static FileCategory unreadCategory(const FileFacts &facts);
+    // The file keeps its name; sure, with no reasons or doubts, and the category's label as the summary.
+    static Proposal unchangedProposal(const FileFacts &facts, FileCategory category,
+                                      std::optional<FileUrl> destination);
 };
 
 } // namespace pellam
