@@ -60,12 +60,16 @@ public:
     // the settings say. Sure; the user's rules don't apply to it.
     [[nodiscard]] static Proposal duplicate(const FileUrl &file, const FileUrl &original, const FileUrl &folder);
 
-private:
-    // The proposals made without reading the file. The category its type alone gives.
-    static FileCategory unreadCategory(const FileFacts &facts);
-    // The file keeps its name; sure, with no reasons or doubts, and the category's label as the summary.
-    static Proposal unchangedProposal(const FileFacts &facts, FileCategory category,
-                                      std::optional<FileUrl> destination);
+    // Following the user's rules, and the waiting proposal. Both read the file's facts from the file system on the
+    // calling thread and never fail; `folder` is the watched folder the file lies in.
+
+    // The proposal as the first of the user's rules that fits it (in the order of the settings) makes it: sure and
+    // never sent for a closer look. Unchanged when no rule fits.
+    [[nodiscard]] Proposal following(const Proposal &proposal, const FileUrl &folder) const;
+    // The proposal of a file left to the user unread (its reading once ended the program, or ran out of time): it
+    // keeps its name, goes to the folder of the category its type gives, and is not sure. The user's rules that need
+    // no reading (names, extensions, places, and kinds the type settles) still decide it.
+    [[nodiscard]] Proposal waiting(const FileUrl &file, const FileUrl &folder) const;
 };
 
 } // namespace pellam

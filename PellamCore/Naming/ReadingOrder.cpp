@@ -1,7 +1,7 @@
-// The order a folder's files are read in, and the proposals of files left unread: copies and files seen by type only.
+// The order a folder's files are read in, and the proposals of copies.
 #include "Files/FileInspector.h"
 #include "Naming/Pellamer.h"
-#include "Understanding/TypeCategories.h"
+#include "Naming/UnreadProposal.h"
 
 #include <QDateTime>
 
@@ -63,20 +63,10 @@ QList<FileUrl> Pellamer::readingOrder(const QList<FileUrl> &files)
 Proposal Pellamer::duplicate(const FileUrl &file, const FileUrl &original, const FileUrl &folder)
 {
     const FileFacts facts = FileInspector::facts(file);
-    Proposal proposal = unchangedProposal(facts, unreadCategory(facts), folder.appending(Proposal::duplicatesFolder));
+    Proposal proposal = UnreadProposal::unchanged(facts, UnreadProposal::categoryOf(facts),
+                                                  folder.appending(Proposal::duplicatesFolder));
     proposal.summary = u"Same as \u201C"_s + original.fileName() + u"\u201D"_s;
     return proposal;
-}
-
-FileCategory Pellamer::unreadCategory(const FileFacts &facts)
-{
-    return Classifier::fixedCategory(facts).value_or(Classifier::fallbackCategory(facts));
-}
-
-Proposal Pellamer::unchangedProposal(const FileFacts &facts, FileCategory category, std::optional<FileUrl> destination)
-{
-    return Proposal(facts.url, facts.name, std::move(destination), category, category.label(),
-                    Proposal::Source::unchanged, std::nullopt);
 }
 
 } // namespace pellam
