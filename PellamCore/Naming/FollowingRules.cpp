@@ -49,7 +49,7 @@ Proposal Pellamer::waiting(const FileUrl &file, const FileUrl &folder) const
     const FileFacts facts = FileInspector::facts(file);
     const FileCategory category = UnreadProposal::categoryOf(facts);
     Proposal proposal =
-        UnreadProposal::unchanged(facts, category, UnreadProposal::categoryFolder(settings, category, folder));
+        UnreadProposal::unchanged(facts, category, destination(category, folder, std::nullopt, std::nullopt));
     proposal.sure = false;
 
     const bool kindKnown = Classifier::fixedCategory(facts).has_value();

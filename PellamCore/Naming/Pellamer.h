@@ -5,12 +5,21 @@
 #include "Naming/EngineTrace.h"
 #include "Naming/FileDescription.h"
 #include "Naming/Judgement.h"
+#include "Naming/Lessons.h"
+#include "Naming/NamingNeeds.h"
+#include "Platform/LocalCalendar.h"
 #include "Records/FileCategory.h"
 #include "Records/FileContent.h"
 #include "Records/FileFacts.h"
 #include "Records/Moment.h"
+#include "Records/PellamSettings.h"
 #include "Records/Proposal.h"
+#include "Records/VideoKind.h"
+#include "Understanding/CategoryJudgement.h"
+#include "Understanding/KnownDocuments.h"
+#include "Understanding/PaperKinds.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -49,6 +58,63 @@ public:
                                             const FileContent &content,
                                             const std::function<bool(const FileFacts &, const FileContent &)> &known);
 
+    // Engine value, model readiness and the closer-look test.
+    // A value made from the user's settings and lessons, kept unchanged: copies are independent, and every member
+    // below may be called from any thread at once. The model tests read the model's state (SystemLanguageModel), the
+    // context's replay and the environment afresh on every call.
+
+    Pellamer(PellamSettings settings, Lessons lessons) : settings(std::move(settings)), lessons(std::move(lessons)) {}
+
+    PellamSettings settings;
+    Lessons lessons;
+
+    // Whether asking the language model about this reading is worth it: missed words or untranscribed speech always
+    // are; known documents, e-books, archives, locked papers and what the rules settle never are.
+    [[nodiscard]] bool wantsCloserLook(const FileFacts &facts, const FileContent &content, const NamingNeeds &needs,
+                                       const Context &context) const;
+    // The model can be asked now: with a replay, whether it recorded an answer; else the setting and the model's
+    // availability.
+    [[nodiscard]] bool modelReady(const Context &context) const;
+    // The model is switched on and available at all: with a replay, whether the recorded run had it on.
+    [[nodiscard]] bool modelOn(const Context &context) const;
+    // Whether the engine proposes a new name: renaming is on, and every name or only screenshots and unclear names.
+    [[nodiscard]] bool wantsName(const FileFacts &facts) const;
+    // Whether the model can be shown this file as a picture.
+    [[nodiscard]] static bool canLook(const FileFacts &facts, const Context &context);
+    // The well-known paper layout the file is; never for recordings, videos or pictures with under 41 characters.
+    [[nodiscard]] static std::optional<KnownDocuments::Known> known(const FileFacts &facts, const FileContent &content);
+    // The rules alone are sure of a paper: a certain reading that the paper-kind reader bears out at 0.9, with a
+    // sender and a kind heading.
+    [[nodiscard]] static bool settledWithoutModel(const FileFacts &facts, const FileContent &content,
+                                                  const PaperKinds::Models &paperKinds = PaperKinds::Models::shared());
+    // A picture (not a paper, not a scan) whose rules' description settles its name by its own writing.
+    [[nodiscard]] static bool settledPicture(const FileFacts &facts, const FileContent &content,
+                                             const NamingNeeds &needs);
+
+    // Printed dates, sums and text evidence: pure tests that hold the model's answer to what the file prints.
+
+    // The date when the text prints it (or the file is dated by when it was made); else the text's first date; else
+    // the date unchanged. `now` bounds the dates read; days are those of `calendar`.
+    [[nodiscard]] static std::optional<QDateTime> printedDate(const std::optional<QDateTime> &date,
+                                                              const FileContent &content, FileCategory category,
+                                                              const QDateTime &now = QDateTime::currentDateTimeUtc(),
+                                                              const LocalCalendar &calendar = LocalCalendar::user());
+    // The amount, unchanged, when a number printed in the text is the same to within 0.005; else nothing.
+    [[nodiscard]] static std::optional<QString> printedSum(const std::optional<QString> &amount, const QString &text);
+    // The text prints money or bill words; a prescription never counts.
+    [[nodiscard]] static bool billLike(const FileContent &content);
+    // The text's words bear out the paper kind (money for bills, a booking for tickets…); true for other kinds.
+    [[nodiscard]] static bool plausible(FileCategory category, const QString &text);
+    // The text cut at a word boundary to at most `length` characters (graphemes) with "…" added; unchanged when
+    // short enough.
+    [[nodiscard]] static QString excerpt(const QString &text, qsizetype length);
+
+    // Destination folders.
+
+    // The folder under `folder` where files of the category go, with a video's kind or theme folder and a picture's
+    // theme folder below it; nothing when the settings sort nothing there. Pure: creates no folder.
+    [[nodiscard]] std::optional<FileUrl> destination(FileCategory category, const FileUrl &folder,
+                                                     std::optional<Theme> theme, std::optional<VideoKind> kind) const;
     // Reading order and duplicate proposals. Both read only the file system's facts (never content), on the
     // calling thread, and never fail.
 

@@ -4,20 +4,15 @@
 #include "Foundation/FileUrl.h"
 #include "Records/FileCategory.h"
 #include "Records/FileFacts.h"
-#include "Records/PellamSettings.h"
 #include "Records/Proposal.h"
 
 #include <optional>
 
-// Pure functions of the facts and settings given; any thread may call them; none fails.
+// Pure functions of the facts given; any thread may call them; none fails.
 namespace pellam::UnreadProposal {
 
 // The category the file's type settles, else the one its format suggests without content.
 FileCategory categoryOf(const FileFacts &facts);
-
-// The folder under `folder` that files of `category` go to when sorting into folders is on and the category has
-// a folder the user didn't switch off; nothing otherwise.
-std::optional<FileUrl> categoryFolder(const PellamSettings &settings, FileCategory category, const FileUrl &folder);
 
 // The file keeps its name and goes to `destination`: the category's label as summary, source unchanged, no amount;
 // sure, without reasons, doubts or a closer look.

@@ -1,0 +1,29 @@
+// Whether the computer's own language model can be asked now, and whether it can be shown pictures.
+#pragma once
+
+#include <QString>
+
+namespace pellam {
+
+// The language model here is a local server on the loopback interface, off until the user sets its address. The
+// layer that talks to that server reports what it found with report(); everyone else reads current(). Until a report
+// comes, the model counts as unavailable and cannot be shown pictures. Any thread may call either function; each
+// read sees one whole report.
+class SystemLanguageModel
+{
+public:
+    struct State
+    {
+        bool available = false;
+        QString unavailableBecause = QStringLiteral("no local model server is set up"); // empty when available
+        bool seesPictures = false; // the model takes pictures with a question
+
+        friend bool operator==(const State &, const State &) = default;
+    };
+
+    [[nodiscard]] static State current();
+    // Replaces the state; the next read anywhere sees it.
+    static void report(State state);
+};
+
+} // namespace pellam

@@ -1,0 +1,76 @@
+// Files that exist only in a naming test: facts from a name, contents from a text, and the process-wide settings the
+// engine reads (an environment variable, the language model's state), each put back when the test's scope ends.
+#pragma once
+
+#include "Platform/SystemLanguageModel.h"
+#include "Records/FileContent.h"
+#include "Records/FileFacts.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <optional>
+
+namespace pellam::test {
+
+// A file of that name in a folder of no meaning, typed by its extension (no type without one).
+inline FileFacts factsFor(const QString &name, QStringList origins = {}, bool screenshot = false)
+{
+    const FileUrl url = FileUrl::fromPath(QStringLiteral("/tmp/inbox/") + name);
+    const QString extension = url.pathExtension();
+    std::optional<ContentType> type;
+    if (!extension.isEmpty())
+        type = ContentType::forExtension(extension);
+    return {url, name, url.baseName(), extension, type, 1, {}, {}, std::move(origins), screenshot};
+}
+
+inline FileContent withText(const QString &text)
+{
+    FileContent content;
+    content.text = text;
+    return content;
+}
+
+// Sets (or, with nothing, removes) an environment variable for its lifetime.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char *name, const std::optional<QByteArray> &value)
+        : m_name(name), m_old(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
+    {
+        set(value);
+    }
+    ~ScopedVariable() { set(m_old); }
+    ScopedVariable(const ScopedVariable &) = delete;
+    ScopedVariable &operator=(const ScopedVariable &) = delete;
+
+private:
+    void set(const std::optional<QByteArray> &value)
+    {
+        if (value)
+            qputenv(m_name, *value);
+        else
+            qunsetenv(m_name);
+    }
+
+    const char *m_name;
+    std::optional<QByteArray> m_old;
+};
+
+// Reports a language model for its lifetime.
+class ScopedModel
+{
+public:
+    explicit ScopedModel(bool available, bool seesPictures = false) : m_old(SystemLanguageModel::current())
+    {
+        SystemLanguageModel::report({available, available ? QString() : m_old.unavailableBecause, seesPictures});
+    }
+    ~ScopedModel() { SystemLanguageModel::report(m_old); }
+    ScopedModel(const ScopedModel &) = delete;
+    ScopedModel &operator=(const ScopedModel &) = delete;
+
+private:
+    SystemLanguageModel::State m_old;
+};
+
+} // namespace pellam::test
