@@ -5,6 +5,7 @@
 #include "Naming/EngineTrace.h"
 #include "Naming/FileDescription.h"
 #include "Naming/Judgement.h"
+#include "Naming/KindWeights.h"
 #include "Naming/Lessons.h"
 #include "Naming/NamingNeeds.h"
 #include "Platform/LocalCalendar.h"
@@ -14,6 +15,7 @@
 #include "Records/Moment.h"
 #include "Records/PellamSettings.h"
 #include "Records/Proposal.h"
+#include "Records/Reason.h"
 #include "Records/VideoKind.h"
 #include "Understanding/CategoryJudgement.h"
 #include "Understanding/KnownDocuments.h"
@@ -115,6 +117,43 @@ public:
     // theme folder below it; nothing when the settings sort nothing there. Pure: creates no folder.
     [[nodiscard]] std::optional<FileUrl> destination(FileCategory category, const FileUrl &folder,
                                                      std::optional<Theme> theme, std::optional<VideoKind> kind) const;
+
+    // Kind voting.
+    using Weights = KindWeights;
+
+    // Whether an open file's category is better decided by the paper-kind readers or the model than by the rules'
+    // reading: the category that wins (nothing: keep the starting one) and whether the win is doubtful. Pictures that
+    // are not papers are never weighed. `weights` stands in for Weights::current() and `paperKinds` for the installed
+    // paper-kind readers, for evaluation runs and tests.
+    struct Weighed
+    {
+        std::optional<FileCategory> category;
+        bool doubt = false;
+        friend bool operator==(const Weighed &, const Weighed &) = default;
+    };
+    [[nodiscard]] static Weighed weigh(const FileFacts &facts, const FileContent &content,
+                                       const Classifier::Judgement &reading, const std::optional<FileCategory> &judged,
+                                       bool open, const Context &context,
+                                       const std::optional<Weights> &weights = std::nullopt,
+                                       const PaperKinds::Models &paperKinds = PaperKinds::Models::shared());
+    // The category that is certain without the model: a known document's, else a certain reading's.
+    [[nodiscard]] static std::optional<FileCategory> certainKind(const FileFacts &facts, const FileContent &content);
+
+    // Reasons and doubts: the fixed English sentences shown with a proposal.
+
+    // What was heard, seen, read, where the file came from, what recorded it and what the user taught (`taught`, the
+    // lesson's word), in that order, each only when there is something to say. `needs` gives the picture's subject.
+    [[nodiscard]] QList<Reason> reasons(const FileFacts &facts, const FileContent &content,
+                                        const std::optional<Judgement> &judged, const std::optional<QString> &taught,
+                                        const NamingNeeds &needs) const;
+    // Why an unsure proposal waits for the user: a locked file or one with too few words gets one sentence; else
+    // what the rules, the paper-kind reader, the model, the page's shape and a taught kind each say.
+    [[nodiscard]] static QStringList doubts(const FileFacts &facts, const FileContent &content,
+                                            const Classifier::Judgement &reading,
+                                            const std::optional<FileCategory> &judged,
+                                            const std::optional<Lessons::Kind> &lessonDoubt,
+                                            const PaperKinds::Models &paperKinds = PaperKinds::Models::shared());
+
     // Reading order and duplicate proposals. Both read only the file system's facts (never content), on the
     // calling thread, and never fail.
 

@@ -5,11 +5,7 @@
 #include "NamingFacts.h"
 #include "Support/TempFolder.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include <gtest/gtest.h>
-
-#include <cmath>
 
 using namespace pellam;
 using namespace pellam::test;
@@ -58,17 +54,6 @@ EngineContext replaying(std::optional<ModelAnswer> answer, bool modelOn)
     EngineContext context;
     context.replay = std::make_shared<const EngineReplay>(std::move(answer), modelOn);
     return context;
-}
-
-// A text model of fixed label probabilities, whatever the words.
-QByteArray paperModel(const QString &label, double probability)
-{
-    return QJsonDocument(QJsonObject{{u"format"_s, u"quillory-text-classifier"_s},
-                                     {u"version"_s, 1},
-                                     {u"labels"_s, QJsonArray{label, u"other_paper"_s}},
-                                     {u"bias"_s, QJsonArray{std::log(probability), std::log(1 - probability)}},
-                                     {u"weights"_s, QJsonObject()}})
-        .toJson();
 }
 
 } // namespace
@@ -282,7 +267,7 @@ TEST(CloserLook, TheRulesSettleAPaperOnlyWhenEverythingAgrees)
                             u"Amount due: 1,250.00\nPayment within 14 days"_s;
     const TempFolder folder;
     const auto models = [&](const QString &label, double probability) {
-        folder.write(u"PaperKinds.json"_s, paperModel(label, probability));
+        folder.write(u"PaperKinds.json"_s, paperKindModel(label, probability));
         return std::make_unique<PaperKinds::Models>(QStringList{folder.path()});
     };
     const FileFacts scan = factsFor(u"scan.pdf"_s);

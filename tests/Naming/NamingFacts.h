@@ -1,5 +1,6 @@
-// Files that exist only in a naming test: facts from a name, contents from a text, and the process-wide settings the
-// engine reads (an environment variable, the language model's state), each put back when the test's scope ends.
+// Files that exist only in a naming test: facts from a name, contents from a text, a paper-kind reader of fixed
+// answers, and the process-wide settings the engine reads (an environment variable, the language model's state),
+// each put back when the test's scope ends.
 #pragma once
 
 #include "Platform/SystemLanguageModel.h"
@@ -7,8 +8,12 @@
 #include "Records/FileFacts.h"
 
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 
+#include <cmath>
 #include <optional>
 
 namespace pellam::test {
@@ -29,6 +34,18 @@ inline FileContent withText(const QString &text)
     FileContent content;
     content.text = text;
     return content;
+}
+
+// A paper-kind text model (the file "PaperKinds.json") that gives `label` with `probability` whatever the words
+// (for a text of eight words or more).
+inline QByteArray paperKindModel(const QString &label, double probability)
+{
+    const QJsonObject model{{QStringLiteral("format"), QStringLiteral("quillory-text-classifier")},
+                            {QStringLiteral("version"), 1},
+                            {QStringLiteral("labels"), QJsonArray{label, QStringLiteral("other_paper")}},
+                            {QStringLiteral("bias"), QJsonArray{std::log(probability), std::log(1 - probability)}},
+                            {QStringLiteral("weights"), QJsonObject()}};
+    return QJsonDocument(model).toJson();
 }
 
 // Sets (or, with nothing, removes) an environment variable for its lifetime.
