@@ -21,6 +21,7 @@
 #include "Understanding/KnownDocuments.h"
 #include "Understanding/PaperKinds.h"
 
+#include <QCoroTask>
 #include <QDateTime>
 #include <QList>
 #include <QSet>
@@ -175,6 +176,27 @@ public:
     // keeps its name, goes to the folder of the category its type gives, and is not sure. The user's rules that need
     // no reading (names, extensions, places, and kinds the type settles) still decide it.
     [[nodiscard]] Proposal waiting(const FileUrl &file, const FileUrl &folder) const;
+
+    // Naming engine entry and first answer. Coroutines: await them on a thread with an event loop, for many files at
+    // once; the engine is copied into the timed forms' work, so it may go before that work ends. `folder` is the
+    // watched folder the file lies in; `context` carries the cancel token, the stopwatch and the trace. None fails: a
+    // file that can't be read gets a proposal from what there is.
+
+    // The file's first answer, made without the language model: files whose type settles their category are not
+    // read unless their name (or a video's folder) comes from what they hold; a file whose reading once ended the
+    // program gets the waiting proposal unread; text recognition never waits for its lane's warm-up. `sharpens`
+    // says whether a closer look with the language model is worth it. The user's rules decide last.
+    [[nodiscard]] QCoro::Task<Proposal> firstAnswer(FileUrl file, FileUrl folder, Context context = {}) const;
+    // The same within `seconds`; when time runs out first, the waiting proposal, and the reading under way is
+    // cancelled and its answer dropped.
+    [[nodiscard]] QCoro::Task<Proposal> firstAnswer(FileUrl file, FileUrl folder, double seconds,
+                                                    Context context = {}) const;
+    // The whole proposal. The language model's sharpening is not built yet, so this is the first answer, whose
+    // `sharpens` flag still tells the caller which files want a closer look later.
+    [[nodiscard]] QCoro::Task<Proposal> proposal(FileUrl file, FileUrl folder, Context context = {}) const;
+    // The same within `seconds`; nothing when time runs out first (the file is left as it is).
+    [[nodiscard]] QCoro::Task<std::optional<Proposal>> proposal(FileUrl file, FileUrl folder, double seconds,
+                                                                Context context = {}) const;
 };
 
 } // namespace pellam
