@@ -155,6 +155,19 @@ public:
                                             const std::optional<Lessons::Kind> &lessonDoubt,
                                             const PaperKinds::Models &paperKinds = PaperKinds::Models::shared());
 
+    // Naming pipeline: one file's facts, content and judgement made into a proposal.
+
+    // The proposal for the file from its facts, its read content, an optional judgement (the language model's answer,
+    // or the title the engine drew from a transcript) and the watched folder, under which destination folders are
+    // made. Synchronous, never fails and keeps nothing: the same inputs, settings, lessons, environment and models
+    // give the same proposal. Reads no file but the file's where-from marks; `context` carries the trace.
+    [[nodiscard]] Proposal build(const FileFacts &facts, const FileContent &content,
+                                 const std::optional<Judgement> &judged, const FileUrl &folder,
+                                 const EngineContext &context = {}) const;
+
+    // The neighbouring services the rules' description and the title choice use, bound once for the process.
+    static const NamingNeeds &namingNeeds();
+
     // Reading order and duplicate proposals. Both read only the file system's facts (never content), on the
     // calling thread, and never fail.
 
