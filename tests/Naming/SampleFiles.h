@@ -85,9 +85,23 @@ inline QByteArray encoded(const QImage &picture, const char *format)
     return bytes;
 }
 
+// A till receipt as a camera takes it: enough printed lines to count as a paper.
 inline QByteArray receiptPhoto()
 {
-    return encoded(receipt(), "JPEG");
+    const QImage picture = drawnPicture(
+        {1000, 1700},
+        {{{u"CORNER BAKERY"_s}, 60, 20, 48, true},
+         {{u"12 Market Street, Bath BA1 1NG"_s, u"Telephone 01225 555 0101"_s, u"VAT number GB 123 4567 89"_s,
+           u"RECEIPT 0042"_s, u"Date 14/03/2024 Time 08:42"_s, u"Croissant 2 x 2.40 4.80"_s,
+           u"Sourdough loaf 1 x 4.50 4.50"_s, u"Flat white coffee 1 x 3.20 3.20"_s, u"Orange juice 1 x 1.00 1.00"_s,
+           u"TOTAL GBP 13.50"_s, u"Card payment 13.50"_s, u"VAT included 2.25"_s, u"Served by Emma at counter two"_s,
+           u"Loyalty points balance 120"_s, u"Fresh bread every morning from seven"_s,
+           u"Refunds within fourteen days with this receipt"_s, u"Thank you for your visit"_s,
+           u"Please keep this receipt"_s},
+          60,
+          140,
+          34}});
+    return encoded(picture, "JPEG");
 }
 
 inline QByteArray screenshotPicture()
