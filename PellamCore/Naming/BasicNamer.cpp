@@ -4,6 +4,7 @@
 #include "Foundation/PlainText.h"
 #include "Foundation/Regex.h"
 #include "Foundation/SiteNames.h"
+#include "Naming/NameDetails.h"
 #include "Records/ContentType.h"
 #include "Understanding/Amounts.h"
 #include "Understanding/CategoryJudgement.h"
@@ -196,7 +197,7 @@ std::optional<QString> nonEmpty(const std::optional<QString> &text)
 
 // The title of a paper or any other file that is neither a picture nor a recording.
 std::optional<QString> paperTitle(FileCategory category, const FileContent &content, std::optional<QString> title,
-                                  bool hasSubject, const NamingNeeds &needs)
+                                  bool hasSubject)
 {
     if (content.documentTitle && spaceWords(*content.documentTitle).size() >= 2)
         title = content.documentTitle;
@@ -217,9 +218,8 @@ std::optional<QString> paperTitle(FileCategory category, const FileContent &cont
         if (category == FileCategory::document) {
             if (const std::optional<QString> form = formTitle(content.text))
                 title = form;
-            if (needs.plainKind)
-                if (const auto named = needs.plainKind(content))
-                    title = named->first;
+            if (const std::optional<NameDetails::PlainKind> named = NameDetails::plainKind(content))
+                title = named->name;
         }
     }
     title = nonEmpty(title);
@@ -289,95 +289,130 @@ const QSet<QString> &joiningWords()
     return words;
 }
 
-std::optional<FileDescription> describe(const FileFacts &facts, const FileContent &content, const NamingNeeds &needs,
-                                        const QDateTime &now)
-{
-    const FileCategory category = Classifier::judge(facts, content).category;
-    const bool plainPicture = isPlainPicture(facts, content);
-    bool settled = plainPicture;
-    std::optional<Theme> theme;
+namespace {
 
+// A title the rules found, whether it settles the name by itself, and the theme a ruled picture title gives.
+struct Titled
+{
+    std::optional<QString> title;
+    bool settled = false;
+    std::optional<Theme> theme;
+};
+
+// A title that leaves the name open to the other tests.
+Titled unsettled(std::optional<QString> title)
+{
+    return {std::move(title), false, std::nullopt};
+}
+
+// What the rules can see in a file before its kind decides the title.
+struct Sight
+{
+    const FileFacts &facts;
+    const FileContent &content;
+    const NamingNeeds &needs;
+    bool screenLike = false;
+    std::optional<QString> subject;
+    std::optional<QString> base;
+};
+
+Titled screenshotTitle(const Sight &sight)
+{
+    const NamingNeeds &needs = sight.needs;
+    if (const auto ruled =
+            needs.pictureTitle ? needs.pictureTitle(sight.base, sight.content, true, false) : std::nullopt)
+        return {ruled, true, pictureThemeOf(sight.content, sight.base, true, false, needs)};
+    if (sight.base)
+        return unsettled(*sight.base + u" screenshot"_s);
+    if (sight.subject)
+        return unsettled(u"Screenshot of "_s + *sight.subject);
+    return {};
+}
+
+Titled photoTitle(const Sight &sight, FileCategory category, bool plainPicture)
+{
+    const NamingNeeds &needs = sight.needs;
+    const bool marked = sight.facts.isScreenshot;
+    if (const auto ruled =
+            needs.pictureTitle ? needs.pictureTitle(sight.base, sight.content, marked, sight.screenLike) : std::nullopt)
+        return {ruled, plainPicture, pictureThemeOf(sight.content, sight.base, marked, sight.screenLike, needs)};
+    if (sight.base)
+        return unsettled(sight.base);
+    if (sight.subject)
+        return unsettled(pictureTitle(*sight.subject, category, sight.facts));
+    return {};
+}
+
+std::optional<QString> videoTitle(const Sight &sight)
+{
+    const FileContent &content = sight.content;
+    const std::optional<QString> site = SiteNames::site(sight.facts.origins);
+    const std::optional<QString> labelled =
+        sight.needs.pictureSubject ? sight.needs.pictureSubject(content.imageLabels) : std::nullopt;
+    if (const auto topic = TextClues::topic(content.said()))
+        return topic;
+    if (sight.base)
+        return *sight.base + u" video"_s;
+    if (labelled)
+        return (site ? *site + u" video"_s : u"Video"_s) + u" of "_s + *labelled;
+    if (site)
+        return *site + u" video"_s;
+    if (content.duration)
+        return u"Video "_s + durationText(*content.duration);
+    return std::nullopt;
+}
+
+// The lines that may title the file: title-like lines without menu bars, and without credits on a plain picture.
+QStringList titleLines(const FileContent &content, bool plainPicture)
+{
     QStringList kept;
     for (const QString &line : TextClues::titleLikeLines(content.text, 25)) {
         if (isMenuBar(line) || (plainPicture && isCredit(line)))
             continue;
         kept.append(line);
     }
+    return kept;
+}
 
-    const bool screenLike = facts.isScreenshot || category == FileCategory::screenshot ||
-                            pictureExtensions().contains(facts.url.pathExtension().toLower());
-    std::optional<QString> subject = needs.pictureSubject ? needs.pictureSubject(content.imageLabels) : std::nullopt;
-    if (subject && screenLike && screenSubjects().contains(subject->toLower()))
-        subject.reset();
-
+Titled titleFor(const FileFacts &facts, const FileContent &content, const NamingNeeds &needs, FileCategory category)
+{
+    const bool plainPicture = isPlainPicture(facts, content);
+    const QStringList kept = titleLines(content, plainPicture);
+    Sight sight{facts, content, needs, false, std::nullopt, std::nullopt};
+    sight.screenLike = facts.isScreenshot || category == FileCategory::screenshot ||
+                       pictureExtensions().contains(facts.url.pathExtension().toLower());
+    sight.subject = needs.pictureSubject ? needs.pictureSubject(content.imageLabels) : std::nullopt;
+    if (sight.subject && sight.screenLike && screenSubjects().contains(sight.subject->toLower()))
+        sight.subject.reset();
     const std::optional<QString> subjectText = subjectLine(content.text);
     const std::optional<QString> heading = plainPicture ? std::nullopt : headingTitle(content, kept);
-    const std::optional<QString> base = baseTitle(subjectText, heading, kept);
+    sight.base = baseTitle(subjectText, heading, kept);
 
-    std::optional<QString> title;
     switch (category) {
-    case FileCategory::screenshot: {
-        const auto ruled = needs.pictureTitle ? needs.pictureTitle(base, content, true, false) : std::nullopt;
-        if (ruled) {
-            title = ruled;
-            settled = true;
-            theme = pictureThemeOf(content, base, true, false, needs);
-        } else {
-            settled = false;
-            if (base)
-                title = *base + u" screenshot"_s;
-            else if (subject)
-                title = u"Screenshot of "_s + *subject;
-        }
-        break;
-    }
+    case FileCategory::screenshot:
+        return screenshotTitle(sight);
     case FileCategory::photo:
-    case FileCategory::graphic: {
-        const auto ruled =
-            needs.pictureTitle ? needs.pictureTitle(base, content, facts.isScreenshot, screenLike) : std::nullopt;
-        if (ruled) {
-            title = ruled;
-            theme = pictureThemeOf(content, base, facts.isScreenshot, screenLike, needs);
-        } else {
-            settled = false;
-            if (base)
-                title = base;
-            else if (subject)
-                title = pictureTitle(*subject, category, facts);
-        }
-        break;
-    }
+    case FileCategory::graphic:
+        return photoTitle(sight, category, plainPicture);
     case FileCategory::audio:
-        settled = false;
-        title = TextClues::topic(content.said());
-        break;
-    case FileCategory::video: {
-        settled = false;
-        const std::optional<QString> site = SiteNames::site(facts.origins);
-        const QString prefix = site ? *site + u" video"_s : u"Video"_s;
-        const std::optional<QString> labelled =
-            needs.pictureSubject ? needs.pictureSubject(content.imageLabels) : std::nullopt;
-        if (const auto topic = TextClues::topic(content.said()))
-            title = topic;
-        else if (base)
-            title = *base + u" video"_s;
-        else if (labelled)
-            title = prefix + u" of "_s + *labelled;
-        else if (site)
-            title = *site + u" video"_s;
-        else if (content.duration)
-            title = u"Video "_s + durationText(*content.duration);
-        break;
-    }
+        return unsettled(TextClues::topic(content.said()));
+    case FileCategory::video:
+        return unsettled(videoTitle(sight));
     default:
-        settled = false;
-        title = paperTitle(category, content, base, subjectText.has_value(), needs);
-        break;
+        return unsettled(paperTitle(category, content, sight.base, subjectText.has_value()));
     }
+}
 
-    if (!title)
+} // namespace
+
+std::optional<FileDescription> describe(const FileFacts &facts, const FileContent &content, const NamingNeeds &needs,
+                                        const QDateTime &now)
+{
+    const FileCategory category = Classifier::judge(facts, content).category;
+    const Titled titled = titleFor(facts, content, needs, category);
+    if (!titled.title)
         return std::nullopt;
-    const QString shortened = shorten(*title);
+    const QString shortened = shorten(*titled.title);
     if (shortened.isEmpty())
         return std::nullopt;
 
@@ -389,8 +424,8 @@ std::optional<FileDescription> describe(const FileFacts &facts, const FileConten
         amount = TextClues::totalAmount(content.text);
 
     FileDescription description(shortened, date, amount, category, category.label(), false);
-    description.settled = settled;
-    description.theme = theme;
+    description.settled = titled.settled;
+    description.theme = titled.theme;
     return description;
 }
 

@@ -2,6 +2,7 @@
 #include "Naming/Confidence.h"
 
 #include "Foundation/PlainText.h"
+#include "Naming/NameQuality.h"
 #include "Understanding/Formats.h"
 #include "Understanding/Letterhead.h"
 #include "Understanding/TextDates.h"
@@ -62,11 +63,12 @@ qsizetype characterCount(const QString &text)
 }
 
 // The share of key words the text head holds; −1 when the head is too short or no word is a key word.
-double namePrinted(const QStringList &titleWords, const QString &textHead, const NameQualityTests &quality)
+double namePrinted(const QStringList &titleWords, const QString &textHead)
 {
     QStringList keyWords;
     for (const QString &word : titleWords) {
-        if (characterCount(word) >= 3 && !quality.isGeneric(word) && !Letterhead::kindNouns().contains(word))
+        if (characterCount(word) >= 3 && !NameQuality::genericWords().contains(word) &&
+            !Letterhead::kindNouns().contains(word))
             keyWords.append(word);
     }
     if (characterCount(textHead) < 3 || keyWords.isEmpty())
@@ -142,8 +144,7 @@ const QStringList &signalNames()
     return names;
 }
 
-QHash<QString, double> signalValues(const Inputs &inputs, const NameQualityTests &quality, const QDateTime &now,
-                                    const PaperKinds::Models &paperKinds)
+QHash<QString, double> signalValues(const Inputs &inputs, const QDateTime &now, const PaperKinds::Models &paperKinds)
 {
     const FileFacts &facts = inputs.facts;
     const FileContent &content = inputs.content;
@@ -184,9 +185,9 @@ QHash<QString, double> signalValues(const Inputs &inputs, const NameQualityTests
     values.insert(u"second_agree"_s, flag(second && second->category == inputs.category));
 
     values.insert(u"name_changed"_s, flag(inputs.newName != facts.name));
-    values.insert(u"old_unclear"_s, flag(quality.isUnclear(facts.baseName)));
+    values.insert(u"old_unclear"_s, flag(NameQuality::isUnclear(facts.baseName)));
     values.insert(u"name_words"_s, double(titleWords.size()));
-    values.insert(u"name_printed"_s, namePrinted(titleWords, Classifier::plain(content.text, 4000), quality));
+    values.insert(u"name_printed"_s, namePrinted(titleWords, Classifier::plain(content.text, 4000)));
 
     const std::optional<QString> sender = plainPicture ? std::nullopt : Letterhead::sender(content);
     values.insert(u"has_sender"_s, flag(sender.has_value()));

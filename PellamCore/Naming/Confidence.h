@@ -3,7 +3,6 @@
 
 #include "Naming/ConfidenceModel.h"
 #include "Naming/FileDescription.h"
-#include "Naming/NameQualityTests.h"
 #include "Records/FileCategory.h"
 #include "Records/FileContent.h"
 #include "Records/FileFacts.h"
@@ -59,8 +58,7 @@ const QStringList &signalNames();
 
 // The 54 signals of a proposal, every name present. `now` dates the text's dates; `paperKinds` gives the second
 // opinion on a paper's kind. Pure apart from the paper-kind models' first load.
-QHash<QString, double> signalValues(const Inputs &inputs, const NameQualityTests &quality,
-                                    const QDateTime &now = QDateTime::currentDateTimeUtc(),
+QHash<QString, double> signalValues(const Inputs &inputs, const QDateTime &now = QDateTime::currentDateTimeUtc(),
                                     const PaperKinds::Models &paperKinds = PaperKinds::Models::shared());
 
 // The two classifiers found in one list of folders, each loaded on its first use, once; one that fails to load stays

@@ -5,6 +5,7 @@
 #include "Foundation/PlainText.h"
 #include "Foundation/SiteNames.h"
 #include "Naming/NameBuilder.h"
+#include "Naming/NameQuality.h"
 #include "Understanding/Letterhead.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -62,8 +63,7 @@ const QSet<QString> &Lessons::monthWords()
     return words;
 }
 
-std::optional<QString> Lessons::markingWord(const FileFacts &facts, const QString &name,
-                                            const NameQualityTests &quality)
+std::optional<QString> Lessons::markingWord(const FileFacts &facts, const QString &name)
 {
     for (const QString &origin : facts.origins) {
         if (origin.contains(u'.') && !origin.contains(u'/'))
@@ -71,10 +71,10 @@ std::optional<QString> Lessons::markingWord(const FileFacts &facts, const QStrin
     }
     const QString words = NameBuilder::withoutStamp(stem(name));
     QString piece;
-    const auto take = [&piece, &quality]() -> std::optional<QString> {
+    const auto take = [&piece]() -> std::optional<QString> {
         const QString word = piece.toLower();
         piece.clear();
-        if (word.toUcs4().size() >= 4 && !quality.isGeneric(word) && !monthWords().contains(word))
+        if (word.toUcs4().size() >= 4 && !NameQuality::genericWords().contains(word) && !monthWords().contains(word))
             return word;
         return std::nullopt;
     };
@@ -110,12 +110,12 @@ void Lessons::noteRename(FileCategory category, const QString &suggested, const 
     keepNewest(renamed);
 }
 
-void Lessons::noteKind(const Proposal &proposal, FileCategory category, const NameQualityTests &quality)
+void Lessons::noteKind(const Proposal &proposal, FileCategory category)
 {
     const FileFacts facts = FileInspector::facts(proposal.original());
-    std::optional<QString> word = markingWord(facts, proposal.newName, quality);
+    std::optional<QString> word = markingWord(facts, proposal.newName);
     if (!word)
-        word = markingWord(facts, proposal.original().fileName(), quality);
+        word = markingWord(facts, proposal.original().fileName());
     if (!word)
         return;
     int times = 1;
@@ -131,11 +131,10 @@ void Lessons::noteKind(const Proposal &proposal, FileCategory category, const Na
     keepNewest(taught);
 }
 
-void Lessons::notePlace(const FileUrl &url, FileCategory category, const QString &folder,
-                        const NameQualityTests &quality)
+void Lessons::notePlace(const FileUrl &url, FileCategory category, const QString &folder)
 {
     const FileFacts facts = FileInspector::facts(url);
-    const std::optional<QString> word = markingWord(facts, url.fileName(), quality);
+    const std::optional<QString> word = markingWord(facts, url.fileName());
     if (!word)
         return;
     placed.removeIf(

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "Foundation/FileUrl.h"
-#include "Naming/NameQualityTests.h"
 #include "Records/FileCategory.h"
 #include "Records/FileContent.h"
 #include "Records/FileFacts.h"
@@ -23,7 +22,7 @@ namespace pellam {
 // operation that finds no marking word, or a rename that changes nothing, leaves the lessons as they were.
 //
 // A marking word is the word that tells a file apart: the shown name of the site it came from, else the first word
-// of its name that is long enough and neither generic nor a month. The generic-word test comes from the caller.
+// of its name that is long enough and neither generic nor a month. The generic words are the name quality's.
 class Lessons
 {
 public:
@@ -66,9 +65,9 @@ public:
     // replaces the earlier one.
     void noteRename(FileCategory category, const QString &suggested, const QString &chosen, const QString &old);
     // Records that files marked like the proposal's file are of `category`; reads the file's facts afresh.
-    void noteKind(const Proposal &proposal, FileCategory category, const NameQualityTests &quality);
+    void noteKind(const Proposal &proposal, FileCategory category);
     // Records the folder the user chose for files of `category` marked like the file at `url`.
-    void notePlace(const FileUrl &url, FileCategory category, const QString &folder, const NameQualityTests &quality);
+    void notePlace(const FileUrl &url, FileCategory category, const QString &folder);
     // Removes every taught kind of the word, whatever its category.
     void forgetKind(const QString &word);
     // Removes every chosen folder of the word and the folder.
@@ -88,8 +87,7 @@ public:
 
     // The word that marks the file: its first web origin's shown site name, else the first word of `name` (without
     // extension or date stamp) of at least 4 letters that is neither generic nor a month; lower case.
-    static std::optional<QString> markingWord(const FileFacts &facts, const QString &name,
-                                              const NameQualityTests &quality);
+    static std::optional<QString> markingWord(const FileFacts &facts, const QString &name);
     // The content's first two lines, its sender and its letterhead's sender, in plain form.
     static QString identity(const FileContent &content);
     // The month words that never mark a file (May is not among them).

@@ -3,6 +3,7 @@
 
 #include "Foundation/PlainText.h"
 #include "Foundation/Regex.h"
+#include "Naming/NameQuality.h"
 #include "Understanding/Letterhead.h"
 #include "Understanding/LettersAndForms.h"
 
@@ -74,12 +75,12 @@ QString head(const FileContent &content)
 
 // The stop words of the sender tests: kind nouns and qualifiers, vague and generic words, company endings and the
 // words of this paper's kind heading.
-QSet<QString> commonPaperWords(const FileContent &content, const NamingNeeds &needs)
+QSet<QString> commonPaperWords(const FileContent &content)
 {
     QSet<QString> words = Letterhead::kindNouns();
     words.unite(Letterhead::kindQualifiers());
     words.unite(vague());
-    words.unite(needs.genericWords);
+    words.unite(NameQuality::genericWords());
     words.unite(Letterhead::companyEnds());
     if (const std::optional<QString> heading = Letterhead::kindHeading(content))
         for (const QString &word : heading->split(u' ', Qt::SkipEmptyParts))
@@ -110,15 +111,15 @@ const QHash<FileCategory, QStringList> &kindsOwnWords()
 }
 
 QString best(const QString &model, const std::optional<QString> &rules, const FileContent &content,
-             FileCategory category, const NamingNeeds &needs)
+             FileCategory category)
 {
     if (!rules || rules->isEmpty())
         return model;
     if (qEnvironmentVariable("QUILLORY_PICKER") == u"1"_s)
         return keepsWhatItIs(model, *rules, content) ? *rules : model;
     const bool keep = keepsWhatItIs(model, *rules, content) || keepsHeading(model, *rules, content, category) ||
-                      keepsSender(model, *rules, content, category, needs) || keepsSubject(model, *rules, content) ||
-                      keepsSomeone(model, *rules, content, category, needs);
+                      keepsSender(model, *rules, content, category) || keepsSubject(model, *rules, content) ||
+                      keepsSomeone(model, *rules, content, category);
     return keep ? *rules : model;
 }
 
@@ -150,15 +151,14 @@ bool keepsHeading(const QString &model, const QString &rules, const FileContent 
 // The sender's own words (not common paper words, not receipt chatter) must be in the rules' title and not the
 // model's. Then a ticket keeps the rules' title when the model said only ticket words; another paper when the model
 // copied a greeting or a store number, or added no word printed in the paper's head beyond sender and kind lines.
-bool keepsSender(const QString &model, const QString &rules, const FileContent &content, FileCategory category,
-                 const NamingNeeds &needs)
+bool keepsSender(const QString &model, const QString &rules, const FileContent &content, FileCategory category)
 {
     if (!Letterhead::namedBySender().contains(category))
         return false;
     const std::optional<QString> sender = Letterhead::sender(content);
     if (!sender)
         return false;
-    const QSet<QString> common = commonPaperWords(content, needs);
+    const QSet<QString> common = commonPaperWords(content);
     const QStringList senderPlain = plainWords(*sender);
     QStringList senderWords = senderPlain;
     senderWords.removeIf([&common](const QString &word) {
@@ -215,8 +215,7 @@ bool keepsSubject(const QString &model, const QString &rules, const FileContent 
     return share(plainRules) >= 0.6 && share(plainModel) < 0.34;
 }
 
-bool keepsSomeone(const QString &model, const QString &rules, const FileContent &content, FileCategory category,
-                  const NamingNeeds &needs)
+bool keepsSomeone(const QString &model, const QString &rules, const FileContent &content, FileCategory category)
 {
     if (!Letterhead::namedBySender().contains(category) || category == FileCategory::ticket)
         return false;
@@ -225,7 +224,7 @@ bool keepsSomeone(const QString &model, const QString &rules, const FileContent 
     modelWords.removeIf([](const QString &word) { return !holdsLetter(word); });
     if (modelWords.isEmpty())
         return false;
-    const QSet<QString> common = commonPaperWords(content, needs);
+    const QSet<QString> common = commonPaperWords(content);
     const bool ownWords = std::any_of(modelWords.begin(), modelWords.end(), [&common](const QString &word) {
         return word.size() > 2 && !common.contains(word);
     });

@@ -1,6 +1,5 @@
-// What the rule-based description and the title choice ask of neighbouring services that are not in the core
-// library yet: the picture words and picture titles of the pictures subsystem, the plain kind of the name
-// completion and the generic file-name words of the name quality. One place binds them.
+// What the rule-based description asks of the pictures subsystem's picture words and picture titles, which are not in
+// the core library yet. One place binds them.
 #pragma once
 
 #include "Records/FileContent.h"
@@ -12,15 +11,13 @@
 
 #include <functional>
 #include <optional>
-#include <utility>
 
 namespace pellam {
 
 // A plain value of callables, copied freely; each member is called from the caller's thread and must be a pure
 // function safe to call from several threads at once. A member left empty counts as a service that finds nothing:
-// no subject, no picture title, no kind, no plain kind, no generic words. The naming pipeline fills every member with
-// the real service (PictureWords.subject, PictureTitle.forRules/kind/which/tells/theme/ownLineKinds,
-// NameDetails.plainKind, NameQuality.genericWords) once those exist.
+// no subject, no picture title, no kind. The naming pipeline fills every member with the real service
+// (PictureWords.subject, PictureTitle.forRules/kind/which/tells/theme/ownLineKinds) once those exist.
 struct NamingNeeds
 {
     // PictureWords.subject: the subject among a picture's labels.
@@ -39,10 +36,6 @@ struct NamingNeeds
     std::function<std::optional<Theme>(const QString &kind)> pictureTheme;
     // PictureTitle.ownLineKinds: the picture kinds whose kind line is the whole title.
     QSet<QString> ownLineKinds;
-    // NameDetails.plainKind: the name and kind word of a plain document ("menu", "recipe").
-    std::function<std::optional<std::pair<QString, QString>>(const FileContent &content)> plainKind;
-    // NameQuality.genericWords: lower-case words common in file names that name nothing specific.
-    QSet<QString> genericWords;
 };
 
 } // namespace pellam

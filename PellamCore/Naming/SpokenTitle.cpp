@@ -2,9 +2,9 @@
 #include "Naming/SpokenTitle.h"
 
 #include "Foundation/Logging.h"
+#include "Foundation/Regex.h"
 
 #include <QList>
-#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
 using namespace Qt::Literals::StringLiterals;
@@ -47,17 +47,16 @@ QString withCapitalStart(const QString &text)
     return text.left(firstLength).toUpper() + text.mid(firstLength);
 }
 
-// Compiled once. A pattern that does not compile is left out with one line in the log. "(*ANY)" makes every line
-// break one for "." and "$", as in ICU: "." never crosses a line break of any kind.
-const QList<QRegularExpression> &compiledPatterns()
+// Compiled once. A pattern that does not compile is left out with one line in the log; "." never crosses a line
+// break of any kind.
+const QList<Regex> &compiledPatterns()
 {
-    static const QList<QRegularExpression> compiled = [] {
-        QList<QRegularExpression> result;
+    static const QList<Regex> compiled = [] {
+        QList<Regex> result;
         for (const QString &source : patterns()) {
-            QRegularExpression expression(u"(*ANY)"_s + source, QRegularExpression::CaseInsensitiveOption |
-                                                                    QRegularExpression::UseUnicodePropertiesOption);
+            Regex expression(source, Regex::caseInsensitive);
             if (!expression.isValid()) {
-                qCWarning(logNaming) << "spoken title pattern skipped:" << expression.errorString();
+                qCWarning(logNaming) << "spoken title pattern skipped:" << expression.errorText();
                 continue;
             }
             result.append(std::move(expression));
@@ -107,10 +106,9 @@ std::optional<QString> title(const QString &transcript)
     if (transcript.isEmpty())
         return std::nullopt;
     const QString opening = firstCharacters(transcript, lookedAtCharacters);
-    for (const QRegularExpression &pattern : compiledPatterns()) {
-        QRegularExpressionMatchIterator matches = pattern.globalMatch(opening);
-        while (matches.hasNext()) {
-            if (auto found = cleaned(matches.next().captured(1)))
+    for (const Regex &pattern : compiledPatterns()) {
+        for (const Regex::Match &match : pattern.matches(opening)) {
+            if (auto found = cleaned(match.captured(opening, 1)))
                 return found;
         }
     }

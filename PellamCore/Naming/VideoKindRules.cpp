@@ -2,8 +2,7 @@
 #include "Naming/VideoKindRules.h"
 
 #include "Foundation/Logging.h"
-
-#include <QRegularExpression>
+#include "Foundation/Regex.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -34,37 +33,32 @@ bool containsAny(const QString &text, const QStringList &words)
     return false;
 }
 
-// Compiled once by each caller. A pattern that does not compile never matches, with one line in the log.
-QRegularExpression compiled(const QString &pattern)
+// Compiled once by each caller. A pattern that does not compile never matches, with one line in the log. Searched
+// anywhere in the name as it is, neither lower-cased nor with its separators replaced.
+Regex compiled(const QString &pattern)
 {
-    QRegularExpression expression(pattern, QRegularExpression::UseUnicodePropertiesOption);
+    Regex expression(pattern);
     if (!expression.isValid())
-        qCWarning(logNaming) << "video kind pattern skipped:" << expression.errorString();
+        qCWarning(logNaming) << "video kind pattern skipped:" << expression.errorText();
     return expression;
-}
-
-// Searched anywhere in the name as it is, neither lower-cased nor with its separators replaced.
-bool matches(const QRegularExpression &expression, const QString &name)
-{
-    return expression.isValid() && expression.match(name).hasMatch();
 }
 
 bool filmMatch(const QString &name)
 {
-    static const QRegularExpression expression = compiled(filmPattern());
-    return matches(expression, name);
+    static const Regex expression = compiled(filmPattern());
+    return expression.contains(name);
 }
 
 bool cameraNameMatch(const QString &name)
 {
-    static const QRegularExpression expression = compiled(cameraNamePattern());
-    return matches(expression, name);
+    static const Regex expression = compiled(cameraNamePattern());
+    return expression.contains(name);
 }
 
 bool socialNameMatch(const QString &name)
 {
-    static const QRegularExpression expression = compiled(socialNamePattern());
-    return matches(expression, name);
+    static const Regex expression = compiled(socialNamePattern());
+    return expression.contains(name);
 }
 
 bool fromSocialSite(const QStringList &origins, const QString &wordForm, const QString &name)

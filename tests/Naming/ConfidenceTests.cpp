@@ -14,13 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-NameQualityTests quality()
-{
-    static const QSet<QString> generic{u"invoice"_s, u"document"_s, u"scan"_s, u"copy"_s, u"final"_s, u"file"_s};
-    return {[](const QString &word) { return generic.contains(word); },
-            [](const QString &baseName) { return baseName.startsWith(u"IMG_"_s) || baseName.startsWith(u"scan"_s); }};
-}
-
 // No paper-kind model: the second opinion stays silent.
 const PaperKinds::Models &noPaperKinds()
 {
@@ -106,7 +99,7 @@ TEST(Confidence, EverySignalIsAlwaysThere)
     const QStringList &names = Confidence::signalNames();
     EXPECT_EQ(names.size(), 54);
     EXPECT_EQ(QSet<QString>(names.cbegin(), names.cend()).size(), 54);
-    const auto values = Confidence::signalValues(inputsFor(u"a.bin"_s, {}, FileCategory::other), quality(),
+    const auto values = Confidence::signalValues(inputsFor(u"a.bin"_s, {}, FileCategory::other),
                                                  QDateTime::currentDateTimeUtc(), noPaperKinds());
     EXPECT_EQ(QSet<QString>(values.keyBegin(), values.keyEnd()), QSet<QString>(names.cbegin(), names.cend()));
 }
@@ -187,12 +180,12 @@ TEST(Confidence, SignalsOfRealisticProposals)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const auto values =
-            Confidence::signalValues(c.inputs, quality(), QDateTime(QDate(2024, 6, 1), QTime(9, 0)), noPaperKinds());
+            Confidence::signalValues(c.inputs, QDateTime(QDate(2024, 6, 1), QTime(9, 0)), noPaperKinds());
         for (const auto &[signal, value] : c.expected)
             EXPECT_DOUBLE_EQ(values.value(QString::fromLatin1(signal), 99), value) << signal;
     }
 
-    const auto bookValues = Confidence::signalValues(book, quality(), QDateTime::currentDateTimeUtc(), noPaperKinds());
+    const auto bookValues = Confidence::signalValues(book, QDateTime::currentDateTimeUtc(), noPaperKinds());
     for (const QString &name : Confidence::signalNames()) {
         if (name.startsWith(u"cat_"_s))
             EXPECT_EQ(bookValues.value(name), 0) << name.toStdString();

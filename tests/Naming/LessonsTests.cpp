@@ -14,14 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A small generic-word table in place of the engine's whole one: enough for the names below.
-NameQualityTests quality()
-{
-    static const QSet<QString> generic{u"inv"_s,      u"invoice"_s, u"statement"_s, u"report"_s,  u"scan"_s,
-                                       u"document"_s, u"final"_s,   u"copy"_s,      u"receipt"_s, u"bill"_s};
-    return {[](const QString &word) { return generic.contains(word); }, {}};
-}
-
 FileFacts factsFor(const QString &name, QStringList origins = {})
 {
     const FileUrl url = FileUrl::fromPath(u"/home/someone/Downloads/"_s + name);
@@ -106,7 +98,7 @@ TEST(Lessons, MarkingWordsSkipShortGenericAndMonthWords)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        EXPECT_EQ(Lessons::markingWord(factsFor(c.name, c.origins), c.name, quality()), c.word);
+        EXPECT_EQ(Lessons::markingWord(factsFor(c.name, c.origins), c.name), c.word);
     }
     EXPECT_FALSE(Lessons::monthWords().contains(u"may"_s));
     EXPECT_EQ(Lessons::monthWords().size(), 11);
@@ -131,7 +123,7 @@ TEST(Lessons, TeachingAKindCountsRepeatsPerWord)
     Lessons lessons;
     lessons.taught.append({u"globex"_s, FileCategory::contract, std::nullopt});
     for (const Step &step : steps) {
-        lessons.noteKind(proposalFor(path, u"Acme statement 2024-05.pdf"_s), step.category, quality());
+        lessons.noteKind(proposalFor(path, u"Acme statement 2024-05.pdf"_s), step.category);
         ASSERT_EQ(lessons.taught.size(), 2);
         EXPECT_EQ(lessons.taught.last(), step.expected) << "one entry per word, the newest at the end";
         EXPECT_EQ(lessons.repeated().size(), step.repeated);
@@ -139,10 +131,10 @@ TEST(Lessons, TeachingAKindCountsRepeatsPerWord)
 
     // A proposed name without a marking word falls back on the file's own name; with neither nothing is taught.
     lessons.forgetAll();
-    lessons.noteKind(proposalFor(path, u"Statement 2024-05.pdf"_s), FileCategory::bankStatement, quality());
+    lessons.noteKind(proposalFor(path, u"Statement 2024-05.pdf"_s), FileCategory::bankStatement);
     EXPECT_EQ(lessons.taught, (QList<Lessons::Taught>{{u"acme"_s, FileCategory::bankStatement, 1}}));
     const QString plain = folder.write(u"scan_0001.pdf"_s, "%PDF-1.4\n");
-    lessons.noteKind(proposalFor(plain, u"Final copy.pdf"_s), FileCategory::document, quality());
+    lessons.noteKind(proposalFor(plain, u"Final copy.pdf"_s), FileCategory::document);
     EXPECT_EQ(lessons.taught.size(), 1);
 }
 
@@ -180,9 +172,9 @@ TEST(Lessons, PlacesAreLookedUpWithinTheirCategory)
     const test::TempFolder folder;
     const QString path = folder.write(u"march_acme_report.pdf"_s, "%PDF-1.4\n");
     Lessons lessons;
-    lessons.notePlace(FileUrl::fromPath(path), FileCategory::invoice, u"Bills/Acme"_s, quality());
-    lessons.notePlace(FileUrl::fromPath(path), FileCategory::receipt, u"Receipts"_s, quality());
-    lessons.notePlace(FileUrl::fromPath(path), FileCategory::invoice, u"Bills/Acme Power"_s, quality());
+    lessons.notePlace(FileUrl::fromPath(path), FileCategory::invoice, u"Bills/Acme"_s);
+    lessons.notePlace(FileUrl::fromPath(path), FileCategory::receipt, u"Receipts"_s);
+    lessons.notePlace(FileUrl::fromPath(path), FileCategory::invoice, u"Bills/Acme Power"_s);
     EXPECT_EQ(lessons.placed, (QList<Lessons::Placed>{{u"acme"_s, FileCategory::receipt, u"Receipts"_s},
                                                       {u"acme"_s, FileCategory::invoice, u"Bills/Acme Power"_s}}));
 
@@ -214,8 +206,8 @@ TEST(Lessons, EveryListKeepsItsNewestTwoHundred)
         lessons.noteRename(FileCategory::invoice, u"Suggested %1.pdf"_s.arg(n), u"Chosen %1.pdf"_s.arg(n),
                            u"old.pdf"_s);
         const QString path = folder.write(word + u".pdf"_s, "x");
-        lessons.noteKind(proposalFor(path, word + u".pdf"_s), FileCategory::receipt, quality());
-        lessons.notePlace(FileUrl::fromPath(path), FileCategory::receipt, u"Receipts"_s, quality());
+        lessons.noteKind(proposalFor(path, word + u".pdf"_s), FileCategory::receipt);
+        lessons.notePlace(FileUrl::fromPath(path), FileCategory::receipt, u"Receipts"_s);
     }
     EXPECT_EQ(lessons.renamed.size(), Lessons::most);
     EXPECT_EQ(lessons.renamed.first().suggested, u"Suggested 2"_s);

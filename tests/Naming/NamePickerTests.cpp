@@ -40,13 +40,6 @@ FileContent paper(const QString &text, std::optional<QString> sender = std::null
     return content;
 }
 
-NamingNeeds needs()
-{
-    NamingNeeds made;
-    made.genericWords = {u"invoice"_s, u"receipt"_s, u"bill"_s, u"scan"_s, u"document"_s, u"ticket"_s};
-    return made;
-}
-
 const QString martReceipt = u"ACME MART PVT LTD\nReceipt\n12 Park Street, Pune\nMilk 2.00\nBread 1.50\n"
                             u"Total 3.50\nThank you for shopping\n"_s;
 const QString groceryReceipt = u"ACME MART PVT LTD\nReceipt\nGrocery items\nMilk 2.00\nBread 1.50\nTotal 3.50\n"_s;
@@ -106,8 +99,7 @@ TEST(NamePicker, BestKeepsTheRulesTitleOnlyWhenATestHolds)
          u"Acme Mart"_s, u"Grocery bill"_s},
     };
     for (const auto &each : cases)
-        EXPECT_EQ(NamePicker::best(each.model, each.rules, paper(each.text, each.sender), each.category, needs()),
-                  each.expected)
+        EXPECT_EQ(NamePicker::best(each.model, each.rules, paper(each.text, each.sender), each.category), each.expected)
             << each.why;
 }
 
@@ -122,13 +114,12 @@ TEST(NamePicker, EachTestAnswersAlone)
     EXPECT_TRUE(NamePicker::keepsHeading(u"Electricity charges May"_s, u"Acme Power tax invoice"_s, power,
                                          FileCategory::invoice));
     // Only common paper words in the sender: no sender test, whatever the titles.
-    EXPECT_FALSE(NamePicker::keepsSender(u"Receipt"_s, u"The Store receipt"_s, store, FileCategory::receipt, needs()));
-    EXPECT_TRUE(NamePicker::keepsSomeone(u"Receipt"_s, u"Acme Mart"_s, store, FileCategory::receipt, needs()));
+    EXPECT_FALSE(NamePicker::keepsSender(u"Receipt"_s, u"The Store receipt"_s, store, FileCategory::receipt));
+    EXPECT_TRUE(NamePicker::keepsSomeone(u"Receipt"_s, u"Acme Mart"_s, store, FileCategory::receipt));
     // The sender and someone tests are for papers named by their sender only; someone never for tickets.
-    EXPECT_FALSE(
-        NamePicker::keepsSender(u"Thank you"_s, u"Acme Mart receipt"_s, mart, FileCategory::document, needs()));
+    EXPECT_FALSE(NamePicker::keepsSender(u"Thank you"_s, u"Acme Mart receipt"_s, mart, FileCategory::document));
     EXPECT_FALSE(NamePicker::keepsSomeone(u"Ticket"_s, u"SkyJet ticket"_s, paper(ticket, u"SkyJet Airways"_s),
-                                          FileCategory::ticket, needs()));
+                                          FileCategory::ticket));
     // A subject line with fewer than two long words decides nothing.
     EXPECT_FALSE(NamePicker::keepsSubject(u"Letter"_s, u"Rent due"_s, paper(u"Re: rent\nPlease pay.\n"_s)));
 }
@@ -148,14 +139,13 @@ TEST(NamePicker, PickerVariableOneAsksOnlyWhatThePaperCallsItself)
     };
     for (const auto &each : cases) {
         const ScopedVariable picker("QUILLORY_PICKER", each.value);
-        EXPECT_EQ(
-            NamePicker::best(u"Thank you for shopping"_s, u"Acme Mart receipt"_s, mart, FileCategory::receipt, needs()),
-            each.expected)
+        EXPECT_EQ(NamePicker::best(u"Thank you for shopping"_s, u"Acme Mart receipt"_s, mart, FileCategory::receipt),
+                  each.expected)
             << each.value.value_or("unset").constData();
     }
     const ScopedVariable picker("QUILLORY_PICKER", QByteArray("1"));
     EXPECT_EQ(NamePicker::best(u"Budget review discussion"_s, u"Meeting notes budget review"_s, paper(meetingNotes),
-                               FileCategory::document, needs()),
+                               FileCategory::document),
               u"Meeting notes budget review"_s);
 }
 

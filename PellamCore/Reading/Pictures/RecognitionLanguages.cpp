@@ -1,8 +1,6 @@
 // Which recognition languages to read with, from the user's languages.
 #include "Reading/Pictures/RecognitionLanguages.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,8 +12,8 @@ namespace {
 // The language part of a locale name ("de-CH" → "de"); the name itself when it has none.
 QString languageCodeOf(const QString &locale)
 {
-    static const QRegularExpression separator(u"[-_@.]"_s);
-    const QString code = locale.section(separator, 0, 0).toLower();
+    const auto separator = std::find_if(locale.begin(), locale.end(), [](QChar c) { return u"-_@."_s.contains(c); });
+    const QString code = QStringView(locale.begin(), separator).toString().toLower();
     return code.isEmpty() ? locale : code;
 }
 

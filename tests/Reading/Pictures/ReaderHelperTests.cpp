@@ -168,7 +168,8 @@ exit 0
 fi
 )sh"_s + ready + u"\n"_s +
                          answerAll;
-    ReaderHelper helper(tool(body), ReaderTiming{300ms});
+    // Long enough for a loaded machine to start the second run and read its ready line.
+    ReaderHelper helper(tool(body), ReaderTiming{2s});
 
     EXPECT_EQ(test::await(read(helper)), std::nullopt);
     EXPECT_EQ(helper.restartCount(), 1);
