@@ -347,6 +347,11 @@ TEST(NamingPipeline, ABillsNameThatNamesNobodyLeadsTheDoubts)
     EXPECT_TRUE(named.doubts.isEmpty());
 
     // Keeping the current name is never made unsure by the name.
+    const Proposal again =
+        engine().build(inbox.facts(weak.newName), withText(bareInvoice), std::nullopt, inbox.folder());
+    EXPECT_EQ(again.newName, weak.newName);
+    EXPECT_TRUE(again.sure);
+    EXPECT_EQ(again.source, Proposal::Source::unchanged);
     PellamSettings keeping = settings();
     keeping.renameFiles = false;
     const Proposal kept = engine({}, keeping).build(facts, withText(bareInvoice), std::nullopt, inbox.folder());
