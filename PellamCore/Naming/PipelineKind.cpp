@@ -1,8 +1,6 @@
 // The naming pipeline as a whole, and its first stage: what kind of file it is.
 #include "Naming/NamingPass.h"
 
-#include "Naming/NameDetails.h"
-#include "Naming/NameQuality.h"
 #include "Naming/VideoKindRules.h"
 #include "Understanding/Letterhead.h"
 #include "Understanding/LettersAndForms.h"
@@ -117,16 +115,8 @@ Proposal Pellamer::build(const FileFacts &facts, const FileContent &content, con
 
 const NamingNeeds &Pellamer::namingNeeds()
 {
-    static const NamingNeeds needs = [] {
-        NamingNeeds made;
-        made.plainKind = [](const FileContent &content) -> std::optional<std::pair<QString, QString>> {
-            if (const std::optional<NameDetails::PlainKind> kind = NameDetails::plainKind(content))
-                return std::pair{kind->name, kind->kind};
-            return std::nullopt;
-        };
-        made.genericWords = NameQuality::genericWords();
-        return made;
-    }();
+    // The picture services bind here as they come; a slot left empty finds nothing.
+    static const NamingNeeds needs;
     return needs;
 }
 

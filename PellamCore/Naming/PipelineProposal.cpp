@@ -4,7 +4,6 @@
 #include "Foundation/FolderPath.h"
 #include "Naming/Confidence.h"
 #include "Naming/NameBuilder.h"
-#include "Naming/NameQuality.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -84,9 +83,7 @@ QHash<QString, double> signalsOf(const NamingPass &pass, const FileFacts &facts,
                                     newName,
                                     pass.evidenceDoubt,
                                     pass.nameDoubt.has_value()};
-    const NameQualityTests quality{[](const QString &word) { return NameQuality::genericWords().contains(word); },
-                                   &NameQuality::isUnclear};
-    return Confidence::signalValues(inputs, quality);
+    return Confidence::signalValues(inputs);
 }
 
 } // namespace

@@ -105,8 +105,7 @@ FileDescription fromJudgement(NamingPass &pass, const FileFacts &facts, const Fi
     }
 
     if (rules) {
-        const QString picked =
-            NamePicker::best(modelTitle, rules->title, content, pass.category, Pellamer::namingNeeds());
+        const QString picked = NamePicker::best(modelTitle, rules->title, content, pass.category);
         if (picked == rules->title && rules->title != modelTitle) {
             FileDescription kept = *rules;
             kept.category = pass.category;
