@@ -15,6 +15,7 @@ using namespace pellam;
 
 namespace {
 
+// The shared folder of real e-invoices, copied before use; a checkout without it skips their test.
 const QString eInvoices = u"/work/shared/fixtures/einvoices"_s;
 
 QCoro::Task<std::optional<Proposal>> optional(QCoro::Task<Proposal> task)
@@ -160,6 +161,8 @@ TEST_F(NamingEndToEnd, DISABLED_AMailIsDatedByWhenItWasSent)
 
 TEST_F(NamingEndToEnd, RealEInvoicesAreInvoicesAndUnclearNamesAreReplaced)
 {
+    if (!QDir(eInvoices).exists())
+        GTEST_SKIP() << "No real e-invoices at " << eInvoices.toStdString();
     for (const QString &name : QDir(eInvoices).entryList({u"*.pdf"_s}))
         ASSERT_TRUE(QFile::copy(eInvoices + u'/' + name, folder.filePath(name)));
     check({u"MustangGnuaccountingBeispielRE-20201121_508.pdf"_s,
