@@ -20,7 +20,9 @@
 #include "Understanding/KnownDocuments.h"
 #include "Understanding/PaperKinds.h"
 
+#include <QCoroTask>
 #include <QDateTime>
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -161,6 +163,49 @@ public:
     [[nodiscard]] Proposal build(const FileFacts &facts, const FileContent &content,
                                  const std::optional<Judgement> &judged, const FileUrl &folder,
                                  const EngineContext &context = {}) const;
+
+    // Reading order and duplicate proposals. Both read only the file system's facts (never content), on the
+    // calling thread, and never fail.
+
+    // The files in the order a folder reads them: cheapest to read first (everything else, then pictures and PDFs,
+    // then audio, then movies), and among equals the one added to its folder last first; ties keep their order. A
+    // file whose facts can't be read ranks as cheap and oldest.
+    [[nodiscard]] static QList<FileUrl> readingOrder(const QList<FileUrl> &files);
+    // The proposal that sends `file`, a copy of `original`, unrenamed into the folder's "Duplicates" folder, whatever
+    // the settings say. Sure; the user's rules don't apply to it.
+    [[nodiscard]] static Proposal duplicate(const FileUrl &file, const FileUrl &original, const FileUrl &folder);
+
+    // Following the user's rules, and the waiting proposal. Both read the file's facts from the file system on the
+    // calling thread and never fail; `folder` is the watched folder the file lies in.
+
+    // The proposal as the first of the user's rules that fits it (in the order of the settings) makes it: sure and
+    // never sent for a closer look. Unchanged when no rule fits.
+    [[nodiscard]] Proposal following(const Proposal &proposal, const FileUrl &folder) const;
+    // The proposal of a file left to the user unread (its reading once ended the program, or ran out of time): it
+    // keeps its name, goes to the folder of the category its type gives, and is not sure. The user's rules that need
+    // no reading (names, extensions, places, and kinds the type settles) still decide it.
+    [[nodiscard]] Proposal waiting(const FileUrl &file, const FileUrl &folder) const;
+
+    // Naming engine entry and first answer. Coroutines: await them on a thread with an event loop, for many files at
+    // once; the engine is copied into the timed forms' work, so it may go before that work ends. `folder` is the
+    // watched folder the file lies in; `context` carries the cancel token, the stopwatch and the trace. None fails: a
+    // file that can't be read gets a proposal from what there is.
+
+    // The file's first answer, made without the language model: files whose type settles their category are not
+    // read unless their name (or a video's folder) comes from what they hold; a file whose reading once ended the
+    // program gets the waiting proposal unread; text recognition never waits for its lane's warm-up. `sharpens`
+    // says whether a closer look with the language model is worth it. The user's rules decide last.
+    [[nodiscard]] QCoro::Task<Proposal> firstAnswer(FileUrl file, FileUrl folder, Context context = {}) const;
+    // The same within `seconds`; when time runs out first, the waiting proposal, and the reading under way is
+    // cancelled and its answer dropped.
+    [[nodiscard]] QCoro::Task<Proposal> firstAnswer(FileUrl file, FileUrl folder, double seconds,
+                                                    Context context = {}) const;
+    // The whole proposal. The language model's sharpening is not built yet, so this is the first answer, whose
+    // `sharpens` flag still tells the caller which files want a closer look later.
+    [[nodiscard]] QCoro::Task<Proposal> proposal(FileUrl file, FileUrl folder, Context context = {}) const;
+    // The same within `seconds`; nothing when time runs out first (the file is left as it is).
+    [[nodiscard]] QCoro::Task<std::optional<Proposal>> proposal(FileUrl file, FileUrl folder, double seconds,
+                                                                Context context = {}) const;
 };
 
 } // namespace pellam

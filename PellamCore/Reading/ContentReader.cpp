@@ -34,10 +34,10 @@ bool hasSpeechWorthHearing(const FileContent &content)
 // The row's reading under its label, inside the guard when there is one; an empty record when the reader throws.
 // Rows live as long as the program.
 QCoro::Task<FileContent> readWith(const ReaderTable::Row &row, FileFacts facts, OperationContext context,
-                                  std::shared_ptr<ReadingGuard> guard)
+                                  PictureServices services, std::shared_ptr<ReadingGuard> guard)
 {
-    const auto timed = [&row, facts, context] {
-        return context.time(row.label, [&row, facts, context] { return row.read(facts, context); });
+    const auto timed = [&row, facts, context, services] {
+        return context.time(row.label, [&row, facts, context, services] { return row.read(facts, context, services); });
     };
     try {
         if (guard)
@@ -84,16 +84,16 @@ QCoro::Task<> keep(FileContent content, FileUrl url, OperationContext context)
 
 } // namespace
 
-QCoro::Task<FileContent> read(FileFacts facts, OperationContext context)
+QCoro::Task<FileContent> read(FileFacts facts, OperationContext context, PictureServices services)
 {
     if (auto cached = co_await ContentCache::shared().content(facts.url))
         co_return *cached;
-    FileContent fresh = co_await readFresh(facts, context);
+    FileContent fresh = co_await readFresh(facts, context, std::move(services));
     co_await keep(fresh, facts.url, context);
     co_return fresh;
 }
 
-QCoro::Task<FileContent> readFresh(FileFacts facts, OperationContext context)
+QCoro::Task<FileContent> readFresh(FileFacts facts, OperationContext context, PictureServices services)
 {
     const ReaderTable::Row *row = isRegularFile(facts.url) ? ReaderTable::choose(facts) : nullptr;
     if (!row)
@@ -101,7 +101,7 @@ QCoro::Task<FileContent> readFresh(FileFacts facts, OperationContext context)
     std::shared_ptr<ReadingGuard> guard = ReadingGuard::shared();
     if (guard && guard->isSuspect(facts.url))
         co_return FileContent();
-    co_return co_await readWith(*row, std::move(facts), std::move(context), std::move(guard));
+    co_return co_await readWith(*row, std::move(facts), std::move(context), std::move(services), std::move(guard));
 }
 
 QCoro::Task<FileContent> deepen(FileContent first, FileFacts facts, OperationContext context)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Async/OperationContext.h"
+#include "Reading/Pictures/PictureServices.h"
 #include "Records/ContentType.h"
 #include "Records/FileContent.h"
 #include "Records/FileFacts.h"
@@ -19,11 +20,14 @@
 namespace pellam::ContentReader {
 
 // The cached reading of the file, else a fresh one, cached unless it missed words (a scanned PDF's is cached all the
-// same: its pages were read to the end).
-QCoro::Task<FileContent> read(FileFacts facts, OperationContext context);
+// same: its pages were read to the end). Pictures and page pictures are read through `services`: a caller that must
+// not wait for the words lane's warm-up passes PictureServices::standard(WarmUp::refuse).
+QCoro::Task<FileContent> read(FileFacts facts, OperationContext context,
+                              PictureServices services = PictureServices::standard());
 // A reading past the cache that stores nothing in it; guarded when a reading guard is installed. Files that aren't
 // regular files, and files no row of the reader table takes, give an empty record.
-QCoro::Task<FileContent> readFresh(FileFacts facts, OperationContext context);
+QCoro::Task<FileContent> readFresh(FileFacts facts, OperationContext context,
+                                   PictureServices services = PictureServices::standard());
 // The deeper second reading: again when words were missed, then the speech of a recording that holds some. The
 // first reading comes back unchanged when there is nothing more to get.
 QCoro::Task<FileContent> deepen(FileContent first, FileFacts facts, OperationContext context);

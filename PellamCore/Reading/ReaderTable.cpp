@@ -68,7 +68,7 @@ Row extensionRow(QStringList extensions, Extract extract)
 {
     return Row{.label = u"read: other formats"_s,
                .extensions = std::move(extensions),
-               .read = [extract](FileFacts facts, OperationContext context) {
+               .read = [extract](FileFacts facts, OperationContext context, const PictureServices &) {
                    return readByExtension(extract, std::move(facts), std::move(context));
                }};
 }
@@ -87,7 +87,9 @@ Row wordsRow(QString label, QList<ContentType> types, Row::Read read)
 Row parsedWordsRow(QString label, QList<ContentType> types, Parse parser)
 {
     return wordsRow(std::move(label), std::move(types),
-                    [parser](FileFacts facts, OperationContext) { return parse(parser, std::move(facts.url)); });
+                    [parser](FileFacts facts, OperationContext, const PictureServices &) {
+                        return parse(parser, std::move(facts.url));
+                    });
 }
 
 // The Word formats are taken by their exact types: their templates and macro-enabled variants are not read.
@@ -119,9 +121,9 @@ QCoro::Task<FileContent> readPreview(FileFacts facts, OperationContext context)
     co_return FileContent();
 }
 
-QCoro::Task<FileContent> readPicture(FileUrl url)
+QCoro::Task<FileContent> readPicture(FileUrl url, PictureServices services)
 {
-    FileContent content = co_await PictureReading::readImage(std::move(url));
+    FileContent content = co_await PictureReading::readImage(std::move(url), std::move(services));
     content.text = TextReading::pellam(content.text);
     co_return content;
 }
@@ -183,7 +185,8 @@ QList<Row> madeTable()
                      }),
         Row{.label = u"read: other formats"_s,
             .extensions = {u"pages"_s, u"numbers"_s, u"key"_s},
-            .read = [](FileFacts facts, OperationContext context) { return readPreview(std::move(facts), context); }},
+            .read = [](FileFacts facts, OperationContext context,
+                       const PictureServices &) { return readPreview(std::move(facts), context); }},
         extensionRow({u"xls"_s, u"xlt"_s, u"ppt"_s, u"pps"_s, u"pot"_s},
                      [](const FileFacts &facts, const OperationContext &) {
                          return withText(OldOfficeReading::oldOfficeText(facts.url, facts.fileExtension.toLower()));
@@ -211,15 +214,20 @@ QList<Row> madeTable()
             [](const FileFacts &facts, const OperationContext &) { return WebArchiveReading::webArchive(facts.url); }),
 
         wordsRow(u"read: PDF"_s, {ContentType::pdf()},
-                 [](FileFacts facts, OperationContext context) { return PdfReading::readPDF(facts.url, context); }),
+                 [](FileFacts facts, OperationContext context, const PictureServices &services) {
+                     return PdfReading::readPDF(facts.url, context, services);
+                 }),
         Row{.label = u"read: video, in all"_s,
             .types = {ContentType::movie()},
-            .read = [](FileFacts facts, OperationContext) { return readVideo(std::move(facts)); }},
+            .read = [](FileFacts facts, OperationContext,
+                       const PictureServices &) { return readVideo(std::move(facts)); }},
         wordsRow(u"read: picture"_s, {ContentType::image()},
-                 [](FileFacts facts, OperationContext) { return readPicture(std::move(facts.url)); }),
+                 [](FileFacts facts, OperationContext, const PictureServices &services) {
+                     return readPicture(std::move(facts.url), services);
+                 }),
         Row{.label = u"read: audio"_s,
             .types = {ContentType::audio()},
-            .read = [](FileFacts facts, OperationContext) { return readAudio(facts.url); }},
+            .read = [](FileFacts facts, OperationContext, const PictureServices &) { return readAudio(facts.url); }},
         // HTML and RTF conform to plain text: their own readers come first.
         parsedWordsRow(u"read: web page"_s, {ContentType::html()}, &TextReading::readWebPage),
         parsedWordsRow(u"read: rich text"_s, {ContentType::rtf(), ContentType::rtfd()}, &TextReading::readRichText),

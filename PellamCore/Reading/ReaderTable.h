@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Async/OperationContext.h"
+#include "Reading/Pictures/PictureServices.h"
 #include "Records/ContentType.h"
 #include "Records/FileContent.h"
 #include "Records/FileFacts.h"
@@ -29,7 +30,8 @@ enum class TypeMatch {
 
 struct Row
 {
-    using Read = std::function<QCoro::Task<FileContent>(FileFacts, OperationContext)>;
+    // The picture services serve the rows that read pictures (pictures, PDF page pictures); the others ignore them.
+    using Read = std::function<QCoro::Task<FileContent>(FileFacts, OperationContext, const PictureServices &)>;
 
     QString label;          // the stopwatch's name for the reading
     QStringList extensions; // lower-cased, without the dot

@@ -39,7 +39,7 @@ protected:
         const Row *row = forExtension(facts.fileExtension);
         if (!row)
             return std::nullopt;
-        return test::await(row->read(facts, {}));
+        return test::await(row->read(facts, {}, PictureServices::standard()));
     }
 
     test::TempFolder folder;
@@ -67,7 +67,7 @@ std::pair<FileContent, bool> readWithin(const Row &row, const FileFacts &facts, 
             ::close(writer);
     });
     release.start(limit);
-    FileContent content = test::await(row.read(facts, {}));
+    FileContent content = test::await(row.read(facts, {}, PictureServices::standard()));
     return {std::move(content), late};
 }
 

@@ -8,35 +8,43 @@
 
 namespace pellam {
 
-const PictureServices &PictureServices::standard()
+namespace {
+
+PictureServices joined(WarmUp warmUp)
 {
-    static const PictureServices services = [] {
-        PictureServices joined;
-        joined.reading = [](QImage picture, bool quick, Orientation orientation, std::optional<QStringList> languages,
-                            bool extra, std::optional<double> seconds) {
-            return Eyes::reading(std::move(picture), quick, orientation, std::move(languages), extra, seconds);
-        };
-        joined.lines = [](QImage picture, bool quick) { return Eyes::lines(std::move(picture), quick); };
-        joined.measures = [](const Reading &read) {
-            return ReadingMeasures{.words = read.words(),
-                                   .letters = read.letters(),
-                                   .junk = read.junk(),
-                                   .devanagari = read.devanagari(),
-                                   .looksMisread = read.looksMisread(),
-                                   .summary = read.summary()};
-        };
-        joined.readsIndianScripts = [] { return Eyes::readsIndianScripts(); };
-        joined.page = [](QImage picture) { return Eyes::page(std::move(picture)); };
-        joined.labels = [](QImage picture) { return Eyes::labels(std::move(picture)); };
-        joined.faces = [](QImage picture) { return Eyes::faces(std::move(picture)); };
-        joined.codes = [](QImage picture) { return Codes::read(std::move(picture)); };
-        joined.capture = [](const FileUrl &url) { return Capture::photo(url); };
-        joined.pageKind = [](QImage straightened) { return PaperPictures::kind(std::move(straightened)); };
-        joined.isScreenshot = [](const FileUrl &url) { return FileInspector::isScreenshot(url); };
-        joined.hints = [](const QStringList &names) { return PictureWords::hints(names); };
-        return joined;
-    }();
-    return services;
+    PictureServices joined;
+    joined.reading = [warmUp](QImage picture, bool quick, PictureServices::Orientation orientation,
+                              std::optional<QStringList> languages, bool extra, std::optional<double> seconds) {
+        return Eyes::reading(std::move(picture), quick, orientation, std::move(languages), extra, seconds, warmUp);
+    };
+    joined.lines = [warmUp](QImage picture, bool quick) { return Eyes::lines(std::move(picture), quick, warmUp); };
+    joined.measures = [](const PictureServices::Reading &read) {
+        return ReadingMeasures{.words = read.words(),
+                               .letters = read.letters(),
+                               .junk = read.junk(),
+                               .devanagari = read.devanagari(),
+                               .looksMisread = read.looksMisread(),
+                               .summary = read.summary()};
+    };
+    joined.readsIndianScripts = [] { return Eyes::readsIndianScripts(); };
+    joined.page = [](QImage picture) { return Eyes::page(std::move(picture)); };
+    joined.labels = [](QImage picture) { return Eyes::labels(std::move(picture)); };
+    joined.faces = [](QImage picture) { return Eyes::faces(std::move(picture)); };
+    joined.codes = [](QImage picture) { return Codes::read(std::move(picture)); };
+    joined.capture = [](const FileUrl &url) { return Capture::photo(url); };
+    joined.pageKind = [](QImage straightened) { return PaperPictures::kind(std::move(straightened)); };
+    joined.isScreenshot = [](const FileUrl &url) { return FileInspector::isScreenshot(url); };
+    joined.hints = [](const QStringList &names) { return PictureWords::hints(names); };
+    return joined;
+}
+
+} // namespace
+
+const PictureServices &PictureServices::standard(WarmUp warmUp)
+{
+    static const PictureServices waiting = joined(WarmUp::wait);
+    static const PictureServices refusing = joined(WarmUp::refuse);
+    return warmUp == WarmUp::refuse ? refusing : waiting;
 }
 
 } // namespace pellam

@@ -79,8 +79,10 @@ struct PictureServices
     // Takes one line of the engine's trace while the naming engine is traced; unset otherwise.
     std::function<void(const QString &)> trace;
 
-    // The services of this build. Made once; any thread may read it.
-    static const PictureServices &standard();
+    // The services of this build; With WarmUp::refuse the
+    // text readings give nothing rather than wait for a words lane that has never answered (a first answer must not
+    // wait). Made once each; any thread may read them.
+    static const PictureServices &standard(WarmUp warmUp = WarmUp::wait);
 
     // Appends `line` to the trace, when there is one.
     void note(const QString &line) const

@@ -264,7 +264,7 @@ TEST(OldOfficeToolTest, RealToolOnAFileThatIsNoOfficeFileGivesNoText)
     facts.fileExtension = u"xls"_s;
     const ReaderTable::Row *row = ReaderTable::forExtension(facts.fileExtension);
     ASSERT_TRUE(row);
-    EXPECT_EQ(test::await(row->read(facts, {})).text, QString());
+    EXPECT_EQ(test::await(row->read(facts, {}, PictureServices::standard())).text, QString());
 }
 
 TEST(OldOfficeToolTest, WordDocumentsCatdocCantReadAreReadWithoutIt)
@@ -291,6 +291,7 @@ TEST(OldOfficeToolTest, WordDocumentsCatdocCantReadAreReadWithoutIt)
         FileFacts facts;
         facts.url = FileUrl::fromPath(folder.write(QString::fromUtf8(c.name), c.bytes));
         facts.fileExtension = u"doc"_s;
-        EXPECT_EQ(test::await(row->read(facts, {})).text, QString::fromUtf8(c.text)) << c.name;
+        EXPECT_EQ(test::await(row->read(facts, {}, PictureServices::standard())).text, QString::fromUtf8(c.text))
+            << c.name;
     }
 }
