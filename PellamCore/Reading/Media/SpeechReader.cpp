@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <limits>
 #include <numeric>
 
@@ -55,7 +54,7 @@ double durationOf(const AudioFile &file)
 // Feeds the file to the recognizer: `seconds` of it, from the opening or as the given stretches, or all of it.
 // False when a read or the recognizer fails; a stretch the file can't be moved to is passed over.
 bool feed(AudioFile &file, SpeechRecognizer &recognizer, std::optional<double> seconds,
-          const std::optional<QList<Stretch>> &stretches)
+          const std::optional<QList<Stretch>> &stretches, const CancelToken &cancel)
 {
     const bool partial = seconds && (*seconds < durationOf(file) || stretches);
     QList<Stretch> heard{{0, std::numeric_limits<double>::infinity()}};
@@ -68,8 +67,8 @@ bool feed(AudioFile &file, SpeechRecognizer &recognizer, std::optional<double> s
             continue;
         // A second of sound at a time, each with its own place in the recording.
         const AudioFile::StretchEnd end = file.readStretch(
-            stretch, rate, [&recognizer, &recognized, rate](const float *samples, qint64 count, qint64 first) {
-                recognized = recognizer.analyze(samples, count, double(first) / rate);
+            stretch, rate, [&recognizer, &recognized, &cancel, rate](const float *samples, qint64 count, qint64 first) {
+                recognized = !cancel.isCancelled() && recognizer.analyze(samples, count, double(first) / rate);
                 return recognized;
             });
         if (end == AudioFile::StretchEnd::failed || !recognized)
@@ -78,11 +77,11 @@ bool feed(AudioFile &file, SpeechRecognizer &recognizer, std::optional<double> s
     return recognizer.finish();
 }
 
-std::optional<Heard> transcribe(AudioFile &file, const QString &locale, std::optional<double> seconds,
-                                const std::optional<QList<Stretch>> &stretches)
+std::optional<Heard> hear(AudioFile &file, const QString &locale, std::optional<double> seconds,
+                          const std::optional<QList<Stretch>> &stretches, const CancelToken &cancel)
 {
     const std::unique_ptr<SpeechRecognizer> recognizer = SpeechRecognizer::make(locale);
-    if (!recognizer || !feed(file, *recognizer, seconds, stretches))
+    if (!recognizer || !feed(file, *recognizer, seconds, stretches, cancel))
         return std::nullopt;
     Heard heard;
     for (const RecognizedSpeech &speech : recognizer->takeResults()) {
@@ -96,9 +95,22 @@ std::optional<Heard> transcribe(AudioFile &file, const QString &locale, std::opt
 
 } // namespace
 
-QCoro::Task<std::optional<Transcript>> segments(FileUrl of, double longest, std::optional<double> firstSeconds)
+QCoro::Task<std::optional<Transcript>> segments(FileUrl of, double longest, std::optional<double> firstSeconds,
+                                                OperationContext context)
 {
-    co_return co_await onParserPool([of, longest, firstSeconds] { return transcription(of, longest, firstSeconds); });
+    const std::optional<double> duration =
+        co_await onParserPool([of, longest] { return hearableDuration(of, longest); });
+    if (!duration)
+        co_return std::nullopt;
+    const QString locale = co_await context.time(u"listen: choosing the language"_s,
+                                                 [of] { return onParserPool([of] { return bestLocale(of); }); });
+    if (locale.isEmpty() || context.isCancelled())
+        co_return std::nullopt;
+    co_return co_await context.time(u"listen: transcribing"_s, [of, locale, duration, firstSeconds, context] {
+        return onParserPool([of, locale, duration, firstSeconds, cancel = context.cancel] {
+            return transcribe(of, locale, *duration, firstSeconds, cancel);
+        });
+    });
 }
 
 QCoro::Task<bool> unclear(FileUrl url, double firstSeconds)
@@ -106,7 +118,7 @@ QCoro::Task<bool> unclear(FileUrl url, double firstSeconds)
     co_return co_await onParserPool([url, firstSeconds] { return isUnclear(url, firstSeconds); });
 }
 
-std::optional<Transcript> transcription(const FileUrl &url, double longest, std::optional<double> firstSeconds)
+std::optional<double> hearableDuration(const FileUrl &url, double longest)
 {
     if (!SpeechRecognizer::isAvailable())
         return std::nullopt;
@@ -116,11 +128,17 @@ std::optional<Transcript> transcription(const FileUrl &url, double longest, std:
     const double duration = durationOf(*file);
     if (!(duration > shortest && duration <= longest))
         return std::nullopt;
-    const QString locale = bestLocale(url);
-    if (locale.isEmpty())
+    return duration;
+}
+
+std::optional<Transcript> transcribe(const FileUrl &url, const QString &locale, double duration,
+                                     std::optional<double> firstSeconds, const CancelToken &cancel)
+{
+    const std::unique_ptr<AudioFile> file = openSound(url);
+    if (!file)
         return std::nullopt;
     const std::optional<QList<Stretch>> sampled = firstSeconds ? stretches(duration, *firstSeconds) : std::nullopt;
-    const std::optional<Heard> heard = transcribe(*file, locale, firstSeconds, sampled);
+    const std::optional<Heard> heard = hear(*file, locale, firstSeconds, sampled, cancel);
     if (!heard) {
         qCDebug(logReading) << "The speech of" << url.path() << "could not be heard";
         return std::nullopt;
@@ -198,7 +216,7 @@ std::optional<double> sureness(const FileUrl &url, const QString &locale, double
     const std::unique_ptr<AudioFile> file = openSound(url);
     if (!file)
         return std::nullopt;
-    const std::optional<Heard> heard = transcribe(*file, locale, seconds, std::nullopt);
+    const std::optional<Heard> heard = hear(*file, locale, seconds, std::nullopt, {});
     return heard ? mean(heard->confidences) : std::nullopt;
 }
 

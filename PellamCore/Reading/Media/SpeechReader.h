@@ -2,6 +2,7 @@
 // installed speech languages: whole, or a fixed amount heard from the opening or from three sampled stretches.
 #pragma once
 
+#include "Async/OperationContext.h"
 #include "Foundation/FileUrl.h"
 #include "Platform/AudioFile.h"
 #include "Records/SpokenPiece.h"
@@ -39,14 +40,22 @@ struct Transcript
 
 // The transcribed pieces of the file, hearing `firstSeconds` of it (all of it when absent); nothing when no speech
 // language is installed, the file can't be decoded as sound, the recording lasts 0.5 seconds or less or longer than
-// `longest` seconds, or the transcript is empty or too unsure.
-QCoro::Task<std::optional<Transcript>> segments(FileUrl of, double longest, std::optional<double> firstSeconds);
+// `longest` seconds, the transcript is empty or too unsure, or `context` is cancelled before the end. The language
+// choice and the transcription are timed on the context's stopwatch as "listen: choosing the language" and
+// "listen: transcribing".
+QCoro::Task<std::optional<Transcript>> segments(FileUrl of, double longest, std::optional<double> firstSeconds,
+                                                OperationContext context = {});
 // Whether the speech of the file is unclear: the first candidate language measured over the smaller of
 // `firstSeconds` and 30 seconds gives a mean confidence below leastSureness. False when nothing can be measured.
 QCoro::Task<bool> unclear(FileUrl url, double firstSeconds);
 
-// The transcription of segments(), blocking.
-std::optional<Transcript> transcription(const FileUrl &url, double longest, std::optional<double> firstSeconds);
+// The duration of the recording when it can be transcribed at all: a speech language is installed, the file decodes
+// as sound, and it lasts more than 0.5 seconds and at most `longest`. Blocking.
+std::optional<double> hearableDuration(const FileUrl &url, double longest);
+// The transcript of the file in `locale`, heard as segments() says; `duration` is the recording's. Blocking; gives
+// nothing as soon as `cancel` is cancelled.
+std::optional<Transcript> transcribe(const FileUrl &url, const QString &locale, double duration,
+                                     std::optional<double> firstSeconds, const CancelToken &cancel = {});
 // The unclear-speech test of unclear(), blocking.
 bool isUnclear(const FileUrl &url, double firstSeconds);
 

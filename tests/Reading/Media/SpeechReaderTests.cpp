@@ -34,6 +34,12 @@ protected:
         return FileUrl::fromPath(folder.write(name, test::wavFile(samples, rate)));
     }
 
+    static std::optional<SpeechReader::Transcript>
+    transcription(const FileUrl &url, double longest, std::optional<double> firstSeconds, OperationContext context = {})
+    {
+        return test::await(SpeechReader::segments(url, longest, firstSeconds, context));
+    }
+
     static QString text(const QList<SpokenPiece> &pieces)
     {
         QStringList words;
@@ -53,8 +59,7 @@ protected:
 TEST_F(SpeechReaderTest, TranscribesAWholeRecording)
 {
     const FileUrl url = write(u"talk.wav"_s, test::joined({command, test::silence(2, rate), youngMan}));
-    const std::optional<SpeechReader::Transcript> transcript =
-        test::await(SpeechReader::segments(url, 7200, std::nullopt));
+    const std::optional<SpeechReader::Transcript> transcript = transcription(url, 7200, std::nullopt);
     ASSERT_TRUE(transcript);
     EXPECT_TRUE(transcript->whole);
     EXPECT_NEAR(transcript->duration, 7.8, 0.1);
@@ -64,7 +69,7 @@ TEST_F(SpeechReaderTest, TranscribesAWholeRecording)
     EXPECT_NEAR(transcript->segments[0].start, 0, 0.6);
     EXPECT_NEAR(transcript->segments[1].start, 4.8, 0.6);
     // Hearing more than the recording holds is hearing all of it.
-    EXPECT_EQ(SpeechReader::transcription(url, 7200, 10), transcript);
+    EXPECT_EQ(transcription(url, 7200, 10), transcript);
 }
 
 TEST_F(SpeechReaderTest, HearsThreeStretchesOfALongRecordingInTheirPlaces)
@@ -75,7 +80,7 @@ TEST_F(SpeechReaderTest, HearsThreeStretchesOfALongRecordingInTheirPlaces)
                       youngMan, test::silence(13.8, rate), amiable, test::silence(1.64, rate)});
     ASSERT_NEAR(double(recording.size()) / rate, 40, 0.01);
     const FileUrl url = write(u"lecture.wav"_s, recording);
-    const std::optional<SpeechReader::Transcript> transcript = SpeechReader::transcription(url, 7200, 16);
+    const std::optional<SpeechReader::Transcript> transcript = transcription(url, 7200, 16);
     ASSERT_TRUE(transcript);
     EXPECT_FALSE(transcript->whole);
     ASSERT_EQ(transcript->segments.size(), 3) << text(transcript->segments).toStdString();
@@ -92,11 +97,15 @@ TEST_F(SpeechReaderTest, NothingToTranscribe)
     const FileUrl blip = write(u"blip.wav"_s, std::vector<float>(command.begin(), command.begin() + rate * 4 / 10));
     const FileUrl talk = write(u"talk.wav"_s, command);
     const FileUrl notSound = FileUrl::fromPath(folder.write(u"words.wav"_s, "go forward ten meters"));
-    EXPECT_FALSE(SpeechReader::transcription(blip, 7200, std::nullopt));
-    EXPECT_FALSE(SpeechReader::transcription(talk, 2, std::nullopt));
-    EXPECT_FALSE(SpeechReader::transcription(notSound, 7200, 180));
-    EXPECT_FALSE(SpeechReader::transcription(FileUrl::fromPath(folder.filePath(u"gone.wav"_s)), 7200, 180));
-    EXPECT_TRUE(SpeechReader::transcription(talk, 2.8, std::nullopt));
+    EXPECT_FALSE(transcription(blip, 7200, std::nullopt));
+    EXPECT_FALSE(transcription(talk, 2, std::nullopt));
+    EXPECT_FALSE(transcription(notSound, 7200, 180));
+    EXPECT_FALSE(transcription(FileUrl::fromPath(folder.filePath(u"gone.wav"_s)), 7200, 180));
+    EXPECT_TRUE(transcription(talk, 2.8, std::nullopt));
+    OperationContext cancelled;
+    cancelled.cancel.cancel();
+    EXPECT_FALSE(transcription(talk, 7200, std::nullopt, cancelled));
+    EXPECT_FALSE(SpeechReader::transcribe(talk, u"en-US"_s, 2.8, std::nullopt, cancelled.cancel));
 }
 
 TEST_F(SpeechReaderTest, SpeechDrownedInNoiseIsUnclear)
