@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 extern "C" {
@@ -280,6 +281,30 @@ std::optional<qint64> AudioFile::read(float *into, qint64 count)
     }
     d->position += done;
     return done;
+}
+
+AudioFile::StretchEnd
+AudioFile::readStretch(const AudioStretch &stretch, qint64 block,
+                       const std::function<bool(const float *samples, qint64 count, qint64 first)> &take)
+{
+    qint64 first = qint64(std::max(stretch.start, 0.0) * d->rate);
+    if (d->length > 0)
+        first = std::min(first, d->length);
+    if (!seek(first))
+        return StretchEnd::cut;
+    qint64 wanted =
+        std::isfinite(stretch.length) ? qint64(stretch.length * d->rate) : std::numeric_limits<qint64>::max();
+    std::vector<float> samples(static_cast<size_t>(block));
+    while (wanted > 0) {
+        const qint64 start = d->position;
+        const std::optional<qint64> got = read(samples.data(), std::min(wanted, block));
+        if (!got)
+            return StretchEnd::failed;
+        if (*got == 0 || !take(samples.data(), *got, start))
+            return StretchEnd::done;
+        wanted -= *got;
+    }
+    return StretchEnd::done;
 }
 
 } // namespace pellam

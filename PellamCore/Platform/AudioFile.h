@@ -7,10 +7,20 @@
 #include <QtGlobal>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace pellam {
+
+// A stretch of a recording, in seconds; an infinite length runs to the end.
+struct AudioStretch
+{
+    double start = 0;
+    double length = 0;
+
+    friend bool operator==(const AudioStretch &, const AudioStretch &) = default;
+};
 
 // Owns its FFmpeg state. One thread at a time; any number of files may be open at once. Blocking: FFmpeg's demuxers
 // and decoders are parsers of untrusted files, so callers run them on the parser pool. Nothing throws: a file that
@@ -37,6 +47,13 @@ public:
     // Reads up to `count` frames into `into`: the number read, 0 at the end of the sound, nothing when the file can't
     // be read or decoded any further.
     std::optional<qint64> read(float *into, qint64 count);
+
+    enum class StretchEnd { done, cut, failed };
+    // Reads `stretch` (its start clamped to the file) in blocks of at most `block` frames, handing each to `take` with
+    // the frame it starts at, until the stretch or the sound ends or `take` says to stop (false). `cut` when the file
+    // can't be moved to the stretch, `failed` when a read fails.
+    StretchEnd readStretch(const AudioStretch &stretch, qint64 block,
+                           const std::function<bool(const float *samples, qint64 count, qint64 first)> &take);
 
 private:
     struct State;

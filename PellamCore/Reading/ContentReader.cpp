@@ -53,8 +53,8 @@ QCoro::Task<FileContent> readWith(const ReaderTable::Row &row, FileFacts facts, 
 QCoro::Task<FileContent> hear(FileContent content, FileUrl url, OperationContext context)
 {
     content.heard = true;
-    const auto transcript = co_await context.time(u"listen: speech, in all"_s, [url] {
-        return SpeechReader::segments(url, longestTranscribed, listeningSeconds);
+    const auto transcript = co_await context.time(u"listen: speech, in all"_s, [url, context] {
+        return SpeechReader::segments(url, longestTranscribed, listeningSeconds, context);
     });
     if (transcript) {
         content.spoken = transcript->segments;

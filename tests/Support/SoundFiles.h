@@ -73,31 +73,31 @@ inline QString speechDataFolder()
     return QStringLiteral("/usr/share/pocketsphinx/test/data");
 }
 
-// The samples of the read-aloud passage (five clips of one English book, 16 kHz, about 24 seconds), one after the
-// other; empty when the test data is not installed.
+// The samples of one recording of the test data (16 kHz, mono, 16-bit: raw, or WAV with a plain 44-byte header), by
+// its path inside the folder; empty when it is not installed.
+inline std::vector<float> spoken(const QString &path)
+{
+    QFile file(speechDataFolder() + u'/' + path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll().mid(path.endsWith(QStringLiteral(".wav")) ? 44 : 0);
+    const auto *values = reinterpret_cast<const qint16 *>(bytes.constData());
+    std::vector<float> samples(size_t(bytes.size() / 2));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = float(values[i]) / 32768;
+    return samples;
+}
+
+// The read-aloud passage: five clips of one English book, about 24 seconds; empty when not installed.
 inline std::vector<float> readAloud()
 {
     const QDir folder(speechDataFolder() + QStringLiteral("/librivox"));
     std::vector<float> samples;
     for (const QString &name : folder.entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name)) {
-        QFile file(folder.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        const QByteArray bytes = file.readAll().mid(44);
-        const auto *values = reinterpret_cast<const qint16 *>(bytes.constData());
-        for (qsizetype i = 0; i < bytes.size() / 2; ++i)
-            samples.push_back(float(values[i]) / 32768);
+        const std::vector<float> clip = spoken(QStringLiteral("librivox/") + name);
+        samples.insert(samples.end(), clip.begin(), clip.end());
     }
     return samples;
-}
-
-// The words read aloud in readAloud(), in lower case.
-inline QString readAloudWords()
-{
-    QFile file(speechDataFolder() + QStringLiteral("/librivox/transcription"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
 }
 
 // `seconds` of nothing at `rate`.

@@ -3,14 +3,12 @@
 
 #include "Async/Async.h"
 #include "Foundation/Logging.h"
-#include "Platform/AudioFile.h"
 
 #include <QMutexLocker>
 
 #include <algorithm>
 #include <chrono>
 #include <limits>
-#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -57,26 +55,6 @@ QStringList others(const QHash<QString, int> &totals, int windows)
     return names;
 }
 
-// Feeds one stretch of the file to the classifier; a failed seek or read ends the stretch early.
-void feed(AudioFile &file, SoundClassifier &classifier, const Stretch &stretch, const bool &stopped)
-{
-    const int rate = file.sampleRate();
-    qint64 first = qint64(std::max(stretch.start, 0.0) * rate);
-    if (file.length() > 0)
-        first = std::min(first, file.length());
-    if (!file.seek(first))
-        return;
-    qint64 wanted = std::isfinite(stretch.length) ? qint64(stretch.length * rate) : std::numeric_limits<qint64>::max();
-    std::vector<float> samples(static_cast<size_t>(block));
-    while (wanted > 0 && !stopped) {
-        const std::optional<qint64> read = file.read(samples.data(), std::min<qint64>(wanted, block));
-        if (!read || *read == 0)
-            return;
-        classifier.analyze(samples.data(), *read);
-        wanted -= *read;
-    }
-}
-
 // The stretches fed back to back through one classifier, until a window starts at `stopAt`.
 std::optional<Soundscape> classify(const FileUrl &url, const QList<Stretch> &stretches, double stopAt)
 {
@@ -91,7 +69,11 @@ std::optional<Soundscape> classify(const FileUrl &url, const QList<Stretch> &str
     for (const Stretch &stretch : stretches) {
         if (stopped)
             break;
-        feed(*file, classifier, stretch, stopped);
+        // A stretch that can't be read to its end is heard as far as it goes.
+        file->readStretch(stretch, block, [&classifier, &stopped](const float *samples, qint64 count, qint64) {
+            classifier.analyze(samples, count);
+            return !stopped;
+        });
     }
     classifier.completeAnalysis();
     return hearing.scape();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Foundation/FileUrl.h"
+#include "Platform/AudioFile.h"
 #include "Platform/SoundClassifier.h"
 #include "Records/Soundscape.h"
 
@@ -19,14 +20,7 @@
 // decoding runs on the parser pool (FFmpeg's demuxers are parsers of untrusted files).
 namespace pellam::SoundReader {
 
-// A stretch of a recording, in seconds.
-struct Stretch
-{
-    double start = 0;
-    double length = 0;
-
-    friend bool operator==(const Stretch &, const Stretch &) = default;
-};
+using Stretch = AudioStretch;
 
 // Files longer than this are heard in sampled stretches of stretchSeconds each.
 inline constexpr double sampledAbove = 360;

@@ -1,4 +1,4 @@
-// Media durations through FFmpeg, and the stand-in video, sound and speech readers built on them.
+// Media durations through FFmpeg, the video reader built on them, and a silent recording heard for speech.
 #include "Reading/Media/MediaDuration.h"
 #include "Reading/Media/SpeechReader.h"
 #include "Reading/Media/VideoReader.h"
@@ -111,7 +111,7 @@ TEST(MediaDurationTest, VideoReaderGivesTheDurationOrFails)
     EXPECT_FALSE(fallback.duration);
 }
 
-TEST(MediaDurationTest, SpeechStandInGivesNothing)
+TEST(MediaDurationTest, SilenceHoldsNoSpeech)
 {
     const test::TempFolder folder;
     const FileUrl url = FileUrl::fromPath(folder.write(u"talk.wav"_s, wav(8000, 8000)));
