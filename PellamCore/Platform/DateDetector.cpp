@@ -7,6 +7,7 @@
 #include "Platform/MonthWords.h"
 
 #include <QHash>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cstdlib>
@@ -284,17 +285,46 @@ private:
     std::vector<Found> m_found;
 };
 
-// A weekday written right before a date ("Friday, ", "Fri ", "Friday the ") becomes part of it.
-void joinWeekdays(const QString &text, std::vector<Found> &found)
+// 1 (Monday) to 7 for a weekday word or its abbreviation.
+int weekdayNumber(const QString &word)
+{
+    static const QStringList starts{u"mon"_s, u"tue"_s, u"wed"_s, u"thu"_s, u"fri"_s, u"sat"_s, u"sun"_s};
+    return int(starts.indexOf(word.left(3).toLower())) + 1;
+}
+
+// A date read without a year whose written weekday it does not fall on: the same day in the year nearest to `today`
+// where it does, so "Friday 7 June" is never a Monday.
+QDateTime onWeekday(const QDateTime &date, int weekday, const QDate &today)
+{
+    QDate best;
+    for (int year = today.year() - 7; year <= today.year() + 7; ++year) {
+        const QDate candidate(year, date.date().month(), date.date().day());
+        if (candidate.isValid() && candidate.dayOfWeek() == weekday &&
+            (!best.isValid() || std::abs(today.daysTo(candidate)) < std::abs(today.daysTo(best))))
+            best = candidate;
+    }
+    return best.isValid() ? QDateTime(best, date.time(), date.timeZone()) : date;
+}
+
+// A weekday written right before a date ("Friday, ", "Fri ", "Friday the ") becomes part of it, and places a date
+// written without a year in a year where the day falls on that weekday.
+void joinWeekdays(const QString &text, std::vector<Found> &found, const QDate &today)
 {
     if (found.empty())
         return;
+    static const Regex fullYear(u"[0-9]{4}"_s);
     QHash<qsizetype, qsizetype> startByEnd;
     for (const Regex::Match &match : patterns().weekdayBefore.matches(text))
         startByEnd.insert(match.ranges.first().start + match.ranges.first().length, match.ranges.first().start);
     for (Found &date : found) {
-        if (!date.relative)
-            date.start = startByEnd.value(date.start, date.start);
+        if (date.relative || !startByEnd.contains(date.start))
+            continue;
+        const qsizetype weekdayStart = startByEnd.value(date.start);
+        const int weekday = weekdayNumber(text.mid(weekdayStart, date.start - weekdayStart));
+        const bool yearless = !fullYear.contains(text.mid(date.start, date.end - date.start));
+        if (yearless && weekday > 0 && date.date.date().dayOfWeek() != weekday && today.isValid())
+            date.date = onWeekday(date.date, weekday, today);
+        date.start = weekdayStart;
     }
 }
 
@@ -342,7 +372,7 @@ DateDetector::DateDetector(LocalCalendar calendar) : m_calendar(std::move(calend
 QList<DateMatch> DateDetector::matches(const QString &text, const QDateTime &now) const
 {
     std::vector<Found> found = Reading(text, now, m_calendar).found();
-    joinWeekdays(text, found);
+    joinWeekdays(text, found, now.isValid() ? m_calendar.dayOf(now) : QDate());
     return joinedRanges(text, leftmostLongest(std::move(found)));
 }
 

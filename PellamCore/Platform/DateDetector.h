@@ -30,7 +30,9 @@ struct DateMatch
 //   MonthWords::world(); a date without a year is read in the year that puts it nearest to `now`, and only with an
 //   English month word;
 // - "2024年3月15日" and "2024년 3월 15일";
-// - a weekday before a date joins it ("Friday, 15 March 2024"); a time after a date sets the instant
+// - a weekday before a date joins it ("Friday, 15 March 2024"), and puts a date without a year in the year nearest to
+//   `now` where the day falls on that weekday ("Friday 7 June" read in December 2026 is 7 June 2024); a time after a
+//   date sets the instant
 //   ("15/03/2024 14:30", "March 15, 2024 at 2:30 pm", "2024-03-15T10:30");
 // - ranges: two dates joined by a dash, "to", "until", "till" or "through", and "1-5 May 2024", "May 1-5, 2024";
 // - relative words, from `now`'s day: "today", "tomorrow", "yesterday", "the day after tomorrow", "the day before

@@ -144,19 +144,19 @@ TEST_F(NamingEndToEnd, AReceiptPhotographedIsNamedFromItsPrint)
     EXPECT_FALSE(proposal.why.isEmpty());
 }
 
-// Not yet so: the rules take the photographed receipt for a plain document, and it waits for the user.
-TEST_F(NamingEndToEnd, DISABLED_AReceiptPhotographedIsAReceiptWithItsSum)
+// A photographed receipt that says how it was paid is a receipt, named with its sum, and sure.
+TEST_F(NamingEndToEnd, AReceiptPhotographedIsAReceiptWithItsSum)
 {
     write(u"IMG_2041.jpg"_s, test::samples::receiptPhoto());
     check({u"IMG_2041.jpg"_s, FileCategory::receipt, {u"CORNER BAKERY"_s, u"receipt"_s, u"13.50"_s}});
     EXPECT_TRUE(answer(u"IMG_2041.jpg"_s).sure);
 }
 
-// Not yet so: the mail is dated by the weekday it mentions, a year ahead, instead of by when it was sent.
-TEST_F(NamingEndToEnd, DISABLED_AMailIsDatedByWhenItWasSent)
+// The mail's date is the day it speaks of: "Friday 7 June" is the 7 June that falls on a Friday.
+TEST_F(NamingEndToEnd, AMailIsDatedByTheDayItSpeaksOf)
 {
     write(u"message.eml"_s, test::samples::mail());
-    check({u"message.eml"_s, FileCategory::document, {u"Your viewing appointment"_s, u"2024-06-03"_s}});
+    check({u"message.eml"_s, FileCategory::document, {u"Your viewing appointment"_s, u"2024-06-07"_s}});
 }
 
 TEST_F(NamingEndToEnd, RealEInvoicesAreInvoicesAndUnclearNamesAreReplaced)

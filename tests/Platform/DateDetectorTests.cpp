@@ -113,6 +113,27 @@ TEST(DateDetector, ReadsMonthWordsOfManyLanguages)
         expectMatches(detector, c.text, c.expected);
 }
 
+TEST(DateDetector, AWeekdayPlacesADateWithoutAYearInAYearItFallsOn)
+{
+    const DateDetector detector(LocalCalendar(u"Europe/Berlin"_s, u"en_GB"_s));
+    const struct
+    {
+        QString text;
+        QDateTime reference;
+        QDate day;
+    } cases[] = {
+        {u"Viewing on Friday 7 June"_s, now, {2024, 6, 7}},                        // the nearest year agrees
+        {u"Open day Sunday 7 June"_s, now, {2026, 6, 7}},                          // the nearest 7 June on a Sunday
+        {u"Viewing on Friday 7 June"_s, berlin({2026, 12, 15}, {}), {2024, 6, 7}}, // not the next 7 June, a Monday
+        {u"Friday 7 June 2027"_s, now, {2027, 6, 7}},                              // a written year stays
+    };
+    for (const auto &c : cases) {
+        const QList<DateMatch> found = detector.matches(c.text, c.reference);
+        ASSERT_EQ(found.size(), 1) << c.text.toStdString();
+        EXPECT_EQ(found.first().date.date(), c.day) << c.text.toStdString();
+    }
+}
+
 TEST(DateDetector, ReadsRangesAsTheirStartAndLength)
 {
     const DateDetector detector(LocalCalendar(u"Europe/Berlin"_s, u"en_GB"_s));

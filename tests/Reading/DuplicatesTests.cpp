@@ -120,16 +120,20 @@ TEST_F(DuplicatesTest, FilesThatCannotBeReadAreNeverCopies)
 
 TEST_F(DuplicatesTest, ResavedVideosCopyTheOneWithTheLargestPicture)
 {
+    // Bars that stay put: a re-encoding blurs the edges of bars that jump, which says nothing of copies.
     test::SampleVideo original;
     original.seconds = 6;
     original.quality = 2;
+    original.picture = [](double time) { return test::SampleVideo::pattern(time, 320, 240, false); };
     test::SampleVideo smaller = original;
     smaller.width = 160;
     smaller.height = 120;
     smaller.quality = 10;
-    smaller.picture = [](double time) { return test::SampleVideo::pattern(time, 320, 240); };
+
     test::SampleVideo other = original;
-    other.picture = [](double time) { return test::SampleVideo::pattern(time + 3, 320, 240).mirrored(true, false); };
+    other.picture = [](double time) {
+        return test::SampleVideo::pattern(time + 3, 320, 240, false).mirrored(true, false);
+    };
     test::SampleVideo longer = original;
     longer.seconds = 9;
 

@@ -57,14 +57,15 @@ struct SampleVideo
     // A mono 16 kHz sound track of these samples at each time, when set.
     std::function<qint16(double)> sound;
 
-    // Colour bars that move on every second, with dark boxes travelling across them: every frame differs from the last.
-    static QImage pattern(double time, int width, int height)
+    // Colour bars that move on every second (unless `turning` is off), with dark boxes travelling across them: every
+    // frame differs from the last.
+    static QImage pattern(double time, int width, int height, bool turning = true)
     {
         QImage image(width, height, QImage::Format_RGB32);
         const QColor bars[] = {Qt::white, Qt::yellow, Qt::cyan, Qt::green, Qt::magenta, Qt::red, Qt::blue};
         QPainter painter(&image);
         const int bar = (width + 6) / 7;
-        const int turn = int(time); // the bars move on by one every second
+        const int turn = turning ? int(time) : 0; // the bars move on by one every second
         for (int index = 0; index < 7; ++index)
             painter.fillRect(index * bar, 0, bar, height, bars[(index + turn) % 7]);
         const int side = height / 3;
