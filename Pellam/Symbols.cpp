@@ -1,0 +1,107 @@
+// The symbol table: one row per symbol name, with the code point of its Material Icons glyph.
+#include "Symbols.h"
+
+#include <QFont>
+#include <QPainter>
+
+#include <array>
+
+namespace pellam {
+namespace {
+
+struct Row
+{
+    const char *name;
+    char32_t codePoint;
+};
+
+// The glyph named in each comment is the Material Icons name of the code point.
+constexpr Row rows[] = {
+    {"dollarsign.circle.fill", 0xF041},                  // paid
+    {"building.columns.fill", 0xE84F},                   // account_balance
+    {"percent", 0xEB58},                                 // percent
+    {"signature", 0xE746},                               // draw
+    {"person.text.rectangle.fill", 0xEA67},              // badge
+    {"airplane", 0xE539},                                // flight
+    {"person.crop.square.fill", 0xE851},                 // account_box
+    {"graduationcap.fill", 0xE80C},                      // school
+    {"doc.text.fill", 0xE873},                           // description
+    {"camera.viewfinder", 0xE3B4},                       // center_focus_strong
+    {"photo.fill", 0xE410},                              // photo
+    {"paintpalette.fill", 0xE40A},                       // palette
+    {"tablecells.fill", 0xE265},                         // table_chart
+    {"rectangle.on.rectangle.angled.fill", 0xE41B},      // slideshow
+    {"book.fill", 0xEA19},                               // menu_book
+    {"shippingbox.fill", 0xE1A1},                        // inventory_2
+    {"archivebox.fill", 0xE149},                         // archive
+    {"waveform", 0xE1B8},                                // graphic_eq
+    {"play.rectangle.fill", 0xF06A},                     // smart_display
+    {"chevron.left.forwardslash.chevron.right", 0xE86F}, // code
+    {"doc.fill", 0xE24D},                                // insert_drive_file
+    {"folder.fill", 0xE2C7},                             // folder
+};
+
+// In the order of FileCategory's cases.
+constexpr std::array<const char *, FileCategory::count> categorySymbols{
+    "dollarsign.circle.fill",
+    "dollarsign.circle.fill",
+    "building.columns.fill",
+    "percent",
+    "signature",
+    "person.text.rectangle.fill",
+    "airplane",
+    "person.crop.square.fill",
+    "graduationcap.fill",
+    "doc.text.fill",
+    "camera.viewfinder",
+    "photo.fill",
+    "paintpalette.fill",
+    "tablecells.fill",
+    "rectangle.on.rectangle.angled.fill",
+    "book.fill",
+    "shippingbox.fill",
+    "archivebox.fill",
+    "waveform",
+    "play.rectangle.fill",
+    "chevron.left.forwardslash.chevron.right",
+    "doc.fill",
+};
+
+} // namespace
+
+namespace Symbols {
+
+QString glyph(QStringView name)
+{
+    for (const Row &row : rows) {
+        if (name == QLatin1StringView(row.name))
+            return QString::fromUcs4(&row.codePoint, 1);
+    }
+    return {};
+}
+
+QImage image(QStringView name, int pixels, const QColor &tint)
+{
+    const QString text = glyph(name);
+    if (text.isEmpty() || pixels <= 0)
+        return {};
+    QImage picture(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QFont font{QString::fromLatin1(fontFamily)};
+    font.setPixelSize(pixels);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font);
+    painter.setPen(tint);
+    painter.drawText(picture.rect(), Qt::AlignCenter, text);
+    return picture;
+}
+
+} // namespace Symbols
+
+QString symbol(FileCategory category)
+{
+    return QString::fromLatin1(categorySymbols[FileCategory::Value(category)]);
+}
+
+} // namespace pellam
