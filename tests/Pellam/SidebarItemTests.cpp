@@ -1,4 +1,5 @@
 #include "Model/FolderState.h"
+#include "Model/ProposalFamilies.h"
 #include "Model/SidebarItem.h"
 
 #include <gtest/gtest.h>
@@ -65,4 +66,18 @@ TEST(FolderState, AFreshStateHoldsNothing)
               0);
     EXPECT_EQ(state.lastBatch, std::nullopt);
     EXPECT_EQ(state.error, std::nullopt);
+}
+
+TEST(ProposalFamilies, DefaultFoldersAndEventsEachOnce)
+{
+    const auto &families = ProposalFamilies::families();
+    EXPECT_TRUE(families.contains(u"Events"_s));
+    EXPECT_TRUE(families.contains(u"Finance"_s));
+    EXPECT_TRUE(families.contains(u"Documents"_s));
+    QSet<QString> named;
+    for (const FileCategory category : FileCategory::allCases()) {
+        if (const auto folder = category.folderName())
+            named.insert(*folder);
+    }
+    EXPECT_EQ(families.size(), named.size() + (named.contains(u"Events"_s) ? 0 : 1));
 }
