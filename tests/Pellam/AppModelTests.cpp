@@ -239,6 +239,20 @@ TEST(AppModelPages, FoldersAndTheLastPageAtStart)
     }
 }
 
+TEST(AppModelPages, AssigningTheFoldersReArmsTheWatcher)
+{
+    Model made;
+    const test::TempFolder watched;
+    const auto folder = FileUrl::fromPath(watched.path());
+    QSignalSpy reports(made.model.get(), &AppModel::folderReported);
+    made.model->setFolders({folder});
+    made.model->setFolders({folder}); // an equal list still re-arms
+    watched.write(u"scan.pdf"_s, "%PDF");
+    ASSERT_TRUE(reports.wait(10000));
+    EXPECT_EQ(reports.first().first().value<FileUrl>(), folder);
+    EXPECT_EQ(made.defaults().strings(u"folders"_s), QStringList{watched.path()});
+}
+
 TEST(AppModelPages, WaitingCountSumsTheReadPages)
 {
     Model made;
