@@ -1,0 +1,102 @@
+// The application model's construction and the fields every topic shares.
+#include "Model/AppModel.h"
+
+#include "Model/HistoryNotice.h"
+
+#include "Async/Async.h"
+#include "History/HistoryStore.h"
+#include "Platform/LoginItem.h"
+#include "Platform/MemoryPressure.h"
+#include "Platform/UserDefaults.h"
+
+#include <QDir>
+
+namespace pellam {
+
+AppModel::Services AppModel::Services::standard()
+{
+    const bool test = !qEnvironmentVariableIsEmpty("QUILLORY_TEST_PROFILE");
+    if (test)
+        return Services::test(qEnvironmentVariable("QUILLORY_TEST_PROFILE"));
+    Services services;
+    services.profile = Profile::standard();
+    services.arguments = LaunchArguments::process();
+    services.pause = [](std::chrono::milliseconds duration, CancelToken token) { return sleep(duration, token); };
+    services.loginEntry = LoginItem::standardEntry();
+    services.noticeBus = QDBusConnection::sessionBus();
+    return services;
+}
+
+AppModel::Services AppModel::Services::test(const QString &folder)
+{
+    const QDir root(folder);
+    Services services;
+    services.profile = Profile::test(folder);
+    services.pause = [](std::chrono::milliseconds duration, CancelToken token) { return sleep(duration, token); };
+    services.systemBus = QDBusConnection(QStringLiteral("quillory-no-bus"));
+    services.powerFolders = {root.filePath(QStringLiteral("sys/thermal")), root.filePath(QStringLiteral("sys/power"))};
+    services.memoryPressureFile = root.filePath(QStringLiteral("pressure/memory"));
+    services.loginEntry = FileUrl::fromPath(root.filePath(QStringLiteral("autostart/com.quillory.app.desktop")));
+    return services;
+}
+
+AppModel::AppModel(Services services, QObject *parent) : QObject(parent), m_services(std::move(services))
+{
+    m_aiStatus = m_services.modelStatus();
+    readLoginItem();
+    m_power = std::make_unique<PowerState>(m_services.systemBus, m_services.powerFolders);
+    m_watcher = std::make_unique<FolderWatcher>();
+    const auto &profile = m_services.profile;
+    carrySettingsOver(*profile.defaults, QString::fromLatin1(applicationId),
+                      QFileInfo(profile.defaults->file()).dir().filePath(QStringLiteral("Pellam.conf")));
+    loadPreferences();
+    loadPages();
+    loadLessons();
+
+    connect(profile.history.get(), &HistoryStore::saved, this, [this] {
+        if (!m_services.profile.isTest && m_services.noticeBus)
+            HistoryNotice::post(*m_services.noticeBus);
+    });
+    m_memoryWatch = new MemoryPressure(m_services.memoryPressureFile, this);
+    connect(m_memoryWatch, &MemoryPressure::pressed, this, &AppModel::memoryShort);
+}
+
+AppModel &AppModel::shared()
+{
+    static auto *const model = new AppModel(Services::standard());
+    return *model;
+}
+
+AppModel::~AppModel()
+{
+    if (m_searchTask)
+        m_searchTask->cancel();
+}
+
+void AppModel::withSpring(const char *spring, const std::function<void()> &change)
+{
+    const QString before = std::exchange(m_spring, QString::fromLatin1(spring));
+    change();
+    m_spring = before;
+}
+
+void AppModel::setMessage(const std::optional<QString> &message)
+{
+    assign(m_message, message, &AppModel::messageChanged);
+}
+
+void AppModel::setStates(const QHash<FileUrl, FolderState> &value)
+{
+    m_states = value;
+    emit statesChanged();
+}
+
+int AppModel::waitingCount() const
+{
+    int count = 0;
+    for (const auto &state : m_states)
+        count += int(state.proposals.size());
+    return count;
+}
+
+} // namespace pellam

@@ -1,0 +1,344 @@
+// The application's one state object: where data lives, the stored choices, the pages, the search entry, the saved
+// history, tags and lessons. Every window and task reads it.
+#pragma once
+
+#include "Model/FolderState.h"
+#include "Model/LaunchArguments.h"
+#include "Model/PreferenceKinds.h"
+#include "Model/Profile.h"
+#include "Model/SearchParts.h"
+#include "Model/SidebarItem.h"
+
+#include "DisplaySettings.h"
+#include "Seasons.h"
+
+#include "Files/FolderWatcher.h"
+#include "Naming/Lessons.h"
+#include "Platform/PowerState.h"
+#include "Records/HistoryEntry.h"
+
+#include <QDBusConnection>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+
+#include <memory>
+#include <optional>
+
+namespace pellam {
+
+class MemoryPressure;
+
+// Main thread only: made there, read and written there; tasks that outlive a call hold it by QPointer and do nothing
+// once it is gone. It owns its fields, its task handles and the services in `Services`.
+//
+// Assignment rules, the same for every observed field: an assignment stores the value and then runs the field's side
+// effects (writing its preference key, re-arming the watcher, a follow-up search) every time, equal or not; the
+// field's changed signal is emitted only when the new value differs. A change made with a named spring of the look
+// (Studio.springs) carries the spring's name in `changeSpring()` while its signal is emitted, for the views to
+// animate with. Nothing here fails towards its caller: a failure the user should know of sets `message`.
+class AppModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString message READ messageText NOTIFY messageChanged)
+    Q_PROPERTY(QString changeSpring READ changeSpring)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(bool searching READ searching NOTIFY searchingChanged)
+    Q_PROPERTY(bool answering READ answering NOTIFY answeringChanged)
+    Q_PROPERTY(int waitingCount READ waitingCount NOTIFY statesChanged)
+    Q_PROPERTY(bool opensAtLogin READ opensAtLogin WRITE setOpensAtLogin NOTIFY opensAtLoginChanged)
+
+public:
+    // What the model stands on; tests give their own.
+    struct Services
+    {
+        Profile profile;
+        LaunchArguments arguments;
+        std::shared_ptr<SearchBody> search = std::make_shared<NoSearch>();
+        std::function<ModelStatus()> modelStatus = [] { return ModelStatus::unavailable; };
+        Pause pause;
+        QDBusConnection systemBus = QDBusConnection::systemBus();
+        PowerFolders powerFolders;
+        QString memoryPressureFile = QStringLiteral("/proc/pressure/memory");
+        FileUrl loginEntry;
+        // Where the history notice goes; none posts nothing.
+        std::optional<QDBusConnection> noticeBus;
+
+        // The services of a normal run: the standard profile, this process's arguments, the machine's buses.
+        static Services standard();
+        // Everything inside `folder` (the test profile, a login entry, empty kernel folders), no bus at all.
+        static Services test(const QString &folder);
+    };
+
+    explicit AppModel(Services services, QObject *parent = nullptr);
+    // The application's model over the standard services, made on first use and kept for the process.
+    static AppModel &shared();
+    ~AppModel() override;
+
+    const Profile &profile() const { return m_services.profile; }
+    // The name of the spring the change being announced is made with; empty for a plain change.
+    QString changeSpring() const { return m_spring; }
+
+    // Message
+    const std::optional<QString> &message() const { return m_message; }
+    QString messageText() const { return m_message.value_or(QString()); }
+    void setMessage(const std::optional<QString> &message);
+
+    // Preferences: each assignment writes its key (named after the field) to the profile's preferences.
+    Appearance appearance() const { return m_appearance; }
+    void setAppearance(Appearance value);
+    bool aiNoticeDismissed() const { return m_aiNoticeDismissed; }
+    void setAiNoticeDismissed(bool value);
+    bool showsIsland() const { return m_showsIsland; }
+    void setShowsIsland(bool value);
+    bool sendsNotifications() const { return m_sendsNotifications; }
+    void setSendsNotifications(bool value);
+    Motion motion() const { return m_motion; }
+    void setMotion(Motion value);
+    bool playsSounds() const { return m_playsSounds; }
+    void setPlaysSounds(bool value);
+    double soundVolume() const { return m_soundVolume; }
+    void setSoundVolume(double value);
+    TextSize textSize() const { return m_textSize; }
+    // Also sets the look's text scale.
+    void setTextSize(TextSize value);
+    SoundVoice soundVoice() const { return m_soundVoice; }
+    void setSoundVoice(SoundVoice value);
+    bool islandShowsNames() const { return m_islandShowsNames; }
+    void setIslandShowsNames(bool value);
+    bool quietDuringFocus() const { return m_quietDuringFocus; }
+    void setQuietDuringFocus(bool value);
+    bool islandGlowsUntilSeen() const { return m_islandGlowsUntilSeen; }
+    void setIslandGlowsUntilSeen(bool value);
+    bool trackpadTaps() const { return m_trackpadTaps; }
+    void setTrackpadTaps(bool value);
+    bool offersCameraImport() const { return m_offersCameraImport; }
+    void setOffersCameraImport(bool value);
+    const std::optional<FileUrl> &importFolder() const { return m_importFolder; }
+    // None removes the key.
+    void setImportFolder(const std::optional<FileUrl> &value);
+    const QSet<QString> &importedFromCards() const { return m_importedFromCards; }
+    // Stores at most `importedKept` members; the set in memory keeps them all.
+    void setImportedFromCards(const QSet<QString> &value);
+    Season season() const { return m_season; }
+    void setSeason(Season value);
+    bool weeklyNote() const { return m_weeklyNote; }
+    void setWeeklyNote(bool value);
+    SearchStyle searchStyle() const { return m_searchStyle; }
+    // Searches again with the current text, on every assignment.
+    void setSearchStyle(SearchStyle value);
+    bool searchReadsInsides() const { return m_searchReadsInsides; }
+    // Rebuilds the search index, on every assignment.
+    void setSearchReadsInsides(bool value);
+    bool welcomed() const { return m_welcomed; }
+    void setWelcomed(bool value);
+
+    static constexpr qsizetype importedKept = 30000;
+
+    // Watched folders, in the user's order. An assignment writes "folders", re-arms the watcher and refreshes the
+    // search index 2 seconds later (or marks the refresh owed while the computer is easy-going).
+    const QList<FileUrl> &folders() const { return m_folders; }
+    void setFolders(const QList<FileUrl> &value);
+    // Downloads, Desktop and the screenshot folder when it differs from both; the folders the desktop doesn't name
+    // are left out.
+    static QList<FileUrl> defaultFolders();
+    // Further places to offer; none exists on this platform (no Mail attachments folder, no iCloud Drive).
+    struct ExtraPlace
+    {
+        QString id;
+        QString title;
+        QString detail;
+        FileUrl url;
+    };
+    static QList<ExtraPlace> extraPlaces() { return {}; }
+
+    // Pages. A change of page closes the open card and the focused card; every assignment writes "lastPage".
+    const SidebarItem &selection() const { return m_selection; }
+    void setSelection(const SidebarItem &value);
+    const std::optional<QString> &openGroup() const { return m_openGroup; }
+    void setOpenGroup(const std::optional<QString> &value);
+    const std::optional<QString> &focusedCard() const { return m_focusedCard; }
+    void setFocusedCard(const std::optional<QString> &value);
+
+    // Folder pages: every assignment tells the observers (a state has no cheap equality).
+    const QHash<FileUrl, FolderState> &states() const { return m_states; }
+    void setStates(const QHash<FileUrl, FolderState> &value);
+    // The folder's state, or a fresh one (not stored) for a folder never read.
+    FolderState state(const FileUrl &folder) const { return m_states.value(folder); }
+    // Proposals waiting over all folder pages.
+    int waitingCount() const;
+    int pendingCount() const { return waitingCount(); }
+
+    // Search entry: a changed text searches; the same text does nothing.
+    const QString &searchText() const { return m_searchText; }
+    void setSearchText(const QString &value);
+    const QList<SearchHit> &searchResults() const { return m_searchResults; }
+    const QStringList &searchUnderstood() const { return m_searchUnderstood; }
+    bool searching() const { return m_searching; }
+    const std::optional<QString> &answer() const { return m_answer; }
+    bool answering() const { return m_answering; }
+    const std::optional<FileCommand> &command() const { return m_command; }
+    ModelStatus aiStatus() const { return m_aiStatus; }
+    // Reads the model's status again; tells the observers only of a change.
+    void refreshAIStatus();
+    // Whether typed questions are answered at all (the engine settings' switch for the language model).
+    bool usesLanguageModel() const { return m_usesLanguageModel; }
+    void setUsesLanguageModel(bool value) { m_usesLanguageModel = value; }
+
+    // History: saved whole through the profile's store after every change. A failure sets `message`; the notice to
+    // other processes goes out once the save is durable (never from a test profile).
+    const QList<HistoryEntry> &history() const { return m_history; }
+    void setHistory(const QList<HistoryEntry> &value);
+    void saveHistory();
+
+    // Tags in the file manager; each sets `message` with what was done.
+    void tag(const QList<FileUrl> &files, const QString &tagName);
+    void untag(const QList<FileUrl> &files, const QString &tagName);
+
+    // Lessons: every assignment and every forgetting writes "lessons.json".
+    const Lessons &lessons() const { return m_lessons; }
+    void setLessons(const Lessons &value);
+    void forgetKind(const QString &word);
+    void forgetPlace(const QString &word, const QString &folder);
+    void forgetAllLessons();
+
+    // The computer asks for restraint: power saver, heat or battery. Read afresh each time.
+    bool easyGoing() const;
+    // A search-index refresh is owed until the computer is no longer easy-going.
+    bool indexWaitsForPower() const { return m_indexWaitsForPower; }
+
+    // Login item.
+    bool opensAtLogin() const { return m_opensAtLogin; }
+    bool loginItemNeedsApproval() const { return m_loginItemNeedsApproval; }
+    void setOpensAtLogin(bool wanted);
+
+signals:
+    void messageChanged();
+    void appearanceChanged();
+    void aiNoticeDismissedChanged();
+    void showsIslandChanged();
+    void sendsNotificationsChanged();
+    void motionChanged();
+    void playsSoundsChanged();
+    void soundVolumeChanged();
+    void textSizeChanged();
+    void soundVoiceChanged();
+    void islandShowsNamesChanged();
+    void quietDuringFocusChanged();
+    void islandGlowsUntilSeenChanged();
+    void trackpadTapsChanged();
+    void offersCameraImportChanged();
+    void importFolderChanged();
+    void importedFromCardsChanged();
+    void seasonChanged();
+    void weeklyNoteChanged();
+    void searchStyleChanged();
+    void searchReadsInsidesChanged();
+    void welcomedChanged();
+    void foldersChanged();
+    void selectionChanged();
+    void openGroupChanged();
+    void focusedCardChanged();
+    void statesChanged();
+    void searchTextChanged();
+    void searchResultsChanged();
+    void searchUnderstoodChanged();
+    void searchingChanged();
+    void answerChanged();
+    void answeringChanged();
+    void commandChanged();
+    void aiStatusChanged();
+    void historyChanged();
+    void lessonsChanged();
+    void opensAtLoginChanged();
+    void loginItemNeedsApprovalChanged();
+    // The watcher's report of a watched folder: the files that changed, or none when all of it must be read again.
+    void folderReported(const pellam::FileUrl &folder, const std::optional<QSet<pellam::FileUrl>> &files);
+    // Memory runs short: caches should let go.
+    void memoryShort();
+
+private:
+    using Signal = void (AppModel::*)();
+
+    // Stores `value` and emits `changed` when it differs; true when it did.
+    template <typename T> bool assign(T &field, const T &value, Signal changed)
+    {
+        const bool differs = !(field == value);
+        field = value;
+        if (differs)
+            emit(this->*changed)();
+        return differs;
+    }
+    // Emits inside a change made with the named spring.
+    void withSpring(const char *spring, const std::function<void()> &change);
+
+    void loadPreferences();
+    void loadPages();
+    void loadLessons();
+    void writeKey(const QString &key, const QVariant &value);
+    void writeFolders();
+    void rearmWatcher();
+    void refreshIndexSoon();
+    void search();
+    void saveLessons();
+    void readLoginItem();
+
+    Services m_services;
+    QString m_spring;
+    std::optional<QString> m_message;
+
+    Appearance m_appearance = Appearance::light;
+    bool m_aiNoticeDismissed = false;
+    bool m_showsIsland = true;
+    bool m_sendsNotifications = true;
+    Motion m_motion = Motion::full;
+    bool m_playsSounds = true;
+    double m_soundVolume = 0.7;
+    TextSize m_textSize = TextSize::standard;
+    SoundVoice m_soundVoice = SoundVoice::water;
+    bool m_islandShowsNames = true;
+    bool m_quietDuringFocus = true;
+    bool m_islandGlowsUntilSeen = true;
+    bool m_trackpadTaps = true;
+    bool m_offersCameraImport = true;
+    std::optional<FileUrl> m_importFolder;
+    QSet<QString> m_importedFromCards;
+    Season m_season = Season::automatic;
+    bool m_weeklyNote = true;
+    SearchStyle m_searchStyle = SearchStyle::smart;
+    bool m_searchReadsInsides = true;
+    bool m_welcomed = false;
+
+    QList<FileUrl> m_folders;
+    SidebarItem m_selection = SidebarItem::page(SidebarItem::Page::history);
+    std::optional<QString> m_openGroup;
+    std::optional<QString> m_focusedCard;
+    QHash<FileUrl, FolderState> m_states;
+
+    QString m_searchText;
+    QList<SearchHit> m_searchResults;
+    QStringList m_searchUnderstood;
+    bool m_searching = false;
+    std::optional<QString> m_answer;
+    bool m_answering = false;
+    std::optional<FileCommand> m_command;
+    ModelStatus m_aiStatus = ModelStatus::unavailable;
+    bool m_usesLanguageModel = true;
+    // The running search's stop flag; the only handle to it.
+    std::optional<CancelToken> m_searchTask;
+
+    QList<HistoryEntry> m_history;
+    Lessons m_lessons;
+    // "lessons.json" didn't decode at start: it is copied aside before the first write replaces it.
+    bool m_lessonsUnreadable = false;
+
+    bool m_indexWaitsForPower = false;
+    bool m_opensAtLogin = false;
+    bool m_loginItemNeedsApproval = false;
+
+    std::unique_ptr<PowerState> m_power;
+    MemoryPressure *m_memoryWatch = nullptr;
+    std::unique_ptr<FolderWatcher> m_watcher;
+};
+
+} // namespace pellam

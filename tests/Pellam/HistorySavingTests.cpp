@@ -1,0 +1,214 @@
+#include "Model/AppModel.h"
+#include "Model/HistoryNotice.h"
+
+#include "Files/FinderMarks.h"
+#include "History/HistoryStore.h"
+#include "Naming/LessonsFile.h"
+
+#include "Support/HistoryEntries.h"
+#include "Support/PrivateBus.h"
+#include "Support/TempFolder.h"
+
+#include <QDBusMessage>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace pellam;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Counts the history notices a bus carries.
+class NoticeListener : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit NoticeListener(QDBusConnection bus) : m_bus(std::move(bus))
+    {
+        m_bus.connect(QString(), u"/com/quillory/app"_s, u"com.quillory.app"_s, u"historyChanged"_s, this,
+                      SLOT(notice()));
+    }
+
+signals:
+    void heard();
+
+private slots:
+    void notice() { emit heard(); }
+
+private:
+    QDBusConnection m_bus;
+};
+
+std::unique_ptr<AppModel> modelIn(const QString &folder)
+{
+    return std::make_unique<AppModel>(AppModel::Services::test(folder));
+}
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+TEST(HistorySaving, ADurableSaveIsAnnouncedOnTheSessionBus)
+{
+    const test::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    NoticeListener listener(bus.connect(u"badges"_s));
+    QSignalSpy heard(&listener, &NoticeListener::heard);
+
+    const test::TempFolder folder;
+    auto services = AppModel::Services::test(folder.path());
+    services.profile.isTest = false;
+    services.noticeBus = bus.connect(u"application"_s);
+    AppModel model(std::move(services));
+    QSignalSpy saved(model.profile().history.get(), &HistoryStore::saved);
+    model.setHistory(test::makeEntries(3));
+    model.saveHistory();
+    ASSERT_TRUE(saved.wait(10000));
+    ASSERT_TRUE(heard.wait(10000));
+    EXPECT_EQ(model.message(), std::nullopt);
+    EXPECT_TRUE(QFile::exists(folder.filePath(u"history.json"_s)));
+}
+
+TEST(HistorySaving, AFailedSaveSaysSoAndAnnouncesNothing)
+{
+    const test::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    NoticeListener listener(bus.connect(u"badges"_s));
+    QSignalSpy heard(&listener, &NoticeListener::heard);
+
+    const test::TempFolder folder;
+    folder.write(u"blocker"_s, "a file where the support folder should be");
+    auto services = AppModel::Services::test(folder.filePath(u"blocker/profile"_s));
+    services.profile.isTest = false;
+    services.noticeBus = bus.connect(u"application"_s);
+    AppModel model(std::move(services));
+    QSignalSpy told(&model, &AppModel::messageChanged);
+    model.setHistory(test::makeEntries(1));
+    model.saveHistory();
+    ASSERT_TRUE(told.wait(10000));
+    ASSERT_TRUE(model.message().has_value());
+    EXPECT_TRUE(model.message()->startsWith(u"Quillory couldn’t save its history: "_s))
+        << model.message()->toStdString();
+    EXPECT_GT(model.message()->size(), u"Quillory couldn’t save its history: "_s.size());
+
+    // A notice, had one gone out, would arrive before this round trip through the bus ends.
+    HistoryNotice::post(bus.connect(u"other"_s));
+    ASSERT_TRUE(heard.wait(10000));
+    EXPECT_EQ(heard.size(), 1);
+}
+
+TEST(HistorySaving, TheHistoryAssignmentTellsOnlyOfChanges)
+{
+    const test::TempFolder folder;
+    auto model = modelIn(folder.path());
+    const auto entries = test::makeEntries(2);
+    QSignalSpy told(model.get(), &AppModel::historyChanged);
+    model->setHistory(entries);
+    model->setHistory(entries);
+    EXPECT_EQ(told.size(), 1);
+}
+
+TEST(FileManagerTags, TheMessageCountsFilesReallyTagged)
+{
+    const auto folder = test::TempFolder::withUserAttributes();
+    if (!folder)
+        GTEST_SKIP() << "no file system with user extended attributes";
+    auto model = modelIn(folder->filePath(u"profile"_s));
+    const auto a = FileUrl::fromPath(folder->write(u"a.pdf"_s, "a"));
+    const auto b = FileUrl::fromPath(folder->write(u"b.pdf"_s, "b"));
+    const auto gone = FileUrl::fromPath(folder->filePath(u"gone.pdf"_s));
+    ASSERT_TRUE(FinderMarks::addTag(u"Tax"_s, b));
+
+    model->tag({a, b, gone}, u"Tax"_s);
+    EXPECT_EQ(model->message(), u"1 file tagged “Tax” in the file manager."_s);
+    model->tag({}, u"Tax"_s);
+    EXPECT_EQ(model->message(), u"0 files tagged “Tax” in the file manager."_s);
+    model->tag({a, b}, u"Receipts"_s);
+    EXPECT_EQ(model->message(), u"2 files tagged “Receipts” in the file manager."_s);
+
+    model->untag({a, b, gone}, u"Tax"_s);
+    EXPECT_EQ(model->message(), u"The tag “Tax” is off those files."_s);
+    EXPECT_FALSE(FinderMarks::tags(a).contains(u"Tax"_s));
+    model->untag({a}, u"Never"_s);
+    EXPECT_EQ(model->message(), u"The tag “Never” is off those files."_s);
+}
+
+TEST(FileManagerTags, UntagSaysWhichFilesKeepTheTag)
+{
+    const auto folder = test::TempFolder::withUserAttributes();
+    if (!folder)
+        GTEST_SKIP() << "no file system with user extended attributes";
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes read-only files";
+    auto model = modelIn(folder->filePath(u"profile"_s));
+    QList<FileUrl> files;
+    for (const auto &name : {u"a.pdf"_s, u"b.pdf"_s, u"c.pdf"_s}) {
+        files.append(FileUrl::fromPath(folder->write(name, "x")));
+        ASSERT_TRUE(FinderMarks::addTag(u"Tax"_s, files.last()));
+    }
+    QFile::setPermissions(files[0].path(), QFile::ReadOwner);
+    model->untag(files, u"Tax"_s);
+    EXPECT_EQ(model->message(), u"Quillory couldn’t take the tag “Tax” off 1 file."_s);
+    QFile::setPermissions(files[1].path(), QFile::ReadOwner);
+    ASSERT_TRUE(FinderMarks::addTag(u"Tax"_s, files[2]));
+    QFile::setPermissions(files[2].path(), QFile::ReadOwner);
+    ASSERT_TRUE(FinderMarks::tags(files[1]).isEmpty());
+    model->untag(files, u"Tax"_s);
+    EXPECT_EQ(model->message(), u"Quillory couldn’t take the tag “Tax” off 2 files."_s);
+}
+
+TEST(LessonsFile, EveryAssignmentAndForgettingWritesTheFile)
+{
+    const test::TempFolder folder;
+    auto model = modelIn(folder.path());
+    const QString file = folder.filePath(u"lessons.json"_s);
+    QSignalSpy told(model.get(), &AppModel::lessonsChanged);
+    model->setLessons(Lessons());
+    EXPECT_EQ(told.size(), 0);
+    EXPECT_EQ(readText(file), uR"({"placed":[],"renamed":[],"taught":[]})"_s);
+
+    QFile::remove(file);
+    model->forgetKind(u"never"_s);
+    EXPECT_TRUE(QFile::exists(file));
+    QFile::remove(file);
+    model->forgetPlace(u"never"_s, u"Receipts"_s);
+    EXPECT_TRUE(QFile::exists(file));
+    model->forgetAllLessons();
+    EXPECT_EQ(LessonsFile::load(FileUrl::fromPath(file)), Lessons());
+}
+
+TEST(LessonsFile, AnUndecodableFileIsCopiedAsideBeforeItIsReplaced)
+{
+    const test::TempFolder folder;
+    folder.write(u"lessons.json"_s, "{\"taught\": [ broken");
+    auto model = modelIn(folder.path());
+    EXPECT_EQ(model->lessons(), Lessons());
+    EXPECT_EQ(readText(folder.filePath(u"lessons.json"_s)), u"{\"taught\": [ broken"_s); // untouched until a change
+
+    model->forgetAllLessons();
+    const auto aside = QDir(folder.path()).entryList({u"lessons.json.unreadable-*"_s});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(readText(folder.filePath(aside.first())), u"{\"taught\": [ broken"_s);
+    EXPECT_EQ(LessonsFile::load(LessonsFile::location(FileUrl::fromPath(folder.path()))), Lessons());
+
+    model->forgetAllLessons(); // copied once only
+    EXPECT_EQ(QDir(folder.path()).entryList({u"lessons.json.unreadable-*"_s}).size(), 1);
+}
+
+TEST(LessonsFile, AStoredFileIsReadAtStart)
+{
+    const test::TempFolder folder;
+    folder.write(u"lessons.json"_s, R"({"taught":[{"word":"acme","category":"receipt"}]})");
+    auto model = modelIn(folder.path());
+    ASSERT_EQ(model->lessons().taught.size(), 1);
+    EXPECT_EQ(model->lessons().taught.first().word, u"acme"_s);
+    EXPECT_EQ(model->lessons().taught.first().times, std::nullopt);
+}
+
+#include "HistorySavingTests.moc"

@@ -1,0 +1,207 @@
+#include "Model/AppModel.h"
+
+#include "Support/TempFolder.h"
+
+#include <QCoroSignal>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace pellam;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A clock that moves only when the test says so: every pause waits for the next tick, and reports whether its
+// token was still uncancelled then.
+class FakeClock : public QObject
+{
+    Q_OBJECT
+
+public:
+    Pause pause()
+    {
+        return [this](std::chrono::milliseconds duration, CancelToken token) -> QCoro::Task<bool> {
+            waits.append(duration.count());
+            co_await qCoro(this, &FakeClock::ticked);
+            co_return !token.isCancelled();
+        };
+    }
+    void tick()
+    {
+        emit ticked();
+        QCoreApplication::processEvents();
+    }
+
+    QList<qint64> waits;
+
+signals:
+    void ticked();
+};
+
+// Finds one hit named after the query; "move … to …" is a command, a text ending in "?" a question.
+class FakeSearch : public SearchBody
+{
+public:
+    std::optional<FileCommand> readCommand(const QString &text) const override
+    {
+        if (!text.startsWith(u"move "_s) || !text.contains(u" to "_s))
+            return std::nullopt;
+        const auto parts = text.mid(5).split(u" to "_s);
+        return FileCommand{parts[0], parts[1]};
+    }
+    bool isQuestion(const QString &text) const override { return text.endsWith(u'?'); }
+    QCoro::Task<SearchFindings> find(QString query, SearchStyle style) override
+    {
+        queries.append(query);
+        styles.append(style);
+        co_return SearchFindings{{SearchHit{FileUrl::fromPath(u"/found/"_s + query)}}, {query}};
+    }
+    QCoro::Task<std::optional<QString>> ask(QString question) override
+    {
+        asked.append(question);
+        co_return u"Three invoices."_s;
+    }
+    void rebuildIndex() override { ++rebuilds; }
+    void refreshIndex(std::chrono::seconds) override {}
+
+    QStringList queries;
+    QList<SearchStyle> styles;
+    QStringList asked;
+    int rebuilds = 0;
+};
+
+struct Searching
+{
+    Searching(ModelStatus status = ModelStatus::ready)
+    {
+        auto services = AppModel::Services::test(folder.path());
+        services.search = body;
+        services.pause = clock.pause();
+        services.modelStatus = [status] { return status; };
+        model = std::make_unique<AppModel>(std::move(services));
+    }
+
+    test::TempFolder folder;
+    FakeClock clock;
+    std::shared_ptr<FakeSearch> body = std::make_shared<FakeSearch>();
+    std::unique_ptr<AppModel> model;
+};
+
+} // namespace
+
+TEST(SearchEntry, ATextRestsThenIsSearched)
+{
+    Searching s;
+    s.model->setSearchText(u"  invoices\n"_s);
+    EXPECT_TRUE(s.model->searching());
+    EXPECT_FALSE(s.model->answering());
+    EXPECT_TRUE(s.body->queries.isEmpty());
+    EXPECT_EQ(s.clock.waits, QList<qint64>{60});
+
+    s.clock.tick();
+    EXPECT_EQ(s.body->queries, QStringList{u"invoices"_s});
+    EXPECT_FALSE(s.model->searching());
+    EXPECT_EQ(s.model->searchResults().size(), 1);
+    EXPECT_EQ(s.model->searchUnderstood(), QStringList{u"invoices"_s});
+}
+
+TEST(SearchEntry, BlankTextIsEmptyAndStartsNothing)
+{
+    Searching s;
+    s.model->setSearchText(u"invoices"_s);
+    s.clock.tick();
+    s.model->setSearchText(u" \n\t "_s);
+    EXPECT_TRUE(s.model->searchResults().isEmpty());
+    EXPECT_TRUE(s.model->searchUnderstood().isEmpty());
+    EXPECT_FALSE(s.model->searching());
+    EXPECT_FALSE(s.model->answering());
+    EXPECT_EQ(s.model->answer(), std::nullopt);
+    EXPECT_EQ(s.model->command(), std::nullopt);
+    EXPECT_EQ(s.clock.waits.size(), 1);
+}
+
+TEST(SearchEntry, TheSameTextStartsNothingButANewStyleSearchesAgain)
+{
+    Searching s;
+    s.model->setSearchText(u"receipts"_s);
+    s.clock.tick();
+    QSignalSpy told(s.model.get(), &AppModel::searchTextChanged);
+    s.model->setSearchText(u"receipts"_s);
+    EXPECT_EQ(told.size(), 0);
+    EXPECT_EQ(s.clock.waits.size(), 1);
+
+    s.model->setSearchStyle(SearchStyle::classic);
+    s.clock.tick();
+    EXPECT_EQ(s.body->queries, (QStringList{u"receipts"_s, u"receipts"_s}));
+    EXPECT_EQ(s.body->styles.last(), SearchStyle::classic);
+    s.model->setSearchReadsInsides(true);
+    EXPECT_EQ(s.body->rebuilds, 1);
+}
+
+TEST(SearchEntry, AKeystrokeCancelsTheLastSearch)
+{
+    Searching s;
+    s.model->setSearchText(u"inv"_s);
+    s.model->setSearchText(u"invo"_s);
+    s.clock.tick(); // both pauses end; only the latest goes on
+    EXPECT_EQ(s.body->queries, QStringList{u"invo"_s});
+    EXPECT_EQ(s.model->searchUnderstood(), QStringList{u"invo"_s});
+}
+
+TEST(SearchEntry, ACommandIsNoQuestionAndSearchesForItsFiles)
+{
+    Searching s;
+    s.model->setSearchText(u"move tax papers to Finance?"_s);
+    ASSERT_TRUE(s.model->command().has_value());
+    EXPECT_EQ(s.model->command()->folder, u"Finance?"_s);
+    EXPECT_FALSE(s.model->answering());
+    s.clock.tick();
+    EXPECT_EQ(s.body->queries, QStringList{u"tax papers"_s});
+    s.clock.tick();
+    EXPECT_TRUE(s.body->asked.isEmpty());
+}
+
+TEST(SearchEntry, AQuestionShowsFilesFirstThenTheAnswer)
+{
+    Searching s;
+    s.model->setSearchText(u"which invoices are due?"_s);
+    EXPECT_TRUE(s.model->answering());
+    s.clock.tick();
+    EXPECT_EQ(s.model->searchResults().size(), 1);
+    EXPECT_TRUE(s.model->answering());
+    EXPECT_EQ(s.clock.waits, (QList<qint64>{60, 500}));
+    QSignalSpy answered(s.model.get(), &AppModel::answerChanged);
+    s.clock.tick();
+    EXPECT_EQ(s.model->answer(), u"Three invoices."_s);
+    EXPECT_FALSE(s.model->answering());
+    EXPECT_EQ(answered.size(), 1);
+
+    // Typing between the hits and the answer cancels both.
+    s.model->setSearchText(u"which receipts?"_s);
+    EXPECT_EQ(s.model->answer(), std::nullopt);
+    s.clock.tick();
+    s.model->setSearchText(u"which receipts are old?"_s);
+    s.clock.tick();
+    s.clock.tick();
+    EXPECT_EQ(s.body->asked, (QStringList{u"which invoices are due?"_s, u"which receipts are old?"_s}));
+}
+
+TEST(SearchEntry, WithoutAReadyModelAQuestionIsSearchedAsWords)
+{
+    Searching s(ModelStatus::preparing);
+    s.model->setSearchText(u"which invoices are due?"_s);
+    EXPECT_FALSE(s.model->answering());
+    s.clock.tick();
+    s.clock.tick();
+    EXPECT_TRUE(s.body->asked.isEmpty());
+
+    Searching off;
+    off.model->setUsesLanguageModel(false);
+    off.model->setSearchText(u"which invoices are due?"_s);
+    EXPECT_FALSE(off.model->answering());
+    off.clock.tick();
+    EXPECT_TRUE(off.body->asked.isEmpty());
+}
+
+#include "SearchEntryTests.moc"
