@@ -11,9 +11,11 @@
 #include "Naming/Versions.h"
 #include "Platform/ExtendedAttributes.h"
 #include "Platform/LocalCalendar.h"
+#include "Reading/Pictures/ModelPictureKind.h"
 #include "Records/ContentType.h"
 #include "Understanding/Amounts.h"
 #include "Understanding/LetterheadTitles.h"
+#include "Understanding/ModelPictureTitle.h"
 #include "Understanding/TextDates.h"
 #include "Understanding/TitleBlock.h"
 
@@ -26,6 +28,7 @@ namespace pellam {
 namespace {
 
 const QString notBorneOut = u"Nothing else in it bears out the local language model's name for it."_s;
+const QString onlyItsWords = u"Its name is only the words written on it; what it is wasn't clear."_s;
 
 bool isBill(FileCategory category)
 {
@@ -74,19 +77,36 @@ bool printsDay(const QString &text, const QDateTime &date, const QDateTime &now)
                        [&](const QDateTime &day) { return calendar.sameDay(day, date); });
 }
 
-// The title the model gave a picture, with its sender; a picture with words the model's title is not checked
-// against is left for the user to look at.
+// The title the model gave a picture: checked against what the picture shows and prints when the model said what it
+// is, else the model's title with its sender. A picture with words its name is not borne out by waits for the user.
 QString pictureTitle(NamingPass &pass, const Judgement &judged, const FileContent &content,
                      const EngineContext &context)
 {
     const QString senderTitle = Letterhead::withSender(*judged.title, content, pass.category);
     if (isBill(pass.category) || !judged.whatItIs)
         return senderTitle;
+    const QString &whatItIs = *judged.whatItIs;
+    const QString kind = PictureTitle::sharpened(whatItIs, judged.summary, content);
+    if (kind != whatItIs)
+        context.note([&] { return u"picture kind: %1 (the model said %2)"_s.arg(kind, whatItIs); });
+    const QString whichOne = judged.whichOne.value_or(QString());
+    const std::optional<QString> name = PictureTitle::forModel(*judged.title, kind, whichOne, judged.summary, content);
+    if (name)
+        context.note([&] {
+            return u"picture name: %1 (what: %2, which: %3)"_s.arg(*name, kind, whichOne.isEmpty() ? u"-"_s : whichOne);
+        });
     if (NamingStages::carriesWords(content.text)) {
-        pass.nameDoubt = notBorneOut;
-        context.note([&] { return u"picture not sure: "_s + notBorneOut; });
+        std::optional<QString> doubt;
+        if (!name)
+            doubt = PictureTitle::printed(*judged.title, content) ? onlyItsWords : notBorneOut;
+        else if (kind == whatItIs && !PictureTitle::agrees(kind, judged.summary) && !PictureTitle::seen(kind, content))
+            doubt = u"The local language model called it “%1”, but its own description doesn't say so."_s.arg(kind);
+        if (doubt) {
+            pass.nameDoubt = *doubt;
+            context.note([&] { return u"picture not sure: "_s + *doubt; });
+        }
     }
-    return senderTitle;
+    return name.value_or(senderTitle);
 }
 
 // The description the judgement's title makes, unless the rules' title is the better one.

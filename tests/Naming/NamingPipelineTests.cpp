@@ -281,6 +281,20 @@ TEST(NamingPipeline, APictureWithWordsTheModelsNameIsNotCheckedAgainstWaits)
     // A credit line is no writing of the picture's own.
     const Proposal credited = engine().build(facts, withText(u"© 2021 Jane Doe"_s), poster, inbox.folder());
     EXPECT_FALSE(credited.doubts.contains(pictureDoubt));
+
+    // A name the picture prints as its heading is borne out, and its kind agrees with the model's own description.
+    Judgement headed = poster;
+    headed.title = u"Summer Fair"_s;
+    EngineContext traced;
+    traced.trace = std::make_shared<EngineTrace>();
+    const Proposal named =
+        engine().build(facts, withText(u"SUMMER FAIR\nJune 5, Town Hall"_s), headed, inbox.folder(), traced);
+    EXPECT_TRUE(named.newName.contains(u"Summer Fair"_s, Qt::CaseInsensitive)) << named.newName.toStdString();
+    EXPECT_FALSE(named.doubts.contains(pictureDoubt));
+    const QStringList lines = traced.trace->lines();
+    EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [](const QString &line) {
+        return line.startsWith(u"picture name: "_s);
+    })) << lines.join(u" | "_s).toStdString();
 }
 
 TEST(NamingPipeline, CreditAndWatermarkLinesAreNoWords)
