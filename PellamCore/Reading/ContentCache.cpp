@@ -4,6 +4,7 @@
 #include "Async/Async.h"
 #include "Foundation/Logging.h"
 #include "Platform/FileWriting.h"
+#include "Platform/NewestEntries.h"
 #include "Platform/PropertyList.h"
 
 #include <QCoreApplication>
@@ -305,17 +306,7 @@ bool ContentCache::store(const FileContent &content, const FileUrl &url,
 // choice carries no meaning. The entry just stored may go too.
 void ContentCache::prune()
 {
-    const qsizetype excess = m_entries.size() - m_tuning.capacity;
-    if (excess <= 0)
-        return;
-    std::vector<std::pair<FileTime, QString>> ages;
-    ages.reserve(size_t(m_entries.size()));
-    for (auto entry = m_entries.cbegin(); entry != m_entries.cend(); ++entry)
-        ages.emplace_back(entry->modified, entry.key());
-    const auto cut = ages.begin() + excess;
-    std::nth_element(ages.begin(), cut - 1, ages.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (auto age = ages.begin(); age != cut; ++age)
-        m_entries.remove(age->second);
+    keepNewest(m_entries, m_tuning.capacity);
 }
 
 // Every keep restarts the wait, so a run of keeps gives one write.

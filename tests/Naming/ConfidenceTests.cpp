@@ -2,14 +2,17 @@
 #include "Naming/Confidence.h"
 #include "Support/TempFolder.h"
 
+#include "Support/ScopedVariable.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace pellam;
+using test::ScopedVariable;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -65,32 +68,6 @@ double logistic(double x)
 {
     return 1 / (1 + std::exp(-x));
 }
-
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedVariable
-{
-public:
-    ScopedVariable(const char *name, std::optional<QByteArray> value) : m_name(name)
-    {
-        if (qEnvironmentVariableIsSet(name))
-            m_old = qgetenv(name);
-        if (value)
-            qputenv(name, *value);
-        else
-            qunsetenv(name);
-    }
-    ~ScopedVariable()
-    {
-        if (m_old)
-            qputenv(m_name, *m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    std::optional<QByteArray> m_old;
-};
 
 } // namespace
 

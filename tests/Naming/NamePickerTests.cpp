@@ -2,35 +2,15 @@
 // sender, its subject line and a name printed in it.
 #include "Naming/NamePicker.h"
 
+#include "Support/ScopedVariable.h"
+
 #include <gtest/gtest.h>
 
 using namespace pellam;
+using test::ScopedVariable;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedVariable
-{
-public:
-    ScopedVariable(const char *name, std::optional<QByteArray> value)
-        : m_name(name), m_old(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
-    {
-        set(value);
-    }
-    ~ScopedVariable() { set(m_old); }
-
-private:
-    void set(const std::optional<QByteArray> &value)
-    {
-        if (value)
-            qputenv(m_name, *value);
-        else
-            qunsetenv(m_name);
-    }
-    const char *m_name;
-    std::optional<QByteArray> m_old;
-};
 
 FileContent paper(const QString &text, std::optional<QString> sender = std::nullopt)
 {

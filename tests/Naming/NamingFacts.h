@@ -6,6 +6,7 @@
 #include "Platform/SystemLanguageModel.h"
 #include "Records/FileContent.h"
 #include "Records/FileFacts.h"
+#include "Support/ScopedVariable.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -47,32 +48,6 @@ inline QByteArray paperKindModel(const QString &label, double probability)
                             {QStringLiteral("weights"), QJsonObject()}};
     return QJsonDocument(model).toJson();
 }
-
-// Sets (or, with nothing, removes) an environment variable for its lifetime.
-class ScopedVariable
-{
-public:
-    ScopedVariable(const char *name, const std::optional<QByteArray> &value)
-        : m_name(name), m_old(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
-    {
-        set(value);
-    }
-    ~ScopedVariable() { set(m_old); }
-    ScopedVariable(const ScopedVariable &) = delete;
-    ScopedVariable &operator=(const ScopedVariable &) = delete;
-
-private:
-    void set(const std::optional<QByteArray> &value)
-    {
-        if (value)
-            qputenv(m_name, *value);
-        else
-            qunsetenv(m_name);
-    }
-
-    const char *m_name;
-    std::optional<QByteArray> m_old;
-};
 
 // Reports a language model for its lifetime.
 class ScopedModel

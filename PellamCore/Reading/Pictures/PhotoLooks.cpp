@@ -6,6 +6,7 @@
 #include "Foundation/Logging.h"
 #include "Platform/FileIdentity.h"
 #include "Platform/FileWriting.h"
+#include "Platform/NewestEntries.h"
 #include "Platform/PropertyList.h"
 
 #include <QCoreApplication>
@@ -244,17 +245,7 @@ void PhotoLooks::loadIfNeeded()
 // choice carries no meaning. The entry just stored may go too.
 void PhotoLooks::prune()
 {
-    const qsizetype excess = m_entries.size() - m_tuning.capacity;
-    if (excess <= 0)
-        return;
-    std::vector<std::pair<FileTime, QString>> ages;
-    ages.reserve(size_t(m_entries.size()));
-    for (auto entry = m_entries.cbegin(); entry != m_entries.cend(); ++entry)
-        ages.emplace_back(entry->modified, entry.key());
-    const auto cut = ages.begin() + excess;
-    std::nth_element(ages.begin(), cut - 1, ages.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (auto age = ages.begin(); age != cut; ++age)
-        m_entries.remove(age->second);
+    keepNewest(m_entries, m_tuning.capacity);
 }
 
 // Every keep restarts the wait, so a run of keeps gives one write.
