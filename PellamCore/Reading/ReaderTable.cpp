@@ -138,11 +138,11 @@ FileContent finishedVideo(FileContent content)
 }
 
 // A video that gives no playing time can't be opened: it gets the record that says so.
-QCoro::Task<FileContent> readVideo(FileFacts facts)
+QCoro::Task<FileContent> readVideo(FileFacts facts, PictureServices services)
 {
     QString failure = u"no playing time"_s;
     try {
-        FileContent content = co_await VideoReader::read(facts);
+        FileContent content = co_await VideoReader::read(facts, std::move(services));
         if (content.duration)
             co_return finishedVideo(std::move(content));
     } catch (const std::exception &error) {
@@ -220,7 +220,7 @@ QList<Row> madeTable()
         Row{.label = u"read: video, in all"_s,
             .types = {ContentType::movie()},
             .read = [](FileFacts facts, OperationContext,
-                       const PictureServices &) { return readVideo(std::move(facts)); }},
+                       const PictureServices &services) { return readVideo(std::move(facts), services); }},
         wordsRow(u"read: picture"_s, {ContentType::image()},
                  [](FileFacts facts, OperationContext, const PictureServices &services) {
                      return readPicture(std::move(facts.url), services);

@@ -4,6 +4,7 @@
 
 #include "QuilloryReader/TextPictures.h"
 #include "Support/SamplePdf.h"
+#include "Support/SampleVideo.h"
 #include "Support/ZipWriting.h"
 
 #include <QBuffer>
@@ -16,10 +17,6 @@
 #include <QStringList>
 
 #include <exiv2/exiv2.hpp>
-
-extern "C" {
-#include <libavformat/avformat.h>
-}
 
 #include <algorithm>
 
@@ -146,32 +143,13 @@ inline QByteArray recording(double seconds)
     return bytes;
 }
 
-// A QuickTime movie of a tenth of a second of silence, written by FFmpeg.
+// A QuickTime movie of two seconds of a moving test pattern, written by FFmpeg.
 inline void writeMovie(const QString &path)
 {
-    AVFormatContext *movie = nullptr;
-    if (avformat_alloc_output_context2(&movie, nullptr, "mov", QFile::encodeName(path).constData()) < 0)
-        qFatal("can't make a movie");
-    AVStream *sound = avformat_new_stream(movie, nullptr);
-    sound->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;
-    sound->codecpar->codec_id = AV_CODEC_ID_PCM_S16LE;
-    sound->codecpar->sample_rate = 8000;
-    sound->codecpar->bits_per_coded_sample = 16;
-    av_channel_layout_default(&sound->codecpar->ch_layout, 1);
-    sound->time_base = {1, 8000};
-    if (avio_open(&movie->pb, QFile::encodeName(path).constData(), AVIO_FLAG_WRITE) < 0 ||
-        avformat_write_header(movie, nullptr) < 0)
+    SampleVideo video;
+    video.seconds = 2;
+    if (!video.write(path))
         qFatal("can't write %s", qPrintable(path));
-    AVPacket *packet = av_packet_alloc();
-    av_new_packet(packet, 1600);
-    std::fill(packet->data, packet->data + packet->size, 0);
-    packet->duration = 800;
-    packet->pts = packet->dts = 0;
-    av_interleaved_write_frame(movie, packet);
-    av_packet_free(&packet);
-    av_write_trailer(movie);
-    avio_closep(&movie->pb);
-    avformat_free_context(movie);
 }
 
 inline QByteArray wordDocument(const QStringList &paragraphs)
