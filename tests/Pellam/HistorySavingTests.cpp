@@ -69,8 +69,9 @@ TEST(HistorySaving, ADurableSaveIsAnnouncedOnTheSessionBus)
     QSignalSpy saved(model.profile().history.get(), &HistoryStore::saved);
     model.setHistory(test::makeEntries(3));
     model.saveHistory();
-    ASSERT_TRUE(saved.wait(10000));
-    ASSERT_TRUE(heard.wait(10000));
+    // Either may have come while waiting for the other: wait only for what has not come yet.
+    ASSERT_TRUE(!saved.isEmpty() || saved.wait(10000));
+    ASSERT_TRUE(!heard.isEmpty() || heard.wait(10000));
     EXPECT_EQ(model.message(), std::nullopt);
     EXPECT_TRUE(QFile::exists(folder.filePath(u"history.json"_s)));
 }
@@ -91,7 +92,7 @@ TEST(HistorySaving, AFailedSaveSaysSoAndAnnouncesNothing)
     QSignalSpy told(&model, &AppModel::messageChanged);
     model.setHistory(test::makeEntries(1));
     model.saveHistory();
-    ASSERT_TRUE(told.wait(10000));
+    ASSERT_TRUE(!told.isEmpty() || told.wait(10000));
     ASSERT_TRUE(model.message().has_value());
     EXPECT_TRUE(model.message()->startsWith(u"Quillory couldn’t save its history: "_s))
         << model.message()->toStdString();
