@@ -247,8 +247,12 @@ TEST(AppModelPages, AssigningTheFoldersReArmsTheWatcher)
     QSignalSpy reports(made.model.get(), &AppModel::folderReported);
     made.model->setFolders({folder});
     made.model->setFolders({folder}); // an equal list still re-arms
-    watched.write(u"scan.pdf"_s, "%PDF");
-    ASSERT_TRUE(reports.wait(10000));
+    // The watcher is re-armed on its own queue: a file written before that lands is not seen, so write until one is.
+    for (int attempt = 0; reports.isEmpty() && attempt < 20; ++attempt) {
+        watched.write(u"scan %1.pdf"_s.arg(attempt), "%PDF");
+        reports.wait(1000);
+    }
+    ASSERT_FALSE(reports.isEmpty());
     EXPECT_EQ(reports.first().first().value<FileUrl>(), folder);
     EXPECT_EQ(made.defaults().strings(u"folders"_s), QStringList{watched.path()});
 }
