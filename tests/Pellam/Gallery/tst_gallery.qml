@@ -7,7 +7,7 @@ Item {
     id: root
 
     width: 1200
-    height: 800
+    height: 860
 
     component Board: Item {
         property alias plainPill: plainPill
@@ -53,6 +53,13 @@ Item {
                     height: 84
                     highlighted: true
                     CapsLabel { x: 16; y: 16; label: "Needs you"; tint: EnvironmentValues.palette.vermilion }
+                    Text {
+                        x: 16
+                        y: 38
+                        text: "3 files wait for a look"
+                        color: EnvironmentValues.palette.ink
+                        font: Studio.font("HiraginoSans-W4", 14 * Studio.textScale)
+                    }
                 }
             }
             Item {
@@ -121,7 +128,7 @@ Item {
 
     Item {
         id: behind
-        y: 760
+        y: 800
         width: 40
         height: 40
         EnvironmentValues.canvasDrawnBehind: true
@@ -131,7 +138,7 @@ Item {
     Item {
         id: calm
         x: 100
-        y: 760
+        y: 800
         width: 300
         height: 40
         EnvironmentValues.animationsOff: true
@@ -139,7 +146,7 @@ Item {
         Hanko { id: calmSeal; x: 200; text: "済"; size: 24; stamps: true }
     }
 
-    DottedRing { id: spinner; x: 420; y: 765; width: 30; height: 30; dots: 8; color: "black" }
+    DottedRing { id: spinner; x: 420; y: 805; width: 30; height: 30; dots: 8; color: "black" }
 
     TestCase {
         name: "Gallery"
