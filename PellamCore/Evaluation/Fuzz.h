@@ -20,8 +20,9 @@ int make(const FileUrl &folder);
 
 // Asks the engine for a proposal for every entry of `folder` and for "vanished.pdf" (never there), one at a time,
 // each within `seconds` (clamped to 0 … 10^9), and reports the entries that got no answer in time, an unsafe name or
-// another extension, with the slowest entry. Renames, moves and writes nothing. With `verbose`, one line per
-// proposed new name goes to standard output. Never fails; await it on a thread with an event loop.
+// another extension, with the slowest entry. Renames, moves and writes nothing, and never reads through a symbolic
+// link that leads out of the folder: such an entry is counted and left alone, as if it kept its name. With `verbose`,
+// one line per proposed new name goes to standard output. Never fails; await it on a thread with an event loop.
 QCoro::Task<QString> run(FileUrl folder, PellamSettings settings, double seconds, bool verbose);
 
 } // namespace pellam::Fuzz

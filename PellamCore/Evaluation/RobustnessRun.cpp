@@ -8,6 +8,7 @@
 #include "Reading/Pictures/WarmUp.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <cmath>
 #include <cstdio>
@@ -34,6 +35,18 @@ QStringList entries(const FileUrl &folder)
     return names;
 }
 
+// A symbolic link whose target lies outside the folder: the run never reads through it.
+bool leadsOutside(const FileUrl &folder, const QString &name)
+{
+    const QFileInfo entry(folder.appending(name).path());
+    if (!entry.isSymLink())
+        return false;
+    const QString canonical = entry.canonicalFilePath();
+    const QString target = canonical.isEmpty() ? entry.symLinkTarget() : canonical;
+    const QString inside = QFileInfo(folder.path()).canonicalFilePath() + u'/';
+    return !target.startsWith(inside) && !target.startsWith(folder.path() + u'/');
+}
+
 } // namespace
 
 QCoro::Task<QString> run(FileUrl folder, PellamSettings settings, double seconds, bool verbose)
@@ -47,6 +60,8 @@ QCoro::Task<QString> run(FileUrl folder, PellamSettings settings, double seconds
     double slowestSeconds = 0;
     for (const QString &name : names) {
         const QString extension = extensionOf(name);
+        if (leadsOutside(folder, name))
+            continue;
         const auto start = BootClock::now();
         const std::optional<Proposal> proposal = co_await engine.proposal(folder.appending(name), folder, seconds);
         if (!proposal) {

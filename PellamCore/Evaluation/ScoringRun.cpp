@@ -52,7 +52,7 @@ QCoro::Task<Duplicates::Copies> copiesOf(const FileUrl &folder, const QList<Trut
     for (const QString &place : places) {
         const FileUrl listed = place.isEmpty() ? folder : FileUrl::fromPath(folder.path() + u'/' + place);
         QList<FileUrl> files;
-        for (const QString &name : QDir(listed.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const QString &name : QDir(listed.path()).entryList(QDir::Files))
             files.append(listed.appending(name));
         const Duplicates::Copies found = co_await Duplicates::findAll(files);
         for (auto copy = found.begin(); copy != found.end(); ++copy) {
