@@ -1,9 +1,9 @@
 // quillory-eval, run as its built program on copies of the project's evaluation folder.
+#include "EvaluationFolder.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -32,14 +32,7 @@ Finished runTool(const QStringList &arguments)
 
 QString evaluationCopy(const TempFolder &folder)
 {
-    QDirIterator walk(QStringLiteral(QUILLORY_EVAL_FOLDER), QDir::Files, QDirIterator::Subdirectories);
-    while (walk.hasNext()) {
-        const QString from = walk.next();
-        QFile source(from);
-        EXPECT_TRUE(source.open(QIODevice::ReadOnly));
-        folder.write(from.mid(qsizetype(std::strlen(QUILLORY_EVAL_FOLDER)) + 1), source.readAll());
-    }
-    return folder.path();
+    return test::evaluationCopy(folder, QUILLORY_EVAL_FOLDER);
 }
 
 TEST(EvalTool, HelpTellsEachVerbAndBadCommandsFail)

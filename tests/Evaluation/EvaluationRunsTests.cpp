@@ -1,12 +1,12 @@
 // The evaluation runs over the project's own labelled folder, and the hostile samples with the robustness run.
 #include "Evaluation/Fuzz.h"
 #include "Evaluation/Scoreboard.h"
+#include "EvaluationFolder.h"
 #include "Support/AsyncTest.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QtEndian>
 
@@ -21,17 +21,9 @@ using namespace Qt::Literals::StringLiterals;
 using test::await;
 using test::TempFolder;
 
-// A copy of the project's evaluation folder, so that recorded runs land in the test's own folder.
 FileUrl evaluationCopy(const TempFolder &folder)
 {
-    QDirIterator walk(QStringLiteral(QUILLORY_EVAL_FOLDER), QDir::Files, QDirIterator::Subdirectories);
-    while (walk.hasNext()) {
-        const QString from = walk.next();
-        QFile source(from);
-        EXPECT_TRUE(source.open(QIODevice::ReadOnly));
-        folder.write(from.mid(qsizetype(std::strlen(QUILLORY_EVAL_FOLDER)) + 1), source.readAll());
-    }
-    return FileUrl::fromPath(folder.path());
+    return FileUrl::fromPath(test::evaluationCopy(folder, QUILLORY_EVAL_FOLDER));
 }
 
 PellamSettings rulesOnly()
