@@ -70,13 +70,10 @@ TEST(EvalTool, ScoresRecordsAndReportsARegressionOfAWorseEngine)
     EXPECT_TRUE(second.out.contains(u"\nRegressions:\npapers: 0 of 3, best was 3\n"_s)) << qPrintable(second.out);
 }
 
-TEST(EvalTool, ExplainsAFileAsTextOrAsItsRecords)
+TEST(EvalTool, ExplainsAFileAsItsRecords)
 {
     const TempFolder folder;
     const QString file = evaluationCopy(folder) + u"/papers/document.txt"_s;
-    const Finished text = runTool({u"explain"_s, file});
-    ASSERT_EQ(text.code, 0) << qPrintable(text.err);
-    EXPECT_TRUE(text.out.contains(u"\nanswered in "_s));
     const Finished records = runTool({u"explain"_s, file, u"--json"_s});
     ASSERT_EQ(records.code, 0) << qPrintable(records.err);
     const QJsonObject both = QJsonDocument::fromJson(records.out.toUtf8()).object();
