@@ -1,5 +1,6 @@
 // Bills and renewals coming up: a dot, the title and the date line per item, the soon ones in vermilion.
 import QtQuick
+import QuilloryWidgetFace
 import QtQuick.Layouts
 
 Item {
@@ -25,7 +26,7 @@ Item {
 
         Text {
             text: WidgetFaceText.listTitle(list.title)
-            font.pixelSize: 9
+            font.pointSize: WidgetFaceText.pointSize(9)
             font.weight: Font.DemiBold
             font.letterSpacing: 1.4
             color: list.muted
@@ -34,7 +35,7 @@ Item {
             objectName: "emptyText"
             visible: list.rows.length === 0
             text: WidgetFaceText.emptyText()
-            font.pixelSize: 11.5
+            font.pointSize: WidgetFaceText.pointSize(11.5)
             color: list.muted
             wrapMode: Text.WordWrap
             Layout.fillWidth: true
@@ -62,7 +63,7 @@ Item {
                     Text {
                         id: itemTitle
                         text: modelData.title
-                        font.pixelSize: 12.5
+                        font.pointSize: WidgetFaceText.pointSize(12.5)
                         font.weight: Font.Medium
                         color: WidgetPalette.tone(WidgetPalette.Ink, list.dark)
                         maximumLineCount: 1
@@ -71,7 +72,7 @@ Item {
                     }
                     Text {
                         text: modelData.line
-                        font.pixelSize: 11
+                        font.pointSize: WidgetFaceText.pointSize(11)
                         color: modelData.soon ? list.vermilion : list.muted
                         Layout.fillWidth: true
                     }

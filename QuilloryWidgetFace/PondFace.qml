@@ -1,5 +1,6 @@
 // The widget's face: the waiting count and what was sorted this week, and in the wide face the next items due.
 import QtQuick
+import QuilloryWidgetFace
 import QtQuick.Layouts
 
 Item {
@@ -37,7 +38,7 @@ Item {
                 }
                 Text {
                     text: WidgetFaceText.brand()
-                    font.pixelSize: 9
+                    font.pointSize: WidgetFaceText.pointSize(9)
                     font.weight: Font.DemiBold
                     font.letterSpacing: 1.4
                     color: face.muted
@@ -50,11 +51,11 @@ Item {
                 objectName: "waitingCount"
                 text: face.snapshot.waiting
                 font.family: WidgetFaceText.serifFamily()
-                font.pixelSize: 44
+                font.pointSize: WidgetFaceText.pointSize(44)
                 color: face.ink
                 // Shrinks to half its size to fit, then is cut; never wraps.
                 fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: 22
+                minimumPointSize: WidgetFaceText.pointSize(22)
                 wrapMode: Text.NoWrap
                 maximumLineCount: 1
                 elide: Text.ElideRight
@@ -64,13 +65,13 @@ Item {
             Text {
                 objectName: "waitingLine"
                 text: WidgetFaceText.waitingLine(face.snapshot.waiting)
-                font.pixelSize: 12
+                font.pointSize: WidgetFaceText.pointSize(12)
                 font.weight: Font.Medium
                 color: WidgetPalette.tone(WidgetPalette.Bronze, face.dark)
             }
             Text {
                 text: WidgetFaceText.sortedLine(face.snapshot.sortedThisWeek)
-                font.pixelSize: 11
+                font.pointSize: WidgetFaceText.pointSize(11)
                 color: face.muted
             }
         }

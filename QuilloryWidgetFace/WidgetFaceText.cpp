@@ -2,7 +2,9 @@
 #include "WidgetFaceText.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLocale>
+#include <QScreen>
 
 #include <unicode/datefmt.h>
 #include <unicode/dtptngen.h>
@@ -87,6 +89,13 @@ QString WidgetFaceText::serifFamily()
             return QLatin1String(family);
     }
     return QStringLiteral("serif");
+}
+
+qreal WidgetFaceText::pointSize(qreal size)
+{
+    const QScreen *screen =
+        qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
+    return size * 72.0 / (screen ? screen->logicalDotsPerInchY() : 96.0);
 }
 
 QString WidgetFaceText::dayMonth(const QDateTime &date) const

@@ -45,6 +45,8 @@ public:
     // The serif that stands in for HiraMinProN-W3: Noto Serif CJK JP when installed, else DejaVu Serif, else
     // fontconfig's "serif".
     Q_INVOKABLE static QString serifFamily();
+    // Qt's points for a size in the views' points, which are device-independent pixels.
+    Q_INVOKABLE static qreal pointSize(qreal size);
     // The first `count` items (all when fewer).
     Q_INVOKABLE static QVariantList leading(const QVariantList &items, int count) { return items.mid(0, count); }
 

@@ -1,5 +1,6 @@
 // The widget's background: paper top to paper bottom.
 import QtQuick
+import QuilloryWidgetFace
 
 Rectangle {
     property bool dark: false
