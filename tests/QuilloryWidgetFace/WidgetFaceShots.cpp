@@ -1,5 +1,6 @@
 // The widget views and the launcher badge drawn by the real Qt Quick, offscreen, into PNGs: `--screenshot DIR` names
 // the folder (a temporary one otherwise). The checks look at what the drawn views hold.
+#include "Outside/DockBadge.h"
 #include "Outside/DockFace.h"
 #include "WidgetFaceText.h"
 #include "WidgetPalette.h"
@@ -159,6 +160,23 @@ TEST(WidgetFaceShots, BadgesAtSevenAndAHundred)
         EXPECT_NE(face.pixelColor(220, 50), QColor(0x94602A));
         EXPECT_EQ(face.pixelColor(20, 230), QColor(0x94602A));
     }
+}
+
+TEST(WidgetFaceShots, TheWindowIconCarriesTheBadgeWhileProposalsWait)
+{
+    QImage plain(64, 64, QImage::Format_ARGB32_Premultiplied);
+    plain.fill(QColor(0x94602A));
+    const QIcon icon(QPixmap::fromImage(plain));
+    QGuiApplication::setWindowIcon(icon);
+    // No launcher to tell here: the window icon changes all the same.
+    const QDBusConnection nowhere(u"nowhere"_s);
+
+    DockBadge::show(4, nowhere);
+    const QImage badged = QGuiApplication::windowIcon().pixmap(128).toImage();
+    EXPECT_NE(QGuiApplication::windowIcon().cacheKey(), icon.cacheKey());
+    EXPECT_NE(badged.pixelColor(110, 25), QColor(0x94602A));
+    DockBadge::show(0, nowhere);
+    EXPECT_EQ(QGuiApplication::windowIcon().cacheKey(), icon.cacheKey());
 }
 
 int main(int argc, char **argv)
