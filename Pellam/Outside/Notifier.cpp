@@ -66,9 +66,14 @@ QCoro::Task<> Notifier::tidied(QList<HistoryEntry> entries)
     QPointer<Notifier> self(this);
     const QString folder = m_pictures.folder();
     const FileUrl file = entries.first().to;
-    const std::optional<QString> picture = co_await onParserPool([thumbnail = m_thumbnail, file, folder] {
-        return NotePictures::write(folder, thumbnail(file, NoteThumbnail::pixels));
-    });
+    std::optional<QString> picture;
+    try {
+        picture = co_await onParserPool([thumbnail = m_thumbnail, file, folder] {
+            return NotePictures::write(folder, thumbnail(file, NoteThumbnail::pixels));
+        });
+    } catch (const std::exception &error) {
+        qCWarning(logOutside) << "No notification picture of" << file.path() << ":" << error.what();
+    }
     if (!self)
         co_return;
     QDBusPendingCallWatcher call(m_bus.asyncCall(notifyCall(*note, picture)));
