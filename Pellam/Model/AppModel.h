@@ -6,6 +6,7 @@
 #include "Model/LaunchArguments.h"
 #include "Model/PreferenceKinds.h"
 #include "Model/Profile.h"
+#include "Model/Reminders.h"
 #include "Model/SearchParts.h"
 #include "Model/SidebarItem.h"
 
@@ -16,6 +17,8 @@
 #include "Naming/Lessons.h"
 #include "Platform/PowerState.h"
 #include "Records/HistoryEntry.h"
+#include "Understanding/KeyDetails.h"
+#include "WidgetSnapshot.h"
 
 #include <QDBusConnection>
 #include <QHash>
@@ -212,6 +215,20 @@ public:
     bool loginItemNeedsApproval() const { return m_loginItemNeedsApproval; }
     void setOpensAtLogin(bool wanted);
 
+    // Widgets: the summary file the desktop widgets read ("widget.json" beside the index in a test profile), and the
+    // key details of sorted papers that fill its coming-up list. The details are kept in memory only.
+    const QHash<FileUrl, KeyDetails> &detailCache() const { return m_detailCache; }
+    void setDetailCache(QHash<FileUrl, KeyDetails> value) { m_detailCache = std::move(value); }
+    // The file's key details: from the cache, else read off the main thread and cached. Never fails: a file that
+    // can't be read gives the details of its name alone.
+    QCoro::Task<KeyDetails> details(FileUrl file);
+    // Builds the summary and writes it only when it differs from what the file holds.
+    void updateWidgets();
+    void updateWidgets(const QDateTime &now, const Reminders::Calendar &calendar);
+    WidgetSnapshot widgetSnapshot(const QDateTime &now, const Reminders::Calendar &calendar) const;
+    // Reads the key details of the papers among the newest entries, one file at a time, then updates the summary.
+    QCoro::Task<> readRecentPaperwork();
+
 signals:
     void messageChanged();
     void appearanceChanged();
@@ -282,6 +299,10 @@ private:
     void search();
     void saveLessons();
     void readLoginItem();
+
+    // Widgets
+    FileUrl widgetFile() const;
+    QHash<FileUrl, KeyDetails> m_detailCache;
 
     Services m_services;
     QString m_spring;

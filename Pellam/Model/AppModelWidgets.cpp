@@ -1,0 +1,131 @@
+// The summary file of the desktop widgets: what waits, what was sorted, and the bills and renewals coming up.
+#include "Model/AppModel.h"
+
+#include "Async/Async.h"
+#include "Files/FileInspector.h"
+#include "Foundation/Logging.h"
+#include "Reading/ContentReader.h"
+#include "Understanding/DetailReader.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace pellam {
+namespace {
+
+// How many of the newest entries that are not undone may give coming-up items, and how many items are kept.
+constexpr qsizetype itemsLookedAt = 400;
+constexpr qsizetype itemsKept = 8;
+// How many of the newest entries, undone ones included, have their papers read.
+constexpr qsizetype papersLookedAt = 200;
+
+bool isPaperwork(const std::optional<FileCategory> &category)
+{
+    return category && (*category == FileCategory::invoice || *category == FileCategory::receipt ||
+                        *category == FileCategory::bankStatement || *category == FileCategory::taxDocument);
+}
+
+// The reminder's title up to its first " (", and of that up to its first ", ".
+QString itemTitle(const QString &title)
+{
+    const QString head = title.left(title.indexOf(QLatin1String(" (")));
+    return head.left(head.indexOf(QLatin1String(", ")));
+}
+
+} // namespace
+
+QCoro::Task<KeyDetails> AppModel::details(FileUrl file)
+{
+    if (const auto cached = m_detailCache.constFind(file); cached != m_detailCache.constEnd())
+        co_return *cached;
+    const QPointer<AppModel> model(this);
+    FileContent content;
+    try {
+        const FileFacts facts = co_await onPool([file] { return FileInspector::facts(file); });
+        content = co_await ContentReader::read(facts, OperationContext{});
+    } catch (const std::exception &error) {
+        qCWarning(logReading) << "Key details read from the name alone:" << file.path() << error.what();
+    }
+    const KeyDetails found =
+        co_await onPool([file, content] { return DetailReader::read(content.text, file.fileName()); });
+    if (model)
+        model->m_detailCache.insert(file, found);
+    co_return found;
+}
+
+QCoro::Task<> AppModel::readRecentPaperwork()
+{
+    const QPointer<AppModel> model(this);
+    const QList<HistoryEntry> recent = m_history.mid(std::max<qsizetype>(0, m_history.size() - papersLookedAt));
+    for (const HistoryEntry &entry : recent) {
+        if (entry.undone || !isPaperwork(entry.category))
+            continue;
+        co_await model->details(entry.to);
+        if (!model)
+            co_return;
+    }
+    model->updateWidgets();
+}
+
+void AppModel::updateWidgets()
+{
+    updateWidgets(QDateTime::currentDateTimeUtc(), Reminders::Calendar::user());
+}
+
+void AppModel::updateWidgets(const QDateTime &now, const Reminders::Calendar &calendar)
+{
+    const WidgetSnapshot snapshot = widgetSnapshot(now, calendar);
+    const FileUrl file = widgetFile();
+    if (WidgetSnapshot::load(file) == snapshot)
+        return;
+    // No widget system to tell: the widgets program watches the file.
+    snapshot.save(file);
+}
+
+WidgetSnapshot AppModel::widgetSnapshot(const QDateTime &now, const Reminders::Calendar &calendar) const
+{
+    const QDate today = calendar.dayOf(now);
+    const qint64 todayStart = today.startOfDay(calendar.zone).toMSecsSinceEpoch();
+    const qint64 tomorrowStart = today.addDays(1).startOfDay(calendar.zone).toMSecsSinceEpoch();
+    const qint64 weekStart = calendar.weekStart(now).toMSecsSinceEpoch();
+
+    WidgetSnapshot snapshot{.waiting = pendingCount()};
+    QList<const HistoryEntry *> recent;
+    for (auto entry = m_history.crbegin(); entry != m_history.crend(); ++entry) {
+        if (entry->undone)
+            continue;
+        const qint64 date = entry->date.toMSecsSinceEpoch();
+        snapshot.sortedToday += date >= todayStart && date < tomorrowStart;
+        snapshot.sortedThisWeek += date >= weekStart;
+        if (recent.size() < itemsLookedAt)
+            recent.append(&*entry);
+    }
+
+    for (auto entry = recent.crbegin(); entry != recent.crend(); ++entry) {
+        const auto details = m_detailCache.constFind((*entry)->to);
+        if (details == m_detailCache.constEnd())
+            continue;
+        const auto reminder = Reminders::title(*details, (*entry)->to, now, calendar);
+        if (!reminder)
+            continue;
+        // A bill carries its amount; a renewal's date and title are its own, even when a due date has passed.
+        const bool bill = reminder->kind == Reminders::Reminder::Kind::pay;
+        snapshot.comingUp.append(WidgetSnapshot::Due{.title = itemTitle(reminder->title),
+                                                     .amount = bill ? details->amount : std::nullopt,
+                                                     .date = reminder->date});
+    }
+    std::stable_sort(snapshot.comingUp.begin(), snapshot.comingUp.end(),
+                     [](const auto &a, const auto &b) { return a.date < b.date; });
+    snapshot.comingUp.resize(std::min(snapshot.comingUp.size(), itemsKept));
+    return snapshot;
+}
+
+FileUrl AppModel::widgetFile() const
+{
+    const Profile &profile = m_services.profile;
+    return profile.isTest ? profile.searchIndex.parent().appending(QStringLiteral("widget.json"))
+                          : WidgetSnapshot::file();
+}
+
+} // namespace pellam

@@ -1,0 +1,69 @@
+// The desktop notification after files were sorted by themselves or renamed in place.
+#pragma once
+
+#include "Outside/NotePictures.h"
+
+#include "Foundation/FileUrl.h"
+#include "Records/HistoryEntry.h"
+
+#include <QCoroTask>
+#include <QDBusConnection>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+namespace pellam {
+
+// Posts through org.freedesktop.Notifications on its bus. Owns the pictures of its notifications (NotePictures) and
+// removes each when the server reports its notification closed, the rest when it goes. Main thread; calls may
+// interleave, each with its own picture. Every failure is silent towards the caller: no picture, the note goes out
+// without one; a server that refuses or isn't there, no note (one log line).
+class Notifier : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The picture of a file inside a box of pixels; a null image when there is none. Run on the parser pool.
+    using Thumbnail = std::function<QImage(const FileUrl &, QSize)>;
+
+    struct Note
+    {
+        QString title;
+        QString body;
+
+        friend bool operator==(const Note &, const Note &) = default;
+    };
+
+    explicit Notifier(QDBusConnection bus, Thumbnail thumbnail, QString picturesParent = NotePictures::standardParent(),
+                      QObject *parent = nullptr);
+    // The session bus's, with the standard thumbnails; made on first use and owned by the application object, so its
+    // pictures go at quit.
+    static Notifier &shared();
+
+    // "Sorted 1 file" or "Sorted N files", and the first entry's old and new names; nothing for no entries.
+    static std::optional<Note> note(const QList<HistoryEntry> &entries);
+
+    // Posts the note of `entries` (in the order sorted) with the picture of the first entry's `to` file.
+    QCoro::Task<> tidied(QList<HistoryEntry> entries);
+
+signals:
+    // The server took a note: its id and the picture it shows (empty for none).
+    void posted(uint id, const QString &picture);
+    // A note's picture was removed after its notification closed.
+    void pictureRemoved(const QString &picture);
+
+private slots:
+    void closed(uint id, uint reason);
+
+private:
+    QDBusConnection m_bus;
+    Thumbnail m_thumbnail;
+    NotePictures m_pictures;
+    // The pictures of the notes on screen, by note id.
+    QHash<uint, QString> m_shown;
+};
+
+} // namespace pellam
