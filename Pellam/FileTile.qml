@@ -11,6 +11,7 @@ Item {
     readonly property real radius: Math.min(Math.max(size * 0.2, 4), 12)
     readonly property alias plain: loader.plain
     readonly property alias hasThumbnail: loader.hasThumbnail
+    readonly property alias iconStatus: icon.status
     readonly property real symbolSize: Math.max(size * 0.42, 9)
     readonly property int fadeDuration: EnvironmentValues.animationsOff ? 0 : 200
 
