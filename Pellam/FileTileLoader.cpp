@@ -38,8 +38,7 @@ void FileTileLoader::setUrl(const QUrl &url)
     }
     Thumbnails &cache = Thumbnails::shared();
     show(cache.cached(m_file), cache.isPlain(m_file));
-    if (!m_thumbnail.isNull())
-        return;
+    // Also a picture held already is confirmed: the file at the path may have changed since it was made.
     load(m_file, generation);
 }
 

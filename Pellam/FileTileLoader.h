@@ -13,7 +13,8 @@
 namespace pellam {
 
 // Main thread only, like every item. Setting `url` seeds the state from the cache at once (a known file is complete
-// in its first frame) and then awaits the cache's request off the main thread; an answer for a URL no longer shown is
+// in its first frame) and then awaits the cache's request off the main thread, which also confirms that a held
+// picture is still of the file at the path; an answer for a URL no longer shown is
 // dropped. Nothing fails: a file with no thumbnail keeps `hasThumbnail` false and the tile shows its type icon.
 class FileTileLoader : public QQuickPaintedItem
 {

@@ -57,17 +57,21 @@ QString Thumbnails::tileKey(const FileUrl &url, bool dark)
     return (dark ? QLatin1Char('1') : QLatin1Char('0')) + url.path();
 }
 
+QString Thumbnails::storedPath(const QString &path) const
+{
+    return m_identities.contains(path) ? path : m_movedFrom.value(path, path);
+}
+
 QString Thumbnails::checkedPath(const QString &path, const std::optional<FileIdentity> &now)
 {
-    const QString stored = m_identities.contains(path) ? path : m_movedFrom.value(path, path);
+    const QString stored = storedPath(path);
     const auto recorded = m_identities.constFind(stored);
-    if (recorded != m_identities.cend() && *recorded != now) {
-        drop(stored);
-        drop(path);
-        m_movedFrom.remove(path);
-        return path;
-    }
-    return stored;
+    if (recorded == m_identities.cend() || *recorded == now)
+        return stored;
+    drop(stored);
+    drop(path);
+    m_movedFrom.remove(path);
+    return path;
 }
 
 void Thumbnails::drop(const QString &path)
@@ -82,23 +86,20 @@ void Thumbnails::drop(const QString &path)
 
 QImage Thumbnails::cached(const FileUrl &url)
 {
-    const auto now = identityOf(url);
     std::lock_guard lock(m_lock);
-    return m_images.value(checkedPath(url.path(), now));
+    return m_images.value(storedPath(url.path()));
 }
 
 bool Thumbnails::isPlain(const FileUrl &url)
 {
-    const auto now = identityOf(url);
     std::lock_guard lock(m_lock);
-    return m_plain.contains(checkedPath(url.path(), now));
+    return m_plain.contains(storedPath(url.path()));
 }
 
 QImage Thumbnails::cachedTile(const FileUrl &url, bool dark)
 {
-    const auto now = identityOf(url);
     std::lock_guard lock(m_lock);
-    const QString first = checkedPath(url.path(), now);
+    const QString first = storedPath(url.path());
     const QString own = tileKey(url, dark);
     return m_baked.contains(own) ? m_baked.value(own) : m_baked.value(tileKey(FileUrl::fromPath(first), dark));
 }
@@ -162,6 +163,11 @@ void Thumbnails::receive(const QString &path, bool media, const std::optional<Fi
 
 QCoro::Task<QImage> Thumbnails::tile(FileUrl url, bool dark)
 {
+    {
+        const auto now = identityOf(url);
+        std::lock_guard lock(m_lock);
+        checkedPath(url.path(), now);
+    }
     if (QImage known = cachedTile(url, dark); !known.isNull())
         co_return known;
     QImage picture = co_await thumbnail(url);

@@ -32,9 +32,11 @@ struct TileColors
 // tile baked. Awaiting coroutines resume on their own thread (it needs an event loop). Failures give a null image and
 // are remembered per file until release() or until the file at that path changes.
 //
-// Each entry records the file's identity (device, inode, size, modification time) when it was asked for; a lookup
-// that finds another file at the path, or the file changed, drops the entry (picture, plain flag, tiles, failure),
-// so a new file at a reused path, an edited file and a download that was incomplete are pictured afresh.
+// Each entry records the file's identity (device, inode, size, modification time) when it was asked for; thumbnail()
+// and tile(), the look-ups that may start work, drop an entry whose path now holds another file or the file changed
+// (picture, plain flag, tiles, failure) and ask afresh, so a new file at a reused path, an edited file and a download
+// that was incomplete are pictured anew. The instant look-ups (cached, isPlain, cachedTile) read no file: they give
+// what is held, and a caller that shows it confirms it through thumbnail() or tile() as the file tile does.
 class Thumbnails
 {
 public:
@@ -76,7 +78,9 @@ private:
     using Waiter = std::shared_ptr<FirstAnswer<QImage>>;
 
     // With the lock held: the path the pictures of `path` are stored under (its own, else the one it was first
-    // known under), after dropping them when `now`, the file at `path`, is not the file they were made of.
+    // known under).
+    QString storedPath(const QString &path) const;
+    // The same, after dropping the pictures when `now`, the file at `path`, is not the file they were made of.
     QString checkedPath(const QString &path, const std::optional<FileIdentity> &now);
     void drop(const QString &path);
 

@@ -144,6 +144,18 @@ TEST_F(FileTileTest, KnownFileIsCompleteInItsFirstFrameAndANewOneLoads)
     EXPECT_TRUE(fresh->property("hasThumbnail").toBool());
     EXPECT_FALSE(fresh->property("plain").toBool());
 
+    // A photo replaced at its path: the tile shows the held picture first, then the new one.
+    const QString next = folder.filePath(u"next.jpg"_s);
+    ASSERT_TRUE(test::scene(8, QSize(600, 400)).save(next, "JPEG"));
+    ASSERT_TRUE(QFile::remove(photo.path()) && QFile::rename(next, photo.path()));
+    known->setProperty("url", QUrl());
+    QSignalSpy shown(known, SIGNAL(hasThumbnailChanged()));
+    known->setProperty("url", QUrl::fromLocalFile(photo.path()));
+    EXPECT_TRUE(known->property("hasThumbnail").toBool());
+    while (shown.size() < 2)
+        ASSERT_TRUE(shown.wait(10000));
+    EXPECT_TRUE(known->property("hasThumbnail").toBool());
+
     // Given another file, the tile loads that one.
     QSignalSpy plain(fresh, SIGNAL(plainChanged()));
     fresh->setProperty("url", QUrl::fromLocalFile(blankPage.path()));

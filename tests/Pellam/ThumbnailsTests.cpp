@@ -200,15 +200,17 @@ TEST_F(ThumbnailsTest, AChangedFileAtTheSamePathIsPicturedAfresh)
 {
     const FileUrl url = file(u"Downloads/invoice.pdf"_s, "first invoice");
     const QImage first = test::await(cache.thumbnail(url));
-    ASSERT_FALSE(test::await(cache.tile(url, false)).isNull());
+    const QImage firstTile = test::await(cache.tile(url, false));
+    ASSERT_FALSE(firstTile.isNull());
 
     // The next download of the same name: another file at the path.
-    const QString next = folder.write(u"next.pdf"_s, "second invoice, longer");
+    const QString next = folder.write(u"next.pdf"_s, "second invoice");
     ASSERT_TRUE(QFile::remove(url.path()) && QFile::rename(next, url.path()));
-    EXPECT_TRUE(cache.cached(url).isNull());
-    EXPECT_TRUE(cache.cachedTile(url, false).isNull());
-    const QImage second = test::await(cache.thumbnail(url));
+    const QImage secondTile = test::await(cache.tile(url, false));
+    EXPECT_NE(secondTile.cacheKey(), firstTile.cacheKey());
+    const QImage second = cache.cached(url);
     EXPECT_NE(second.cacheKey(), first.cacheKey());
+    EXPECT_EQ(test::await(cache.thumbnail(url)).cacheKey(), second.cacheKey());
     EXPECT_EQ(generator->requests, 2);
 
     // Edited in place: same inode, new contents and time.
@@ -216,7 +218,8 @@ TEST_F(ThumbnailsTest, AChangedFileAtTheSamePathIsPicturedAfresh)
     ASSERT_TRUE(edited.open(QIODevice::Append));
     edited.write(" and an appendix");
     edited.close();
-    test::await(cache.thumbnail(url));
+    EXPECT_NE(test::await(cache.thumbnail(url)).cacheKey(), second.cacheKey());
+    EXPECT_TRUE(cache.cachedTile(url, false).isNull());
     EXPECT_EQ(generator->requests, 3);
 }
 
@@ -232,7 +235,6 @@ TEST(ThumbnailsOverOwnThumbnailer, AFileReplacedAtItsPathGetsANewThumbnail)
     const QString next = folder.filePath(u"next.png"_s);
     ASSERT_TRUE(filled({64, 64}, Qt::blue).save(next));
     ASSERT_EQ(::rename(QFile::encodeName(next).constData(), QFile::encodeName(path).constData()), 0);
-    EXPECT_TRUE(cache.cached(url).isNull());
     EXPECT_EQ(test::await(cache.thumbnail(url)).pixelColor(32, 32), QColor(Qt::blue));
 }
 
