@@ -15,8 +15,12 @@
 #include <poppler-page.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <map>
 #include <mutex>
+#include <thread>
 
 namespace pellam {
 namespace {
@@ -99,6 +103,23 @@ QImage frame(const FileUrl &url, int side, Clock::duration left)
     return {};
 }
 
+// One answer per request: the picture, or nothing once its time is up, whichever comes first.
+class Pending
+{
+public:
+    explicit Pending(std::function<void(QImage)> done) : m_done(std::move(done)) {}
+
+    void answer(QImage picture)
+    {
+        if (!m_answered.exchange(true))
+            m_done(std::move(picture));
+    }
+
+private:
+    std::atomic<bool> m_answered = false;
+    std::function<void(QImage)> m_done;
+};
+
 enum class Kind { picture, pdf, video, other };
 
 Kind kindOf(const FileUrl &url)
@@ -116,10 +137,61 @@ Kind kindOf(const FileUrl &url)
 } // namespace
 
 OwnThumbnailer::OwnThumbnailer(int threads, ThumbnailLimits limits, QString cacheFolder)
-    : m_limits(limits), m_cacheFolder(std::move(cacheFolder))
+    : m_limits(limits), m_cacheFolder(std::move(cacheFolder)), m_watchdog(std::make_unique<Watchdog>())
 {
     m_pool.setMaxThreadCount(std::clamp(threads, 2, 4));
 }
+
+// Runs each job at its time, on one thread that sleeps until the next one is due.
+class OwnThumbnailer::Watchdog
+{
+public:
+    Watchdog() : m_thread([this] { run(); }) {}
+
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+
+    void at(Clock::time_point time, std::function<void()> job)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_due.emplace(time, std::move(job));
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_stopping) {
+            if (m_due.empty()) {
+                m_wake.wait(lock);
+            } else if (const auto first = m_due.begin(); Clock::now() < first->first) {
+                m_wake.wait_until(lock, first->first);
+            } else {
+                const std::function<void()> job = std::move(first->second);
+                m_due.erase(first);
+                lock.unlock();
+                job();
+                lock.lock();
+            }
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::multimap<Clock::time_point, std::function<void()>> m_due;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
 
 OwnThumbnailer::~OwnThumbnailer()
 {
@@ -134,7 +206,10 @@ OwnThumbnailer &OwnThumbnailer::shared()
 
 void OwnThumbnailer::generate(const FileUrl &url, int side, std::function<void(QImage)> done)
 {
-    m_pool.start([this, url, side, done = std::move(done)] { done(make(url, side)); });
+    // A decoder stuck in a hostile file keeps its thread, but its waiters get nothing once the time is up.
+    const auto pending = std::make_shared<Pending>(std::move(done));
+    m_watchdog->at(Clock::now() + m_limits.time, [pending] { pending->answer({}); });
+    m_pool.start([this, url, side, pending] { pending->answer(make(url, side)); });
 }
 
 QImage OwnThumbnailer::fromCache(const FileUrl &url, int side) const

@@ -37,10 +37,11 @@ struct ThumbnailLimits
 // Pictures with Qt's image readers (decoded at the asked size, turned upright; HEIF through libheif), PDFs by their
 // first page drawn by poppler, videos by one frame decoded with FFmpeg. A fresh picture in the freedesktop thumbnail
 // cache is taken first. Every other kind of file gets nothing, as do damaged files, pictures of more than
-// `mostPixels` pixels (known from their header, before any decoding) and requests that run past `time`: the time is
-// checked between the steps of a request and bounds FFmpeg's reading, and a late picture is dropped.
+// `mostPixels` pixels (known from their header, before any decoding) and requests that run past `time`: generate()
+// answers nothing once the time is up, and the request's late picture is dropped.
 //
-// Owns its pool of `threads` threads (2 to 4); destroying the generator waits for the requests already running.
+// Owns its pool of `threads` threads (2 to 4) and one thread that answers late requests; destroying the generator
+// waits for the requests already running.
 // Decoding is blocking and parses untrusted files, so it runs only there. Nothing throws.
 class OwnThumbnailer final : public ThumbnailGenerator
 {
@@ -58,10 +59,13 @@ public:
     static OwnThumbnailer &shared();
 
 private:
+    class Watchdog;
+
     QImage fromCache(const FileUrl &url, int side) const;
 
     ThumbnailLimits m_limits;
     QString m_cacheFolder;
+    std::unique_ptr<Watchdog> m_watchdog;
     QThreadPool m_pool;
 };
 

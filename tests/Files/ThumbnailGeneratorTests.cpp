@@ -156,3 +156,22 @@ TEST(OwnThumbnailer, AnswersEveryRequestOnItsPool)
     EXPECT_EQ(sizes[0], QSize(16, 8));
     EXPECT_EQ(sizes[1], QSize(0, 0)) << "a null picture";
 }
+
+TEST(OwnThumbnailer, ALateRequestIsAnsweredWithNothingWhenItsTimeIsUp)
+{
+    const test::TempFolder folder;
+    // A page of many thousand small shapes: drawing it takes far longer than the time given.
+    test::PdfPage page;
+    for (int i = 0; i < 60000; ++i)
+        page.operators += QByteArray::number(i % 600) + ' ' + QByteArray::number(i / 100) + " 0.5 0.5 re f\n";
+    const FileUrl url = FileUrl::fromPath(folder.write(u"crowded.pdf"_s, test::samplePdf({page})));
+    OwnThumbnailer thumbnailer(2, {.time = std::chrono::milliseconds(20)}, QString());
+    QSemaphore answered;
+    QImage picture(1, 1, QImage::Format_RGB32);
+    thumbnailer.generate(url, 2000, [&](QImage answer) {
+        picture = answer;
+        answered.release();
+    });
+    ASSERT_TRUE(answered.tryAcquire(1, 10000));
+    EXPECT_TRUE(picture.isNull());
+}
