@@ -1,6 +1,7 @@
 // The own thumbnailer on files written here: photos turned by their orientation, PDF pages, videos and bad files.
 #include "Files/ThumbnailGenerator.h"
 
+#include "Support/MarkedPicture.h"
 #include "Support/SamplePdf.h"
 #include "Support/SampleVideo.h"
 #include "Support/TempFolder.h"
@@ -16,24 +17,11 @@
 #include <zlib.h>
 
 using namespace pellam;
+using test::isRed;
+using test::marked;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Top left quarter red, the rest blue: where the red lands shows how the picture was turned.
-QImage marked(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QPainter painter(&image);
-    painter.fillRect(0, 0, width / 2, height / 2, Qt::red);
-    return image;
-}
-
-bool isRed(QRgb pixel)
-{
-    return qRed(pixel) > 200 && qBlue(pixel) < 60;
-}
 
 QByteArray encoded(const QImage &image, const char *format,
                    QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone)
