@@ -68,10 +68,36 @@ QString Thumbnails::checkedPath(const QString &path, const std::optional<FileIde
     const auto recorded = m_identities.constFind(stored);
     if (recorded == m_identities.cend() || *recorded == now)
         return stored;
-    drop(stored);
+    // Another file, or the file changed. Pictures stored here for a file that has moved away go with it.
+    if (stored == path)
+        rehome(path);
     drop(path);
     m_movedFrom.remove(path);
     return path;
+}
+
+void Thumbnails::rehome(const QString &first)
+{
+    for (auto mapped = m_movedFrom.begin(); mapped != m_movedFrom.end();) {
+        if (mapped.value() != first) {
+            ++mapped;
+            continue;
+        }
+        const QString to = mapped.key();
+        mapped = m_movedFrom.erase(mapped);
+        if (m_images.contains(first))
+            m_images.insert(to, m_images.value(first));
+        if (m_failed.contains(first))
+            m_failed.insert(to);
+        if (m_plain.contains(first))
+            m_plain.insert(to);
+        m_identities.insert(to, m_identities.value(first));
+        for (const bool dark : {false, true}) {
+            const QString key = tileKey(FileUrl::fromPath(first), dark);
+            if (m_baked.contains(key) && !m_baked.contains(tileKey(FileUrl::fromPath(to), dark)))
+                m_baked.insert(tileKey(FileUrl::fromPath(to), dark), m_baked.value(key));
+        }
+    }
 }
 
 void Thumbnails::drop(const QString &path)

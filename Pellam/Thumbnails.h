@@ -82,6 +82,8 @@ private:
     QString storedPath(const QString &path) const;
     // The same, after dropping the pictures when `now`, the file at `path`, is not the file they were made of.
     QString checkedPath(const QString &path, const std::optional<FileIdentity> &now);
+    // Copies what is stored under `first` to every path that maps to it, and ends those mappings.
+    void rehome(const QString &first);
     void drop(const QString &path);
 
     void request(const FileUrl &url, std::optional<FileIdentity> identity);

@@ -223,6 +223,25 @@ TEST_F(ThumbnailsTest, AChangedFileAtTheSamePathIsPicturedAfresh)
     EXPECT_EQ(generator->requests, 3);
 }
 
+TEST_F(ThumbnailsTest, AFileMovedAwayKeepsItsPicturesWhenANewOneTakesItsName)
+{
+    const FileUrl downloaded = file(u"invoice.pdf"_s, "the March invoice");
+    const QImage march = test::await(cache.thumbnail(downloaded));
+    const QImage marchTile = test::await(cache.tile(downloaded, false));
+    const FileUrl sorted = FileUrl::fromPath(folder.filePath(u"Finance/invoice.pdf"_s));
+    ASSERT_TRUE(QDir().mkpath(sorted.parent().path()) && QFile::rename(downloaded.path(), sorted.path()));
+    cache.moved(downloaded, sorted);
+
+    folder.write(u"invoice.pdf"_s, "the April invoice, a new file");
+    const QImage april = test::await(cache.thumbnail(downloaded));
+    EXPECT_NE(april.cacheKey(), march.cacheKey());
+    EXPECT_EQ(cache.cached(sorted).cacheKey(), march.cacheKey());
+    EXPECT_EQ(cache.cachedTile(sorted, false).cacheKey(), marchTile.cacheKey());
+    EXPECT_EQ(test::await(cache.thumbnail(sorted)).cacheKey(), march.cacheKey());
+    EXPECT_EQ(test::await(cache.thumbnail(downloaded)).cacheKey(), april.cacheKey());
+    EXPECT_EQ(generator->requests, 2);
+}
+
 TEST(ThumbnailsOverOwnThumbnailer, AFileReplacedAtItsPathGetsANewThumbnail)
 {
     const test::TempFolder folder;
