@@ -39,6 +39,11 @@ constexpr Row rows[] = {
     {"chevron.left.forwardslash.chevron.right", 0xE86F}, // code
     {"doc.fill", 0xE24D},                                // insert_drive_file
     {"folder.fill", 0xE2C7},                             // folder
+    {"doc", 0xE24D},                                     // insert_drive_file
+    {"doc.text", 0xEF42},                                // article
+    {"doc.richtext", 0xE415},                            // picture_as_pdf
+    {"tablecells", 0xE265},                              // table_chart
+    {"rectangle.on.rectangle", 0xE3E0},                  // filter_none
 };
 
 // In the order of FileCategory's cases.

@@ -3,6 +3,7 @@
 #include "Reading/Pictures/PictureScaling.h"
 #include "Reading/Pictures/WarmUp.h"
 #include "Support/AsyncTest.h"
+#include "Support/MarkedPicture.h"
 #include "Support/TempFolder.h"
 
 #include <QBuffer>
@@ -19,6 +20,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace pellam;
+using test::isRed;
+using test::marked;
 
 namespace {
 
@@ -29,21 +32,6 @@ QByteArray encoded(const QImage &image, const char *format)
     buffer.open(QIODevice::WriteOnly);
     EXPECT_TRUE(image.save(&buffer, format));
     return bytes;
-}
-
-// A picture whose top left quarter is red, the rest blue: its orientation shows in where the red lands.
-QImage marked(int width, int height, QImage::Format format = QImage::Format_RGB32)
-{
-    QImage image(width, height, format);
-    image.fill(Qt::blue);
-    QPainter painter(&image);
-    painter.fillRect(0, 0, width / 2, height / 2, Qt::red);
-    return image;
-}
-
-bool isRed(QRgb pixel)
-{
-    return qRed(pixel) > 200 && qBlue(pixel) < 60;
 }
 
 // ---- The working copy and the drawing ----
