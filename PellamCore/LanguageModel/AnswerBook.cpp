@@ -6,14 +6,10 @@
 #include "Foundation/PlainText.h"
 #include "Foundation/UnicodeText.h"
 #include "LanguageModel/Engine.h"
-#include "Platform/PropertyList.h"
 #include "Reading/ContentCache.h"
 #include "Records/ContentType.h"
 
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <charconv>
 
@@ -62,13 +58,14 @@ std::optional<QString> fileTail(const FileFacts &facts)
     if (!identity)
         return std::nullopt;
     const double modified = std::chrono::duration<double>(identity->modified.time_since_epoch()).count();
-    return u":file:"_s + ContentCache::key(*identity) + u':' + QString::number(identity->size) + u':' +
+    return u":file:"_s + identity->key() + u':' + QString::number(identity->size) + u':' +
            shortestDecimal(modified);
 }
 
 } // namespace
 
-// One run of the work for one key, shared by every asker that joins it. `book` is cleared when the book goes first.
+// One run of the work for one key, shared by every asker that joins it. Its fields are touched under the book's
+// lock; `book` is cleared when the book goes first.
 struct AnswerBook::Run
 {
     AnswerBook *book = nullptr;
@@ -77,22 +74,21 @@ struct AnswerBook::Run
     QList<std::shared_ptr<FirstAnswer<std::optional<Judgement>>>> askers;
 };
 
-AnswerBook::AnswerBook() : m_saving(std::make_unique<QTimer>())
-{
-    m_saving->setSingleShot(true);
-    m_saving->setTimerType(Qt::CoarseTimer);
-    QObject::connect(m_saving.get(), &QTimer::timeout, [this] { save(); });
-}
+AnswerBook::AnswerBook(std::chrono::milliseconds delay)
+    : StoredCache(delay, u"Answer book"_s, FileWriting::Access::ownerOnly)
+{}
 
 AnswerBook::~AnswerBook()
 {
-    for (const std::shared_ptr<Run> &run : std::as_const(m_waiting))
-        run->book = nullptr;
+    lockedAsIs([this] {
+        for (const std::shared_ptr<Run> &run : std::as_const(m_waiting))
+            run->book = nullptr;
+    });
 }
 
 AnswerBook &AnswerBook::shared()
 {
-    static AnswerBook *book = new AnswerBook; // never destroyed: askers may outlive static destruction
+    static AnswerBook *book = new AnswerBook; // never destroyed: runs may end after static destruction began
     return *book;
 }
 
@@ -108,25 +104,22 @@ QString AnswerBook::key(const FileFacts &facts, const FileContent &content, bool
     return key + u":path:"_s + facts.url.path();
 }
 
-void AnswerBook::use(std::optional<FileUrl> store)
+qint64 AnswerBook::reused() const
 {
-    m_store = std::move(store);
-    m_loaded = false;
+    return lockedAsIs([this] { return m_reused; });
+}
+
+void AnswerBook::clear()
+{
     m_answers.clear();
 }
 
-void AnswerBook::load()
+void AnswerBook::load(const QVariant &tree, const FileUrl &file)
 {
-    m_loaded = true;
-    if (!m_store)
-        return;
-    const std::optional<QVariant> tree = plist::read(*m_store);
-    if (!tree)
-        return;
-    const QVariantMap saved = tree->toMap();
-    if (saved.value(u"engine"_s).toLongLong() != Engine::version ||
-        saved.value(u"engine"_s).typeId() != QMetaType::LongLong) {
-        qCInfo(logLanguageModel) << "answer book" << m_store->path() << "is of another engine: not read";
+    const QVariantMap saved = tree.toMap();
+    const QVariant engine = saved.value(u"engine"_s);
+    if (engine.typeId() != QMetaType::LongLong || engine.toLongLong() != Engine::version) {
+        qCInfo(logLanguageModel) << "answer book" << file.path() << "is of another engine: not read";
         return;
     }
     QHash<QString, Judgement> answers;
@@ -134,7 +127,7 @@ void AnswerBook::load()
     for (auto entry = stored.begin(); entry != stored.end(); ++entry) {
         const std::optional<Judgement> judgement = Judgement::fromSaved(entry.value());
         if (!judgement) {
-            qCWarning(logLanguageModel) << "answer book" << m_store->path() << "holds an unreadable answer: not read";
+            qCWarning(logLanguageModel) << "answer book" << file.path() << "holds an unreadable answer: not read";
             return;
         }
         answers.insert(entry.key(), *judgement);
@@ -142,30 +135,53 @@ void AnswerBook::load()
     m_answers = std::move(answers);
 }
 
+std::function<QVariant()> AnswerBook::snapshot() const
+{
+    return [answers = m_answers] {
+        QVariantMap stored;
+        for (auto entry = answers.constBegin(); entry != answers.constEnd(); ++entry)
+            stored.insert(entry.key(), entry.value().saved());
+        return QVariant(QVariantMap{{u"engine"_s, qint64(Engine::version)}, {u"answers"_s, stored}});
+    };
+}
+
 QCoro::Task<std::optional<Judgement>> AnswerBook::answer(QString key, Work work)
 {
-    if (!m_loaded)
-        load();
-    if (const auto known = m_answers.constFind(key); known != m_answers.constEnd()) {
-        ++m_reused;
-        co_return *known;
-    }
-    std::shared_ptr<Run> run = m_waiting.value(key);
-    if (run) {
-        ++m_reused;
-    } else {
-        run = std::make_shared<Run>(Run{this, key, std::nullopt, {}});
+    // Either a stored answer, or the run to wait on (and whether this asker starts it).
+    struct Found
+    {
+        std::optional<Judgement> known;
+        std::shared_ptr<Run> run;
+        bool starts = false;
+    };
+    const Found found = locked([&] {
+        if (const auto known = m_answers.constFind(key); known != m_answers.constEnd()) {
+            ++m_reused;
+            return Found{*known, nullptr, false};
+        }
+        if (std::shared_ptr<Run> run = m_waiting.value(key)) {
+            ++m_reused;
+            return Found{std::nullopt, run, false};
+        }
+        auto run = std::make_shared<Run>(Run{this, key, std::nullopt, {}});
         m_waiting.insert(key, run);
-        start(run, std::move(work));
-    }
-    if (run->result)
-        co_return *run->result;
+        return Found{std::nullopt, run, true};
+    });
+    if (!found.run)
+        co_return found.known;
+    if (found.starts)
+        start(found.run, std::move(work));
     auto asker = std::make_shared<FirstAnswer<std::optional<Judgement>>>();
-    run->askers.append(asker);
+    const std::optional<std::optional<Judgement>> done = lockedAsIs([&] {
+        if (!found.run->result)
+            found.run->askers.append(asker);
+        return found.run->result;
+    });
+    if (done)
+        co_return *done;
     co_return co_await asker->wait();
 }
 
-// The shared run: its own coroutine, so an asker that stops waiting does not stop it.
 QCoro::Task<> AnswerBook::start(std::shared_ptr<Run> run, Work work)
 {
     std::optional<Judgement> result;
@@ -174,47 +190,27 @@ QCoro::Task<> AnswerBook::start(std::shared_ptr<Run> run, Work work)
     } catch (const std::exception &error) {
         qCInfo(logLanguageModel) << "question" << run->key << "got no answer:" << error.what();
     }
-    run->result = result;
-    if (AnswerBook *book = run->book) {
-        book->m_waiting.remove(run->key);
-        if (result) {
-            book->m_answers.insert(run->key, *result);
-            book->scheduleSave();
+    QList<std::shared_ptr<FirstAnswer<std::optional<Judgement>>>> askers;
+    {
+        // The book's lock guards the run too; a book already gone leaves only the askers to answer.
+        AnswerBook *book = run->book;
+        if (book) {
+            book->lockedAsIs([&] {
+                run->result = result;
+                askers = std::exchange(run->askers, {});
+                book->m_waiting.remove(run->key);
+                if (result)
+                    book->m_answers.insert(run->key, *result);
+            });
+            if (result)
+                book->scheduleSave();
+        } else {
+            run->result = result;
+            askers = std::exchange(run->askers, {});
         }
     }
-    for (const auto &asker : std::as_const(run->askers))
+    for (const auto &asker : std::as_const(askers))
         asker->give(result);
-}
-
-void AnswerBook::scheduleSave()
-{
-    if (!m_store)
-        return;
-    m_saving->start(saveDelay);
-}
-
-// The book holds what papers say: the file is made readable by its owner alone before it takes the name.
-void AnswerBook::save()
-{
-    if (!m_store || !m_loaded)
-        return;
-    QVariantMap answers;
-    for (auto entry = m_answers.constBegin(); entry != m_answers.constEnd(); ++entry)
-        answers.insert(entry.key(), entry.value().saved());
-    const std::optional<QByteArray> bytes =
-        plist::encode(QVariantMap{{u"engine"_s, qint64(Engine::version)}, {u"answers"_s, answers}});
-    if (!bytes) {
-        qCWarning(logLanguageModel) << "answer book could not be encoded";
-        return;
-    }
-    const QString path = m_store->path();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-                         file.write(*bytes) == bytes->size() && file.commit();
-    if (!written)
-        qCWarning(logLanguageModel) << "answer book" << path << "not written:" << file.errorString();
 }
 
 } // namespace pellam
