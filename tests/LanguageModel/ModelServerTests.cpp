@@ -156,8 +156,8 @@ TEST(ModelStatus, TimeOutsStartAtZero)
     EXPECT_EQ(AppleIntelligence::lane().free(), 2);
 }
 
-// A proxy set in the environment or for the application, and a redirect to another host, are the ways a request
-// could leave the computer: none of them is taken.
+// A proxy set in the environment or for the application, and a redirect, are the ways a request could go elsewhere
+// than the server that was checked: none of them is taken. (The second server stands for any other host.)
 TEST_F(ModelServers, NoRequestLeavesTheLoopbackInterface)
 {
     ScriptedModelServer proxy;
@@ -173,7 +173,7 @@ TEST_F(ModelServers, NoRequestLeavesTheLoopbackInterface)
     server.script(ScriptedModelServer::Reply::answer({{u"summary"_s, u""_s}, {u"title"_s, u"Rent"_s}}));
     EXPECT_EQ(std::get<QJsonObject>(ask()).value(u"title"_s).toString(), u"Rent"_s);
 
-    server.script(ScriptedModelServer::Reply::redirect("http://93.184.216.34/v1/chat/completions"));
+    server.script(ScriptedModelServer::Reply::redirect(proxyUrl + "/v1/chat/completions"));
     EXPECT_EQ(std::get<LanguageModelError::Kind>(ask()), LanguageModelError::Kind::unavailable);
 
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
