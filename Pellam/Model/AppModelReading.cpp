@@ -159,7 +159,9 @@ void AppModel::flush(Reading &reading)
     if (reading.handled.isEmpty() && reading.proposals.isEmpty())
         return;
     const QList<FileUrl> handled = std::exchange(reading.handled, {});
-    const QList<Proposal> proposals = std::exchange(reading.proposals, {});
+    QList<Proposal> proposals = std::exchange(reading.proposals, {});
+    // A file the user left out while it was read stays off the page.
+    proposals.removeIf([this](const Proposal &proposal) { return m_ignored.contains(proposal.original().path()); });
     const int readCount = std::exchange(reading.readCount, 0);
     const int unchangedCount = std::exchange(reading.unchangedCount, 0);
     reading.sinceFlush.restart();

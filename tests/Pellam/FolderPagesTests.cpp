@@ -347,6 +347,24 @@ TEST(EngineSettings, WhatAChangeSavesAndReadsAgain)
     EXPECT_EQ(again.chosenSettings(), model.chosenSettings());
 }
 
+TEST(FolderScan, LookingAgainTwiceScansOnceForNewFiles)
+{
+    Page page;
+    const FileUrl folder = page.folder(u"w"_s);
+    QFile file(page.home.write(u"w/letter.txt"_s, "Dear Ann"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+    page.show(folder, {});
+    page.model->lookAgainSoon(folder);
+    page.model->lookAgainSoon(folder);
+    EXPECT_EQ(page.clock.waits, (QList<qint64>{3200, 3200}));
+    EXPECT_TRUE(page.script.answered.isEmpty());
+    page.clock.tick();
+    page.waitUntil([&] { return !page.script.answered.isEmpty() && !page.model->states().value(folder).scanning; });
+    EXPECT_EQ(page.script.answered, QList<FileUrl>{FileUrl::fromPath(file.fileName())});
+    EXPECT_EQ(page.model->states().value(folder).proposals.size(), 1);
+}
+
 TEST(CloserLooks, QueueAppendsOnlyNewFilesAndCountsWhatIsLeft)
 {
     Page page;

@@ -88,8 +88,9 @@ public:
         script->mostInEngine = std::max(script->mostInEngine, ++script->inEngine);
         if (script->holdAfter >= 0 && script->answered.size() > script->holdAfter)
             co_await qCoro(script, &Script::released);
-        Proposal proposal =
-            m_real ? co_await m_real->firstAnswer(file, folder, seconds, stop) : script->madeUp(file, folder);
+        Proposal proposal = m_real && !script->unchanged.contains(file)
+                                ? co_await m_real->firstAnswer(file, folder, seconds, stop)
+                                : script->madeUp(file, folder);
         --script->inEngine;
         emit script->answeredOne();
         co_return proposal;
