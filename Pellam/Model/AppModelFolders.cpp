@@ -64,8 +64,8 @@ void AppModel::scan(const FileUrl &folder, bool onlyNew, const std::optional<QSe
     } else if (onlyNew && isBig(folder)) {
         request.changed = changed;
     }
-    emit statesChanged();
     request.limit = FolderScan::listingLimit(state.seen.size(), m_ignored.size());
+    emit statesChanged();
     if (m_settings.automatic && m_settings.timing == PellamSettings::Timing::arrival)
         request.cutOff = m_automaticSince;
 

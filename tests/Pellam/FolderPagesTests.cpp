@@ -1,6 +1,7 @@
 #include "Model/AppModel.h"
 #include "Model/DestinationGroups.h"
 
+#include "FakeClock.h"
 #include "ScriptedEngine.h"
 
 #include "Platform/ArgumentDomain.h"
@@ -21,31 +22,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A clock that moves only when the test says so: every pause waits for the next tick.
-class FakeClock : public QObject
-{
-    Q_OBJECT
-
-public:
-    Pause pause()
-    {
-        return [this](std::chrono::milliseconds duration, CancelToken token) -> QCoro::Task<bool> {
-            waits.append(duration.count());
-            co_await qCoro(this, &FakeClock::ticked);
-            co_return !token.isCancelled();
-        };
-    }
-    void tick()
-    {
-        emit ticked();
-        QCoreApplication::processEvents();
-    }
-
-    QList<qint64> waits;
-
-signals:
-    void ticked();
-};
+using test::FakeClock;
 
 // Runs the lanes over made-up answers that finish one by one, in the order the test names them.
 class Finisher : public QObject

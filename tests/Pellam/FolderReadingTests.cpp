@@ -82,6 +82,14 @@ struct Reading
         model->scan(folder, false);
         waitUntil([&] { return !state(folder).scanning; });
     }
+    // Starts a full read whose answers after the first `answered` wait for the script's release, and waits for those.
+    void readHeld(const FileUrl &folder, int answered)
+    {
+        script.holdAfter = answered;
+        QSignalSpy answers(&script, &test::Script::answeredOne);
+        model->scan(folder, false);
+        waitUntil([&] { return answers.count() == answered; });
+    }
     static void waitUntil(const std::function<bool()> &done) { ASSERT_TRUE(QTest::qWaitFor(done, 8000)); }
     QSet<FileUrl> answered() const { return {script.answered.cbegin(), script.answered.cend()}; }
 
@@ -189,10 +197,7 @@ TEST(FolderReading, StoppingKeepsWhatWasShownAndAnOnlyNewScanReadsTheRest)
     reading.make();
     const FileUrl folder = reading.folder(u"Downloads"_s);
     const QList<FileUrl> notes = reading.writeMany(folder, 100);
-    reading.script.holdAfter = 40;
-    QSignalSpy answers(&reading.script, &test::Script::answeredOne);
-    reading.model->scan(folder, false);
-    reading.waitUntil([&] { return answers.count() == 40; });
+    reading.readHeld(folder, 40);
     reading.model->stopScanning(folder);
 
     FolderState state = reading.state(folder);
@@ -221,11 +226,9 @@ TEST(FolderReading, AFileLeftOutWhileReadDoesNotReturn)
     Reading reading(false);
     reading.make();
     const FileUrl folder = reading.folder(u"Downloads"_s);
-    const QList<FileUrl> notes = reading.writeMany(folder, 3);
-    reading.script.holdAfter = 2;
-    QSignalSpy answers(&reading.script, &test::Script::answeredOne);
-    reading.model->scan(folder, false);
-    reading.waitUntil([&] { return answers.count() == 2 && reading.script.answered.size() == 3; });
+    reading.writeMany(folder, 3);
+    reading.readHeld(folder, 2);
+    reading.waitUntil([&] { return reading.script.answered.size() == 3; });
     const FileUrl held = reading.script.answered.last();
     reading.model->setIgnored({held.path()});
     reading.script.release();
