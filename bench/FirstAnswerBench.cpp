@@ -10,13 +10,10 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <vector>
@@ -29,24 +26,14 @@ namespace {
 constexpr int fileCount = 1000;
 constexpr int lanes = 2; // the reading lanes of a computer that is easy-going
 
-// The folder, made once.
 const QTemporaryDir &folder()
 {
-    static QTemporaryDir made;
-    static const bool written = [] {
-        bench::writeMixedFiles(made, fileCount);
-        return true;
-    }();
-    Q_UNUSED(written);
-    return made;
+    return bench::mixedFolder(fileCount);
 }
 
 QList<FileUrl> files()
 {
-    QList<FileUrl> urls;
-    for (const QString &name : QDir(folder().path()).entryList(QDir::Files))
-        urls.append(FileUrl::fromPath(folder().filePath(name)));
-    return urls;
+    return bench::filesIn(folder());
 }
 
 // One lane: takes the next file until none is left.
@@ -108,24 +95,9 @@ void firstAnswers(benchmark::State &state)
 
 BENCHMARK(firstAnswers)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
+// Text is read by the reader tool beside this program, as the application reads it, so the peak size is the
+// engine's own.
 int main(int argc, char **argv)
 {
-    // Tesseract's OpenMP threads read their limit only at process start: one each, as the application runs them.
-    if (qgetenv("OMP_THREAD_LIMIT") != "1") {
-        qputenv("OMP_THREAD_LIMIT", "1");
-        ::execv("/proc/self/exe", argv);
-    }
-    // Nothing reaches the real home; fonts draw the pictures, no screen needed. Text is read by the reader tool
-    // beside this program, as the application reads it, so the peak size is the engine's own.
-    QTemporaryDir home;
-    for (const char *variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        qputenv(variable, (home.path() + u'/' + QString::fromLatin1(variable)).toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -11,13 +11,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QGuiApplication>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -28,24 +24,14 @@ namespace {
 
 constexpr int fileCount = 2000;
 
-// The folder, made once.
 const QTemporaryDir &folder()
 {
-    static QTemporaryDir made;
-    static const bool written = [] {
-        bench::writeMixedFiles(made, fileCount);
-        return true;
-    }();
-    Q_UNUSED(written);
-    return made;
+    return bench::mixedFolder(fileCount);
 }
 
 QList<FileUrl> files()
 {
-    QList<FileUrl> urls;
-    for (const QString &name : QDir(folder().path()).entryList(QDir::Files))
-        urls.append(FileUrl::fromPath(folder().filePath(name)));
-    return urls;
+    return bench::filesIn(folder());
 }
 
 // The baseline: one file after the other.
@@ -143,20 +129,5 @@ BENCHMARK(folderPage)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    // Tesseract's OpenMP threads read their limit only at process start: one each, as the application runs them.
-    if (qgetenv("OMP_THREAD_LIMIT") != "1") {
-        qputenv("OMP_THREAD_LIMIT", "1");
-        ::execv("/proc/self/exe", argv);
-    }
-    QTemporaryDir home;
-    for (const char *variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        qputenv(variable, (home.path() + u'/' + QString::fromLatin1(variable)).toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -2,11 +2,18 @@
 // office files and two in ten recordings and videos.
 #pragma once
 
+#include "Foundation/FileUrl.h"
 #include "Naming/SampleFiles.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 namespace pellam::bench {
 
@@ -65,6 +72,49 @@ inline void writeMixedFiles(const QTemporaryDir &folder, int count)
             writeFile(name + u".mov"_s, movieBytes);
         }
     }
+}
+
+// The folder of `count` mixed files, made on first use and kept for the process (one count per process), and its
+// files.
+inline const QTemporaryDir &mixedFolder(int count)
+{
+    static QTemporaryDir made;
+    static const bool written = [count] {
+        writeMixedFiles(made, count);
+        return true;
+    }();
+    Q_UNUSED(written);
+    return made;
+}
+
+inline QList<FileUrl> filesIn(const QTemporaryDir &folder)
+{
+    QList<FileUrl> urls;
+    for (const QString &name : QDir(folder.path()).entryList(QDir::Files))
+        urls.append(FileUrl::fromPath(folder.filePath(name)));
+    return urls;
+}
+
+// Runs the benchmarks as the application reads these files: Tesseract's OpenMP threads one each (their limit is read
+// only at process start, so the program starts again with it), a home of its own so nothing reaches the real one,
+// fonts to draw the pictures and no screen.
+inline int runBenchmarks(int argc, char **argv)
+{
+    if (qgetenv("OMP_THREAD_LIMIT") != "1") {
+        qputenv("OMP_THREAD_LIMIT", "1");
+        ::execv("/proc/self/exe", argv);
+    }
+    QTemporaryDir home;
+    for (const char *variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        qputenv(variable, (home.path() + u'/' + QString::fromLatin1(variable)).toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace pellam::bench
