@@ -143,6 +143,7 @@ TEST(FolderReading, AWholeFolderBecomesProposalsAndCopiesAreNotRead)
                   reading.model->group(proposal.moves() ? proposal.destinationFolder : std::nullopt));
     }
     EXPECT_EQ(reading.script.answered.size(), 7);
+    EXPECT_LE(reading.script.mostInEngine, 4); // the lanes of eight processors
     auto &deck = static_cast<RecordingDeck &>(reading.model->deck(folder));
     EXPECT_EQ(deck.sphereFiles().size(), 9);
     EXPECT_TRUE(deck.unread().isEmpty());
@@ -219,6 +220,26 @@ TEST(FolderReading, StoppingKeepsWhatWasShownAndAnOnlyNewScanReadsTheRest)
     EXPECT_EQ(state.seen, (QSet<FileUrl>(notes.cbegin(), notes.cend())));
     EXPECT_EQ(reading.script.answered.size() - before, 100 - shown);
     EXPECT_EQ(filesOf(state.proposals).size(), 100);
+}
+
+TEST(FolderReading, ANewScanReplacesARunningReadAndAnOnlyNewOneWaitsForIt)
+{
+    Reading reading(false);
+    reading.make();
+    const FileUrl folder = reading.folder(u"Downloads"_s);
+    reading.writeMany(folder, 3);
+    reading.readHeld(folder, 0);
+    reading.waitUntil([&] { return reading.script.answered.size() == 3; });
+    reading.model->scan(folder, true); // the running read covers new files
+    EXPECT_TRUE(reading.state(folder).scanning);
+    reading.model->scan(folder, false);
+    EXPECT_TRUE(reading.state(folder).scanning);
+    reading.waitUntil([&] { return reading.script.answered.size() == 6; });
+    reading.script.release();
+    reading.waitUntil([&] { return !reading.state(folder).scanning; });
+    EXPECT_EQ(reading.state(folder).done, 3);
+    EXPECT_EQ(reading.state(folder).proposals.size(), 3);
+    EXPECT_EQ(reading.script.answered.size(), 6);
 }
 
 TEST(FolderReading, AFileLeftOutWhileReadDoesNotReturn)
