@@ -100,9 +100,9 @@ void folderPage(benchmark::State &state)
     const QList<FileUrl> urls = files();
     const FileUrl watched = FileUrl::fromPath(folder().path());
     test::await(PictureReading::warmUp());
-    // Warms the content cache for both.
-    test::await(answerEach(urls, watched));
     QTemporaryDir profile;
+    // Warms the content cache for both, in lanes.
+    readPage(profile.path());
     double plain = 0;
     PageRead page;
     for (auto _ : state) {

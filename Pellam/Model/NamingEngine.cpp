@@ -1,6 +1,7 @@
 // The real naming engine behind the model's narrow interface.
 #include "Model/NamingEngine.h"
 
+#include "Model/ReadingLanes.h"
 #include "Naming/Pellamer.h"
 
 namespace pellam {
@@ -16,7 +17,10 @@ public:
     {
         Pellamer::Context context;
         context.operation.cancel = std::move(stop);
-        return m_engine.firstAnswer(std::move(file), std::move(folder), seconds, std::move(context));
+        // The engine's own work (facts, naming rules) would otherwise run on the awaiting thread.
+        return ReadingLanes::onLaneThread([engine = m_engine, file, folder, seconds, context] {
+            return engine.firstAnswer(file, folder, seconds, context);
+        });
     }
     Proposal duplicate(const FileUrl &file, const FileUrl &original, const FileUrl &folder) const override
     {

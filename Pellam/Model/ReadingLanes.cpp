@@ -1,14 +1,18 @@
 // The lanes a folder page is read in.
 #include "Model/ReadingLanes.h"
 
+#include "Async/FirstAnswer.h"
 #include "Foundation/Logging.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QThread>
 
 #include <sched.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <coroutine>
 #include <deque>
 #include <memory>
@@ -37,6 +41,54 @@ double flushInterval(int published)
 }
 
 namespace {
+
+constexpr int mostLanes = 6;
+
+// The lanes' threads. Leaked on purpose, like the parser pool: a file still being read at exit must not meet a
+// destroyed thread.
+struct LaneThreads
+{
+    std::array<QThread *, mostLanes> threads{};
+    std::array<QObject *, mostLanes> homes{};
+    std::array<std::atomic<int>, mostLanes> busy{};
+
+    LaneThreads()
+    {
+        for (int i = 0; i < mostLanes; ++i) {
+            threads[i] = new QThread;
+            threads[i]->setObjectName(QStringLiteral("reading lane %1").arg(i + 1));
+            homes[i] = new QObject;
+            homes[i]->moveToThread(threads[i]);
+            threads[i]->start();
+        }
+    }
+    int leastBusy() const
+    {
+        int chosen = 0;
+        for (int i = 1; i < mostLanes; ++i) {
+            if (busy[i] < busy[chosen])
+                chosen = i;
+        }
+        return chosen;
+    }
+};
+
+LaneThreads &laneThreads()
+{
+    static LaneThreads *const made = new LaneThreads;
+    return *made;
+}
+
+QCoro::Task<> answerThere(std::shared_ptr<FirstAnswer<Proposal>> guard, std::function<QCoro::Task<Proposal>()> work,
+                          int lane)
+{
+    try {
+        guard->give(co_await work());
+    } catch (...) {
+        guard->give(std::current_exception());
+    }
+    --laneThreads().busy[lane];
+}
 
 struct Answered
 {
@@ -96,6 +148,18 @@ QCoro::Task<> lane(std::shared_ptr<Inbox> inbox, Answer answer, FileUrl file)
 }
 
 } // namespace
+
+QCoro::Task<Proposal> onLaneThread(std::function<QCoro::Task<Proposal>()> work)
+{
+    auto guard = std::make_shared<FirstAnswer<Proposal>>();
+    LaneThreads &lanes = laneThreads();
+    const int lane = lanes.leastBusy();
+    ++lanes.busy[lane];
+    QMetaObject::invokeMethod(
+        lanes.homes[lane], [guard, work = std::move(work), lane] { answerThere(guard, work, lane); },
+        Qt::QueuedConnection);
+    co_return co_await guard->wait();
+}
 
 QCoro::Task<bool> run(QList<FileUrl> order, int lanes, Answer answer, Record record, CancelToken stop)
 {

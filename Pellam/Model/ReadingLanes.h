@@ -32,6 +32,12 @@ inline bool animates(int published)
     return published <= animatedUpTo;
 }
 
+// Runs `work` (giving the engine's answer for one file) on one of the lanes' threads, each with an event loop of its
+// own, and resumes the caller on its own thread with the answer or the error `work` threw. The threads are made on
+// first use, as many as the most lanes, and shared by every read; each job goes to the least busy one. Await on a
+// thread with an event loop.
+QCoro::Task<Proposal> onLaneThread(std::function<QCoro::Task<Proposal>()> work);
+
 // One file's answer; none only when the engine broke its word and threw (the file then stays unanswered).
 using Answer = std::function<QCoro::Task<Proposal>(FileUrl)>;
 // Takes one answer on the calling thread; false stops the run.
