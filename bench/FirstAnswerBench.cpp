@@ -2,21 +2,18 @@
 // cold and a warm content cache. Reports files per second, the naming share of a cold run (the warm run's time over
 // the cold run's: a warm run still looks up every reading, so the share is, if anything, too high) and the
 // process's peak resident size (the reader tool, a child process as in the application, not counted).
+#include "MixedFiles.h"
 #include "Naming/Pellamer.h"
-#include "Naming/SampleFiles.h"
 #include "Reading/ContentCache.h"
 #include "Reading/Pictures/WarmUp.h"
 #include "Support/AsyncTest.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <vector>
@@ -29,68 +26,14 @@ namespace {
 constexpr int fileCount = 1000;
 constexpr int lanes = 2; // the reading lanes of a computer that is easy-going
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("can't write %s", qPrintable(path));
-}
-
-// The folder, made once: four in ten text PDFs, two in ten pictures with text, two in ten office files and two in
-// ten recordings and videos. Pictures and movies are encoded once and copied, so making the folder stays quick; each
-// copy is a file of its own to the content cache.
 const QTemporaryDir &folder()
 {
-    static QTemporaryDir made;
-    static const bool written = [] {
-        const QByteArray receipt = test::samples::receiptPhoto();
-        const QByteArray screenshot = test::samples::screenshotPicture();
-        const QByteArray sound = test::samples::recording(1.0);
-        const QString movie = made.filePath(u"movie-source.mov"_s);
-        test::samples::writeMovie(movie);
-        for (int i = 0; i < fileCount; ++i) {
-            const QString name = made.filePath(u"file-%1"_s.arg(i, 4, 10, QChar(u'0')));
-            switch (i % 10) {
-            case 0:
-            case 1:
-            case 2:
-                writeFile(name + u".pdf"_s, test::samples::report(i));
-                break;
-            case 3:
-                writeFile(name + u".pdf"_s, test::samples::invoice(i));
-                break;
-            case 4:
-                writeFile(name + u".jpg"_s, receipt);
-                break;
-            case 5:
-                writeFile(u"%1/Screenshot %2.png"_s.arg(made.path()).arg(i), screenshot);
-                break;
-            case 6:
-                writeFile(name + u".docx"_s, test::samples::contract());
-                break;
-            case 7:
-                writeFile(name + u".xlsx"_s, test::samples::budget());
-                break;
-            case 8:
-                writeFile(name + u".wav"_s, sound);
-                break;
-            default:
-                QFile::copy(movie, name + u".mov"_s);
-            }
-        }
-        QFile::remove(movie);
-        return true;
-    }();
-    Q_UNUSED(written);
-    return made;
+    return bench::mixedFolder(fileCount);
 }
 
 QList<FileUrl> files()
 {
-    QList<FileUrl> urls;
-    for (const QString &name : QDir(folder().path()).entryList(QDir::Files))
-        urls.append(FileUrl::fromPath(folder().filePath(name)));
-    return urls;
+    return bench::filesIn(folder());
 }
 
 // One lane: takes the next file until none is left.
@@ -152,24 +95,9 @@ void firstAnswers(benchmark::State &state)
 
 BENCHMARK(firstAnswers)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
+// Text is read by the reader tool beside this program, as the application reads it, so the peak size is the
+// engine's own.
 int main(int argc, char **argv)
 {
-    // Tesseract's OpenMP threads read their limit only at process start: one each, as the application runs them.
-    if (qgetenv("OMP_THREAD_LIMIT") != "1") {
-        qputenv("OMP_THREAD_LIMIT", "1");
-        ::execv("/proc/self/exe", argv);
-    }
-    // Nothing reaches the real home; fonts draw the pictures, no screen needed. Text is read by the reader tool
-    // beside this program, as the application reads it, so the peak size is the engine's own.
-    QTemporaryDir home;
-    for (const char *variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        qputenv(variable, (home.path() + u'/' + QString::fromLatin1(variable)).toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -52,6 +52,7 @@ AppModel::AppModel(Services services, QObject *parent) : QObject(parent), m_serv
     loadPreferences();
     loadPages();
     loadLessons();
+    loadSettings();
 
     connect(profile.history.get(), &HistoryStore::saved, this, [this] {
         if (!m_services.profile.isTest && m_services.noticeBus)

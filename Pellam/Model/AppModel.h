@@ -2,13 +2,19 @@
 // history, tags and lessons. Every window and task reads it.
 #pragma once
 
+#include "Model/FlightDeck.h"
+#include "Model/FolderScan.h"
 #include "Model/FolderState.h"
 #include "Model/LaunchArguments.h"
+#include "Model/NamingEngine.h"
+#include "Model/OccasionFinder.h"
 #include "Model/PreferenceKinds.h"
 #include "Model/Profile.h"
+#include "Model/ReadingLanes.h"
 #include "Model/Reminders.h"
 #include "Model/SearchParts.h"
 #include "Model/SidebarItem.h"
+#include "Model/TaskHandle.h"
 
 #include "DisplaySettings.h"
 #include "Seasons.h"
@@ -21,12 +27,16 @@
 #include "WidgetSnapshot.h"
 
 #include <QDBusConnection>
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
+#include <QVariant>
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace pellam {
 
@@ -66,6 +76,14 @@ public:
         FileUrl loginEntry;
         // Where the history notice goes; none posts nothing.
         std::optional<QDBusConnection> noticeBus;
+        // The naming engine of folder pages, closer looks and explanations.
+        NamingEngine::Maker engine = &NamingEngine::pellamer;
+        // Which pictures of a page belong to one occasion.
+        std::shared_ptr<OccasionFinder> occasions = std::make_shared<NoOccasions>();
+        // A folder page's sorting stage.
+        std::function<std::unique_ptr<FlightDeck>()> makeDeck = [] { return std::make_unique<RecordingDeck>(); };
+        // The processors reading lanes may use.
+        std::function<int()> processors = [] { return ReadingLanes::activeProcessors(); };
 
         // The services of a normal run: the standard profile, this process's arguments, the machine's buses.
         static Services standard();
@@ -228,8 +246,85 @@ public:
     WidgetSnapshot widgetSnapshot(const QDateTime &now, const Reminders::Calendar &calendar) const;
     // Reads the key details of the papers among the newest entries, one file at a time, then updates the summary.
     QCoro::Task<> readRecentPaperwork();
+    // Folder pages: engine settings, scanning and reading, closer looks, milestones and explanations.
+
+    // Engine settings. Every assignment, equal or not, saves "settings", records the fields the user chose, follows
+    // automatic sorting being switched, and reads every open folder page again when the change touches naming.
+    const PellamSettings &settings() const { return m_settings; }
+    void setSettings(const PellamSettings &value);
+    // Names of the settings' fields the user ever changed; saved as "chosenSettings".
+    const QSet<QString> &chosenSettings() const { return m_chosenSettings; }
+    // When automatic sorting was last switched on; saved as "automaticSince".
+    const std::optional<QDateTime> &automaticSince() const { return m_automaticSince; }
+    // Paths of files the user left alone; saved as "ignored" and never proposed again.
+    const QSet<QString> &ignored() const { return m_ignored; }
+    void setIgnored(const QSet<QString> &value);
+    // Arrived files that an arrivals run has handled; until then they stay off the page.
+    const QSet<FileUrl> &handledArrivals() const { return m_handledArrivals; }
+    void setHandledArrivals(const QSet<FileUrl> &value) { m_handledArrivals = value; }
+
+    // Reads the folder for its page, replacing the folder's running scan: everything again (`onlyNew` false), or
+    // only files the page hasn't seen (`changed` narrows that to the files the watcher named, in a big folder).
+    // Returns at once; the listing and the engine work run away from the main thread.
+    void scan(const FileUrl &folder, bool onlyNew, const std::optional<QSet<FileUrl>> &changed = std::nullopt);
+    // Stops the folder's scan and look-again; the page stops showing progress.
+    void stopScanning(const FileUrl &folder);
+    // The folder's last full listing counted more than 5000 loose files.
+    bool isBig(const FileUrl &folder) const;
+    // An only-new scan of the folder shortly, once it no longer scans; each call replaces the one before.
+    void lookAgainSoon(const FileUrl &folder);
+    // Where the history put files, in entries not undone: such files stay off the pages.
+    QSet<FileUrl> tidiedFiles() const;
+    // The folder page's sorting stage, made on first use.
+    FlightDeck &deck(const FileUrl &folder);
+    // The card label of a destination folder (none: the file stays where it is), under the current folder names.
+    QString group(const std::optional<FileUrl> &destination) const;
+    const std::optional<FileUrl> &hoveredFile() const { return m_hoveredFile; }
+    void setHoveredFile(const std::optional<FileUrl> &value) { m_hoveredFile = value; }
+
+    // Closer looks: files whose first answer wants the language model wait per folder, are sharpened in the
+    // background (two at a time, one while the computer is easy-going, none while the viewer is open) and merged
+    // into their pages in small batches.
+    const QHash<FileUrl, QList<FileUrl>> &closerLooks() const { return m_closerLooks; }
+    int lookingNow() const { return m_lookingNow; }
+    const QHash<FileUrl, QList<Proposal>> &closerDone() const { return m_closerDone; }
+    // Queues the folder's proposals that want a closer look and aren't queued yet, and starts looks.
+    void lookCloser(const FileUrl &folder);
+    // Every file still floating in the folder's pond dissolves.
+    void settleSphere(const FileUrl &folder);
+    // The full-window viewer's file (its type belongs to the viewer); closing the viewer starts closer looks.
+    const std::optional<QVariant> &previewing() const { return m_previewing; }
+    void setPreviewing(const std::optional<QVariant> &value);
+
+    // Milestones: sorted files count toward a lifetime count ("sortedEver"); crossing a round number shows it.
+    void countTowardMilestones(int sorted);
+    const std::optional<int> &milestone() const { return m_milestone; }
+
+    // Why a file got its name and place: the history entry that put it there, and the engine's proposal for it.
+    struct Explanation
+    {
+        QUuid id;
+        FileUrl url;
+        std::optional<HistoryEntry> entry;
+        std::optional<Proposal> proposal;
+    };
+    const std::optional<Explanation> &explaining() const { return m_explaining; }
+    // Dismissing the sheet sets none.
+    void setExplaining(const std::optional<Explanation> &value);
+    // Shows the explanation at once and fills in the proposal when the engine has it.
+    void explain(const FileUrl &file);
+
+    // Which proposals form occasions, under which folder names.
+    QCoro::Task<QHash<FileUrl, QString>> occasions(QList<Proposal> among);
 
 signals:
+    void settingsChanged();
+    void automaticSinceChanged();
+    void ignoredChanged();
+    void scansChanged();
+    void previewingChanged();
+    void milestoneChanged();
+    void explainingChanged();
     void messageChanged();
     void appearanceChanged();
     void aiNoticeDismissedChanged();
@@ -303,6 +398,54 @@ private:
     // Widgets
     FileUrl widgetFile() const;
     QHash<FileUrl, KeyDetails> m_detailCache;
+    // Folder pages: engine settings, scanning and reading, closer looks, milestones and explanations.
+    struct Reading;
+    void loadSettings();
+    void settingsChangedFrom(const PellamSettings &previous);
+    void read(const FileUrl &folder, const FolderScan::Outcome &listed, bool onlyNew, const QSet<FileUrl> &arriving);
+    void startReading(const FileUrl &folder, const QList<FileUrl> &files, const QList<FileUrl> &searchList);
+    struct ScanRequest
+    {
+        FileUrl folder;
+        bool onlyNew = false;
+        int limit = 0;
+        std::optional<QDateTime> cutOff;
+        std::optional<QSet<FileUrl>> changed;
+    };
+    static QCoro::Task<> scanTask(QPointer<AppModel> model, ScanRequest request, CancelToken stop);
+    static QCoro::Task<> readTask(QPointer<AppModel> model, std::shared_ptr<Reading> reading);
+    void recordAnswer(Reading &reading, const FileUrl &file, const Proposal &proposal);
+    void flushIfDue(Reading &reading);
+    void flush(Reading &reading);
+    QList<FileUrl> stillUnanswered(const Reading &reading) const;
+    static QCoro::Task<> gatherOccasions(QPointer<AppModel> model, FileUrl folder);
+    void endReading(const FileUrl &folder);
+    void storeState(const FileUrl &folder, const FolderState &state);
+    void pumpCloserLooks();
+    struct CloserLook Proposal proposal;
+    std::optional<CloserLook> nextCloserLook();
+    static QCoro::Task<> closerLookTask(QPointer<AppModel> model, CloserLook look,
+                                        std::shared_ptr<const NamingEngine> engine);
+    void scheduleCloserFlush();
+    void flushCloserLooks();
+    std::shared_ptr<const NamingEngine> engine() const;
+
+    PellamSettings m_settings;
+    QSet<QString> m_chosenSettings;
+    std::optional<QDateTime> m_automaticSince;
+    QSet<QString> m_ignored;
+    QSet<FileUrl> m_handledArrivals;
+    std::unordered_map<FileUrl, TaskHandle> m_scans;
+    std::unordered_map<FileUrl, TaskHandle> m_lookAgain;
+    std::unordered_map<FileUrl, std::unique_ptr<FlightDeck>> m_decks;
+    std::optional<FileUrl> m_hoveredFile;
+    QHash<FileUrl, QList<FileUrl>> m_closerLooks;
+    int m_lookingNow = 0;
+    QHash<FileUrl, QList<Proposal>> m_closerDone;
+    TaskHandle m_closerFlush;
+    std::optional<QVariant> m_previewing;
+    std::optional<int> m_milestone;
+    std::optional<Explanation> m_explaining;
 
     Services m_services;
     QString m_spring;

@@ -1,5 +1,7 @@
 #include "Model/AppModel.h"
 
+#include "FakeClock.h"
+
 #include "Support/TempFolder.h"
 
 #include <QCoroSignal>
@@ -12,32 +14,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A clock that moves only when the test says so: every pause waits for the next tick, and reports whether its
-// token was still uncancelled then.
-class FakeClock : public QObject
-{
-    Q_OBJECT
-
-public:
-    Pause pause()
-    {
-        return [this](std::chrono::milliseconds duration, CancelToken token) -> QCoro::Task<bool> {
-            waits.append(duration.count());
-            co_await qCoro(this, &FakeClock::ticked);
-            co_return !token.isCancelled();
-        };
-    }
-    void tick()
-    {
-        emit ticked();
-        QCoreApplication::processEvents();
-    }
-
-    QList<qint64> waits;
-
-signals:
-    void ticked();
-};
+using test::FakeClock;
 
 // Finds one hit named after the query; "move … to …" is a command, a text ending in "?" a question.
 class FakeSearch : public SearchBody
@@ -203,5 +180,3 @@ TEST(SearchEntry, WithoutAReadyModelAQuestionIsSearchedAsWords)
     off.clock.tick();
     EXPECT_TRUE(off.body->asked.isEmpty());
 }
-
-#include "SearchEntryTests.moc"

@@ -1,0 +1,249 @@
+// Folder pages: a folder's files answered in lanes and published in timed batches, then its occasions.
+#include "Model/AppModel.h"
+
+#include "Async/Async.h"
+#include "Foundation/SafeNames.h"
+#include "Reading/Duplicates.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+namespace pellam {
+
+// The working state of one folder's reading task; main thread only. The engine and the copies are read-only.
+struct AppModel::Reading
+{
+    FileUrl folder;
+    QList<FileUrl> files; // in listing order
+    std::shared_ptr<const NamingEngine> engine;
+    bool searchesDuplicates = false;
+    QList<FileUrl> searchList;
+    CancelToken stop;
+
+    std::shared_ptr<const Duplicates::Copies> copies = std::make_shared<Duplicates::Copies>();
+    QSet<FileUrl> unchanged;
+    QList<FileUrl> handled;
+    QList<Proposal> proposals;
+    int readCount = 0;
+    int unchangedCount = 0;
+    QElapsedTimer sinceFlush;
+    int published = 0;
+};
+
+namespace {
+
+// A copy's proposal is made from its facts alone; every other file gets its first answer.
+QCoro::Task<Proposal> firstOrDuplicate(std::shared_ptr<const NamingEngine> engine,
+                                       std::shared_ptr<const Duplicates::Copies> copies, FileUrl folder,
+                                       CancelToken stop, FileUrl file)
+{
+    if (const auto found = copies->constFind(file); found != copies->cend()) {
+        const FileUrl original = *found;
+        co_return co_await onPool(
+            [engine, file, original, folder] { return engine->duplicate(file, original, folder); });
+    }
+    co_return co_await engine->firstAnswer(file, folder, ReadingLanes::firstAnswerLimit, stop);
+}
+
+// The occasion's folder inside the watched folder's "Events", or nothing for a name that cleans to no single
+// folder there.
+std::optional<FileUrl> occasionFolder(const FileUrl &folder, const QString &name)
+{
+    const QString cleaned = SafeNames::sanitize(name);
+    if (cleaned.isEmpty() || cleaned == u"." || cleaned == u".." || cleaned.contains(u'/'))
+        return std::nullopt;
+    const FileUrl events = folder.appending(Proposal::eventsFolder);
+    const FileUrl made = events.appending(cleaned);
+    if (made.parent() != events)
+        return std::nullopt;
+    return made;
+}
+
+} // namespace
+
+void AppModel::startReading(const FileUrl &folder, const QList<FileUrl> &files, const QList<FileUrl> &searchList)
+{
+    auto reading = std::make_shared<Reading>();
+    reading->folder = folder;
+    reading->files = files;
+    reading->engine = engine();
+    reading->searchesDuplicates = m_settings.gatherDuplicates && m_settings.sortIntoFolders;
+    reading->searchList = searchList;
+    m_scans[folder] = TaskHandle(reading->stop);
+    emit scansChanged();
+    readTask(QPointer<AppModel>(this), std::move(reading));
+}
+
+std::shared_ptr<const NamingEngine> AppModel::engine() const
+{
+    return m_services.engine(m_settings, m_lessons);
+}
+
+QCoro::Task<> AppModel::readTask(QPointer<AppModel> model, std::shared_ptr<Reading> reading)
+{
+    Reading &r = *reading;
+    if (r.searchesDuplicates) {
+        r.copies = std::make_shared<const Duplicates::Copies>(co_await Duplicates::findAll(r.searchList));
+        if (!model || r.stop.isCancelled())
+            co_return;
+        if (const auto state = model->m_states.find(r.folder); state != model->m_states.end()) {
+            state->duplicates = int(std::count_if(r.files.cbegin(), r.files.cend(),
+                                                  [&](const FileUrl &file) { return r.copies->contains(file); }));
+            emit model->statesChanged();
+        }
+    }
+    r.sinceFlush.start();
+    const int lanes = ReadingLanes::count(model->m_services.processors(), model->easyGoing());
+    const QList<FileUrl> order =
+        co_await onPool([engine = r.engine, files = r.files] { return engine->readingOrder(files); });
+    if (!model || r.stop.isCancelled())
+        co_return;
+
+    const ReadingLanes::Answer answerFile = [engine = r.engine, copies = r.copies, folder = r.folder,
+                                             stop = r.stop](FileUrl file) {
+        return firstOrDuplicate(engine, copies, folder, stop, std::move(file));
+    };
+    const bool whole = co_await ReadingLanes::run(
+        order, lanes, answerFile,
+        [model, reading](const FileUrl &file, const Proposal &proposal) {
+            if (!model || reading->stop.isCancelled())
+                return false;
+            model->recordAnswer(*reading, file, proposal);
+            ++reading->readCount;
+            model->flushIfDue(*reading);
+            return true;
+        },
+        r.stop);
+    if (!whole || !model)
+        co_return;
+
+    model->flush(r);
+    for (const FileUrl &file : model->stillUnanswered(r)) {
+        if (r.stop.isCancelled())
+            co_return;
+        const Proposal proposal = co_await answerFile(file);
+        if (!model || r.stop.isCancelled())
+            co_return;
+        model->recordAnswer(r, file, proposal);
+        model->flushIfDue(r);
+    }
+    model->flush(r);
+    co_await gatherOccasions(model, r.folder);
+    // A new scan that came while occasions were looked up owns the page now.
+    if (!model || r.stop.isCancelled())
+        co_return;
+    model->endReading(r.folder);
+}
+
+void AppModel::recordAnswer(Reading &reading, const FileUrl &file, const Proposal &proposal)
+{
+    reading.handled.append(file);
+    if (!QFileInfo::exists(file.path()))
+        return;
+    if (proposal.changesSomething()) {
+        reading.proposals.append(proposal);
+    } else {
+        reading.unchanged.insert(file);
+        ++reading.unchangedCount;
+    }
+}
+
+void AppModel::flushIfDue(Reading &reading)
+{
+    if (reading.sinceFlush.elapsed() > ReadingLanes::flushInterval(reading.published) * 1000)
+        flush(reading);
+}
+
+void AppModel::flush(Reading &reading)
+{
+    if (reading.handled.isEmpty() && reading.proposals.isEmpty())
+        return;
+    const QList<FileUrl> handled = std::exchange(reading.handled, {});
+    QList<Proposal> proposals = std::exchange(reading.proposals, {});
+    // A file the user left out while it was read stays off the page.
+    proposals.removeIf([this](const Proposal &proposal) { return m_ignored.contains(proposal.original().path()); });
+    const int readCount = std::exchange(reading.readCount, 0);
+    const int unchangedCount = std::exchange(reading.unchangedCount, 0);
+    reading.sinceFlush.restart();
+    reading.published += int(handled.size());
+
+    if (const auto state = m_states.find(reading.folder); state != m_states.end()) {
+        state->seen.unite(QSet<FileUrl>(handled.cbegin(), handled.cend()));
+        state->done += readCount;
+        state->alreadyPellam += unchangedCount;
+        for (const Proposal &proposal : proposals)
+            state->groups.insert(proposal.original(),
+                                 group(proposal.moves() ? proposal.destinationFolder : std::nullopt));
+        state->proposals.append(proposals);
+        if (ReadingLanes::animates(reading.published))
+            withSpring("float", [this] { emit statesChanged(); });
+        else
+            emit statesChanged();
+    }
+    FlightDeck &stage = deck(reading.folder);
+    QSet<FileUrl> unread = stage.unread();
+    for (const FileUrl &file : handled)
+        unread.remove(file);
+    stage.setUnread(unread);
+}
+
+// Files of the read still without an answer that still exist, in listing order; files the user left out meanwhile
+// stay out.
+QList<FileUrl> AppModel::stillUnanswered(const Reading &reading) const
+{
+    QSet<FileUrl> answered = reading.unchanged;
+    for (const Proposal &proposal : m_states.value(reading.folder).proposals)
+        answered.insert(proposal.original());
+    QList<FileUrl> missing;
+    for (const FileUrl &file : reading.files) {
+        if (!answered.contains(file) && !m_ignored.contains(file.path()) && QFileInfo::exists(file.path()))
+            missing.append(file);
+    }
+    return missing;
+}
+
+void AppModel::endReading(const FileUrl &folder)
+{
+    if (const auto state = m_states.find(folder); state != m_states.end()) {
+        state->scanning = false;
+        state->pending.clear();
+        withSpring("settle", [this] { emit statesChanged(); });
+    }
+    lookCloser(folder);
+    if (m_states.contains(folder) && m_states.value(folder).proposals.isEmpty())
+        settleSphere(folder);
+}
+
+QCoro::Task<QHash<FileUrl, QString>> AppModel::occasions(QList<Proposal> among)
+{
+    const std::shared_ptr<OccasionFinder> finder = m_services.occasions;
+    co_return co_await finder->occasions(std::move(among));
+}
+
+// Occasion names come from calendars, contacts or the language model: each becomes one cleaned folder inside
+// "Events", or the proposal keeps its destination.
+QCoro::Task<> AppModel::gatherOccasions(QPointer<AppModel> model, FileUrl folder)
+{
+    if (!model || !model->m_states.contains(folder))
+        co_return;
+    const std::shared_ptr<OccasionFinder> finder = model->m_services.occasions;
+    const QHash<FileUrl, QString> names = co_await finder->occasions(model->m_states.value(folder).proposals);
+    if (names.isEmpty() || !model || !model->m_states.contains(folder))
+        co_return;
+    FolderState state = model->m_states.value(folder);
+    for (Proposal &proposal : state.proposals) {
+        const auto name = names.constFind(proposal.original());
+        if (name == names.cend())
+            continue;
+        const auto destination = occasionFolder(folder, *name);
+        if (!destination)
+            continue;
+        const QString cleaned = destination->fileName();
+        proposal.destinationFolder = destination;
+        proposal.occasion = cleaned;
+        state.groups.insert(proposal.original(), Proposal::eventsFolder + u'/' + cleaned);
+    }
+    model->storeState(folder, state);
+}
+
+} // namespace pellam
