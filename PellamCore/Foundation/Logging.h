@@ -18,5 +18,6 @@ Q_DECLARE_LOGGING_CATEGORY(logMoves)      // "pellam.moves"
 Q_DECLARE_LOGGING_CATEGORY(logHistory)    // "pellam.history"
 
 Q_DECLARE_LOGGING_CATEGORY(logUnderstanding) // "pellam.understanding"
+Q_DECLARE_LOGGING_CATEGORY(logLanguageModel) // "pellam.languagemodel"
 
 } // namespace pellam

@@ -469,20 +469,6 @@ QString pictureTitle(const QString &subject, FileCategory category, const FileFa
     return text + u" of "_s + subject;
 }
 
-QString durationText(double seconds)
-{
-    qlonglong whole = 0;
-    if (std::isfinite(seconds) && seconds > 0) {
-        const double rounded = std::round(seconds);
-        whole = rounded >= double(INT_MAX) ? INT_MAX : static_cast<qlonglong>(rounded);
-    }
-    if (whole < 60)
-        return u"%1s"_s.arg(whole);
-    if (whole < 3600)
-        return u"%1m %2s"_s.arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
-    return u"%1h %2m"_s.arg(whole / 3600).arg(whole / 60 % 60, 2, 10, QLatin1Char('0'));
-}
-
 // The cut of a long title, positions counted from 0:
 // 1. a "from" at 1 or later followed by a "to" at least two words on, at 8 or sooner: cut before the "to";
 // 2. otherwise the first break word at 2 or later, at 8 or sooner: cut before it; otherwise after eight words;

@@ -1,6 +1,7 @@
 // The description of a file made by rules alone: its category, a short title from its own text, its date and amount.
 #pragma once
 
+#include "Foundation/DurationText.h"
 #include "Naming/FileDescription.h"
 #include "Records/FileCategory.h"
 #include "Records/FileContent.h"
@@ -49,9 +50,8 @@ struct KindWord
 // A picture's title from its subject: "Photo of dog", "Image of sunset", or the download site's name in front.
 [[nodiscard]] QString pictureTitle(const QString &subject, FileCategory category, const FileFacts &facts);
 
-// A length as people say it: "42s", "3m 05s", "1h 02m". A value that is not finite or is negative counts as 0;
-// one beyond the integer range as its largest value.
-[[nodiscard]] QString durationText(double seconds);
+// A length as people say it (Foundation/DurationText.h).
+using pellam::durationText;
 
 // The title cut to at most eight words: before a "to" after "from", at a break word, or after eight words, with
 // joining words dropped from its end. Titles under eight words are only rejoined by single spaces.

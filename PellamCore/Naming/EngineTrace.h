@@ -3,7 +3,7 @@
 
 #include "Async/OperationContext.h"
 #include "Foundation/JsonCoding.h"
-#include "Naming/Judgement.h"
+#include "LanguageModel/Judgement.h"
 #include "Records/FileCategory.h"
 
 #include <QHash>

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "Foundation/FileUrl.h"
+#include "LanguageModel/Judgement.h"
 #include "Naming/EngineTrace.h"
 #include "Naming/FileDescription.h"
-#include "Naming/Judgement.h"
 #include "Naming/KindWeights.h"
 #include "Naming/Lessons.h"
 #include "Platform/LocalCalendar.h"

@@ -36,4 +36,9 @@ bool FileIdentity::isAt(const FileUrl &url) const
     return there && isSameFile(*there);
 }
 
+QString FileIdentity::key() const
+{
+    return QString::number(qint64(device)) + u':' + QString::number(qint64(inode));
+}
+
 } // namespace pellam

@@ -5,6 +5,7 @@
 #include "Platform/FileTime.h"
 #include "Platform/Links.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <optional>
@@ -35,6 +36,9 @@ struct FileIdentity
 
     // True when the file at `url` (link not followed) is this one, unchanged in size (isSameFile).
     bool isAt(const FileUrl &url) const;
+
+    // "device:inode" in signed decimal: the key the caches keep a file's entry under.
+    QString key() const;
 
     // All four equal: the same file, unchanged since it was recorded.
     friend bool operator==(const FileIdentity &, const FileIdentity &) = default;

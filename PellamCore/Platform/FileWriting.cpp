@@ -36,11 +36,18 @@ void makeFolder(const FileUrl &folder)
     throw std::system_error(error, std::generic_category(), folder.path().toStdString());
 }
 
-void writeAtomically(const FileUrl &file, const QByteArray &data)
+void writeAtomically(const FileUrl &file, const QByteArray &data, Access access)
 {
     QSaveFile saved(file.path());
+    if (!saved.open(QIODevice::WriteOnly))
+        throw std::runtime_error(saved.errorString().toStdString());
+    // Set on the temporary file before any data, so the file never holds data under a wider mode; the rename keeps it.
+    if (access == Access::ownerOnly && !saved.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        saved.cancelWriting();
+        throw std::runtime_error("could not make the file private");
+    }
     // QSaveFile::commit() syncs the data to disk before the rename.
-    if (!saved.open(QIODevice::WriteOnly) || saved.write(data) != data.size() || !saved.commit())
+    if (saved.write(data) != data.size() || !saved.commit())
         throw std::runtime_error(saved.errorString().toStdString());
 }
 

@@ -759,7 +759,7 @@ std::optional<QVariant> read(const FileUrl &file)
     return decode(stored.readAll());
 }
 
-bool write(const FileUrl &file, const QVariant &tree)
+bool write(const FileUrl &file, const QVariant &tree, FileWriting::Access access)
 {
     const auto bytes = encode(tree);
     if (!bytes) {
@@ -767,7 +767,7 @@ bool write(const FileUrl &file, const QVariant &tree)
         return false;
     }
     try {
-        FileWriting::writeAtomically(file, *bytes);
+        FileWriting::writeAtomically(file, *bytes, access);
         return true;
     } catch (const std::exception &error) {
         qCWarning(logPlatform) << "Property list" << file.path() << "not written:" << error.what();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Foundation/FileUrl.h"
+#include "Platform/FileWriting.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -47,7 +48,8 @@ std::optional<QVariant> decodeXml(QByteArrayView xml);
 std::optional<QVariant> read(const FileUrl &file);
 // Replaces the file atomically (written beside it, then renamed over it); false when encoding or writing fails
 // (logged), leaving any old file as it was. The folder must exist.
-[[nodiscard]] bool write(const FileUrl &file, const QVariant &tree);
+[[nodiscard]] bool write(const FileUrl &file, const QVariant &tree,
+                         FileWriting::Access access = FileWriting::Access::usual);
 
 // A record in its JSON coding as a dictionary whose values under `dateKeys` (at any depth; an array under such a
 // key holds dates) turn from seconds since 2001 into dates. Integral numbers become integers, others reals.

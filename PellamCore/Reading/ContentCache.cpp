@@ -3,16 +3,8 @@
 
 #include "Async/Async.h"
 #include "Foundation/Logging.h"
-#include "Platform/FileWriting.h"
 #include "Platform/NewestEntries.h"
 #include "Platform/PropertyList.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QPointer>
-#include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <limits>
@@ -183,18 +175,7 @@ std::optional<Entries> decodeSaved(const QVariant &tree, const FileUrl &file)
 
 ContentCache::ContentCache() : ContentCache(Tuning{}) {}
 
-ContentCache::ContentCache(Tuning tuning) : m_tuning(tuning), m_saving(this)
-{
-    m_saving.setSingleShot(true);
-    m_saving.setInterval(m_tuning.saveDelay);
-    // Nobody awaits the delayed save: its outcome is the saved() signal, or a logged failure.
-    connect(&m_saving, &QTimer::timeout, this, [this] { save(); });
-    // Delayed saves need an event loop: the application's thread has one for as long as the cache is in use.
-    if (const auto *application = QCoreApplication::instance(); application && application->thread() != thread())
-        moveToThread(application->thread());
-}
-
-ContentCache::~ContentCache() = default;
+ContentCache::ContentCache(Tuning tuning) : StoredCache(tuning.saveDelay, u"Content cache"_s), m_tuning(tuning) {}
 
 ContentCache &ContentCache::shared()
 {
@@ -202,36 +183,27 @@ ContentCache &ContentCache::shared()
     return cache;
 }
 
-void ContentCache::use(const std::optional<FileUrl> &store)
-{
-    const std::lock_guard lock(m_lock);
-    m_store = store;
-    m_loaded = false;
-    m_entries.clear();
-}
-
 QCoro::Task<std::optional<FileContent>> ContentCache::content(FileUrl url)
 {
-    co_return co_await onPool([this, url] { return contentNow(url); });
+    co_return co_await onPool([this, url] {
+        const auto fileIdentity = identity(url);
+        return locked([&] { return lookUp(url, fileIdentity); });
+    });
 }
 
 QCoro::Task<> ContentCache::keep(FileContent content, FileUrl url)
 {
-    if (co_await onPool([this, content, url] { return keepNow(content, url); }))
+    const bool due = co_await onPool([this, content, url] {
+        const auto fileIdentity = identity(url);
+        return locked([&] { return store(content, url, fileIdentity); });
+    });
+    if (due)
         scheduleSave();
 }
 
 qsizetype ContentCache::count() const
 {
-    const std::lock_guard lock(m_lock);
-    return m_entries.size();
-}
-
-QCoro::Task<> ContentCache::save()
-{
-    const QPointer<ContentCache> self(this);
-    if (co_await onPool([this] { return write(); }) && self)
-        emit self->saved();
+    return lockedAsIs([this] { return m_entries.size(); });
 }
 
 std::optional<FileIdentity> ContentCache::identity(const FileUrl &url)
@@ -239,48 +211,28 @@ std::optional<FileIdentity> ContentCache::identity(const FileUrl &url)
     return FileIdentity::of(url, Links::follow);
 }
 
-QString ContentCache::key(const FileIdentity &identity)
+void ContentCache::clear()
 {
-    return QString::number(qint64(identity.device)) + u':' + QString::number(qint64(identity.inode));
+    m_entries.clear();
 }
 
-std::optional<FileContent> ContentCache::contentNow(const FileUrl &url)
+void ContentCache::load(const QVariant &tree, const FileUrl &file)
 {
-    const auto fileIdentity = identity(url);
-    const std::lock_guard lock(m_lock);
-    loadIfNeeded();
-    return lookUp(url, fileIdentity);
-}
-
-bool ContentCache::keepNow(const FileContent &content, const FileUrl &url)
-{
-    const auto fileIdentity = identity(url);
-    const std::lock_guard lock(m_lock);
-    loadIfNeeded();
-    return store(content, url, fileIdentity) && m_store.has_value();
-}
-
-// With m_lock held. A failed load is not tried again before the next use().
-void ContentCache::loadIfNeeded()
-{
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    if (!m_store)
-        return;
-    const auto tree = plist::read(*m_store);
-    if (!tree)
-        return;
-    if (auto entries = decodeSaved(*tree, *m_store))
+    if (auto entries = decodeSaved(tree, file))
         m_entries = std::move(*entries);
 }
 
-// With m_lock held. A stale entry stays until it is replaced or pruned.
+std::function<QVariant()> ContentCache::snapshot() const
+{
+    return [entries = m_entries] { return QVariant(savedTree(entries)); };
+}
+
+// A stale entry stays until it is replaced or pruned.
 std::optional<FileContent> ContentCache::lookUp(const FileUrl &url, const std::optional<FileIdentity> &fileIdentity)
 {
     if (!fileIdentity)
         return std::nullopt;
-    const auto found = m_entries.constFind(key(*fileIdentity));
+    const auto found = m_entries.constFind(fileIdentity->key());
     if (found == m_entries.cend() || found->size != fileIdentity->size || !unchanged(*found, fileIdentity->modified))
         return std::nullopt;
     if (found->path && *found->path != url.path())
@@ -288,7 +240,8 @@ std::optional<FileContent> ContentCache::lookUp(const FileUrl &url, const std::o
     return found->content;
 }
 
-// With m_lock held; false when the file has no identity and nothing was stored.
+// Past the capacity, the entries of the files with the newest modification times stay; the one just stored may go
+// too.
 bool ContentCache::store(const FileContent &content, const FileUrl &url,
                          const std::optional<FileIdentity> &fileIdentity)
 {
@@ -297,44 +250,9 @@ bool ContentCache::store(const FileContent &content, const FileUrl &url,
     std::optional<QString> path;
     if (isBlank(content))
         path = url.path();
-    m_entries.insert(key(*fileIdentity), Entry{fileIdentity->size, fileIdentity->modified, content, std::move(path)});
-    prune();
-    return true;
-}
-
-// With m_lock held. Keeps the entries of the files with the newest modification times; among equal times the
-// choice carries no meaning. The entry just stored may go too.
-void ContentCache::prune()
-{
+    m_entries.insert(fileIdentity->key(), Entry{fileIdentity->size, fileIdentity->modified, content, std::move(path)});
     keepNewest(m_entries, m_tuning.capacity);
-}
-
-// Every keep restarts the wait, so a run of keeps gives one write.
-void ContentCache::scheduleSave()
-{
-    QMetaObject::invokeMethod(this, [this] { m_saving.start(); });
-}
-
-// On the thread pool. The snapshot is taken under the write lock, so writes land in the order of their snapshots.
-bool ContentCache::write()
-{
-    const std::lock_guard writing(m_writeLock);
-    FileUrl store;
-    Entries entries;
-    {
-        const std::lock_guard lock(m_lock);
-        if (!m_store || !m_loaded)
-            return false;
-        store = *m_store;
-        entries = m_entries;
-    }
-    try {
-        FileWriting::makeFolder(store.parent());
-    } catch (const std::system_error &error) {
-        qCWarning(logReading) << "Content cache: could not make its folder:" << error.what();
-        return false;
-    }
-    return plist::write(store, savedTree(entries));
+    return stored();
 }
 
 } // namespace pellam

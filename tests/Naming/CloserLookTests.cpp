@@ -1,6 +1,6 @@
 // The engine value's model tests: a wanted name, a model that can be asked or shown the file, known documents, what
 // the rules settle alone and whether a first answer wants a closer look.
-#include "Naming/Engine.h"
+#include "LanguageModel/Engine.h"
 #include "Naming/Pellamer.h"
 #include "NamingFacts.h"
 #include "Support/TempFolder.h"

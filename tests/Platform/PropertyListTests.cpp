@@ -335,6 +335,26 @@ TEST(PropertyList, FilesAreReplacedWhole)
     EXPECT_FALSE(plist::read(FileUrl::fromPath(folder.write(u"text.plist"_s, "not a property list"))));
 }
 
+// A private file is private from its first byte, also when it replaces one that others could read.
+TEST(PropertyList, PrivateFilesAreReadableByTheirOwnerAlone)
+{
+    const test::TempFolder folder;
+    const QString path = folder.filePath(u"answers.plist"_s);
+    const auto mode = [&] { return QFile::permissions(path) & 0x7777; };
+    const auto ownerOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+
+    ASSERT_TRUE(plist::write(FileUrl::fromPath(path), everyType()));
+    ASSERT_TRUE(QFile::setPermissions(path, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(plist::write(FileUrl::fromPath(path), everyType(), FileWriting::Access::ownerOnly));
+    EXPECT_EQ(mode(), ownerOnly);
+    EXPECT_EQ(plist::read(FileUrl::fromPath(path)), QVariant(everyType()));
+
+    const QString fresh = folder.filePath(u"fresh.plist"_s);
+    ASSERT_TRUE(plist::write(FileUrl::fromPath(fresh), everyType(), FileWriting::Access::ownerOnly));
+    EXPECT_EQ(QFile::permissions(fresh) & 0x7777, ownerOnly);
+}
+
 TEST(PropertyList, JsonRecordsGetTheirDatesAndComeBack)
 {
     const QJsonObject record = QJsonDocument::fromJson(R"({

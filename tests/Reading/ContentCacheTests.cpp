@@ -68,7 +68,7 @@ class ContentCacheTest : public testing::Test
 protected:
     FileUrl url(const QString &name) const { return FileUrl::fromPath(folder.filePath(name)); }
     FileUrl storeUrl() const { return url(u"support/content-cache.plist"_s); }
-    static QString keyOf(const FileUrl &file) { return ContentCache::key(*ContentCache::identity(file)); }
+    static QString keyOf(const FileUrl &file) { return ContentCache::identity(file)->key(); }
 
     std::optional<FileContent> lookUp(ContentCache &in, const FileUrl &file) { return test::await(in.content(file)); }
     void keep(ContentCache &in, const FileContent &content, const FileUrl &file)
@@ -91,7 +91,7 @@ TEST_F(ContentCacheTest, IdentityIsDeviceAndInodeWithSizeAndTime)
 
     const auto identity = ContentCache::identity(FileUrl::fromPath(path));
     ASSERT_TRUE(identity);
-    EXPECT_EQ(ContentCache::key(*identity), u"%1:%2"_s.arg(qint64(status.st_dev)).arg(qint64(status.st_ino)));
+    EXPECT_EQ(identity->key(), u"%1:%2"_s.arg(qint64(status.st_dev)).arg(qint64(status.st_ino)));
     EXPECT_EQ(identity->size, 5);
     EXPECT_EQ(identity->modified.time_since_epoch(), 1'700'000'000s + 123'456'789ns);
 
@@ -276,7 +276,7 @@ TEST_F(ContentCacheTest, OtherVersionsAndDamagedFilesStartEmpty)
 {
     const FileUrl file = FileUrl::fromPath(folder.write(u"old.txt"_s, "old"));
     const auto identity = *ContentCache::identity(file);
-    const QString key = ContentCache::key(identity);
+    const QString key = identity.key();
     const QVariantMap goodContent =
         plist::fromJsonRecord(json::Coder<FileContent>::encode(reading(u"old reading"_s)).toObject(), {});
     const QVariantMap goodEntry{

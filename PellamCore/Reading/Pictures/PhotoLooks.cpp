@@ -4,14 +4,8 @@
 #include "Async/Async.h"
 #include "Foundation/JsonCoding.h"
 #include "Foundation/Logging.h"
-#include "Platform/FileIdentity.h"
-#include "Platform/FileWriting.h"
 #include "Platform/NewestEntries.h"
 #include "Platform/PropertyList.h"
-
-#include <QCoreApplication>
-#include <QPointer>
-#include <QThread>
 
 #include <algorithm>
 #include <vector>
@@ -28,16 +22,10 @@ constexpr double distantPastSeconds = -63'114'076'800.0;
 // Stored dates keep milliseconds only: a time within one of the kept time is the same time.
 constexpr std::chrono::nanoseconds sameTimeWithin = std::chrono::milliseconds(1);
 
-// A file's identity, links followed (a look of the target is checked against the target), and the key its entry is
-// kept under: "device:inode" in signed decimal, as the content cache keys its readings.
+// A file's identity, links followed: a look of the target is checked against the target.
 std::optional<FileIdentity> identityOf(const FileUrl &url)
 {
     return FileIdentity::of(url, Links::follow);
-}
-
-QString keyOf(const FileIdentity &identity)
-{
-    return QString::number(qint64(identity.device)) + u':' + QString::number(qint64(identity.inode));
 }
 
 bool sameTime(FileTime kept, FileTime now)
@@ -132,18 +120,7 @@ std::optional<Entries> decodeSaved(const QVariant &tree, const QString &system, 
 
 PhotoLooks::PhotoLooks() : PhotoLooks(Tuning{}) {}
 
-PhotoLooks::PhotoLooks(Tuning tuning) : m_tuning(std::move(tuning)), m_saving(this)
-{
-    m_saving.setSingleShot(true);
-    m_saving.setInterval(m_tuning.saveDelay);
-    // Nobody awaits the delayed save: its outcome is the saved() signal, or a logged failure.
-    connect(&m_saving, &QTimer::timeout, this, [this] { save(); });
-    // Delayed saves need an event loop: the application's thread has one for as long as the cache is in use.
-    if (const auto *application = QCoreApplication::instance(); application && application->thread() != thread())
-        moveToThread(application->thread());
-}
-
-PhotoLooks::~PhotoLooks() = default;
+PhotoLooks::PhotoLooks(Tuning tuning) : StoredCache(tuning.saveDelay, u"Photo looks"_s), m_tuning(std::move(tuning)) {}
 
 PhotoLooks &PhotoLooks::shared()
 {
@@ -151,131 +128,84 @@ PhotoLooks &PhotoLooks::shared()
     return looks;
 }
 
-void PhotoLooks::use(const std::optional<FileUrl> &store)
-{
-    const std::lock_guard lock(m_lock);
-    m_store = store;
-    m_loaded = false;
-    m_entries.clear();
-    m_made = 0;
-    m_reused = 0;
-}
-
 QCoro::Task<std::optional<PhotoLook>> PhotoLooks::look(FileUrl url)
 {
-    co_return co_await onPool([this, url] { return lookNow(url); });
+    co_return co_await onPool([this, url] {
+        const auto identity = identityOf(url);
+        return locked([&] { return lookUp(url, identity); });
+    });
 }
 
 QCoro::Task<> PhotoLooks::keep(PhotoLook look)
 {
-    if (co_await onPool([this, look] { return keepNow(look); }))
+    const bool due = co_await onPool([this, look] {
+        const auto identity = look.print ? identityOf(look.url) : std::nullopt;
+        return locked([&] { return store(look, identity); });
+    });
+    if (due)
         scheduleSave();
 }
 
 qsizetype PhotoLooks::count() const
 {
-    const std::lock_guard lock(m_lock);
-    return m_entries.size();
+    return lockedAsIs([this] { return m_entries.size(); });
 }
 
 int PhotoLooks::made() const
 {
-    const std::lock_guard lock(m_lock);
-    return m_made;
+    return lockedAsIs([this] { return m_made; });
 }
 
 int PhotoLooks::reused() const
 {
-    const std::lock_guard lock(m_lock);
-    return m_reused;
+    return lockedAsIs([this] { return m_reused; });
 }
 
-QCoro::Task<> PhotoLooks::save()
+void PhotoLooks::clear()
 {
-    const QPointer<PhotoLooks> self(this);
-    if (co_await onPool([this] { return write(); }) && self)
-        emit self->saved();
+    m_entries.clear();
+    m_made = 0;
+    m_reused = 0;
 }
 
-std::optional<PhotoLook> PhotoLooks::lookNow(const FileUrl &url)
+void PhotoLooks::load(const QVariant &tree, const FileUrl &file)
 {
-    const auto identity = identityOf(url);
-    const std::lock_guard lock(m_lock);
-    loadIfNeeded();
+    if (auto entries = decodeSaved(tree, m_tuning.system, file))
+        m_entries = std::move(*entries);
+}
+
+std::function<QVariant()> PhotoLooks::snapshot() const
+{
+    return [entries = m_entries, system = m_tuning.system] {
+        QVariantMap trees;
+        for (auto entry = entries.cbegin(); entry != entries.cend(); ++entry)
+            trees.insert(entry.key(), entryTree(entry.value()));
+        return QVariant(QVariantMap{{u"version"_s, qint64(version)}, {u"system"_s, system}, {u"entries"_s, trees}});
+    };
+}
+
+std::optional<PhotoLook> PhotoLooks::lookUp(const FileUrl &url, const std::optional<FileIdentity> &identity)
+{
     if (!identity)
         return std::nullopt;
-    const auto found = m_entries.constFind(keyOf(*identity));
+    const auto found = m_entries.constFind(identity->key());
     if (found == m_entries.cend() || found->size != identity->size || !sameTime(found->modified, identity->modified))
         return std::nullopt;
     ++m_reused;
     return PhotoLook{url, found->taken, found->print, found->score, found->utility, found->bytes};
 }
 
-// True when the look was stored and a save is due.
-bool PhotoLooks::keepNow(const PhotoLook &look)
+// Past the capacity, the entries of the files with the newest modification times stay; the one just stored may go
+// too.
+bool PhotoLooks::store(const PhotoLook &look, const std::optional<FileIdentity> &identity)
 {
-    const auto identity = look.print ? identityOf(look.url) : std::nullopt;
-    const std::lock_guard lock(m_lock);
-    loadIfNeeded();
     ++m_made;
     if (!look.print || !identity)
         return false;
-    m_entries.insert(keyOf(*identity), Entry{identity->size, identity->modified, look.taken, *look.print, look.score,
-                                             look.utility, look.bytes});
-    prune();
-    return m_store.has_value();
-}
-
-// With m_lock held. A failed load is not tried again before the next use().
-void PhotoLooks::loadIfNeeded()
-{
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    if (!m_store)
-        return;
-    const auto tree = plist::read(*m_store);
-    if (!tree)
-        return;
-    if (auto entries = decodeSaved(*tree, m_tuning.system, *m_store))
-        m_entries = std::move(*entries);
-}
-
-// With m_lock held. Keeps the entries of the files with the newest modification times; among equal times the
-// choice carries no meaning. The entry just stored may go too.
-void PhotoLooks::prune()
-{
+    m_entries.insert(identity->key(), Entry{identity->size, identity->modified, look.taken, *look.print, look.score,
+                                            look.utility, look.bytes});
     keepNewest(m_entries, m_tuning.capacity);
-}
-
-// Every keep restarts the wait, so a run of keeps gives one write.
-void PhotoLooks::scheduleSave()
-{
-    QMetaObject::invokeMethod(this, [this] { m_saving.start(); });
-}
-
-// On the thread pool. The snapshot is taken under the write lock, so writes land in the order of their snapshots.
-bool PhotoLooks::write()
-{
-    const std::lock_guard writing(m_writeLock);
-    FileUrl store;
-    QVariantMap trees;
-    {
-        const std::lock_guard lock(m_lock);
-        if (!m_store || !m_loaded)
-            return false;
-        store = *m_store;
-        for (auto entry = m_entries.cbegin(); entry != m_entries.cend(); ++entry)
-            trees.insert(entry.key(), entryTree(entry.value()));
-    }
-    try {
-        FileWriting::makeFolder(store.parent());
-    } catch (const std::system_error &error) {
-        qCWarning(logReading) << "Photo looks: could not make their folder:" << error.what();
-        return false;
-    }
-    return plist::write(
-        store, QVariantMap{{u"version"_s, qint64(version)}, {u"system"_s, m_tuning.system}, {u"entries"_s, trees}});
+    return stored();
 }
 
 } // namespace pellam

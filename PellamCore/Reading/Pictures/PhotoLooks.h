@@ -4,17 +4,16 @@
 
 #include "Foundation/FileUrl.h"
 #include "Platform/FeaturePrint.h"
+#include "Platform/FileIdentity.h"
 #include "Platform/FileTime.h"
+#include "Platform/StoredCache.h"
 
 #include <QCoroTask>
 #include <QDateTime>
 #include <QHash>
-#include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <chrono>
-#include <mutex>
 #include <optional>
 
 namespace pellam {
@@ -37,17 +36,13 @@ struct PhotoLook
 // within a millisecond of it. Looks without a feature print are never kept.
 //
 // The file is a binary property list of format version 1 tagged with the measure's version (`system`); a file of
-// another version, or one that doesn't decode whole, gives an empty cache and is replaced at the next save. It is
-// read at the first lookup or keep after use(), and written whole, atomically, `saveDelay` after the last of a run of
-// keeps, or at once by save(); a cache that never read its file since use() never writes it.
+// another version, or one that doesn't decode whole, gives an empty cache and is replaced at the next save. When it
+// is read and written: StoredCache.
 //
-// Threads: an actor. Every operation may be called from any thread whose coroutines run on an event loop; its state is
-// touched only under one lock, on the thread pool. The delayed save runs from the event loop of the application's
-// thread. The cache must outlive the operations under way. Nothing is reported on failure: an unreadable file starts
-// the cache empty, a failed write keeps the entries in memory for the next save (one log line).
-class PhotoLooks : public QObject
+// Threads: an actor (StoredCache). Every operation may be called from any thread whose coroutines run on an event
+// loop; lookups and keeps run on the thread pool.
+class PhotoLooks : public StoredCache
 {
-    Q_OBJECT
 
 public:
     static constexpr int version = 1;
@@ -73,49 +68,35 @@ public:
 
     PhotoLooks();
     explicit PhotoLooks(Tuning tuning);
-    ~PhotoLooks() override;
-    PhotoLooks(const PhotoLooks &) = delete;
-    PhotoLooks &operator=(const PhotoLooks &) = delete;
 
     // The application's one cache, made on first use, its delayed saves on the application's thread.
     static PhotoLooks &shared();
 
-    // Points the cache at its file (none: nothing is read or written), drops the entries and zeroes the counters;
-    // reads nothing yet and leaves a pending save pending.
-    void use(const std::optional<FileUrl> &store);
     // The look kept for the file while it is unchanged, with `url` as its URL; else nothing.
     QCoro::Task<std::optional<PhotoLook>> look(FileUrl url);
     // Keeps the look under its file's identity and schedules a save; nothing is kept without a print or an identity.
     QCoro::Task<> keep(PhotoLook look);
     // The entries in memory; doesn't read the file.
     qsizetype count() const;
-    // Looks handed to keep() and looks served by look() since use().
+    // Looks handed to keep() and looks served by look() since use() (which zeroes them).
     int made() const;
     int reused() const;
-    // Writes the file now, unless no file is set or it was never read since use() (the stored file then stays).
-    QCoro::Task<> save();
-
-signals:
-    // After each write of the file that succeeded.
-    void saved();
 
 private:
-    std::optional<PhotoLook> lookNow(const FileUrl &url);
-    bool keepNow(const PhotoLook &look);
-    void loadIfNeeded();
-    void prune();
-    void scheduleSave();
-    [[nodiscard]] bool write();
+    void clear() override;
+    void load(const QVariant &tree, const FileUrl &file) override;
+    std::function<QVariant()> snapshot() const override;
+
+    // With the lock held.
+    std::optional<PhotoLook> lookUp(const FileUrl &url, const std::optional<FileIdentity> &identity);
+    // With the lock held; true when the look was stored and a save is due.
+    bool store(const PhotoLook &look, const std::optional<FileIdentity> &identity);
 
     const Tuning m_tuning;
-    mutable std::mutex m_lock; // guards every field below
-    std::mutex m_writeLock;    // one write at a time; taken before m_lock
-    std::optional<FileUrl> m_store;
+    // Under the cache's lock.
     QHash<QString, Entry> m_entries;
-    bool m_loaded = false;
     int m_made = 0;
     int m_reused = 0;
-    QTimer m_saving; // the pending delayed save; touched only on this object's thread
 };
 
 } // namespace pellam

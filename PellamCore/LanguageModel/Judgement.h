@@ -1,8 +1,5 @@
-// The language model's answer about one file, as the naming engine reads it.
+// The language model's answer about one file, as the rest of the system reads it, and its stored form.
 #pragma once
-
-// The language-model layer owns this record and its stored form; until it is on main, the engine declares here the
-// fields it reads, with the defaults that layer gives them, so the naming code compiles against the final shape.
 
 #include "Records/FileCategory.h"
 #include "Records/Theme.h"
@@ -10,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -29,6 +27,14 @@ struct Judgement
     std::optional<bool> heard; // set only by the engine's own spoken titles
     std::optional<QString> whatItIs;
     std::optional<QString> whichOne;
+
+    // The stored form, a dictionary for a property list: the field names as keys, absent fields left out, "summary"
+    // and "saw" always written, enumerations by their stored names, the date as a date.
+    [[nodiscard]] QVariantMap saved() const;
+    // The judgement of a stored form; nothing when "summary" or "saw" is missing or any value has the wrong type
+    // (an enumeration name that isn't one included), so the container that holds it fails as a whole. Other keys
+    // are ignored.
+    [[nodiscard]] static std::optional<Judgement> fromSaved(const QVariant &saved);
 
     friend bool operator==(const Judgement &, const Judgement &) = default;
 };

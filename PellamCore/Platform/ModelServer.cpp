@@ -1,0 +1,158 @@
+// The loopback check, and JSON over HTTP to the one server the user set up.
+#include "Platform/ModelServer.h"
+
+#include "Foundation/Logging.h"
+
+#include <QCoroSignal>
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+
+#include <mutex>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace pellam {
+
+namespace {
+
+// A reply larger than this is not a model's answer.
+constexpr qint64 largestReply = 32 * 1024 * 1024;
+
+std::mutex addressLock;
+
+std::optional<QUrl> &current()
+{
+    static std::optional<QUrl> address;
+    return address;
+}
+
+// Every address the host is or looks up to; the first loopback one, or nothing when any of them is not loopback.
+std::optional<QHostAddress> loopbackHost(const QString &host)
+{
+    QList<QHostAddress> addresses;
+    if (QHostAddress literal(host); !literal.isNull())
+        addresses = {literal};
+    else
+        addresses = QHostInfo::fromName(host).addresses();
+    if (addresses.isEmpty())
+        return std::nullopt;
+    for (const QHostAddress &address : addresses) {
+        if (!address.isLoopback())
+            return std::nullopt;
+    }
+    return addresses.first();
+}
+
+QByteArray describe(ModelServer::Failure::Kind kind, int status)
+{
+    switch (kind) {
+    case ModelServer::Failure::Kind::notSetUp:
+        return "no local model server is set up";
+    case ModelServer::Failure::Kind::noAnswer:
+        return "the server does not answer";
+    case ModelServer::Failure::Kind::status:
+        return "the server answered with HTTP status " + QByteArray::number(status);
+    case ModelServer::Failure::Kind::badReply:
+        return "the server's reply is not JSON";
+    }
+    return {};
+}
+
+QCoro::Task<QJsonDocument> send(QByteArray verb, QString path, QByteArray body, CancelToken token)
+{
+    const std::optional<QUrl> base = ModelServer::address();
+    if (!base)
+        throw ModelServer::Failure(ModelServer::Failure::Kind::notSetUp);
+    QUrl url = *base;
+    url.setPath(base->path() + path);
+
+    // No proxy and no redirect: either could carry the request off the loopback interface.
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy::NoProxy);
+    manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+
+    QNetworkReply *reply = manager.sendCustomRequest(request, verb, body);
+    const int aborting = token.onCancel([reply = QPointer(reply)] {
+        QMetaObject::invokeMethod(reply.data(), &QNetworkReply::abort, Qt::QueuedConnection);
+    });
+    if (!reply->isFinished())
+        co_await qCoro(reply, &QNetworkReply::finished);
+    token.removeCallback(aborting);
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || token.isCancelled())
+        throw ModelServer::Failure(ModelServer::Failure::Kind::noAnswer);
+    const QByteArray data = reply->read(largestReply);
+    if (status.toInt() < 200 || status.toInt() > 299)
+        throw ModelServer::Failure(ModelServer::Failure::Kind::status, status.toInt(), data);
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw ModelServer::Failure(ModelServer::Failure::Kind::badReply, status.toInt(), data);
+    co_return document;
+}
+
+} // namespace
+
+ModelServer::Failure::Failure(Kind kind, int status, QByteArray body)
+    : m_kind(kind), m_status(status), m_body(std::move(body)), m_what(describe(kind, status))
+{}
+
+std::optional<QUrl> ModelServer::loopback(const QString &address)
+{
+    QString text = address.trimmed();
+    if (!text.contains(u"://"_s))
+        text.prepend(u"http://"_s);
+    QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != u"http"_s || !url.userInfo().isEmpty() || url.host().isEmpty())
+        return std::nullopt;
+    const std::optional<QHostAddress> host = loopbackHost(url.host());
+    if (!host)
+        return std::nullopt;
+    url.setHost(host->toString());
+    url.setQuery(QString());
+    url.setFragment(QString());
+    QString path = url.path();
+    while (path.endsWith(u'/'))
+        path.chop(1);
+    if (path.endsWith(u"/v1"_s))
+        path.chop(3);
+    url.setPath(path);
+    return url;
+}
+
+std::optional<QUrl> ModelServer::address()
+{
+    const std::lock_guard lock(addressLock);
+    return current();
+}
+
+void ModelServer::use(std::optional<QUrl> checked)
+{
+    if (checked && !QHostAddress(checked->host()).isLoopback()) {
+        qCWarning(logPlatform) << "model server" << checked->host() << "refused: not a loopback address";
+        checked.reset();
+    }
+    const std::lock_guard lock(addressLock);
+    current() = std::move(checked);
+}
+
+QCoro::Task<QJsonDocument> ModelServer::get(QString path, CancelToken token)
+{
+    return send("GET", std::move(path), {}, std::move(token));
+}
+
+QCoro::Task<QJsonDocument> ModelServer::post(QString path, QByteArray body, CancelToken token)
+{
+    return send("POST", std::move(path), std::move(body), std::move(token));
+}
+
+} // namespace pellam

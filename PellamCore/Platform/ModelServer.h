@@ -1,0 +1,66 @@
+// HTTP to the local language-model server, and the one check that keeps every request on the loopback interface.
+#pragma once
+
+#include "Async/CancelToken.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QJsonDocument>
+#include <QString>
+#include <QUrl>
+
+#include <exception>
+#include <optional>
+
+namespace pellam {
+
+// The server the user set up, as an address whose host is a loopback IP (a name such as "localhost" is looked up
+// once, when the address is checked, and the request goes to the address it gave, so a later lookup can't send it
+// elsewhere). Requests never use a proxy and never follow a redirect. One address for the whole process: any thread
+// may set or read it. Nothing here knows what the server is asked.
+class ModelServer
+{
+public:
+    // Why a request got no usable reply.
+    class Failure : public std::exception
+    {
+    public:
+        enum class Kind {
+            notSetUp, // no address is set
+            noAnswer, // the server could not be reached, or the request was aborted
+            status,   // the server answered with an HTTP error status; body() holds its reply
+            badReply, // the reply was not JSON
+        };
+
+        Failure(Kind kind, int status = 0, QByteArray body = {});
+
+        Kind kind() const { return m_kind; }
+        int status() const { return m_status; }
+        const QByteArray &body() const { return m_body; }
+        const char *what() const noexcept override { return m_what.constData(); }
+
+    private:
+        Kind m_kind;
+        int m_status;
+        QByteArray m_body;
+        QByteArray m_what;
+    };
+
+    // The address the user typed ("http://127.0.0.1:8080", "localhost:11434") as the server's base address with its
+    // host made a loopback IP; nothing when it is not an http address, carries a user name, or its host is or looks
+    // up to anything but loopback addresses (every address a name gives must be loopback). May block on a name
+    // lookup (run it on the pool); never throws.
+    [[nodiscard]] static std::optional<QUrl> loopback(const QString &address);
+
+    // The checked server address; nothing while the model is off.
+    [[nodiscard]] static std::optional<QUrl> address();
+    // Sets the checked address (from loopback()), or nothing to switch the model off.
+    static void use(std::optional<QUrl> checked);
+
+    // GET, or POST of the JSON text `body`, to `path` on the server; the JSON reply of a 2xx status. Throws Failure.
+    // Cancelling `token` aborts the request at once. Await on a thread with an event loop.
+    [[nodiscard]] static QCoro::Task<QJsonDocument> get(QString path, CancelToken token = {});
+    [[nodiscard]] static QCoro::Task<QJsonDocument> post(QString path, QByteArray body, CancelToken token = {});
+};
+
+} // namespace pellam
