@@ -67,10 +67,10 @@ QCoro::Task<std::optional<QString>> modelLine(LanguageModelSession session, QStr
 
 // The translated lines, one for one, each nothing where it failed.
 QCoro::Task<QList<std::optional<QString>>> translateLines(QStringList lines, QString from, QString to,
-                                                          Apertium apertium)
+                                                          Apertium apertium, std::optional<QString> direction)
 {
     QList<std::optional<QString>> out;
-    if (const auto direction = apertium.direction(from, to)) {
+    if (direction) {
         const auto translated = co_await apertium.translate(*direction, lines);
         for (qsizetype index = 0; index < lines.size(); ++index)
             out.append(translated ? std::optional(translated->at(index)) : std::nullopt);
@@ -103,7 +103,8 @@ QString languageName(const QString &code)
 QCoro::Task<Outcome> translate(QString text, QString from, QString to, Apertium apertium)
 {
     const QString name = languageName(from);
-    if (!apertium.direction(from, to) && !SystemLanguageModel::current().available)
+    const auto direction = apertium.direction(from, to);
+    if (!direction && !SystemLanguageModel::current().available)
         co_return Outcome{Outcome::Kind::unsupported, u"This computer can't translate %1 yet."_s.arg(name)};
 
     QStringList lines = text.split(u'\n');
@@ -119,7 +120,7 @@ QCoro::Task<Outcome> translate(QString text, QString from, QString to, Apertium 
     if (asked.isEmpty())
         co_return Outcome{Outcome::Kind::translated, text};
 
-    const auto answers = co_await translateLines(asked, from, to, apertium);
+    const auto answers = co_await translateLines(asked, from, to, apertium, direction);
     qsizetype failures = 0;
     for (qsizetype at = 0; at < sent.size(); ++at) {
         lines[sent[at]] = answers[at].value_or(asked[at]);
