@@ -422,7 +422,11 @@ private:
     void endReading(const FileUrl &folder);
     void storeState(const FileUrl &folder, const FolderState &state);
     void pumpCloserLooks();
-    struct CloserLook Proposal proposal;
+    struct CloserLook
+    {
+        FileUrl folder;
+        Proposal proposal;
+    };
     std::optional<CloserLook> nextCloserLook();
     static QCoro::Task<> closerLookTask(QPointer<AppModel> model, CloserLook look,
                                         std::shared_ptr<const NamingEngine> engine);
