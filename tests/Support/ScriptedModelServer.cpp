@@ -34,6 +34,8 @@ QByteArray reason(int status)
         return "OK";
     case 400:
         return "Bad Request";
+    case 302:
+        return "Found";
     case 404:
         return "Not Found";
     case 503:
@@ -60,6 +62,15 @@ std::optional<std::pair<QByteArray, QByteArray>> complete(const QByteArray &data
     return std::pair{head, data.mid(end + 4, length)};
 }
 
+ScriptedModelServer::Reply reply(int status, QByteArray body, std::chrono::milliseconds delay = {})
+{
+    ScriptedModelServer::Reply made;
+    made.status = status;
+    made.body = std::move(body);
+    made.delay = delay;
+    return made;
+}
+
 } // namespace
 
 ScriptedModelServer::Reply ScriptedModelServer::Reply::answer(const QJsonObject &content,
@@ -70,27 +81,31 @@ ScriptedModelServer::Reply ScriptedModelServer::Reply::answer(const QJsonObject 
 
 ScriptedModelServer::Reply ScriptedModelServer::Reply::content(const QString &text, std::chrono::milliseconds delay)
 {
-    return {200, completion({{u"role"_s, u"assistant"_s}, {u"content"_s, text}}), delay, false};
+    return reply(200, completion({{u"role"_s, u"assistant"_s}, {u"content"_s, text}}), delay);
 }
 
 ScriptedModelServer::Reply ScriptedModelServer::Reply::refusal(const QString &why)
 {
-    return {
-        200, completion({{u"role"_s, u"assistant"_s}, {u"content"_s, QJsonValue()}, {u"refusal"_s, why}}), {}, false};
+    return reply(200, completion({{u"role"_s, u"assistant"_s}, {u"content"_s, QJsonValue()}, {u"refusal"_s, why}}));
 }
 
 ScriptedModelServer::Reply ScriptedModelServer::Reply::error(int status, const QString &message, const QString &type)
 {
-    return {status,
-            json({{u"error"_s, QJsonObject{{u"code"_s, status}, {u"message"_s, message}, {u"type"_s, type}}}}),
-            {},
-            false};
+    return reply(status,
+                 json({{u"error"_s, QJsonObject{{u"code"_s, status}, {u"message"_s, message}, {u"type"_s, type}}}}));
 }
 
 ScriptedModelServer::Reply ScriptedModelServer::Reply::contextOverflow()
 {
     return error(400, u"the request exceeds the available context size, try increasing it"_s,
                  u"exceed_context_size_error"_s);
+}
+
+ScriptedModelServer::Reply ScriptedModelServer::Reply::redirect(const QByteArray &location)
+{
+    Reply moved = reply(302, {});
+    moved.location = location;
+    return moved;
 }
 
 ScriptedModelServer::ScriptedModelServer(QObject *parent) : QObject(parent), m_default(Reply::answer({}))
@@ -161,23 +176,35 @@ void ScriptedModelServer::accept()
     }
 }
 
+// A completion counts as open from its arrival until its reply is sent or its client goes away.
 void ScriptedModelServer::serve(QTcpSocket *socket, Request request)
 {
     m_requests.append(request);
     const bool completion = request.path == QLatin1StringView(completionsPath);
     const Reply reply = replyTo(request);
+    auto open = std::make_shared<bool>(completion);
     if (completion)
         m_mostAtOnce = std::max(m_mostAtOnce, ++m_open);
-    emit received();
-    QTimer::singleShot(reply.delay, this, [this, socket = QPointer(socket), reply, completion] {
-        if (completion)
+    const auto close = [this, open] {
+        if (std::exchange(*open, false))
             --m_open;
-        if (!socket)
+    };
+    connect(socket, &QTcpSocket::disconnected, this, [this, open, close] {
+        if (!*open)
             return;
+        close();
+        ++m_abandoned;
+        emit abandonedOne();
+    });
+    emit received();
+    QTimer::singleShot(reply.delay, socket, [socket, reply, close] {
+        close();
         if (!reply.hangUp) {
+            const QByteArray location =
+                reply.location.isEmpty() ? QByteArray() : "Location: " + reply.location + "\r\n";
             socket->write("HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status) +
-                          "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-                          QByteArray::number(reply.body.size()) + "\r\n\r\n" + reply.body);
+                          "\r\nContent-Type: application/json\r\nConnection: close\r\n" + location +
+                          "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n" + reply.body);
         }
         socket->disconnectFromHost();
     });
@@ -188,10 +215,9 @@ ScriptedModelServer::Reply ScriptedModelServer::replyTo(const Request &request)
     if (m_loading)
         return Reply::error(503, u"Loading model"_s, u"unavailable_error"_s);
     if (request.path == u"/v1/models"_s)
-        return {
-            200, json({{u"object"_s, u"list"_s}, {u"data"_s, QJsonArray{QJsonObject{{u"id"_s, m_model}}}}}), {}, false};
+        return reply(200, json({{u"object"_s, u"list"_s}, {u"data"_s, QJsonArray{QJsonObject{{u"id"_s, m_model}}}}}));
     if (request.path == u"/props"_s)
-        return {200, json({{u"modalities"_s, QJsonObject{{u"vision"_s, m_vision}}}}), {}, false};
+        return reply(200, json({{u"modalities"_s, QJsonObject{{u"vision"_s, m_vision}}}}));
     if (request.path != QLatin1StringView(completionsPath))
         return Reply::error(404, u"File Not Found"_s, u"not_found_error"_s);
     if (m_script.empty())

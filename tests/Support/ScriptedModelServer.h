@@ -30,6 +30,7 @@ public:
         QByteArray body;                   // the whole HTTP body
         std::chrono::milliseconds delay{}; // before the reply is sent
         bool hangUp = false;               // close the connection without a reply
+        QByteArray location;               // a Location header (for a redirect)
 
         // A completion whose message content is `content` as compact JSON.
         static Reply answer(const QJsonObject &content, std::chrono::milliseconds delay = {});
@@ -41,6 +42,8 @@ public:
         static Reply error(int status, const QString &message, const QString &type = QStringLiteral("server_error"));
         // llama.cpp's reply to a prompt longer than its context.
         static Reply contextOverflow();
+        // A redirect elsewhere.
+        static Reply redirect(const QByteArray &location);
     };
 
     struct Request
@@ -73,9 +76,13 @@ public:
     QList<Request> completions() const;
     // The most chat completions that were being served at one time.
     int mostAtOnce() const { return m_mostAtOnce; }
+    // Requests whose client closed the connection before the reply was sent.
+    int abandoned() const { return m_abandoned; }
 
 signals:
     void received();
+    // A client closed its connection before its reply came.
+    void abandonedOne();
 
 private:
     void accept();
@@ -91,6 +98,7 @@ private:
     QList<Request> m_requests;
     int m_open = 0;
     int m_mostAtOnce = 0;
+    int m_abandoned = 0;
 };
 
 } // namespace pellam::test

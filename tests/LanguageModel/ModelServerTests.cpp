@@ -1,0 +1,188 @@
+// The model server's address, availability in words, and that no request ever leaves the loopback interface.
+#include "LanguageModel/AnswerSchemas.h"
+#include "LanguageModel/AppleIntelligence.h"
+#include "LanguageModel/LanguageModelError.h"
+#include "LanguageModel/LanguageModelSession.h"
+#include "Platform/ModelServer.h"
+#include "Platform/SystemLanguageModel.h"
+#include "Support/AsyncTest.h"
+#include "Support/ScopedVariable.h"
+#include "Support/ScriptedModelServer.h"
+
+#include <QJsonArray>
+#include <QNetworkProxy>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace pellam;
+using Status = AppleIntelligence::Status;
+using test::ScriptedModelServer;
+
+namespace {
+
+class ModelServers : public testing::Test
+{
+protected:
+    void TearDown() override { test::await(AppleIntelligence::setServer(QString())); }
+
+    bool set(const QString &address) { return test::await(AppleIntelligence::setServer(address)); }
+
+    // One answer of a one-field record from the session, or the error kind it threw.
+    std::variant<QJsonObject, LanguageModelError::Kind> ask()
+    {
+        const GenerationSchema &schema = AIRecording::generationSchema();
+        try {
+            return test::await(LanguageModelSession(u"Be brief."_s).respond(u"What?"_s, schema, {}));
+        } catch (const LanguageModelError &error) {
+            return error.kind();
+        }
+    }
+
+    ScriptedModelServer server;
+};
+
+} // namespace
+
+TEST(ModelServerAddress, OnlyLoopbackAddressesAreTaken)
+{
+    struct Case
+    {
+        QString typed;
+        std::optional<QString> taken;
+    };
+    const QList<Case> cases{
+        {u"127.0.0.1:8080"_s, u"http://127.0.0.1:8080"_s},
+        {u"http://localhost:11434/v1/"_s, std::nullopt}, // checked below: localhost may be ::1 or 127.0.0.1
+        {u"http://[::1]:8080"_s, u"http://[::1]:8080"_s},
+        {u"http://127.0.0.2:9000/llm"_s, u"http://127.0.0.2:9000/llm"_s},
+        {u"http://192.168.1.20:8080"_s, std::nullopt},
+        {u"http://10.0.0.1"_s, std::nullopt},
+        {u"http://0.0.0.0:8080"_s, std::nullopt},
+        {u"http://[::]:8080"_s, std::nullopt},
+        {u"https://127.0.0.1:8080"_s, std::nullopt},
+        {u"ftp://127.0.0.1"_s, std::nullopt},
+        {u"http://user@127.0.0.1:8080"_s, std::nullopt},
+        {u"http://[::ffff:8.8.8.8]:80"_s, std::nullopt},
+        {u""_s, std::nullopt},
+    };
+    for (const Case &each : cases) {
+        const std::optional<QUrl> taken = ModelServer::loopback(each.typed);
+        if (each.typed.contains(u"localhost"_s)) {
+            ASSERT_TRUE(taken) << "localhost";
+            EXPECT_TRUE(QHostAddress(taken->host()).isLoopback());
+            EXPECT_EQ(taken->path(), QString()) << "the API's own /v1 is dropped";
+            continue;
+        }
+        EXPECT_EQ(taken ? std::optional(taken->toString()) : std::nullopt, each.taken) << each.typed.toStdString();
+    }
+}
+
+TEST(ModelServerAddress, AnUncheckedAddressIsNeverUsed)
+{
+    ModelServer::use(QUrl(u"http://93.184.216.34"_s));
+    EXPECT_FALSE(ModelServer::address());
+}
+
+TEST_F(ModelServers, TheModelIsOffUntilAServerIsSetUp)
+{
+    EXPECT_EQ(AppleIntelligence::status(), Status::notEnabled);
+    EXPECT_EQ(AppleIntelligence::whyNot(), u"no local model server is set up"_s);
+    EXPECT_FALSE(AppleIntelligence::canSee());
+    EXPECT_EQ(std::get<LanguageModelError::Kind>(ask()), LanguageModelError::Kind::unavailable);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(ModelServers, ARefusedAddressLeavesTheModelOff)
+{
+    EXPECT_FALSE(set(u"http://192.168.1.20:8080"_s));
+    EXPECT_EQ(AppleIntelligence::status(), Status::notEnabled);
+    EXPECT_EQ(AppleIntelligence::whyNot(), u"no local model server is set up"_s);
+    EXPECT_FALSE(ModelServer::address());
+}
+
+TEST_F(ModelServers, AServerThatAnswersMakesTheModelReady)
+{
+    server.setModel(u"tiny-7b"_s);
+    ASSERT_TRUE(set(server.url().toString()));
+    EXPECT_EQ(AppleIntelligence::status(), Status::ready);
+    EXPECT_TRUE(AppleIntelligence::whyNot().isEmpty());
+    EXPECT_FALSE(AppleIntelligence::canSee());
+    EXPECT_EQ(AppleIntelligence::whyNoPictures(), u"the model can't take pictures"_s);
+    EXPECT_EQ(SystemLanguageModel::current().model, u"tiny-7b"_s);
+
+    server.setVision(true);
+    test::await(AppleIntelligence::refresh());
+    EXPECT_TRUE(AppleIntelligence::canSee());
+    EXPECT_TRUE(AppleIntelligence::whyNoPictures().isEmpty());
+}
+
+TEST_F(ModelServers, ALoadingOrSilentServerSaysWhy)
+{
+    server.setLoading(true);
+    ASSERT_TRUE(set(server.url().toString()));
+    EXPECT_EQ(AppleIntelligence::status(), Status::preparing);
+
+    const QUrl gone = [] {
+        ScriptedModelServer closed;
+        return closed.url();
+    }();
+    ASSERT_TRUE(set(gone.toString()));
+    EXPECT_EQ(AppleIntelligence::status(), Status::unavailable);
+    EXPECT_EQ(AppleIntelligence::whyNot(), u"the server does not answer"_s);
+    EXPECT_EQ(std::get<LanguageModelError::Kind>(ask()), LanguageModelError::Kind::unavailable);
+}
+
+TEST(ModelStatus, ExplainsEachCaseInOneSentence)
+{
+    EXPECT_EQ(Status(Status::ready).explanation(),
+              u"The local language model is naming your files on this computer."_s);
+    EXPECT_EQ(Status(Status::unavailable).explanation(),
+              u"The local language model isn\u2019t available right now, so Quillory uses basic rules."_s);
+    EXPECT_TRUE(Status(Status::notSupported).explanation().contains(u"can\u2019t"_s));
+    EXPECT_TRUE(Status(Status::preparing).explanation().contains(u"hasn\u2019t"_s));
+    const QList<std::pair<Status, bool>> fixable{{Status::ready, false},
+                                                 {Status::notEnabled, true},
+                                                 {Status::notSupported, false},
+                                                 {Status::preparing, true},
+                                                 {Status::unavailable, false}};
+    for (const auto &[status, canFix] : fixable)
+        EXPECT_EQ(status.canBeFixedInSettings(), canFix) << int(status);
+}
+
+TEST(ModelStatus, TimeOutsStartAtZero)
+{
+    EXPECT_EQ(AppleIntelligence::timeouts(), 0);
+    EXPECT_EQ(AppleIntelligence::lane().free(), 2);
+}
+
+// A proxy set in the environment or for the application, and a redirect, are the ways a request could go elsewhere
+// than the server that was checked: none of them is taken. (The second server stands for any other host.)
+TEST_F(ModelServers, NoRequestLeavesTheLoopbackInterface)
+{
+    ScriptedModelServer proxy;
+    const QByteArray proxyUrl = proxy.url().toString().toUtf8();
+    const test::ScopedVariable http("http_proxy", proxyUrl);
+    const test::ScopedVariable upper("HTTP_PROXY", proxyUrl);
+    const test::ScopedVariable all("all_proxy", proxyUrl);
+    const test::ScopedVariable none("no_proxy", std::nullopt);
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, proxy.url().port()));
+
+    ASSERT_TRUE(set(server.url().toString()));
+    server.script(ScriptedModelServer::Reply::answer({{u"summary"_s, u""_s}, {u"title"_s, u"Rent"_s}}));
+    EXPECT_EQ(std::get<QJsonObject>(ask()).value(u"title"_s).toString(), u"Rent"_s);
+
+    server.script(ScriptedModelServer::Reply::redirect(proxyUrl + "/v1/chat/completions"));
+    EXPECT_EQ(std::get<LanguageModelError::Kind>(ask()), LanguageModelError::Kind::unavailable);
+
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    QNetworkProxyFactory::setUseSystemConfiguration(false);
+    EXPECT_TRUE(proxy.requests().isEmpty());
+    ASSERT_FALSE(server.requests().isEmpty());
+    for (const ScriptedModelServer::Request &request : server.requests()) {
+        EXPECT_TRUE(request.peer.isLoopback());
+        EXPECT_FALSE(request.headers.toLower().contains("proxy")) << request.headers.toStdString();
+    }
+    EXPECT_EQ(server.completions().size(), 2) << "the redirect was not followed";
+}
