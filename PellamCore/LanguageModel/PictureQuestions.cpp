@@ -110,7 +110,9 @@ QCoro::Task<std::optional<Judgement>> aboutPicture(FileFacts facts, FileContent 
     const bool writing = hasWriting(content.text);
     const PictureAnswer answer =
         co_await mainAnswer(writing, picturePrompt(facts, content, style, attached), shown, asking);
-    const QString title = wantsName && attached ? co_await chosenTitle(answer, facts, shown, asking) : answer.title;
+    QString title = answer.title;
+    if (wantsName && attached)
+        title = co_await chosenTitle(answer, facts, shown, asking);
 
     Judgement judged = judgement(answer.summary, wantsName ? title : QString(), {}, {}, facts, content);
     judged.category = category(answer.kind);

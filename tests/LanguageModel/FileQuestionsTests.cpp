@@ -124,16 +124,17 @@ QString instructionsOf(const ScriptedModelServer::Request &request)
     return messagesOf(request).at(0).toObject().value(u"content"_s).toString();
 }
 
+// The question's own prompt, without the answer schema the session adds after it.
 QString promptOf(const ScriptedModelServer::Request &request)
 {
     const QJsonValue content = messagesOf(request).at(1).toObject().value(u"content"_s);
-    if (content.isString())
-        return content.toString();
+    QString text = content.toString();
     for (const QJsonValue &part : content.toArray()) {
         if (part.toObject().value(u"type"_s).toString() == u"text"_s)
-            return part.toObject().value(u"text"_s).toString();
+            text = part.toObject().value(u"text"_s).toString();
     }
-    return {};
+    const qsizetype schema = text.indexOf(u"\n\nAnswer with JSON that fits this schema:"_s);
+    return schema < 0 ? text : text.left(schema);
 }
 
 qsizetype picturesIn(const ScriptedModelServer::Request &request)
@@ -312,12 +313,9 @@ TEST_F(FileQuestions, AVagueTitleOfAShownPictureIsAskedAgain)
     FileContent content;
     content.text = u"Ok"_s; // writing
     content.imageLabels = {u"dog"_s};
-    const QJsonObject written{{u"summary"_s, u"A dog on a lawn."_s},
-                              {u"whatItIs"_s, u"Dog"_s},
-                              {u"whichOne"_s, u" \n"_s},
-                              {u"title"_s, u"A dog"_s},
-                              {u"kind"_s, u"photo"_s},
-                              {u"theme"_s, u"animals"_s}};
+    const QJsonObject written{
+        {u"summary"_s, u"A dog on a lawn."_s}, {u"whatItIs"_s, u"Animal"_s}, {u"whichOne"_s, u" \n"_s},
+        {u"title"_s, u"A brown animal"_s},     {u"kind"_s, u"photo"_s},      {u"theme"_s, u"animals"_s}};
     server.script(Reply::answer(written));
     server.script(Reply::answer({{u"subject"_s, u"Golden retriever"_s}}));
 
@@ -340,7 +338,8 @@ TEST_F(FileQuestions, AVagueTitleOfAShownPictureIsAskedAgain)
     EXPECT_EQ(tokensOf(requests[1]), 24);
     EXPECT_EQ(picturesIn(requests[1]), 1);
     EXPECT_EQ(promptOf(requests[1]),
-              u"The picture was called “A dog”. Say exactly what it is, as specifically as you can: for a ball, which "
+              u"The picture was called “A brown animal”. Say exactly what it is, as specifically as you can: for a "
+              u"ball, which "
               u"sport's ball; for a bird, an animal or a flower, which kind; for food, which dish; for a vehicle, "
               u"which kind. Answer in 1 to 4 words."_s);
 }
@@ -481,6 +480,17 @@ TEST_F(FileQuestions, ARecordingIsNamedByWhatIsSaid)
     EXPECT_FALSE(promptOf(server.completions()[0]).contains(u"Words of the file itself"_s));
 }
 
+// The pair a task gives; test::await needs a value that can be made empty.
+QCoro::Task<std::optional<std::pair<FileCategory, bool>>> optional(QCoro::Task<std::pair<FileCategory, bool>> task)
+{
+    co_return co_await task;
+}
+
+std::pair<FileCategory, bool> awaited(QCoro::Task<std::pair<FileCategory, bool>> task)
+{
+    return *test::await(optional(std::move(task)));
+}
+
 const QString invoiceText = u"Invoice\nInvoice number: 42\nAmount due: 10.00"_s;
 
 TEST_F(FileQuestions, TheSecondOpinionDecidesWhetherCertainRulesStand)
@@ -492,15 +502,14 @@ TEST_F(FileQuestions, TheSecondOpinionDecidesWhetherCertainRulesStand)
         return Reply::answer({{u"purpose"_s, u" To ask for payment. "_s}, {u"kind"_s, kind}});
     };
     const auto settle = [&](FileCategory said) {
-        return test::await(ModelJudge::settled(said, facts, content, asking(0.5)));
+        return awaited(ModelJudge::settled(said, facts, content, asking(0.5)));
     };
 
     // Agreement and unsure rules ask nothing.
     EXPECT_EQ(settle(FileCategory::invoice), std::pair(FileCategory(FileCategory::invoice), true));
-    FileContent unsure;
-    unsure.text = u"Some notes"_s;
-    EXPECT_EQ(test::await(ModelJudge::settled(FileCategory::receipt, facts, unsure, asking())),
-              std::pair(FileCategory(FileCategory::receipt), true));
+    EXPECT_EQ(
+        awaited(ModelJudge::settled(FileCategory::receipt, facts, withText(u"Plans for the weekend"_s), asking())),
+        std::pair(FileCategory(FileCategory::receipt), true));
     EXPECT_TRUE(server.completions().isEmpty());
 
     server.script(verdictOf(u"invoice"_s));
