@@ -1,5 +1,6 @@
 // The questions about one file: their instructions, prompts, answers and the entry that picks one, against a model
 // server of our own on 127.0.0.1.
+#include "Async/Stopwatch.h"
 #include "LanguageModel/AnswerBook.h"
 #include "LanguageModel/AppleIntelligence.h"
 #include "LanguageModel/FileQuestions.h"
@@ -416,9 +417,15 @@ TEST_F(FileQuestions, AVideoNamesTheTimesOfTheFramesItReallyShows)
                                      {u"kind"_s, u"screenRecording"_s},
                                      {u"theme"_s, u"none"_s}}));
 
+    Stopwatch::shared().reset();
+    Stopwatch::on = true;
     const std::optional<Judgement> judged =
         test::await(ModelJudge::aboutVideo(factsAt(path), content, false, {}, asking()));
+    Stopwatch::on = false;
 
+    // The timing label counts the frames shown too.
+    EXPECT_TRUE(Stopwatch::shared().report().contains(u"model: video, 2 frames"_s));
+    EXPECT_TRUE(Stopwatch::shared().report().contains(u"model: fetching frames"_s));
     ASSERT_TRUE(judged);
     EXPECT_EQ(judged->title, std::nullopt);
     EXPECT_EQ(judged->summary, u"Coloured bars."_s);
