@@ -31,10 +31,10 @@ bool conforms(const FileFacts &facts, const ContentType &group)
 // The shortest decimal text that reads back to the same double, always with a fractional part.
 QString shortestDecimal(double value)
 {
-    char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    char buffer[400]; // the longest fixed form of a double
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     QString text = QString::fromLatin1(buffer, written.ptr - buffer);
-    if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n') && !text.contains(u'i'))
+    if (!text.contains(u'.'))
         text += u".0"_s;
     return text;
 }
@@ -58,8 +58,7 @@ std::optional<QString> fileTail(const FileFacts &facts)
     if (!identity)
         return std::nullopt;
     const double modified = std::chrono::duration<double>(identity->modified.time_since_epoch()).count();
-    return u":file:"_s + identity->key() + u':' + QString::number(identity->size) + u':' +
-           shortestDecimal(modified);
+    return u":file:"_s + identity->key() + u':' + QString::number(identity->size) + u':' + shortestDecimal(modified);
 }
 
 } // namespace

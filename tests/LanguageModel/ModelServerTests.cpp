@@ -11,6 +11,7 @@
 
 #include <QJsonArray>
 #include <QNetworkProxy>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -185,4 +186,22 @@ TEST_F(ModelServers, NoRequestLeavesTheLoopbackInterface)
         EXPECT_FALSE(request.headers.toLower().contains("proxy")) << request.headers.toStdString();
     }
     EXPECT_EQ(server.completions().size(), 2) << "the redirect was not followed";
+}
+
+TEST_F(ModelServers, PrewarmingAsksOnlyAReadyServer)
+{
+    AppleIntelligence::prewarm(u"Name documents."_s);
+    server.setLoading(true);
+    ASSERT_TRUE(set(server.url().toString()));
+    AppleIntelligence::prewarm(u"Name documents."_s);
+    server.setLoading(false);
+    test::await(AppleIntelligence::refresh());
+    QSignalSpy received(&server, &ScriptedModelServer::received);
+    AppleIntelligence::prewarm(u"Name documents."_s);
+    ASSERT_TRUE(received.wait(5000));
+    ASSERT_EQ(server.completions().size(), 1);
+    const QJsonObject body = server.completions().first().body;
+    EXPECT_EQ(body.value(u"max_tokens"_s).toInt(), 1);
+    EXPECT_EQ(body.value(u"messages"_s).toArray().first().toObject().value(u"content"_s).toString(),
+              u"Name documents."_s);
 }
