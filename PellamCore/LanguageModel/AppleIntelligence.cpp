@@ -124,6 +124,11 @@ QCoro::Task<bool> AppleIntelligence::setServer(QString address)
     co_return true;
 }
 
+QCoro::Task<bool> AppleIntelligence::setServer(const UserDefaults &defaults)
+{
+    return setServer(defaults.string(QString::fromLatin1(serverKey)).value_or(QString()));
+}
+
 QCoro::Task<> AppleIntelligence::refresh()
 {
     if (!ModelServer::address()) {

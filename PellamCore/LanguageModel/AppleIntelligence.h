@@ -3,6 +3,7 @@
 
 #include "LanguageModel/Lane.h"
 #include "LanguageModel/ModelHealth.h"
+#include "Platform/UserDefaults.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -51,9 +52,14 @@ public:
     // Where the user sets the server's address: the application's own settings, at its naming page.
     [[nodiscard]] static QUrl settingsURL();
 
+    // The preference that holds the server's address the user typed; empty or missing: the model is off.
+    static constexpr auto serverKey = "languageModelServer";
+
     // Sets the server the user typed, or switches the model off with an empty text. An address that is not on the
     // loopback interface is refused (one log line) and the model stays off; false then. Checks the server at once.
     static QCoro::Task<bool> setServer(QString address);
+    // setServer() with the address kept in the preferences, at start and whenever the user changes it.
+    static QCoro::Task<bool> setServer(const UserDefaults &defaults);
     // Asks the set-up server whether it answers, which model it serves and whether it takes pictures, and reports
     // the result; the status then reads it. Does nothing more when no server is set up.
     static QCoro::Task<> refresh();

@@ -86,6 +86,12 @@ QByteArray GenerationSchema::jsonSchema() const
            "},\"required\":" + QJsonDocument(order).toJson(QJsonDocument::Compact) + ",\"additionalProperties\":false}";
 }
 
+QByteArray GenerationSchema::responseFormat() const
+{
+    return "{\"type\":\"json_schema\",\"json_schema\":{\"name\":" + quoted(type) +
+           ",\"strict\":true,\"schema\":" + jsonSchema() + "}}";
+}
+
 QJsonObject GenerationSchema::check(const QJsonObject &content) const
 {
     QJsonObject answer;

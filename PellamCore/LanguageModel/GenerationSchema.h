@@ -35,6 +35,8 @@ struct GenerationSchema
     // JSON Schema text of an object with every property required and no others, choices as "enum". The
     // properties are written in schema order (the model reads them in that order), which a QJsonObject would sort.
     [[nodiscard]] QByteArray jsonSchema() const;
+    // The chat API's "response_format" that holds the answer to jsonSchema(), as JSON text.
+    [[nodiscard]] QByteArray responseFormat() const;
     // The answer when it fits; otherwise throws LanguageModelError::contentParsing, for a choice outside its list as
     // 'Unexpected value "x" for AIKind'. Keys that are not fields are dropped.
     [[nodiscard]] QJsonObject check(const QJsonObject &content) const;

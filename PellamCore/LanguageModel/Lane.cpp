@@ -39,6 +39,10 @@ void Lane::leave()
         next = m_waiting.front();
         m_waiting.pop_front();
     }
+    if (!next.home) {
+        next.handle.resume(); // its thread has no event loop (any more): resume it here
+        return;
+    }
     QMetaObject::invokeMethod(
         next.home.data(), [handle = next.handle] { handle.resume(); }, Qt::QueuedConnection);
 }

@@ -61,9 +61,7 @@ QByteArray withSchema(const QJsonObject &body, const GenerationSchema &schema)
 {
     QByteArray text = QJsonDocument(body).toJson(QJsonDocument::Compact);
     text.chop(1);
-    const QByteArray name = QJsonDocument(QJsonArray{schema.type}).toJson(QJsonDocument::Compact).chopped(1).mid(1);
-    return text + ",\"response_format\":{\"type\":\"json_schema\",\"json_schema\":{\"name\":" + name +
-           ",\"strict\":true,\"schema\":" + schema.jsonSchema() + "}}}";
+    return text + ",\"response_format\":" + schema.responseFormat() + '}';
 }
 
 QString errorMessage(const QByteArray &body)

@@ -19,7 +19,7 @@ public:
         bool seesPictures = false; // the model takes pictures with a question
         bool setUp = false;        // an address is set (a server that is set up may still not answer)
         bool loading = false;      // the server answers but its model is still loading
-        QString model;             // the name the server gives its model, sent with every question
+        QString model = {};        // the name the server gives its model, sent with every question
 
         friend bool operator==(const State &, const State &) = default;
     };

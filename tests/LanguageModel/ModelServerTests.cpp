@@ -8,6 +8,7 @@
 #include "Support/AsyncTest.h"
 #include "Support/ScopedVariable.h"
 #include "Support/ScriptedModelServer.h"
+#include "Support/TempFolder.h"
 
 #include <QJsonArray>
 #include <QNetworkProxy>
@@ -116,6 +117,17 @@ TEST_F(ModelServers, AServerThatAnswersMakesTheModelReady)
     test::await(AppleIntelligence::refresh());
     EXPECT_TRUE(AppleIntelligence::canSee());
     EXPECT_TRUE(AppleIntelligence::whyNoPictures().isEmpty());
+}
+
+TEST_F(ModelServers, TheAddressComesFromThePreferences)
+{
+    const test::TempFolder folder;
+    UserDefaults defaults(folder.filePath(u"Quillory.conf"_s));
+    EXPECT_TRUE(test::await(AppleIntelligence::setServer(defaults)));
+    EXPECT_EQ(AppleIntelligence::status(), Status::notEnabled);
+    defaults.set(QString::fromLatin1(AppleIntelligence::serverKey), server.url().toString());
+    EXPECT_TRUE(test::await(AppleIntelligence::setServer(defaults)));
+    EXPECT_EQ(AppleIntelligence::status(), Status::ready);
 }
 
 TEST_F(ModelServers, ALoadingOrSilentServerSaysWhy)
