@@ -87,7 +87,10 @@ QCoro::Task<Proposal> Pellamer::firstAnswer(FileUrl file, FileUrl folder, double
 
 QCoro::Task<Proposal> Pellamer::proposal(FileUrl file, FileUrl folder, Context context) const
 {
-    co_return co_await firstAnswer(std::move(file), std::move(folder), std::move(context));
+    Proposal first = co_await firstAnswer(file, folder, context);
+    if (!first.sharpens)
+        co_return first;
+    co_return co_await sharpened(std::move(first), std::move(folder), std::move(context));
 }
 
 QCoro::Task<std::optional<Proposal>> Pellamer::proposal(FileUrl file, FileUrl folder, double seconds,
@@ -96,6 +99,15 @@ QCoro::Task<std::optional<Proposal>> Pellamer::proposal(FileUrl file, FileUrl fo
     co_return co_await withinLimit(seconds, context, [engine = *this, file, folder](Context inner) {
         return engine.proposal(file, folder, std::move(inner));
     });
+}
+
+QCoro::Task<Proposal> Pellamer::sharpened(Proposal first, FileUrl folder, double seconds, Context context) const
+{
+    std::optional<Proposal> answer =
+        co_await withinLimit(seconds, context, [engine = *this, first, folder](Context inner) {
+            return engine.sharpened(first, folder, std::move(inner));
+        });
+    co_return answer ? std::move(*answer) : std::move(first);
 }
 
 } // namespace pellam

@@ -200,12 +200,23 @@ public:
     // cancelled and its answer dropped.
     [[nodiscard]] QCoro::Task<Proposal> firstAnswer(FileUrl file, FileUrl folder, double seconds,
                                                     Context context = {}) const;
-    // The whole proposal. The language model's sharpening is not built yet, so this is the first answer, whose
-    // `sharpens` flag still tells the caller which files want a closer look later.
+    // The whole proposal: the first answer, sharpened when its `sharpens` flag is set.
     [[nodiscard]] QCoro::Task<Proposal> proposal(FileUrl file, FileUrl folder, Context context = {}) const;
     // The same within `seconds`; nothing when time runs out first (the file is left as it is).
     [[nodiscard]] QCoro::Task<std::optional<Proposal>> proposal(FileUrl file, FileUrl folder, double seconds,
                                                                 Context context = {}) const;
+
+    // Sharpening with the language model: the first answer's file read again more deeply (missed words, untranscribed
+    // speech), the model asked through the answer book unless it rests or can't help (a spoken title, a known
+    // document, nothing to show it), a disagreement with certain rules settled by a second opinion, and the proposal
+    // built again. Unsure when the second opinion or the file's words don't bear the model out, or when the model
+    // had trouble and gave nothing. The first answer comes back unchanged when its file is gone. Await on the answer
+    // book's thread (the main thread); never fails. The result never sharpens again.
+    [[nodiscard]] QCoro::Task<Proposal> sharpened(Proposal first, FileUrl folder, Context context = {}) const;
+    // The same within `seconds`; when time runs out first, the first answer unchanged, and the work under way is
+    // cancelled and its answer dropped.
+    [[nodiscard]] QCoro::Task<Proposal> sharpened(Proposal first, FileUrl folder, double seconds,
+                                                  Context context = {}) const;
 };
 
 } // namespace pellam

@@ -489,12 +489,14 @@ QStringList headings(const poppler::page &page)
     return TextReading::headings(typedLines(page));
 }
 
-QImage pagePicture(const poppler::page &page)
+namespace {
+
+QImage drawnPage(const poppler::page &page, double side)
 {
     const poppler::rectf box = page.page_rect(poppler::media_box);
     if (!(box.width() > 0) || !(box.height() > 0))
         return {};
-    const double scale = std::min(pictureSide / box.width(), pictureSide / box.height());
+    const double scale = std::min(side / box.width(), side / box.height());
     poppler::page_renderer renderer;
     renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
     renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
@@ -507,6 +509,22 @@ QImage pagePicture(const poppler::page &page)
     return QImage(reinterpret_cast<const uchar *>(image.const_data()), image.width(), image.height(),
                   image.bytes_per_row(), QImage::Format_ARGB32)
         .copy();
+}
+
+} // namespace
+
+QImage pagePicture(const poppler::page &page)
+{
+    return drawnPage(page, pictureSide);
+}
+
+QCoro::Task<QImage> firstPage(FileUrl url, double side)
+{
+    co_return co_await onParserPool([url = std::move(url), side] {
+        const std::shared_ptr<OpenedPdf> pdf = openDocument(url, {});
+        const auto page = pdf ? pageAt(*pdf->document, 0) : nullptr;
+        return page ? drawnPage(*page, side) : QImage();
+    });
 }
 
 } // namespace pellam::PdfReading

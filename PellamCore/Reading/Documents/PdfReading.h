@@ -46,4 +46,8 @@ QStringList headings(const poppler::page &page);
 // The whole page as an upright picture that fits in 1800 × 1800 points; a null picture when it can't be drawn.
 QImage pagePicture(const poppler::page &page);
 
+// The first page of the PDF at `url` as an upright picture that fits in `side` × `side` points; a null picture when
+// the file is no readable PDF or its first page can't be drawn. Never fails; poppler works on the parser pool.
+QCoro::Task<QImage> firstPage(FileUrl url, double side);
+
 } // namespace pellam::PdfReading
