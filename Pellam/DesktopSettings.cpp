@@ -1,72 +1,32 @@
-// Reading the settings portal over D-Bus.
+// The colour scheme and the animation switch, from the settings the portal reports.
 #include "DesktopSettings.h"
 
+#include "SettingsPortal.h"
+
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDBusVariant>
-#include <QLoggingCategory>
 
 namespace pellam {
 namespace {
 
-Q_LOGGING_CATEGORY(logLook, "pellam.look")
-
-const QString service = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString path = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString interface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
 const QString schemeKey = QStringLiteral("color-scheme");
 const QString interfaceGroup = QStringLiteral("org.gnome.desktop.interface");
 const QString animationsKey = QStringLiteral("enable-animations");
 
-// Older portals answer Read with the value wrapped twice.
-QVariant unwrapped(QVariant value)
-{
-    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
-        value = value.value<QDBusVariant>().variant();
-    return value;
-}
-
 } // namespace
 
 DesktopSettings::DesktopSettings(QObject *parent) : QObject(parent)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
-    bus.connect(service, path, interface, QStringLiteral("SettingChanged"), this,
-                SLOT(settingChanged(QString, QString, QDBusVariant)));
-    read(appearanceGroup, schemeKey);
-    read(interfaceGroup, animationsKey);
-}
-
-void DesktopSettings::read(const QString &group, const QString &key)
-{
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Read"));
-    call << group << key;
-    auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, group, key] {
-        watcher->deleteLater();
-        const QDBusPendingReply<QDBusVariant> reply = *watcher;
-        if (reply.isError()) {
-            qCDebug(logLook) << "settings portal gives no" << key << ":" << reply.error().message();
-            return;
-        }
-        apply(group, key, reply.value().variant());
-    });
-}
-
-void DesktopSettings::settingChanged(const QString &group, const QString &key, const QDBusVariant &value)
-{
-    apply(group, key, value.variant());
+    auto *portal = new SettingsPortal(QDBusConnection::sessionBus(), this);
+    connect(portal, &SettingsPortal::setting, this, &DesktopSettings::apply);
+    portal->follow(appearanceGroup, schemeKey);
+    portal->follow(interfaceGroup, animationsKey);
 }
 
 bool DesktopSettings::isDarkScheme(const QVariant &value)
 {
     bool ok = false;
-    const uint scheme = unwrapped(value).toUInt(&ok);
+    const uint scheme = SettingsPortal::unwrapped(value).toUInt(&ok);
     return ok && scheme == 1;
 }
 
@@ -75,7 +35,7 @@ void DesktopSettings::apply(const QString &group, const QString &key, const QVar
     if (group == appearanceGroup && key == schemeKey) {
         m_prefersDark = isDarkScheme(value);
     } else if (group == interfaceGroup && key == animationsKey) {
-        const QVariant plain = unwrapped(value);
+        const QVariant plain = SettingsPortal::unwrapped(value);
         m_animationsEnabled = plain.typeId() != QMetaType::Bool || plain.toBool();
     } else {
         return;

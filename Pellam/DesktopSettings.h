@@ -1,7 +1,6 @@
 // The desktop's colour scheme and animation switch, read from the settings portal and followed on change.
 #pragma once
 
-#include <QDBusVariant>
 #include <QObject>
 #include <QVariant>
 
@@ -30,12 +29,7 @@ public:
 signals:
     void changed();
 
-private slots:
-    void settingChanged(const QString &group, const QString &key, const QDBusVariant &value);
-
 private:
-    void read(const QString &group, const QString &key);
-
     bool m_prefersDark = false;
     bool m_animationsEnabled = true;
 };

@@ -27,8 +27,10 @@ public:
         return Pellamer::duplicate(file, original, folder);
     }
     QList<FileUrl> readingOrder(const QList<FileUrl> &files) const override { return Pellamer::readingOrder(files); }
-    // The language model's sharpening isn't part of the engine yet: the first answer stands.
-    QCoro::Task<Proposal> sharpened(Proposal first, FileUrl, double) const override { co_return first; }
+    QCoro::Task<Proposal> sharpened(Proposal first, FileUrl folder, double seconds) const override
+    {
+        return m_engine.sharpened(std::move(first), std::move(folder), seconds);
+    }
     QCoro::Task<std::optional<Proposal>> proposal(FileUrl file, FileUrl folder, double seconds) const override
     {
         return m_engine.proposal(std::move(file), std::move(folder), seconds);

@@ -3,6 +3,8 @@
 
 #include "Outside/OutsideLogging.h"
 
+#include "SettingsPortal.h"
+
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -11,9 +13,6 @@
 namespace pellam {
 namespace {
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString portalInterface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString bannersGroup = QStringLiteral("org.gnome.desktop.notifications");
 const QString bannersKey = QStringLiteral("show-banners");
 const QString notesService = QStringLiteral("org.freedesktop.Notifications");
@@ -21,18 +20,10 @@ const QString notesPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString inhibitedKey = QStringLiteral("Inhibited");
 
-// Portals answer Read with the value wrapped once or twice.
-QVariant unwrapped(QVariant value)
-{
-    while (value.userType() == qMetaTypeId<QDBusVariant>())
-        value = value.value<QDBusVariant>().variant();
-    return value;
-}
-
 // The boolean inside a reply, or `fallback` when it holds none.
 bool flag(const QVariant &value, bool fallback)
 {
-    const QVariant plain = unwrapped(value);
+    const QVariant plain = SettingsPortal::unwrapped(value);
     return plain.typeId() == QMetaType::Bool ? plain.toBool() : fallback;
 }
 
@@ -42,11 +33,11 @@ FocusStatus::FocusStatus(QDBusConnection bus, QObject *parent) : QObject(parent)
 {
     if (!m_bus.isConnected())
         return;
-    m_bus.connect(portalService, portalPath, portalInterface, QStringLiteral("SettingChanged"), this,
-                  SLOT(settingChanged(QString, QString, QDBusVariant)));
     m_bus.connect(notesService, notesPath, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
                   SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
-    readBanners();
+    auto *portal = new SettingsPortal(m_bus, this);
+    connect(portal, &SettingsPortal::setting, this, &FocusStatus::banners);
+    portal->follow(bannersGroup, bannersKey);
     readInhibited();
 }
 
@@ -54,22 +45,6 @@ FocusStatus &FocusStatus::shared()
 {
     static FocusStatus *status = new FocusStatus(QDBusConnection::sessionBus(), QCoreApplication::instance());
     return *status;
-}
-
-void FocusStatus::readBanners()
-{
-    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, portalInterface, "Read");
-    call << bannersGroup << bannersKey;
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        const QDBusPendingReply<QDBusVariant> reply = *watcher;
-        if (reply.isError()) {
-            qCDebug(logOutside) << "settings portal gives no show-banners:" << reply.error().message();
-            return;
-        }
-        settingChanged(bannersGroup, bannersKey, reply.value());
-    });
 }
 
 void FocusStatus::readInhibited()
@@ -89,11 +64,11 @@ void FocusStatus::readInhibited()
     });
 }
 
-void FocusStatus::settingChanged(const QString &group, const QString &key, const QDBusVariant &value)
+void FocusStatus::banners(const QString &group, const QString &key, const QVariant &value)
 {
     if (group != bannersGroup || key != bannersKey)
         return;
-    m_bannersShown = flag(value.variant(), true);
+    m_bannersShown = flag(value, true);
     emit changed();
 }
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QDBusConnection>
-#include <QDBusVariant>
 #include <QObject>
 #include <QVariantMap>
 
@@ -29,11 +28,10 @@ signals:
     void changed();
 
 private slots:
-    void settingChanged(const QString &group, const QString &key, const QDBusVariant &value);
     void propertiesChanged(const QString &interface, const QVariantMap &values, const QStringList &invalidated);
 
 private:
-    void readBanners();
+    void banners(const QString &group, const QString &key, const QVariant &value);
     void readInhibited();
 
     QDBusConnection m_bus;

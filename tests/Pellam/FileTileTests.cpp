@@ -13,6 +13,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTest>
 #include <QtPlugin>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -77,11 +78,26 @@ protected:
         component.setData("import QtQuick\nimport Pellam\n" + qml, QUrl(u"qrc:/test.qml"_s));
         auto *item = qobject_cast<QQuickItem *>(component.create());
         EXPECT_TRUE(item) << component.errorString().toStdString();
+        waitForImages();
         window = std::make_unique<QQuickWindow>();
         window->resize(int(item->width()), int(item->height()));
         item->setParentItem(window->contentItem());
         window->show();
         return item;
+    }
+
+    ~FileTileTest() override { waitForImages(); }
+
+    // Pictures still loading are drawn on Qt Quick's reader thread, which must not draw on past the application's
+    // end: a window's images are waited for before the window goes.
+    void waitForImages()
+    {
+        if (!window)
+            return;
+        for (const QQuickItem *item : window->contentItem()->findChildren<QQuickItem *>()) {
+            if (item->inherits("QQuickImageBase"))
+                EXPECT_TRUE(QTest::qWaitFor([item] { return item->property("status").toInt() != loading; }, 10000));
+        }
     }
 
     static QString source(const FileUrl &url) { return QUrl::fromLocalFile(url.path()).toString(); }
@@ -98,6 +114,8 @@ protected:
         }();
         return *shared;
     }
+
+    static constexpr int loading = 2; // Image.Loading
 
     test::TempFolder folder;
     std::unique_ptr<QQuickWindow> window;
