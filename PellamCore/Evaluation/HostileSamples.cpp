@@ -77,6 +77,7 @@ QByteArray deflate(const QByteArray &input)
     return result == Z_STREAM_END ? output.left(written) : QByteArray();
 }
 
+// `width` bytes of `value`, lowest first; at most 8.
 void little(QByteArray &bytes, quint64 value, int width)
 {
     for (int i = 0; i < width; ++i)
@@ -107,7 +108,8 @@ QByteArray zip(const QList<std::pair<QString, QByteArray>> &entries)
         directory += "PK\x01\x02"_ba;
         little(directory, 20, 2);
         directory += common;
-        little(directory, 0, 2 + 2 + 2 + 4);
+        // Comment length, first disk, internal and external attributes: all nothing.
+        directory.append(QByteArray(2 + 2 + 2 + 4, '\0'));
         little(directory, offset, 4);
         directory += encodedName;
     }

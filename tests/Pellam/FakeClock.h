@@ -3,15 +3,19 @@
 
 #include "Model/SearchParts.h"
 
+#include "Async/FirstAnswer.h"
+
 #include <QCoreApplication>
-#include <QCoroSignal>
 #include <QList>
 #include <QObject>
+
+#include <memory>
 
 namespace pellam::test {
 
 // A clock that moves only when the test says so: every pause waits for the next tick, and reports whether its
-// token was still uncancelled then.
+// token was still uncancelled then. Cancelling ends a pause at once, as with the real clock, so that no task waits
+// past its model.
 class FakeClock : public QObject
 {
     Q_OBJECT
@@ -21,8 +25,13 @@ public:
     {
         return [this](std::chrono::milliseconds duration, CancelToken token) -> QCoro::Task<bool> {
             waits.append(duration.count());
-            co_await qCoro(this, &FakeClock::ticked);
-            co_return !token.isCancelled();
+            auto woken = std::make_shared<FirstAnswer<bool>>();
+            const auto tick = connect(this, &FakeClock::ticked, this, [woken] { woken->give(true); });
+            const int callback = token.onCancel([woken] { woken->give(false); });
+            const bool ticked = co_await woken->wait();
+            disconnect(tick);
+            token.removeCallback(callback);
+            co_return ticked && !token.isCancelled();
         };
     }
     void tick()

@@ -80,6 +80,7 @@ protected:
         EXPECT_TRUE(item) << component.errorString().toStdString();
         waitForImages();
         window = std::make_unique<QQuickWindow>();
+        item->setParent(window.get()); // goes with its window
         window->resize(int(item->width()), int(item->height()));
         item->setParentItem(window->contentItem());
         window->show();
@@ -102,18 +103,23 @@ protected:
 
     static QString source(const FileUrl &url) { return QUrl::fromLocalFile(url.path()).toString(); }
 
-    // One engine for the program: Qt Quick's picture cache is shared by every engine, and a picture one engine
-    // still loads when it goes would never reach the next.
+    // One engine for every test: Qt Quick's picture cache is shared by every engine, and a picture one engine still
+    // loads when it goes would never reach the next. It goes after the last test, before the application.
     static QQmlEngine &engine()
     {
-        static QQmlEngine *shared = [] {
+        if (!sharedEngine) {
             QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-            auto *made = new QQmlEngine;
-            made->addImportPath(u"qrc:/qt/qml"_s);
-            return made;
-        }();
-        return *shared;
+            sharedEngine = new QQmlEngine;
+            sharedEngine->addImportPath(u"qrc:/qt/qml"_s);
+        }
+        return *sharedEngine;
     }
+    static void TearDownTestSuite()
+    {
+        delete sharedEngine;
+        sharedEngine = nullptr;
+    }
+    static inline QQmlEngine *sharedEngine = nullptr;
 
     static constexpr int loading = 2; // Image.Loading
 

@@ -116,6 +116,12 @@ struct Page
         states[folder].proposals = proposals;
         model->setStates(states);
     }
+    // Held answers are let go and the looks they held end, so that no task outlives the test.
+    ~Page()
+    {
+        script.release();
+        waitUntil([this] { return model->lookingNow() == 0; });
+    }
     // Runs the event loop until `done` holds.
     static void waitUntil(const std::function<bool()> &done) { ASSERT_TRUE(QTest::qWaitFor(done, 5000)); }
 
@@ -176,6 +182,9 @@ TEST(ReadingLanes, FewFilesStartAtOnceAndAStopDropsWhatComesLater)
     ASSERT_TRUE(ended.wait(5000));
     EXPECT_EQ(finisher.whole, false);
     emit finisher.finished(order[1]);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finisher.recorded, QList<FileUrl>{order[0]});
+    emit finisher.finished(order[2]); // the last answer ends too, unrecorded
     QCoreApplication::processEvents();
     EXPECT_EQ(finisher.recorded, QList<FileUrl>{order[0]});
 }
@@ -310,9 +319,18 @@ TEST(EngineSettings, WhatAChangeSavesAndReadsAgain)
     EXPECT_TRUE(model.chosenSettings().contains(u"automatic"_s)); // changed back, still chosen
     EXPECT_FALSE(model.states().value(read1).scanning);
 
+    // A scan of an empty page may end before the next look: the folders are seen scanning as it starts.
+    QSet<FileUrl> scanned;
+    const auto watch = QObject::connect(&model, &AppModel::statesChanged, [&] {
+        for (auto state = model.states().cbegin(); state != model.states().cend(); ++state) {
+            if (state->scanning)
+                scanned.insert(state.key());
+        }
+    });
     settings.dateStyle = PellamSettings::DateStyle::month;
     model.setSettings(settings);
-    EXPECT_TRUE(model.states().value(read1).scanning && model.states().value(read2).scanning);
+    QObject::disconnect(watch);
+    EXPECT_EQ(scanned, (QSet<FileUrl>{read1, read2}));
     EXPECT_EQ(model.states().size(), 2); // a folder never read is not scanned
 
     // What was chosen survives a restart; the rest follows the defaults.
