@@ -759,6 +759,14 @@ std::optional<QVariant> read(const FileUrl &file)
     return decode(stored.readAll());
 }
 
+std::optional<QVariant> typed(const QVariantMap &map, const QString &key, QMetaType::Type type)
+{
+    const auto found = map.constFind(key);
+    if (found == map.cend() || found->typeId() != type)
+        return std::nullopt;
+    return *found;
+}
+
 bool write(const FileUrl &file, const QVariant &tree, FileWriting::Access access)
 {
     const auto bytes = encode(tree);

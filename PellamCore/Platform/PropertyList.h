@@ -44,6 +44,9 @@ std::optional<QVariant> decode(QByteArrayView bytes);
 // markup whose nesting can't be told for sure (attributes not in double quotes, a DTD's internal subset).
 std::optional<QVariant> decodeXml(QByteArrayView xml);
 
+// The value under `key` of a decoded dictionary when it has the property-list type `type`; else nothing.
+std::optional<QVariant> typed(const QVariantMap &map, const QString &key, QMetaType::Type type);
+
 // The tree stored in the file; nothing when it is missing, can't be read (logged) or doesn't decode.
 std::optional<QVariant> read(const FileUrl &file);
 // Replaces the file atomically (written beside it, then renamed over it); false when encoding or writing fails

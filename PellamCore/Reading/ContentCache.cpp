@@ -104,35 +104,26 @@ QVariantMap savedTree(const Entries &entries)
     return {{u"engine"_s, qint64(ContentCache::engine)}, {u"entries"_s, trees}};
 }
 
-// The value under `key` when it has the property-list type `type`.
-std::optional<QVariant> typed(const QVariantMap &map, const QString &key, QMetaType::Type type)
-{
-    const auto found = map.constFind(key);
-    if (found == map.cend() || found->typeId() != type)
-        return std::nullopt;
-    return *found;
-}
-
 std::optional<ContentCache::Entry> decodeEntry(const QVariant &tree)
 {
     if (tree.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
     const QVariantMap map = tree.toMap();
-    const auto size = typed(map, u"size"_s, QMetaType::LongLong);
-    const auto modified = typed(map, u"modified"_s, QMetaType::QDateTime);
-    const auto content = typed(map, u"content"_s, QMetaType::QVariantMap);
+    const auto size = plist::typed(map, u"size"_s, QMetaType::LongLong);
+    const auto modified = plist::typed(map, u"modified"_s, QMetaType::QDateTime);
+    const auto content = plist::typed(map, u"content"_s, QMetaType::QVariantMap);
     if (!size || !modified || !content)
         return std::nullopt;
     ContentCache::Entry entry{size->toLongLong(), toFileTime(modified->toDateTime()), {}, std::nullopt, true};
     if (map.contains(u"modifiedNanoseconds"_s)) {
-        const auto nanoseconds = typed(map, u"modifiedNanoseconds"_s, QMetaType::LongLong);
+        const auto nanoseconds = plist::typed(map, u"modifiedNanoseconds"_s, QMetaType::LongLong);
         if (!nanoseconds)
             return std::nullopt;
         entry.modified = FileTime(std::chrono::nanoseconds(nanoseconds->toLongLong()));
         entry.millisecondsOnly = false;
     }
     if (map.contains(u"path"_s)) {
-        const auto path = typed(map, u"path"_s, QMetaType::QString);
+        const auto path = plist::typed(map, u"path"_s, QMetaType::QString);
         if (!path)
             return std::nullopt;
         entry.path = path->toString();
@@ -150,10 +141,10 @@ std::optional<ContentCache::Entry> decodeEntry(const QVariant &tree)
 std::optional<Entries> decodeSaved(const QVariant &tree, const FileUrl &file)
 {
     const QVariantMap map = tree.toMap();
-    const auto engine = typed(map, u"engine"_s, QMetaType::LongLong);
+    const auto engine = plist::typed(map, u"engine"_s, QMetaType::LongLong);
     if (engine && engine->toLongLong() != ContentCache::engine)
         return std::nullopt;
-    const auto trees = typed(map, u"entries"_s, QMetaType::QVariantMap);
+    const auto trees = plist::typed(map, u"entries"_s, QMetaType::QVariantMap);
     if (!engine || !trees) {
         qCWarning(logReading) << "Content cache" << file.path() << "ignored: not a cache's dictionary";
         return std::nullopt;

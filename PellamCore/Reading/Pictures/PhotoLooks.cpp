@@ -52,26 +52,17 @@ QVariantMap entryTree(const PhotoLooks::Entry &entry)
     return tree;
 }
 
-// The value under `key` when it has the property-list type `type`.
-std::optional<QVariant> typed(const QVariantMap &map, const QString &key, QMetaType::Type type)
-{
-    const auto found = map.constFind(key);
-    if (found == map.cend() || found->typeId() != type)
-        return std::nullopt;
-    return *found;
-}
-
 std::optional<PhotoLooks::Entry> decodeEntry(const QVariant &tree)
 {
     if (tree.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
     const QVariantMap map = tree.toMap();
-    const auto size = typed(map, u"size"_s, QMetaType::LongLong);
-    const auto modified = typed(map, u"modified"_s, QMetaType::QDateTime);
-    const auto print = typed(map, u"print"_s, QMetaType::QByteArray);
-    const auto score = typed(map, u"score"_s, QMetaType::Double);
-    const auto utility = typed(map, u"utility"_s, QMetaType::Bool);
-    const auto bytes = typed(map, u"bytes"_s, QMetaType::LongLong);
+    const auto size = plist::typed(map, u"size"_s, QMetaType::LongLong);
+    const auto modified = plist::typed(map, u"modified"_s, QMetaType::QDateTime);
+    const auto print = plist::typed(map, u"print"_s, QMetaType::QByteArray);
+    const auto score = plist::typed(map, u"score"_s, QMetaType::Double);
+    const auto utility = plist::typed(map, u"utility"_s, QMetaType::Bool);
+    const auto bytes = plist::typed(map, u"bytes"_s, QMetaType::LongLong);
     if (!size || !modified || !print || !score || !utility || !bytes)
         return std::nullopt;
     auto feature = FeaturePrint::fromData(print->toByteArray());
@@ -81,7 +72,7 @@ std::optional<PhotoLooks::Entry> decodeEntry(const QVariant &tree)
                             std::move(*feature), float(score->toDouble()),           utility->toBool(),
                             bytes->toLongLong()};
     if (map.contains(u"taken"_s)) {
-        const auto taken = typed(map, u"taken"_s, QMetaType::QDateTime);
+        const auto taken = plist::typed(map, u"taken"_s, QMetaType::QDateTime);
         if (!taken)
             return std::nullopt;
         entry.taken = taken->toDateTime();
@@ -94,9 +85,9 @@ std::optional<PhotoLooks::Entry> decodeEntry(const QVariant &tree)
 std::optional<Entries> decodeSaved(const QVariant &tree, const QString &system, const FileUrl &file)
 {
     const QVariantMap map = tree.toMap();
-    const auto version = typed(map, u"version"_s, QMetaType::LongLong);
-    const auto savedSystem = typed(map, u"system"_s, QMetaType::QString);
-    const auto trees = typed(map, u"entries"_s, QMetaType::QVariantMap);
+    const auto version = plist::typed(map, u"version"_s, QMetaType::LongLong);
+    const auto savedSystem = plist::typed(map, u"system"_s, QMetaType::QString);
+    const auto trees = plist::typed(map, u"entries"_s, QMetaType::QVariantMap);
     if (!version || !savedSystem || !trees) {
         qCWarning(logReading) << "Photo looks" << file.path() << "ignored: not a cache's dictionary";
         return std::nullopt;
