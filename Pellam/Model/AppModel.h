@@ -317,6 +317,16 @@ public:
     // Which proposals form occasions, under which folder names.
     QCoro::Task<QHash<FileUrl, QString>> occasions(QList<Proposal> among);
 
+    // Arrivals: with auto-sort on, files that arrive in a watched folder are named and moved by themselves. `changed`
+    // narrows the run to the files the watcher named; none looks at the whole folder.
+    void pellamArrivals(const FileUrl &folder, const std::optional<QSet<FileUrl>> &changed);
+
+    // Learning from the user's own changes: sorted files the user moved or renamed since become lessons. Called at
+    // every housekeeping tick; does nothing while the system itself is moving files.
+    void learnFromYourChanges();
+    // The system is moving files itself: an undo, an arrivals run or a sort is under way.
+    bool busyMoving() const;
+
 signals:
     void settingsChanged();
     void automaticSinceChanged();
@@ -450,6 +460,8 @@ private:
     std::optional<QVariant> m_previewing;
     std::optional<int> m_milestone;
     std::optional<Explanation> m_explaining;
+    // Each folder's running arrivals work: the only handle to it.
+    std::unordered_map<FileUrl, TaskHandle> m_arrivalRuns;
 
     Services m_services;
     QString m_spring;

@@ -1,0 +1,7 @@
+#include "Model/AppModel.h"
+
+namespace pellam {
+
+void AppModel::pellamArrivals(const FileUrl &, const std::optional<QSet<FileUrl>> &) {}
+
+} // namespace pellam
