@@ -5,7 +5,9 @@
 #include "FakeClock.h"
 
 #include "Platform/UserDefaults.h"
+#include "Thumbnails.h"
 
+#include "Support/AsyncTest.h"
 #include "Support/TempFolder.h"
 
 #include <QJsonDocument>
@@ -30,6 +32,18 @@ QDateTime utc(int month, int day, int hour, int minute = 0)
 {
     return QDateTime(QDate(2026, month, day), QTime(hour, minute), Qt::UTC);
 }
+
+// Gives every file the same small picture at once.
+class PlainPictures : public ThumbnailGenerator
+{
+public:
+    void generate(const FileUrl &, int side, std::function<void(QImage)> done) override
+    {
+        QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::darkBlue);
+        done(picture);
+    }
+};
 
 // Counts the index refreshes asked for, with their delays.
 class RecordingSearch : public NoSearch
@@ -307,4 +321,15 @@ TEST(Housekeeping, AnIndexRefreshOwedOnBatteryGoesAheadInThePassAfterMainsReturn
     made.passAt(start.addSecs(120));
     EXPECT_FALSE(made.model->indexWaitsForPower());
     EXPECT_EQ(made.search->refreshes, QList<std::chrono::seconds>{std::chrono::seconds(2)});
+}
+
+TEST(Housekeeping, MemoryRunningShortEmptiesTheThumbnails)
+{
+    Thumbnails::useGenerator(std::make_shared<PlainPictures>());
+    Model made(utc(6, 1, 9));
+    const FileUrl file = FileUrl::fromPath(made.home.write(u"a.png"_s, "picture"));
+    ASSERT_FALSE(test::await(Thumbnails::shared().thumbnail(file)).isNull());
+    ASSERT_FALSE(Thumbnails::shared().cached(file).isNull());
+    emit made.model->memoryShort();
+    EXPECT_TRUE(Thumbnails::shared().cached(file).isNull());
 }
