@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,7 +77,11 @@ void listing(benchmark::State &state)
     const QUrl folder = FolderUrls::fromPath(sample().path(), true);
     for (auto _ : state) {
         const Browser::Listing found = Browser::list(folder);
-        if (found.total != fileCount || found.items.size() != Browser::cap)
+        // The newest files stay, however often the growing list was cut back on the way.
+        const auto oldest = std::min_element(found.items.begin(), found.items.end(),
+                                             [](const auto &a, const auto &b) { return a.modified < b.modified; });
+        if (found.total != fileCount || found.items.size() != Browser::cap ||
+            oldest->modified != 1'700'000'000 + fileCount - Browser::cap)
             state.SkipWithError("the listing missed files");
         benchmark::DoNotOptimize(found);
     }

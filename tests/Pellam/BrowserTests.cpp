@@ -110,32 +110,45 @@ struct Browsing
 
 // MARK: - Listing
 
+// Each tree is made once per program, on first use, and in memory where there is a memory file system: removing
+// 20,000 folders from a disk takes long.
 class BigListings : public testing::Test
 {
 protected:
-    // In memory where there is a memory file system: removing 20,000 folders from a disk takes long.
+    static const QTemporaryDir *manyFiles()
+    {
+        if (!s_manyFiles) {
+            s_manyFiles = bigFolder();
+            makeEntries(s_manyFiles->path(), u"file"_s, 25000, false);
+        }
+        return s_manyFiles;
+    }
+    static const QTemporaryDir *manyFolders()
+    {
+        if (!s_manyFolders) {
+            s_manyFolders = bigFolder();
+            makeEntries(s_manyFolders->path(), u"folder"_s, 20000, true);
+            makeEntries(s_manyFolders->path(), u"loose"_s, 10, false, 50000);
+        }
+        return s_manyFolders;
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_manyFiles;
+        delete s_manyFolders;
+        s_manyFiles = s_manyFolders = nullptr;
+    }
+
+private:
     static QTemporaryDir *bigFolder()
     {
         const bool shm = QFileInfo(u"/dev/shm"_s).isDir() && QFileInfo(u"/dev/shm"_s).isWritable();
         return new QTemporaryDir(shm ? u"/dev/shm/BrowserTests-XXXXXX"_s
                                      : QDir::tempPath() + u"/BrowserTests-XXXXXX"_s);
     }
-    static void SetUpTestSuite()
-    {
-        manyFiles = bigFolder();
-        makeEntries(manyFiles->path(), u"file"_s, 25000, false);
-        manyFolders = bigFolder();
-        makeEntries(manyFolders->path(), u"folder"_s, 20000, true);
-        makeEntries(manyFolders->path(), u"loose"_s, 10, false, 50000);
-    }
-    static void TearDownTestSuite()
-    {
-        delete manyFiles;
-        delete manyFolders;
-    }
 
-    static inline QTemporaryDir *manyFiles = nullptr;
-    static inline QTemporaryDir *manyFolders = nullptr;
+    static inline QTemporaryDir *s_manyFiles = nullptr;
+    static inline QTemporaryDir *s_manyFolders = nullptr;
 };
 
 TEST_F(BigListings, KeepTheNewestFilesAfterEveryFolderAndCountTheRest)
@@ -147,7 +160,7 @@ TEST_F(BigListings, KeepTheNewestFilesAfterEveryFolderAndCountTheRest)
         qint64 oldestFile; // the oldest file time kept, or -1 for none
         int leftOut;
     };
-    for (const Case &c : {Case{manyFiles, 0, baseTime + 5000, 5000}, Case{manyFolders, 20000, -1, 10}}) {
+    for (const Case &c : {Case{manyFiles(), 0, baseTime + 5000, 5000}, Case{manyFolders(), 20000, -1, 10}}) {
         Browsing browsing;
         browsing.go(folderUrl(c.folder->path()));
         const Browser &browser = *browsing.browser;
@@ -171,7 +184,7 @@ TEST_F(BigListings, KeepTheNewestFilesAfterEveryFolderAndCountTheRest)
 TEST_F(BigListings, AFilterKeystrokeNarrowsTwentyThousandItems)
 {
     Browsing browsing;
-    browsing.go(folderUrl(manyFiles->path()));
+    browsing.go(folderUrl(manyFiles()->path()));
     // "file2499" itself is among the oldest, left out.
     browsing.browser->setFilter(u"FILE2499"_s);
     EXPECT_EQ(names(browsing.browser->shown()),
@@ -845,9 +858,9 @@ TEST(BrowserMenu, CopyPathPutsOneLinePerTargetOnTheClipboard)
     ASSERT_TRUE(listed.wait(5000));
     const QList<BrowserItem> shown = model.browser().shown();
     model.browser().setSelection({shown[0].url, shown[1].url});
-    BrowserMenu menu(model.browser(), BrowserMenu::Actions::standard(model), [] { return QList<QUrl>{}; });
+    const std::unique_ptr<BrowserMenu> menu(BrowserMenu::make(model, nullptr));
     QGuiApplication::clipboard()->setText(u"before"_s);
-    menu.trigger(u"copyPath"_s, shown[1].url);
+    menu->trigger(u"copyPath"_s, shown[1].url);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), folder.filePath(u"p1"_s) + u'\n' + folder.filePath(u"p2"_s));
 }
 
