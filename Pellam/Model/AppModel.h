@@ -17,6 +17,7 @@
 #include "Model/SidebarItem.h"
 #include "Model/TaskHandle.h"
 
+#include "Browser/Browser.h"
 #include "DisplaySettings.h"
 #include "Seasons.h"
 
@@ -345,6 +346,18 @@ public:
     // The note of the week before `now` at the island; nothing when that week holds no sorted file.
     void showWeeklyNote(const QDateTime &now);
 
+    // Browsing: the in-application file browser, revealing files in it, and asking for the main window.
+    // The browser is made on first use at the home folder with the profile's preferences and lists nothing yet.
+    Browser &browser();
+    // One folder opens in the browser; several URLs, a file, or a URL that can't be examined open the first URL's
+    // enclosing folder with all of them selected. Then the window is asked for on the browse page. An empty list
+    // does nothing.
+    void reveal(const QList<QUrl> &urls);
+    // `item`, when given, becomes the selection; then the window-request count goes up by one (the shell opens or
+    // raises the main window on each change).
+    void showWindow(const std::optional<SidebarItem> &item);
+    int windowRequests() const { return m_windowRequests; }
+
 signals:
     void settingsChanged();
     void automaticSinceChanged();
@@ -392,6 +405,7 @@ signals:
     void lessonsChanged();
     void opensAtLoginChanged();
     void loginItemNeedsApprovalChanged();
+    void windowRequestsChanged();
     // The watcher's report of a watched folder: the files that changed, or none when all of it must be read again.
     void folderReported(const pellam::FileUrl &folder, const std::optional<QSet<pellam::FileUrl>> &files);
     // Memory runs short: caches should let go.
@@ -491,6 +505,10 @@ private:
     void learnFrom(const HistoryEntry &entry, const FileUrl &now, Lessons &lessons) const;
     // The loop's only handle: it ends with the model.
     TaskHandle m_housekeeping;
+
+    // Browsing
+    std::unique_ptr<Browser> m_browser;
+    int m_windowRequests = 0;
 
     Services m_services;
     QString m_spring;
