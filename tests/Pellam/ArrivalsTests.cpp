@@ -4,9 +4,14 @@
 
 #include "Async/FirstAnswer.h"
 #include "Files/FileInspector.h"
+#include "Files/FinderMarks.h"
 #include "History/HistoryStore.h"
+#include "Naming/SampleFiles.h"
+#include "Platform/FirstSeen.h"
 #include "Platform/UserDefaults.h"
+#include "Reading/ContentCache.h"
 
+#include "Support/ScopedVariable.h"
 #include "Support/TempFolder.h"
 
 #include <QDir>
@@ -29,6 +34,7 @@ enum class Answer { move, unsure, unchanged, none };
 struct Desk
 {
     QHash<QString, Answer> answers;
+    Answer otherwise = Answer::move;
     QList<FileUrl> asked;
     QList<FileUrl> read; // first answers of page reads
     // Proposals after this many wait for release(); -1 holds none.
@@ -44,7 +50,7 @@ struct Desk
     }
     Proposal madeUp(const FileUrl &file, const FileUrl &folder) const
     {
-        const Answer answer = answers.value(file.fileName(), Answer::move);
+        const Answer answer = answers.value(file.fileName(), otherwise);
         if (answer == Answer::unchanged)
             return Proposal(file, file.fileName(), std::nullopt, FileCategory::other, {}, Proposal::Source::unchanged,
                             std::nullopt);
@@ -80,7 +86,7 @@ public:
             desk->gates.append(gate);
             co_await gate->wait();
         }
-        if (desk->answers.value(file.fileName()) == Answer::none)
+        if (desk->answers.value(file.fileName(), desk->otherwise) == Answer::none)
             co_return std::nullopt;
         co_return desk->madeUp(file, folder);
     }
@@ -116,7 +122,7 @@ struct Settings
 // written by the test is an arrival), the test engine, the island that records and a clock the test moves.
 struct Arrivals
 {
-    explicit Arrivals(Settings chosen = {})
+    explicit Arrivals(Settings chosen = {}, bool realEngine = false)
     {
         UserDefaults defaults(home.filePath(u"Quillory.conf"_s));
         PellamSettings settings;
@@ -130,9 +136,10 @@ struct Arrivals
         QDir().mkpath(folder.path());
 
         auto services = AppModel::Services::test(home.path());
-        services.engine = [this](const PellamSettings &, const Lessons &) {
-            return std::make_shared<DeskEngine>(&desk);
-        };
+        if (!realEngine)
+            services.engine = [this](const PellamSettings &, const Lessons &) {
+                return std::make_shared<DeskEngine>(&desk);
+            };
         services.pause = clock.pause();
         services.island = island;
         services.chooser = chooser;
@@ -147,9 +154,13 @@ struct Arrivals
 
     FileUrl write(const QString &name, const FileUrl &in = {}) const
     {
+        return write(name, "Invoice 117 from the garden shop, " + name.toUtf8() + ".\n", in);
+    }
+    FileUrl write(const QString &name, const QByteArray &bytes, const FileUrl &in = {}) const
+    {
         QFile file((in.isEmpty() ? folder : in).path() + u'/' + name);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("Invoice 117 from the garden shop, " + name.toUtf8() + ".\n");
+        EXPECT_TRUE(file.open(QIODevice::Append));
+        file.write(bytes);
         file.close();
         // Written a minute ago: a file written just now is taken for one still being written.
         EXPECT_TRUE(file.open(QIODevice::ReadWrite));
@@ -226,6 +237,14 @@ struct Arrivals
     std::shared_ptr<IndexRefreshes> search = std::make_shared<IndexRefreshes>();
     std::unique_ptr<AppModel> model;
 };
+
+// A small screenshot of an empty window.
+QByteArray screen()
+{
+    QImage picture(320, 200, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    return test::samples::encoded(picture, "PNG");
+}
 
 QSet<FileUrl> setOf(const QList<FileUrl> &files)
 {
@@ -571,4 +590,98 @@ TEST(ArrivalsRuns, AnUnfinishedDownloadBringsTheFolderBack)
         arrivals.waitForRuns();
         EXPECT_EQ(runs.size() > first, timing == PellamSettings::Timing::arrival);
     }
+}
+
+// A batch of more than 10000 new files is left to the user with a message, and none of it is taken again; 10000 are
+// taken. Only a big folder's reports name that many files at once.
+TEST(ArrivalsRuns, MoreThanTenThousandAtOnceAreLeftToTheUser)
+{
+    QLocale::setDefault(QLocale(u"en_US"_s));
+    Arrivals arrivals;
+    AppModel &model = *arrivals.model;
+    arrivals.readPage(20000);
+    arrivals.desk.otherwise = Answer::unchanged;
+    const QList<FileUrl> files = arrivals.writeMany(u"scan"_s, AppModel::mostArrivalsAtOnce + 1);
+    arrivals.run(setOf(files));
+    EXPECT_EQ(model.message(), u"10,001 files arrived in “Downloads” at once. Auto-sort leaves a batch this big for "
+                               u"you: open the folder to sort it."_s);
+    EXPECT_TRUE(arrivals.desk.asked.isEmpty());
+    EXPECT_TRUE(arrivals.island->workingOn.isEmpty());
+    EXPECT_EQ(model.handledArrivals(), setOf(files));
+    arrivals.run(setOf(files));
+    EXPECT_TRUE(arrivals.desk.asked.isEmpty());
+
+    // As if the application had started again, with one file fewer.
+    model.setMessage(std::nullopt);
+    model.setHandledArrivals({});
+    const QSet<FileUrl> fewer = setOf(files.mid(1));
+    arrivals.run(fewer);
+    EXPECT_EQ(model.message(), std::nullopt);
+    EXPECT_EQ(setOf(arrivals.desk.asked), fewer);
+    EXPECT_EQ(arrivals.island->workingOn, (QList<int>{AppModel::mostArrivalsAtOnce, 0}));
+    EXPECT_EQ(model.handledArrivals(), fewer);
+    QLocale::setDefault(QLocale::c());
+}
+
+// The real watcher, engine and organizer: files dropped into a watched folder after auto-sort was switched on move by
+// themselves and are recorded; a file that was there before stays where it is however it is changed.
+TEST(ArrivalsEndToEnd, FilesDroppedIntoAWatchedFolderSortThemselves)
+{
+    // Pictures are read in this process: the reader tool is not built beside the tests.
+    const test::ScopedVariable inProcess("QUILLORY_IN_PROCESS", QByteArray("1"));
+    ContentCache::shared().use(std::nullopt);
+    Arrivals arrivals(Settings{false, PellamSettings::Timing::arrival}, true);
+    AppModel &model = *arrivals.model;
+    const FileUrl old = arrivals.write(u"notes.txt"_s);
+    // Watching starts by noting the files there as seen.
+    model.setFolders({arrivals.folder});
+    const auto seen = [](const FileUrl &file) {
+        const auto status = FileSystem::real().status(file, Links::dontFollow);
+        return status ? FirstSeen::shared().firstSeen(file, *status) : std::nullopt;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen(old).has_value(); }, 8000));
+    const QDateTime oldAdded = *FileInspector::dateAdded(old);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentDateTimeUtc() > oldAdded; }, 8000));
+    arrivals.setAutomatic(true);
+    // The file system's clock runs a little behind the wall clock: files dropped from here on come after the switch.
+    const QDateTime since = *model.automaticSince();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const FileUrl probe = FileUrl::fromPath(arrivals.home.write(u"probe"_s, "now"));
+            return *FileInspector::dateAdded(probe) > since;
+        },
+        8000));
+
+    const FileUrl invoice = arrivals.write(u"scan0042.pdf"_s, test::samples::invoice());
+    const FileUrl screenshot = arrivals.write(u"Screenshot from 2024-03-12 10-15-00.png"_s, screen());
+    const QString photoPath = arrivals.folder.path() + u"/IMG_0042.JPG"_s;
+    test::samples::writePhoto(photoPath, QDateTime(QDate(2024, 7, 14), QTime(16, 5)));
+    const FileUrl photo = arrivals.write(u"IMG_0042.JPG"_s, QByteArray());
+    // The old file edited, tagged and made read-only: still no arrival.
+    arrivals.write(u"notes.txt"_s, "A line added later.\n");
+    Q_UNUSED(FinderMarks::addTag(u"Red"_s, old));
+    QFile::setPermissions(old.path(), QFile::ReadOwner | QFile::ReadUser);
+
+    const QSet<FileUrl> dropped{invoice, screenshot, photo};
+    const auto movedFrom = [&] {
+        QSet<FileUrl> from;
+        for (const HistoryEntry &entry : model.history())
+            from.insert(entry.from);
+        return from;
+    };
+    // Every quiet wait passes at once.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            arrivals.clock.tick();
+            return movedFrom() == dropped && !model.sortingArrivals(arrivals.folder);
+        },
+        15000))
+        << movedFrom().size();
+    for (const HistoryEntry &entry : model.history()) {
+        EXPECT_FALSE(QFile::exists(entry.from.path())) << entry.from.path().toStdString();
+        EXPECT_TRUE(QFile::exists(entry.to.path())) << entry.to.path().toStdString();
+        EXPECT_TRUE(entry.to.path().startsWith(arrivals.folder.path() + u'/'));
+    }
+    EXPECT_TRUE(QFile::exists(old.path()));
+    EXPECT_FALSE(model.handledArrivals().contains(old));
 }
