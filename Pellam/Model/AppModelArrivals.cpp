@@ -53,6 +53,9 @@ QCoro::Task<> AppModel::lookForArrivals(QPointer<AppModel> model, FileUrl folder
 
 void AppModel::sortArrivals(const QList<FileUrl> &arrivals, const FileUrl &folder, const QDateTime &since)
 {
+    // The folder was removed while its arrivals were looked for: nothing of it is sorted any more.
+    if (!m_folders.contains(folder))
+        return;
     const QSet<FileUrl> tidied = tidiedFiles();
     const QSet<FileUrl> putBack = putBackFiles();
     QList<FileUrl> files;

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
 
@@ -179,6 +181,17 @@ struct Arrivals
         QList<FileUrl> made;
         for (int n = 0; n < count; ++n)
             made.append(write(u"%1 %2.txt"_s.arg(stem).arg(n)));
+        return made;
+    }
+    // Many names for one small file, made quickly: each is an arrival of its own to the model.
+    QList<FileUrl> linkMany(const QString &stem, int count) const
+    {
+        const QByteArray source = QFile::encodeName(write(u"source.txt"_s, FileUrl::fromPath(home.path())).path());
+        QList<FileUrl> made;
+        for (int n = 0; n < count; ++n) {
+            made.append(folder.appending(u"%1 %2.txt"_s.arg(stem).arg(n)));
+            EXPECT_EQ(::link(source.constData(), made.last().nativePath().constData()), 0);
+        }
         return made;
     }
     FileUrl sortedPlace(const FileUrl &file) const
@@ -601,7 +614,7 @@ TEST(ArrivalsRuns, MoreThanTenThousandAtOnceAreLeftToTheUser)
     AppModel &model = *arrivals.model;
     arrivals.readPage(20000);
     arrivals.desk.otherwise = Answer::unchanged;
-    const QList<FileUrl> files = arrivals.writeMany(u"scan"_s, AppModel::mostArrivalsAtOnce + 1);
+    const QList<FileUrl> files = arrivals.linkMany(u"scan"_s, AppModel::mostArrivalsAtOnce + 1);
     arrivals.run(setOf(files));
     EXPECT_EQ(model.message(), u"10,001 files arrived in “Downloads” at once. Auto-sort leaves a batch this big for "
                                u"you: open the folder to sort it."_s);
@@ -662,6 +675,7 @@ TEST(ArrivalsEndToEnd, FilesDroppedIntoAWatchedFolderSortThemselves)
     Q_UNUSED(FinderMarks::addTag(u"Red"_s, old));
     QFile::setPermissions(old.path(), QFile::ReadOwner | QFile::ReadUser);
 
+    QSignalSpy saved(model.profile().history.get(), &HistoryStore::saved);
     const QSet<FileUrl> dropped{invoice, screenshot, photo};
     const auto movedFrom = [&] {
         QSet<FileUrl> from;
@@ -684,4 +698,5 @@ TEST(ArrivalsEndToEnd, FilesDroppedIntoAWatchedFolderSortThemselves)
     }
     EXPECT_TRUE(QFile::exists(old.path()));
     EXPECT_FALSE(model.handledArrivals().contains(old));
+    ASSERT_TRUE(!saved.isEmpty() || saved.wait(8000));
 }
