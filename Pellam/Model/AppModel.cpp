@@ -2,7 +2,6 @@
 #include "Model/AppModel.h"
 
 #include "Model/HistoryNotice.h"
-#include "Outside/Notifier.h"
 
 #include "Async/Async.h"
 #include "History/HistoryStore.h"
@@ -25,9 +24,7 @@ AppModel::Services AppModel::Services::standard()
     services.pause = [](std::chrono::milliseconds duration, CancelToken token) { return sleep(duration, token); };
     services.loginEntry = LoginItem::standardEntry();
     services.noticeBus = QDBusConnection::sessionBus();
-    services.islandNote = [](const QString &headline, const QString &detail) {
-        Notifier::shared().post({headline, detail});
-    };
+    services.island = std::make_shared<NotifyingIsland>();
     return services;
 }
 

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "Model/FlightDeck.h"
+#include "Model/FolderChooser.h"
 #include "Model/FolderScan.h"
 #include "Model/FolderState.h"
 #include "Model/FoundMove.h"
+#include "Model/Island.h"
 #include "Model/LaunchArguments.h"
 #include "Model/NamingEngine.h"
 #include "Model/OccasionFinder.h"
@@ -91,8 +93,10 @@ public:
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
         // The user's time zone (an ICU identifier), in which the evening sort falls at 18:00.
         QString timeZone = LocalCalendar::user().timeZoneId();
-        // Shows a short note (headline, detail) at the island; none shows nothing.
-        std::function<void(const QString &, const QString &)> islandNote;
+        // The island that tells of files sorted by themselves and shows the weekly note.
+        std::shared_ptr<Island> island = std::make_shared<RecordingIsland>();
+        // Asks which folder to add.
+        std::shared_ptr<FolderChooser> chooser = FolderChooser::dialog();
 
         // The services of a normal run: the standard profile, this process's arguments, the machine's buses.
         static Services standard();
@@ -357,6 +361,41 @@ public:
     // raises the main window on each change).
     void showWindow(const std::optional<SidebarItem> &item);
     int windowRequests() const { return m_windowRequests; }
+    // Folder changes and watched folders: the watcher's reports of a folder are gathered and acted on once the folder
+    // has been quiet for `quietSpell` and no sort of it runs (looked at again every `heldStep`). Acting starts an
+    // arrivals run (auto-sort on, as files arrive), refreshes the search index 15 seconds later (or owes it while the
+    // computer is easy-going) and reads the folder's page again for new files when it was read.
+    static constexpr std::chrono::seconds quietSpell{2};
+    static constexpr std::chrono::seconds heldStep{1};
+    static constexpr std::chrono::seconds indexAfterChange{15};
+    // Adds the reported files of `folder` (none: the whole folder changed; that stands until the action) and starts
+    // its quiet wait again. A folder no longer watched is passed over.
+    void folderChanged(const FileUrl &folder, const std::optional<QSet<FileUrl>> &changed);
+    // Asks for a folder (Services::chooser); one chosen is watched (once), its page shown and read afresh.
+    void addFolder();
+    // Watches the folder and reads it, unless it is watched already.
+    void watch(const FileUrl &folder);
+    // Stops watching the folder: its reading, its waiting changes and its queued arrivals run end, its page goes and,
+    // when it was shown, the first folder left is shown instead (the history page when none is left). A run under
+    // way stops after the file in hand and nothing follows it.
+    void removeFolder(const FileUrl &folder);
+
+    // Arrivals runs. At most one per folder: a request while the folder's run or a sort of it is under way is
+    // queued and starts, over the whole folder, when that ends. A run moves a file only when its proposal changes
+    // something, is sure and the file is still an arrival; every file it looked at stays off later runs until quit.
+    static constexpr int mostArrivalsAtOnce = 10000;
+    static constexpr double arrivalSeconds = 180;
+    // Whether a watched folder's arrivals are being looked for or sorted.
+    bool sortingArrivals(const FileUrl &folder) const { return m_arrivalRuns.contains(folder); }
+    // Folders whose arrivals run starts again when their run or sort ends.
+    const QSet<FileUrl> &arrivalsAgain() const { return m_arrivalsAgain; }
+    // Starts the run queued for the folder, if any; the end of a sort of the folder calls it. True when one was.
+    bool startQueuedArrivals(const FileUrl &folder);
+    // Where the user or an undo put files back (the places entries were undone to): never taken as arrivals.
+    QSet<FileUrl> putBackFiles() const;
+    // Auto-sort is on since no later than `since`, the file came in after it was switched on, the application
+    // didn't place it, nobody put it back there and the user didn't leave it out.
+    bool stillAnArrival(const FileUrl &file, const QDateTime &since) const;
 
 signals:
     void settingsChanged();
@@ -408,6 +447,8 @@ signals:
     void windowRequestsChanged();
     // The watcher's report of a watched folder: the files that changed, or none when all of it must be read again.
     void folderReported(const pellam::FileUrl &folder, const std::optional<QSet<pellam::FileUrl>> &files);
+    void arrivalRunsChanged();
+    void arrivalsAgainChanged();
     // Memory runs short: caches should let go.
     void memoryShort();
 
@@ -431,8 +472,7 @@ private:
     void loadLessons();
     void writeKey(const QString &key, const QVariant &value);
     void writeFolders();
-    void rearmWatcher();
-    void refreshIndexSoon();
+    void refreshIndexSoon(std::chrono::seconds after = std::chrono::seconds(2));
     void search();
     void saveLessons();
     void readLoginItem();
@@ -509,6 +549,36 @@ private:
     // Browsing
     std::unique_ptr<Browser> m_browser;
     int m_windowRequests = 0;
+    // Arrivals and folder changes
+    struct ArrivalsRun
+    {
+        FileUrl folder;
+        QDateTime since;
+        QList<FileUrl> files;
+        std::shared_ptr<const NamingEngine> engine;
+        CancelToken stop;
+    };
+    void watchFolders();
+    static QCoro::Task<> debounce(QPointer<AppModel> model, FileUrl folder, CancelToken stop);
+    void actOnChanges(const FileUrl &folder);
+    static QCoro::Task<> chooseAndAdd(QPointer<AppModel> model, std::shared_ptr<FolderChooser> chooser);
+    static QCoro::Task<> lookForArrivals(QPointer<AppModel> model, FileUrl folder, QDateTime since,
+                                         std::optional<QSet<FileUrl>> changed);
+    void sortArrivals(const QList<FileUrl> &arrivals, const FileUrl &folder, const QDateTime &since);
+    static QCoro::Task<> sortArrivalsTask(QPointer<AppModel> model, ArrivalsRun run);
+    bool stopsArrivals(const FileUrl &folder);
+    void recordArrival(const Proposal &proposal, const FileUrl &folder, const HistoryEntry &entry,
+                       QList<Island::Sorted> &sorted);
+    static QCoro::Task<> endArrivals(QPointer<AppModel> model, FileUrl folder, QList<Island::Sorted> sorted);
+    void arrivalsEnded(const FileUrl &folder);
+    void checkAgainIfUnfinished(const FileUrl &folder);
+    bool placedOrPutBack(const FileUrl &file) const;
+    void setArrivalsAgain(const QSet<FileUrl> &value);
+    QHash<FileUrl, QSet<FileUrl>> m_changedFiles;
+    QSet<FileUrl> m_changedEverything;
+    // Each folder's quiet wait: the only handle to it; a newer report replaces it.
+    std::unordered_map<FileUrl, TaskHandle> m_pendingChanges;
+    QSet<FileUrl> m_arrivalsAgain;
 
     Services m_services;
     QString m_spring;

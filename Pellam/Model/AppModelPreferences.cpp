@@ -245,26 +245,16 @@ void AppModel::setFolders(const QList<FileUrl> &value)
 {
     assign(m_folders, value, &AppModel::foldersChanged);
     writeKey(u"folders"_s, pathsOf(m_folders));
-    rearmWatcher();
+    watchFolders();
     refreshIndexSoon();
 }
 
-void AppModel::rearmWatcher()
-{
-    // The watcher reports on its own thread; the report hops to the main thread and is dropped once the model is gone.
-    QPointer<AppModel> model(this);
-    m_watcher->watch(m_folders, [model](const FileUrl &folder, const std::optional<QSet<FileUrl>> &files) {
-        QMetaObject::invokeMethod(
-            model, [model, folder, files] { emit model->folderReported(folder, files); }, Qt::QueuedConnection);
-    });
-}
-
-void AppModel::refreshIndexSoon()
+void AppModel::refreshIndexSoon(std::chrono::seconds after)
 {
     if (easyGoing())
         m_indexWaitsForPower = true;
     else
-        m_services.search->refreshIndex(std::chrono::seconds(2));
+        m_services.search->refreshIndex(after);
 }
 
 void AppModel::setSelection(const SidebarItem &value)

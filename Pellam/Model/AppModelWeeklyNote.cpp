@@ -33,8 +33,8 @@ void AppModel::showWeeklyNoteIfDue(const QDateTime &now, bool force)
 void AppModel::showWeeklyNote(const QDateTime &now)
 {
     const auto note = WeeklyNote::of(m_history, now);
-    if (note && m_services.islandNote)
-        m_services.islandNote(note->headline, note->detail);
+    if (note)
+        m_services.island->note(note->headline, note->detail);
 }
 
 } // namespace pellam

@@ -255,6 +255,9 @@ TEST(AppModelPages, AssigningTheFoldersReArmsTheWatcher)
     ASSERT_FALSE(reports.isEmpty());
     EXPECT_EQ(reports.first().first().value<FileUrl>(), folder);
     EXPECT_EQ(made.defaults().strings(u"folders"_s), QStringList{watched.path()});
+    // The report's quiet wait ends with the model, once the event loop hears of it.
+    made.model.reset();
+    QCoreApplication::processEvents();
 }
 
 TEST(AppModelPages, WaitingCountSumsTheReadPages)

@@ -65,9 +65,7 @@ struct Model
         services.pause = clock.pause();
         services.now = [this] { return now; };
         services.timeZone = u"Europe/Berlin"_s;
-        services.islandNote = [this](const QString &headline, const QString &detail) {
-            notes.append({headline, detail});
-        };
+        services.island = island;
         services.search = search;
         model = std::make_unique<AppModel>(std::move(services));
     }
@@ -82,7 +80,8 @@ struct Model
     test::TempFolder home;
     test::FakeClock clock;
     QDateTime now;
-    QList<std::pair<QString, QString>> notes;
+    std::shared_ptr<RecordingIsland> island = std::make_shared<RecordingIsland>();
+    const QList<QStringList> &notes = island->notes;
     std::shared_ptr<RecordingSearch> search = std::make_shared<RecordingSearch>();
     std::unique_ptr<AppModel> model;
 };
@@ -276,8 +275,7 @@ TEST(Housekeeping, TheWeeklyNoteComesAWeekAfterItWasFirstSeenOn)
     EXPECT_TRUE(made.notes.isEmpty());
     const QDateTime week = start.addDays(7);
     made.passAt(week);
-    const QList<std::pair<QString, QString>> shown{
-        {u"Your week with Quillory"_s, u"1 file sorted · 1 receipt filed"_s}};
+    const QList<QStringList> shown{{u"Your week with Quillory"_s, u"1 file sorted · 1 receipt filed"_s}};
     EXPECT_EQ(made.notes, shown);
     EXPECT_EQ(made.stored(u"weeklyNoteShown"_s), week);
 

@@ -1,0 +1,27 @@
+// Asks the user which folder to watch.
+#pragma once
+
+#include "Foundation/FileUrl.h"
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+namespace pellam {
+
+// Main thread only. Cancelling, closing or a chooser that can't be shown all give nothing.
+class FolderChooser
+{
+public:
+    virtual ~FolderChooser() = default;
+
+    // The folder the user chose, or nothing.
+    virtual QCoro::Task<std::optional<FileUrl>> chooseFolder() = 0;
+
+    // The desktop's folder dialog (the desktop portal's chooser where there is one): folders only, one at most, the
+    // accept button reading "Sort This Folder". Without a widget application it shows nothing (one log line).
+    static std::shared_ptr<FolderChooser> dialog();
+};
+
+} // namespace pellam

@@ -1,0 +1,12 @@
+#include "Model/Island.h"
+
+#include "Outside/Notifier.h"
+
+namespace pellam {
+
+void NotifyingIsland::note(const QString &headline, const QString &detail)
+{
+    Notifier::shared().post({headline, detail});
+}
+
+} // namespace pellam
