@@ -132,8 +132,9 @@ struct Arrivals
         settings.timing = chosen.timing;
         defaults.set(u"settings"_s, QJsonDocument(json::Coder<PellamSettings>::encode(settings).toObject()).toJson());
         defaults.set(u"chosenSettings"_s, QStringList{u"automatic"_s, u"timing"_s});
+        const QDateTime since = QDateTime::currentDateTimeUtc().addSecs(-3600);
         if (chosen.automatic)
-            defaults.set(u"automaticSince"_s, QDateTime::currentDateTimeUtc().addSecs(-3600));
+            defaults.set(u"automaticSince"_s, since);
         defaults.set(u"folders"_s, QStringList{folder.path()});
         QDir().mkpath(folder.path());
 
@@ -143,6 +144,8 @@ struct Arrivals
                 return std::make_shared<DeskEngine>(&desk);
             };
         services.pause = clock.pause();
+        // The housekeeping's clock stands at the moment auto-sort was switched on: no scheduled sort is due.
+        services.now = [since] { return since; };
         services.island = island;
         services.chooser = chooser;
         services.search = search;
@@ -288,7 +291,7 @@ TEST(FolderChanges, ABurstOfReportsBecomesOneActionWithTheirUnion)
         for (const auto &report : each.reports)
             arrivals.model->folderChanged(arrivals.folder,
                                           report ? std::optional(QSet<FileUrl>{files[*report]}) : std::nullopt);
-        EXPECT_EQ(arrivals.clock.waits, QList<qint64>(each.reports.size(), 2000));
+        EXPECT_EQ(arrivals.clock.waitsBesideHousekeeping(), QList<qint64>(each.reports.size(), 2000));
         EXPECT_TRUE(arrivals.search->delays.isEmpty());
         EXPECT_FALSE(arrivals.model->sortingArrivals(arrivals.folder));
 
@@ -307,12 +310,12 @@ TEST(FolderChanges, ActsOnlyOnceTheSortOfTheFolderHasEnded)
     const FileUrl bill = arrivals.write(u"bill.txt"_s);
     arrivals.model->folderChanged(arrivals.folder, QSet<FileUrl>{bill});
     arrivals.clock.tick();
-    EXPECT_EQ(arrivals.clock.waits, (QList<qint64>{2000, 1000}));
+    EXPECT_EQ(arrivals.clock.waitsBesideHousekeeping(), (QList<qint64>{2000, 1000}));
     // A report while held waits its own two quiet seconds again.
     arrivals.model->folderChanged(arrivals.folder, std::nullopt);
     arrivals.clock.tick();
     arrivals.clock.tick();
-    EXPECT_EQ(arrivals.clock.waits, (QList<qint64>{2000, 1000, 2000, 1000, 1000}));
+    EXPECT_EQ(arrivals.clock.waitsBesideHousekeeping(), (QList<qint64>{2000, 1000, 2000, 1000, 1000}));
     EXPECT_TRUE(arrivals.search->delays.isEmpty());
     EXPECT_TRUE(arrivals.desk.asked.isEmpty());
 
@@ -321,7 +324,7 @@ TEST(FolderChanges, ActsOnlyOnceTheSortOfTheFolderHasEnded)
     EXPECT_EQ(arrivals.search->delays, QList<qint64>{15});
     arrivals.waitForRuns();
     EXPECT_TRUE(arrivals.wasMoved(bill));
-    EXPECT_EQ(arrivals.clock.waits.size(), 5);
+    EXPECT_EQ(arrivals.clock.waitsBesideHousekeeping().size(), 5);
 }
 
 // Without auto-sort as files arrive a change still refreshes the index and reads the page again, but sorts nothing.
@@ -386,7 +389,7 @@ TEST(FolderChanges, AddingWatchingAndRemovingFolders)
     EXPECT_EQ(arrivals.home.path() + u"/Downloads"_s, model.profile().defaults->strings(u"folders"_s)->first());
     // A report still on its way for a removed folder is passed over.
     model.folderChanged(inbox, std::nullopt);
-    EXPECT_EQ(arrivals.clock.waits.size(), 1);
+    EXPECT_EQ(arrivals.clock.waitsBesideHousekeeping().size(), 1);
     // A page not shown leaves the page as it is; the last folder gone leaves the history.
     model.removeFolder(scans);
     EXPECT_EQ(model.selection(), SidebarItem::folderPage(arrivals.folder));
@@ -583,7 +586,7 @@ TEST(ArrivalsRuns, RemovingTheFolderEndsItsRun)
     EXPECT_EQ(arrivals.desk.asked.size(), 1);
     for (const FileUrl &file : files)
         EXPECT_TRUE(arrivals.stayed(file));
-    EXPECT_TRUE(arrivals.clock.waits.isEmpty());
+    EXPECT_TRUE(arrivals.clock.waitsBesideHousekeeping().isEmpty());
 }
 
 // While a download is unfinished the folder is looked at again after each run, by way of its quiet wait; with a
@@ -596,7 +599,7 @@ TEST(ArrivalsRuns, AnUnfinishedDownloadBringsTheFolderBack)
         arrivals.writeUnfinished(u"film.mkv"_s);
         QSignalSpy runs(arrivals.model.get(), &AppModel::arrivalRunsChanged);
         arrivals.run();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !arrivals.clock.waits.isEmpty(); }, 8000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !arrivals.clock.waitsBesideHousekeeping().isEmpty(); }, 8000));
         const int first = int(runs.size());
         arrivals.clock.tick();
         EXPECT_EQ(arrivals.search->delays, QList<qint64>{15});
