@@ -570,6 +570,7 @@ private:
     void recordArrival(const Proposal &proposal, const FileUrl &folder, const HistoryEntry &entry,
                        QList<Island::Sorted> &sorted);
     static QCoro::Task<> endArrivals(QPointer<AppModel> model, FileUrl folder, QList<Island::Sorted> sorted);
+    void arrivalsStopped(const QList<Island::Sorted> &sorted);
     void arrivalsEnded(const FileUrl &folder);
     void checkAgainIfUnfinished(const FileUrl &folder);
     bool placedOrPutBack(const FileUrl &file) const;

@@ -90,9 +90,13 @@ QCoro::Task<> AppModel::sortArrivalsTask(QPointer<AppModel> model, ArrivalsRun r
     const QUuid batch = QUuid::createUuid();
     QList<Island::Sorted> sorted;
     for (const FileUrl &file : std::as_const(run.files)) {
+        if (run.stop.isCancelled())
+            break;
         const std::optional<Proposal> proposal = co_await run.engine->proposal(file, run.folder, arrivalSeconds);
-        if (!model || run.stop.isCancelled())
+        if (!model)
             co_return;
+        if (run.stop.isCancelled())
+            break;
         if (!proposal) {
             model->m_handledArrivals.insert(file);
             continue;
@@ -127,7 +131,21 @@ QCoro::Task<> AppModel::sortArrivalsTask(QPointer<AppModel> model, ArrivalsRun r
             model->setMessage(QString::fromUtf8(error.what()));
         }
     }
+    if (run.stop.isCancelled()) {
+        // Stopped from outside (the folder removed): its handle is gone already, and the files moved so far stay in
+        // the history.
+        model->arrivalsStopped(sorted);
+        co_return;
+    }
     co_await endArrivals(model, run.folder, std::move(sorted));
+}
+
+void AppModel::arrivalsStopped(const QList<Island::Sorted> &sorted)
+{
+    if (m_showsIsland && m_arrivalRuns.empty())
+        m_services.island->working(0);
+    if (!sorted.isEmpty())
+        saveHistory();
 }
 
 // The user started sorting the folder (the run comes again once that ends), or stopped watching it.

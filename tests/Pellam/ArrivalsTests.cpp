@@ -573,19 +573,26 @@ TEST(ArrivalsRuns, RemovingTheFolderEndsItsRun)
 {
     Arrivals arrivals;
     AppModel &model = *arrivals.model;
-    const QList<FileUrl> files = arrivals.writeMany(u"bill"_s, 2);
+    const QList<FileUrl> files = arrivals.writeMany(u"bill"_s, 3);
     arrivals.writeUnfinished(u"film.mkv"_s); // an unfinished download would otherwise bring the folder back
-    arrivals.desk.holdAfter = 0;
+    arrivals.desk.holdAfter = 1;
+    QSignalSpy saved(model.profile().history.get(), &HistoryStore::saved);
     model.pellamArrivals(arrivals.folder, std::nullopt);
-    arrivals.waitForAsked(1);
+    arrivals.waitForAsked(2);
+    const FileUrl done = arrivals.desk.asked[0];
     model.pellamArrivals(arrivals.folder, std::nullopt);
     model.removeFolder(arrivals.folder);
     EXPECT_TRUE(model.arrivalsAgain().isEmpty());
     arrivals.desk.release();
-    arrivals.waitForRuns();
-    EXPECT_EQ(arrivals.desk.asked.size(), 1);
-    for (const FileUrl &file : files)
-        EXPECT_TRUE(arrivals.stayed(file));
+    ASSERT_TRUE(saved.wait(8000)); // the file moved before the folder went stays in the saved history
+    EXPECT_EQ(saved.first().first().value<QList<HistoryEntry>>(), model.history());
+    EXPECT_EQ(model.history().size(), 1);
+    EXPECT_EQ(arrivals.desk.asked.size(), 2);
+    EXPECT_TRUE(arrivals.wasMoved(done));
+    for (const FileUrl &file : files) {
+        if (file != done)
+            EXPECT_TRUE(arrivals.stayed(file));
+    }
     EXPECT_TRUE(arrivals.clock.waitsBesideHousekeeping().isEmpty());
 }
 
