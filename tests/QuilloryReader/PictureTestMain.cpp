@@ -20,10 +20,13 @@ int main(int argc, char **argv)
         qputenv(variable, (home.path() + u'/' + QString::fromLatin1(variable)).toUtf8());
     QStandardPaths::setTestModeEnabled(true);
 
-    // Test discovery runs the program without the tests' environment; no test needs a screen.
+    // Started by hand the program lacks the tests' environment; no test needs a screen.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Tasks stopped with their owners resume through the event loop to end: let them, so none is left waiting.
+    QCoreApplication::sendPostedEvents();
+    return result;
 }
