@@ -4,12 +4,13 @@
 
 #include "Platform/UserDefaults.h"
 
+#include "FindBaseline.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -61,15 +62,7 @@ const SampleFolder &sample()
 
 void find(benchmark::State &state)
 {
-    for (auto _ : state) {
-        QProcess process;
-        process.start(u"find"_s, {sample().path(), u"-maxdepth"_s, u"1"_s, u"-printf"_s, u"%s %T@\n"_s});
-        process.waitForFinished(-1);
-        const QByteArray output = process.readAllStandardOutput();
-        if (output.count('\n') != fileCount + 1)
-            state.SkipWithError("find missed files");
-        benchmark::DoNotOptimize(output);
-    }
+    bench::findListing(state, sample().path(), fileCount);
 }
 
 void listing(benchmark::State &state)

@@ -2,9 +2,10 @@
 #include "Files/FileInspector.h"
 #include "Platform/FileDescriptor.h"
 
+#include "FindBaseline.h"
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -84,16 +85,7 @@ void listingWithFacts(benchmark::State &state)
 
 void find(benchmark::State &state)
 {
-    const QString folder = sample().path();
-    for (auto _ : state) {
-        QProcess process;
-        process.start(u"find"_s, {folder, u"-maxdepth"_s, u"1"_s, u"-printf"_s, u"%s %T@\n"_s});
-        process.waitForFinished(-1);
-        const QByteArray output = process.readAllStandardOutput();
-        if (output.count('\n') != fileCount + 1)
-            state.SkipWithError("find missed files");
-        benchmark::DoNotOptimize(output);
-    }
+    bench::findListing(state, sample().path(), fileCount);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Model/AppModel.h"
 
 #include "Platform/FileIdentity.h"
+#include "Support/TemporaryHome.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -103,8 +104,7 @@ BENCHMARK(widgetSummaryAlone)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
-    for (const char *variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        qputenv(variable, (home.path() + u'/' + QString::fromLatin1(variable)).toUtf8());
+    test::moveHomeInto(home);
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -4,12 +4,12 @@
 
 #include "Foundation/FileUrl.h"
 #include "Naming/SampleFiles.h"
+#include "Support/TemporaryHome.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -105,9 +105,7 @@ inline int runBenchmarks(int argc, char **argv)
         ::execv("/proc/self/exe", argv);
     }
     QTemporaryDir home;
-    for (const char *variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        qputenv(variable, (home.path() + u'/' + QString::fromLatin1(variable)).toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
+    test::moveHomeInto(home);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);

@@ -1,6 +1,7 @@
 // One tick of the widget summary over 10,000 history entries, 400 of them with key details in the cache, beside a
 // plain counting pass over the same history; the target is 5 ms of main-thread time per tick.
 #include "Model/AppModel.h"
+#include "Support/TemporaryHome.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -85,8 +86,7 @@ BENCHMARK(countingPass)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
-    for (const char *variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        qputenv(variable, (home.path() + u'/' + QString::fromLatin1(variable)).toUtf8());
+    test::moveHomeInto(home);
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

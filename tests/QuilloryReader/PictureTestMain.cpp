@@ -1,7 +1,8 @@
 // Test main for tests that draw text into pictures: a GUI application for the fonts, with every data location moved
 // into a temporary folder.
+#include "Support/TemporaryHome.h"
+
 #include <QGuiApplication>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -16,9 +17,7 @@ int main(int argc, char **argv)
         ::execv("/proc/self/exe", argv);
     }
     QTemporaryDir home;
-    for (const char *variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        qputenv(variable, (home.path() + u'/' + QString::fromLatin1(variable)).toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
+    pellam::test::moveHomeInto(home);
 
     // Started by hand the program lacks the tests' environment; no test needs a screen.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))

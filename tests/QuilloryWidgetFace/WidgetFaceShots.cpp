@@ -2,6 +2,7 @@
 // the folder (a temporary one otherwise). The checks look at what the drawn views hold.
 #include "Outside/DockBadge.h"
 #include "Outside/DockFace.h"
+#include "Support/TemporaryHome.h"
 #include "WidgetFaceText.h"
 #include "WidgetPalette.h"
 
@@ -11,7 +12,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -182,9 +182,7 @@ TEST(WidgetFaceShots, TheWindowIconCarriesTheBadgeWhileProposalsWait)
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
-    for (const char *variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        qputenv(variable, (home.path() + u'/' + QString::fromLatin1(variable)).toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
+    test::moveHomeInto(home);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);

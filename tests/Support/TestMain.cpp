@@ -1,6 +1,7 @@
 // Test main: an event loop for coroutine tests, and every data location moved into a temporary folder.
+#include "Support/TemporaryHome.h"
+
 #include <QCoreApplication>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -10,11 +11,7 @@ int main(int argc, char **argv)
 {
     // Nothing a test does may reach the real home: point every location at a throw-away folder first.
     QTemporaryDir home;
-    for (const char *variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
-        const QByteArray path = (home.path() + u'/' + QString::fromLatin1(variable)).toUtf8();
-        qputenv(variable, path);
-    }
-    QStandardPaths::setTestModeEnabled(true);
+    pellam::test::moveHomeInto(home);
 
     QCoreApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
