@@ -1,0 +1,40 @@
+// A grid cell or list row of the browser: its whole rectangle takes clicks with the modifier keys, the double click,
+// the secondary click for the file menu and the drag of this one entry out of the window.
+import QtQuick
+import Pellam
+
+Item {
+    id: root
+
+    required property BrowserPage page
+    required property int index
+    required property url url
+    required property string name
+    required property bool isFolder
+    required property bool selected
+
+    Drag.dragType: Drag.Automatic
+    Drag.supportedActions: Qt.CopyAction
+    Drag.mimeData: page.dragData(index)
+    Drag.active: dragging.active
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onClicked: mouse => {
+            if (mouse.button === Qt.RightButton)
+                root.page.showMenu(root.index);
+            else
+                root.page.click(root.index, mouse.modifiers);
+        }
+        onDoubleClicked: mouse => {
+            if (mouse.button === Qt.LeftButton)
+                root.page.doubleClick(root.index);
+        }
+    }
+    DragHandler {
+        id: dragging
+        target: null
+        acceptedButtons: Qt.LeftButton
+    }
+}

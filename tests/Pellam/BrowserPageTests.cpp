@@ -1,0 +1,394 @@
+// The Browse page over a real browser and real folders: its texts and key rules without a window, then the real QML
+// page drawn offscreen, clicked and typed into, and drawn to PNGs light and dark.
+#include "Browser/Browser.h"
+#include "Browser/BrowserPage.h"
+#include "Browser/DiskFacts.h"
+#include "Platform/UserDefaults.h"
+
+#include "Support/TempFolder.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtPlugin>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(PellamPlugin)
+
+using namespace pellam;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Writes `count` empty files named name0 … into `folder`, the later ones newer.
+void writeFiles(const QString &folder, const QString &stem, int count, const QString &extension = u".txt"_s)
+{
+    for (int index = 0; index < count; ++index) {
+        const QByteArray path = QDir(folder).filePath(stem + QString::number(index) + extension).toUtf8();
+        const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(file, 0);
+        const timespec times[2] = {{1'700'000'000 + index, 0}, {1'700'000'000 + index, 0}};
+        ::futimens(file, times);
+        ::close(file);
+    }
+}
+
+QString galleryFolder()
+{
+    QString folder = qEnvironmentVariable("PELLAM_GALLERY_DIR");
+    if (folder.isEmpty())
+        folder = QStringLiteral(BROWSER_PAGE_GALLERY);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+class BrowserPageTest : public testing::Test
+{
+protected:
+    BrowserPageTest()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        browser = std::make_unique<Browser>(QUrl::fromLocalFile(folder.path() + u'/'),
+                                            std::make_shared<UserDefaults>(settings.filePath(u"defaults.conf"_s)));
+        BrowserPage::Actions actions;
+        actions.look = [this](const QUrl &url, const QList<QUrl> &among) { looked.append({url, among}); };
+        actions.open = [this](const QUrl &url) { opened.append(url); };
+        page = std::make_unique<BrowserPage>(*browser, actions);
+    }
+
+    ~BrowserPageTest() override
+    {
+        window.reset();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    // Goes to `path` and waits for its listing to land.
+    void list(const QString &path, const QList<QUrl> &selecting = {})
+    {
+        const QUrl target = QUrl::fromLocalFile(path + u'/');
+        browser->go(target, selecting, true);
+        waitForListing();
+    }
+
+    // The browser's listing lands; the reload asks again when the folder changed meanwhile.
+    void waitForListing()
+    {
+        const qsizetype expected =
+            QDir(FolderUrls::path(browser->location())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !browser->loading() && browser->items().size() + browser->leftOut() == expected; }, 10000));
+    }
+
+    QUrl url(const QString &name, bool directory = false) const
+    {
+        return QUrl::fromLocalFile(folder.filePath(name) + (directory ? u"/"_s : QString()));
+    }
+
+    // The real page in a frame that counts the keys passed on to it; shown and active, keys on the content card.
+    QQuickItem *show(const char *appearance = "light")
+    {
+        QQmlComponent component(&engine());
+        component.setData("import QtQuick\nimport Pellam\n"
+                          "Item { id: frame; required property BrowserPage page; required property string look\n"
+                          "property int passed: 0; width: 900; height: 560; focus: true\n"
+                          "EnvironmentValues.animationsOff: true; EnvironmentValues.appearance: look\n"
+                          "Keys.onPressed: event => passed++\n"
+                          "BrowserView { objectName: 'view'; anchors.fill: parent; page: frame.page } }",
+                          QUrl(u"qrc:/browser-page-test.qml"_s));
+        if (!component.isReady())
+            qFatal("%s", qPrintable(component.errorString()));
+        auto *frame = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+            {{u"page"_s, QVariant::fromValue(page.get())}, {u"look"_s, QString::fromLatin1(appearance)}}));
+        if (!frame)
+            qFatal("%s", qPrintable(component.errorString()));
+        window = std::make_unique<QQuickWindow>();
+        frame->setParent(window.get());
+        window->resize(900, 560);
+        frame->setParentItem(window->contentItem());
+        window->show();
+        window->requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QMetaObject::invokeMethod(find(u"view"_s), "shown");
+        return frame;
+    }
+
+    QQuickItem *find(const QString &name) const { return window->findChild<QQuickItem *>(name); }
+
+    // The centre of the cell or row of a shown entry, in the window.
+    QPoint placeOf(int index) const
+    {
+        QQuickItem *layout = find(u"grid"_s) ? find(u"grid"_s) : find(u"list"_s);
+        QQuickItem *cell = nullptr;
+        QMetaObject::invokeMethod(layout, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, cell), Q_ARG(int, index));
+        EXPECT_TRUE(cell) << index;
+        return cell ? cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2)).toPoint() : QPoint();
+    }
+
+    // Draws the window and saves it as browser-<name>.png in the gallery folder.
+    void picture(const QString &name)
+    {
+        // Canvases paint in the frame after the one that makes them: two frames.
+        QSignalSpy drawn(window.get(), &QQuickWindow::frameSwapped);
+        for (int frame = 0; frame < 2; ++frame) {
+            window->update();
+            ASSERT_TRUE(drawn.wait(10000));
+        }
+        const QImage shot = window->grabWindow();
+        EXPECT_TRUE(shot.save(QDir(galleryFolder()).filePath(u"browser-%1.png"_s.arg(name)))) << name.toStdString();
+    }
+
+    QString text(const QString &name) const { return find(name)->property("text").toString(); }
+
+    static QQmlEngine &engine()
+    {
+        if (!sharedEngine) {
+            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+            sharedEngine = new QQmlEngine;
+            sharedEngine->addImportPath(u"qrc:/qt/qml"_s);
+        }
+        return *sharedEngine;
+    }
+    static void TearDownTestSuite()
+    {
+        delete sharedEngine;
+        sharedEngine = nullptr;
+    }
+    static inline QQmlEngine *sharedEngine = nullptr;
+
+    test::TempFolder settings;
+    test::TempFolder folder;
+    std::unique_ptr<Browser> browser;
+    std::unique_ptr<BrowserPage> page;
+    QList<std::pair<QUrl, QList<QUrl>>> looked;
+    QList<QUrl> opened;
+    std::unique_ptr<QQuickWindow> window;
+};
+
+} // namespace
+
+TEST_F(BrowserPageTest, FooterCountsTheShownAndSelectedEntries)
+{
+    writeFiles(folder.path(), u"f"_s, 40);
+    QDir(folder.path()).mkdir(u"one"_s);
+    writeFiles(folder.filePath(u"one"_s), u"only"_s, 1);
+    QDir(folder.path()).mkdir(u"none"_s);
+
+    list(folder.filePath(u"one"_s));
+    EXPECT_EQ(page->countText(), "1 item");
+    list(folder.filePath(u"none"_s));
+    EXPECT_EQ(page->countText(), "0 items");
+    EXPECT_EQ(page->showing(), "note");
+    EXPECT_EQ(page->emptyText(), "This folder is empty.");
+
+    list(folder.path(), {url(u"f3.txt"_s), url(u"f17.txt"_s)});
+    EXPECT_EQ(page->countText(), "2 of 42 selected");
+    EXPECT_EQ(page->showing(), "entries");
+    EXPECT_TRUE(page->capNote().isEmpty());
+    // A selected entry the filter hides is not counted.
+    browser->setFilter(u"F1"_s);
+    EXPECT_EQ(page->countText(), "1 of 11 selected");
+    browser->setFilter(u"xyz"_s);
+    EXPECT_EQ(page->countText(), "0 items");
+    EXPECT_EQ(page->showing(), "note");
+    EXPECT_EQ(page->emptyText(), "Nothing here is called “xyz”.");
+    EXPECT_EQ(page->hint(), "Space looks · Return opens · Ctrl+↑ goes up");
+    EXPECT_TRUE(page->freeText().endsWith(u" available"_s)) << page->freeText().toStdString();
+}
+
+TEST_F(BrowserPageTest, KeysAndDoubleClicksLookOpenOrEnter)
+{
+    QDir(folder.path()).mkdir(u"Inbox"_s);
+    QDir(folder.path()).mkdir(u"Old"_s);
+    for (const QString &name : {u"b.pdf"_s, u"a.txt"_s, u"c.jpg"_s})
+        folder.write(name, "x");
+    list(folder.path());
+    // Shown by name, folders first: Inbox, Old, a.txt, b.pdf, c.jpg.
+    const QList<QUrl> files{url(u"a.txt"_s), url(u"b.pdf"_s), url(u"c.jpg"_s)};
+
+    const struct
+    {
+        const char *what;
+        QSet<QUrl> selection;
+        bool spaceHandled;
+        std::optional<QUrl> looksAt;
+        bool returnHandled;
+        std::optional<QUrl> opens;
+        std::optional<QUrl> enters;
+    } rows[] = {
+        {"nothing selected", {}, false, {}, false, {}, {}},
+        {"only folders", {url(u"Old"_s, true), url(u"Inbox"_s, true)}, false, {}, true, {}, url(u"Inbox"_s, true)},
+        {"a file and a folder",
+         {url(u"c.jpg"_s), url(u"Old"_s, true)},
+         true,
+         url(u"c.jpg"_s),
+         true,
+         {},
+         url(u"Old"_s, true)},
+        {"two files", {url(u"c.jpg"_s), url(u"b.pdf"_s)}, true, url(u"b.pdf"_s), true, url(u"b.pdf"_s), {}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        browser->go(QUrl::fromLocalFile(folder.path() + u'/'), {}, false);
+        waitForListing();
+        browser->setSelection(row.selection);
+        looked.clear();
+        opened.clear();
+        EXPECT_EQ(page->pressSpace(), row.spaceHandled);
+        if (row.looksAt) {
+            ASSERT_EQ(looked.size(), 1);
+            EXPECT_EQ(looked.first().first, *row.looksAt);
+            EXPECT_EQ(looked.first().second, files);
+        } else {
+            EXPECT_TRUE(looked.isEmpty());
+        }
+        const QList<QUrl> backBefore = browser->back();
+        EXPECT_EQ(page->pressReturn(), row.returnHandled);
+        EXPECT_EQ(opened, row.opens ? QList<QUrl>{*row.opens} : QList<QUrl>{});
+        if (row.enters) {
+            EXPECT_EQ(browser->location(), *row.enters);
+            EXPECT_EQ(browser->back().size(), backBefore.size() + 1);
+        } else {
+            EXPECT_EQ(browser->location(), QUrl::fromLocalFile(folder.path() + u'/'));
+        }
+    }
+
+    // A double click leaves the selection as it was before its first click.
+    browser->go(QUrl::fromLocalFile(folder.path() + u'/'), {url(u"a.txt"_s)}, false);
+    waitForListing();
+    looked.clear();
+    page->click(3, Qt::NoModifier);
+    page->doubleClick(3);
+    EXPECT_EQ(browser->selection(), QSet<QUrl>{url(u"a.txt"_s)});
+    ASSERT_EQ(looked.size(), 1);
+    EXPECT_EQ(looked.first(), std::make_pair(url(u"b.pdf"_s), files));
+    // A drag of one of several selected entries carries that one alone.
+    browser->setSelection({url(u"a.txt"_s), url(u"b.pdf"_s)});
+    EXPECT_EQ(page->dragData(3).value(u"text/uri-list"_s).toString(), url(u"b.pdf"_s).toString() + u"\r\n"_s);
+    page->doubleClick(1);
+    EXPECT_EQ(browser->location(), url(u"Old"_s, true));
+}
+
+TEST_F(BrowserPageTest, PageTakesClicksAndPassesUnhandledKeysOn)
+{
+    QDir(folder.path()).mkdir(u"Inbox"_s);
+    for (const QString &name : {u"a.txt"_s, u"b.pdf"_s, u"c.jpg"_s})
+        folder.write(name, "x");
+    list(folder.path());
+    QQuickItem *frame = show();
+    ASSERT_TRUE(find(u"grid"_s));
+    const auto passed = [&] { return frame->property("passed").toInt(); };
+
+    // Clicks in the grid: 0 Inbox, 1 a.txt, 2 b.pdf, 3 c.jpg.
+    const struct
+    {
+        int index;
+        Qt::KeyboardModifiers modifiers;
+        QSet<QUrl> after;
+    } clicks[] = {
+        {1, Qt::NoModifier, {url(u"a.txt"_s)}},
+        {3, Qt::ControlModifier, {url(u"a.txt"_s), url(u"c.jpg"_s)}},
+        {2, Qt::ShiftModifier, {url(u"a.txt"_s), url(u"b.pdf"_s), url(u"c.jpg"_s)}},
+        {1, Qt::ControlModifier | Qt::ShiftModifier, {url(u"b.pdf"_s), url(u"c.jpg"_s)}},
+        {0, Qt::NoModifier, {url(u"Inbox"_s, true)}},
+    };
+    for (const auto &click : clicks) {
+        SCOPED_TRACE(click.index);
+        QTest::mouseClick(window.get(), Qt::LeftButton, click.modifiers, placeOf(click.index));
+        EXPECT_EQ(browser->selection(), click.after);
+    }
+    EXPECT_EQ(text(u"count"_s), "1 of 4 selected");
+
+    // Space with only a folder selected passes on; an unknown key too; Space on a file is the page's.
+    QTest::keyClick(window.get(), Qt::Key_Space);
+    EXPECT_EQ(passed(), 1);
+    QTest::keyClick(window.get(), Qt::Key_X);
+    EXPECT_EQ(passed(), 2);
+    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, placeOf(2));
+    find(u"content"_s)->forceActiveFocus();
+    QTest::keyClick(window.get(), Qt::Key_Space);
+    EXPECT_EQ(passed(), 2);
+    ASSERT_EQ(looked.size(), 1);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_EQ(opened, QList<QUrl>{url(u"b.pdf"_s)});
+
+    // A double click on the folder enters it; Ctrl+[ comes back, Ctrl+Up leaves.
+    QTest::mouseDClick(window.get(), Qt::LeftButton, Qt::NoModifier, placeOf(0));
+    EXPECT_EQ(browser->location(), url(u"Inbox"_s, true));
+    waitForListing();
+    EXPECT_EQ(text(u"note"_s), "This folder is empty.");
+    QTest::keyClick(window.get(), Qt::Key_BracketLeft, Qt::ControlModifier);
+    EXPECT_EQ(browser->location(), QUrl::fromLocalFile(folder.path() + u'/'));
+    QTest::keyClick(window.get(), Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(FolderUrls::path(browser->location()), QFileInfo(folder.path()).path());
+}
+
+TEST_F(BrowserPageTest, AFileCreatedInTheShownFolderAppears)
+{
+    folder.write(u"first.txt"_s, "1");
+    browser->go(QUrl::fromLocalFile(folder.path() + u'/'), {}, true);
+    page->start();
+    waitForListing();
+    ASSERT_TRUE(browser->watching());
+    QSignalSpy listed(browser.get(), &Browser::itemsChanged);
+    folder.write(u"second.txt"_s, "2");
+    while (browser->items().size() < 2)
+        ASSERT_TRUE(listed.wait(5000));
+    EXPECT_EQ(page->countText(), "2 items");
+    EXPECT_EQ(browser->shown().last().name, "second.txt");
+}
+
+TEST_F(BrowserPageTest, DrawsEveryStateLightAndDark)
+{
+    QDir top(folder.path());
+    for (const QString &name : {u"Inbox"_s, u"Receipts 2024"_s, u"empty"_s, u"big"_s})
+        top.mkdir(name);
+    writeFiles(folder.path(), u"Scan "_s, 8, u".pdf"_s);
+    folder.write(u"A rather long file name for a report about the garden, final version.txt"_s, "words");
+    folder.write(u"notes.md"_s, "# notes\n");
+    writeFiles(folder.filePath(u"big"_s), u"photo"_s, 25000, u".jpg"_s);
+
+    for (const char *look : {"light", "dark"}) {
+        const QString suffix = u"-"_s + QString::fromLatin1(look);
+        browser->setStyle(Browser::Style::grid);
+        list(folder.path(), {url(u"Scan 3.pdf"_s), url(u"Inbox"_s, true)});
+        show(look);
+        picture(u"grid"_s + suffix);
+        EXPECT_EQ(text(u"count"_s), "2 of 14 selected");
+
+        browser->setStyle(Browser::Style::list);
+        picture(u"list"_s + suffix);
+        ASSERT_TRUE(find(u"list"_s));
+
+        browser->setFilter(u"xyz"_s);
+        picture(u"filter-miss"_s + suffix);
+        EXPECT_EQ(text(u"note"_s), "Nothing here is called “xyz”.");
+
+        list(folder.filePath(u"empty"_s));
+        picture(u"empty"_s + suffix);
+        EXPECT_EQ(text(u"note"_s), "This folder is empty.");
+        EXPECT_EQ(text(u"count"_s), "0 items");
+
+        // A first listing of the big folder: the spinner until it lands, then the cap note.
+        browser->go(QUrl::fromLocalFile(folder.filePath(u"big"_s) + u'/'), {}, true);
+        EXPECT_TRUE(find(u"spinner"_s)->isVisible());
+        picture(u"spinner"_s + suffix);
+        waitForListing();
+        browser->setStyle(Browser::Style::grid);
+        picture(u"cap-note"_s + suffix);
+        EXPECT_EQ(text(u"capNote"_s), "·  the newest of 25,000; search to find the rest");
+        EXPECT_EQ(browser->items().size(), 20000);
+    }
+}
