@@ -16,6 +16,7 @@
 #include "Model/SidebarItem.h"
 #include "Model/TaskHandle.h"
 
+#include "Browser/Browser.h"
 #include "DisplaySettings.h"
 #include "Seasons.h"
 
@@ -327,6 +328,19 @@ public:
     // The system is moving files itself: an undo, an arrivals run or a sort is under way.
     bool busyMoving() const;
 
+    // Browsing: the in-application file browser, revealing files in it, and asking for the main window.
+    // The browser is made on first use at the home folder with the profile's preferences and lists nothing yet.
+    Browser &browser();
+    // One folder opens in the browser; several URLs, a file, or a URL that can't be examined open the first URL's
+    // enclosing folder with all of them selected. Then the window is asked for on the browse page. An empty list
+    // does nothing.
+    void reveal(const QList<QUrl> &urls);
+    // `item`, when given, becomes the selection; then the window-request count goes up by one (the shell opens or
+    // raises the main window on each change).
+    void showWindow(const std::optional<SidebarItem> &item);
+    int windowRequests() const { return m_windowRequests; }
+    Q_SIGNAL void windowRequestsChanged();
+
 signals:
     void settingsChanged();
     void automaticSinceChanged();
@@ -462,6 +476,10 @@ private:
     std::optional<Explanation> m_explaining;
     // Each folder's running arrivals work: the only handle to it.
     std::unordered_map<FileUrl, TaskHandle> m_arrivalRuns;
+
+    // Browsing
+    std::unique_ptr<Browser> m_browser;
+    int m_windowRequests = 0;
 
     Services m_services;
     QString m_spring;

@@ -1,0 +1,53 @@
+// Browsing: the file browser the model keeps, and reveal requests from outside.
+#include "Model/AppModel.h"
+
+#include "Platform/UserDefaults.h"
+
+#include <QDir>
+
+#include <sys/stat.h>
+
+namespace pellam {
+
+Browser &AppModel::browser()
+{
+    if (!m_browser)
+        m_browser = std::make_unique<Browser>(FolderUrls::fromPath(QDir::homePath(), true), profile().defaults);
+    return *m_browser;
+}
+
+namespace {
+
+bool isDirectory(const QUrl &url)
+{
+    const QByteArray path = FolderUrls::nativePath(url);
+    struct stat status;
+    return !path.isEmpty() && stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+} // namespace
+
+// Folders are marked with a trailing slash, as the browser lists them, so that they are found among its items.
+void AppModel::reveal(const QList<QUrl> &urls)
+{
+    if (urls.isEmpty())
+        return;
+    QList<QUrl> marked;
+    for (const QUrl &url : urls)
+        marked.append(isDirectory(url) ? FolderUrls::fromNative(FolderUrls::nativePath(url), true) : url);
+    if (marked.size() == 1 && isDirectory(marked.first()))
+        browser().go(marked.first(), {}, true);
+    else
+        browser().go(FolderUrls::parent(marked.first()), marked, true);
+    showWindow(SidebarItem::page(SidebarItem::Page::browse));
+}
+
+void AppModel::showWindow(const std::optional<SidebarItem> &item)
+{
+    if (item)
+        setSelection(*item);
+    ++m_windowRequests;
+    emit windowRequestsChanged();
+}
+
+} // namespace pellam
