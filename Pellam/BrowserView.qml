@@ -236,7 +236,7 @@ Item {
                 objectName: "order"
                 symbol: "arrow.up.arrow.down"
                 tip: "Sort by"
-                onActivated: orderMenu.visible = !orderMenu.visible
+                onActivated: orderMenu.opened ? orderMenu.close() : orderMenu.open()
             }
             Rectangle {
                 objectName: "styles"
@@ -394,51 +394,91 @@ Item {
         }
     }
 
-    // The order menu: the four orders, the current one checked.
-    Rectangle {
-        id: orderMenu
-        objectName: "orderMenu"
-        visible: false
-        x: orderButton.mapToItem(root, 0, 0).x - width + orderButton.width
-        y: orderButton.mapToItem(root, 0, 0).y + orderButton.height + 4
-        width: 170
-        height: orderColumn.implicitHeight + 12
-        radius: 8
-        color: root.palette.card
-        border.width: 1
-        border.color: root.palette.cardBorder
-        Column {
-            id: orderColumn
-            x: 6
-            y: 6
-            width: parent.width - 12
-            Text {
-                text: "Sort By"
-                font: root.system(11, Font.DemiBold)
-                color: root.palette.muted
-                leftPadding: 6
-                bottomPadding: 4
-            }
+    // A small menu card: lines of {text, enabled, checked, destructive}, a divider where `divider` is set.
+    component MenuCard: Controls.Popup {
+        id: menu
+        property var lines: []
+        signal chosen(int index)
+        padding: 6
+        width: 230
+        background: Rectangle {
+            radius: 8
+            color: root.palette.card
+            border.width: 1
+            border.color: root.palette.cardBorder
+        }
+        contentItem: Column {
             Repeater {
-                model: root.page.browser.orders
-                Text {
-                    required property string modelData
-                    width: orderColumn.width
-                    text: (root.page.browser.order === modelData ? "✓ " : "    ") + modelData
-                    font: root.system(13)
-                    color: root.palette.ink
-                    leftPadding: 6
-                    topPadding: 3
-                    bottomPadding: 3
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: {
-                            root.page.browser.order = modelData;
-                            orderMenu.visible = false;
+                model: menu.lines
+                Item {
+                    id: line
+                    required property var modelData
+                    required property int index
+                    width: menu.availableWidth
+                    height: modelData.divider ? 9 : label.implicitHeight
+                    Rectangle {
+                        visible: line.modelData.divider === true
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width
+                        height: 1
+                        color: root.palette.cardBorder
+                    }
+                    Text {
+                        id: label
+                        visible: !line.modelData.divider
+                        width: parent.width
+                        text: (line.modelData.checked ? "✓  " : "") + (line.modelData.text || "")
+                        font: root.system(13)
+                        color: line.modelData.destructive ? root.palette.vermilion : root.palette.ink
+                        opacity: line.modelData.enabled === false ? 0.4 : 1
+                        leftPadding: line.modelData.checked === undefined || line.modelData.checked ? 6 : 24
+                        topPadding: 3
+                        bottomPadding: 3
+                        MouseArea {
+                            anchors.fill: parent
+                            enabled: line.modelData.enabled !== false && !line.modelData.divider
+                            onClicked: {
+                                menu.close();
+                                menu.chosen(line.index);
+                            }
                         }
                     }
                 }
             }
+        }
+    }
+
+    // The order menu: the four orders, the current one checked.
+    MenuCard {
+        id: orderMenu
+        objectName: "orderMenu"
+        x: orderButton.mapToItem(root, 0, 0).x - width + orderButton.width
+        y: orderButton.mapToItem(root, 0, 0).y + orderButton.height + 4
+        lines: [{"text": "Sort By", "enabled": false}].concat(root.page.browser.orders.map(
+                   order => ({"text": order, "checked": root.page.browser.order === order})))
+        onChosen: index => root.page.browser.order = root.page.browser.orders[index - 1]
+    }
+
+    // The file menu of an entry, where the pointer was.
+    HoverHandler {
+        id: pointer
+    }
+    MenuCard {
+        id: fileMenu
+        objectName: "fileMenu"
+        property url item
+        property var entries: []
+        lines: entries.map(entry => entry.action === "divider" ? {"divider": true} : entry)
+        onChosen: index => root.page.menu.trigger(entries[index].action, item)
+    }
+    Connections {
+        target: root.page
+        function onMenuRequested(item) {
+            fileMenu.item = item;
+            fileMenu.entries = root.page.menu.entriesFor(item);
+            fileMenu.x = pointer.point.position.x;
+            fileMenu.y = pointer.point.position.y;
+            fileMenu.open();
         }
     }
 }

@@ -8,7 +8,6 @@
 #include "Localized.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QTextLayout>
@@ -42,13 +41,14 @@ int lineCount(const QString &text, const QFont &font, qreal width)
 
 } // namespace
 
-BrowserPage::Actions BrowserPage::Actions::standard()
+BrowserPage::Actions BrowserPage::Actions::standard(AppModel &model)
 {
-    return {{}, [](const QUrl &url) { QDesktopServices::openUrl(url); }, {}};
+    const BrowserMenu::Actions menu = BrowserMenu::Actions::standard(model);
+    return {menu.preview, menu.openInApp};
 }
 
-BrowserPage::BrowserPage(Browser &browser, Actions actions, QObject *parent)
-    : QObject(parent), m_browser(&browser), m_actions(std::move(actions))
+BrowserPage::BrowserPage(Browser &browser, Actions actions, BrowserMenu *menu, QObject *parent)
+    : QObject(parent), m_browser(&browser), m_actions(std::move(actions)), m_menu(menu)
 {
     for (auto signal : {&Browser::locationChanged, &Browser::itemsChanged, &Browser::leftOutChanged,
                         &Browser::loadingChanged, &Browser::selectionChanged, &Browser::filterChanged,
@@ -269,8 +269,8 @@ void BrowserPage::doubleClick(int index)
 
 void BrowserPage::showMenu(int index)
 {
-    if (entry(index) && m_actions.menu)
-        m_actions.menu(index);
+    if (const BrowserItem *item = entry(index); item && m_menu)
+        emit menuRequested(item->url);
 }
 
 QVariantMap BrowserPage::dragData(int index) const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Browser/Browser.h"
+#include "Browser/BrowserMenu.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -16,6 +17,8 @@
 
 namespace pellam {
 
+class AppModel;
+
 // Made by the main window (tests make their own) over the one Browser, which it does not own and which must outlive
 // it. Main thread only. Every derived text is worked out when read; `changed` tells the page that any of them may
 // differ (the browser changed). Nothing fails: an unknown index does nothing.
@@ -25,6 +28,8 @@ class BrowserPage : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("The browse page is made over the application's browser")
     Q_PROPERTY(pellam::Browser *browser READ browser CONSTANT)
+    // The entries' file menu; none shows no menu.
+    Q_PROPERTY(pellam::BrowserMenu *menu READ menu CONSTANT)
     // "spinner" while a first listing is read, "entries" when there is something to show, else "note".
     Q_PROPERTY(QString showing READ showing NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
@@ -51,16 +56,16 @@ public:
         std::function<void(const QUrl &url, const QList<QUrl> &among)> look;
         // The file opened by its own application.
         std::function<void(const QUrl &url)> open;
-        // The file menu of the entry at a shown index.
-        std::function<void(int index)> menu;
 
-        // Opening goes to the desktop; looking and the menu do nothing until given.
-        static Actions standard();
+        // The application's own, as the file menu does them.
+        static Actions standard(AppModel &model);
     };
 
-    BrowserPage(Browser &browser, Actions actions, QObject *parent = nullptr);
+    // `menu`, when given, is the entries' file menu; it must outlive the page.
+    BrowserPage(Browser &browser, Actions actions, BrowserMenu *menu = nullptr, QObject *parent = nullptr);
 
     Browser *browser() const { return m_browser; }
+    BrowserMenu *menu() const { return m_menu; }
     void setWatched(const QList<QUrl> &watched);
 
     QString showing() const;
@@ -100,6 +105,7 @@ public:
     // A double click: enters a folder, looks at a file among the shown files. The selection stays as it was
     // before the double click's first click.
     Q_INVOKABLE void doubleClick(int index);
+    // A secondary click: asks the page to show the file menu of the entry, when there is one.
     Q_INVOKABLE void showMenu(int index);
     // What a drag of the shown entry carries: this entry alone.
     Q_INVOKABLE QVariantMap dragData(int index) const;
@@ -110,6 +116,7 @@ public:
 
 signals:
     void changed();
+    void menuRequested(const QUrl &item);
 
 private:
     const BrowserItem *entry(int index) const;
@@ -118,6 +125,7 @@ private:
 
     QPointer<Browser> m_browser;
     Actions m_actions;
+    QPointer<BrowserMenu> m_menu;
     QList<QUrl> m_watched;
     // The selection a single click replaced, kept for the double click it may turn out to begin.
     struct Click

@@ -66,7 +66,8 @@ protected:
         BrowserPage::Actions actions;
         actions.look = [this](const QUrl &url, const QList<QUrl> &among) { looked.append({url, among}); };
         actions.open = [this](const QUrl &url) { opened.append(url); };
-        page = std::make_unique<BrowserPage>(*browser, actions);
+        menu = std::make_unique<BrowserMenu>(*browser, BrowserMenu::Actions{}, [] { return QList<QUrl>{}; });
+        page = std::make_unique<BrowserPage>(*browser, actions, menu.get());
     }
 
     ~BrowserPageTest() override
@@ -98,11 +99,11 @@ protected:
     }
 
     // The real page in a frame that counts the keys passed on to it; shown and active, keys on the content card.
-    QQuickItem *show(const char *appearance = "light")
+    QQuickItem *show()
     {
         QQmlComponent component(&engine());
         component.setData("import QtQuick\nimport Pellam\n"
-                          "Item { id: frame; required property BrowserPage page; required property string look\n"
+                          "Item { id: frame; required property BrowserPage page; property string look: 'light'\n"
                           "property int passed: 0; width: 900; height: 560; focus: true\n"
                           "EnvironmentValues.animationsOff: true; EnvironmentValues.appearance: look\n"
                           "Keys.onPressed: event => passed++\n"
@@ -110,8 +111,8 @@ protected:
                           QUrl(u"qrc:/browser-page-test.qml"_s));
         if (!component.isReady())
             qFatal("%s", qPrintable(component.errorString()));
-        auto *frame = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-            {{u"page"_s, QVariant::fromValue(page.get())}, {u"look"_s, QString::fromLatin1(appearance)}}));
+        auto *frame = qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({{u"page"_s, QVariant::fromValue(page.get())}}));
         if (!frame)
             qFatal("%s", qPrintable(component.errorString()));
         window = std::make_unique<QQuickWindow>();
@@ -137,17 +138,21 @@ protected:
         return cell ? cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2)).toPoint() : QPoint();
     }
 
-    // Draws the window and saves it as browser-<name>.png in the gallery folder.
-    void picture(const QString &name)
+    // Draws the window in both looks and saves browser-<name>-light.png and browser-<name>-dark.png in the gallery
+    // folder. `settled` first waits for the frames that canvases paint in; without it the window is drawn at once,
+    // before any listing under way can land.
+    void pictures(QQuickItem *frame, const QString &name, bool settled = true)
     {
-        // Canvases paint in the frame after the one that makes them: two frames.
-        QSignalSpy drawn(window.get(), &QQuickWindow::frameSwapped);
-        for (int frame = 0; frame < 2; ++frame) {
-            window->update();
-            ASSERT_TRUE(drawn.wait(10000));
+        for (const char *look : {"light", "dark"}) {
+            frame->setProperty("look", QString::fromLatin1(look));
+            QSignalSpy drawn(window.get(), &QQuickWindow::frameSwapped);
+            for (int round = 0; settled && round < 2; ++round) {
+                window->update();
+                ASSERT_TRUE(drawn.wait(10000));
+            }
+            const QString file = u"browser-%1-%2.png"_s.arg(name, QString::fromLatin1(look));
+            EXPECT_TRUE(window->grabWindow().save(QDir(galleryFolder()).filePath(file))) << file.toStdString();
         }
-        const QImage shot = window->grabWindow();
-        EXPECT_TRUE(shot.save(QDir(galleryFolder()).filePath(u"browser-%1.png"_s.arg(name)))) << name.toStdString();
     }
 
     QString text(const QString &name) const { return find(name)->property("text").toString(); }
@@ -171,6 +176,7 @@ protected:
     test::TempFolder settings;
     test::TempFolder folder;
     std::unique_ptr<Browser> browser;
+    std::unique_ptr<BrowserMenu> menu;
     std::unique_ptr<BrowserPage> page;
     QList<std::pair<QUrl, QList<QUrl>>> looked;
     QList<QUrl> opened;
@@ -311,6 +317,17 @@ TEST_F(BrowserPageTest, PageTakesClicksAndPassesUnhandledKeysOn)
     }
     EXPECT_EQ(text(u"count"_s), "1 of 4 selected");
 
+    // A secondary click shows the file menu of that entry and leaves the selection alone.
+    QTest::mouseClick(window.get(), Qt::RightButton, Qt::NoModifier, placeOf(2));
+    auto *fileMenu = window->findChild<QObject *>(u"fileMenu"_s);
+    ASSERT_TRUE(fileMenu);
+    EXPECT_TRUE(fileMenu->property("opened").toBool());
+    const QVariantList lines = fileMenu->property("lines").toList();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first().toMap().value(u"text"_s).toString(), "Open in Its App");
+    EXPECT_EQ(browser->selection(), QSet<QUrl>{url(u"Inbox"_s, true)});
+    QMetaObject::invokeMethod(fileMenu, "close");
+
     // Space with only a folder selected passes on; an unknown key too; Space on a file is the page's.
     QTest::keyClick(window.get(), Qt::Key_Space);
     EXPECT_EQ(passed(), 1);
@@ -350,7 +367,7 @@ TEST_F(BrowserPageTest, AFileCreatedInTheShownFolderAppears)
     EXPECT_EQ(browser->shown().last().name, "second.txt");
 }
 
-TEST_F(BrowserPageTest, DrawsEveryStateLightAndDark)
+TEST_F(BrowserPageTest, DrawsGridListAndNotesLightAndDark)
 {
     QDir top(folder.path());
     for (const QString &name : {u"Inbox"_s, u"Receipts 2024"_s, u"empty"_s, u"big"_s})
@@ -358,37 +375,39 @@ TEST_F(BrowserPageTest, DrawsEveryStateLightAndDark)
     writeFiles(folder.path(), u"Scan "_s, 8, u".pdf"_s);
     folder.write(u"A rather long file name for a report about the garden, final version.txt"_s, "words");
     folder.write(u"notes.md"_s, "# notes\n");
-    writeFiles(folder.filePath(u"big"_s), u"photo"_s, 25000, u".jpg"_s);
 
-    for (const char *look : {"light", "dark"}) {
-        const QString suffix = u"-"_s + QString::fromLatin1(look);
-        browser->setStyle(Browser::Style::grid);
-        list(folder.path(), {url(u"Scan 3.pdf"_s), url(u"Inbox"_s, true)});
-        show(look);
-        picture(u"grid"_s + suffix);
-        EXPECT_EQ(text(u"count"_s), "2 of 14 selected");
+    browser->setStyle(Browser::Style::grid);
+    list(folder.path(), {url(u"Scan 3.pdf"_s), url(u"Inbox"_s, true)});
+    QQuickItem *frame = show();
+    pictures(frame, u"grid"_s);
+    EXPECT_EQ(text(u"count"_s), "2 of 14 selected");
 
-        browser->setStyle(Browser::Style::list);
-        picture(u"list"_s + suffix);
-        ASSERT_TRUE(find(u"list"_s));
+    browser->setStyle(Browser::Style::list);
+    ASSERT_TRUE(find(u"list"_s));
+    pictures(frame, u"list"_s);
 
-        browser->setFilter(u"xyz"_s);
-        picture(u"filter-miss"_s + suffix);
-        EXPECT_EQ(text(u"note"_s), "Nothing here is called “xyz”.");
+    browser->setFilter(u"xyz"_s);
+    EXPECT_EQ(text(u"note"_s), "Nothing here is called “xyz”.");
+    pictures(frame, u"filter-miss"_s);
 
-        list(folder.filePath(u"empty"_s));
-        picture(u"empty"_s + suffix);
-        EXPECT_EQ(text(u"note"_s), "This folder is empty.");
-        EXPECT_EQ(text(u"count"_s), "0 items");
+    list(folder.filePath(u"empty"_s));
+    EXPECT_EQ(text(u"note"_s), "This folder is empty.");
+    EXPECT_EQ(text(u"count"_s), "0 items");
+    pictures(frame, u"empty"_s);
+}
 
-        // A first listing of the big folder: the spinner until it lands, then the cap note.
-        browser->go(QUrl::fromLocalFile(folder.filePath(u"big"_s) + u'/'), {}, true);
-        EXPECT_TRUE(find(u"spinner"_s)->isVisible());
-        picture(u"spinner"_s + suffix);
-        waitForListing();
-        browser->setStyle(Browser::Style::grid);
-        picture(u"cap-note"_s + suffix);
-        EXPECT_EQ(text(u"capNote"_s), "·  the newest of 25,000; search to find the rest");
-        EXPECT_EQ(browser->items().size(), 20000);
-    }
+TEST_F(BrowserPageTest, DrawsSpinnerAndCapNoteLightAndDark)
+{
+    writeFiles(folder.path(), u"photo"_s, 25000, u".jpg"_s);
+    QQuickItem *frame = show();
+
+    // A first listing: the spinner until it lands, then the newest files with the cap note.
+    browser->go(QUrl::fromLocalFile(folder.path() + u'/'), {}, true);
+    EXPECT_TRUE(find(u"spinner"_s)->isVisible());
+    pictures(frame, u"spinner"_s, false);
+    waitForListing();
+    EXPECT_EQ(text(u"capNote"_s), "·  the newest of 25,000; search to find the rest");
+    EXPECT_EQ(text(u"count"_s), "20,000 items");
+    EXPECT_EQ(browser->items().size(), 20000);
+    pictures(frame, u"cap-note"_s);
 }
