@@ -214,6 +214,60 @@ TEST_F(BrowserPageTest, FooterCountsTheShownAndSelectedEntries)
     EXPECT_TRUE(page->freeText().endsWith(u" available"_s)) << page->freeText().toStdString();
 }
 
+TEST_F(BrowserPageTest, HeaderShowsPathPlacesAndWhereUpLeads)
+{
+    list(folder.path());
+    const QVariantList path = page->path();
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(path.first().toMap().value(u"name"_s).toString(), "/") << "outside the home folder the path starts at /";
+    EXPECT_EQ(path.last().toMap().value(u"name"_s).toString(), QFileInfo(folder.path()).fileName());
+    EXPECT_TRUE(path.last().toMap().value(u"current"_s).toBool());
+    EXPECT_FALSE(path.first().toMap().value(u"current"_s).toBool());
+    EXPECT_TRUE(page->canGoUp());
+
+    // The standard folders once each, the watched ones after them; the home chip reads "Home".
+    page->setWatched({QUrl::fromLocalFile(folder.path()), DiskFacts::downloads()});
+    QStringList names, symbols, current;
+    for (const QVariant &place : page->places()) {
+        const QVariantMap chip = place.toMap();
+        names.append(chip.value(u"name"_s).toString());
+        symbols.append(chip.value(u"symbol"_s).toString());
+        if (chip.value(u"current"_s).toBool())
+            current.append(chip.value(u"name"_s).toString());
+    }
+    const QString shown = QFileInfo(folder.path()).fileName();
+    EXPECT_EQ(names, (QStringList{u"Home"_s, u"Desktop"_s, u"Documents"_s, u"Downloads"_s, u"Pictures"_s, shown}));
+    EXPECT_EQ(symbols, (QStringList{u"house"_s, u"menubar.dock.rectangle"_s, u"doc"_s, u"arrow.down.circle"_s,
+                                    u"photo"_s, u"folder"_s}));
+    EXPECT_EQ(current, QStringList{shown});
+
+    // At the root there is no way up, and the path is the root alone.
+    browser->go(QUrl::fromLocalFile(u"/"_s), {}, true);
+    EXPECT_FALSE(page->canGoUp());
+    page->goUp();
+    EXPECT_EQ(FolderUrls::path(browser->location()), "/");
+    ASSERT_EQ(page->path().size(), 1);
+    EXPECT_EQ(page->path().first().toMap().value(u"name"_s).toString(), "/");
+    EXPECT_FALSE(page->canGoForward());
+    EXPECT_TRUE(page->canGoBack());
+}
+
+TEST(BrowserPage, GridNamesKeepTwoLinesAndTheirExtension)
+{
+    QFont font;
+    font.setPixelSize(12);
+    const qreal width = 94;
+    const QString long_ = u"A rather long file name for a report about the garden, final version.txt"_s;
+    for (const QString &name : {u"notes.md"_s, u"Receipts 2024"_s, u"Quarterly figures.xlsx"_s})
+        EXPECT_EQ(BrowserPage::shortName(name, font, width), name);
+    const QString shortened = BrowserPage::shortName(long_, font, width);
+    EXPECT_TRUE(shortened.contains(u'…')) << shortened.toStdString();
+    EXPECT_TRUE(shortened.endsWith(u".txt"_s)) << shortened.toStdString();
+    EXPECT_TRUE(shortened.startsWith(u"A rather"_s)) << shortened.toStdString();
+    EXPECT_EQ(BrowserPage::sizeText(0, true), "—");
+    EXPECT_EQ(BrowserPage::sizeText(3'400'000, false), "3.4 MB");
+}
+
 TEST_F(BrowserPageTest, KeysAndDoubleClicksLookOpenOrEnter)
 {
     QDir(folder.path()).mkdir(u"Inbox"_s);
