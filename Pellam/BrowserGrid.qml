@@ -8,6 +8,7 @@ GridView {
 
     required property BrowserPage page
     readonly property var palette: EnvironmentValues.palette
+    readonly property color pickedFill: Qt.alpha(palette.glow, 0.7)
     // Columns 116 to 140 points wide with 10 between them, in a band padded 16 on each side.
     readonly property int columns: Math.max(1, Math.floor((width - 32 + 10) / (116 + 10)))
     readonly property real column: Math.min(140, (width - 32 - 10 * (columns - 1)) / columns)
@@ -40,7 +41,7 @@ GridView {
     // until the user scrolls.
     property bool moved: false
     function place() {
-        if (moved || height <= 0 || page.firstPicked < 0)
+        if (moved || !page || height <= 0 || page.firstPicked < 0)
             return;
         // Worked out here rather than by positionViewAtIndex(), which misplaces it while the size still settles;
         // near either end the view stops at the edge.
@@ -64,7 +65,7 @@ GridView {
         Rectangle {
             anchors.fill: parent
             radius: 12
-            color: cell.selected ? Qt.alpha(grid.palette.glow, 0.7) : "transparent"
+            color: cell.selected ? grid.pickedFill : "transparent"
         }
         Column {
             x: 8

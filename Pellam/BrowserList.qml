@@ -8,6 +8,7 @@ ListView {
 
     required property BrowserPage page
     readonly property var palette: EnvironmentValues.palette
+    readonly property color stripe: Qt.alpha(palette.slot, 0.45)
     readonly property font rowFont: Studio.font("", 12 * Studio.textScale)
     readonly property font nameFont: Studio.font("", 13 * Studio.textScale)
     readonly property font pickedFont: {
@@ -26,7 +27,7 @@ ListView {
     // until the user scrolls.
     property bool moved: false
     function place() {
-        if (moved || height <= 0 || page.firstPicked < 0)
+        if (moved || !page || height <= 0 || page.firstPicked < 0)
             return;
         // Worked out here rather than by positionViewAtIndex(), which misplaces it while the size still settles;
         // near either end the view stops at the edge.
@@ -62,7 +63,7 @@ ListView {
 
         Rectangle {
             anchors.fill: parent
-            color: row.selected ? list.palette.glow : row.striped ? Qt.alpha(list.palette.slot, 0.45) : "transparent"
+            color: row.selected ? list.palette.glow : row.striped ? list.stripe : "transparent"
         }
         Row {
             id: cells

@@ -15,8 +15,6 @@ Item {
 
     Drag.dragType: Drag.Automatic
     Drag.supportedActions: Qt.CopyAction
-    Drag.mimeData: page.dragData(index)
-    Drag.active: dragging.active
 
     MouseArea {
         anchors.fill: parent
@@ -32,9 +30,14 @@ Item {
                 root.page.doubleClick(root.index);
         }
     }
+    // What the drag carries is asked for only when one begins: cells come and go by the thousand while scrolling.
     DragHandler {
-        id: dragging
         target: null
         acceptedButtons: Qt.LeftButton
+        onActiveChanged: {
+            if (active)
+                root.Drag.mimeData = root.page.dragData(root.index);
+            root.Drag.active = active;
+        }
     }
 }
