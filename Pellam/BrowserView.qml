@@ -12,6 +12,8 @@ Item {
     readonly property var palette: EnvironmentValues.palette
     readonly property alias content: card
     readonly property alias filterField: filterInput
+    // For the main window's title bar.
+    readonly property string title: page.title
 
     function system(size, weight) {
         const font = Studio.font("", size * Studio.textScale);

@@ -66,6 +66,11 @@ void BrowserPage::setWatched(const QList<QUrl> &watched)
 
 // MARK: - What the page shows
 
+QString BrowserPage::title() const
+{
+    return DiskFacts::displayName(m_browser->location());
+}
+
 QString BrowserPage::showing() const
 {
     if (m_browser->loading())

@@ -30,6 +30,8 @@ class BrowserPage : public QObject
     Q_PROPERTY(pellam::Browser *browser READ browser CONSTANT)
     // The entries' file menu; none shows no menu.
     Q_PROPERTY(pellam::BrowserMenu *menu READ menu CONSTANT)
+    // The window's title while the page shows: the name of the folder shown.
+    Q_PROPERTY(QString title READ title NOTIFY changed)
     // "spinner" while a first listing is read, "entries" when there is something to show, else "note".
     Q_PROPERTY(QString showing READ showing NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
@@ -68,6 +70,7 @@ public:
     BrowserMenu *menu() const { return m_menu; }
     void setWatched(const QList<QUrl> &watched);
 
+    QString title() const;
     QString showing() const;
     QString emptyText() const;
     QString countText() const;

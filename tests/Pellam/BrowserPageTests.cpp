@@ -224,6 +224,7 @@ TEST_F(BrowserPageTest, HeaderShowsPathPlacesAndWhereUpLeads)
     EXPECT_TRUE(path.last().toMap().value(u"current"_s).toBool());
     EXPECT_FALSE(path.first().toMap().value(u"current"_s).toBool());
     EXPECT_TRUE(page->canGoUp());
+    EXPECT_EQ(page->title(), QFileInfo(folder.path()).fileName());
 
     // The standard folders once each, the watched ones after them; the home chip reads "Home".
     page->setWatched({QUrl::fromLocalFile(folder.path()), DiskFacts::downloads()});
