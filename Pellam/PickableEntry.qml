@@ -34,6 +34,8 @@ Item {
     DragHandler {
         target: null
         acceptedButtons: Qt.LeftButton
+        // A drag that starts on an entry carries the entry, rather than scroll the layout.
+        grabPermissions: PointerHandler.CanTakeOverFromAnything
         onActiveChanged: {
             if (active)
                 root.Drag.mimeData = root.page.dragData(root.index);
