@@ -72,6 +72,11 @@ protected:
 
     ~BrowserPageTest() override
     {
+        // Pictures still loading are drawn on Qt Quick's reader thread, which must not outlive the window.
+        for (const QQuickItem *item : window ? window->findChildren<QQuickItem *>() : QList<QQuickItem *>()) {
+            if (item->inherits("QQuickImageBase"))
+                EXPECT_TRUE(QTest::qWaitFor([item] { return item->property("status").toInt() != loading; }, 10000));
+        }
         window.reset();
         QLocale::setDefault(QLocale::c());
     }
@@ -172,6 +177,7 @@ protected:
         sharedEngine = nullptr;
     }
     static inline QQmlEngine *sharedEngine = nullptr;
+    static constexpr int loading = 2; // Image.Loading
 
     test::TempFolder settings;
     test::TempFolder folder;
