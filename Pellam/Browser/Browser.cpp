@@ -5,13 +5,17 @@
 
 #include "Platform/UserDefaults.h"
 
-#include <QCollator>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QLocale>
 #include <QPointer>
 #include <QThreadPool>
 
+#include <unicode/coll.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
+#include <string>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,24 +34,41 @@ const QString styleKey = u"browserStyle"_s;
 const QString orderKey = u"browserOrder"_s;
 
 // The place of each item when sorted by name as people read numbers ("file2" before "file10"), letter case aside,
-// under the user's locale; names that compare equal share one place.
+// under the user's locale (ICU's collation: Qt's collator compares plain text in the C locale); names that compare
+// equal share one place. Without a collator the names compare as plain text.
 std::vector<int> nameRanks(const QList<BrowserItem> &items)
 {
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<QCollatorSortKey> keys;
+    // The C locale has ICU compare code points ("en_US_POSIX"); the root collation is the neutral one.
+    const QString localeName = QLocale().name();
+    const icu::Locale locale = localeName == u"C"_s ? icu::Locale::getRoot() : icu::Locale(localeName.toLatin1());
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
+    if (U_SUCCESS(status)) {
+        collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
+        collator->setStrength(icu::Collator::SECONDARY);
+    }
+    if (U_FAILURE(status))
+        qCWarning(logBrowser) << "no collator for names:" << u_errorName(status);
+    std::vector<std::string> keys;
     keys.reserve(size_t(items.size()));
-    for (const BrowserItem &item : items)
-        keys.push_back(collator.sortKey(item.name));
+    for (const BrowserItem &item : items) {
+        if (U_FAILURE(status)) {
+            keys.push_back(item.name.toStdString());
+            continue;
+        }
+        const icu::UnicodeString name(reinterpret_cast<const UChar *>(item.name.utf16()), int32_t(item.name.size()));
+        std::string key(size_t(collator->getSortKey(name, nullptr, 0)), '\0');
+        collator->getSortKey(name, reinterpret_cast<uint8_t *>(key.data()), int32_t(key.size()));
+        keys.push_back(std::move(key));
+    }
     std::vector<int> byName(size_t(items.size()));
     for (size_t index = 0; index < byName.size(); ++index)
         byName[index] = int(index);
-    std::stable_sort(byName.begin(), byName.end(), [&](int a, int b) { return keys[a].compare(keys[b]) < 0; });
+    std::stable_sort(byName.begin(), byName.end(), [&](int a, int b) { return keys[a] < keys[b]; });
     std::vector<int> ranks(byName.size());
     int rank = 0;
     for (size_t place = 0; place < byName.size(); ++place) {
-        if (place > 0 && keys[byName[place - 1]].compare(keys[byName[place]]) != 0)
+        if (place > 0 && keys[byName[place - 1]] != keys[byName[place]])
             rank = int(place);
         ranks[byName[place]] = rank;
     }
@@ -335,6 +356,7 @@ void Browser::accept(quint64 reading, const QUrl &folder, std::shared_ptr<Accept
         emit leftOutChanged();
     }
     setLoading(false);
+    emit listed();
 }
 
 void Browser::watch()

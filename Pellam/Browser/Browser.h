@@ -159,6 +159,8 @@ signals:
     void aheadChanged();
     void shownChanged();
     void watchingChanged();
+    // A listing of `location` landed (after the fields it changed announced themselves).
+    void listed();
 
 private:
     struct Accepted;

@@ -63,6 +63,17 @@ BrowserMenu::BrowserMenu(Browser &browser, Actions actions, std::function<QList<
     : QObject(parent), m_browser(browser), m_actions(std::move(actions)), m_watched(std::move(watched))
 {}
 
+BrowserMenu *BrowserMenu::make(AppModel &model, QObject *parent)
+{
+    const auto watched = [&model] {
+        QList<QUrl> folders;
+        for (const FileUrl &folder : model.folders())
+            folders.append(FolderUrls::fromPath(folder.path(), true));
+        return folders;
+    };
+    return new BrowserMenu(model.browser(), Actions::standard(model), watched, parent);
+}
+
 QList<QUrl> BrowserMenu::targets(const BrowserItem &item, const QList<BrowserItem> &all, const QSet<QUrl> &selection)
 {
     if (!selection.contains(item.url))

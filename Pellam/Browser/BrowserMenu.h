@@ -63,6 +63,8 @@ public:
     };
 
     BrowserMenu(Browser &browser, Actions actions, std::function<QList<QUrl>()> watched, QObject *parent = nullptr);
+    // The menu of the model's browser, with the standard actions and the model's watched folders.
+    static BrowserMenu *make(AppModel &model, QObject *parent);
 
     // What the menu acts on: the selected items of `all` in their order when the item is selected, else the item.
     static QList<QUrl> targets(const BrowserItem &item, const QList<BrowserItem> &all, const QSet<QUrl> &selection);

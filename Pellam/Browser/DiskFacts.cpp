@@ -51,34 +51,40 @@ std::optional<qint64> readFreeSpace(const QUrl &url)
 
 } // namespace
 
+namespace {
+
+// Read once, on first use; the first read is thread-safe.
+template <QStandardPaths::StandardLocation location> QUrl kept()
+{
+    static const QUrl url = standardFolder(location);
+    return url;
+}
+
+} // namespace
+
 QUrl home()
 {
-    static const QUrl url = standardFolder(QStandardPaths::HomeLocation);
-    return url;
+    return kept<QStandardPaths::HomeLocation>();
 }
 
 QUrl desktop()
 {
-    static const QUrl url = standardFolder(QStandardPaths::DesktopLocation);
-    return url;
+    return kept<QStandardPaths::DesktopLocation>();
 }
 
 QUrl documents()
 {
-    static const QUrl url = standardFolder(QStandardPaths::DocumentsLocation);
-    return url;
+    return kept<QStandardPaths::DocumentsLocation>();
 }
 
 QUrl downloads()
 {
-    static const QUrl url = standardFolder(QStandardPaths::DownloadLocation);
-    return url;
+    return kept<QStandardPaths::DownloadLocation>();
 }
 
 QUrl pictures()
 {
-    static const QUrl url = standardFolder(QStandardPaths::PicturesLocation);
-    return url;
+    return kept<QStandardPaths::PicturesLocation>();
 }
 
 QString displayName(const QUrl &url)

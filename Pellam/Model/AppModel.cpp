@@ -2,6 +2,7 @@
 #include "Model/AppModel.h"
 
 #include "Model/HistoryNotice.h"
+#include "Outside/Notifier.h"
 
 #include "Async/Async.h"
 #include "History/HistoryStore.h"
@@ -24,6 +25,9 @@ AppModel::Services AppModel::Services::standard()
     services.pause = [](std::chrono::milliseconds duration, CancelToken token) { return sleep(duration, token); };
     services.loginEntry = LoginItem::standardEntry();
     services.noticeBus = QDBusConnection::sessionBus();
+    services.islandNote = [](const QString &headline, const QString &detail) {
+        Notifier::shared().post({headline, detail});
+    };
     return services;
 }
 
@@ -60,6 +64,7 @@ AppModel::AppModel(Services services, QObject *parent) : QObject(parent), m_serv
     });
     m_memoryWatch = new MemoryPressure(m_services.memoryPressureFile, this);
     connect(m_memoryWatch, &MemoryPressure::pressed, this, &AppModel::memoryShort);
+    startHousekeeping();
 }
 
 AppModel &AppModel::shared()

@@ -5,6 +5,7 @@
 #include "Model/FlightDeck.h"
 #include "Model/FolderScan.h"
 #include "Model/FolderState.h"
+#include "Model/FoundMove.h"
 #include "Model/LaunchArguments.h"
 #include "Model/NamingEngine.h"
 #include "Model/OccasionFinder.h"
@@ -22,6 +23,7 @@
 
 #include "Files/FolderWatcher.h"
 #include "Naming/Lessons.h"
+#include "Platform/LocalCalendar.h"
 #include "Platform/PowerState.h"
 #include "Records/HistoryEntry.h"
 #include "Understanding/KeyDetails.h"
@@ -85,6 +87,12 @@ public:
         std::function<std::unique_ptr<FlightDeck>()> makeDeck = [] { return std::make_unique<RecordingDeck>(); };
         // The processors reading lanes may use.
         std::function<int()> processors = [] { return ReadingLanes::activeProcessors(); };
+        // The clock the housekeeping reads for scheduled sorts and the weekly note.
+        std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+        // The user's time zone (an ICU identifier), in which the evening sort falls at 18:00.
+        QString timeZone = LocalCalendar::user().timeZoneId();
+        // Shows a short note (headline, detail) at the island; none shows nothing.
+        std::function<void(const QString &, const QString &)> islandNote;
 
         // The services of a normal run: the standard profile, this process's arguments, the machine's buses.
         static Services standard();
@@ -328,6 +336,16 @@ public:
     // The system is moving files itself: an undo, an arrivals run or a sort is under way.
     bool busyMoving() const;
 
+    // Housekeeping: once a minute, from the model's start to its end, the scheduled sort, the weekly note, the widget
+    // summary, the user's own moves and, unless the computer is easy-going, the owed index refresh and closer looks.
+    // One pass, as the loop runs it every minute.
+    void housekeep();
+    // `force` shows the weekly note at once and stores nothing; otherwise, while `weeklyNote` is on, it shows when
+    // "weeklyNoteShown" lies a week or more before `now`, and the first check only starts the week.
+    void showWeeklyNoteIfDue(const QDateTime &now, bool force);
+    // The note of the week before `now` at the island; nothing when that week holds no sorted file.
+    void showWeeklyNote(const QDateTime &now);
+
     // Browsing: the in-application file browser, revealing files in it, and asking for the main window.
     // The browser is made on first use at the home folder with the profile's preferences and lists nothing yet.
     Browser &browser();
@@ -339,7 +357,6 @@ public:
     // raises the main window on each change).
     void showWindow(const std::optional<SidebarItem> &item);
     int windowRequests() const { return m_windowRequests; }
-    Q_SIGNAL void windowRequestsChanged();
 
 signals:
     void settingsChanged();
@@ -388,6 +405,7 @@ signals:
     void lessonsChanged();
     void opensAtLoginChanged();
     void loginItemNeedsApprovalChanged();
+    void windowRequestsChanged();
     // The watcher's report of a watched folder: the files that changed, or none when all of it must be read again.
     void folderReported(const pellam::FileUrl &folder, const std::optional<QSet<pellam::FileUrl>> &files);
     // Memory runs short: caches should let go.
@@ -476,6 +494,17 @@ private:
     std::optional<Explanation> m_explaining;
     // Each folder's running arrivals work: the only handle to it.
     std::unordered_map<FileUrl, TaskHandle> m_arrivalRuns;
+
+    // Housekeeping and learning from the user's own changes.
+    static QCoro::Task<> housekeepingTask(QPointer<AppModel> model, CancelToken stop);
+    static QCoro::Task<> followMoves(QPointer<AppModel> model, QList<HistoryEntry> candidates, QList<FileUrl> watched);
+    void startHousekeeping();
+    void runScheduledPellam(const QDateTime &now);
+    void watchMemory();
+    void followed(const QList<FoundMove> &moves);
+    void learnFrom(const HistoryEntry &entry, const FileUrl &now, Lessons &lessons) const;
+    // The loop's only handle: it ends with the model.
+    TaskHandle m_housekeeping;
 
     // Browsing
     std::unique_ptr<Browser> m_browser;

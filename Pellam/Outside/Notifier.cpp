@@ -93,6 +93,19 @@ QCoro::Task<> Notifier::tidied(QList<HistoryEntry> entries)
     emit posted(reply.value(), picture.value_or(QString()));
 }
 
+QCoro::Task<> Notifier::post(Note note)
+{
+    QPointer<Notifier> self(this);
+    QDBusPendingCallWatcher call(m_bus.asyncCall(notifyCall(note, std::nullopt)));
+    if (!call.isFinished())
+        co_await qCoro(&call, &QDBusPendingCallWatcher::finished);
+    const QDBusReply<uint> reply = call.reply();
+    if (!reply.isValid())
+        qCWarning(logOutside) << "Notification not posted:" << reply.error().message();
+    else if (self)
+        emit posted(reply.value(), QString());
+}
+
 void Notifier::closed(uint id, uint)
 {
     const QString picture = m_shown.take(id);

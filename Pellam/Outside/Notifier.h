@@ -48,6 +48,8 @@ public:
 
     // Posts the note of `entries` (in the order sorted) with the picture of the first entry's `to` file.
     QCoro::Task<> tidied(QList<HistoryEntry> entries);
+    // Posts `note` without a picture.
+    QCoro::Task<> post(Note note);
 
 signals:
     // The server took a note: its id and the picture it shows (empty for none).

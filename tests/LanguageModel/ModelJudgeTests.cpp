@@ -172,6 +172,8 @@ TEST_F(Asking, RepeatedServiceFaultsRestTheModel)
 TEST_F(Asking, TheGateLetsTwoQuestionsThroughAtOnceInOrder)
 {
     server.setDefault(Reply::answer(rentAnswer, 150ms));
+    // Room for a loaded machine: the gate is under test here, not the time limit.
+    limits.base = 5;
     const auto all = [this]() -> QCoro::Task<QStringList> {
         std::vector<QCoro::Task<AIRecording>> asked;
         for (const QString &name : {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s})

@@ -41,6 +41,13 @@ public:
     }
 
     QList<qint64> waits;
+    // The waits without the model's once-a-minute housekeeping.
+    QList<qint64> waitsBesideHousekeeping() const
+    {
+        QList<qint64> own = waits;
+        own.removeAll(60000);
+        return own;
+    }
 
 signals:
     void ticked();

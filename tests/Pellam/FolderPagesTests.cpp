@@ -352,7 +352,7 @@ TEST(FolderScan, LookingAgainTwiceScansOnceForNewFiles)
     page.show(folder, {});
     page.model->lookAgainSoon(folder);
     page.model->lookAgainSoon(folder);
-    EXPECT_EQ(page.clock.waits, (QList<qint64>{3200, 3200}));
+    EXPECT_EQ(page.clock.waitsBesideHousekeeping(), (QList<qint64>{3200, 3200}));
     EXPECT_TRUE(page.script.answered.isEmpty());
     page.clock.tick();
     page.waitUntil([&] { return !page.script.answered.isEmpty() && !page.model->states().value(folder).scanning; });

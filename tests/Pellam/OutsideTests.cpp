@@ -225,6 +225,21 @@ TEST(Notifier, PostsWithThePictureOfAPdfOrAPhotoAndWithoutOneWhenNoneComes)
     EXPECT_EQ(QImage(server.calls[1].hints.value(u"image-path"_s).toString()).size(), QSize(320, 240));
 }
 
+TEST(Notifier, PostsAPlainNoteWithoutAPicture)
+{
+    const test::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    FakeNotes server(bus.connect(u"server"_s));
+    const test::TempFolder runtime;
+    Notifier notifier(bus.connect(u"client"_s), &NoteThumbnail::make, runtime.path());
+    test::await(notifier.post({u"Your week with Quillory"_s, u"1 file sorted"_s}));
+    ASSERT_EQ(server.calls.size(), 1);
+    EXPECT_EQ(server.calls[0].app, u"Quillory"_s);
+    EXPECT_EQ(server.calls[0].title, u"Your week with Quillory"_s);
+    EXPECT_EQ(server.calls[0].body, u"1 file sorted"_s);
+    EXPECT_FALSE(server.calls[0].hints.contains(u"image-path"_s));
+}
+
 TEST(Notifier, RemovesAPictureWhenItsNoteClosesAndTheRestWhenItGoes)
 {
     const test::PrivateBus bus;

@@ -74,7 +74,7 @@ TEST(SearchEntry, ATextRestsThenIsSearched)
     EXPECT_TRUE(s.model->searching());
     EXPECT_FALSE(s.model->answering());
     EXPECT_TRUE(s.body->queries.isEmpty());
-    EXPECT_EQ(s.clock.waits, QList<qint64>{60});
+    EXPECT_EQ(s.clock.waitsBesideHousekeeping(), QList<qint64>{60});
 
     s.clock.tick();
     EXPECT_EQ(s.body->queries, QStringList{u"invoices"_s});
@@ -95,7 +95,7 @@ TEST(SearchEntry, BlankTextIsEmptyAndStartsNothing)
     EXPECT_FALSE(s.model->answering());
     EXPECT_EQ(s.model->answer(), std::nullopt);
     EXPECT_EQ(s.model->command(), std::nullopt);
-    EXPECT_EQ(s.clock.waits.size(), 1);
+    EXPECT_EQ(s.clock.waitsBesideHousekeeping().size(), 1);
 }
 
 TEST(SearchEntry, TheSameTextStartsNothingButANewStyleSearchesAgain)
@@ -106,7 +106,7 @@ TEST(SearchEntry, TheSameTextStartsNothingButANewStyleSearchesAgain)
     QSignalSpy told(s.model.get(), &AppModel::searchTextChanged);
     s.model->setSearchText(u"receipts"_s);
     EXPECT_EQ(told.size(), 0);
-    EXPECT_EQ(s.clock.waits.size(), 1);
+    EXPECT_EQ(s.clock.waitsBesideHousekeeping().size(), 1);
 
     s.model->setSearchStyle(SearchStyle::classic);
     s.clock.tick();
@@ -147,7 +147,7 @@ TEST(SearchEntry, AQuestionShowsFilesFirstThenTheAnswer)
     s.clock.tick();
     EXPECT_EQ(s.model->searchResults().size(), 1);
     EXPECT_TRUE(s.model->answering());
-    EXPECT_EQ(s.clock.waits, (QList<qint64>{60, 500}));
+    EXPECT_EQ(s.clock.waitsBesideHousekeeping(), (QList<qint64>{60, 500}));
     QSignalSpy answered(s.model.get(), &AppModel::answerChanged);
     s.clock.tick();
     EXPECT_EQ(s.model->answer(), u"Three invoices."_s);

@@ -18,5 +18,8 @@ int main(int argc, char **argv)
 
     QCoreApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Tasks stopped with their owners resume through the event loop to end: let them, so none is left waiting.
+    QCoreApplication::sendPostedEvents();
+    return result;
 }
