@@ -44,6 +44,19 @@ constexpr Row rows[] = {
     {"doc.richtext", 0xE415},                            // picture_as_pdf
     {"tablecells", 0xE265},                              // table_chart
     {"rectangle.on.rectangle", 0xE3E0},                  // filter_none
+    {"chevron.left", 0xE5CB},                            // chevron_left
+    {"chevron.right", 0xE5CC},                           // chevron_right
+    {"chevron.up", 0xE5CE},                              // expand_less
+    {"chevron.compact.right", 0xE409},                   // navigate_next
+    {"magnifyingglass", 0xE8B6},                         // search
+    {"arrow.up.arrow.down", 0xE8D5},                     // swap_vert
+    {"square.grid.2x2", 0xE9B0},                         // grid_view
+    {"list.bullet", 0xE241},                             // format_list_bulleted
+    {"house", 0xE88A},                                   // home
+    {"menubar.dock.rectangle", 0xE30C},                  // desktop_windows
+    {"arrow.down.circle", 0xE2C4},                       // file_download
+    {"photo", 0xE3F4},                                   // image
+    {"folder", 0xE2C7},                                  // folder
 };
 
 // In the order of FileCategory's cases.
