@@ -330,10 +330,6 @@ public:
     // Which proposals form occasions, under which folder names.
     QCoro::Task<QHash<FileUrl, QString>> occasions(QList<Proposal> among);
 
-    // Arrivals: with auto-sort on, files that arrive in a watched folder are named and moved by themselves. `changed`
-    // narrows the run to the files the watcher named; none looks at the whole folder.
-    void pellamArrivals(const FileUrl &folder, const std::optional<QSet<FileUrl>> &changed);
-
     // Learning from the user's own changes: sorted files the user moved or renamed since become lessons. Called at
     // every housekeeping tick; does nothing while the system itself is moving files.
     void learnFromYourChanges();
@@ -361,6 +357,7 @@ public:
     // raises the main window on each change).
     void showWindow(const std::optional<SidebarItem> &item);
     int windowRequests() const { return m_windowRequests; }
+
     // Folder changes and watched folders: the watcher's reports of a folder are gathered and acted on once the folder
     // has been quiet for `quietSpell` and no sort of it runs (looked at again every `heldStep`). Acting starts an
     // arrivals run (auto-sort on, as files arrive), refreshes the search index 15 seconds later (or owes it while the
@@ -385,6 +382,9 @@ public:
     // something, is sure and the file is still an arrival; every file it looked at stays off later runs until quit.
     static constexpr int mostArrivalsAtOnce = 10000;
     static constexpr double arrivalSeconds = 180;
+    // With auto-sort on, the files that arrived in a watched folder are named and moved by themselves. `changed`
+    // narrows the run to the files the watcher named in a big folder; none looks at the whole folder.
+    void pellamArrivals(const FileUrl &folder, const std::optional<QSet<FileUrl>> &changed);
     // Whether a watched folder's arrivals are being looked for or sorted.
     bool sortingArrivals(const FileUrl &folder) const { return m_arrivalRuns.contains(folder); }
     // Folders whose arrivals run starts again when their run or sort ends.
