@@ -7,6 +7,8 @@
 
 #include "Support/TempFolder.h"
 
+#include "SharedQuickEngine.h"
+
 #include <QDir>
 #include <QLocale>
 #include <QQmlComponent>
@@ -162,21 +164,8 @@ protected:
 
     QString text(const QString &name) const { return find(name)->property("text").toString(); }
 
-    static QQmlEngine &engine()
-    {
-        if (!sharedEngine) {
-            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-            sharedEngine = new QQmlEngine;
-            sharedEngine->addImportPath(u"qrc:/qt/qml"_s);
-        }
-        return *sharedEngine;
-    }
-    static void TearDownTestSuite()
-    {
-        delete sharedEngine;
-        sharedEngine = nullptr;
-    }
-    static inline QQmlEngine *sharedEngine = nullptr;
+    static QQmlEngine &engine() { return test::SharedQuickEngine::get(); }
+    static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
     static constexpr int loading = 2; // Image.Loading
 
     test::TempFolder settings;

@@ -8,6 +8,8 @@
 #include "Support/SamplePdf.h"
 #include "Support/TempFolder.h"
 
+#include "SharedQuickEngine.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -103,23 +105,8 @@ protected:
 
     static QString source(const FileUrl &url) { return QUrl::fromLocalFile(url.path()).toString(); }
 
-    // One engine for every test: Qt Quick's picture cache is shared by every engine, and a picture one engine still
-    // loads when it goes would never reach the next. It goes after the last test, before the application.
-    static QQmlEngine &engine()
-    {
-        if (!sharedEngine) {
-            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-            sharedEngine = new QQmlEngine;
-            sharedEngine->addImportPath(u"qrc:/qt/qml"_s);
-        }
-        return *sharedEngine;
-    }
-    static void TearDownTestSuite()
-    {
-        delete sharedEngine;
-        sharedEngine = nullptr;
-    }
-    static inline QQmlEngine *sharedEngine = nullptr;
+    static QQmlEngine &engine() { return test::SharedQuickEngine::get(); }
+    static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
 
     static constexpr int loading = 2; // Image.Loading
 
