@@ -152,10 +152,10 @@ QCoro::Task<> AppleIntelligence::refresh()
     SystemLanguageModel::report(state);
 }
 
-void AppleIntelligence::prewarm(const QString &instructions)
+QCoro::Task<> AppleIntelligence::prewarm(QString instructions)
 {
     if (status() == Status::ready)
-        LanguageModelSession(instructions).prewarm();
+        co_await LanguageModelSession(std::move(instructions)).prewarm();
 }
 
 Lane &AppleIntelligence::lane()

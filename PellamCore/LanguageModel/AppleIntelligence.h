@@ -65,8 +65,9 @@ public:
     static QCoro::Task<> refresh();
 
     // Asks a ready server to load its model with `instructions` (the document questions' own), so the first
-    // question is quicker; returns at once and does nothing unless the status is ready.
-    static void prewarm(const QString &instructions);
+    // question is quicker; does nothing unless the status is ready. Callers may leave the task to run on its own;
+    // it ends once the server has answered.
+    static QCoro::Task<> prewarm(QString instructions);
 
     // The gate of every question about a file (two at once) and the record of how the model has been doing.
     [[nodiscard]] static Lane &lane();

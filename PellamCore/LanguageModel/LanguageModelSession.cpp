@@ -142,18 +142,17 @@ QCoro::Task<QJsonObject> LanguageModelSession::respond(QString prompt, Generatio
     co_return answerOf(reply, schema);
 }
 
-void LanguageModelSession::prewarm() const
+QCoro::Task<> LanguageModelSession::prewarm() const
 {
     if (!ModelServer::address())
-        return;
-    QJsonObject body = request(m_instructions, QString(), GenerationOptions{{}, 1, 1});
-    [](QByteArray text) -> QCoro::Task<> {
-        try {
-            co_await ModelServer::post(QString::fromLatin1(completions), std::move(text));
-        } catch (const ModelServer::Failure &failure) {
-            qCInfo(logLanguageModel) << "model prewarm:" << failure.what();
-        }
-    }(QJsonDocument(body).toJson(QJsonDocument::Compact));
+        co_return;
+    const QByteArray text = QJsonDocument(request(m_instructions, QString(), GenerationOptions{{}, 1, 1})).toJson(
+        QJsonDocument::Compact);
+    try {
+        co_await ModelServer::post(QString::fromLatin1(completions), text);
+    } catch (const ModelServer::Failure &failure) {
+        qCInfo(logLanguageModel) << "model prewarm:" << failure.what();
+    }
 }
 
 } // namespace pellam

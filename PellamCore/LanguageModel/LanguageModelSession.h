@@ -69,8 +69,9 @@ public:
     }
 
     // Asks the server to load its model now, with these instructions, so the first real question is quicker.
-    // Returns at once; does nothing when no server is set up, and a failure leaves one log line.
-    void prewarm() const;
+    // Callers may leave the task to run on its own; it ends once the server has answered. Does nothing when no server
+    // is set up, and a failure leaves one log line.
+    QCoro::Task<> prewarm() const;
 
 private:
     QString m_instructions;

@@ -12,7 +12,6 @@
 
 #include <QJsonArray>
 #include <QNetworkProxy>
-#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -202,15 +201,14 @@ TEST_F(ModelServers, NoRequestLeavesTheLoopbackInterface)
 
 TEST_F(ModelServers, PrewarmingAsksOnlyAReadyServer)
 {
-    AppleIntelligence::prewarm(u"Name documents."_s);
+    test::await(AppleIntelligence::prewarm(u"Name documents."_s));
     server.setLoading(true);
     ASSERT_TRUE(set(server.url().toString()));
-    AppleIntelligence::prewarm(u"Name documents."_s);
+    test::await(AppleIntelligence::prewarm(u"Name documents."_s));
     server.setLoading(false);
     test::await(AppleIntelligence::refresh());
-    QSignalSpy received(&server, &ScriptedModelServer::received);
-    AppleIntelligence::prewarm(u"Name documents."_s);
-    ASSERT_TRUE(received.wait(5000));
+    // Awaited, so no request is still on its way when the server goes.
+    test::await(AppleIntelligence::prewarm(u"Name documents."_s));
     ASSERT_EQ(server.completions().size(), 1);
     const QJsonObject body = server.completions().first().body;
     EXPECT_EQ(body.value(u"max_tokens"_s).toInt(), 1);
