@@ -10,6 +10,7 @@
 #include "Model/Island.h"
 #include "Model/LaunchArguments.h"
 #include "Model/NamingEngine.h"
+#include "Model/OccasionCovers.h"
 #include "Model/OccasionFinder.h"
 #include "Model/PreferenceKinds.h"
 #include "Model/Profile.h"
@@ -17,6 +18,7 @@
 #include "Model/Reminders.h"
 #include "Model/SearchParts.h"
 #include "Model/SidebarItem.h"
+#include "Model/SoundPlayer.h"
 #include "Model/TaskHandle.h"
 
 #include "Browser/Browser.h"
@@ -26,6 +28,7 @@
 #include "Files/FolderWatcher.h"
 #include "Naming/Lessons.h"
 #include "Platform/LocalCalendar.h"
+#include "Moving/UndoReport.h"
 #include "Platform/PowerState.h"
 #include "Records/HistoryEntry.h"
 #include "Understanding/KeyDetails.h"
@@ -97,6 +100,10 @@ public:
         std::shared_ptr<Island> island = std::make_shared<RecordingIsland>();
         // Asks which folder to add.
         std::shared_ptr<FolderChooser> chooser = FolderChooser::dialog();
+        // The cues of sorting and undoing.
+        std::shared_ptr<SoundPlayer> sounds = std::make_shared<RecordingSounds>();
+        // Dresses and undresses occasion folders.
+        std::shared_ptr<OccasionCovers> covers = std::make_shared<RecordingCovers>();
 
         // The services of a normal run: the standard profile, this process's arguments, the machine's buses.
         static Services standard();
@@ -397,6 +404,73 @@ public:
     // didn't place it, nobody put it back there and the user didn't leave it out.
     bool stillAnArrival(const FileUrl &file, const QDateTime &since) const;
 
+    // Sorting a folder page: the page's proposals carried out at the pace the motion setting sets, the files flying
+    // to their cards, the history saved once at the end. One sort per folder at a time.
+    // Returns at once: the moves run on one pool thread, the page follows on the main thread.
+    void sort(const QList<Proposal> &proposals, const FileUrl &folder);
+    // Sorts begun and finished during this run of the application.
+    int sortsStarted() const { return m_sortsStarted; }
+    int sortsFinished() const { return m_sortsFinished; }
+
+    // Undo of sorts and entries. Every change can be taken back; entries are marked undone, never removed.
+    struct Batch
+    {
+        QUuid id;
+        QDateTime date; // the earliest of its entries
+        QList<HistoryEntry> entries; // in history order
+    };
+    // The history by batch, newest first; built once per change of the history.
+    const QList<Batch> &batches() const;
+    // Puts back the batch's files not yet undone or being undone; `then` runs on the main thread once it is over
+    // (at once when nothing is left to undo). A file not where its entry says stays, and the message says so.
+    void undo(const Batch &batch, std::function<void()> then = {});
+    // Undoes the folder's last sort, its files flying home, then reads the folder again.
+    void undoLastSort(const FileUrl &folder);
+    // Puts back one file alone.
+    void undo(const HistoryEntry &entry);
+    // Entries made elsewhere (renaming in place, typed moves) join the history.
+    void record(const QList<HistoryEntry> &entries);
+    // The newest entry not undone that put a file at `sortedTo`.
+    std::optional<HistoryEntry> entry(const FileUrl &sortedTo) const;
+    // Forgets the whole history.
+    void clearHistory();
+    // Entries whose undo is under way.
+    const QSet<QUuid> &undoing() const { return m_undoing; }
+
+    // Editing proposals before a sort: each change reaches the page at once and becomes a lesson.
+    void skip(const Proposal &proposal, const FileUrl &folder);
+    void rename(const Proposal &proposal, const QString &name, const FileUrl &folder);
+    // True when at least one file changed card (a drop's result).
+    bool move(const QList<FileUrl> &files, const QString &card, const FileUrl &folder);
+    void teach(const Proposal &proposal, FileCategory category, const FileUrl &folder);
+    // Whether any folder page holds a proposal for the file.
+    bool isWaiting(const FileUrl &file) const;
+    // Counts that the user kept a file's own name for a file of that kind ("keptNames").
+    void noteKeptName(FileCategory category);
+    // Until when a drag that started inside the application counts as under way.
+    const std::optional<QDateTime> &draggingInside() const { return m_draggingInside; }
+    void setDraggingInside(const std::optional<QDateTime> &value) { m_draggingInside = value; }
+
+    // Files handed in from outside, and sorting at once without a page.
+    // The window on the first watched folder with waiting proposals, asking for their review.
+    void reviewWaitingChanges();
+    // The folder whose review of waiting proposals is asked for.
+    const std::optional<FileUrl> &reviewing() const { return m_reviewing; }
+    void setReviewing(const std::optional<FileUrl> &value);
+    // Folders become watched and shown; files are sorted at once in a task.
+    void receive(const QList<FileUrl> &urls);
+    // What a sort at once did: how many files were sorted, and the files that failed for another reason than being
+    // gone.
+    struct SortedNow
+    {
+        int sorted = 0;
+        QList<UndoReport::Failure> failed;
+    };
+    // The folder's loose files, sorted at once.
+    QCoro::Task<SortedNow> sortNow(FileUrl folder);
+    // The files, each proposed afresh and applied under one batch.
+    QCoro::Task<SortedNow> sortNow(QList<FileUrl> files);
+
 signals:
     void settingsChanged();
     void automaticSinceChanged();
@@ -445,6 +519,9 @@ signals:
     void opensAtLoginChanged();
     void loginItemNeedsApprovalChanged();
     void windowRequestsChanged();
+    void sortsChanged();
+    void undoingChanged();
+    void reviewingChanged();
     // The watcher's report of a watched folder: the files that changed, or none when all of it must be read again.
     void folderReported(const pellam::FileUrl &folder, const std::optional<QSet<pellam::FileUrl>> &files);
     void arrivalRunsChanged();
@@ -580,6 +657,23 @@ private:
     // Each folder's quiet wait: the only handle to it; a newer report replaces it.
     std::unordered_map<FileUrl, TaskHandle> m_pendingChanges;
     QSet<FileUrl> m_arrivalsAgain;
+
+    // Sorting a folder page
+    void noteEdits(const QList<Proposal> &proposals, const FileUrl &folder);
+    // Dresses the occasion folders the entries' files went into.
+    void coverOccasions(const QList<HistoryEntry> &entries);
+    int m_sortsStarted = 0;
+    int m_sortsFinished = 0;
+
+    // Undo
+    mutable std::optional<QList<Batch>> m_batchCache;
+    QSet<QUuid> m_undoing;
+
+    // Editing proposals
+    std::optional<QDateTime> m_draggingInside;
+
+    // Handed in
+    std::optional<FileUrl> m_reviewing;
 
     Services m_services;
     QString m_spring;

@@ -26,6 +26,7 @@ QCoro::Task<> saveNow(QPointer<AppModel> model, std::shared_ptr<HistoryStore> st
 
 void AppModel::setHistory(const QList<HistoryEntry> &value)
 {
+    m_batchCache.reset();
     assign(m_history, value, &AppModel::historyChanged);
 }
 

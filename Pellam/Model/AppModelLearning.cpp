@@ -19,10 +19,9 @@ void AppModel::learnFromYourChanges()
         followMoves(QPointer<AppModel>(this), std::move(candidates), m_folders);
 }
 
-// An undo under way will count here too, once undo lands.
 bool AppModel::busyMoving() const
 {
-    return !m_arrivalRuns.empty() ||
+    return !m_undoing.isEmpty() || !m_arrivalRuns.empty() ||
            std::any_of(m_states.cbegin(), m_states.cend(), [](const FolderState &state) { return state.sorting; });
 }
 
