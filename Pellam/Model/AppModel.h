@@ -26,9 +26,9 @@
 #include "Seasons.h"
 
 #include "Files/FolderWatcher.h"
+#include "Moving/UndoReport.h"
 #include "Naming/Lessons.h"
 #include "Platform/LocalCalendar.h"
-#include "Moving/UndoReport.h"
 #include "Platform/PowerState.h"
 #include "Records/HistoryEntry.h"
 #include "Understanding/KeyDetails.h"
@@ -416,7 +416,7 @@ public:
     struct Batch
     {
         QUuid id;
-        QDateTime date; // the earliest of its entries
+        QDateTime date;              // the earliest of its entries
         QList<HistoryEntry> entries; // in history order
     };
     // The history by batch, newest first; built once per change of the history.

@@ -146,8 +146,8 @@ QCoro::Task<> LanguageModelSession::prewarm() const
 {
     if (!ModelServer::address())
         co_return;
-    const QByteArray text = QJsonDocument(request(m_instructions, QString(), GenerationOptions{{}, 1, 1})).toJson(
-        QJsonDocument::Compact);
+    const QByteArray text =
+        QJsonDocument(request(m_instructions, QString(), GenerationOptions{{}, 1, 1})).toJson(QJsonDocument::Compact);
     try {
         co_await ModelServer::post(QString::fromLatin1(completions), text);
     } catch (const ModelServer::Failure &failure) {
