@@ -2,6 +2,7 @@
 #include "Model/AppModel.h"
 
 #include "Outside/Notifier.h"
+#include "Thumbnails.h"
 
 #include "Async/Async.h"
 #include "Files/FileInspector.h"
@@ -163,6 +164,7 @@ void AppModel::recordArrival(const Proposal &proposal, const FileUrl &folder, co
                              QList<Island::Sorted> &sorted)
 {
     setHistory(m_history + QList<HistoryEntry>{entry});
+    Thumbnails::shared().moved(entry.from, entry.to);
     sorted.append({entry, proposal.category});
     const auto state = m_states.find(folder);
     if (state != m_states.end() &&
