@@ -670,6 +670,8 @@ private:
     QSet<QUuid> m_undoing;
 
     // Editing proposals
+    // Notes the kind the user gave the proposal's file and saves the lessons.
+    void noteKind(const Proposal &proposal, FileCategory category);
     std::optional<QDateTime> m_draggingInside;
 
     // Handed in

@@ -1,24 +1,162 @@
-// Editing proposals before a sort.
+// Editing proposals before a sort: leaving files out, renaming them, moving them between cards, teaching their kind.
 #include "Model/AppModel.h"
+
+#include "Naming/Pellamer.h"
+#include "Platform/UserDefaults.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cmath>
 
 namespace pellam {
 
-void AppModel::skip(const Proposal &, const FileUrl &) {}
+using namespace Qt::Literals::StringLiterals;
 
-void AppModel::rename(const Proposal &, const QString &, const FileUrl &) {}
+namespace {
 
-bool AppModel::move(const QList<FileUrl> &, const QString &, const FileUrl &)
+// The card a waiting proposal is on: where the user put it, else the card of its destination.
+QString cardOf(const AppModel &model, const FolderState &state, const Proposal &proposal)
 {
-    return false;
+    const auto placed = state.groups.constFind(proposal.original());
+    if (placed != state.groups.cend())
+        return *placed;
+    return model.group(proposal.moves() ? proposal.destinationFolder : std::nullopt);
 }
 
-void AppModel::teach(const Proposal &, FileCategory, const FileUrl &) {}
-
-bool AppModel::isWaiting(const FileUrl &) const
+// The user's word on the kind is sure and wants no closer look; it leads the reasons, replacing any earlier one.
+void takeKind(Proposal &proposal, FileCategory category, std::optional<FileUrl> destination)
 {
-    return false;
+    proposal.category = category;
+    proposal.destinationFolder = std::move(destination);
+    proposal.sure = true;
+    proposal.sharpens = false;
+    QList<Reason> why{Reason(Reason::Kind::learned, category.label())};
+    std::copy_if(proposal.why.cbegin(), proposal.why.cend(), std::back_inserter(why),
+                 [](const Reason &reason) { return reason.kind != Reason::Kind::learned; });
+    proposal.why = why;
 }
 
-void AppModel::noteKeptName(FileCategory) {}
+// The stored counts, an object from kind to count kept as JSON data (the preferences file keeps no dictionaries);
+// anything else counts as empty, so the next count writes a fresh object over it.
+QJsonObject keptNameCounts(const std::optional<QByteArray> &stored)
+{
+    if (!stored)
+        return {};
+    const QJsonDocument document = QJsonDocument::fromJson(*stored);
+    const QJsonObject counts = document.object();
+    const bool counted = std::all_of(counts.begin(), counts.end(), [](const QJsonValueConstRef &count) {
+        const double number = count.toDouble(-1);
+        return number >= 0 && number <= std::numeric_limits<int>::max() && std::floor(number) == number;
+    });
+    return document.isObject() && counted ? counts : QJsonObject();
+}
+
+} // namespace
+
+void AppModel::skip(const Proposal &proposal, const FileUrl &folder)
+{
+    QSet<QString> ignored = m_ignored;
+    ignored.insert(proposal.original().path());
+    setIgnored(ignored);
+    const auto found = m_states.find(folder);
+    if (found == m_states.end())
+        return;
+    const auto removed = found->proposals.removeIf(
+        [&proposal](const Proposal &waiting) { return waiting.original() == proposal.original(); });
+    if (removed > 0)
+        withSpring("float", [this] { emit statesChanged(); });
+}
+
+void AppModel::rename(const Proposal &proposal, const QString &name, const FileUrl &folder)
+{
+    const auto found = m_states.find(folder);
+    if (found == m_states.end())
+        return;
+    const FileUrl &file = proposal.original();
+    const auto waiting = std::find_if(found->proposals.begin(), found->proposals.end(),
+                                      [&file](const Proposal &candidate) { return candidate.original() == file; });
+    if (waiting == found->proposals.end())
+        return;
+    if (name == file.fileName() && proposal.newName != file.fileName())
+        noteKeptName(proposal.category);
+    // The engine's own name stays for the rename lesson at sort time, however often the user changes it.
+    if (!found->edited.contains(file))
+        found->edited.insert(file, proposal.newName);
+    waiting->newName = name;
+    emit statesChanged();
+}
+
+bool AppModel::move(const QList<FileUrl> &files, const QString &card, const FileUrl &folder)
+{
+    m_draggingInside.reset();
+    if (card == Proposal::duplicatesFolder || !m_states.contains(folder))
+        return false;
+    FolderState state = m_states.value(folder);
+    const auto model = std::find_if(state.proposals.cbegin(), state.proposals.cend(),
+                                    [&](const Proposal &waiting) { return cardOf(*this, state, waiting) == card; });
+    if (model == state.proposals.cend())
+        return false;
+    const FileCategory category = model->category;
+    const std::optional<FileUrl> destination = model->destinationFolder;
+    // File URLs are standardized when made ("." and ".." resolved, the disk untouched), so they compare as they are.
+    const QSet<FileUrl> dropped(files.cbegin(), files.cend());
+    bool changed = false;
+    for (Proposal &proposal : state.proposals) {
+        if (!dropped.contains(proposal.original()) || cardOf(*this, state, proposal) == card)
+            continue;
+        noteKind(proposal, category);
+        takeKind(proposal, category, destination);
+        state.groups.insert(proposal.original(), card);
+        changed = true;
+    }
+    if (changed)
+        withSpring("settle", [&] { storeState(folder, state); });
+    return changed;
+}
+
+void AppModel::teach(const Proposal &proposal, FileCategory category, const FileUrl &folder)
+{
+    // The lesson holds whatever became of the page meanwhile.
+    noteKind(proposal, category);
+    if (!m_states.contains(folder))
+        return;
+    FolderState state = m_states.value(folder);
+    const auto waiting =
+        std::find_if(state.proposals.begin(), state.proposals.end(),
+                     [&proposal](const Proposal &candidate) { return candidate.original() == proposal.original(); });
+    if (waiting == state.proposals.end())
+        return;
+    takeKind(*waiting, category,
+             Pellamer(m_settings, m_lessons).destination(category, folder, std::nullopt, std::nullopt));
+    // The taught kind decides the card, over an earlier move to another one.
+    state.groups.insert(waiting->original(), group(waiting->moves() ? waiting->destinationFolder : std::nullopt));
+    withSpring("settle", [&] { storeState(folder, state); });
+}
+
+bool AppModel::isWaiting(const FileUrl &file) const
+{
+    // File URLs are standardized when made, so a path written with "." or ".." parts matches here.
+    return std::any_of(m_states.cbegin(), m_states.cend(), [&file](const FolderState &state) {
+        return std::any_of(state.proposals.cbegin(), state.proposals.cend(),
+                           [&file](const Proposal &proposal) { return proposal.original() == file; });
+    });
+}
+
+void AppModel::noteKeptName(FileCategory category)
+{
+    const QString key = u"keptNames"_s;
+    QJsonObject counts = keptNameCounts(m_services.profile.defaults->data(key));
+    counts.insert(category.rawValue(), counts.value(category.rawValue()).toInt() + 1);
+    writeKey(key, QJsonDocument(counts).toJson(QJsonDocument::Compact));
+}
+
+void AppModel::noteKind(const Proposal &proposal, FileCategory category)
+{
+    Lessons lessons = m_lessons;
+    lessons.noteKind(proposal, category);
+    setLessons(lessons);
+}
 
 } // namespace pellam
