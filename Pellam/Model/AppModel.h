@@ -673,6 +673,7 @@ private:
     std::optional<QDateTime> m_draggingInside;
 
     // Handed in
+    void sortedNow(const QList<Island::Sorted> &sorted, const QList<FileUrl> &files);
     std::optional<FileUrl> m_reviewing;
 
     Services m_services;
