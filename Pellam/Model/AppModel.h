@@ -457,7 +457,8 @@ public:
     // The folder whose review of waiting proposals is asked for.
     const std::optional<FileUrl> &reviewing() const { return m_reviewing; }
     void setReviewing(const std::optional<FileUrl> &value);
-    // Folders become watched and shown; files are sorted at once in a task.
+    // Folders become watched and shown; files are sorted at once in a task, and what it couldn't sort is told in
+    // `message`.
     void receive(const QList<FileUrl> &urls);
     // What a sort at once did: how many files were sorted, and the files that failed for another reason than being
     // gone.
