@@ -82,8 +82,14 @@ struct HandedIn
         services.search = search;
         model = std::make_unique<AppModel>(std::move(services));
     }
-    // Held answers are let go, so that no task outlives the test.
-    ~HandedIn() { script.release(); }
+    // Held answers are let go, so that no task outlives the test, and the saves asked for land before the folder
+    // goes.
+    ~HandedIn()
+    {
+        script.release();
+        if (model)
+            test::await(model->profile().history->flush());
+    }
 
     FileUrl folder(const QString &name) const
     {
@@ -209,16 +215,19 @@ TEST(Receive, FoldersAreWatchedOnceShownAndReadWhenNew)
         QList<QList<FileUrl>> watchedAtRequest;
         QObject::connect(handedIn.model.get(), &AppModel::windowRequestsChanged,
                          [&] { watchedAtRequest.append(handedIn.model->folders()); });
+        // A read starts with its folder marked as being read; a quick one may be over before receive() returns.
+        QStringList reading;
+        QObject::connect(handedIn.model.get(), &AppModel::scansChanged, [&] {
+            for (const FileUrl &folder : handedIn.model->folders()) {
+                if (handedIn.model->state(folder).scanning && !reading.contains(folder.fileName()))
+                    reading.append(folder.fileName());
+            }
+        });
 
         handedIn.model->receive(folders(each.handedIn));
         EXPECT_EQ(handedIn.model->folders(), folders(each.after));
         EXPECT_EQ(watchedAtRequest, QList<QList<FileUrl>>{folders(each.after)});
         EXPECT_EQ(handedIn.model->selection(), SidebarItem::folderPage(folders(each.handedIn).last()));
-        QStringList reading;
-        for (const FileUrl &folder : folders(each.after)) {
-            if (handedIn.model->state(folder).scanning)
-                reading.append(folder.fileName());
-        }
         EXPECT_EQ(reading, each.readAfresh);
         EXPECT_TRUE(handedIn.script.made.isEmpty()); // nothing sorted at once
     }
