@@ -42,8 +42,13 @@ BrowserMenu::Actions BrowserMenu::Actions::standard(AppModel &model)
         model.setPreviewing(QVariantMap{{u"url"_s, file}, {u"among"_s, QVariant::fromValue(list)}, {u"at"_s, {}}});
     };
     actions.smartRename = [](const QList<QUrl> &files) { SmartRename::shared().open(files); };
-    actions.receive = [](const QList<QUrl> &urls) {
-        qCInfo(logBrowser) << "sorting" << urls.size() << "items from the browser waits for the sort flow";
+    actions.receive = [&model](const QList<QUrl> &urls) {
+        QList<FileUrl> files;
+        for (const QUrl &url : urls) {
+            if (const QByteArray path = FolderUrls::nativePath(url); !path.isEmpty())
+                files.append(FileUrl::fromNativePath(path));
+        }
+        model.receive(files);
     };
     actions.showInFileManager = [](const QUrl &folder) { FileManager::showFolder(folder); };
     actions.copyText = [](const QString &text) {

@@ -457,7 +457,8 @@ public:
     // The folder whose review of waiting proposals is asked for.
     const std::optional<FileUrl> &reviewing() const { return m_reviewing; }
     void setReviewing(const std::optional<FileUrl> &value);
-    // Folders become watched and shown; files are sorted at once in a task.
+    // Folders become watched and shown; files are sorted at once in a task, and what it couldn't sort is told in
+    // `message`.
     void receive(const QList<FileUrl> &urls);
     // What a sort at once did: how many files were sorted, and the files that failed for another reason than being
     // gone.
@@ -675,6 +676,7 @@ private:
     std::optional<QDateTime> m_draggingInside;
 
     // Handed in
+    void sortedNow(const QList<Island::Sorted> &sorted, const QList<FileUrl> &files);
     std::optional<FileUrl> m_reviewing;
 
     Services m_services;

@@ -1,8 +1,9 @@
 // Folder pages: a folder's files answered in lanes and published in timed batches, then its occasions.
 #include "Model/AppModel.h"
 
+#include "Model/OccasionFolder.h"
+
 #include "Async/Async.h"
-#include "Foundation/SafeNames.h"
 #include "Reading/Duplicates.h"
 
 #include <QElapsedTimer>
@@ -43,20 +44,6 @@ QCoro::Task<Proposal> firstOrDuplicate(std::shared_ptr<const NamingEngine> engin
             [engine, file, original, folder] { return engine->duplicate(file, original, folder); });
     }
     co_return co_await engine->firstAnswer(file, folder, ReadingLanes::firstAnswerLimit, stop);
-}
-
-// The occasion's folder inside the watched folder's "Events", or nothing for a name that cleans to no single
-// folder there.
-std::optional<FileUrl> occasionFolder(const FileUrl &folder, const QString &name)
-{
-    const QString cleaned = SafeNames::sanitize(name);
-    if (cleaned.isEmpty() || cleaned == u"." || cleaned == u".." || cleaned.contains(u'/'))
-        return std::nullopt;
-    const FileUrl events = folder.appending(Proposal::eventsFolder);
-    const FileUrl made = events.appending(cleaned);
-    if (made.parent() != events)
-        return std::nullopt;
-    return made;
 }
 
 } // namespace

@@ -42,6 +42,8 @@ void AppModel::reveal(const QList<QUrl> &urls)
     showWindow(SidebarItem::page(SidebarItem::Page::browse));
 }
 
+// No activation policy to switch on this desktop: a window request is the count going up, which the shell follows by
+// showing and raising the main window.
 void AppModel::showWindow(const std::optional<SidebarItem> &item)
 {
     if (item)

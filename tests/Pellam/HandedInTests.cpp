@@ -1,0 +1,491 @@
+#include "Model/AppModel.h"
+#include "Model/OccasionFolder.h"
+
+#include "Browser/BrowserMenu.h"
+#include "ScriptedEngine.h"
+
+#include "History/HistoryStore.h"
+#include "Moving/MoveJournal.h"
+
+#include "Support/AsyncTest.h"
+#include "Support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace pellam;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Occasion names by file name; keeps the files of every group it was asked about.
+class TableOccasions final : public OccasionFinder
+{
+public:
+    QCoro::Task<QHash<FileUrl, QString>> occasions(QList<Proposal> among) override
+    {
+        QList<FileUrl> group;
+        QHash<FileUrl, QString> found;
+        for (const Proposal &proposal : among) {
+            group.append(proposal.original());
+            if (names.contains(proposal.original().fileName()))
+                found.insert(proposal.original(), names.value(proposal.original().fileName()));
+        }
+        asked.append(group);
+        found.insert(FileUrl::fromPath(u"/nowhere/else.jpg"_s), u"Stray"_s);
+        co_return found;
+    }
+    QHash<QString, QString> names;
+    QList<QList<FileUrl>> asked;
+};
+
+// Keeps the delay of every index refresh asked for.
+class IndexRefreshes final : public NoSearch
+{
+public:
+    void refreshIndex(std::chrono::seconds delay) override { delays.append(delay.count()); }
+    QList<qint64> delays;
+};
+
+// The journal of moves made to fail for as long as it lives: its folder's place is taken by a file.
+class RefusingJournal
+{
+public:
+    explicit RefusingJournal(const test::TempFolder &home) : m_previous(MoveJournal::current())
+    {
+        const QString blocked = home.write(u"blocked"_s, "a file where the journal's folder should be");
+        MoveJournal::setCurrent(std::make_shared<MoveJournal>(FileUrl::fromPath(blocked + u"/moves.jsonl"_s)));
+    }
+    ~RefusingJournal() { MoveJournal::setCurrent(m_previous); }
+
+private:
+    std::shared_ptr<MoveJournal> m_previous;
+};
+
+// A model over a test profile with the scripted engine, occasions by table, the recording island and index.
+struct HandedIn
+{
+    explicit HandedIn(bool easyGoing = false)
+    {
+        if (easyGoing) {
+            home.write(u"profile/sys/power/BAT0/type"_s, "Battery\n");
+            home.write(u"profile/sys/power/BAT0/status"_s, "Discharging\n");
+        }
+        auto services = AppModel::Services::test(home.filePath(u"profile"_s));
+        services.engine = test::ScriptedEngine::maker(&script);
+        services.island = island;
+        services.occasions = occasions;
+        services.search = search;
+        model = std::make_unique<AppModel>(std::move(services));
+    }
+    // Held answers are let go, so that no task outlives the test, and the saves asked for land before the folder
+    // goes.
+    ~HandedIn()
+    {
+        script.release();
+        if (model)
+            test::await(model->profile().history->flush());
+    }
+
+    FileUrl folder(const QString &name) const
+    {
+        QDir().mkpath(home.filePath(name));
+        return FileUrl::fromPath(home.filePath(name));
+    }
+    // A small file written a minute ago: one written just now is taken for a download still under way.
+    FileUrl write(const QString &name) const
+    {
+        const QString path = home.write(name, "A bill from the garden shop.\n");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+        return FileUrl::fromPath(path);
+    }
+    // Where the scripted engine sends a file.
+    static FileUrl sortedPlace(const FileUrl &file)
+    {
+        return file.parent().appending(u"Documents"_s).appending(u"Named "_s + file.fileName());
+    }
+    static bool wasSorted(const FileUrl &file)
+    {
+        return !QFile::exists(file.path()) && QFile::exists(sortedPlace(file).path());
+    }
+    // Every history save asked for so far has ended.
+    int savesSoFar(QSignalSpy &saved) const
+    {
+        test::await(model->profile().history->flush());
+        QCoreApplication::processEvents();
+        return int(saved.size());
+    }
+    void showProposals(const FileUrl &folder, const QList<Proposal> &proposals) const
+    {
+        auto states = model->states();
+        states[folder].proposals = proposals;
+        model->setStates(states);
+    }
+    AppModel::SortedNow sortNow(const QList<FileUrl> &files) const { return test::await(model->sortNow(files)); }
+    static void waitUntil(const std::function<bool()> &done) { ASSERT_TRUE(QTest::qWaitFor(done, 5000)); }
+
+    test::TempFolder home;
+    mutable test::Script script;
+    std::shared_ptr<RecordingIsland> island = std::make_shared<RecordingIsland>();
+    std::shared_ptr<TableOccasions> occasions = std::make_shared<TableOccasions>();
+    std::shared_ptr<IndexRefreshes> search = std::make_shared<IndexRefreshes>();
+    std::unique_ptr<AppModel> model;
+};
+
+} // namespace
+
+TEST(ReviewWaitingChanges, OpensTheFirstFolderWithWaitingProposals)
+{
+    HandedIn handedIn;
+    const QList<FileUrl> folders = {handedIn.folder(u"a"_s), handedIn.folder(u"b"_s), handedIn.folder(u"c"_s)};
+    handedIn.model->setFolders(folders);
+    handedIn.showProposals(folders[0], {});
+    const SidebarItem before = handedIn.model->selection();
+
+    handedIn.model->reviewWaitingChanges();
+    EXPECT_EQ(handedIn.model->windowRequests(), 0);
+    EXPECT_EQ(handedIn.model->reviewing(), std::nullopt);
+    EXPECT_EQ(handedIn.model->selection(), before);
+
+    const FileUrl file = handedIn.write(u"c/bill.txt"_s);
+    handedIn.showProposals(folders[2], {handedIn.script.madeUp(file, folders[2])});
+    handedIn.model->reviewWaitingChanges();
+    EXPECT_EQ(handedIn.model->windowRequests(), 1);
+    EXPECT_EQ(handedIn.model->selection(), SidebarItem::folderPage(folders[2]));
+    EXPECT_EQ(handedIn.model->reviewing(), folders[2]);
+}
+
+TEST(ShowWindow, CountsEveryRequestAndKeepsThePageWithoutOne)
+{
+    HandedIn handedIn;
+    const SidebarItem before = handedIn.model->selection();
+    QSignalSpy requests(handedIn.model.get(), &AppModel::windowRequestsChanged);
+    handedIn.model->showWindow(std::nullopt);
+    EXPECT_EQ(handedIn.model->selection(), before);
+    handedIn.model->showWindow(SidebarItem::page(SidebarItem::Page::insights));
+    EXPECT_EQ(handedIn.model->selection(), SidebarItem::page(SidebarItem::Page::insights));
+    EXPECT_EQ(handedIn.model->windowRequests(), 2);
+    EXPECT_EQ(requests.size(), 2);
+}
+
+TEST(Receive, AnEmptyListDoesNothing)
+{
+    HandedIn handedIn;
+    handedIn.model->receive({});
+    EXPECT_TRUE(handedIn.model->folders().isEmpty());
+    EXPECT_EQ(handedIn.model->windowRequests(), 0);
+    EXPECT_TRUE(handedIn.script.made.isEmpty());
+}
+
+// Each folder is watched once and shown; it is read only when it has no page yet; the window comes once, after all.
+TEST(Receive, FoldersAreWatchedOnceShownAndReadWhenNew)
+{
+    struct Case
+    {
+        const char *what;
+        QStringList watched;  // before
+        QStringList withPage; // folders with a page state before
+        QStringList handedIn;
+        QStringList after; // watched after
+        QStringList readAfresh;
+    };
+    const QList<Case> cases = {
+        {"a watched folder with a page", {u"a"_s}, {u"a"_s}, {u"a"_s}, {u"a"_s}, {}},
+        {"a watched folder without a page", {u"a"_s}, {}, {u"a"_s}, {u"a"_s}, {u"a"_s}},
+        {"two new folders", {u"a"_s}, {u"a"_s}, {u"b"_s, u"c"_s}, {u"a"_s, u"b"_s, u"c"_s}, {u"b"_s, u"c"_s}},
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.what);
+        HandedIn handedIn;
+        const auto folders = [&](const QStringList &names) {
+            QList<FileUrl> made;
+            for (const QString &name : names)
+                made.append(handedIn.folder(name));
+            return made;
+        };
+        handedIn.model->setFolders(folders(each.watched));
+        for (const FileUrl &folder : folders(each.withPage))
+            handedIn.showProposals(folder, {});
+        QList<QList<FileUrl>> watchedAtRequest;
+        QObject::connect(handedIn.model.get(), &AppModel::windowRequestsChanged,
+                         [&] { watchedAtRequest.append(handedIn.model->folders()); });
+        // A read starts with its folder marked as being read; a quick one may be over before receive() returns.
+        QStringList reading;
+        QObject::connect(handedIn.model.get(), &AppModel::scansChanged, [&] {
+            for (const FileUrl &folder : handedIn.model->folders()) {
+                if (handedIn.model->state(folder).scanning && !reading.contains(folder.fileName()))
+                    reading.append(folder.fileName());
+            }
+        });
+
+        handedIn.model->receive(folders(each.handedIn));
+        EXPECT_EQ(handedIn.model->folders(), folders(each.after));
+        EXPECT_EQ(watchedAtRequest, QList<QList<FileUrl>>{folders(each.after)});
+        EXPECT_EQ(handedIn.model->selection(), SidebarItem::folderPage(folders(each.handedIn).last()));
+        EXPECT_EQ(reading, each.readAfresh);
+        EXPECT_TRUE(handedIn.script.made.isEmpty()); // nothing sorted at once
+    }
+}
+
+TEST(Receive, FilesAloneAreSortedWithoutTheWindow)
+{
+    HandedIn handedIn;
+    const FileUrl bill = handedIn.write(u"in/bill.txt"_s);
+    QSignalSpy saved(handedIn.model->profile().history.get(), &HistoryStore::saved);
+    handedIn.model->receive({bill});
+    ASSERT_TRUE(saved.wait(5000));
+    EXPECT_TRUE(HandedIn::wasSorted(bill));
+    EXPECT_EQ(handedIn.model->history().size(), 1);
+    EXPECT_EQ(handedIn.model->windowRequests(), 0);
+    EXPECT_TRUE(handedIn.model->folders().isEmpty());
+    EXPECT_EQ(handedIn.model->message(), std::nullopt);
+}
+
+// The folders are taken up before anything is sorted; a URL that can't be examined is sorted as a file (and, being
+// gone, passed over without a word).
+TEST(Receive, FoldersComeFirstAndAnUnreadableUrlIsAFile)
+{
+    HandedIn handedIn;
+    const FileUrl bill = handedIn.write(u"in/bill.txt"_s);
+    const FileUrl folder = handedIn.folder(u"new"_s);
+    const FileUrl unreadable = FileUrl::fromPath(handedIn.home.filePath(u"gone/never.txt"_s));
+    QList<FileUrl> answeredAtRequest = {FileUrl::fromPath(u"/marker"_s)};
+    QObject::connect(handedIn.model.get(), &AppModel::windowRequestsChanged,
+                     [&] { answeredAtRequest = handedIn.script.answered; });
+    QSignalSpy saved(handedIn.model->profile().history.get(), &HistoryStore::saved);
+
+    handedIn.model->receive({bill, folder, unreadable});
+    EXPECT_EQ(handedIn.model->folders(), QList<FileUrl>{folder});
+    EXPECT_TRUE(answeredAtRequest.isEmpty());
+    EXPECT_EQ(handedIn.model->windowRequests(), 1);
+    // The run's one save comes at its end.
+    ASSERT_TRUE(saved.wait(5000));
+    EXPECT_EQ(handedIn.script.answered, (QList<FileUrl>{bill, unreadable}));
+    EXPECT_TRUE(HandedIn::wasSorted(bill));
+    EXPECT_EQ(handedIn.model->history().size(), 1);
+    EXPECT_EQ(handedIn.model->message(), std::nullopt);
+}
+
+TEST(SortNow, NothingToChangeSortsNothingAndSavesNothing)
+{
+    struct Case
+    {
+        const char *what;
+        QStringList files;
+        bool unchanged;
+    };
+    const QList<Case> cases = {
+        {"no files", {}, false},
+        {"files whose proposals change nothing", {u"in/a.txt"_s, u"in/b.txt"_s}, true},
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.what);
+        HandedIn handedIn;
+        QList<FileUrl> files;
+        for (const QString &name : each.files) {
+            files.append(handedIn.write(name));
+            if (each.unchanged)
+                handedIn.script.unchanged.insert(files.last());
+        }
+        QSignalSpy saved(handedIn.model->profile().history.get(), &HistoryStore::saved);
+        const AppModel::SortedNow done = handedIn.sortNow(files);
+        EXPECT_EQ(done.sorted, 0);
+        EXPECT_TRUE(done.failed.isEmpty());
+        EXPECT_EQ(handedIn.script.answered, files);
+        EXPECT_TRUE(handedIn.model->history().isEmpty());
+        EXPECT_EQ(handedIn.savesSoFar(saved), 0);
+        EXPECT_TRUE(handedIn.island->shown.isEmpty());
+        EXPECT_TRUE(handedIn.search->delays.isEmpty());
+        for (const FileUrl &file : files)
+            EXPECT_TRUE(QFile::exists(file.path()));
+    }
+}
+
+// The second file's sharpened name can't be a file name: the other two are sorted in one batch and saved once, and
+// the failure comes back to the caller; handed in, it reaches the message.
+TEST(SortNow, AFailureInTheMiddleLeavesTheOthersSortedInOneBatch)
+{
+    for (const bool handed : {false, true}) {
+        SCOPED_TRACE(handed ? "handed in" : "sorted at once");
+        HandedIn handedIn;
+        const FileUrl pageFolder = handedIn.folder(u"in"_s);
+        handedIn.showProposals(pageFolder, {});
+        const QList<FileUrl> files = {handedIn.write(u"in/a.txt"_s), handedIn.write(u"in/b.txt"_s),
+                                      handedIn.write(u"in/c.txt"_s)};
+        handedIn.script.wantsLook.insert(files[1]);
+        handedIn.script.sharpen = [](const Proposal &first) {
+            Proposal broken = first;
+            broken.newName = u"half/way.txt"_s;
+            return broken;
+        };
+        QSignalSpy saved(handedIn.model->profile().history.get(), &HistoryStore::saved);
+        QSignalSpy scans(handedIn.model.get(), &AppModel::scansChanged);
+
+        QList<UndoReport::Failure> failed;
+        if (handed) {
+            QSignalSpy told(handedIn.model.get(), &AppModel::messageChanged);
+            handedIn.model->receive(files);
+            ASSERT_TRUE(!told.isEmpty() || told.wait(5000));
+        } else {
+            const AppModel::SortedNow done = handedIn.sortNow(files);
+            EXPECT_EQ(done.sorted, 2);
+            failed = done.failed;
+            ASSERT_EQ(failed.size(), 1);
+            EXPECT_EQ(failed.first().first, files[1]);
+        }
+        EXPECT_EQ(handedIn.script.sharpened, QList<FileUrl>{files[1]});
+        EXPECT_TRUE(HandedIn::wasSorted(files[0]));
+        EXPECT_TRUE(QFile::exists(files[1].path()));
+        EXPECT_TRUE(HandedIn::wasSorted(files[2]));
+        const QList<HistoryEntry> &history = handedIn.model->history();
+        ASSERT_EQ(history.size(), 2);
+        EXPECT_EQ(history[0].from, files[0]);
+        EXPECT_EQ(history[1].from, files[2]);
+        EXPECT_EQ(history[0].batch, history[1].batch);
+        EXPECT_EQ(handedIn.savesSoFar(saved), 1);
+        ASSERT_EQ(handedIn.island->shown.size(), 1);
+        EXPECT_EQ(handedIn.island->shown.first().size(), 2);
+        EXPECT_EQ(handedIn.search->delays, QList<qint64>{2});
+        EXPECT_FALSE(scans.isEmpty()); // its page is read again
+        const QString told = u"“b.txt” wasn't moved: the name it was given can't be used for a file."_s;
+        EXPECT_EQ(handed ? handedIn.model->message() : UndoReport::notSorted(failed), told);
+    }
+}
+
+TEST(SortNow, AFileListedTwiceIsSortedOnce)
+{
+    HandedIn handedIn;
+    const FileUrl bill = handedIn.write(u"in/bill.txt"_s);
+    const AppModel::SortedNow done = handedIn.sortNow({bill, bill});
+    EXPECT_EQ(handedIn.script.answered, (QList<FileUrl>{bill, bill}));
+    EXPECT_EQ(done.sorted, 1);
+    EXPECT_TRUE(done.failed.isEmpty());
+    EXPECT_TRUE(HandedIn::wasSorted(bill));
+    EXPECT_EQ(handedIn.model->history().size(), 1);
+    EXPECT_TRUE(handedIn.model->states().isEmpty()); // a folder without a page is not read
+}
+
+// A move the journal can't record ends the run there: nothing moves, and the one failure is the caller's to show.
+TEST(SortNow, AMoveTheJournalRefusesStopsTheRun)
+{
+    HandedIn handedIn;
+    const QList<FileUrl> files = {handedIn.write(u"in/a.txt"_s), handedIn.write(u"in/b.txt"_s)};
+    const RefusingJournal refusing(handedIn.home);
+    const AppModel::SortedNow done = handedIn.sortNow(files);
+    EXPECT_EQ(done.sorted, 0);
+    ASSERT_EQ(done.failed.size(), 1);
+    EXPECT_EQ(done.failed.first().first, files[0]);
+    EXPECT_TRUE(QFile::exists(files[0].path()));
+    EXPECT_TRUE(QFile::exists(files[1].path()));
+    EXPECT_TRUE(handedIn.model->history().isEmpty());
+    EXPECT_TRUE(UndoReport::notSorted(done.failed)->startsWith(u"Sorting stopped at “a.txt”"_s));
+}
+
+// After a run that moved files: the index refresh is owed while the computer is easy-going, and without the island
+// no notice shows; the history is saved and the pages read again all the same.
+TEST(SortNow, TheCloseFollowsPowerAndTheIsland)
+{
+    struct Case
+    {
+        const char *what;
+        bool easyGoing;
+        bool showsIsland;
+    };
+    const QList<Case> cases = {
+        {"easy-going", true, true},
+        {"without the island", false, false},
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.what);
+        HandedIn handedIn(each.easyGoing);
+        handedIn.model->setShowsIsland(each.showsIsland);
+        const FileUrl pageFolder = handedIn.folder(u"in"_s);
+        handedIn.showProposals(pageFolder, {});
+        const FileUrl bill = handedIn.write(u"in/bill.txt"_s);
+        QSignalSpy saved(handedIn.model->profile().history.get(), &HistoryStore::saved);
+        QSignalSpy scans(handedIn.model.get(), &AppModel::scansChanged);
+        EXPECT_EQ(handedIn.sortNow({bill}).sorted, 1);
+        EXPECT_EQ(handedIn.model->indexWaitsForPower(), each.easyGoing);
+        EXPECT_EQ(handedIn.search->delays, each.easyGoing ? QList<qint64>() : QList<qint64>{2});
+        EXPECT_EQ(handedIn.island->shown.size(), each.showsIsland ? 1 : 0);
+        EXPECT_EQ(handedIn.savesSoFar(saved), 1);
+        EXPECT_FALSE(scans.isEmpty());
+    }
+}
+
+// Occasions are asked for folder by folder; each name becomes one folder inside that folder's "Events", cleaned so
+// that it can't reach anywhere else.
+TEST(SortNow, OccasionsGoIntoTheirFoldersEvents)
+{
+    HandedIn handedIn;
+    const QList<FileUrl> files = {handedIn.write(u"one/a.jpg"_s), handedIn.write(u"two/b.jpg"_s),
+                                  handedIn.write(u"one/c.jpg"_s)};
+    handedIn.occasions->names = {{u"a.jpg"_s, u"Lake Day"_s}, {u"b.jpg"_s, u"../../Escape"_s}};
+    const AppModel::SortedNow done = handedIn.sortNow(files);
+    EXPECT_EQ(done.sorted, 3);
+    EXPECT_EQ(handedIn.occasions->asked, (QList<QList<FileUrl>>{{files[0], files[2]}, {files[1]}}));
+
+    const QList<HistoryEntry> &history = handedIn.model->history();
+    ASSERT_EQ(history.size(), 3);
+    const FileUrl lakeDay = files[0].parent().appending(u"Events"_s).appending(u"Lake Day"_s);
+    EXPECT_EQ(history[0].to.parent(), lakeDay);
+    const FileUrl twoEvents = files[1].parent().appending(u"Events"_s);
+    EXPECT_EQ(history[1].to.parent().parent(), twoEvents);
+    EXPECT_TRUE(QFile::exists(history[1].to.path()));
+    EXPECT_EQ(history[2].to, HandedIn::sortedPlace(files[2]));
+}
+
+TEST(SortNow, AFolderSortsItsLooseFiles)
+{
+    HandedIn handedIn;
+    const FileUrl folder = handedIn.folder(u"in"_s);
+    const QList<FileUrl> files = {handedIn.write(u"in/a.txt"_s), handedIn.write(u"in/b.txt"_s)};
+    EXPECT_EQ(test::await(handedIn.model->sortNow(folder)).sorted, 2);
+    for (const FileUrl &file : files)
+        EXPECT_TRUE(HandedIn::wasSorted(file));
+    EXPECT_EQ(test::await(handedIn.model->sortNow(FileUrl::fromPath(handedIn.home.filePath(u"missing"_s)))).sorted, 0);
+}
+
+// A model gone while the engine thinks: the run ends quietly when the answer comes.
+TEST(SortNow, AModelGoneMidRunEndsItQuietly)
+{
+    HandedIn handedIn;
+    const FileUrl bill = handedIn.write(u"in/bill.txt"_s);
+    handedIn.script.holdAfter = 0;
+    handedIn.model->receive({bill});
+    EXPECT_EQ(handedIn.script.answered, QList<FileUrl>{bill});
+    handedIn.model.reset();
+    handedIn.script.release();
+    handedIn.waitUntil([&] { return handedIn.script.inEngine == 0; });
+    EXPECT_TRUE(QFile::exists(bill.path()));
+}
+
+TEST(OccasionFolder, IsOneFolderInsideEvents)
+{
+    const FileUrl folder = FileUrl::fromPath(u"/w/Pictures"_s);
+    const FileUrl events = folder.appending(u"Events"_s);
+    for (const QString &name : {u"Lake Day"_s, u"../../etc"_s, u"a/b"_s, u"Trip: 2024"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        const auto made = occasionFolder(folder, name);
+        ASSERT_TRUE(made.has_value());
+        EXPECT_EQ(made->parent(), events);
+    }
+    EXPECT_EQ(occasionFolder(folder, u"Lake Day"_s), events.appending(u"Lake Day"_s));
+    for (const QString &name : {u""_s, u"."_s, u".."_s, u"  "_s})
+        EXPECT_EQ(occasionFolder(folder, name), std::nullopt) << name.toStdString();
+}
+
+TEST(BrowserMenuReceive, HandsTheItemsToTheModel)
+{
+    HandedIn handedIn;
+    const FileUrl folder = handedIn.folder(u"picked"_s);
+    BrowserMenu::Actions::standard(*handedIn.model).receive({QUrl::fromLocalFile(folder.path() + u'/')});
+    EXPECT_EQ(handedIn.model->folders(), QList<FileUrl>{folder});
+    EXPECT_EQ(handedIn.model->windowRequests(), 1);
+}
