@@ -2,6 +2,7 @@
 #include "Model/AppModel.h"
 
 #include "Model/OccasionFolder.h"
+#include "Thumbnails.h"
 
 #include "Async/Async.h"
 #include "Files/FileInspector.h"
@@ -167,6 +168,7 @@ QCoro::Task<AppModel::SortedNow> AppModel::sortNow(QList<FileUrl> files)
             if (!model)
                 co_return done;
             setHistory(m_history + QList<HistoryEntry>{applied.entry});
+            Thumbnails::shared().moved(file, applied.entry.to);
             sorted.append({applied.entry, proposal.category});
             if (applied.sourceKept)
                 done.failed.append({file, std::make_exception_ptr(*applied.sourceKept)});
