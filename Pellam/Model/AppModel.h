@@ -14,6 +14,7 @@
 #include "Model/OccasionFinder.h"
 #include "Model/PreferenceKinds.h"
 #include "Model/Profile.h"
+#include "Model/PutBack.h"
 #include "Model/ReadingLanes.h"
 #include "Model/Reminders.h"
 #include "Model/SearchParts.h"
@@ -674,6 +675,18 @@ private:
 
     // Handed in
     std::optional<FileUrl> m_reviewing;
+
+    // Undo: one undo claims its entries in `m_undoing` before anything waits, so two undos never take one file.
+    void undoEntries(const Batch &batch, bool wholeBatch, std::function<void()> then);
+    static QCoro::Task<> undoTask(QPointer<AppModel> model, Batch batch, bool wholeBatch, std::function<void()> then);
+    // Adds to `m_undoing` the entries neither undone nor under way, and answers their ids.
+    QSet<QUuid> claim(const QList<HistoryEntry> &entries);
+    // Each entry as the history holds it now, where it does.
+    QList<HistoryEntry> latest(const QList<HistoryEntry> &entries) const;
+    void putBackDone(const Batch &batch, const QList<HistoryEntry> &tried, const PutBack &outcome);
+    void markUndone(const QList<HistoryEntry> &putBack);
+    // The pages after one file was put back: off its card, and read again where it came back to.
+    void settlePutBack(const HistoryEntry &entry);
 
     Services m_services;
     QString m_spring;
