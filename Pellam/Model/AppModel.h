@@ -14,7 +14,6 @@
 #include "Model/OccasionFinder.h"
 #include "Model/PreferenceKinds.h"
 #include "Model/Profile.h"
-#include "Model/PutBack.h"
 #include "Model/ReadingLanes.h"
 #include "Model/Reminders.h"
 #include "Model/SearchParts.h"
@@ -50,6 +49,7 @@
 namespace pellam {
 
 class MemoryPressure;
+struct PutBack;
 
 // Main thread only: made there, read and written there; tasks that outlive a call hold it by QPointer and do nothing
 // once it is gone. It owns its fields, its task handles and the services in `Services`.

@@ -1,12 +1,15 @@
 // Undo of sorts and entries: the history by batch, batches and single files put back, entries made elsewhere.
 #include "Model/AppModel.h"
 
+#include "Model/PutBack.h"
+
 #include "Async/Async.h"
 #include "History/HistoryStore.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <vector>
 
 namespace pellam {
 
@@ -15,20 +18,30 @@ namespace {
 // Marking more files undone than this isn't animated.
 constexpr qsizetype mostAnimated = 40;
 
+// Two passes, so that each batch's list is made once at its final size.
 QList<AppModel::Batch> byBatch(const QList<HistoryEntry> &history)
 {
     QList<AppModel::Batch> batches;
     QHash<QUuid, qsizetype> where;
+    QList<qsizetype> sizes;
+    std::vector<qsizetype> batchOf;
+    batchOf.reserve(size_t(history.size()));
     for (const HistoryEntry &entry : history) {
         auto found = where.find(entry.batch);
         if (found == where.end()) {
             found = where.insert(entry.batch, batches.size());
             batches.append({entry.batch, entry.date, {}});
+            sizes.append(0);
         }
         AppModel::Batch &batch = batches[*found];
-        batch.entries.append(entry);
         batch.date = std::min(batch.date, entry.date);
+        ++sizes[*found];
+        batchOf.push_back(*found);
     }
+    for (qsizetype n = 0; n < batches.size(); ++n)
+        batches[n].entries.reserve(sizes[n]);
+    for (qsizetype n = 0; n < history.size(); ++n)
+        batches[batchOf[size_t(n)]].entries.append(history[n]);
     std::stable_sort(batches.begin(), batches.end(),
                      [](const AppModel::Batch &one, const AppModel::Batch &other) { return one.date > other.date; });
     return batches;
@@ -217,8 +230,11 @@ QList<HistoryEntry> AppModel::latest(const QList<HistoryEntry> &entries) const
 // Missing and failed entries stay as they were, to be undone later.
 void AppModel::putBackDone(const Batch &batch, const QList<HistoryEntry> &tried, const PutBack &outcome)
 {
+    // A file that came back under a free variant of its name is no arrival either.
     for (const HistoryEntry &entry : outcome.entries)
         m_handledArrivals.insert(entry.from);
+    for (const FileUrl &place : outcome.places)
+        m_handledArrivals.insert(place);
     for (const HistoryEntry &entry : tried)
         m_undoing.remove(entry.id);
     emit undoingChanged();

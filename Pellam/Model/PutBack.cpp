@@ -11,7 +11,7 @@ PutBack PutBack::run(const QList<HistoryEntry> &entries, const FileMover &mover)
     PutBack outcome;
     for (const HistoryEntry &entry : entries) {
         try {
-            (void)Organizer::undo(entry, mover);
+            outcome.places.append(Organizer::undo(entry, mover));
             outcome.entries.append(entry);
         } catch (const PellamError &error) {
             if (error.kind() == PellamError::Kind::missing)

@@ -14,6 +14,7 @@ namespace pellam {
 struct PutBack
 {
     QList<HistoryEntry> entries;       // put back, in the order tried
+    QList<FileUrl> places;             // where each of them lies now: its `from`, or a free variant of that name
     QList<FileUrl> missing;            // the places where no file (or another file) was found
     QList<UndoReport::Failure> failed; // each entry's `to` with what stopped its move
 

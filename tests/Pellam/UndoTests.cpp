@@ -532,3 +532,26 @@ TEST(Undo, AnUndoWhoseModelIsGoneDoesNothingMore)
     EXPECT_FALSE(completed);
     EXPECT_TRUE(Undoing::at(sorted[0].to));
 }
+
+TEST(Undo, AFileWhoseNameIsTakenComesBackBesideIt)
+{
+    Undoing undoing;
+    const QList<HistoryEntry> sorted = undoing.sortInbox({u"a.txt"_s});
+    undoing.model->setHistory(sorted);
+    QFile newcomer(sorted[0].from.path());
+    ASSERT_TRUE(newcomer.open(QIODevice::WriteOnly));
+    newcomer.write("A newer a.txt");
+    newcomer.close();
+
+    undoing.model->undo(sorted[0]);
+    undoing.waitForPutBack();
+
+    ASSERT_TRUE(newcomer.open(QIODevice::ReadOnly));
+    EXPECT_EQ(newcomer.readAll(), "A newer a.txt") << "never replaced";
+    const QStringList files = QDir(undoing.inbox.path()).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_FALSE(Undoing::at(sorted[0].to));
+    EXPECT_TRUE(undoing.model->history()[0].undone);
+    for (const QString &name : files)
+        EXPECT_TRUE(undoing.model->handledArrivals().contains(undoing.inbox.appending(name))) << name.toStdString();
+}
