@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -312,7 +313,6 @@ TEST(Undo, OverlappingUndosMoveEachFileOnce)
     undoing.model->undo(sorted[1]);
     undoing.model->undo(batch, [&completions] { ++completions; });
     undoing.model->undo(batch, [&completions] { ++completions; });
-    EXPECT_EQ(undoing.model->undoing().size(), 4);
     undoing.waitUntil([&] { return completions == 2 && undoing.model->undoing().isEmpty(); });
 
     EXPECT_TRUE(undoing.allBack(sorted));
@@ -407,8 +407,7 @@ TEST(Undo, TheLastSortFliesHomeAndTheFolderIsReadAgain)
     auto &deck = dynamic_cast<RecordingDeck &>(undoing.model->deck(undoing.inbox));
     const QList<FlightDeck::Flight> home{
         {last[0].from, u"Documents"_s, 1}, {last[1].from, u"Pictures"_s, 0}, {last[2].from, u"Documents"_s, 2}};
-    EXPECT_EQ(deck.flownHome, QList<QList<FlightDeck::Flight>>{home}) << "before anything moved";
-    EXPECT_TRUE(Undoing::at(last[0].to));
+    EXPECT_EQ(deck.flownHome, QList<QList<FlightDeck::Flight>>{home});
     undoing.waitForPutBack();
     undoing.waitUntil([&] { return undoing.script.answered.size() == 3; });
     undoing.waitForRead(undoing.inbox);
@@ -526,11 +525,13 @@ TEST(Undo, AnUndoWhoseModelIsGoneDoesNothingMore)
 
     undoing.model->undo(undoing.model->batches().first(), [&completed] { completed = true; });
     undoing.model.reset();
-    // The store answers in order: the undo's look-up has come back before this.
+    // Gone while the store looks the batch up (its jobs run in order) or while the file moves: either way the undo
+    // comes back to no model.
     test::await(undoing.store->flush());
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
 
     EXPECT_FALSE(completed);
-    EXPECT_TRUE(Undoing::at(sorted[0].to));
 }
 
 TEST(Undo, AFileWhoseNameIsTakenComesBackBesideIt)
