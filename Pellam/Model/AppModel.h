@@ -423,7 +423,8 @@ public:
     // The history by batch, newest first; built once per change of the history.
     const QList<Batch> &batches() const;
     // Puts back the batch's files not yet undone or being undone; `then` runs on the main thread once it is over
-    // (at once when nothing is left to undo). A file not where its entry says stays, and the message says so.
+    // (as soon as the history store has looked the batch up, when nothing is left to undo). A file not where its
+    // entry says stays, and the message says so. The cue plays at once, whatever there is to undo.
     void undo(const Batch &batch, std::function<void()> then = {});
     // Undoes the folder's last sort, its files flying home, then reads the folder again.
     void undoLastSort(const FileUrl &folder);
