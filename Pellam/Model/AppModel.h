@@ -49,6 +49,7 @@
 namespace pellam {
 
 class MemoryPressure;
+struct PutBack;
 
 // Main thread only: made there, read and written there; tasks that outlive a call hold it by QPointer and do nothing
 // once it is gone. It owns its fields, its task handles and the services in `Services`.
@@ -422,7 +423,8 @@ public:
     // The history by batch, newest first; built once per change of the history.
     const QList<Batch> &batches() const;
     // Puts back the batch's files not yet undone or being undone; `then` runs on the main thread once it is over
-    // (at once when nothing is left to undo). A file not where its entry says stays, and the message says so.
+    // (as soon as the history store has looked the batch up, when nothing is left to undo). A file not where its
+    // entry says stays, and the message says so. The cue plays at once, whatever there is to undo.
     void undo(const Batch &batch, std::function<void()> then = {});
     // Undoes the folder's last sort, its files flying home, then reads the folder again.
     void undoLastSort(const FileUrl &folder);
@@ -678,6 +680,18 @@ private:
     // Handed in
     void sortedNow(const QList<Island::Sorted> &sorted, const QList<FileUrl> &files);
     std::optional<FileUrl> m_reviewing;
+
+    // Undo: one undo claims its entries in `m_undoing` before anything waits, so two undos never take one file.
+    void undoEntries(const Batch &batch, bool wholeBatch, std::function<void()> then);
+    static QCoro::Task<> undoTask(QPointer<AppModel> model, Batch batch, bool wholeBatch, std::function<void()> then);
+    // Adds to `m_undoing` the entries neither undone nor under way, and answers their ids.
+    QSet<QUuid> claim(const QList<HistoryEntry> &entries);
+    // Each entry as the history holds it now, where it does.
+    QList<HistoryEntry> latest(const QList<HistoryEntry> &entries) const;
+    void putBackDone(const Batch &batch, const QList<HistoryEntry> &tried, const PutBack &outcome);
+    void markUndone(const QList<HistoryEntry> &putBack);
+    // The pages after one file was put back: off its card, and read again where it came back to.
+    void settlePutBack(const HistoryEntry &entry);
 
     Services m_services;
     QString m_spring;

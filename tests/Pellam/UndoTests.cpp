@@ -1,0 +1,558 @@
+#include "Model/AppModel.h"
+
+#include "ScriptedEngine.h"
+
+#include "History/HistoryStore.h"
+#include "Moving/Organizer.h"
+#include "Platform/UserDefaults.h"
+
+#include "Support/AsyncTest.h"
+#include "Support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+using namespace pellam;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Keeps the delay of every index refresh asked for.
+class IndexRefreshes final : public NoSearch
+{
+public:
+    void refreshIndex(std::chrono::seconds delay) override { delays.append(delay.count()); }
+    QList<qint64> delays;
+};
+
+// A model over a test profile (its history store has a database) watching "Inbox", with the scripted engine and
+// the recording sounds, covers and deck. Files are sorted for real with the organizer: from "Inbox" (or another
+// folder of the home) into cards inside "Inbox", or into "Filed".
+struct Undoing
+{
+    Undoing()
+    {
+        QDir().mkpath(inbox.path());
+        UserDefaults(home.filePath(u"Quillory.conf"_s)).set(u"folders"_s, QStringList{inbox.path()});
+        auto services = AppModel::Services::test(home.path());
+        services.engine = test::ScriptedEngine::maker(&script);
+        services.sounds = sounds;
+        services.covers = covers;
+        services.search = search;
+        model = std::make_unique<AppModel>(std::move(services));
+        store = model->profile().history;
+        QObject::connect(model.get(), &AppModel::historyChanged, [this] { springs.append(model->changeSpring()); });
+    }
+    ~Undoing()
+    {
+        model.reset();
+        test::await(store->flush());
+    }
+
+    FileUrl folder(const QString &name) const
+    {
+        QDir().mkpath(home.filePath(name));
+        return FileUrl::fromPath(home.filePath(name));
+    }
+    // A small file written a minute ago (a file written just now is taken for one still being written).
+    FileUrl write(const FileUrl &in, const QString &name) const
+    {
+        QFile file(in.path() + u'/' + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Minutes of the garden club, " + name.toUtf8() + ".\n");
+        file.flush();
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+        return FileUrl::fromPath(file.fileName());
+    }
+    // Writes each file in `from` and moves it, under its own name, into `to`: one batch, in the given order.
+    QList<HistoryEntry> sort(const QStringList &names, const FileUrl &from, const FileUrl &to,
+                             const QUuid &batch = QUuid::createUuid()) const
+    {
+        QList<HistoryEntry> entries;
+        for (const QString &name : names) {
+            const Proposal proposal(write(from, name), name, to, FileCategory::other, {}, Proposal::Source::basicRules,
+                                    std::nullopt);
+            entries.append(
+                Organizer::apply(proposal, batch, PellamSettings(), FileMover(), FileUrl::fromPath(home.path())).entry);
+        }
+        return entries;
+    }
+    QList<HistoryEntry> sortInbox(const QStringList &names, const QString &card = u"Documents"_s,
+                                  const QUuid &batch = QUuid::createUuid()) const
+    {
+        return sort(names, inbox, inbox.appending(card), batch);
+    }
+    // Undoes the model's newest batch and waits for its completion.
+    void undoNewest()
+    {
+        bool done = false;
+        model->undo(model->batches().first(), [&done] { done = true; });
+        waitUntil([&] { return done; });
+    }
+    void waitForPutBack() const
+    {
+        waitUntil([&] { return model->undoing().isEmpty(); });
+    }
+    void waitForRead(const FileUrl &folder) const
+    {
+        waitUntil([&] { return !model->states().value(folder).scanning; });
+    }
+    QList<HistoryEntry> stored(const QUuid &batch) const
+    {
+        test::await(store->flush());
+        return test::await(store->entries(batch));
+    }
+    QList<SoundPlayer::Cue> cues() const
+    {
+        QList<SoundPlayer::Cue> played;
+        for (const auto &[cue, note] : sounds->played)
+            played.append(cue);
+        return played;
+    }
+    static void waitUntil(const std::function<bool()> &done) { ASSERT_TRUE(QTest::qWaitFor(done, 8000)); }
+    static bool at(const FileUrl &place) { return QFile::exists(place.path()); }
+    static bool allBack(const QList<HistoryEntry> &entries)
+    {
+        return std::all_of(entries.cbegin(), entries.cend(),
+                           [](const HistoryEntry &entry) { return at(entry.from) && !at(entry.to); });
+    }
+
+    test::TempFolder home;
+    const FileUrl inbox = FileUrl::fromPath(home.filePath(u"Inbox"_s));
+    mutable test::Script script;
+    std::shared_ptr<RecordingSounds> sounds = std::make_shared<RecordingSounds>();
+    std::shared_ptr<RecordingCovers> covers = std::make_shared<RecordingCovers>();
+    std::shared_ptr<IndexRefreshes> search = std::make_shared<IndexRefreshes>();
+    std::unique_ptr<AppModel> model;
+    std::shared_ptr<HistoryStore> store;
+    QStringList springs;
+};
+
+QList<QUuid> idsOf(const QList<HistoryEntry> &entries)
+{
+    QList<QUuid> ids;
+    for (const HistoryEntry &entry : entries)
+        ids.append(entry.id);
+    return ids;
+}
+
+HistoryEntry madeUp(const QUuid &batch, const QDateTime &date, const QString &name)
+{
+    return {.id = QUuid::createUuid(),
+            .batch = batch,
+            .date = date,
+            .from = FileUrl::fromPath(u"/home/ann/Downloads/"_s + name),
+            .to = FileUrl::fromPath(u"/home/ann/Documents/"_s + name)};
+}
+
+} // namespace
+
+TEST(Undo, BatchesGroupTheHistoryNewestFirstAndAreKeptUntilItChanges)
+{
+    Undoing undoing;
+    const QUuid older = QUuid::createUuid();
+    const QUuid newer = QUuid::createUuid();
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+    // Interleaved, and the older batch's first entry is written late: the batch's date is its earliest entry's.
+    const QList<HistoryEntry> history{madeUp(newer, start.addSecs(10), u"b1"_s), madeUp(older, start, u"a1"_s),
+                                      madeUp(newer, start.addSecs(11), u"b2"_s),
+                                      madeUp(older, start.addSecs(12), u"a2"_s)};
+    undoing.model->setHistory(history);
+
+    const QList<AppModel::Batch> &batches = undoing.model->batches();
+    ASSERT_EQ(batches.size(), 2);
+    EXPECT_EQ(batches[0].id, newer);
+    EXPECT_EQ(batches[0].date, start.addSecs(10));
+    EXPECT_EQ(idsOf(batches[0].entries), (QList<QUuid>{history[0].id, history[2].id}));
+    EXPECT_EQ(batches[1].id, older);
+    EXPECT_EQ(batches[1].date, start);
+    EXPECT_EQ(idsOf(batches[1].entries), (QList<QUuid>{history[1].id, history[3].id}));
+
+    undoing.model->setHistory(history.mid(0, 1));
+    ASSERT_EQ(undoing.model->batches().size(), 1);
+    EXPECT_EQ(undoing.model->batches()[0].entries.size(), 1);
+}
+
+TEST(Undo, ABatchPutsEveryFileBackMarksItUndoneAndSaves)
+{
+    struct Case
+    {
+        int files;
+        QString spring;
+    };
+    for (const Case &each : {Case{3, u"float"_s}, Case{41, QString()}}) {
+        SCOPED_TRACE(each.files);
+        Undoing undoing;
+        QStringList names;
+        for (int n = 0; n < each.files; ++n)
+            names.append(u"note %1.txt"_s.arg(n));
+        const QList<HistoryEntry> sorted = undoing.sortInbox(names);
+        undoing.model->setHistory(sorted);
+        QSignalSpy undoingChanged(undoing.model.get(), &AppModel::undoingChanged);
+        undoing.springs.clear();
+
+        undoing.undoNewest();
+
+        EXPECT_TRUE(undoing.allBack(sorted));
+        EXPECT_TRUE(std::all_of(undoing.model->history().cbegin(), undoing.model->history().cend(),
+                                [](const HistoryEntry &entry) { return entry.undone; }));
+        EXPECT_EQ(undoing.springs, QStringList{each.spring}) << "one change of the history";
+        EXPECT_EQ(undoing.cues(), QList<SoundPlayer::Cue>{SoundPlayer::Cue::undo});
+        EXPECT_EQ(undoingChanged.count(), 2);
+        EXPECT_TRUE(undoing.model->undoing().isEmpty());
+        EXPECT_EQ(undoing.model->message(), std::nullopt);
+        ASSERT_EQ(undoing.covers->uncovered.size(), 1);
+        EXPECT_EQ(undoing.covers->uncovered[0], sorted);
+        for (const HistoryEntry &entry : sorted)
+            EXPECT_TRUE(undoing.model->handledArrivals().contains(entry.from));
+        const QList<HistoryEntry> stored = undoing.stored(sorted[0].batch);
+        ASSERT_EQ(stored.size(), each.files);
+        EXPECT_TRUE(
+            std::all_of(stored.cbegin(), stored.cend(), [](const HistoryEntry &entry) { return entry.undone; }));
+    }
+}
+
+TEST(Undo, ABatchAlreadyUndoneMovesNothingAndCompletes)
+{
+    Undoing undoing;
+    QList<HistoryEntry> sorted = undoing.sortInbox({u"a.txt"_s, u"b.txt"_s});
+    for (HistoryEntry &entry : sorted)
+        entry.undone = true;
+    undoing.model->setHistory(sorted);
+    undoing.model->setMessage(u"Earlier news"_s);
+    QSignalSpy historyChanged(undoing.model.get(), &AppModel::historyChanged);
+    QSignalSpy undoingChanged(undoing.model.get(), &AppModel::undoingChanged);
+
+    undoing.undoNewest();
+
+    EXPECT_EQ(undoing.cues(), QList<SoundPlayer::Cue>{SoundPlayer::Cue::undo});
+    for (const HistoryEntry &entry : sorted)
+        EXPECT_TRUE(Undoing::at(entry.to) && !Undoing::at(entry.from));
+    EXPECT_EQ(undoing.model->message(), u"Earlier news"_s);
+    EXPECT_EQ(historyChanged.count(), 0);
+    EXPECT_EQ(undoingChanged.count(), 0);
+    EXPECT_TRUE(undoing.covers->uncovered.isEmpty());
+}
+
+// Names sorted in this order are undone newest first, so the message lists them in the reverse order.
+TEST(Undo, FilesMissingOrStuckStayAndTheMessageNamesThem)
+{
+    enum class Fate { back, missing, stuck };
+    struct Case
+    {
+        QList<std::pair<QString, Fate>> files;
+        QString message;
+    };
+    // The organizer's own sentence for a file whose folder is taken by a file.
+    const auto stuck = [](const QString &name) {
+        return u"“%1” couldn't be moved to “Stuck”: another file already has that name."_s.arg(name);
+    };
+    const QList<Case> cases{
+        {{{u"a.pdf"_s, Fate::missing}, {u"b.pdf"_s, Fate::back}},
+         u"“a.pdf” wasn't where Quillory left it (moved or deleted since), so it stays as it is."_s},
+        {{{u"e"_s, Fate::missing},
+          {u"d"_s, Fate::missing},
+          {u"c"_s, Fate::missing},
+          {u"b"_s, Fate::missing},
+          {u"a"_s, Fate::missing}},
+         u"5 files weren't where Quillory left them (moved or deleted since), so they stay as they are: “a”, “b”, "
+         "“c” and 2 more."_s},
+        {{{u"c.pdf"_s, Fate::stuck}}, stuck(u"c.pdf"_s)},
+        {{{u"b.pdf"_s, Fate::stuck}, {u"a.pdf"_s, Fate::stuck}, {u"c.pdf"_s, Fate::back}},
+         u"2 files couldn't be put back: “a.pdf” and “b.pdf”. The first said: "_s + stuck(u"a.pdf"_s)},
+        {{{u"c.pdf"_s, Fate::stuck}, {u"b.pdf"_s, Fate::missing}, {u"a.pdf"_s, Fate::missing}},
+         u"2 files weren't where Quillory left them (moved or deleted since), so they stay as they are: “a.pdf” and "
+         "“b.pdf”. "_s +
+             stuck(u"c.pdf"_s)},
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.message.toStdString());
+        Undoing undoing;
+        const FileUrl filed = undoing.folder(u"Filed"_s);
+        const QUuid batch = QUuid::createUuid();
+        QList<HistoryEntry> entries;
+        for (const auto &[name, fate] : each.files) {
+            const FileUrl from = undoing.folder(fate == Fate::stuck ? u"Stuck"_s : u"Inbox"_s);
+            entries += undoing.sort({name}, from, filed, batch);
+            if (fate == Fate::missing)
+                ASSERT_TRUE(QFile::remove(entries.last().to.path()));
+        }
+        // A file where the folder the stuck files came from should be: they can't go back.
+        if (QDir(undoing.home.filePath(u"Stuck"_s)).exists()) {
+            ASSERT_TRUE(QDir(undoing.home.path()).rename(u"Stuck"_s, u"Stuck before"_s));
+            undoing.write(FileUrl::fromPath(undoing.home.path()), u"Stuck"_s);
+        }
+        undoing.model->setHistory(entries);
+
+        undoing.undoNewest();
+
+        EXPECT_EQ(undoing.model->messageText().toStdString(), each.message.toStdString());
+        for (int n = 0; n < entries.size(); ++n) {
+            const bool back = each.files[n].second == Fate::back;
+            EXPECT_EQ(undoing.model->history()[n].undone, back) << each.files[n].first.toStdString();
+            EXPECT_EQ(Undoing::at(entries[n].from), back);
+            EXPECT_EQ(Undoing::at(entries[n].to), each.files[n].second == Fate::stuck);
+        }
+        EXPECT_TRUE(undoing.model->undoing().isEmpty());
+    }
+}
+
+TEST(Undo, OverlappingUndosMoveEachFileOnce)
+{
+    Undoing undoing;
+    const QList<HistoryEntry> sorted = undoing.sortInbox({u"a.txt"_s, u"b.txt"_s, u"c.txt"_s, u"d.txt"_s});
+    undoing.model->setHistory(sorted);
+    const AppModel::Batch batch = undoing.model->batches().first();
+    int completions = 0;
+
+    undoing.model->undo(sorted[1]);
+    undoing.model->undo(batch, [&completions] { ++completions; });
+    undoing.model->undo(batch, [&completions] { ++completions; });
+    undoing.waitUntil([&] { return completions == 2 && undoing.model->undoing().isEmpty(); });
+
+    EXPECT_TRUE(undoing.allBack(sorted));
+    EXPECT_EQ(QDir(undoing.inbox.path()).entryList(QDir::Files).size(), 4) << "no file moved twice";
+    EXPECT_EQ(undoing.model->message(), std::nullopt);
+    for (const HistoryEntry &entry : undoing.model->history())
+        EXPECT_TRUE(entry.undone);
+    EXPECT_EQ(undoing.cues().size(), 3);
+}
+
+TEST(Undo, AnOldBatchIsCompletedFromTheDatabase)
+{
+    Undoing undoing;
+    const QList<HistoryEntry> sorted = undoing.sortInbox({u"a.txt"_s, u"b.txt"_s, u"c.txt"_s, u"d.txt"_s, u"e.txt"_s});
+    undoing.model->setHistory(sorted);
+    undoing.model->saveHistory();
+    test::await(undoing.store->flush());
+    // Only the newest entries are in memory.
+    undoing.model->setHistory(sorted.mid(3));
+
+    undoing.undoNewest();
+
+    EXPECT_TRUE(undoing.allBack(sorted));
+    ASSERT_EQ(undoing.model->history().size(), 2);
+    EXPECT_TRUE(undoing.model->history()[0].undone && undoing.model->history()[1].undone);
+    const QList<HistoryEntry> stored = undoing.stored(sorted[0].batch);
+    ASSERT_EQ(stored.size(), 5);
+    for (const HistoryEntry &entry : stored)
+        EXPECT_TRUE(entry.undone) << entry.from.fileName().toStdString();
+    EXPECT_EQ(undoing.covers->uncovered.value(0), sorted.mid(3)) << "the batch as it was passed in";
+}
+
+TEST(Undo, OneFilePutBackLeavesItsCardAndIsReadAgain)
+{
+    Undoing undoing;
+    const QList<HistoryEntry> sorted = undoing.sortInbox({u"a.txt"_s, u"b.txt"_s, u"c.txt"_s, u"d.txt"_s, u"e.txt"_s});
+    undoing.model->setHistory(sorted);
+    FolderState state;
+    state.lastBatch = sorted[0].batch;
+    for (const HistoryEntry &entry : sorted) {
+        state.sorted.append({entry.to, entry.from, u"Documents"_s});
+        state.seen.insert(entry.from);
+    }
+    undoing.model->setStates({{undoing.inbox, state}});
+    QStringList springs;
+    QObject::connect(undoing.model.get(), &AppModel::statesChanged,
+                     [&] { springs.append(undoing.model->changeSpring()); });
+
+    undoing.model->undo(sorted[2]);
+    undoing.waitForPutBack();
+    undoing.waitUntil([&] { return !undoing.script.answered.isEmpty(); });
+    undoing.waitForRead(undoing.inbox);
+
+    EXPECT_TRUE(Undoing::at(sorted[2].from) && !Undoing::at(sorted[2].to));
+    EXPECT_TRUE(undoing.allBack({sorted[2]}));
+    for (int n : {0, 1, 3, 4})
+        EXPECT_TRUE(Undoing::at(sorted[n].to) && !undoing.model->history()[n].undone);
+    EXPECT_TRUE(undoing.model->history()[2].undone);
+    const FolderState after = undoing.model->states().value(undoing.inbox);
+    EXPECT_EQ(after.sorted.size(), 4);
+    EXPECT_FALSE(after.sorted.contains(SortedFile{sorted[2].to, sorted[2].from, u"Documents"_s}));
+    EXPECT_TRUE(springs.contains(u"settle"_s));
+    EXPECT_EQ(undoing.script.answered, QList<FileUrl>{sorted[2].from}) << "only the file put back is read";
+    EXPECT_TRUE(undoing.model->handledArrivals().contains(sorted[2].from));
+    EXPECT_TRUE(undoing.covers->uncovered.value(0) == QList<HistoryEntry>{sorted[2]});
+
+    // Already undone: nothing happens, not even the cue.
+    undoing.model->undo(undoing.model->history()[2]);
+    EXPECT_EQ(undoing.cues().size(), 1);
+}
+
+TEST(Undo, TheLastSortFliesHomeAndTheFolderIsReadAgain)
+{
+    Undoing undoing;
+    const QList<HistoryEntry> before = undoing.sortInbox({u"old.txt"_s});
+    const QUuid batch = QUuid::createUuid();
+    QList<HistoryEntry> last = undoing.sortInbox({u"a.txt"_s}, u"Documents"_s, batch);
+    last += undoing.sortInbox({u"b.txt"_s}, u"Pictures"_s, batch);
+    last += undoing.sortInbox({u"c.txt"_s}, u"Documents"_s, batch);
+    undoing.model->setHistory(before + last);
+    FolderState state;
+    state.lastBatch = batch;
+    state.sorted = {{before[0].to, before[0].from, u"Documents"_s},
+                    {last[0].to, last[0].from, u"Documents"_s},
+                    {last[1].to, last[1].from, u"Pictures"_s},
+                    {last[2].to, last[2].from, u"Documents"_s}};
+    for (const HistoryEntry &entry : last)
+        state.seen.insert(entry.from);
+    undoing.model->setStates({{undoing.inbox, state}});
+
+    undoing.model->undoLastSort(undoing.inbox);
+    auto &deck = dynamic_cast<RecordingDeck &>(undoing.model->deck(undoing.inbox));
+    const QList<FlightDeck::Flight> home{
+        {last[0].from, u"Documents"_s, 1}, {last[1].from, u"Pictures"_s, 0}, {last[2].from, u"Documents"_s, 2}};
+    EXPECT_EQ(deck.flownHome, QList<QList<FlightDeck::Flight>>{home});
+    undoing.waitForPutBack();
+    undoing.waitUntil([&] { return undoing.script.answered.size() == 3; });
+    undoing.waitForRead(undoing.inbox);
+
+    EXPECT_TRUE(undoing.allBack(last));
+    EXPECT_TRUE(Undoing::at(before[0].to));
+    QSet<FileUrl> waiting;
+    for (const Proposal &proposal : undoing.model->states().value(undoing.inbox).proposals)
+        waiting.insert(proposal.original());
+    EXPECT_EQ(waiting, (QSet<FileUrl>{last[0].from, last[1].from, last[2].from}));
+
+    // Undoing the same sort again finds it undone.
+    undoing.model->undoLastSort(undoing.inbox);
+    undoing.waitForPutBack();
+    EXPECT_EQ(undoing.model->message(), std::nullopt);
+    EXPECT_TRUE(undoing.allBack(last));
+}
+
+TEST(Undo, NoLastSortNoUndo)
+{
+    Undoing undoing;
+    const QList<HistoryEntry> sorted = undoing.sortInbox({u"a.txt"_s});
+    undoing.model->setHistory(sorted);
+    const FileUrl elsewhere = undoing.folder(u"Elsewhere"_s);
+    FolderState noBatch;
+    FolderState unknownBatch;
+    unknownBatch.lastBatch = QUuid::createUuid();
+    undoing.model->setStates({{undoing.inbox, noBatch}, {elsewhere, unknownBatch}});
+
+    for (const FileUrl &folder : {undoing.inbox, elsewhere, undoing.folder(u"Unread"_s)})
+        undoing.model->undoLastSort(folder);
+
+    EXPECT_TRUE(undoing.sounds->played.isEmpty());
+    EXPECT_TRUE(undoing.model->undoing().isEmpty());
+    EXPECT_TRUE(Undoing::at(sorted[0].to));
+}
+
+TEST(Undo, RecordedEntriesJoinTheHistoryAndTheirFoldersAreReadForNewFiles)
+{
+    Undoing undoing;
+    QSignalSpy historyChanged(undoing.model.get(), &AppModel::historyChanged);
+    undoing.model->record({});
+    EXPECT_EQ(historyChanged.count(), 0);
+    test::await(undoing.store->flush());
+    EXPECT_FALSE(QFile::exists(undoing.store->fileUrl().path())) << "nothing saved";
+
+    const FileUrl unread = undoing.folder(u"Unread"_s);
+    undoing.model->setStates({{undoing.inbox, FolderState()}});
+    const FileUrl waiting = undoing.write(undoing.inbox, u"waiting.txt"_s);
+    QList<HistoryEntry> made = undoing.sortInbox({u"Invoice 7.txt"_s}, u"Finance"_s);
+    made[0].category = FileCategory::invoice;
+    HistoryEntry renamed = undoing.sort({u"x.txt"_s}, undoing.inbox, unread)[0];
+    renamed.to = undoing.inbox.appending(u"Renamed x.txt"_s);
+    ASSERT_TRUE(QFile::rename(unread.appending(u"x.txt"_s).path(), renamed.to.path()));
+    made.append(renamed);
+
+    undoing.model->record(made);
+
+    EXPECT_EQ(undoing.model->history(), made);
+    EXPECT_EQ(undoing.search->delays, QList<qint64>{2});
+    undoing.waitUntil([&] { return undoing.model->detailCache().contains(made[0].to); });
+    undoing.waitUntil([&] { return undoing.script.answered.contains(waiting); });
+    undoing.waitForRead(undoing.inbox);
+    EXPECT_FALSE(undoing.model->states().contains(unread));
+    EXPECT_FALSE(undoing.model->states().contains(made[0].to.parent()));
+    const QList<HistoryEntry> stored = undoing.stored(made[0].batch);
+    EXPECT_EQ(stored.size(), 1);
+}
+
+TEST(Undo, TheEntryOfASortedFileIsTheNewestNotUndone)
+{
+    Undoing undoing;
+    const QUuid batch = QUuid::createUuid();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    HistoryEntry first = madeUp(batch, now, u"a.pdf"_s);
+    HistoryEntry second = madeUp(batch, now.addSecs(1), u"b.pdf"_s);
+    second.to = first.to;
+    HistoryEntry undone = madeUp(batch, now.addSecs(2), u"c.pdf"_s);
+    undone.to = first.to;
+    undone.undone = true;
+    const HistoryEntry other = madeUp(batch, now.addSecs(3), u"d.pdf"_s);
+    undoing.model->setHistory({first, second, undone, other});
+
+    EXPECT_EQ(undoing.model->entry(first.to), second);
+    EXPECT_EQ(undoing.model->entry(other.to), other);
+    EXPECT_EQ(undoing.model->entry(FileUrl::fromPath(u"/home/ann/Documents/e.pdf"_s)), std::nullopt);
+    undoing.model->setHistory({undone});
+    EXPECT_EQ(undoing.model->entry(first.to), std::nullopt);
+}
+
+TEST(Undo, ClearingForgetsTheWholeHistory)
+{
+    Undoing undoing;
+    const QList<HistoryEntry> sorted = undoing.sortInbox({u"a.txt"_s, u"b.txt"_s});
+    undoing.model->setHistory(sorted);
+    undoing.model->saveHistory();
+    ASSERT_EQ(undoing.stored(sorted[0].batch).size(), 2);
+    ASSERT_EQ(undoing.model->batches().size(), 1);
+
+    undoing.model->clearHistory();
+
+    EXPECT_TRUE(undoing.model->history().isEmpty());
+    EXPECT_TRUE(undoing.model->batches().isEmpty());
+    EXPECT_TRUE(undoing.stored(sorted[0].batch).isEmpty());
+    EXPECT_EQ(test::await(undoing.store->load()), QList<HistoryEntry>());
+    EXPECT_TRUE(QFile::exists(undoing.store->fileUrl().path())) << "the empty history is written";
+}
+
+TEST(Undo, AnUndoWhoseModelIsGoneDoesNothingMore)
+{
+    Undoing undoing;
+    const QList<HistoryEntry> sorted = undoing.sortInbox({u"a.txt"_s});
+    undoing.model->setHistory(sorted);
+    bool completed = false;
+
+    undoing.model->undo(undoing.model->batches().first(), [&completed] { completed = true; });
+    undoing.model.reset();
+    // Gone while the store looks the batch up (its jobs run in order) or while the file moves: either way the undo
+    // comes back to no model.
+    test::await(undoing.store->flush());
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+
+    EXPECT_FALSE(completed);
+}
+
+TEST(Undo, AFileWhoseNameIsTakenComesBackBesideIt)
+{
+    Undoing undoing;
+    const QList<HistoryEntry> sorted = undoing.sortInbox({u"a.txt"_s});
+    undoing.model->setHistory(sorted);
+    QFile newcomer(sorted[0].from.path());
+    ASSERT_TRUE(newcomer.open(QIODevice::WriteOnly));
+    newcomer.write("A newer a.txt");
+    newcomer.close();
+
+    undoing.model->undo(sorted[0]);
+    undoing.waitForPutBack();
+
+    ASSERT_TRUE(newcomer.open(QIODevice::ReadOnly));
+    EXPECT_EQ(newcomer.readAll(), "A newer a.txt") << "never replaced";
+    const QStringList files = QDir(undoing.inbox.path()).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_FALSE(Undoing::at(sorted[0].to));
+    EXPECT_TRUE(undoing.model->history()[0].undone);
+    for (const QString &name : files)
+        EXPECT_TRUE(undoing.model->handledArrivals().contains(undoing.inbox.appending(name))) << name.toStdString();
+}
