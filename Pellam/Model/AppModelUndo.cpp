@@ -2,6 +2,7 @@
 #include "Model/AppModel.h"
 
 #include "Model/PutBack.h"
+#include "Thumbnails.h"
 
 #include "Async/Async.h"
 #include "History/HistoryStore.h"
@@ -231,10 +232,11 @@ QList<HistoryEntry> AppModel::latest(const QList<HistoryEntry> &entries) const
 void AppModel::putBackDone(const Batch &batch, const QList<HistoryEntry> &tried, const PutBack &outcome)
 {
     // A file that came back under a free variant of its name is no arrival either.
-    for (const HistoryEntry &entry : outcome.entries)
-        m_handledArrivals.insert(entry.from);
-    for (const FileUrl &place : outcome.places)
-        m_handledArrivals.insert(place);
+    for (qsizetype n = 0; n < outcome.entries.size(); ++n) {
+        m_handledArrivals.insert(outcome.entries[n].from);
+        m_handledArrivals.insert(outcome.places[n]);
+        Thumbnails::shared().moved(outcome.entries[n].to, outcome.places[n]);
+    }
     for (const HistoryEntry &entry : tried)
         m_undoing.remove(entry.id);
     emit undoingChanged();
