@@ -18,6 +18,7 @@
 #include "Model/Reminders.h"
 #include "Model/SearchParts.h"
 #include "Model/SidebarItem.h"
+#include "Model/SortApplier.h"
 #include "Model/SoundPlayer.h"
 #include "Model/TaskHandle.h"
 
@@ -674,6 +675,19 @@ private:
 
     // Handed in
     std::optional<FileUrl> m_reviewing;
+
+    // Sorting a folder page: the page side of one sort, taking the applier's outcomes in order.
+    struct Sorting;
+    static QCoro::Task<> showSort(QPointer<AppModel> model, std::shared_ptr<Sorting> sorting);
+    void showOutcome(Sorting &sorting, const SortOutcome &outcome);
+    void flushSort(Sorting &sorting);
+    void closeBatch(const Sorting &sorting);
+    void finishSort(const FileUrl &folder, const QUuid &batch);
+    void afterSort(const FileUrl &folder);
+    QList<HistoryEntry> batchEntries(const QUuid &batch) const;
+    // Cancelled with the model: every sort's waits end then, and its moves stop after the file in hand.
+    CancelToken m_sortWaits;
+    TaskHandle m_sortWaitsEnd{m_sortWaits};
 
     Services m_services;
     QString m_spring;
