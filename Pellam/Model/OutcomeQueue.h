@@ -7,9 +7,11 @@
 #include <QCoroTask>
 
 #include <deque>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace pellam {
 
@@ -21,10 +23,17 @@ template <typename T> class OutcomeQueue
 public:
     void push(T value)
     {
+        std::vector<T> one;
+        one.push_back(std::move(value));
+        push(std::move(one));
+    }
+    // Several values with one wake-up of the reader: each wake-up crosses threads, which costs more than a value.
+    void push(std::vector<T> values)
+    {
         std::shared_ptr<FirstAnswer<bool>> waiter;
         {
             std::lock_guard lock(m_mutex);
-            m_values.push_back(std::move(value));
+            std::move(values.begin(), values.end(), std::back_inserter(m_values));
             waiter = std::exchange(m_waiter, nullptr);
         }
         if (waiter)

@@ -3,11 +3,22 @@
 #include "Foundation/PellamError.h"
 #include "Foundation/SafeNames.h"
 
-#include <QFileInfo>
+#include <QElapsedTimer>
+
+#include <chrono>
+#include <utility>
+#include <vector>
 
 namespace pellam {
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Quick moves are passed on a few at a time; a slower one passes what it follows at once after it.
+constexpr std::chrono::milliseconds passEvery{2};
+
+} // namespace
 
 bool SortOutcome::missing() const
 {
@@ -24,21 +35,22 @@ bool SortOutcome::missing() const
 
 void SortApplier::run(OutcomeQueue<SortOutcome> &outcomes, const CancelToken &stop) const
 {
+    std::vector<SortOutcome> held;
+    QElapsedTimer sincePassed;
+    sincePassed.start();
+    const auto pass = [&] {
+        outcomes.push(std::exchange(held, {}));
+        sincePassed.restart();
+    };
     for (const Proposal &planned : proposals) {
         if (stop.isCancelled())
             break;
         const QString name = SafeNames::sanitize(planned.newName);
         if (name.isEmpty())
             continue;
-        SortOutcome outcome{planned, {}, std::nullopt, nullptr};
-        const QFileInfo file(planned.original().path());
-        if (!file.exists() && !file.isSymLink()) {
-            outcome.failure = std::make_exception_ptr(PellamError::missing(planned.original()));
-            outcomes.push(std::move(outcome));
-            continue;
-        }
+        // A file no longer there is told by the organizer itself (PellamError::missing): no look of our own first.
+        SortOutcome outcome{planned, labels.value(planned.original(), u"Renamed in place"_s), std::nullopt, nullptr};
         outcome.proposal.newName = name;
-        outcome.label = labels.value(planned.original(), u"Renamed in place"_s);
         bool stopped = false;
         try {
             outcome.applied = Organizer::apply(outcome.proposal, batch, settings, FileMover(), folder);
@@ -48,10 +60,13 @@ void SortApplier::run(OutcomeQueue<SortOutcome> &outcomes, const CancelToken &st
         } catch (...) {
             outcome.failure = std::current_exception();
         }
-        outcomes.push(std::move(outcome));
+        held.push_back(std::move(outcome));
         if (stopped)
             break;
+        if (sincePassed.elapsed() >= passEvery.count())
+            pass();
     }
+    pass();
     outcomes.finish();
 }
 

@@ -23,7 +23,7 @@ namespace pellam {
 struct SortOutcome
 {
     Proposal proposal; // as carried out: its name the cleaned one
-    QString label;     // the card it went to; empty when the file was gone
+    QString label;     // the card it went to
     std::optional<Organizer::Applied> applied;
     std::exception_ptr failure; // set when `applied` is not
 
@@ -41,9 +41,9 @@ struct SortApplier
     FileUrl folder; // the folder being sorted: no destination may lie outside it
 
     // Carries the proposals out one after another on the calling thread (blocks: run it on the pool), pushes one
-    // outcome for each, then finishes the queue. A proposal whose cleaned name is empty is passed over without an
-    // outcome. A failure to record a move ends the run after that outcome (every later move would fail alike);
-    // so does `stop`, between two files.
+    // outcome for each (quick moves' outcomes go a few milliseconds' worth at a time), then finishes the queue. A
+    // proposal whose cleaned name is empty is passed over without an outcome. A failure to record a move ends the run
+    // after that outcome (every later move would fail alike); so does `stop`, between two files.
     void run(OutcomeQueue<SortOutcome> &outcomes, const CancelToken &stop) const;
 };
 
