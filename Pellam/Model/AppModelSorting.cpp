@@ -203,13 +203,15 @@ void AppModel::closeBatch(const Sorting &sorting)
 
 void AppModel::finishSort(const FileUrl &folder, const QUuid &batch)
 {
-    const auto state = m_states.constFind(folder);
-    if (state != m_states.cend() && state->proposals.isEmpty())
-        settleSphere(folder);
-    withSpring("settle", [&] {
-        m_states[folder].sorting = false;
-        emit statesChanged();
-    });
+    // The folder may have been removed meanwhile: it gets no page again.
+    if (const auto state = m_states.find(folder); state != m_states.end()) {
+        if (state->proposals.isEmpty())
+            settleSphere(folder);
+        withSpring("settle", [&] {
+            m_states[folder].sorting = false;
+            emit statesChanged();
+        });
+    }
     ++m_sortsFinished;
     emit sortsChanged();
     const QList<HistoryEntry> entries = batchEntries(batch);
