@@ -368,7 +368,7 @@ TEST(Sorting, BigSortsUpdateThePageWithoutAnimation)
 
 TEST(Sorting, FailuresAreReportedOnceAndStayOnThePage)
 {
-    Desk desk;
+    Desk desk({{u"-milestones"_s, u"yes"_s, u"-sortedEver"_s, u"10"_s}});
     const FileUrl first = desk.write(u"a.pdf"_s);
     const FileUrl second = desk.write(u"b.pdf"_s);
     const FileUrl fine = desk.write(u"c.pdf"_s);
@@ -391,6 +391,7 @@ TEST(Sorting, FailuresAreReportedOnceAndStayOnThePage)
     EXPECT_EQ(desk.state().proposals, (QList<Proposal>{a, b}));
     EXPECT_EQ(desk.model->history().size(), 1);
     EXPECT_EQ(desk.names(), (QStringList{u"a.pdf"_s, u"b.pdf"_s}));
+    EXPECT_EQ(desk.model->profile().defaults->number(u"sortedEver"_s), 11) << "only the sorted file counts";
 }
 
 TEST(Sorting, AMoveThatCannotBeRecordedStopsTheSortThere)
