@@ -679,7 +679,8 @@ private:
     // Sorting a folder page: the page side of one sort, taking the applier's outcomes in order.
     struct Sorting;
     static QCoro::Task<> showSort(QPointer<AppModel> model, std::shared_ptr<Sorting> sorting);
-    void showOutcome(Sorting &sorting, const SortOutcome &outcome);
+    // True when it updated the page.
+    bool showOutcome(Sorting &sorting, const SortOutcome &outcome);
     void flushSort(Sorting &sorting);
     void closeBatch(const Sorting &sorting);
     void finishSort(const FileUrl &folder, const QUuid &batch);

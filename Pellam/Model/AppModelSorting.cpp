@@ -5,9 +5,10 @@
 #include "Model/SortPace.h"
 #include "Thumbnails.h"
 
-#include "Foundation/PellamError.h"
+#include "Async/FirstAnswer.h"
 #include "Moving/Organizer.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThreadPool>
 
@@ -30,6 +31,16 @@ bool coversInTest(const LaunchArguments &arguments)
 {
     const QString asked = arguments.string(u"covers"_s).value_or(QString()).toLower();
     return asked == u"yes" || asked == u"true" || asked == u"1";
+}
+
+// Resumes from the event loop: the caller's caller returns first, and the main thread's other work gets its turn.
+// Posted to the application, which outlives every task, so the resumption is never dropped.
+QCoro::Task<> turnOfTheEventLoop()
+{
+    const auto later = std::make_shared<FirstAnswer<bool>>();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [later] { later->give(true); }, Qt::QueuedConnection);
+    co_await later->wait();
 }
 
 } // namespace
@@ -127,13 +138,17 @@ QCoro::Task<> AppModel::showSort(QPointer<AppModel> model, std::shared_ptr<Sorti
 {
     const Pause pause = model->m_services.pause;
     const CancelToken stop = model->m_sortWaits;
+    // The page follows from the event loop, even when the moves are done before it starts.
+    co_await turnOfTheEventLoop();
     sorting->sinceFlush.start();
     while (std::optional<SortOutcome> outcome = co_await sorting->outcomes->next(stop)) {
         if (!model)
             co_return;
-        model->showOutcome(*sorting, *outcome);
+        const bool flushed = model->showOutcome(*sorting, *outcome);
         if (sorting->pace.step > 0)
             co_await pause(inMilliseconds(sorting->pace.step), stop);
+        else if (flushed)
+            co_await turnOfTheEventLoop();
         if (!model)
             co_return;
     }
@@ -149,7 +164,7 @@ QCoro::Task<> AppModel::showSort(QPointer<AppModel> model, std::shared_ptr<Sorti
     model->finishSort(sorting->folder, sorting->batch);
 }
 
-void AppModel::showOutcome(Sorting &sorting, const SortOutcome &outcome)
+bool AppModel::showOutcome(Sorting &sorting, const SortOutcome &outcome)
 {
     const FileUrl &original = outcome.proposal.original();
     if (outcome.missing()) {
@@ -168,8 +183,10 @@ void AppModel::showOutcome(Sorting &sorting, const SortOutcome &outcome)
             sorting.failures.append({original, std::make_exception_ptr(*outcome.applied->sourceKept)});
     }
     const double sinceFlush = double(sorting.sinceFlush.nsecsElapsed()) / 1e9;
-    if (sinceFlush > sorting.pace.flushInterval && (!sorting.gone.isEmpty() || !sorting.sorted.isEmpty()))
-        flushSort(sorting);
+    if (sinceFlush <= sorting.pace.flushInterval || (sorting.gone.isEmpty() && sorting.sorted.isEmpty()))
+        return false;
+    flushSort(sorting);
+    return true;
 }
 
 // One change of the history and one of the page for everything that came in since the last update.

@@ -466,7 +466,7 @@ TEST(Sorting, TypedNamesBecomeLessonsBeforeAnyMoveAndOnlyOnce)
     QSignalSpy lessons(desk.model.get(), &AppModel::lessonsChanged);
 
     desk.model->sort(shown, desk.folder);
-    ASSERT_TRUE(desk.sorting());
+    ASSERT_TRUE(desk.sorting()) << "sort() returns before anything of the sort is shown";
     desk.model->sort(shown, desk.folder); // ignored while the first runs
     desk.land();
 
@@ -516,7 +516,11 @@ TEST(Sorting, TheWaitingArrivalsRunStartsBeforeTheChimeAndTheRescan)
     Desk desk({{}, Motion::off, true});
     const QList<Proposal> shown = desk.proposals(2);
     desk.show(shown);
+    ASSERT_TRUE(desk.model->settings().automatic);
+    ASSERT_TRUE(desk.model->automaticSince());
+    ASSERT_EQ(desk.model->folders(), QList<FileUrl>{desk.folder});
     desk.model->sort(shown, desk.folder);
+    ASSERT_TRUE(desk.sorting()) << "sort() returns before anything of the sort is shown";
     desk.model->pellamArrivals(desk.folder, std::nullopt);
     EXPECT_TRUE(desk.model->arrivalsAgain().contains(desk.folder));
     desk.log.seen.clear();
