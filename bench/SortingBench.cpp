@@ -140,7 +140,7 @@ void sortPage(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(sortPage)->Unit(benchmark::kSecond)->Iterations(5)->UseRealTime();
+BENCHMARK(sortPage)->Unit(benchmark::kSecond)->Iterations(10)->UseRealTime();
 
 int main(int argc, char **argv)
 {
