@@ -1,9 +1,10 @@
 // Sorting 1,000 proposals of a folder page with motion off through the application model, beside a plain loop of the
-// organizer's moves over copies of the same files in the same run. Reports both times and their ratio (wanted: at
-// most 1.2), and the longest the main thread went without running its 1 ms timer while the model sorted (wanted:
-// under 50 ms).
+// organizer's moves over copies of the same files in the same run, with and without the move journal. Reports both
+// best times and their ratio (wanted: at most 1.2), and the longest the main thread went without running its 1 ms
+// timer while the model sorted (wanted: under 50 ms).
 #include "Model/AppModel.h"
 
+#include "Moving/MoveJournal.h"
 #include "Moving/Organizer.h"
 #include "Support/TemporaryHome.h"
 
@@ -54,9 +55,25 @@ const PellamSettings &modelSettings()
     return settings;
 }
 
-double plainLoop()
+// With `journaled`, every move's line is written and synced first, as the application runs; without, the moves
+// alone, which leaves the model's own work the largest share.
+struct Journal
+{
+    Journal(bool journaled, const QTemporaryDir &scratch)
+    {
+        if (journaled)
+            MoveJournal::setCurrent(std::make_shared<MoveJournal>(
+                FileUrl::fromPath(scratch.filePath(QString::fromLatin1(MoveJournal::fileName)))));
+    }
+    ~Journal() { MoveJournal::setCurrent(nullptr); }
+    Journal(const Journal &) = delete;
+    Journal &operator=(const Journal &) = delete;
+};
+
+double plainLoop(bool journaled)
 {
     const QTemporaryDir scratch;
+    const Journal journal(journaled, scratch);
     const QList<Proposal> work = proposals(scratch);
     const FileUrl folder = FileUrl::fromPath(scratch.filePath(u"Downloads"_s));
     const PellamSettings &settings = modelSettings();
@@ -75,9 +92,10 @@ struct ModelSort
     qsizetype sorted = 0;
 };
 
-ModelSort modelSort()
+ModelSort modelSort(bool journaled)
 {
     const QTemporaryDir scratch;
+    const Journal journal(journaled, scratch);
     const QList<Proposal> work = proposals(scratch);
     const FileUrl folder = FileUrl::fromPath(scratch.filePath(u"Downloads"_s));
     AppModel model(AppModel::Services::test(scratch.path()));
@@ -115,15 +133,16 @@ ModelSort modelSort()
 // The best time of each side over the iterations (the machine's other work only ever adds), and the longest stall.
 void sortPage(benchmark::State &state)
 {
-    plainLoop(); // the file system's caches warmed for both
+    const bool journaled = state.range(0) != 0;
+    plainLoop(journaled); // the file system's caches warmed for both
     double plain = std::numeric_limits<double>::max();
     double model = std::numeric_limits<double>::max();
     double stall = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        plain = std::min(plain, plainLoop());
+        plain = std::min(plain, plainLoop(journaled));
         state.ResumeTiming();
-        const ModelSort sorted = modelSort();
+        const ModelSort sorted = modelSort(journaled);
         if (sorted.sorted != fileCount)
             qFatal("the model sorted %lld of %d files", qlonglong(sorted.sorted), fileCount);
         model = std::min(model, sorted.seconds);
@@ -140,7 +159,7 @@ void sortPage(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(sortPage)->Unit(benchmark::kSecond)->Iterations(10)->UseRealTime();
+BENCHMARK(sortPage)->ArgName("journaled")->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(10)->UseRealTime();
 
 int main(int argc, char **argv)
 {
