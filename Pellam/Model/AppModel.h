@@ -18,6 +18,7 @@
 #include "Model/Reminders.h"
 #include "Model/SearchParts.h"
 #include "Model/SidebarItem.h"
+#include "Model/SortApplier.h"
 #include "Model/SoundPlayer.h"
 #include "Model/TaskHandle.h"
 
@@ -692,6 +693,20 @@ private:
     void markUndone(const QList<HistoryEntry> &putBack);
     // The pages after one file was put back: off its card, and read again where it came back to.
     void settlePutBack(const HistoryEntry &entry);
+
+    // Sorting a folder page: the page side of one sort, taking the applier's outcomes in order.
+    struct Sorting;
+    static QCoro::Task<> showSort(QPointer<AppModel> model, std::shared_ptr<Sorting> sorting);
+    // True when it updated the page.
+    bool showOutcome(Sorting &sorting, const SortOutcome &outcome);
+    void flushSort(Sorting &sorting);
+    void closeBatch(const Sorting &sorting);
+    void finishSort(const FileUrl &folder, const QUuid &batch);
+    void afterSort(const FileUrl &folder);
+    QList<HistoryEntry> batchEntries(const QUuid &batch) const;
+    // Cancelled with the model: every sort's waits end then, and its moves stop after the file in hand.
+    CancelToken m_sortWaits;
+    TaskHandle m_sortWaitsEnd{m_sortWaits};
 
     Services m_services;
     QString m_spring;

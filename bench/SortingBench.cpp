@@ -1,0 +1,172 @@
+// Sorting 1,000 proposals of a folder page with motion off through the application model, beside a plain loop of the
+// organizer's moves over copies of the same files in the same run, with and without the move journal. Reports both
+// best times and their ratio (wanted: at most 1.2), and the longest the main thread went without running its 1 ms
+// timer while the model sorted (wanted: under 50 ms).
+#include "Model/AppModel.h"
+
+#include "Moving/MoveJournal.h"
+#include "Moving/Organizer.h"
+#include "Support/TemporaryHome.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <limits>
+
+using namespace pellam;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int fileCount = 1000;
+
+// Fresh small files in "Downloads" of `into`, each proposed renamed into one of four folders.
+QList<Proposal> proposals(const QTemporaryDir &into)
+{
+    const FileUrl folder = FileUrl::fromPath(into.filePath(u"Downloads"_s));
+    QDir().mkpath(folder.path());
+    const QStringList destinations{u"Finance"_s, u"Documents"_s, u"Images"_s, u"Travel"_s};
+    QList<Proposal> made;
+    for (int n = 0; n < fileCount; ++n) {
+        const FileUrl file = folder.appending(u"scan %1.pdf"_s.arg(n));
+        QFile written(file.path());
+        if (!written.open(QIODevice::WriteOnly) || written.write(QByteArray(4096, 'x')) != 4096)
+            qFatal("can't write %s", qPrintable(file.path()));
+        made.append(Proposal(file, u"Paper %1.pdf"_s.arg(n), folder.appending(destinations[n % 4]),
+                             FileCategory::invoice, {}, Proposal::Source::basicRules, std::nullopt));
+    }
+    return made;
+}
+
+// The settings a model of a fresh test profile sorts with.
+const PellamSettings &modelSettings()
+{
+    static const PellamSettings settings = [] {
+        const QTemporaryDir scratch;
+        return AppModel(AppModel::Services::test(scratch.path())).settings();
+    }();
+    return settings;
+}
+
+// With `journaled`, every move's line is written and synced first, as the application runs; without, the moves
+// alone, which leaves the model's own work the largest share.
+struct Journal
+{
+    Journal(bool journaled, const QTemporaryDir &scratch)
+    {
+        if (journaled)
+            MoveJournal::setCurrent(std::make_shared<MoveJournal>(
+                FileUrl::fromPath(scratch.filePath(QString::fromLatin1(MoveJournal::fileName)))));
+    }
+    ~Journal() { MoveJournal::setCurrent(nullptr); }
+    Journal(const Journal &) = delete;
+    Journal &operator=(const Journal &) = delete;
+};
+
+double plainLoop(bool journaled)
+{
+    const QTemporaryDir scratch;
+    const Journal journal(journaled, scratch);
+    const QList<Proposal> work = proposals(scratch);
+    const FileUrl folder = FileUrl::fromPath(scratch.filePath(u"Downloads"_s));
+    const PellamSettings &settings = modelSettings();
+    const QUuid batch = QUuid::createUuid();
+    QElapsedTimer timer;
+    timer.start();
+    for (const Proposal &proposal : work)
+        benchmark::DoNotOptimize(Organizer::apply(proposal, batch, settings, FileMover(), folder));
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+struct ModelSort
+{
+    double seconds = 0;
+    double longestStallMs = 0;
+    qsizetype sorted = 0;
+};
+
+ModelSort modelSort(bool journaled)
+{
+    const QTemporaryDir scratch;
+    const Journal journal(journaled, scratch);
+    const QList<Proposal> work = proposals(scratch);
+    const FileUrl folder = FileUrl::fromPath(scratch.filePath(u"Downloads"_s));
+    AppModel model(AppModel::Services::test(scratch.path()));
+    model.setMotion(Motion::off);
+    auto states = model.states();
+    states[folder].proposals = work;
+    model.setStates(states);
+
+    QEventLoop loop;
+    // The model's start-up work (its history loaded, its folders watched) is over before the sort begins.
+    QTimer::singleShot(500, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::connect(&model, &AppModel::sortsChanged, [&] {
+        if (model.sortsFinished() == 1)
+            loop.quit();
+    });
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+
+    QElapsedTimer timer;
+    timer.start();
+    sinceTick.start();
+    ticker.start();
+    model.sort(work, folder);
+    loop.exec();
+    ModelSort result{double(timer.nsecsElapsed()) / 1e9, 0, model.state(folder).sorted.size()};
+    ticker.stop();
+    result.longestStallMs = double(std::max(longestGap, sinceTick.elapsed()));
+    return result;
+}
+
+// The best time of each side over the iterations (the machine's other work only ever adds), and the longest stall.
+void sortPage(benchmark::State &state)
+{
+    const bool journaled = state.range(0) != 0;
+    plainLoop(journaled); // the file system's caches warmed for both
+    double plain = std::numeric_limits<double>::max();
+    double model = std::numeric_limits<double>::max();
+    double stall = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        plain = std::min(plain, plainLoop(journaled));
+        state.ResumeTiming();
+        const ModelSort sorted = modelSort(journaled);
+        if (sorted.sorted != fileCount)
+            qFatal("the model sorted %lld of %d files", qlonglong(sorted.sorted), fileCount);
+        model = std::min(model, sorted.seconds);
+        stall = std::max(stall, sorted.longestStallMs);
+    }
+    state.counters["files"] = fileCount;
+    state.counters["plain loop s"] = plain;
+    state.counters["model sort s"] = model;
+    state.counters["ratio"] = model / plain;
+    state.counters["wanted ratio"] = 1.2;
+    state.counters["longest stall ms"] = stall;
+    state.counters["wanted stall ms"] = 50;
+}
+
+} // namespace
+
+BENCHMARK(sortPage)->ArgName("journaled")->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(10)->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    test::moveHomeInto(home);
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
