@@ -537,3 +537,51 @@ TEST(Sorting, TheWaitingArrivalsRunStartsBeforeTheChimeAndTheRescan)
     // The arrivals run ends before the test does.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !desk.model->sortingArrivals(desk.folder); }, 5000));
 }
+
+TEST(Sorting, AReadPageIsSortedAndItsLastSortUndoneEndToEnd)
+{
+    Desk desk;
+    QList<FileUrl> files;
+    for (const QString &name : {u"bill.txt"_s, u"memo.txt"_s, u"plan.txt"_s}) {
+        // Each its own text, so that none is taken for a copy of another.
+        files.append(FileUrl::fromPath(desk.home.write(u"Downloads/"_s + name, name.toUtf8())));
+        // Written a minute ago: a file written just now is taken for one still being written.
+        QFile file(files.last().path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+    }
+    const auto readAgain = [&desk](qsizetype waiting) {
+        return QTest::qWaitFor([&] { return !desk.state().scanning && desk.state().proposals.size() == waiting; },
+                               8000);
+    };
+    desk.model->scan(desk.folder, false);
+    ASSERT_TRUE(readAgain(3));
+
+    desk.sortAll(desk.state().proposals);
+
+    EXPECT_TRUE(desk.names().isEmpty());
+    EXPECT_EQ(desk.names(u"Documents"_s), (QStringList{u"Named bill.txt"_s, u"Named memo.txt"_s, u"Named plan.txt"_s}));
+    ASSERT_EQ(desk.model->history().size(), 3);
+    for (const HistoryEntry &entry : desk.model->history())
+        EXPECT_EQ(entry.batch, desk.state().lastBatch);
+    // The read for new files 2.5 s after the sort finds none.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desk.clock.waitsBesideHousekeeping().contains(2500); }, 5000));
+    desk.clock.tick();
+    ASSERT_TRUE(readAgain(0));
+    EXPECT_EQ(desk.script.answered.size(), 3);
+
+    desk.model->undoLastSort(desk.folder);
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<HistoryEntry> &history = desk.model->history();
+            return std::all_of(history.cbegin(), history.cend(),
+                               [](const HistoryEntry &entry) { return entry.undone; });
+        },
+        5000));
+    EXPECT_EQ(desk.names(), (QStringList{u"bill.txt"_s, u"memo.txt"_s, u"plan.txt"_s}));
+    EXPECT_TRUE(desk.names(u"Documents"_s).isEmpty());
+    ASSERT_TRUE(readAgain(3)) << "the folder is read again whole, its files back on the page";
+    EXPECT_EQ(desk.deck().flownHome.size(), 1);
+    EXPECT_EQ(desk.deck().flownHome.value(0).size(), 3);
+}
