@@ -1,3 +1,4 @@
+// The moves of one folder page's sort, one after another on a pool thread, each outcome passed to the page.
 #include "Model/SortApplier.h"
 
 #include "Foundation/PellamError.h"
