@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -523,10 +524,15 @@ TEST(Undo, AnUndoWhoseModelIsGoneDoesNothingMore)
     undoing.model->setHistory(sorted);
     bool completed = false;
 
+    // The pool is kept busy until the model is gone, so the file can't have moved back before: the undo comes back
+    // to no model, whether the store had looked the batch up by then or not.
+    QThreadPool &pool = *QThreadPool::globalInstance();
+    QSemaphore busy;
+    for (int n = 0; n < pool.maxThreadCount(); ++n)
+        pool.start([&busy] { busy.acquire(); });
     undoing.model->undo(undoing.model->batches().first(), [&completed] { completed = true; });
     undoing.model.reset();
-    // Gone while the store looks the batch up (its jobs run in order) or while the file moves: either way the undo
-    // comes back to no model.
+    busy.release(pool.maxThreadCount());
     test::await(undoing.store->flush());
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::sendPostedEvents();
