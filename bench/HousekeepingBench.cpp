@@ -4,7 +4,6 @@
 #include "Model/AppModel.h"
 
 #include "Platform/FileIdentity.h"
-#include "Support/TemporaryHome.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -100,13 +99,3 @@ void widgetSummaryAlone(benchmark::State &state)
 
 BENCHMARK(housekeepingPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(widgetSummaryAlone)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    QTemporaryDir home;
-    test::moveHomeInto(home);
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

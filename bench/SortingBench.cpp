@@ -6,9 +6,7 @@
 
 #include "Moving/MoveJournal.h"
 #include "Moving/Organizer.h"
-#include "Support/TemporaryHome.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -160,13 +158,3 @@ void sortPage(benchmark::State &state)
 } // namespace
 
 BENCHMARK(sortPage)->ArgName("journaled")->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(10)->UseRealTime();
-
-int main(int argc, char **argv)
-{
-    QTemporaryDir home;
-    test::moveHomeInto(home);
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -8,9 +8,7 @@
 #include "History/HistoryStore.h"
 #include "Moving/Organizer.h"
 #include "Support/AsyncTest.h"
-#include "Support/TemporaryHome.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -184,13 +182,3 @@ BENCHMARK(plainUndoLoop)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(putBackOnPool)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(batchesBuilt)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 BENCHMARK(batchesFromCache)->Unit(benchmark::kNanosecond);
-
-int main(int argc, char **argv)
-{
-    QTemporaryDir home;
-    test::moveHomeInto(home);
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

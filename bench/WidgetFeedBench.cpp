@@ -1,9 +1,7 @@
 // One tick of the widget summary over 10,000 history entries, 400 of them with key details in the cache, beside a
 // plain counting pass over the same history; the target is 5 ms of main-thread time per tick.
 #include "Model/AppModel.h"
-#include "Support/TemporaryHome.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -82,13 +80,3 @@ void countingPass(benchmark::State &state)
 
 BENCHMARK(updateWidgets)->Unit(benchmark::kMillisecond);
 BENCHMARK(countingPass)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    QTemporaryDir home;
-    test::moveHomeInto(home);
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
