@@ -149,7 +149,11 @@ struct Arrivals
         services.island = island;
         services.chooser = chooser;
         services.search = search;
+        services.watchesAtStart = false; // the test reports the folder's changes
         model = std::make_unique<AppModel>(std::move(services));
+        // What the start asked for is not the test's: its run over the empty folder ends first.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->sortingArrivals(folder); }, 8000));
+        search->delays.clear();
     }
     ~Arrivals()
     {
