@@ -43,7 +43,12 @@ struct StoredSettings
 // Tries the whole document, then the document without the rules that don't decode.
 StoredSettings decodeStored(const QByteArray &data)
 {
-    QJsonObject object = QJsonDocument::fromJson(data).object();
+    const QJsonDocument document = QJsonDocument::fromJson(data);
+    if (!document.isObject()) {
+        qCWarning(logRecords) << "Stored settings aren't a JSON object; the defaults stand";
+        return {};
+    }
+    QJsonObject object = document.object();
     try {
         return {json::Coder<PellamSettings>::decode(object), true};
     } catch (const DecodingError &error) {
