@@ -171,7 +171,8 @@ TEST(StartUpSettings, StoredSettingsThatDontDecodeAreNeverWiped)
          settingsWithRules({ruleJson(u"invoice"_s), badRule, ruleJson(u"receipt"_s)}),
          {u"invoice"_s, u"receipt"_s},
          PellamSettings::DateStyle::month},
-        {"a field of the wrong type", settingsWithRules({ruleJson(u"invoice"_s)}, {{u"automatic"_s, u"yes"_s}}),
+        {"a field of the wrong type",
+         settingsWithRules({ruleJson(u"invoice"_s)}, {{u"automatic"_s, u"yes"_s}}),
          {},
          PellamSettings::DateStyle::day},
         {"not JSON", "settings?", {}, PellamSettings::DateStyle::day},
@@ -191,8 +192,8 @@ TEST(StartUpSettings, StoredSettingsThatDontDecodeAreNeverWiped)
         PellamSettings changed = start.model->settings();
         changed.includeAmount = false;
         start.model->setSettings(changed);
-        const auto written = json::Coder<PellamSettings>::decode(
-            QJsonDocument::fromJson(*start.defaults.data(u"settings"_s)).object());
+        const auto written =
+            json::Coder<PellamSettings>::decode(QJsonDocument::fromJson(*start.defaults.data(u"settings"_s)).object());
         EXPECT_EQ(written.rules, start.model->settings().rules) << c.what << ": the good rules are written back";
         EXPECT_EQ(start.defaults.data(u"settingsUnreadable"_s), c.data) << c.what << ": the copy outlives the change";
     }
