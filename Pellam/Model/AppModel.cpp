@@ -6,9 +6,11 @@
 #include "Async/Async.h"
 #include "History/HistoryStore.h"
 #include "LanguageModel/AppleIntelligence.h"
+#include "Moving/MoveJournal.h"
 #include "Platform/LoginItem.h"
 #include "Platform/MemoryPressure.h"
 #include "Platform/UserDefaults.h"
+#include "Reading/ReadingGuard.h"
 
 #include <QDir>
 
@@ -92,10 +94,16 @@ AppModel &AppModel::shared()
     return *model;
 }
 
+// The process-wide journal and reading guard the start installed go with the model, so that nothing writes into its
+// support folder afterwards.
 AppModel::~AppModel()
 {
     if (m_searchTask)
         m_searchTask->cancel();
+    if (MoveJournal::current() == m_services.profile.journal())
+        MoveJournal::setCurrent(nullptr);
+    if (m_readingGuard && ReadingGuard::shared() == m_readingGuard)
+        ReadingGuard::setShared(nullptr);
 }
 
 void AppModel::withSpring(const char *spring, const std::function<void()> &change)

@@ -50,6 +50,7 @@
 namespace pellam {
 
 class MemoryPressure;
+class ReadingGuard;
 struct PutBack;
 
 // Main thread only: made there, read and written there; tasks that outlive a call hold it by QPointer and do nothing
@@ -723,6 +724,8 @@ private:
     void startUp();
     static QCoro::Task<> paperworkTask(QPointer<AppModel> model, CancelToken stop);
     static QCoro::Task<> statusTask(QPointer<AppModel> model, CancelToken stop);
+    // The guard this model installed as the process's.
+    std::shared_ptr<ReadingGuard> m_readingGuard;
     // Cancelled with the model: the paperwork and model-status tasks end then.
     CancelToken m_startUpWaits;
     TaskHandle m_startUpWaitsEnd{m_startUpWaits};

@@ -64,6 +64,7 @@ void AppModel::guardReading()
         std::sort(suspects.begin(), suspects.end());
         stored.set(key, suspects);
     }
+    m_readingGuard = guard;
     ReadingGuard::setShared(std::move(guard));
 }
 
