@@ -5,13 +5,32 @@
 
 #include "Async/Async.h"
 #include "History/HistoryStore.h"
+#include "LanguageModel/AppleIntelligence.h"
+#include "Moving/MoveJournal.h"
 #include "Platform/LoginItem.h"
 #include "Platform/MemoryPressure.h"
 #include "Platform/UserDefaults.h"
+#include "Reading/ReadingGuard.h"
 
 #include <QDir>
 
 namespace pellam {
+
+namespace {
+
+ModelStatus statusOf(AppleIntelligence::Status status)
+{
+    switch (status) {
+    case AppleIntelligence::Status::ready:
+        return ModelStatus::ready;
+    case AppleIntelligence::Status::preparing:
+        return ModelStatus::preparing;
+    default:
+        return ModelStatus::unavailable;
+    }
+}
+
+} // namespace
 
 AppModel::Services AppModel::Services::standard()
 {
@@ -25,6 +44,8 @@ AppModel::Services AppModel::Services::standard()
     services.loginEntry = LoginItem::standardEntry();
     services.noticeBus = QDBusConnection::sessionBus();
     services.island = std::make_shared<NotifyingIsland>();
+    services.modelStatus = [] { return statusOf(AppleIntelligence::status()); };
+    services.openCaches = &Services::openStandardCaches;
     return services;
 }
 
@@ -41,6 +62,9 @@ AppModel::Services AppModel::Services::test(const QString &folder)
     return services;
 }
 
+// One pass, in order: the settings and preferences first (carried over once from the former id), then what the
+// last run left (the reading guard's suspects, the history repaired from the move journal), the folders and the page,
+// and last what keeps the model going.
 AppModel::AppModel(Services services, QObject *parent) : QObject(parent), m_services(std::move(services))
 {
     m_aiStatus = m_services.modelStatus();
@@ -50,18 +74,18 @@ AppModel::AppModel(Services services, QObject *parent) : QObject(parent), m_serv
     const auto &profile = m_services.profile;
     carrySettingsOver(*profile.defaults, QString::fromLatin1(applicationId),
                       QFileInfo(profile.defaults->file()).dir().filePath(QStringLiteral("Pellam.conf")));
-    loadPreferences();
-    loadPages();
-    loadLessons();
     loadSettings();
-
+    loadPreferences();
+    guardReading();
     connect(profile.history.get(), &HistoryStore::saved, this, [this] {
         if (!m_services.profile.isTest && m_services.noticeBus)
             HistoryNotice::post(*m_services.noticeBus);
     });
+    loadHistory();
+    loadPages();
     m_memoryWatch = new MemoryPressure(m_services.memoryPressureFile, this);
     connect(m_memoryWatch, &MemoryPressure::pressed, this, &AppModel::memoryShort);
-    startHousekeeping();
+    startUp();
 }
 
 AppModel &AppModel::shared()
@@ -70,10 +94,16 @@ AppModel &AppModel::shared()
     return *model;
 }
 
+// The process-wide journal and reading guard the start installed go with the model, so that nothing writes into its
+// support folder afterwards.
 AppModel::~AppModel()
 {
     if (m_searchTask)
         m_searchTask->cancel();
+    if (MoveJournal::current() == m_services.profile.journal())
+        MoveJournal::setCurrent(nullptr);
+    if (m_readingGuard && ReadingGuard::shared() == m_readingGuard)
+        ReadingGuard::setShared(nullptr);
 }
 
 void AppModel::withSpring(const char *spring, const std::function<void()> &change)

@@ -50,6 +50,7 @@
 namespace pellam {
 
 class MemoryPressure;
+class ReadingGuard;
 struct PutBack;
 
 // Main thread only: made there, read and written there; tasks that outlive a call hold it by QPointer and do nothing
@@ -106,11 +107,19 @@ public:
         std::shared_ptr<SoundPlayer> sounds = std::make_shared<RecordingSounds>();
         // Dresses and undresses occasion folders.
         std::shared_ptr<OccasionCovers> covers = std::make_shared<RecordingCovers>();
+        // Opens the caches kept in the support folder and warms reading (and, when asked, the language model) up, on
+        // its own; nothing by default. A normal run's opens the process's caches.
+        std::function<void(const FileUrl &supportFolder, bool useModel)> openCaches = [](const FileUrl &, bool) {};
+        // The watcher starts over the stored folders; off for tests that report folder changes themselves (setting
+        // the folders arms it all the same).
+        bool watchesAtStart = true;
 
         // The services of a normal run: the standard profile, this process's arguments, the machine's buses.
         static Services standard();
         // Everything inside `folder` (the test profile, a login entry, empty kernel folders), no bus at all.
         static Services test(const QString &folder);
+        // The caches of a normal run: content, answers and photo looks in `supportFolder`, then the warm-ups.
+        static void openStandardCaches(const FileUrl &supportFolder, bool useModel);
     };
 
     explicit AppModel(Services services, QObject *parent = nullptr);
@@ -707,6 +716,19 @@ private:
     // Cancelled with the model: every sort's waits end then, and its moves stop after the file in hand.
     CancelToken m_sortWaits;
     TaskHandle m_sortWaitsEnd{m_sortWaits};
+
+    // Start-up: what the last run left behind, then the watcher, the runs and the tasks that keep the model going.
+    // The start-up tasks hold the model by QPointer and end with it.
+    void guardReading();
+    void loadHistory();
+    void startUp();
+    static QCoro::Task<> paperworkTask(QPointer<AppModel> model, CancelToken stop);
+    static QCoro::Task<> statusTask(QPointer<AppModel> model, CancelToken stop);
+    // The guard this model installed as the process's.
+    std::shared_ptr<ReadingGuard> m_readingGuard;
+    // Cancelled with the model: the paperwork and model-status tasks end then.
+    CancelToken m_startUpWaits;
+    TaskHandle m_startUpWaitsEnd{m_startUpWaits};
 
     Services m_services;
     QString m_spring;

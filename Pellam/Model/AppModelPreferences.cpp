@@ -73,12 +73,14 @@ void AppModel::loadPreferences()
     m_searchReadsInsides = flag(u"searchReadsInsides"_s, true);
 }
 
-// The welcome, the watched folders and the page last shown; assigned without writing them back.
+// The welcome (a history counts as one), the watched folders and the page last shown; assigned without writing them
+// back.
 void AppModel::loadPages()
 {
     const UserDefaults &stored = *m_services.profile.defaults;
     const bool foldersStored = stored.object(u"folders"_s).isValid();
-    m_welcomed = stored.boolean(u"welcomed"_s).value_or(false) || foldersStored || m_services.profile.isTest;
+    m_welcomed = stored.boolean(u"welcomed"_s).value_or(false) || foldersStored || !m_history.isEmpty() ||
+                 m_services.profile.isTest;
 
     const auto &arguments = m_services.arguments;
     std::optional<QStringList> paths = arguments.strings(u"folders"_s);

@@ -4,7 +4,9 @@
 #include "Foundation/Logging.h"
 #include "Platform/UserDefaults.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
 
@@ -31,23 +33,64 @@ QStringList sortedList(const QSet<QString> &set)
     return list;
 }
 
-} // namespace
-
-// Fields the user never chose follow the defaults of this version; a stored value that doesn't decode is passed
-// over with one log line and the defaults stand.
-void AppModel::loadSettings()
+// The stored settings, and whether they decoded whole.
+struct StoredSettings
 {
-    const UserDefaults &stored = *m_services.profile.defaults;
-    const QStringList chosen = stored.strings(u"chosenSettings"_s).value_or(QStringList());
-    m_chosenSettings = QSet<QString>(chosen.cbegin(), chosen.cend());
-    if (const auto data = stored.data(u"settings"_s)) {
+    std::optional<PellamSettings> settings;
+    bool whole = false;
+};
+
+// Tries the whole document, then the document without the rules that don't decode.
+StoredSettings decodeStored(const QByteArray &data)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(data);
+    if (!document.isObject()) {
+        qCWarning(logRecords) << "Stored settings aren't a JSON object; the defaults stand";
+        return {};
+    }
+    QJsonObject object = document.object();
+    try {
+        return {json::Coder<PellamSettings>::decode(object), true};
+    } catch (const DecodingError &error) {
+        qCWarning(logRecords) << "Stored settings don't decode whole:" << error.what();
+    }
+    QJsonArray kept;
+    for (const QJsonValue &rule : object.value("rules"_L1).toArray()) {
         try {
-            const PellamSettings decoded = json::Coder<PellamSettings>::decode(QJsonDocument::fromJson(*data).object());
-            m_settings = decoded.keeping(m_chosenSettings);
-        } catch (const std::exception &error) {
-            qCWarning(logRecords) << "Stored settings don't decode:" << error.what();
+            json::Coder<Rule>::decode(rule);
+            kept.append(rule);
+        } catch (const DecodingError &error) {
+            qCWarning(logRecords) << "A stored rule is passed over:" << error.what();
         }
     }
+    object.insert("rules"_L1, kept);
+    try {
+        return {json::Coder<PellamSettings>::decode(object), false};
+    } catch (const DecodingError &error) {
+        qCWarning(logRecords) << "Stored settings don't decode; the defaults stand:" << error.what();
+    }
+    return {};
+}
+
+} // namespace
+
+// Fields the user never chose follow the defaults of this version. Stored data that doesn't decode whole is copied
+// to "settingsUnreadable" before the next change can overwrite it; its rules that decode, and the rest, are kept.
+void AppModel::loadSettings()
+{
+    UserDefaults &stored = *m_services.profile.defaults;
+    const std::optional<QByteArray> data = stored.data(u"settings"_s);
+    StoredSettings decoded;
+    if (data) {
+        decoded = decodeStored(*data);
+        if (!decoded.whole)
+            stored.set(u"settingsUnreadable"_s, *data);
+    }
+    if (const auto chosen = stored.strings(u"chosenSettings"_s))
+        m_chosenSettings = QSet<QString>(chosen->cbegin(), chosen->cend());
+    else if (decoded.settings)
+        m_chosenSettings = PellamSettings::differing(*decoded.settings, PellamSettings());
+    m_settings = decoded.settings.value_or(PellamSettings()).keeping(m_chosenSettings);
     m_automaticSince = stored.date(u"automaticSince"_s);
     const QStringList ignored = stored.strings(u"ignored"_s).value_or(QStringList());
     m_ignored = QSet<QString>(ignored.cbegin(), ignored.cend());

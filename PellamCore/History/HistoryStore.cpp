@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <future>
 #include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
@@ -35,6 +36,15 @@ bool keepAside(const FileUrl &file)
     qCWarning(logHistory) << "History file" << file.path()
                           << "not copied aside, so it is kept as it is:" << damaged.errorString();
     return false;
+}
+
+// Runs `work` on the queue and blocks until it is done; its exception is thrown here.
+template <typename Work> auto waitOn(SerialQueue &queue, Work work)
+{
+    std::packaged_task<std::invoke_result_t<Work>()> task(std::move(work));
+    auto result = task.get_future();
+    queue.post([&task] { task(); });
+    return result.get();
 }
 
 } // namespace
@@ -69,6 +79,16 @@ QCoro::Task<QList<HistoryEntry>> HistoryStore::load()
 QCoro::Task<> HistoryStore::save(const QList<HistoryEntry> &history)
 {
     return m_queue.run([this, history] { saveNow(history); });
+}
+
+QList<HistoryEntry> HistoryStore::loadWaiting()
+{
+    return waitOn(m_queue, [this] { return loadNow(); });
+}
+
+void HistoryStore::saveWaiting(const QList<HistoryEntry> &history)
+{
+    waitOn(m_queue, [this, &history] { saveNow(history); });
 }
 
 void HistoryStore::saveOutsideFile(const QList<HistoryEntry> &entries)

@@ -60,6 +60,12 @@ public:
     // caller that doesn't await it leaves the save queued and its failure unseen.
     QCoro::Task<> save(const QList<HistoryEntry> &history);
 
+    // load() and save() waited for on the calling thread, after the queue's earlier jobs: for the application's
+    // start, which needs the history (and its repair made durable) before anything else runs. Never call them from a
+    // job of the queue. saveWaiting() throws as save() does.
+    QList<HistoryEntry> loadWaiting();
+    void saveWaiting(const QList<HistoryEntry> &history);
+
     // Stores entries in the database only, leaving the JSON file alone: for entries of batches older than the loaded
     // history (marked undone, say). Queued at once; does nothing without the database.
     void saveOutsideFile(const QList<HistoryEntry> &entries);

@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -149,7 +150,14 @@ struct Arrivals
         services.island = island;
         services.chooser = chooser;
         services.search = search;
+        services.watchesAtStart = false; // the test reports the folder's changes
         model = std::make_unique<AppModel>(std::move(services));
+        // What the start asked for is not the test's: its run over the empty folder ends first, with its look for
+        // unfinished downloads.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->sortingArrivals(folder); }, 8000));
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        search->delays.clear();
     }
     ~Arrivals()
     {

@@ -81,6 +81,7 @@ struct HandedIn
         services.occasions = occasions;
         services.search = search;
         model = std::make_unique<AppModel>(std::move(services));
+        search->delays.clear(); // the start's own refresh
     }
     // Held answers are let go, so that no task outlives the test, and the saves asked for land before the folder
     // goes.

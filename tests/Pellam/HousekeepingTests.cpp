@@ -68,6 +68,7 @@ struct Model
         services.island = island;
         services.search = search;
         model = std::make_unique<AppModel>(std::move(services));
+        search->refreshes.clear(); // the start's own refresh
     }
     // The next pass, at `when`.
     void passAt(const QDateTime &when)
@@ -252,7 +253,7 @@ TEST(Housekeeping, TheScheduledSortStartsInTheFirstPassAtOrAfterItsTime)
             EXPECT_EQ(made.stored(u"lastScheduledRun"_s), pass.lastRun)
                 << c.what << " at " << pass.at.toString(Qt::ISODate).toStdString();
         }
-        EXPECT_EQ(made.clock.waits, QList<qint64>(c.passes.size() + 1, 60000)) << c.what;
+        EXPECT_EQ(made.clock.waits.count(60000), c.passes.size() + 1) << c.what;
     }
 }
 

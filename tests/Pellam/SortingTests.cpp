@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,14 @@ struct Desk
         services.sounds = sounds;
         services.covers = covers;
         services.search = search;
+        services.watchesAtStart = false; // the test reports the folder's changes
         model = std::make_unique<AppModel>(std::move(services));
+        // What the start asked for is not the test's: its arrivals run over the empty folder ends first, with its
+        // look for unfinished downloads.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->sortingArrivals(folder); }, 8000));
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        search->delays.clear();
         model->setMotion(options.motion);
         QObject::connect(model.get(), &AppModel::statesChanged, [this] {
             if (!model->changeSpring().isEmpty())

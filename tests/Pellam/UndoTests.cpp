@@ -46,6 +46,7 @@ struct Undoing
         services.covers = covers;
         services.search = search;
         model = std::make_unique<AppModel>(std::move(services));
+        search->delays.clear(); // the start's own refresh
         store = model->profile().history;
         QObject::connect(model.get(), &AppModel::historyChanged, [this] { springs.append(model->changeSpring()); });
     }

@@ -1,0 +1,140 @@
+// The model's start: the crash guard of reading, the history repaired from the move journal, and what keeps the
+// model going once it is made (the watcher, arrivals, housekeeping, lessons, caches, index, paperwork, model status).
+#include "Model/AppModel.h"
+
+#include "Foundation/Logging.h"
+#include "History/HistoryStore.h"
+#include "LanguageModel/AnswerBook.h"
+#include "LanguageModel/AppleIntelligence.h"
+#include "LanguageModel/Instructions.h"
+#include "Moving/MoveJournal.h"
+#include "Platform/FileWriting.h"
+#include "Platform/UserDefaults.h"
+#include "Reading/ContentCache.h"
+#include "Reading/Pictures/PhotoLooks.h"
+#include "Reading/Pictures/WarmUp.h"
+#include "Reading/ReadingGuard.h"
+
+#include <algorithm>
+
+namespace pellam {
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+constexpr std::chrono::seconds indexAfterStart{4};
+constexpr std::chrono::seconds paperworkAfterStart{8};
+constexpr std::chrono::seconds statusEvery{30};
+
+QCoro::Task<> warmUp(bool useModel)
+{
+    co_await PictureReading::warmUp();
+    if (useModel)
+        co_await AppleIntelligence::prewarm(ModelJudge::documents());
+}
+
+} // namespace
+
+void AppModel::Services::openStandardCaches(const FileUrl &supportFolder, bool useModel)
+{
+    ContentCache::shared().use(supportFolder.appending(QString::fromLatin1(ContentCache::fileName)));
+    AnswerBook::shared().use(supportFolder.appending(QString::fromLatin1(AnswerBook::fileName)));
+    PhotoLooks::shared().use(supportFolder.appending(QString::fromLatin1(PhotoLooks::fileName)));
+    warmUp(useModel);
+}
+
+// Files whose reading ended the last run join the remembered suspects; the list is rewritten only when it grew.
+void AppModel::guardReading()
+{
+    UserDefaults &stored = *m_services.profile.defaults;
+    const QString key = QString::fromLatin1(ReadingGuard::crashedKey);
+    const QStringList listed = stored.strings(key).value_or(QStringList());
+    const QSet<QString> remembered(listed.cbegin(), listed.cend());
+    const FileUrl support = m_services.profile.supportFolder();
+    try {
+        FileWriting::makeFolder(support);
+    } catch (const std::system_error &error) {
+        qCWarning(logReading) << "Reading guard: could not make the support folder:" << error.what();
+    }
+    auto guard =
+        std::make_shared<ReadingGuard>(support.appending(QString::fromLatin1(ReadingGuard::logName)), remembered);
+    if (guard->suspects() != remembered) {
+        QStringList suspects(guard->suspects().cbegin(), guard->suspects().cend());
+        std::sort(suspects.begin(), suspects.end());
+        stored.set(key, suspects);
+    }
+    m_readingGuard = guard;
+    ReadingGuard::setShared(std::move(guard));
+}
+
+// The journal covers the moves and undos the last run made but never saved. It goes only once the repaired history
+// is durable: after a failed save it stays, and the next save of the history trims it.
+void AppModel::loadHistory()
+{
+    const Profile &profile = m_services.profile;
+    const std::shared_ptr<MoveJournal> journal = profile.journal();
+    MoveJournal::setCurrent(journal);
+    QList<HistoryEntry> history = profile.history->loadWaiting();
+    const MoveJournal::Unsaved unsaved = journal->unsaved(history);
+    for (HistoryEntry &entry : history)
+        entry.undone = entry.undone || unsaved.undone.contains(entry.id);
+    for (HistoryEntry move : unsaved.moves) {
+        move.undone = move.undone || unsaved.undone.contains(move.id);
+        history.append(move);
+    }
+    bool durable = true;
+    if (!unsaved.moves.isEmpty() || !unsaved.undone.isEmpty()) {
+        try {
+            profile.history->saveWaiting(history);
+        } catch (const std::exception &error) {
+            durable = false;
+            qCWarning(logHistory) << "The history repaired from the move journal isn't saved yet:" << error.what();
+        }
+    }
+    if (durable)
+        journal->clear();
+    m_history = history;
+}
+
+void AppModel::startUp()
+{
+    if (m_settings.automatic && !m_automaticSince) {
+        m_automaticSince = m_services.now();
+        writeKey(u"automaticSince"_s, *m_automaticSince);
+    }
+    if (m_services.watchesAtStart)
+        watchFolders();
+    if (m_settings.timing == PellamSettings::Timing::arrival) {
+        const QList<FileUrl> folders = m_folders;
+        for (const FileUrl &folder : folders)
+            pellamArrivals(folder, std::nullopt);
+    }
+    startHousekeeping();
+    loadLessons();
+    m_services.openCaches(m_services.profile.supportFolder(), m_settings.useAppleIntelligence);
+    refreshIndexSoon(indexAfterStart);
+    paperworkTask(QPointer<AppModel>(this), m_startUpWaits);
+    statusTask(QPointer<AppModel>(this), m_startUpWaits);
+}
+
+// The recent papers' details wait until the start has settled; a pause cut short by the model's end ends it.
+QCoro::Task<> AppModel::paperworkTask(QPointer<AppModel> model, CancelToken stop)
+{
+    const Pause pause = model->m_services.pause;
+    co_await pause(paperworkAfterStart, stop);
+    if (model && !stop.isCancelled())
+        co_await model->readRecentPaperwork();
+}
+
+QCoro::Task<> AppModel::statusTask(QPointer<AppModel> model, CancelToken stop)
+{
+    const Pause pause = model->m_services.pause;
+    while (model && !stop.isCancelled() && model->m_aiStatus != ModelStatus::ready) {
+        co_await pause(statusEvery, stop);
+        if (model && !stop.isCancelled())
+            model->refreshAIStatus();
+    }
+}
+
+} // namespace pellam
