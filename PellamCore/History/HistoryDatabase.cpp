@@ -181,10 +181,21 @@ QList<HistoryEntry> HistoryDatabase::write(const QList<HistoryEntry> &entries, c
 }
 
 // What the rows kept instead is not known here, so `m_written` learns nothing.
+// Encoding rows is most of a load's cost, so only the entries the table lacks are stored.
 void HistoryDatabase::adopt(const QList<HistoryEntry> &entries)
 {
-    if (!entries.isEmpty())
-        store(entries, OnConflict::keep);
+    QList<HistoryEntry> missing;
+    auto statement = m_database.prepare("SELECT 1 FROM entries WHERE id = ?");
+    for (const HistoryEntry &entry : entries) {
+        const bool present = statement && statement->bind(1, uuidText(entry.id)) &&
+                             statement->step() == SqliteStatement::Step::row;
+        if (!present)
+            missing.append(entry);
+        if (statement)
+            statement->reset();
+    }
+    if (!missing.isEmpty())
+        store(missing, OnConflict::keep);
 }
 
 void HistoryDatabase::clear()

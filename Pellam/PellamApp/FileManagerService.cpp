@@ -1,0 +1,1 @@
+#include "PellamApp/FileManagerService.h"

@@ -1,0 +1,2 @@
+// Stand-in until built.
+#pragma once

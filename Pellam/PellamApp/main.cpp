@@ -1,0 +1,5 @@
+// Quillory's entry: not built out yet.
+int main()
+{
+    return 0;
+}
