@@ -4,7 +4,10 @@ namespace pellam {
 
 AppDelegate::AppDelegate(AppModel &model, QObject *parent) : QObject(parent), m_model(model) {}
 
-void AppDelegate::willFinishLaunching(bool atLogin, const QStringList &) { m_launchedAtLogin = atLogin; }
+void AppDelegate::willFinishLaunching(bool atLogin, const QStringList &)
+{
+    m_launchedAtLogin = atLogin;
+}
 
 void AppDelegate::didFinishLaunching() {}
 

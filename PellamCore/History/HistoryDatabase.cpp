@@ -187,8 +187,8 @@ void HistoryDatabase::adopt(const QList<HistoryEntry> &entries)
     QList<HistoryEntry> missing;
     auto statement = m_database.prepare("SELECT 1 FROM entries WHERE id = ?");
     for (const HistoryEntry &entry : entries) {
-        const bool present = statement && statement->bind(1, uuidText(entry.id)) &&
-                             statement->step() == SqliteStatement::Step::row;
+        const bool present =
+            statement && statement->bind(1, uuidText(entry.id)) && statement->step() == SqliteStatement::Step::row;
         if (!present)
             missing.append(entry);
         if (statement)
