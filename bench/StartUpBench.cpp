@@ -1,11 +1,12 @@
 // The model's start over a history of 100,000 database rows (the newest 5,000 in "history.json") and a crash journal
-// of 2,000 moves the history lacks, each file still where it went: the constructor reads, repairs and saves the
-// history, then starts its tasks. Beside it the same start with no journal, and the history's load alone; the target
-// is 300 ms for the start with the journal.
+// of 2,000 moves the history lacks, each file still where it went: the constructor reads and repairs the history,
+// queues its save, then starts its tasks. Beside it the same start until the repaired history is durable, the start
+// with no journal, and the history's load alone; the target is 300 ms for the start with the journal.
 #include "Model/AppModel.h"
 
 #include "History/HistoryStore.h"
 #include "Moving/MoveJournal.h"
+#include "Support/AsyncTest.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,8 +51,7 @@ struct Stored
                                  u"/home/ann/Documents/Paper %1.pdf"_s.arg(n)));
         {
             HistoryStore store(HistoryStore::fileIn(FileUrl::fromPath(folder.path())));
-            QCoreApplication::processEvents();
-            store.saveWaiting(history);
+            test::await(store.save(history));
         }
         QDir().mkpath(folder.filePath(u"sorted"_s));
         journal = folder.filePath(u"journal"_s);
@@ -84,7 +84,8 @@ const Stored &stored()
     return made;
 }
 
-void startUp(benchmark::State &state, bool withJournal)
+// The model is ready when its constructor returns; `untilSaved` also waits for the repaired history to be durable.
+void startUp(benchmark::State &state, bool withJournal, bool untilSaved = false)
 {
     const Stored &history = stored();
     for (auto _ : state) {
@@ -93,6 +94,8 @@ void startUp(benchmark::State &state, bool withJournal)
         history.copyInto(support.path(), withJournal);
         state.ResumeTiming();
         auto model = std::make_unique<AppModel>(AppModel::Services::test(support.path()));
+        if (untilSaved)
+            test::await(model->profile().history->flush());
         state.PauseTiming();
         if (model->history().size() != historyFileLimit + (withJournal ? journalLines : 0))
             state.SkipWithError("the history didn't load whole");
@@ -106,6 +109,11 @@ void startUp(benchmark::State &state, bool withJournal)
 void startWithJournal(benchmark::State &state)
 {
     startUp(state, true);
+}
+
+void startWithJournalUntilSaved(benchmark::State &state)
+{
+    startUp(state, true, true);
 }
 
 void startWithoutJournal(benchmark::State &state)
@@ -136,6 +144,7 @@ void historyFileAlone(benchmark::State &state)
 } // namespace
 
 BENCHMARK(startWithJournal)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(startWithJournalUntilSaved)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(startWithoutJournal)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(historyLoadAlone)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(historyFileAlone)->Unit(benchmark::kMillisecond)->Iterations(10);

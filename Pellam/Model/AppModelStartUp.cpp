@@ -68,8 +68,9 @@ void AppModel::guardReading()
     ReadingGuard::setShared(std::move(guard));
 }
 
-// The journal covers the moves and undos the last run made but never saved. It goes only once the repaired history
-// is durable: after a failed save it stays, and the next save of the history trims it.
+// The journal covers the moves and undos the last run made but never saved. The repaired history is saved in the
+// background, ahead of any later save; the lines replayed go once it is durable, so a failed save keeps them for the
+// next start, and the lines of moves made meanwhile stay.
 void AppModel::loadHistory()
 {
     const Profile &profile = m_services.profile;
@@ -83,18 +84,12 @@ void AppModel::loadHistory()
         move.undone = move.undone || unsaved.undone.contains(move.id);
         history.append(move);
     }
-    bool durable = true;
-    if (!unsaved.moves.isEmpty() || !unsaved.undone.isEmpty()) {
-        try {
-            profile.history->saveWaiting(history);
-        } catch (const std::exception &error) {
-            durable = false;
-            qCWarning(logHistory) << "The history repaired from the move journal isn't saved yet:" << error.what();
-        }
-    }
-    if (durable)
-        journal->clear();
     m_history = history;
+    if (unsaved.moves.isEmpty() && unsaved.undone.isEmpty()) {
+        journal->clear();
+        return;
+    }
+    profile.history->saveInBackground(history, [journal, read = unsaved.read] { journal->forgetLines(read); });
 }
 
 void AppModel::startUp()

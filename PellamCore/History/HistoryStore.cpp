@@ -38,15 +38,6 @@ bool keepAside(const FileUrl &file)
     return false;
 }
 
-// Runs `work` on the queue and blocks until it is done; its exception is thrown here.
-template <typename Work> auto waitOn(SerialQueue &queue, Work work)
-{
-    std::packaged_task<std::invoke_result_t<Work>()> task(std::move(work));
-    auto result = task.get_future();
-    queue.post([&task] { task(); });
-    return result.get();
-}
-
 } // namespace
 
 HistoryStore::HistoryStore(FileUrl fileUrl, std::shared_ptr<MoveJournal> journal, QObject *parent)
@@ -83,12 +74,22 @@ QCoro::Task<> HistoryStore::save(const QList<HistoryEntry> &history)
 
 QList<HistoryEntry> HistoryStore::loadWaiting()
 {
-    return waitOn(m_queue, [this] { return loadNow(); });
+    std::packaged_task<QList<HistoryEntry>()> task([this] { return loadNow(); });
+    auto loaded = task.get_future();
+    m_queue.post([&task] { task(); });
+    return loaded.get();
 }
 
-void HistoryStore::saveWaiting(const QList<HistoryEntry> &history)
+void HistoryStore::saveInBackground(const QList<HistoryEntry> &history, std::function<void()> whenDurable)
 {
-    waitOn(m_queue, [this, &history] { saveNow(history); });
+    m_queue.post([this, history, whenDurable = std::move(whenDurable)] {
+        try {
+            saveNow(history);
+            whenDurable();
+        } catch (const std::exception &error) {
+            qCWarning(logHistory) << "History" << m_fileUrl.path() << "not saved:" << error.what();
+        }
+    });
 }
 
 void HistoryStore::saveOutsideFile(const QList<HistoryEntry> &entries)

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 
 namespace pellam {
@@ -60,11 +61,12 @@ public:
     // caller that doesn't await it leaves the save queued and its failure unseen.
     QCoro::Task<> save(const QList<HistoryEntry> &history);
 
-    // load() and save() waited for on the calling thread, after the queue's earlier jobs: for the application's
-    // start, which needs the history (and its repair made durable) before anything else runs. Never call them from a
-    // job of the queue. saveWaiting() throws as save() does.
+    // load() waited for on the calling thread, after the queue's earlier jobs: for the application's start, which
+    // needs the history before anything else runs. Never call it from a job of the queue.
     QList<HistoryEntry> loadWaiting();
-    void saveWaiting(const QList<HistoryEntry> &history);
+    // save() queued at once without a task to await: `whenDurable` runs on the store's queue once the history is
+    // durable, before any later job. A failure is logged and skips it.
+    void saveInBackground(const QList<HistoryEntry> &history, std::function<void()> whenDurable);
 
     // Stores entries in the database only, leaving the JSON file alone: for entries of batches older than the loaded
     // history (marked undone, say). Queued at once; does nothing without the database.

@@ -26,6 +26,8 @@ struct MoveJournal::Line
 {
     std::optional<HistoryEntry> made;
     std::optional<QUuid> undone;
+    // The line as read, without its line feed; empty for a line made here.
+    QByteArray read;
 
     QByteArray text() const
     {
@@ -49,7 +51,7 @@ struct MoveJournal::Line
                 throw DecodingError(error.error == QJsonParseError::NoError ? "not an object"
                                                                             : error.errorString().toStdString());
             const QJsonObject object = document.object();
-            return Line{json::maybe<HistoryEntry>(object, "made"_L1), json::maybe<QUuid>(object, "undone"_L1)};
+            return Line{json::maybe<HistoryEntry>(object, "made"_L1), json::maybe<QUuid>(object, "undone"_L1), bytes};
         } catch (const DecodingError &failure) {
             qCWarning(logMoves) << "Move journal" << journal.path() << "line skipped:" << failure.what();
             return std::nullopt;
@@ -126,13 +128,13 @@ void MoveJournal::setCurrent(std::shared_ptr<MoveJournal> journal)
 
 void MoveJournal::noteMove(const HistoryEntry &entry)
 {
-    write(Line{entry, std::nullopt});
+    write(Line{entry, std::nullopt, {}});
 }
 
 void MoveJournal::noteUndo(const QUuid &id)
 {
     try {
-        write(Line{std::nullopt, id});
+        write(Line{std::nullopt, id, {}});
     } catch (const std::system_error &error) {
         qCWarning(logMoves) << "Move journal" << m_url.path() << "undo of" << id << "not written:" << error.what();
     }
@@ -215,6 +217,18 @@ QList<MoveJournal::Line> MoveJournal::decodedLines() const
 void MoveJournal::forget(const QList<HistoryEntry> &savedIn)
 {
     const auto undoneById = byId<bool>(savedIn, [](const HistoryEntry &entry) { return entry.undone; });
+    keepOnly([&](const Line &line) {
+        return line.made ? !undoneById.contains(line.made->id) : line.undone && !undoneById.value(*line.undone, false);
+    });
+}
+
+void MoveJournal::forgetLines(const QSet<QByteArray> &lines)
+{
+    keepOnly([&](const Line &line) { return !lines.contains(line.read); });
+}
+
+void MoveJournal::keepOnly(const std::function<bool(const Line &)> &keep)
+{
     std::lock_guard lock(m_lock);
     const std::optional<QList<QByteArray>> lines = readLines();
     if (!lines)
@@ -228,11 +242,10 @@ void MoveJournal::forget(const QList<HistoryEntry> &savedIn)
         const std::optional<Line> line = Line::decode(bytes, m_url);
         if (!line)
             continue;
-        const bool keep =
-            line->made ? !undoneById.contains(line->made->id) : line->undone && !undoneById.value(*line->undone, false);
-        if (keep)
+        const bool keeps = keep(*line);
+        if (keeps)
             kept += bytes + '\n';
-        forgotten = forgotten || !keep;
+        forgotten = forgotten || !keeps;
     }
     if (!forgotten)
         return;
@@ -255,6 +268,7 @@ MoveJournal::Unsaved MoveJournal::unsaved(const QList<HistoryEntry> &knownTo) co
     Unsaved unsaved;
     QHash<QUuid, qsizetype> moveAt;
     for (const Line &line : decodedLines()) {
+        unsaved.read.insert(line.read);
         if (line.made)
             collect(unsaved.moves, moveAt, *line.made, admit);
         if (!line.undone)

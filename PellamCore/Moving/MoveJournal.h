@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -49,6 +50,8 @@ public:
     // drop is left as it is. Call it only with entries that are durably stored (the history store does so after each
     // save); a line it is not sure of stays.
     void forget(const QList<HistoryEntry> &savedIn);
+    // Drops the lines written exactly as in `lines` (as unsaved() read them): lines appended since stay.
+    void forgetLines(const QSet<QByteArray> &lines);
 
     struct Unsaved
     {
@@ -56,6 +59,8 @@ public:
         QList<HistoryEntry> moves;
         // Entries (of the history or of `moves`) whose undo the history lacks and whose file has left `to`.
         QSet<QUuid> undone;
+        // Every line that decoded, as written: what the start forgets once the repaired history is durable.
+        QSet<QByteArray> read;
     };
     // Start-up replay against the loaded history; reads the file and changes nothing.
     [[nodiscard]] Unsaved unsaved(const QList<HistoryEntry> &knownTo) const;
@@ -66,6 +71,8 @@ public:
 private:
     struct Line;
 
+    // Rewrites the file with the lines that decode and `keep` keeps, under the lock; untouched when all are kept.
+    void keepOnly(const std::function<bool(const Line &)> &keep);
     // Throws std::system_error: the errno, and the step that failed.
     void write(const Line &line);
     // The lines as written, without their line feeds; nothing when the file is missing or unreadable.

@@ -206,6 +206,25 @@ TEST_F(MoveJournalTest, ForgetKeepsOnlyWhatTheSavedHistoryLacks)
     EXPECT_FALSE(QFile::exists(journal.url().path()));
 }
 
+// The start forgets what it replayed once the repair is durable; a move and an undo written meanwhile stay, even an
+// undo of an entry the replay saw.
+TEST_F(MoveJournalTest, ForgettingTheReplayedLinesKeepsTheLinesWrittenSince)
+{
+    const HistoryEntry replayed = moved(u"one.pdf"_s);
+    const HistoryEntry lost = moved(u"gone.pdf"_s, false);
+    journal.noteMove(replayed);
+    journal.noteMove(lost);
+    const MoveJournal::Unsaved unsaved = journal.unsaved({});
+    ASSERT_EQ(ids(unsaved.moves), QList<QUuid>{replayed.id});
+
+    const HistoryEntry since = moved(u"two.pdf"_s);
+    journal.noteMove(since);
+    journal.noteUndo(replayed.id);
+    journal.forgetLines(unsaved.read);
+    EXPECT_EQ(ids(journal.moves()), QList<QUuid>{since.id}) << "the move the replay passed over goes as well";
+    EXPECT_EQ(journalText().count('\n'), 2);
+}
+
 TEST_F(MoveJournalTest, ForgetLeavesATextThatIsNotUtf8Alone)
 {
     const QByteArray bytes("\xff\xfe{\"undone\":1}\n", 16);

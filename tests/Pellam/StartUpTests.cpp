@@ -218,6 +218,7 @@ TEST(StartUpHistory, TheJournalRepairsTheHistoryWhichIsSavedOnce)
         journal.noteUndo(older.id);
     }
     start.make();
+    test::await(start.model->profile().history->flush());
 
     HistoryEntry undone = older;
     undone.undone = true;
@@ -254,6 +255,7 @@ TEST(StartUpHistory, AFailedSaveKeepsTheJournal)
     start.journal().noteMove(unknown);
 
     start.make();
+    test::await(start.model->profile().history->flush());
     EXPECT_EQ(start.model->history(), QList<HistoryEntry>{unknown}) << "the repair stays in memory";
     ASSERT_TRUE(start.journalExists());
     EXPECT_EQ(start.journal().moves(), QList<HistoryEntry>{unknown});
