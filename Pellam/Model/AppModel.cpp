@@ -45,7 +45,10 @@ AppModel::Services AppModel::Services::standard()
     services.noticeBus = QDBusConnection::sessionBus();
     services.island = std::make_shared<NotifyingIsland>();
     services.modelStatus = [] { return statusOf(AppleIntelligence::status()); };
-    services.openCaches = &Services::openStandardCaches;
+    services.askModel = [] { return AppleIntelligence::refresh(); };
+    services.openCaches = [defaults = services.profile.defaults](const FileUrl &folder, bool useModel) {
+        openStandardCaches(folder, useModel, defaults);
+    };
     return services;
 }
 

@@ -80,6 +80,8 @@ public:
         LaunchArguments arguments;
         std::shared_ptr<SearchBody> search = std::make_shared<NoSearch>();
         std::function<ModelStatus()> modelStatus = [] { return ModelStatus::unavailable; };
+        // Asks the language model's server again, so that `modelStatus` reads a fresh report; nothing by default.
+        std::function<QCoro::Task<>()> askModel = []() -> QCoro::Task<> { co_return; };
         Pause pause;
         QDBusConnection systemBus = QDBusConnection::systemBus();
         PowerFolders powerFolders;
@@ -118,8 +120,10 @@ public:
         static Services standard();
         // Everything inside `folder` (the test profile, a login entry, empty kernel folders), no bus at all.
         static Services test(const QString &folder);
-        // The caches of a normal run: content, answers and photo looks in `supportFolder`, then the warm-ups.
-        static void openStandardCaches(const FileUrl &supportFolder, bool useModel);
+        // The caches of a normal run: content, answers and photo looks in `supportFolder`, then the warm-ups and
+        // the language model's server kept in `defaults`.
+        static void openStandardCaches(const FileUrl &supportFolder, bool useModel,
+                                       std::shared_ptr<const UserDefaults> defaults);
     };
 
     explicit AppModel(Services services, QObject *parent = nullptr);

@@ -27,21 +27,23 @@ constexpr std::chrono::seconds indexAfterStart{4};
 constexpr std::chrono::seconds paperworkAfterStart{8};
 constexpr std::chrono::seconds statusEvery{30};
 
-QCoro::Task<> warmUp(bool useModel)
+QCoro::Task<> warmUp(bool useModel, std::shared_ptr<const UserDefaults> defaults)
 {
     co_await PictureReading::warmUp();
+    co_await AppleIntelligence::setServer(*defaults);
     if (useModel)
         co_await AppleIntelligence::prewarm(ModelJudge::documents());
 }
 
 } // namespace
 
-void AppModel::Services::openStandardCaches(const FileUrl &supportFolder, bool useModel)
+void AppModel::Services::openStandardCaches(const FileUrl &supportFolder, bool useModel,
+                                            std::shared_ptr<const UserDefaults> defaults)
 {
     ContentCache::shared().use(supportFolder.appending(QString::fromLatin1(ContentCache::fileName)));
     AnswerBook::shared().use(supportFolder.appending(QString::fromLatin1(AnswerBook::fileName)));
     PhotoLooks::shared().use(supportFolder.appending(QString::fromLatin1(PhotoLooks::fileName)));
-    warmUp(useModel);
+    warmUp(useModel, std::move(defaults));
 }
 
 // Files whose reading ended the last run join the remembered suspects; the list is rewritten only when it grew.
@@ -125,8 +127,12 @@ QCoro::Task<> AppModel::paperworkTask(QPointer<AppModel> model, CancelToken stop
 QCoro::Task<> AppModel::statusTask(QPointer<AppModel> model, CancelToken stop)
 {
     const Pause pause = model->m_services.pause;
+    const std::function<QCoro::Task<>()> askModel = model->m_services.askModel;
     while (model && !stop.isCancelled() && model->m_aiStatus != ModelStatus::ready) {
         co_await pause(statusEvery, stop);
+        if (stop.isCancelled())
+            break;
+        co_await askModel();
         if (model && !stop.isCancelled())
             model->refreshAIStatus();
     }

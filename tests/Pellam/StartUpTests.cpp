@@ -43,6 +43,10 @@ struct Start
         services.search = search;
         services.now = [this] { return now; };
         services.modelStatus = [this] { return status; };
+        services.askModel = [this]() -> QCoro::Task<> {
+            ++asks;
+            co_return;
+        };
         services.openCaches = [this](const FileUrl &support, bool useModel) {
             cachesOpened.append({support, useModel});
         };
@@ -86,6 +90,7 @@ struct Start
     test::FakeClock clock;
     QDateTime now = QDateTime(QDate(2026, 6, 1), QTime(9, 0), Qt::UTC);
     ModelStatus status = ModelStatus::unavailable;
+    int asks = 0;
     std::shared_ptr<IndexRefreshes> search = std::make_shared<IndexRefreshes>();
     QList<std::pair<FileUrl, bool>> cachesOpened;
     std::unique_ptr<AppModel> model;
@@ -372,8 +377,8 @@ TEST(StartUpTasks, TheCachesOpenInTheSupportFolder)
     }
 }
 
-// The recent paperwork is read once 8 seconds after the start; the model's status is read every 30 seconds until it
-// is ready, and not at all when it is ready at the start.
+// The recent paperwork is read once 8 seconds after the start; the model's server is asked and its status read every
+// 30 seconds until it is ready, and not at all when it is ready at the start.
 TEST(StartUpTasks, PaperworkAfterEightSecondsAndTheStatusUntilReady)
 {
     Start start;
@@ -388,6 +393,7 @@ TEST(StartUpTasks, PaperworkAfterEightSecondsAndTheStatusUntilReady)
     ASSERT_TRUE(QTest::qWaitFor([&] { return start.model->detailCache().contains(bill.to); }, 5000));
     EXPECT_TRUE(status.isEmpty()) << "the same status tells nobody";
     EXPECT_EQ(start.startWaits(), (QList<qint64>{8000, 30000, 30000}));
+    EXPECT_EQ(start.asks, 1);
 
     start.status = ModelStatus::ready;
     start.clock.tick();
@@ -400,4 +406,5 @@ TEST(StartUpTasks, PaperworkAfterEightSecondsAndTheStatusUntilReady)
     ready.status = ModelStatus::ready;
     ready.make();
     EXPECT_EQ(ready.startWaits(), QList<qint64>{8000});
+    EXPECT_EQ(ready.asks, 0);
 }
