@@ -1,6 +1,7 @@
 #include "Model/AppModel.h"
 
 #include "FakeClock.h"
+#include "IndexRefreshes.h"
 
 #include "Async/FirstAnswer.h"
 #include "Files/FileInspector.h"
@@ -105,14 +106,6 @@ public:
     // A copy: the task would move out of a member it returns.
     QCoro::Task<std::optional<FileUrl>> chooseFolder() override { co_return std::optional<FileUrl>(chosen); }
     std::optional<FileUrl> chosen;
-};
-
-// Keeps the delay of every index refresh asked for.
-class IndexRefreshes final : public NoSearch
-{
-public:
-    void refreshIndex(std::chrono::seconds delay) override { delays.append(delay.count()); }
-    QList<qint64> delays;
 };
 
 struct Settings
@@ -258,7 +251,7 @@ struct Arrivals
     test::FakeClock clock;
     std::shared_ptr<RecordingIsland> island = std::make_shared<RecordingIsland>();
     std::shared_ptr<ChosenFolder> chooser = std::make_shared<ChosenFolder>();
-    std::shared_ptr<IndexRefreshes> search = std::make_shared<IndexRefreshes>();
+    std::shared_ptr<test::IndexRefreshes> search = std::make_shared<test::IndexRefreshes>();
     std::unique_ptr<AppModel> model;
 };
 

@@ -2,6 +2,7 @@
 #include "Model/OccasionFolder.h"
 
 #include "Browser/BrowserMenu.h"
+#include "IndexRefreshes.h"
 #include "ScriptedEngine.h"
 
 #include "History/HistoryStore.h"
@@ -41,14 +42,6 @@ public:
     }
     QHash<QString, QString> names;
     QList<QList<FileUrl>> asked;
-};
-
-// Keeps the delay of every index refresh asked for.
-class IndexRefreshes final : public NoSearch
-{
-public:
-    void refreshIndex(std::chrono::seconds delay) override { delays.append(delay.count()); }
-    QList<qint64> delays;
 };
 
 // The journal of moves made to fail for as long as it lives: its folder's place is taken by a file.
@@ -135,7 +128,7 @@ struct HandedIn
     mutable test::Script script;
     std::shared_ptr<RecordingIsland> island = std::make_shared<RecordingIsland>();
     std::shared_ptr<TableOccasions> occasions = std::make_shared<TableOccasions>();
-    std::shared_ptr<IndexRefreshes> search = std::make_shared<IndexRefreshes>();
+    std::shared_ptr<test::IndexRefreshes> search = std::make_shared<test::IndexRefreshes>();
     std::unique_ptr<AppModel> model;
 };
 

@@ -3,6 +3,7 @@
 #include "Model/SortPace.h"
 
 #include "FakeClock.h"
+#include "IndexRefreshes.h"
 #include "ScriptedEngine.h"
 
 #include "Async/Async.h"
@@ -55,14 +56,6 @@ public:
 
 private:
     Happenings *m_log;
-};
-
-// Keeps the delay of every index refresh asked for.
-class IndexRefreshes final : public NoSearch
-{
-public:
-    void refreshIndex(std::chrono::seconds delay) override { delays.append(delay.count()); }
-    QList<qint64> delays;
 };
 
 struct Options
@@ -181,7 +174,7 @@ struct Desk
     Happenings log;
     std::shared_ptr<LoggedSounds> sounds = std::make_shared<LoggedSounds>(&log);
     std::shared_ptr<RecordingCovers> covers = std::make_shared<RecordingCovers>();
-    std::shared_ptr<IndexRefreshes> search = std::make_shared<IndexRefreshes>();
+    std::shared_ptr<test::IndexRefreshes> search = std::make_shared<test::IndexRefreshes>();
     QStringList springs;
     std::unique_ptr<AppModel> model;
 };

@@ -1,6 +1,7 @@
 #include "Model/AppModel.h"
 
 #include "FakeClock.h"
+#include "IndexRefreshes.h"
 
 #include "History/HistoryStore.h"
 #include "Moving/MoveJournal.h"
@@ -23,13 +24,6 @@ using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-class IndexRefreshes final : public NoSearch
-{
-public:
-    void refreshIndex(std::chrono::seconds delay) override { delays.append(delay.count()); }
-    QList<qint64> delays;
-};
 
 // What the test profile holds before the model starts, and the model started over it with the test's clock.
 struct Start
@@ -91,7 +85,7 @@ struct Start
     QDateTime now = QDateTime(QDate(2026, 6, 1), QTime(9, 0), Qt::UTC);
     ModelStatus status = ModelStatus::unavailable;
     int asks = 0;
-    std::shared_ptr<IndexRefreshes> search = std::make_shared<IndexRefreshes>();
+    std::shared_ptr<test::IndexRefreshes> search = std::make_shared<test::IndexRefreshes>();
     QList<std::pair<FileUrl, bool>> cachesOpened;
     std::unique_ptr<AppModel> model;
 };

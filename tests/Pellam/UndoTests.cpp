@@ -1,5 +1,6 @@
 #include "Model/AppModel.h"
 
+#include "IndexRefreshes.h"
 #include "ScriptedEngine.h"
 
 #include "History/HistoryStore.h"
@@ -22,14 +23,6 @@ using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Keeps the delay of every index refresh asked for.
-class IndexRefreshes final : public NoSearch
-{
-public:
-    void refreshIndex(std::chrono::seconds delay) override { delays.append(delay.count()); }
-    QList<qint64> delays;
-};
 
 // A model over a test profile (its history store has a database) watching "Inbox", with the scripted engine and
 // the recording sounds, covers and deck. Files are sorted for real with the organizer: from "Inbox" (or another
@@ -129,7 +122,7 @@ struct Undoing
     mutable test::Script script;
     std::shared_ptr<RecordingSounds> sounds = std::make_shared<RecordingSounds>();
     std::shared_ptr<RecordingCovers> covers = std::make_shared<RecordingCovers>();
-    std::shared_ptr<IndexRefreshes> search = std::make_shared<IndexRefreshes>();
+    std::shared_ptr<test::IndexRefreshes> search = std::make_shared<test::IndexRefreshes>();
     std::unique_ptr<AppModel> model;
     std::shared_ptr<HistoryStore> store;
     QStringList springs;
