@@ -379,6 +379,11 @@ public:
     // raises the main window on each change).
     void showWindow(const std::optional<SidebarItem> &item);
     int windowRequests() const { return m_windowRequests; }
+    // Runs `change` so that the signals it emits carry the named spring of the look.
+    void withSpring(const char *spring, const std::function<void()> &change);
+    // The main window shows the command bar while this is set.
+    bool commandBarShown() const { return m_commandBarShown; }
+    void setCommandBarShown(bool value);
 
     // Folder changes and watched folders: the watcher's reports of a folder are gathered and acted on once the folder
     // has been quiet for `quietSpell` and no sort of it runs (looked at again every `heldStep`). Acting starts an
@@ -536,6 +541,7 @@ signals:
     void opensAtLoginChanged();
     void loginItemNeedsApprovalChanged();
     void windowRequestsChanged();
+    void commandBarShownChanged();
     void sortsChanged();
     void undoingChanged();
     void reviewingChanged();
@@ -558,8 +564,6 @@ private:
             emit(this->*changed)();
         return differs;
     }
-    // Emits inside a change made with the named spring.
-    void withSpring(const char *spring, const std::function<void()> &change);
 
     void loadPreferences();
     void loadPages();
@@ -643,6 +647,7 @@ private:
     // Browsing
     std::unique_ptr<Browser> m_browser;
     int m_windowRequests = 0;
+    bool m_commandBarShown = false;
     // Arrivals and folder changes
     struct ArrivalsRun
     {

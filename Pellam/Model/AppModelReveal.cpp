@@ -52,4 +52,9 @@ void AppModel::showWindow(const std::optional<SidebarItem> &item)
     emit windowRequestsChanged();
 }
 
+void AppModel::setCommandBarShown(bool value)
+{
+    assign(m_commandBarShown, value, &AppModel::commandBarShownChanged);
+}
+
 } // namespace pellam

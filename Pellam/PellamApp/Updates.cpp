@@ -1,1 +1,11 @@
 #include "PellamApp/Updates.h"
+
+namespace pellam {
+
+Updates &Updates::shared()
+{
+    static Updates updates;
+    return updates;
+}
+
+} // namespace pellam

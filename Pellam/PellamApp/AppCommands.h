@@ -1,0 +1,58 @@
+// The application's own menu commands: the update check, the help items, "Undo Last Sort" and the "Go" menu.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+namespace pellam {
+
+class AppModel;
+
+// One per main window, made by the shell and handed to the window, whose menu items call it. None of the commands
+// brings the window forward except the tour. Main thread only; a link the desktop can't open leaves one log line.
+class AppCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Services
+    {
+        // Opens a link with the desktop's default handler.
+        std::function<bool(const QUrl &)> open;
+        // "Check for Updates…".
+        std::function<void()> checkForUpdates;
+        // The one-minute tour from its first step, the main window brought forward.
+        std::function<void()> startTour;
+
+        // The desktop's handler, the package manager's answer, and the tour's stand-in until the tour exists.
+        static Services standard(AppModel &model);
+    };
+
+    AppCommands(AppModel &model, Services services, QObject *parent = nullptr);
+
+    Q_INVOKABLE void checkForUpdates();
+    Q_INVOKABLE void takeTheTour();
+    Q_INVOKABLE void openWebsite();
+    // A mail to the support address with the product's name as its subject.
+    Q_INVOKABLE void emailSupport();
+    // On a folder's page, undoes that folder's last sort; on any other page nothing.
+    Q_INVOKABLE void undoLastSort();
+    // Shows or hides the command bar with the "snap" spring.
+    Q_INVOKABLE void toggleCommandBar();
+    // The first watched folder's page; nothing without folders.
+    Q_INVOKABLE void goToFirstFolder();
+    // The page of its stored name: "browse", "overview", "insights", "history", "fileMap" or "cleanup"; any other
+    // name does nothing.
+    Q_INVOKABLE void goTo(const QString &page);
+
+private:
+    void open(const QUrl &url);
+
+    AppModel &m_model;
+    Services m_services;
+};
+
+} // namespace pellam

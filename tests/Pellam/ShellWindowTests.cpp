@@ -1,0 +1,225 @@
+// The main window's commands and values without a window, then the real window drawn offscreen: its title, sizes,
+// menus and the values it passes down.
+#include "EnvironmentValues.h"
+#include "Model/AppModel.h"
+#include "PellamApp/AppCommands.h"
+#include "PellamApp/SceneValues.h"
+
+#include "Support/TempFolder.h"
+
+#include "SharedQuickEngine.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlListReference>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtPlugin>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(PellamPlugin)
+
+using namespace pellam;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct Shell
+{
+    Shell()
+    {
+        AppCommands::Services services;
+        services.open = [this](const QUrl &url) {
+            opened.append(url);
+            return true;
+        };
+        services.checkForUpdates = [this] { ++checks; };
+        services.startTour = [this] { ++tours; };
+        commands = std::make_unique<AppCommands>(*model, services);
+    }
+
+    test::TempFolder home;
+    std::unique_ptr<AppModel> model = std::make_unique<AppModel>(AppModel::Services::test(home.path()));
+    QList<QUrl> opened;
+    int checks = 0;
+    int tours = 0;
+    std::unique_ptr<AppCommands> commands;
+};
+
+TEST(AppCommands, GoItemsChooseThePageWithoutAskingForTheWindow)
+{
+    using Page = SidebarItem::Page;
+    const std::pair<const char *, Page> cases[] = {{"browse", Page::browse},     {"overview", Page::overview},
+                                                   {"insights", Page::insights}, {"history", Page::history},
+                                                   {"fileMap", Page::fileMap},   {"cleanup", Page::cleanup}};
+    Shell shell;
+    for (const auto &[name, page] : cases) {
+        shell.commands->goTo(QString::fromLatin1(name));
+        EXPECT_EQ(shell.model->selection(), SidebarItem::page(page)) << name;
+    }
+    shell.commands->goTo(u"folder"_s);
+    EXPECT_EQ(shell.model->selection(), SidebarItem::page(Page::cleanup)) << "an unknown page does nothing";
+    EXPECT_EQ(shell.model->windowRequests(), 0);
+}
+
+TEST(AppCommands, FirstFolderNeedsAFolder)
+{
+    Shell shell;
+    shell.commands->goToFirstFolder();
+    EXPECT_EQ(shell.model->selection(), SidebarItem::page(SidebarItem::Page::history)) << "no folders: unchanged";
+
+    QDir().mkpath(shell.home.filePath(u"Inbox"_s));
+    QDir().mkpath(shell.home.filePath(u"Scans"_s));
+    const FileUrl inbox = FileUrl::fromPath(shell.home.filePath(u"Inbox"_s));
+    const FileUrl scans = FileUrl::fromPath(shell.home.filePath(u"Scans"_s));
+    shell.model->setFolders({inbox, scans});
+    shell.commands->goToFirstFolder();
+    EXPECT_EQ(shell.model->selection(), SidebarItem::folderPage(inbox));
+}
+
+// Away from a folder's page the item does nothing; the help items open the project's links.
+TEST(AppCommands, UndoLastSortOnlyOnAFolderPageAndTheHelpLinks)
+{
+    Shell shell;
+    shell.commands->undoLastSort();
+    EXPECT_FALSE(shell.model->message().has_value());
+
+    shell.commands->openWebsite();
+    shell.commands->emailSupport();
+    EXPECT_EQ(shell.opened,
+              (QList<QUrl>{QUrl(u"https://quillory.app"_s), QUrl(u"mailto:support@quillory.app?subject=Quillory"_s)}));
+    shell.commands->checkForUpdates();
+    shell.commands->takeTheTour();
+    EXPECT_EQ(shell.checks, 1);
+    EXPECT_EQ(shell.tours, 1);
+}
+
+TEST(AppCommands, TheCommandBarTogglesWithTheSnapSpring)
+{
+    Shell shell;
+    QString spring;
+    QObject::connect(shell.model.get(), &AppModel::commandBarShownChanged,
+                     [&] { spring = shell.model->changeSpring(); });
+    shell.commands->toggleCommandBar();
+    EXPECT_TRUE(shell.model->commandBarShown());
+    EXPECT_EQ(spring, u"snap"_s);
+    shell.commands->toggleCommandBar();
+    EXPECT_FALSE(shell.model->commandBarShown());
+}
+
+// Motion "off" switches every window's motion off; "quick" shortens only the main window's.
+TEST(SceneValues, MotionAppearanceAndSeasonFollowTheModel)
+{
+    Shell shell;
+    const QDateTime july(QDate(2026, 7, 1), QTime(12, 0));
+    SceneValues main(*shell.model, SceneValues::Scene::main, [&] { return july; });
+    SceneValues panel(*shell.model, SceneValues::Scene::panel, [&] { return july; });
+    QSignalSpy changed(&panel, &SceneValues::changed);
+
+    shell.model->setMotion(Motion::quick);
+    EXPECT_TRUE(main.quickAnimations());
+    EXPECT_FALSE(panel.quickAnimations());
+    shell.model->setMotion(Motion::off);
+    EXPECT_TRUE(main.animationsOff());
+    EXPECT_TRUE(panel.animationsOff());
+
+    shell.model->setAppearance(Appearance::dark);
+    EXPECT_EQ(panel.appearance(), u"dark"_s);
+    shell.model->setSeason(Season::winter);
+    EXPECT_EQ(main.season(), u"winter"_s);
+    EXPECT_EQ(changed.size(), 4);
+}
+
+class MainWindowTest : public testing::Test
+{
+protected:
+    static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
+
+    MainWindowTest()
+    {
+        QQmlComponent component(&test::SharedQuickEngine::get());
+        component.setData("import Pellam\nMainWindow {}", QUrl(u"qrc:/main.qml"_s));
+        if (component.isError())
+            ADD_FAILURE() << qPrintable(component.errorString());
+        window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
+            {{u"commands"_s, QVariant::fromValue<QObject *>(shell.commands.get())},
+             {u"scene"_s, QVariant::fromValue<QObject *>(&scene)}})));
+        EXPECT_TRUE(window) << qPrintable(component.errorString());
+    }
+
+    // The menus' titles, each with its items' texts and shortcuts ("-" for a divider).
+    QStringList menus() const
+    {
+        QStringList listed;
+        const QQmlListReference bar(window->property("menuBar").value<QObject *>(), "menus");
+        for (qsizetype index = 0; index < bar.count(); ++index) {
+            QObject *menu = bar.at(index);
+            listed.append(menu->property("title").toString() + u':');
+            for (int item = 0; item < menu->property("count").toInt(); ++item) {
+                QQuickItem *entry = nullptr;
+                QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, entry), Q_ARG(int, item));
+                const auto *action = entry->property("action").value<QObject *>();
+                listed.append(action
+                                  ? action->property("text").toString() + u' ' + action->property("shortcut").toString()
+                                  : u"-"_s);
+            }
+        }
+        return listed;
+    }
+
+    Shell shell;
+    SceneValues scene{*shell.model, SceneValues::Scene::main};
+    std::unique_ptr<QQuickWindow> window;
+};
+
+TEST_F(MainWindowTest, TitleSizesAndMenus)
+{
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->title(), u"Quillory"_s);
+    EXPECT_EQ(window->size(), QSize(1320, 840));
+    EXPECT_EQ(window->minimumSize(), QSize(860, 560));
+    const QStringList expected{u"Quillory:"_s,
+                               u"Check for Updates… "_s,
+                               u"-"_s,
+                               u"Quit Quillory Ctrl+Q"_s,
+                               u"Edit:"_s,
+                               u"Undo Last Sort Ctrl+Alt+Z"_s,
+                               u"Go:"_s,
+                               u"Command Bar… Ctrl+K"_s,
+                               u"-"_s,
+                               u"First Folder Ctrl+1"_s,
+                               u"All Files Ctrl+2"_s,
+                               u"-"_s,
+                               u"Today Ctrl+3"_s,
+                               u"Insights Ctrl+4"_s,
+                               u"History Ctrl+5"_s,
+                               u"Every File Sorted Ctrl+6"_s,
+                               u"Clean Up Ctrl+7"_s,
+                               u"Help:"_s,
+                               u"Take the Tour "_s,
+                               u"-"_s,
+                               u"Quillory Website "_s,
+                               u"Email Support… "_s};
+    EXPECT_EQ(menus(), expected);
+}
+
+TEST_F(MainWindowTest, TheWindowPassesTheModelsValuesDown)
+{
+    ASSERT_TRUE(window);
+    QObject *values = qmlAttachedPropertiesObject<EnvironmentValues>(window->contentItem());
+    ASSERT_TRUE(values);
+    shell.model->setMotion(Motion::quick);
+    shell.model->setAppearance(Appearance::dark);
+    EXPECT_TRUE(values->property("quickAnimations").toBool());
+    EXPECT_FALSE(values->property("animationsOff").toBool());
+    EXPECT_TRUE(values->property("dark").toBool());
+    shell.model->setMotion(Motion::off);
+    EXPECT_TRUE(values->property("animationsOff").toBool());
+}
+
+} // namespace
