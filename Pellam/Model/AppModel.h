@@ -379,6 +379,11 @@ public:
     // raises the main window on each change).
     void showWindow(const std::optional<SidebarItem> &item);
     int windowRequests() const { return m_windowRequests; }
+    // `pane` (none: the pane shown last) becomes the Settings pane asked for; then the Settings-request count goes up
+    // by one (the shell opens or raises the Settings window on each change).
+    void showSettings(const std::optional<QString> &pane);
+    int settingsRequests() const { return m_settingsRequests; }
+    const std::optional<QString> &settingsPane() const { return m_settingsPane; }
     // Runs `change` so that the signals it emits carry the named spring of the look.
     void withSpring(const char *spring, const std::function<void()> &change);
     // The main window shows the command bar while this is set.
@@ -542,6 +547,7 @@ signals:
     void loginItemNeedsApprovalChanged();
     void windowRequestsChanged();
     void commandBarShownChanged();
+    void settingsRequestsChanged();
     void sortsChanged();
     void undoingChanged();
     void reviewingChanged();
@@ -648,6 +654,8 @@ private:
     std::unique_ptr<Browser> m_browser;
     int m_windowRequests = 0;
     bool m_commandBarShown = false;
+    int m_settingsRequests = 0;
+    std::optional<QString> m_settingsPane;
     // Arrivals and folder changes
     struct ArrivalsRun
     {

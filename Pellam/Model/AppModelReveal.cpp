@@ -52,6 +52,13 @@ void AppModel::showWindow(const std::optional<SidebarItem> &item)
     emit windowRequestsChanged();
 }
 
+void AppModel::showSettings(const std::optional<QString> &pane)
+{
+    m_settingsPane = pane;
+    ++m_settingsRequests;
+    emit settingsRequestsChanged();
+}
+
 void AppModel::setCommandBarShown(bool value)
 {
     assign(m_commandBarShown, value, &AppModel::commandBarShownChanged);

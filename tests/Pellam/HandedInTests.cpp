@@ -168,6 +168,19 @@ TEST(ShowWindow, CountsEveryRequestAndKeepsThePageWithoutOne)
     EXPECT_EQ(requests.size(), 2);
 }
 
+TEST(ShowSettings, CountsEveryRequestWithThePaneAskedFor)
+{
+    HandedIn handedIn;
+    QSignalSpy requests(handedIn.model.get(), &AppModel::settingsRequestsChanged);
+    handedIn.model->showSettings(u"naming"_s);
+    EXPECT_EQ(handedIn.model->settingsPane(), u"naming"_s);
+    handedIn.model->showSettings(std::nullopt);
+    EXPECT_EQ(handedIn.model->settingsPane(), std::nullopt);
+    EXPECT_EQ(handedIn.model->settingsRequests(), 2);
+    EXPECT_EQ(requests.size(), 2);
+    EXPECT_EQ(handedIn.model->windowRequests(), 0);
+}
+
 TEST(Receive, AnEmptyListDoesNothing)
 {
     HandedIn handedIn;

@@ -208,18 +208,32 @@ TEST_F(MainWindowTest, TitleSizesAndMenus)
     EXPECT_EQ(menus(), expected);
 }
 
-TEST_F(MainWindowTest, TheWindowPassesTheModelsValuesDown)
+// Motion and appearance reach both windows at once; only the main window shortens its motion.
+TEST_F(MainWindowTest, TheWindowsPassTheModelsValuesDown)
 {
     ASSERT_TRUE(window);
-    QObject *values = qmlAttachedPropertiesObject<EnvironmentValues>(window->contentItem());
-    ASSERT_TRUE(values);
+    SceneValues settingsScene(*shell.model, SceneValues::Scene::settings);
+    QQmlComponent component(&test::SharedQuickEngine::get());
+    component.setData("import Pellam\nSettingsWindow {}", QUrl(u"qrc:/settings.qml"_s));
+    std::unique_ptr<QQuickWindow> settings(qobject_cast<QQuickWindow *>(
+        component.createWithInitialProperties({{u"scene"_s, QVariant::fromValue<QObject *>(&settingsScene)}})));
+    ASSERT_TRUE(settings) << qPrintable(component.errorString());
+    const std::pair<const char *, QQuickWindow *> windows[] = {{"main", window.get()}, {"settings", settings.get()}};
+
     shell.model->setMotion(Motion::quick);
     shell.model->setAppearance(Appearance::dark);
-    EXPECT_TRUE(values->property("quickAnimations").toBool());
-    EXPECT_FALSE(values->property("animationsOff").toBool());
-    EXPECT_TRUE(values->property("dark").toBool());
+    for (const auto &[name, shown] : windows) {
+        QObject *values = qmlAttachedPropertiesObject<EnvironmentValues>(shown->contentItem());
+        ASSERT_TRUE(values) << name;
+        EXPECT_EQ(values->property("quickAnimations").toBool(), shown == window.get()) << name;
+        EXPECT_FALSE(values->property("animationsOff").toBool()) << name;
+        EXPECT_TRUE(values->property("dark").toBool()) << name;
+    }
     shell.model->setMotion(Motion::off);
-    EXPECT_TRUE(values->property("animationsOff").toBool());
+    for (const auto &[name, shown] : windows)
+        EXPECT_TRUE(
+            qmlAttachedPropertiesObject<EnvironmentValues>(shown->contentItem())->property("animationsOff").toBool())
+            << name;
 }
 
 } // namespace
