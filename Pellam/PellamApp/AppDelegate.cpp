@@ -163,8 +163,8 @@ void AppDelegate::settle()
     Thumbnails::shared().release();
 }
 
-// Runs while QCoreApplication::exec() returns. The loop turns event by event rather than by exec(): a quit asked for
-// meanwhile (a second SIGTERM) would end an exec() at once.
+// Runs while QCoreApplication::exec() returns; further stop signals are ignored. The loop turns event by event rather
+// than by exec(): a quit asked for meanwhile, from anywhere, would end an exec() at once.
 void AppDelegate::saveBeforeQuit()
 {
     if (m_stopSignals)
