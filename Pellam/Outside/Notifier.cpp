@@ -36,6 +36,7 @@ Notifier::Notifier(QDBusConnection bus, Thumbnail thumbnail, QString picturesPar
     : QObject(parent), m_bus(std::move(bus)), m_thumbnail(std::move(thumbnail)), m_pictures(std::move(picturesParent))
 {
     m_bus.connect(service, path, service, QStringLiteral("NotificationClosed"), this, SLOT(closed(uint, uint)));
+    m_bus.connect(service, path, service, QStringLiteral("ActionInvoked"), this, SLOT(invoked(uint, QString)));
 }
 
 Notifier &Notifier::shared()
@@ -88,8 +89,7 @@ QCoro::Task<> Notifier::tidied(QList<HistoryEntry> entries)
             m_pictures.remove(*picture);
         co_return;
     }
-    if (picture)
-        m_shown.insert(reply.value(), *picture);
+    m_shown.insert(reply.value(), picture.value_or(QString()));
     emit posted(reply.value(), picture.value_or(QString()));
 }
 
@@ -100,10 +100,12 @@ QCoro::Task<> Notifier::post(Note note)
     if (!call.isFinished())
         co_await qCoro(&call, &QDBusPendingCallWatcher::finished);
     const QDBusReply<uint> reply = call.reply();
-    if (!reply.isValid())
+    if (!reply.isValid()) {
         qCWarning(logOutside) << "Notification not posted:" << reply.error().message();
-    else if (self)
+    } else if (self) {
+        m_shown.insert(reply.value(), QString());
         emit posted(reply.value(), QString());
+    }
 }
 
 void Notifier::closed(uint id, uint)
@@ -113,6 +115,12 @@ void Notifier::closed(uint id, uint)
         return;
     m_pictures.remove(picture);
     emit pictureRemoved(picture);
+}
+
+void Notifier::invoked(uint id, const QString &)
+{
+    if (m_shown.contains(id))
+        emit clicked();
 }
 
 } // namespace pellam

@@ -18,7 +18,8 @@
 namespace pellam {
 
 // Posts through org.freedesktop.Notifications on its bus. Owns the pictures of its notifications (NotePictures) and
-// removes each when the server reports its notification closed, the rest when it goes. Main thread; calls may
+// removes each when the server reports its notification closed, the rest when it goes. Tells of clicks on its notes
+// while they are on screen. Main thread; calls may
 // interleave, each with its own picture. Every failure is silent towards the caller: no picture, the note goes out
 // without one; a server that refuses or isn't there, no note (one log line).
 class Notifier : public QObject
@@ -56,15 +57,18 @@ signals:
     void posted(uint id, const QString &picture);
     // A note's picture was removed after its notification closed.
     void pictureRemoved(const QString &picture);
+    // The user clicked one of this notifier's notes on screen (its body or any of its actions).
+    void clicked();
 
 private slots:
     void closed(uint id, uint reason);
+    void invoked(uint id, const QString &action);
 
 private:
     QDBusConnection m_bus;
     Thumbnail m_thumbnail;
     NotePictures m_pictures;
-    // The pictures of the notes on screen, by note id.
+    // The notes on screen by id, with their pictures (empty for none): clicks on other programs' notes are not ours.
     QHash<uint, QString> m_shown;
 };
 

@@ -1,4 +1,4 @@
-// The shell's logging category.
+// The application shell's logging category.
 #include "PellamApp/ShellLogging.h"
 
 namespace pellam {

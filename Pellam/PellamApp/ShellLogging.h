@@ -1,4 +1,4 @@
-// The logging category of the application shell: start, quit, the doors other programs use, the menus.
+// The logging category of the application's life with the desktop: launch, signals and the saves at quit.
 #pragma once
 
 #include <QLoggingCategory>

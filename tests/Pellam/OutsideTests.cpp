@@ -61,6 +61,13 @@ public:
         m_bus.send(signal);
     }
 
+    void invoke(uint id, const QString &action) const
+    {
+        auto signal = QDBusMessage::createSignal(notesPath, notesName, u"ActionInvoked"_s);
+        signal << id << action;
+        m_bus.send(signal);
+    }
+
     void setInhibited(bool inhibited)
     {
         m_inhibited = inhibited;
@@ -266,6 +273,36 @@ TEST(Notifier, RemovesAPictureWhenItsNoteClosesAndTheRestWhenItGoes)
         EXPECT_TRUE(QFileInfo::exists(second));
     }
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+// The server's signals arrive in the order sent: the removal of the last note's picture, sent last, shows that the
+// clicks before it were all heard.
+TEST(Notifier, AClickOnItsOwnNoteOnScreenIsReportedWhateverTheAction)
+{
+    const test::PrivateBus bus;
+    FakeNotes server(bus.connect(u"server"_s));
+    const test::TempFolder files;
+    const test::TempFolder runtime;
+    Notifier notifier(bus.connect(u"client"_s), &NoteThumbnail::make, runtime.path());
+    QSignalSpy posted(&notifier, &Notifier::posted);
+    test::await(notifier.post({u"Your week with Quillory"_s, u"1 file sorted"_s}));
+    test::await(notifier.tidied({move(u"/in/a.jpg"_s, writePhoto(files, u"Cat.jpg"_s, {64, 64}))}));
+    ASSERT_EQ(posted.size(), 2);
+    const uint plain = posted[0][0].toUInt();
+    const uint pictured = posted[1][0].toUInt();
+    EXPECT_EQ(server.calls[0].actions, (QStringList{u"default"_s, QString()}));
+
+    QSignalSpy clicked(&notifier, &Notifier::clicked);
+    server.invoke(plain, u"default"_s);
+    ASSERT_TRUE(clicked.wait());
+    server.close(plain);
+    server.invoke(plain, u"default"_s);         // no longer on screen
+    server.invoke(pictured + 40, u"default"_s); // another program's note
+    server.invoke(pictured, u"other"_s);
+    QSignalSpy removed(&notifier, &Notifier::pictureRemoved);
+    server.close(pictured);
+    ASSERT_TRUE(removed.wait());
+    EXPECT_EQ(clicked.size(), 2);
 }
 
 TEST(Notifier, APictureOfANoteNobodyTookIsRemovedAtOnce)

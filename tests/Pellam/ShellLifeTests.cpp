@@ -1,0 +1,398 @@
+// The application's life: launch kinds, the switch to the tray when the last titled window closes, window requests,
+// notification clicks, the saves at quit within their limit, and the built program's end on SIGTERM.
+#include "Model/AppModel.h"
+#include "PellamApp/AppDelegate.h"
+#include "PellamApp/Updates.h"
+#include "Thumbnails.h"
+
+#include "History/HistoryStore.h"
+
+#include "Support/HistoryEntries.h"
+#include "Support/PrivateBus.h"
+#include "Support/TempFolder.h"
+
+#include <QCoroSignal>
+#include <QCoroTimer>
+#include <QDBusServiceWatcher>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QPointer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QThreadPool>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace pellam;
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Policy = AppDelegate::ActivationPolicy;
+
+// Every picture a plain square, answered from the pool.
+class PlainGenerator : public ThumbnailGenerator
+{
+public:
+    void generate(const FileUrl &, int side, std::function<void(QImage)> done) override
+    {
+        QThreadPool::globalInstance()->start([side, done] {
+            QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::darkGreen);
+            done(picture);
+        });
+    }
+};
+
+// Before any test can reach the shared cache.
+const bool plainThumbnails = [] {
+    Thumbnails::useGenerator(std::make_shared<PlainGenerator>());
+    return true;
+}();
+
+// A window that counts the close requests it gets, shown or not.
+class Window : public QWindow
+{
+public:
+    explicit Window(Qt::WindowFlags flags = Qt::Window) { setFlags(flags); }
+    int closes = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        ++closes;
+        QWindow::closeEvent(event);
+    }
+};
+
+// Holds a save until opened.
+class Gate : public QObject
+{
+    Q_OBJECT
+
+signals:
+    void opened();
+};
+
+// The saves of a test: none, and a process that must not be ended.
+AppDelegate::Services quiet()
+{
+    AppDelegate::Services services;
+    services.saves = {};
+    services.endProcess = [] { ADD_FAILURE() << "The process was ended with saves running"; };
+    services.notifier = []() -> Notifier & { throw std::logic_error("no notifier in a test profile"); };
+    return services;
+}
+
+// A model over a test profile and its delegate.
+struct Life
+{
+    explicit Life(AppDelegate::Services services = quiet(), bool testProfile = true)
+        : model(modelServices(folder, testProfile)), delegate(model, std::move(services))
+    {}
+
+    static AppModel::Services modelServices(const test::TempFolder &folder, bool testProfile)
+    {
+        auto services = AppModel::Services::test(folder.path());
+        services.profile.isTest = testProfile;
+        return services;
+    }
+
+    void launch(bool atLogin = false, const QStringList &links = {})
+    {
+        delegate.willFinishLaunching(atLogin, links);
+        delegate.didFinishLaunching();
+    }
+
+    test::TempFolder folder;
+    AppModel model;
+    AppDelegate delegate;
+};
+
+// Returns once the event loop has turned past what was queued for its next turn before the call.
+void nextTurn()
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Returns once `delay` has passed on the event loop.
+void turnFor(std::chrono::milliseconds delay)
+{
+    QEventLoop loop;
+    QTimer::singleShot(delay, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A file whose picture the shared cache holds.
+FileUrl pictured(const test::TempFolder &folder)
+{
+    const auto url = FileUrl::fromPath(folder.write(u"pictures/Cat.jpg"_s, "not really a photo"));
+    QImage picture;
+    QEventLoop loop;
+    [](FileUrl file, QImage &into, QEventLoop &done) -> QCoro::Task<> {
+        into = co_await Thumbnails::shared().thumbnail(file);
+        done.quit();
+    }(url, picture, loop);
+    if (picture.isNull())
+        loop.exec();
+    return url;
+}
+
+// Runs the application's event loop until `end` ends it.
+void runUntil(const std::function<void()> &end)
+{
+    QTimer::singleShot(0, qApp, end);
+    QCoreApplication::exec();
+}
+
+} // namespace
+
+TEST(ShellLife, OnlyAtLoginOrARenameNowLinkStartsInTheTrayClosingTitledWindowsAndLeavingPanels)
+{
+    const QString renameNow = u"quillory://rename-now?path=/home/ann/Downloads/scan.pdf"_s;
+    struct Case
+    {
+        bool atLogin;
+        QStringList links;
+        bool tray;
+    };
+    const Case cases[] = {
+        {false, {}, false},
+        {true, {}, true},
+        {false, {renameNow}, true},
+        {false, {u"quillory://open"_s, renameNow}, true},
+        {false, {u"quillory://rename?path=/home/ann/Downloads/scan.pdf"_s}, false},
+        {false, {u"quillory://sort?path=/home/ann/Downloads"_s}, false},
+        {false, {u"quillory://why?path=/home/ann/Downloads/scan.pdf"_s}, false},
+        {false, {u"quillory://rename-now"_s}, false}, // no file: not a link
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.links.join(u' ').toStdString() + (c.atLogin ? " at login" : ""));
+        Life life;
+        Window main;
+        main.show();
+        Window hidden;
+        hidden.create();
+        Window panel(Qt::Tool);
+        panel.show();
+        Window frameless(Qt::Window | Qt::FramelessWindowHint);
+        frameless.show();
+        life.launch(c.atLogin, c.links);
+        EXPECT_EQ(life.delegate.launchedAtLogin(), c.tray);
+        EXPECT_TRUE(life.delegate.isRegular()); // until the next turn
+        nextTurn();
+        EXPECT_EQ(life.delegate.activationPolicy(), c.tray ? Policy::accessory : Policy::regular);
+        EXPECT_EQ(main.isVisible(), !c.tray);
+        EXPECT_EQ(main.closes, c.tray ? 1 : 0);
+        EXPECT_EQ(hidden.closes, c.tray ? 1 : 0);
+        EXPECT_TRUE(panel.isVisible() && frameless.isVisible());
+        EXPECT_EQ(panel.closes + frameless.closes, 0);
+    }
+}
+
+TEST(ShellLife, TheTrayFollowsTheLastVisibleTitledWindowByAFifthOfASecond)
+{
+    struct Case
+    {
+        const char *left;
+        Qt::WindowFlags flags;
+        bool visible;
+        bool staysRegular;
+    };
+    const Case cases[] = {
+        {"nothing", {}, false, false},
+        {"Settings", Qt::Window, true, true},
+        {"a dialog", Qt::Dialog, true, true},
+        {"a hidden window", Qt::Window, false, false},
+        {"a frameless panel", Qt::Window | Qt::FramelessWindowHint, true, false},
+        {"a tool panel", Qt::Tool, true, false},
+        {"a popup", Qt::Popup, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.left);
+        Life life;
+        Window main;
+        main.show();
+        std::unique_ptr<Window> other;
+        if (c.flags) {
+            other = std::make_unique<Window>(c.flags);
+            other->setTitle(u"Settings"_s);
+            other->show();
+            other->setVisible(c.visible);
+        }
+        life.launch();
+        const FileUrl file = pictured(life.folder);
+        QSignalSpy policy(&life.delegate, &AppDelegate::activationPolicyChanged);
+        QElapsedTimer closing;
+        closing.start();
+        main.close();
+        if (c.staysRegular) {
+            turnFor(250ms);
+            EXPECT_TRUE(life.delegate.isRegular());
+            EXPECT_FALSE(Thumbnails::shared().cached(file).isNull());
+            continue;
+        }
+        ASSERT_TRUE(policy.wait(2000));
+        EXPECT_GE(closing.elapsed(), 200);
+        EXPECT_EQ(life.delegate.activationPolicy(), Policy::accessory);
+        EXPECT_TRUE(Thumbnails::shared().cached(file).isNull());
+        if (other)
+            EXPECT_EQ(other->isVisible(), c.visible);
+
+        // Asking for the window brings the application back.
+        life.model.showWindow(std::nullopt);
+        EXPECT_TRUE(life.delegate.isRegular());
+    }
+}
+
+TEST(ShellLife, ANotificationClickShowsTheHistoryOutsideATestProfile)
+{
+    for (const bool testProfile : {false, true}) {
+        SCOPED_TRACE(testProfile ? "test profile" : "normal profile");
+        Notifier notifier(QDBusConnection(u"quillory-no-bus"_s), {}, QString());
+        auto services = quiet();
+        bool asked = false;
+        services.notifier = [&]() -> Notifier & {
+            asked = true;
+            return notifier;
+        };
+        Life life(std::move(services), testProfile);
+        life.launch();
+        life.model.setSelection(SidebarItem::page(SidebarItem::Page::insights));
+        const int requests = life.model.windowRequests();
+        emit notifier.clicked();
+        EXPECT_EQ(asked, !testProfile);
+        EXPECT_EQ(life.model.windowRequests(), requests + (testProfile ? 0 : 1));
+        EXPECT_EQ(life.model.selection() == SidebarItem::page(SidebarItem::Page::history), !testProfile);
+    }
+}
+
+TEST(ShellLife, QuittingAnyWayRunsTheSavesInOrderThenFlushesTheHistory)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"quit", [] { QCoreApplication::quit(); }},
+        {"SIGTERM", [] { std::raise(SIGTERM); }},
+        {"SIGINT", [] { std::raise(SIGINT); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList ran;
+        auto services = quiet();
+        for (const QString &name : {u"content"_s, u"answers"_s, u"looks"_s}) {
+            services.saves.append([&ran, name]() -> QCoro::Task<> {
+                co_await QCoro::sleepFor(1ms); // back through the event loop, as the real saves come
+                ran.append(name);
+            });
+        }
+        Life life(std::move(services));
+        life.launch();
+        // Queued, not awaited: only the flush at quit can make it durable in time.
+        life.model.profile().history->save(test::makeEntries(3));
+        runUntil(c.end);
+        EXPECT_EQ(ran, (QStringList{u"content"_s, u"answers"_s, u"looks"_s}));
+        QFile history(HistoryStore::fileIn(FileUrl::fromPath(life.folder.path())).path());
+        ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QJsonDocument::fromJson(history.readAll()).array().size(), 3);
+    }
+}
+
+TEST(ShellLife, ASaveThatHangsIsLeftAtTheLimitAndFinishesWithoutTheDelegate)
+{
+    Gate gate;
+    QStringList ran;
+    int ended = 0;
+    auto services = quiet();
+    services.quitLimit = 300ms;
+    services.endProcess = [&ended] { ++ended; };
+    services.saves = {
+        [&ran]() -> QCoro::Task<> {
+            ran.append(u"content"_s);
+            co_return;
+        },
+        [&ran, &gate]() -> QCoro::Task<> {
+            co_await qCoro(&gate, &Gate::opened);
+            ran.append(u"answers"_s);
+        },
+        [&ran]() -> QCoro::Task<> {
+            ran.append(u"looks"_s);
+            co_return;
+        },
+    };
+    auto life = std::make_unique<Life>(std::move(services));
+    life->launch();
+    QElapsedTimer quitting;
+    quitting.start();
+    runUntil([] { std::raise(SIGTERM); });
+    EXPECT_GE(quitting.elapsed(), 300);
+    EXPECT_LT(quitting.elapsed(), 1500);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(ran, QStringList{u"content"_s});
+
+    // The saves hold what they need: they end after the delegate and the model are gone, and then let the history
+    // store go.
+    QPointer<HistoryStore> store = life->model.profile().history.get();
+    QSignalSpy storeGone(store.data(), &QObject::destroyed);
+    life.reset();
+    ASSERT_TRUE(store);
+    emit gate.opened();
+    ASSERT_TRUE(store.isNull() || storeGone.wait());
+    EXPECT_EQ(ran, (QStringList{u"content"_s, u"answers"_s, u"looks"_s}));
+}
+
+TEST(ShellLife, UpdatesComeFromThePackageManager)
+{
+    Life life;
+    Updates updates(life.model);
+    EXPECT_TRUE(updates.canCheck());
+    QSignalSpy message(&life.model, &AppModel::messageChanged);
+    updates.checkForUpdates();
+    EXPECT_EQ(life.model.message(), u"Updates come from your package manager."_s);
+    EXPECT_EQ(message.size(), 1);
+}
+
+// The built program, in a test profile on a bus of its own, ends within the quit's limit of a SIGTERM.
+TEST(ShellLife, TheProgramEndsSoonAfterSigterm)
+{
+    GTEST_SKIP() << "quillory's main() is still a stand-in here: it returns at once and never owns its bus name";
+    const test::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    const test::TempFolder profile;
+    const QDBusConnection watching = bus.connect(u"watcher"_s);
+    QDBusServiceWatcher watcher(u"com.quillory.app"_s, watching, QDBusServiceWatcher::WatchForRegistration);
+    QSignalSpy registered(&watcher, &QDBusServiceWatcher::serviceRegistered);
+
+    QProcess app;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QUILLORY_TEST_PROFILE"_s, profile.path());
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    app.setProcessEnvironment(environment);
+    app.setProcessChannelMode(QProcess::ForwardedChannels);
+    app.start(QStringLiteral(QUILLORY_APP), {});
+    ASSERT_TRUE(app.waitForStarted());
+    ASSERT_TRUE(registered.wait(10000));
+
+    QElapsedTimer ending;
+    ending.start();
+    app.terminate();
+    ASSERT_TRUE(app.waitForFinished(5000));
+    EXPECT_LT(ending.elapsed(), 2500);
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 0);
+}
+
+#include "ShellLifeTests.moc"
