@@ -18,6 +18,8 @@ public:
     PrivateBus &operator=(const PrivateBus &) = delete;
 
     bool isRunning() const { return !m_address.isEmpty(); }
+    // The address a process of its own reaches the daemon at (DBUS_SESSION_BUS_ADDRESS).
+    const QString &address() const { return m_address; }
     QDBusConnection connect(const QString &name) const;
 
 private:

@@ -1,0 +1,3 @@
+#include "PellamApp/ShellLogging.h"
+
+Q_LOGGING_CATEGORY(logShell, "pellam.shell")
