@@ -1,10 +1,9 @@
 #include "PellamApp/AppService.h"
 
+#include "PellamApp/AppBus.h"
 #include "PellamApp/AppDoors.h"
 #include "PellamApp/Intents.h"
 #include "PellamApp/ShellLogging.h"
-
-#include "Model/Profile.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -62,11 +61,11 @@ void AppService::whenServing(std::function<void()> call)
 
 bool AppService::claim(QDBusConnection bus)
 {
-    const QString path = QString::fromLatin1(objectPath);
+    const QString path = QString::fromLatin1(AppBus::objectPath);
     if (!bus.isConnected() || !bus.registerObject(path, this, QDBusConnection::ExportAllSlots))
         return false;
     const auto registered =
-        bus.interface()->registerService(QString::fromLatin1(applicationId), QDBusConnectionInterface::DontQueueService,
+        bus.interface()->registerService(QString::fromLatin1(AppBus::name), QDBusConnectionInterface::DontQueueService,
                                          QDBusConnectionInterface::DontAllowReplacement);
     if (registered.isValid() && registered.value() == QDBusConnectionInterface::ServiceRegistered)
         return true;

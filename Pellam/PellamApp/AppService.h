@@ -31,7 +31,6 @@ class AppService : public QObject, protected QDBusContext
     Q_CLASSINFO("D-Bus Interface", "com.quillory.app")
 
 public:
-    static constexpr auto objectPath = "/com/quillory/app";
     // An action run on the model.
     using Perform = std::function<QCoro::Task<IntentResult>(AppModel &)>;
 

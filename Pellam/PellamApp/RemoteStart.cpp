@@ -1,8 +1,6 @@
 #include "PellamApp/RemoteStart.h"
 
-#include "PellamApp/AppService.h"
-
-#include "Model/Profile.h"
+#include "PellamApp/AppBus.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -33,10 +31,10 @@ QStringList paths(const CommandLine &line)
 
 QDBusMessage callFor(const CommandLine &line)
 {
-    const QString service = QString::fromLatin1(applicationId);
     const auto call = [&](const QString &member, const QVariantList &arguments) {
         QDBusMessage message =
-            QDBusMessage::createMethodCall(service, QString::fromLatin1(AppService::objectPath), service, member);
+            QDBusMessage::createMethodCall(QString::fromLatin1(AppBus::name), QString::fromLatin1(AppBus::objectPath),
+                                           QString::fromLatin1(AppBus::interface), member);
         message.setArguments(arguments);
         return message;
     };
@@ -65,13 +63,13 @@ QDBusMessage callAndWait(QDBusConnection &bus, const QDBusMessage &call)
 
 bool owned(QDBusConnection &bus)
 {
-    return bus.interface()->isServiceRegistered(QString::fromLatin1(applicationId)).value();
+    return bus.interface()->isServiceRegistered(QString::fromLatin1(AppBus::name)).value();
 }
 
 // Starts the application in the background and waits until it owns its name, at most `starter.wait`.
 bool startAndWait(QDBusConnection &bus, const Starter &starter)
 {
-    QDBusServiceWatcher watcher(QString::fromLatin1(applicationId), bus, QDBusServiceWatcher::WatchForRegistration);
+    QDBusServiceWatcher watcher(QString::fromLatin1(AppBus::name), bus, QDBusServiceWatcher::WatchForRegistration);
     QEventLoop loop;
     QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, &loop, &QEventLoop::quit);
     QTimer::singleShot(starter.wait, &loop, &QEventLoop::quit);
