@@ -321,15 +321,27 @@ TEST(Intents, FindFilesBringsTheWindowWithTheQuestionUnchanged)
     EXPECT_THROW(test::await(FindFilesIntent().perform(*shell.model)), IntentNeedsValue);
 }
 
+// The shell's service claimed on a bus of the test's own, not yet served; "Inbox" holds one file to sort.
+struct OnBus : Shell
+{
+    OnBus() : inbox(folder(u"Inbox"_s))
+    {
+        write(u"Inbox/bill.txt"_s);
+        claimed = bus.isRunning() && service.claim(bus.connect(u"application"_s));
+    }
+
+    test::PrivateBus bus;
+    FileUrl inbox;
+    AppService service;
+    bool claimed = false;
+};
+
 TEST(AppService, OneOwnerPerBusAndCallsFromClients)
 {
-    test::PrivateBus bus;
-    ASSERT_TRUE(bus.isRunning());
-    Shell shell;
-    const FileUrl inbox = shell.folder(u"Inbox"_s);
-    shell.write(u"Inbox/bill.txt"_s);
-    AppService service;
-    ASSERT_TRUE(service.claim(bus.connect(u"first"_s)));
+    OnBus shell;
+    ASSERT_TRUE(shell.claimed);
+    const FileUrl &inbox = shell.inbox;
+    test::PrivateBus &bus = shell.bus;
     AppService second;
     EXPECT_FALSE(second.claim(bus.connect(u"second"_s)));
     QDBusConnection client = bus.connect(u"client"_s);
@@ -338,7 +350,7 @@ TEST(AppService, OneOwnerPerBusAndCallsFromClients)
     const int requests = shell.model->windowRequests();
     EXPECT_EQ(wait(client.asyncCall(appCall(u"Activate"_s, {}))).type(), QDBusMessage::ReplyMessage);
     EXPECT_EQ(shell.model->windowRequests(), requests);
-    service.serve(*shell.doors, *shell.model);
+    shell.service.serve(*shell.doors, *shell.model);
     EXPECT_EQ(shell.model->windowRequests(), requests + 1);
 
     const QDBusMessage opened = wait(client.asyncCall(appCall(u"Open"_s, {QStringList{}, QStringList{inbox.path()}})));
@@ -359,18 +371,13 @@ TEST(AppService, OneOwnerPerBusAndCallsFromClients)
 
 TEST(RemoteStart, HandsTheCommandLineToTheRunningOne)
 {
-    test::PrivateBus bus;
-    ASSERT_TRUE(bus.isRunning());
-    Shell shell;
-    const FileUrl inbox = shell.folder(u"Inbox"_s);
-    shell.write(u"Inbox/bill.txt"_s);
-    AppService service;
-    ASSERT_TRUE(service.claim(bus.connect(u"application"_s)));
-    service.serve(*shell.doors, *shell.model);
+    OnBus shell;
+    ASSERT_TRUE(shell.claimed);
+    shell.service.serve(*shell.doors, *shell.model);
     const RemoteStart::Starter never{u"/nonexistent/quillory"_s};
     const auto run = [&](const QStringList &arguments) {
         return RemoteStart::run(std::get<CommandLine>(CommandLine::parse(arguments, shell.home.path())),
-                                bus.connect(u"second start"_s), never);
+                                shell.bus.connect(u"second start"_s), never);
     };
 
     const auto sorted = run({u"--sort-folder"_s, u"Inbox"_s});
