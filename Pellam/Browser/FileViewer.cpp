@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTextStream>
 
@@ -91,6 +92,15 @@ bool isQuillory()
         if (const auto found = folderDefault(list))
             return *found == identifier() + u".desktop"_s;
     return false;
+}
+
+QStringList listFolders()
+{
+    QStringList folders;
+    for (const QString &list : mimeappsLists())
+        folders.append(QFileInfo(list).path());
+    folders.removeDuplicates();
+    return folders;
 }
 
 } // namespace pellam::FileViewer

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace pellam {
 
@@ -17,6 +18,10 @@ QString identifier();
 // is identifier() + ".desktop", character for character. Read afresh each time; a missing or unreadable list is
 // passed over.
 bool isQuillory();
+
+// The folders that hold the lists above, for watching them: a list is replaced by a rename, which only its folder
+// sees.
+QStringList listFolders();
 
 } // namespace FileViewer
 } // namespace pellam

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -33,19 +34,42 @@ struct sigaction install(int signal)
     return old;
 }
 
+sigset_t stops()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    return set;
+}
+
 } // namespace
+
+void StopSignals::holdBack()
+{
+    const sigset_t set = stops();
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void StopSignals::letThrough()
+{
+    const sigset_t set = stops();
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
 
 StopSignals::StopSignals(QObject *parent) : QObject(parent)
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, sockets) != 0) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, sockets) == 0) {
+        m_notifier = new QSocketNotifier(sockets[1], QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, &StopSignals::readSignal);
+        m_oldTerm = install(SIGTERM);
+        m_oldInt = install(SIGINT);
+    } else {
         qCWarning(logShell) << "No orderly quit on SIGTERM:" << std::strerror(errno);
         sockets[0] = sockets[1] = -1;
-        return;
     }
-    m_notifier = new QSocketNotifier(sockets[1], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &StopSignals::readSignal);
-    m_oldTerm = install(SIGTERM);
-    m_oldInt = install(SIGINT);
+    // Stops held back at start reach the handlers now, or end the process as they would have.
+    letThrough();
 }
 
 StopSignals::~StopSignals()

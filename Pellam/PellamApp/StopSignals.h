@@ -17,6 +17,13 @@ class StopSignals : public QObject
     Q_OBJECT
 
 public:
+    // Holds SIGTERM and SIGINT back from the calling thread and the threads it starts from now on: called first thing
+    // in main(), so a stop sent while the application starts waits for the handlers instead of ending it unsaved.
+    // The first StopSignals lets them through on its thread.
+    static void holdBack();
+    // Lets held-back stops through on the calling thread: a pending one is handled as it would have been at once.
+    static void letThrough();
+
     explicit StopSignals(QObject *parent = nullptr);
     ~StopSignals() override;
     StopSignals(const StopSignals &) = delete;

@@ -1,5 +1,144 @@
-// Quillory's entry: not built out yet.
-int main()
+// Quillory's entry: reads the command line, becomes the session's one Quillory or hands the request to it, then
+// puts the model, the delegate and the doors together.
+#include "PellamApp/AppDelegate.h"
+#include "PellamApp/AppDoors.h"
+#include "PellamApp/AppService.h"
+#include "PellamApp/CommandLine.h"
+#include "PellamApp/FileManagerActions.h"
+#include "PellamApp/FileManagerService.h"
+#include "PellamApp/Intents.h"
+#include "PellamApp/RemoteStart.h"
+#include "PellamApp/ShellLogging.h"
+#include "PellamApp/StopSignals.h"
+
+#include "Model/AppModel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+#include <cstdio>
+#include <memory>
+
+using namespace pellam;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+void print(FILE *stream, const QString &text)
 {
-    return 0;
+    if (text.isEmpty())
+        return;
+    std::fputs(qPrintable(text.endsWith(u'\n') ? text : text + u'\n'), stream);
+    std::fflush(stream);
+}
+
+// A stand-in for the main window until it exists: an empty window of the right size, shown on each window request
+// while the application is a regular one.
+class StandInWindow
+{
+public:
+    void show()
+    {
+        if (!m_engine) {
+            m_engine = std::make_unique<QQmlApplicationEngine>();
+            m_engine->loadData("import QtQuick\n"
+                               "Window { title: \"Quillory\"; width: 1320; height: 840; visible: true }\n");
+        }
+        for (QObject *root : m_engine->rootObjects())
+            if (auto *window = qobject_cast<QQuickWindow *>(root)) {
+                window->show();
+                window->raise();
+                window->requestActivate();
+            }
+    }
+
+private:
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+};
+
+QCoro::Task<> performVerb(CommandLine line, AppModel &model)
+{
+    try {
+        IntentResult result;
+        if (line.verb == CommandLine::Verb::sortFolder)
+            result = co_await SortFolderIntent{FileUrl::fromPath(line.folder)}.perform(model);
+        else if (line.verb == CommandLine::Verb::sortDownloads)
+            result = co_await SortDownloadsIntent().perform(model);
+        else
+            result = co_await FindFilesIntent{line.text}.perform(model);
+        print(stdout, result.dialog);
+    } catch (const std::exception &error) {
+        print(stderr, QString::fromUtf8(error.what()));
+    }
+}
+
+// This process's own request, as a second start would have handed it over.
+void handOwnRequest(const CommandLine &line, AppDoors &doors, AppModel &model, const AppDelegate &delegate)
+{
+    if (line.verb)
+        performVerb(line, model);
+    else if (line.service)
+        doors.service(*line.service, line.paths);
+    else if (!line.links.isEmpty() || !line.paths.isEmpty())
+        doors.open(line.links, line.paths);
+    else if (delegate.isRegular())
+        model.showWindow(std::nullopt);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Until the delegate handles stops, a stop waits rather than ending a half-made start; every thread started from
+    // here on keeps them held back, so they reach the main thread only.
+    StopSignals::holdBack();
+    // Tesseract's OpenMP threads read their limit when the first of them starts.
+    qputenv("OMP_THREAD_LIMIT", "1");
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setApplicationName(u"Quillory"_s);
+    QApplication::setDesktopFileName(QString::fromLatin1(applicationId));
+
+    const auto parsed = CommandLine::parse(QApplication::arguments().mid(1), QDir::currentPath());
+    if (const auto *error = std::get_if<QString>(&parsed)) {
+        print(stderr, *error);
+        return 2;
+    }
+    const CommandLine &line = std::get<CommandLine>(parsed);
+
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    AppService service;
+    if (bus.isConnected() && !service.claim(bus)) {
+        StopSignals::letThrough();
+        const auto outcome = RemoteStart::run(line, bus, {QApplication::applicationFilePath()});
+        print(stdout, outcome.standardOutput);
+        print(stderr, outcome.standardError);
+        return outcome.exitCode;
+    }
+    if (!bus.isConnected())
+        qCWarning(logShell) << "No session bus: Quillory runs without its service" << bus.lastError().message();
+
+    AppModel &model = AppModel::shared();
+    AppDelegate delegate(model);
+    delegate.willFinishLaunching(line.atLogin, line.links);
+    delegate.didFinishLaunching();
+
+    StandInWindow window;
+    QObject::connect(&model, &AppModel::windowRequestsChanged, &application, [&] {
+        if (delegate.isRegular())
+            window.show();
+    });
+
+    AppDoors doors(model);
+    service.serve(doors, model);
+    std::unique_ptr<FileManagerService> fileManager;
+    if (bus.isConnected())
+        fileManager = std::make_unique<FileManagerService>(doors, bus);
+    if (!model.profile().isTest)
+        FileManagerActions::install(FileManagerActions::dataHome(), QApplication::applicationFilePath());
+
+    handOwnRequest(line, doors, model, delegate);
+    return QApplication::exec();
 }

@@ -1,6 +1,9 @@
 // The command line's "-name value" pairs.
 #include "Platform/ArgumentDomain.h"
 
+#include <algorithm>
+#include <iterator>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace pellam::ArgumentDomain {
@@ -23,6 +26,12 @@ std::optional<QString> quoted(const QString &text, qsizetype &at)
         item.append(text.at(at));
     }
     return std::nullopt;
+}
+
+bool takesValue(const QString &option)
+{
+    return std::any_of(std::begin(optionsWithValue), std::end(optionsWithValue),
+                       [&](const char *known) { return option == QLatin1StringView(known); });
 }
 
 } // namespace
@@ -71,6 +80,11 @@ QVariantMap parse(const QStringList &arguments)
         const QString &name = arguments.at(i);
         if (name == "--"_L1)
             break;
+        if (name.startsWith("--"_L1)) {
+            if (takesValue(name))
+                ++i;
+            continue;
+        }
         if (name.size() < 2 || !name.startsWith(u'-'))
             continue;
         const QString &value = arguments.at(++i);

@@ -367,7 +367,6 @@ TEST(ShellLife, UpdatesComeFromThePackageManager)
 // The built program, in a test profile on a bus of its own, ends within the quit's limit of a SIGTERM.
 TEST(ShellLife, TheProgramEndsSoonAfterSigterm)
 {
-    GTEST_SKIP() << "quillory's main() is still a stand-in here: it returns at once and never owns its bus name";
     const test::PrivateBus bus;
     ASSERT_TRUE(bus.isRunning());
     const test::TempFolder profile;

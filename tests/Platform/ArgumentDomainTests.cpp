@@ -17,6 +17,15 @@ TEST(ArgumentDomain, PairsOfNamesAndValues)
     EXPECT_FALSE(values.contains(u"last"_s));
 }
 
+TEST(ArgumentDomain, TheApplicationsOwnOptionsAreNoPairs)
+{
+    const QVariantMap values =
+        ArgumentDomain::parse({u"--at-login"_s, u"-season"_s, u"winter"_s, u"--find"_s, u"-appearance"_s,
+                               u"--service"_s, u"sort"_s, u"--sort-folder"_s, u"-folders"_s, u"--sort-downloads"_s,
+                               u"-appearance"_s, u"dark"_s, u"--"_s, u"-x"_s, u"y"_s});
+    EXPECT_EQ(values, (QVariantMap{{u"season"_s, u"winter"_s}, {u"appearance"_s, u"dark"_s}}));
+}
+
 TEST(ArgumentDomain, ListsAndTextsThatAreNoList)
 {
     struct Case

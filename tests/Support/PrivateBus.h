@@ -18,7 +18,7 @@ public:
     PrivateBus &operator=(const PrivateBus &) = delete;
 
     bool isRunning() const { return !m_address.isEmpty(); }
-    // For a child process's DBUS_SESSION_BUS_ADDRESS.
+    // The address a process of its own reaches the daemon at (DBUS_SESSION_BUS_ADDRESS).
     const QString &address() const { return m_address; }
     QDBusConnection connect(const QString &name) const;
 

@@ -1,0 +1,507 @@
+#include "PellamApp/AppDoors.h"
+#include "PellamApp/AppService.h"
+#include "PellamApp/CommandLine.h"
+#include "PellamApp/FileManagerActions.h"
+#include "PellamApp/FileManagerService.h"
+#include "PellamApp/Intents.h"
+#include "PellamApp/RemoteStart.h"
+
+#include "Browser/RenameNow.h"
+#include "Browser/SmartRename.h"
+#include "Model/AppModel.h"
+#include "ScriptedEngine.h"
+
+#include "History/HistoryStore.h"
+#include "Platform/MoveFailure.h"
+#include "Platform/UserFolders.h"
+#include "Records/QuilloryLink.h"
+
+#include "Support/AsyncTest.h"
+#include "Support/PrivateBus.h"
+#include "Support/TempFolder.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace pellam;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A model over a test profile with the scripted engine, and the doors over it; the file viewer is whatever `viewer`
+// says.
+struct Shell
+{
+    Shell()
+    {
+        auto services = AppModel::Services::test(home.filePath(u"profile"_s));
+        services.engine = test::ScriptedEngine::maker(&script);
+        services.watchesAtStart = false;
+        model = std::make_unique<AppModel>(std::move(services));
+        doors = std::make_unique<AppDoors>(*model, [this] { return viewer; });
+    }
+    ~Shell()
+    {
+        script.release();
+        test::await(model->profile().history->flush());
+    }
+
+    FileUrl folder(const QString &name) const
+    {
+        QDir().mkpath(home.filePath(name));
+        return FileUrl::fromPath(home.filePath(name));
+    }
+    // A small file written a minute ago: one written just now is taken for a download still under way.
+    FileUrl write(const QString &name) const
+    {
+        const QString path = home.write(name, "A bill from the garden shop.\n");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+        return FileUrl::fromPath(path);
+    }
+    static QString link(QuilloryLink::Action action, const QList<FileUrl> &files)
+    {
+        return *QuilloryLink::make(action, files);
+    }
+
+    test::TempFolder home;
+    test::Script script;
+    bool viewer = false;
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<AppDoors> doors;
+};
+
+} // namespace
+
+namespace pellam {
+void PrintTo(const IntentResult &result, std::ostream *out)
+{
+    *out << (result.value ? std::to_string(*result.value) : "no value") << ", " << result.dialog.toStdString();
+}
+} // namespace pellam
+
+namespace {
+
+QDBusMessage wait(QDBusPendingCall pending)
+{
+    QDBusPendingCallWatcher watcher(pending);
+    QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
+    if (!watcher.isFinished())
+        EXPECT_TRUE(finished.wait(5000));
+    return watcher.reply();
+}
+
+QDBusMessage appCall(const QString &member, const QVariantList &arguments)
+{
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(u"com.quillory.app"_s, u"/com/quillory/app"_s, u"com.quillory.app"_s, member);
+    call.setArguments(arguments);
+    return call;
+}
+
+} // namespace
+
+TEST(CommandLine, ReadsLinksPathsServicesAndVerbs)
+{
+    struct Case
+    {
+        QStringList arguments;
+        CommandLine expected;
+    };
+    const auto paths = [](std::initializer_list<const char16_t *> list) {
+        QList<FileUrl> files;
+        for (const char16_t *path : list)
+            files.append(FileUrl::fromPath(QString::fromUtf16(path)));
+        return files;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{u"--at-login"_s, u"-appearance"_s, u"dark"_s, u"quillory://open?x=1"_s, u"notes.txt"_s},
+         {.atLogin = true, .links = {u"quillory://open?x=1"_s}, .paths = paths({u"/work/here/notes.txt"})}},
+        {{u"--"_s, u"--at-login"_s, u"-x"_s, u"file:///tmp/a%20b"_s, u"quillory:sort"_s, u"https://open"_s,
+          u"../up/./x"_s, u"notes:2024.txt"_s},
+         {.links = {u"quillory:sort"_s, u"https://open"_s},
+          .paths = paths(
+              {u"/work/here/--at-login", u"/work/here/-x", u"/tmp/a b", u"/work/up/x", u"/work/here/notes:2024.txt"})}},
+        {{u"--service"_s, u"rename"_s, u"--"_s, u"quillory://sort?path=/a"_s, u"/b"_s},
+         {.paths = paths({u"/work/here/quillory:/sort?path=/a", u"/b"}), .service = CommandLine::Service::rename}},
+        {{u"--sort-folder"_s, u"Inbox"_s}, {.verb = CommandLine::Verb::sortFolder, .folder = u"/work/here/Inbox"_s}},
+        {{u"--sort-downloads"_s}, {.verb = CommandLine::Verb::sortDownloads}},
+        {{u"--find"_s, u"-tax letters"_s}, {.verb = CommandLine::Verb::find, .text = u"-tax letters"_s}},
+    };
+    for (const Case &c : cases) {
+        const auto parsed = CommandLine::parse(c.arguments, u"/work/here"_s);
+        ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed))
+            << c.arguments.join(u' ').toStdString() << ": " << std::get<QString>(parsed).toStdString();
+        EXPECT_EQ(std::get<CommandLine>(parsed), c.expected) << c.arguments.join(u' ').toStdString();
+    }
+}
+
+TEST(CommandLine, BadUseIsToldWithTheUsage)
+{
+    const auto error = [](const QStringList &arguments) {
+        const auto parsed = CommandLine::parse(arguments, u"/work/here"_s);
+        return std::holds_alternative<QString>(parsed) ? std::get<QString>(parsed) : QString();
+    };
+    EXPECT_EQ(error({u"--sort-folder"_s}), u"Which folder should Quillory sort?"_s);
+    EXPECT_EQ(error({u"--sort-folder"_s, u"--"_s, u"/x"_s}), u"Which folder should Quillory sort?"_s);
+    for (const QStringList &arguments :
+         {QStringList{u"--service"_s, u"delete"_s, u"--"_s, u"/a"_s}, QStringList{u"--find"_s},
+          QStringList{u"--sort-downloads"_s, u"/a"_s}, QStringList{u"--sort-downloads"_s, u"--find"_s, u"x"_s},
+          QStringList{u"--open-everything"_s}, QStringList{u"-appearance"_s}, QStringList{u"--"_s, u""_s}}) {
+        const QString told = error(arguments);
+        EXPECT_TRUE(told.contains(u"Usage: quillory"_s)) << arguments.join(u' ').toStdString() << told.toStdString();
+    }
+}
+
+TEST(AppDoors, LinksGoFirstInTheirOrderThenThePaths)
+{
+    Shell shell;
+    const FileUrl bill = shell.write(u"Inbox/bill.txt"_s);
+    const FileUrl note = shell.write(u"Inbox/note.txt"_s);
+    const FileUrl watched = shell.folder(u"Projects"_s);
+    QStringList seen;
+    QObject::connect(shell.model.get(), &AppModel::explainingChanged, [&] {
+        if (seen.isEmpty() || seen.last() != u"explained"_s)
+            seen.append(u"explained"_s);
+    });
+    QObject::connect(shell.model.get(), &AppModel::foldersChanged, [&] { seen.append(u"watched"_s); });
+    const int requests = shell.model->windowRequests();
+
+    shell.doors->open({Shell::link(QuilloryLink::Action::why, {note, bill, watched}),
+                       Shell::link(QuilloryLink::Action::rename, {bill}),
+                       Shell::link(QuilloryLink::Action::renameNow, {note}), u"quillory://nothing?path=/x"_s},
+                      {watched});
+
+    EXPECT_EQ(seen, (QStringList{u"explained"_s, u"watched"_s}));
+    ASSERT_TRUE(shell.model->explaining());
+    EXPECT_EQ(shell.model->explaining()->url, note);
+    EXPECT_EQ(SmartRename::shared().opened().last(), QList<QUrl>{QUrl::fromLocalFile(bill.path())});
+    EXPECT_EQ(RenameNow::shared().runs().last(), QList<QUrl>{QUrl::fromLocalFile(note.path())});
+    EXPECT_EQ(shell.model->folders().last(), watched);
+    EXPECT_GT(shell.model->windowRequests(), requests);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shell.model->explaining()->proposal.has_value(); }, 5000));
+}
+
+TEST(AppDoors, TheOpenHostOnlyBringsTheWindowForward)
+{
+    Shell shell;
+    const int requests = shell.model->windowRequests();
+    const qsizetype renames = SmartRename::shared().opened().size();
+    const SidebarItem shown = shell.model->selection();
+
+    shell.doors->open({u"quillory://open?x=1"_s, u"quillory://OPEN"_s, u"other://open/path?path=/a"_s}, {});
+
+    EXPECT_EQ(shell.model->windowRequests(), requests + 2);
+    EXPECT_EQ(SmartRename::shared().opened().size(), renames);
+    EXPECT_FALSE(shell.model->explaining());
+    EXPECT_EQ(shell.model->selection(), shown);
+}
+
+TEST(AppDoors, FoldersAreRevealedWhileQuilloryIsTheViewerElseWatched)
+{
+    struct Case
+    {
+        bool viewer;
+        bool withFile;
+        bool revealed;
+    };
+    for (const Case c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
+        Shell shell;
+        shell.viewer = c.viewer;
+        const FileUrl first = shell.folder(u"Letters"_s);
+        const FileUrl target = shell.folder(u"Elsewhere/Photos"_s);
+        ASSERT_TRUE(QFile::link(target.path(), shell.home.filePath(u"Photos"_s)));
+        const FileUrl second = FileUrl::fromPath(shell.home.filePath(u"Photos"_s));
+        QList<FileUrl> paths{first, second};
+        if (c.withFile)
+            paths.append(shell.write(u"Letters/letter.txt"_s));
+
+        shell.doors->open({}, paths);
+
+        EXPECT_EQ(shell.model->folders().contains(first), !c.revealed) << c.viewer << c.withFile;
+        EXPECT_EQ(shell.model->selection().kind() == SidebarItem::Page::browse, c.revealed) << c.viewer << c.withFile;
+        if (c.withFile)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(paths.last().path()); }, 5000));
+    }
+}
+
+TEST(AppDoors, ServicesHandTheirFilesOnEvenWhenThereAreNone)
+{
+    Shell shell;
+    const qsizetype renames = SmartRename::shared().opened().size();
+    const FileUrl folder = shell.folder(u"Scans"_s);
+
+    shell.doors->service(CommandLine::Service::rename, {});
+    shell.doors->service(CommandLine::Service::sort, {folder});
+
+    ASSERT_EQ(SmartRename::shared().opened().size(), renames + 1);
+    EXPECT_TRUE(SmartRename::shared().opened().last().isEmpty());
+    EXPECT_TRUE(shell.model->folders().contains(folder));
+}
+
+TEST(Intents, DialogsCountTheFilesAndTellWhatFailed)
+{
+    const auto failure = std::make_exception_ptr(
+        MoveFailure(std::make_error_code(std::errc::permission_denied), u"“a.pdf” can't be moved."_s));
+    const AppModel::SortedNow failedOne{0, {{FileUrl::fromPath(u"/w/a.pdf"_s), failure}}};
+    struct Case
+    {
+        AppModel::SortedNow done;
+        QString folder;
+        QString downloads;
+    };
+    const Case cases[] = {
+        {{1, {}}, u"Sorted 1 file in Inbox."_s, u"Sorted 1 files in Downloads."_s},
+        {{0, {}}, u"Sorted 0 files in Inbox."_s, u"Your Downloads are already in order."_s},
+        {{3, {}}, u"Sorted 3 files in Inbox."_s, u"Sorted 3 files in Downloads."_s},
+        {failedOne, u"Sorted 0 files in Inbox. “a.pdf” can't be moved."_s,
+         u"Sorted 0 files in Downloads. “a.pdf” can't be moved."_s},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(SortFolderIntent::dialog(c.done, u"Inbox"_s), c.folder);
+        EXPECT_EQ(SortDownloadsIntent::dialog(c.done), c.downloads);
+    }
+}
+
+TEST(Intents, SortAFolderAndDownloadsWithoutTheWindow)
+{
+    Shell shell;
+    const FileUrl inbox = shell.folder(u"Inbox"_s);
+    shell.write(u"Inbox/bill.txt"_s);
+    const auto downloads = UserFolders::downloads();
+    ASSERT_TRUE(downloads && downloads->path().startsWith(QDir::homePath()));
+    QDir().mkpath(downloads->path());
+    for (const QString &name : {u"a.txt"_s, u"b.txt"_s, u"c.txt"_s}) {
+        QFile file(downloads->appending(name).path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Minutes of the garden club.\n");
+        file.flush();
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+    }
+    const int requests = shell.model->windowRequests();
+
+    EXPECT_EQ(test::await(SortFolderIntent{inbox}.perform(*shell.model)),
+              (IntentResult{1, u"Sorted 1 file in Inbox."_s}));
+    EXPECT_EQ(test::await(SortFolderIntent{inbox}.perform(*shell.model)),
+              (IntentResult{0, u"Sorted 0 files in Inbox."_s}));
+    EXPECT_EQ(test::await(SortDownloadsIntent().perform(*shell.model)),
+              (IntentResult{3, u"Sorted 3 files in Downloads."_s}));
+    EXPECT_EQ(test::await(SortDownloadsIntent().perform(*shell.model)),
+              (IntentResult{0, u"Your Downloads are already in order."_s}));
+    EXPECT_EQ(shell.model->windowRequests(), requests);
+    try {
+        test::await(SortFolderIntent().perform(*shell.model));
+        ADD_FAILURE() << "a sort without a folder ran";
+    } catch (const IntentNeedsValue &question) {
+        EXPECT_STREQ(question.what(), "Which folder should Quillory sort?");
+    }
+}
+
+TEST(Intents, FindFilesBringsTheWindowWithTheQuestionUnchanged)
+{
+    Shell shell;
+    const int requests = shell.model->windowRequests();
+    const QString question = u"  Tax letters from 2023 "_s;
+
+    EXPECT_EQ(test::await(FindFilesIntent{question}.perform(*shell.model)), IntentResult());
+
+    EXPECT_EQ(shell.model->windowRequests(), requests + 1);
+    EXPECT_EQ(shell.model->searchText(), question);
+    EXPECT_THROW(test::await(FindFilesIntent().perform(*shell.model)), IntentNeedsValue);
+}
+
+// The shell's service claimed on a bus of the test's own, not yet served; "Inbox" holds one file to sort.
+struct OnBus : Shell
+{
+    OnBus() : inbox(folder(u"Inbox"_s))
+    {
+        write(u"Inbox/bill.txt"_s);
+        claimed = bus.isRunning() && service.claim(bus.connect(u"application"_s));
+    }
+
+    test::PrivateBus bus;
+    FileUrl inbox;
+    AppService service;
+    bool claimed = false;
+};
+
+TEST(AppService, OneOwnerPerBusAndCallsFromClients)
+{
+    OnBus shell;
+    ASSERT_TRUE(shell.claimed);
+    const FileUrl &inbox = shell.inbox;
+    test::PrivateBus &bus = shell.bus;
+    AppService second;
+    EXPECT_FALSE(second.claim(bus.connect(u"second"_s)));
+    QDBusConnection client = bus.connect(u"client"_s);
+
+    // Calls that come before the model is served wait for it.
+    const int requests = shell.model->windowRequests();
+    EXPECT_EQ(wait(client.asyncCall(appCall(u"Activate"_s, {}))).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(shell.model->windowRequests(), requests);
+    shell.service.serve(*shell.doors, *shell.model);
+    EXPECT_EQ(shell.model->windowRequests(), requests + 1);
+
+    const QDBusMessage opened = wait(client.asyncCall(appCall(u"Open"_s, {QStringList{}, QStringList{inbox.path()}})));
+    EXPECT_EQ(opened.type(), QDBusMessage::ReplyMessage) << opened.errorMessage().toStdString();
+    EXPECT_TRUE(shell.model->folders().contains(inbox));
+    const QDBusMessage relative = wait(client.asyncCall(appCall(u"Open"_s, {QStringList{}, QStringList{u"Inbox"_s}})));
+    EXPECT_EQ(relative.errorName(), u"org.freedesktop.DBus.Error.InvalidArgs"_s);
+    const QDBusMessage unknown = wait(client.asyncCall(appCall(u"Service"_s, {u"delete"_s, QStringList{}})));
+    EXPECT_EQ(unknown.errorName(), u"org.freedesktop.DBus.Error.InvalidArgs"_s);
+
+    const QDBusMessage sorted = wait(client.asyncCall(appCall(u"SortFolder"_s, {inbox.path()})));
+    EXPECT_EQ(sorted.arguments(), (QVariantList{1, u"Sorted 1 file in Inbox."_s}))
+        << sorted.errorMessage().toStdString();
+    const QDBusMessage asked = wait(client.asyncCall(appCall(u"SortFolder"_s, {u""_s})));
+    EXPECT_EQ(asked.errorName(), u"com.quillory.app.Error.NeedsValue"_s);
+    EXPECT_EQ(asked.errorMessage(), u"Which folder should Quillory sort?"_s);
+}
+
+TEST(RemoteStart, HandsTheCommandLineToTheRunningOne)
+{
+    OnBus shell;
+    ASSERT_TRUE(shell.claimed);
+    shell.service.serve(*shell.doors, *shell.model);
+    const RemoteStart::Starter never{u"/nonexistent/quillory"_s};
+    const auto run = [&](const QStringList &arguments) {
+        return RemoteStart::run(std::get<CommandLine>(CommandLine::parse(arguments, shell.home.path())),
+                                shell.bus.connect(u"second start"_s), never);
+    };
+
+    const auto sorted = run({u"--sort-folder"_s, u"Inbox"_s});
+    EXPECT_EQ(sorted.exitCode, 0) << sorted.standardError.toStdString();
+    EXPECT_EQ(sorted.standardOutput, u"Sorted 1 file in Inbox."_s);
+    const auto found = run({u"--find"_s, u""_s});
+    EXPECT_EQ(found.exitCode, 1);
+    EXPECT_EQ(found.standardError, u"What are you looking for?"_s);
+    const int requests = shell.model->windowRequests();
+    EXPECT_EQ(run({}).exitCode, 0);
+    EXPECT_EQ(shell.model->windowRequests(), requests + 1);
+}
+
+TEST(FileManagerService, AnswersOnlyWhileTheViewerAndNeverTakesTheName)
+{
+    test::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    Shell shell;
+    test::TempFolder lists;
+    QDBusConnection other = bus.connect(u"other file manager"_s);
+    ASSERT_TRUE(other.registerService(u"org.freedesktop.FileManager1"_s));
+    shell.viewer = true;
+    FileManagerService service(
+        *shell.doors, bus.connect(u"quillory"_s), [&] { return shell.viewer; }, QStringList{lists.path()});
+    QSignalSpy owns(&service, &FileManagerService::ownsNameChanged);
+    EXPECT_FALSE(service.ownsName());
+
+    ASSERT_TRUE(other.unregisterService(u"org.freedesktop.FileManager1"_s));
+    ASSERT_TRUE(owns.wait(5000));
+    EXPECT_TRUE(service.ownsName());
+
+    const FileUrl letters = shell.folder(u"Letters"_s);
+    const QDBusMessage shown = wait(other.asyncCall(
+        QDBusMessage::createMethodCall(u"org.freedesktop.FileManager1"_s, u"/org/freedesktop/FileManager1"_s,
+                                       u"org.freedesktop.FileManager1"_s, u"ShowItems"_s)
+        << QStringList{u"https://example.org/x"_s, QUrl::fromLocalFile(letters.path()).toString()} << u""_s));
+    EXPECT_EQ(shown.type(), QDBusMessage::ReplyMessage) << shown.errorMessage().toStdString();
+    EXPECT_EQ(shell.model->selection().kind(), SidebarItem::Page::browse);
+
+    shell.viewer = false;
+    lists.write(u"mimeapps.list"_s, "[Default Applications]\ninode/directory=org.gnome.Nautilus.desktop\n");
+    ASSERT_TRUE(owns.wait(5000));
+    EXPECT_FALSE(service.ownsName());
+    EXPECT_FALSE(other.interface()->isServiceRegistered(u"org.freedesktop.FileManager1"_s).value());
+}
+
+TEST(FileManagerActions, WrittenOnceAndHandingOverAbsolutePathsWhateverTheirNames)
+{
+    test::TempFolder data;
+    test::TempFolder place;
+    // A stand-in program, in a folder whose name needs quoting, that writes its arguments one per NUL.
+    const QString program = place.write(u"it's here/quillory"_s, "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$0.args\"\n");
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    const QStringList written = FileManagerActions::install(data.path(), program);
+    ASSERT_EQ(written.size(), 3);
+    for (const QString &file : written)
+        EXPECT_TRUE(QFileInfo(file).isExecutable()) << file.toStdString();
+    EXPECT_EQ(FileManagerActions::install(data.path(), program), QStringList());
+    QFile menu(data.filePath(u"kio/servicemenus/com.quillory.app.desktop"_s));
+    ASSERT_TRUE(menu.open(QIODevice::ReadOnly));
+    const QByteArray menuText = menu.readAll();
+    EXPECT_TRUE(menuText.contains("Exec=\"" + place.path().toUtf8() + "/it's here/quillory\" --service sort -- %F"));
+    EXPECT_TRUE(menuText.contains(" --service rename -- %F"));
+
+    place.write(u"selected/two\nlines.txt"_s);
+    QProcess script;
+    script.setWorkingDirectory(place.filePath(u"selected"_s));
+    script.start(data.filePath(u"nautilus/scripts/Sort with Quillory"_s),
+                 {u"two\nlines.txt"_s, u"-dash"_s, u"/already/absolute"_s});
+    ASSERT_TRUE(script.waitForFinished(5000));
+    EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+    QFile arguments(program + u".args"_s);
+    ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+    const QString selected = place.filePath(u"selected/"_s);
+    EXPECT_EQ(QString::fromUtf8(arguments.readAll()).split(QChar(0), Qt::SkipEmptyParts),
+              (QStringList{u"--service"_s, u"sort"_s, u"--"_s, selected + u"two\nlines.txt"_s, selected + u"-dash"_s,
+                           u"/already/absolute"_s}));
+}
+
+TEST(Quillory, ASecondStartHandsItsLinkOverAndEnds)
+{
+    test::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    test::TempFolder profile;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
+    environment.insert(u"QUILLORY_TEST_PROFILE"_s, profile.path());
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.insert(u"QT_LOGGING_RULES"_s, u"pellam.shell.info=true"_s);
+    const auto quillory = [&](QProcess &process, const QStringList &arguments) {
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(QUILLORY_PROGRAM), arguments);
+    };
+    QDBusConnection watching = bus.connect(u"watching"_s);
+    QDBusServiceWatcher watcher(u"com.quillory.app"_s, watching, QDBusServiceWatcher::WatchForRegistration);
+    QSignalSpy registered(&watcher, &QDBusServiceWatcher::serviceRegistered);
+
+    QProcess first;
+    quillory(first, {u"--at-login"_s});
+    ASSERT_TRUE(registered.wait(10000));
+
+    QProcess second;
+    quillory(second, {u"quillory://open?x=1"_s});
+    QSignalSpy secondEnded(&second, &QProcess::finished);
+    ASSERT_TRUE(secondEnded.wait(10000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    QByteArray told;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            told += first.readAllStandardError();
+            return told.contains("Handed over: 1 links and 0 paths");
+        },
+        5000))
+        << told.toStdString();
+
+    QProcess asking;
+    quillory(asking, {u"--sort-folder"_s});
+    QSignalSpy askingEnded(&asking, &QProcess::finished);
+    ASSERT_TRUE(askingEnded.wait(10000));
+    EXPECT_EQ(asking.exitCode(), 2);
+    EXPECT_TRUE(asking.readAllStandardError().contains("Which folder should Quillory sort?\n"));
+
+    QSignalSpy firstEnded(&first, &QProcess::finished);
+    first.terminate();
+    ASSERT_TRUE(firstEnded.wait(10000));
+}
