@@ -4,13 +4,13 @@
 #include "Model/AppModel.h"
 #include "PellamApp/AppCommands.h"
 #include "PellamApp/SceneValues.h"
+#include "PellamApp/SceneWindows.h"
 
 #include "Support/TempFolder.h"
 
 #include "SharedQuickEngine.h"
 
 #include <QDir>
-#include <QQmlComponent>
 #include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -31,7 +31,8 @@ namespace {
 
 struct Shell
 {
-    Shell()
+    // Commands that record what they would have opened, checked and started.
+    AppCommands::Services services()
     {
         AppCommands::Services services;
         services.open = [this](const QUrl &url) {
@@ -40,7 +41,7 @@ struct Shell
         };
         services.checkForUpdates = [this] { ++checks; };
         services.startTour = [this] { ++tours; };
-        commands = std::make_unique<AppCommands>(*model, services);
+        return services;
     }
 
     test::TempFolder home;
@@ -48,7 +49,7 @@ struct Shell
     QList<QUrl> opened;
     int checks = 0;
     int tours = 0;
-    std::unique_ptr<AppCommands> commands;
+    std::unique_ptr<AppCommands> commands = std::make_unique<AppCommands>(*model, services());
 };
 
 TEST(AppCommands, GoItemsChooseThePageWithoutAskingForTheWindow)
@@ -140,23 +141,11 @@ class MainWindowTest : public testing::Test
 protected:
     static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
 
-    MainWindowTest()
-    {
-        QQmlComponent component(&test::SharedQuickEngine::get());
-        component.setData("import Pellam\nMainWindow {}", QUrl(u"qrc:/main.qml"_s));
-        if (component.isError())
-            ADD_FAILURE() << qPrintable(component.errorString());
-        window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
-            {{u"commands"_s, QVariant::fromValue<QObject *>(shell.commands.get())},
-             {u"scene"_s, QVariant::fromValue<QObject *>(&scene)}})));
-        EXPECT_TRUE(window) << qPrintable(component.errorString());
-    }
-
     // The menus' titles, each with its items' texts and shortcuts ("-" for a divider).
-    QStringList menus() const
+    QStringList menus()
     {
         QStringList listed;
-        const QQmlListReference bar(window->property("menuBar").value<QObject *>(), "menus");
+        const QQmlListReference bar(windows.main().property("menuBar").value<QObject *>(), "menus");
         for (qsizetype index = 0; index < bar.count(); ++index) {
             QObject *menu = bar.at(index);
             listed.append(menu->property("title").toString() + u':');
@@ -173,16 +162,16 @@ protected:
     }
 
     Shell shell;
-    SceneValues scene{*shell.model, SceneValues::Scene::main};
-    std::unique_ptr<QQuickWindow> window;
+    SceneWindows windows{*shell.model, test::SharedQuickEngine::get(), shell.services()};
 };
 
 TEST_F(MainWindowTest, TitleSizesAndMenus)
 {
-    ASSERT_TRUE(window);
-    EXPECT_EQ(window->title(), u"Quillory"_s);
-    EXPECT_EQ(window->size(), QSize(1320, 840));
-    EXPECT_EQ(window->minimumSize(), QSize(860, 560));
+    const QQuickWindow &window = windows.main();
+    EXPECT_EQ(&windows.main(), &window) << "one main window only";
+    EXPECT_EQ(window.title(), u"Quillory"_s);
+    EXPECT_EQ(window.size(), QSize(1320, 840));
+    EXPECT_EQ(window.minimumSize(), QSize(860, 560));
     const QStringList expected{u"Quillory:"_s,
                                u"Check for Updates… "_s,
                                u"-"_s,
@@ -211,26 +200,21 @@ TEST_F(MainWindowTest, TitleSizesAndMenus)
 // Motion and appearance reach both windows at once; only the main window shortens its motion.
 TEST_F(MainWindowTest, TheWindowsPassTheModelsValuesDown)
 {
-    ASSERT_TRUE(window);
-    SceneValues settingsScene(*shell.model, SceneValues::Scene::settings);
-    QQmlComponent component(&test::SharedQuickEngine::get());
-    component.setData("import Pellam\nSettingsWindow {}", QUrl(u"qrc:/settings.qml"_s));
-    std::unique_ptr<QQuickWindow> settings(qobject_cast<QQuickWindow *>(
-        component.createWithInitialProperties({{u"scene"_s, QVariant::fromValue<QObject *>(&settingsScene)}})));
-    ASSERT_TRUE(settings) << qPrintable(component.errorString());
-    const std::pair<const char *, QQuickWindow *> windows[] = {{"main", window.get()}, {"settings", settings.get()}};
+    const std::pair<const char *, QQuickWindow *> windowsShown[] = {{"main", &windows.main()},
+                                                                    {"settings", &windows.settings()}};
+    EXPECT_EQ(windows.settings().title(), u"Settings"_s);
 
     shell.model->setMotion(Motion::quick);
     shell.model->setAppearance(Appearance::dark);
-    for (const auto &[name, shown] : windows) {
+    for (const auto &[name, shown] : windowsShown) {
         QObject *values = qmlAttachedPropertiesObject<EnvironmentValues>(shown->contentItem());
         ASSERT_TRUE(values) << name;
-        EXPECT_EQ(values->property("quickAnimations").toBool(), shown == window.get()) << name;
+        EXPECT_EQ(values->property("quickAnimations").toBool(), shown == &windows.main()) << name;
         EXPECT_FALSE(values->property("animationsOff").toBool()) << name;
         EXPECT_TRUE(values->property("dark").toBool()) << name;
     }
     shell.model->setMotion(Motion::off);
-    for (const auto &[name, shown] : windows)
+    for (const auto &[name, shown] : windowsShown)
         EXPECT_TRUE(
             qmlAttachedPropertiesObject<EnvironmentValues>(shown->contentItem())->property("animationsOff").toBool())
             << name;

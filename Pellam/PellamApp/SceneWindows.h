@@ -1,0 +1,44 @@
+// The application's titled windows: the main window and Settings.
+#pragma once
+
+#include "PellamApp/AppCommands.h"
+#include "PellamApp/SceneValues.h"
+
+#include <QObject>
+
+#include <memory>
+
+class QQmlEngine;
+class QQuickWindow;
+
+namespace pellam {
+
+class AppModel;
+
+// Made by main() over the model and the application's QML engine, both of which must outlive it; each window is made
+// on first use and kept until the object goes (closing a window hides it). Main thread only. A window the engine
+// can't make is a programming error (the module is built into the application): it stops the program with the
+// engine's errors.
+class SceneWindows : public QObject
+{
+    Q_OBJECT
+
+public:
+    SceneWindows(AppModel &model, QQmlEngine &engine, AppCommands::Services commands, QObject *parent = nullptr);
+    ~SceneWindows() override;
+
+    QQuickWindow &main();
+    QQuickWindow &settings();
+
+private:
+    std::unique_ptr<QQuickWindow> make(const char *type, const QVariantMap &properties);
+
+    QQmlEngine &m_engine;
+    AppCommands m_commands;
+    SceneValues m_mainScene;
+    SceneValues m_settingsScene;
+    std::unique_ptr<QQuickWindow> m_main;
+    std::unique_ptr<QQuickWindow> m_settings;
+};
+
+} // namespace pellam
