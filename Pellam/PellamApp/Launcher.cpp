@@ -49,10 +49,13 @@ int main(int argc, char **argv)
         print(stderr, *error);
         return 2;
     }
+    const CommandLine &line = std::get<CommandLine>(parsed);
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected() && bus.interface()->isServiceRegistered(QString::fromLatin1(AppBus::name)).value()) {
-        const auto outcome =
-            RemoteStart::run(std::get<CommandLine>(parsed), bus, {QCoreApplication::applicationFilePath()});
+    // A verb or an action answers and ends even when it has to start the application first (in the background).
+    const bool answers = line.verb || line.service;
+    if (bus.isConnected() &&
+        (answers || bus.interface()->isServiceRegistered(QString::fromLatin1(AppBus::name)).value())) {
+        const auto outcome = RemoteStart::run(line, bus, {QCoreApplication::applicationFilePath()});
         print(stdout, outcome.standardOutput);
         print(stderr, outcome.standardError);
         return outcome.exitCode;

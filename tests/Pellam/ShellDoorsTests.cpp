@@ -23,6 +23,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
@@ -504,4 +507,34 @@ TEST(Quillory, ASecondStartHandsItsLinkOverAndEnds)
     QSignalSpy firstEnded(&first, &QProcess::finished);
     first.terminate();
     ASSERT_TRUE(firstEnded.wait(10000));
+}
+
+// With no Quillory running, a verb starts one in the background, prints its answer and ends; the one started stays.
+TEST(Quillory, AVerbStartsTheApplicationAndEndsWithItsAnswer)
+{
+    test::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    test::TempFolder profile;
+    const QString inbox = profile.filePath(u"Inbox"_s);
+    ASSERT_TRUE(QDir().mkpath(inbox));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
+    environment.insert(u"QUILLORY_TEST_PROFILE"_s, profile.path());
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+
+    QProcess verb;
+    verb.setProcessEnvironment(environment);
+    verb.start(QStringLiteral(QUILLORY_PROGRAM), {u"--sort-folder"_s, inbox});
+    QSignalSpy ended(&verb, &QProcess::finished);
+    ASSERT_TRUE(ended.wait(20000));
+    EXPECT_EQ(verb.exitCode(), 0) << verb.readAllStandardError().toStdString();
+    EXPECT_EQ(verb.readAllStandardOutput(), "Sorted 0 files in Inbox.\n");
+
+    QDBusConnection asking = bus.connect(u"asking"_s);
+    const QDBusReply<uint> started = asking.interface()->servicePid(u"com.quillory.app"_s);
+    ASSERT_TRUE(started.isValid()) << "the application started for the verb keeps running";
+    ASSERT_EQ(::kill(pid_t(started.value()), SIGTERM), 0);
+    QDBusServiceWatcher watcher(u"com.quillory.app"_s, asking, QDBusServiceWatcher::WatchForUnregistration);
+    QSignalSpy gone(&watcher, &QDBusServiceWatcher::serviceUnregistered);
+    EXPECT_TRUE(asking.interface()->isServiceRegistered(u"com.quillory.app"_s).value() == false || gone.wait(10000));
 }
