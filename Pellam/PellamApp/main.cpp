@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
@@ -57,6 +58,17 @@ public:
 private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
+
+// The quillory command, which the file-manager actions call: beside this program in a build folder, in bin once
+// installed (this program being in libexec/quillory).
+QString command()
+{
+    const QDir here(QApplication::applicationDirPath());
+    for (const QString &place : {u"quillory"_s, u"../../bin/quillory"_s})
+        if (QFileInfo(here.filePath(place)).isExecutable())
+            return QDir::cleanPath(here.filePath(place));
+    return QApplication::applicationFilePath();
+}
 
 QCoro::Task<> performVerb(CommandLine line, AppModel &model)
 {
@@ -137,7 +149,7 @@ int main(int argc, char **argv)
     if (bus.isConnected())
         fileManager = std::make_unique<FileManagerService>(doors, bus);
     if (!model.profile().isTest)
-        FileManagerActions::install(FileManagerActions::dataHome(), QApplication::applicationFilePath());
+        FileManagerActions::install(FileManagerActions::dataHome(), command());
 
     handOwnRequest(line, doors, model, delegate);
     return QApplication::exec();
