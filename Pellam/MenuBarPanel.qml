@@ -113,10 +113,10 @@ Item {
                             id: right
                             anchors { right: parent.right; bottom: parent.bottom }
                             spacing: 1
-                            Text {
+                            RollingNumber {
                                 objectName: "weekCount"
                                 anchors.right: parent.right
-                                text: root.panel.weekText
+                                value: root.panel.week
                                 font: root.face(20, Font.DemiBold)
                                 color: root.colors.ink
                             }

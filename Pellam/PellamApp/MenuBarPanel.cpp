@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLocale>
 
 namespace pellam {
 namespace {
@@ -81,11 +80,6 @@ int MenuBarPanel::pending() const
 int MenuBarPanel::week() const
 {
     return sortedThisWeek(m_model.history(), m_services.now(), m_services.calendar());
-}
-
-QString MenuBarPanel::weekText() const
-{
-    return QLocale().toString(week());
 }
 
 QString MenuBarPanel::weekCaption() const

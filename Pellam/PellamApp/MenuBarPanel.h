@@ -26,7 +26,6 @@ class MenuBarPanel : public QObject
     Q_PROPERTY(int pending READ pending NOTIFY changed)
     Q_PROPERTY(QString waitingCaption READ waitingCaption NOTIFY changed)
     Q_PROPERTY(int week READ week NOTIFY changed)
-    Q_PROPERTY(QString weekText READ weekText NOTIFY changed)
     Q_PROPERTY(QString weekCaption READ weekCaption CONSTANT)
     Q_PROPERTY(QString searchPrompt READ searchPrompt CONSTANT)
     Q_PROPERTY(QString question READ question WRITE setQuestion NOTIFY questionChanged)
@@ -83,7 +82,6 @@ public:
     int pending() const;
     QString waitingCaption() const { return waitingCaption(pending()); }
     int week() const;
-    QString weekText() const;
     QString weekCaption() const;
     QString searchPrompt() const;
     const QString &question() const { return m_question; }

@@ -39,10 +39,12 @@ PanelWindow::PanelWindow(MenuBarPanel &panel, QQmlEngine &engine, QObject *paren
     fitToContent();
 
     connect(m_window.get(), &QWindow::activeChanged, this, [this] {
-        if (m_window->isActive())
+        if (m_window->isActive()) {
             m_wasActive = true;
-        else if (m_wasActive)
+        } else if (m_wasActive) {
             closeMenu();
+            m_leftAt.start();
+        }
     });
     connect(m_window.get(), &QWindow::visibleChanged, this, &PanelWindow::openChanged);
 }
@@ -75,14 +77,17 @@ void PanelWindow::open(QRect icon)
     m_window->show();
     m_window->raise();
     m_window->requestActivate();
+    // A window that kept the focus while hidden tells of no change.
+    m_wasActive = m_window->isActive();
 }
 
 void PanelWindow::toggle(QRect icon)
 {
     if (isOpen())
         closeMenu();
-    else
+    else if (!m_leftAt.isValid() || m_leftAt.elapsed() >= clickSpell.count())
         open(icon);
+    m_leftAt.invalidate();
 }
 
 void PanelWindow::closeMenu()

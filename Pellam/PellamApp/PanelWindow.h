@@ -6,6 +6,9 @@
 #include <QRect>
 #include <QSize>
 
+#include <QElapsedTimer>
+
+#include <chrono>
 #include <memory>
 
 class QQmlEngine;
@@ -27,6 +30,7 @@ class PanelWindow : public QObject
 public:
     // Room between the window and the screen's edges or the icon.
     static constexpr int gap = 4;
+    static constexpr std::chrono::milliseconds clickSpell{300};
 
     PanelWindow(MenuBarPanel &panel, QQmlEngine &engine, QObject *parent = nullptr);
     ~PanelWindow() override;
@@ -37,7 +41,8 @@ public:
 
     // Shows the panel near `icon` (empty: place unknown), its counts worked out again, and activates it.
     void open(QRect icon);
-    // Opens a closed panel, closes an open one.
+    // Opens a closed panel, closes an open one. A panel that closed as the click on the icon took the focus away
+    // (within `clickSpell`) stays closed: that click meant to close it.
     void toggle(QRect icon);
     // Hides the window; nothing happens when it is hidden already.
     void closeMenu();
@@ -59,6 +64,8 @@ private:
     QQuickItem *m_content = nullptr;
     // The window was active since it opened: losing that closes it, as a menu does.
     bool m_wasActive = false;
+    // Runs from the moment the panel last closed by losing the focus.
+    QElapsedTimer m_leftAt;
 };
 
 } // namespace pellam

@@ -298,7 +298,7 @@ TEST_F(PanelTest, QmlShowsTheTextsAndCountsByteForByte)
     show();
     EXPECT_EQ(text(u"waitingCount"_s), u"1"_s);
     EXPECT_EQ(text(u"waitingCaption"_s), u"file waiting"_s);
-    EXPECT_EQ(text(u"weekCount"_s), u"2"_s);
+    EXPECT_EQ(find(u"weekCount"_s)->property("shownText").toString(), u"2"_s);
     EXPECT_EQ(text(u"weekCaption"_s), u"sorted this week"_s);
     EXPECT_EQ(text(u"searchPrompt"_s), u"Find a file by what it is"_s);
     EXPECT_EQ(text(u"autoSortSubtitle"_s), u"New files wait for you"_s);
@@ -313,7 +313,7 @@ TEST_F(PanelTest, QmlShowsTheTextsAndCountsByteForByte)
     model->setHistory({});
     EXPECT_EQ(text(u"waitingCaption"_s), u"files waiting"_s);
     EXPECT_EQ(find(u"row0"_s)->property("title").toString(), u"Review 2 suggestions…"_s);
-    EXPECT_EQ(text(u"weekCount"_s), u"0"_s);
+    EXPECT_EQ(find(u"weekCount"_s)->property("shownText").toString(), u"0"_s);
     EXPECT_FALSE(find(u"justSortedCard"_s)->isVisible());
 }
 
@@ -419,6 +419,20 @@ TEST_F(PanelTest, WindowClosesFromCodeAndSitsByTheIcon)
     EXPECT_TRUE(window->isOpen());
     window->toggle(QRect());
     EXPECT_FALSE(window->isOpen());
+
+    // Another window takes the focus, as a click on the tray icon may: the panel closes, and that click's toggle
+    // leaves it closed; the next click opens it.
+    window->open(QRect());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->window()));
+    QWindow other;
+    other.show();
+    other.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_FALSE(window->isOpen());
+    window->toggle(QRect());
+    EXPECT_FALSE(window->isOpen());
+    window->toggle(QRect());
+    EXPECT_TRUE(window->isOpen());
 
     struct Case
     {
