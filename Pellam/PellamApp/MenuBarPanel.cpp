@@ -3,6 +3,7 @@
 
 #include "Localized.h"
 #include "Model/AppModel.h"
+#include "Outside/OutsideLogging.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -25,6 +26,8 @@ MenuBarPanel::MenuBarPanel(AppModel &model, Services services, QObject *parent)
 {
     if (!m_services.quit)
         m_services.quit = [] { QCoreApplication::quit(); };
+    if (!m_services.showSettings)
+        m_services.showSettings = [] { qCInfo(logOutside) << "No Settings window to open yet"; };
     connect(&m_model, &AppModel::statesChanged, this, &MenuBarPanel::changed);
     connect(&m_model, &AppModel::historyChanged, this, &MenuBarPanel::changed);
     connect(&m_model, &AppModel::settingsChanged, this, &MenuBarPanel::changed);
@@ -173,7 +176,7 @@ void MenuBarPanel::find()
     const QString text = m_question.trimmed();
     if (text.isEmpty())
         return;
-    m_services.closeMenu();
+    emit closeRequested();
     m_model.showWindow(std::nullopt);
     m_model.setSearchText(text);
     setQuestion(QString());
@@ -183,7 +186,7 @@ void MenuBarPanel::choose(int row)
 {
     if (row < 0 || row > int(Row::quit) || (Row(row) == Row::review && pending() == 0))
         return;
-    m_services.closeMenu();
+    emit closeRequested();
     switch (Row(row)) {
     case Row::review:
         m_model.reviewWaitingChanges();

@@ -46,10 +46,8 @@ public:
     // What the panel stands on beyond the model; tests give their own.
     struct Services
     {
-        // Hides the panel's window; every row and a search call it before acting.
-        std::function<void()> closeMenu = [] {};
-        // Opens the Settings window (the model has no request for it yet).
-        std::function<void()> showSettings = [] {};
+        // Opens the Settings window (the model has no request for it yet); none leaves one log line.
+        std::function<void()> showSettings;
         // Asks the application to end, through its normal quit handling.
         std::function<void()> quit;
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
@@ -99,7 +97,7 @@ public:
     QVariantList justSortedRows() const;
     QVariantList rows() const;
 
-    // Submits the field: white space alone does nothing and keeps the text; else the menu closes, the main window is
+    // Submits the field: white space alone does nothing and keeps the text; else the menu is closed, the main window is
     // asked for on the page it shows, the trimmed text becomes the model's search and the field empties.
     Q_INVOKABLE void find();
     // Runs the command row: a disabled row does nothing; any other closes the menu first, then acts.
@@ -111,6 +109,8 @@ public:
 
 signals:
     void changed();
+    // The panel's window should hide: every row and a search ask it before they act.
+    void closeRequested();
     void questionChanged();
 
 private:

@@ -47,6 +47,7 @@ PanelWindow::PanelWindow(MenuBarPanel &panel, QQmlEngine &engine, QObject *paren
         }
     });
     connect(m_window.get(), &QWindow::visibleChanged, this, &PanelWindow::openChanged);
+    connect(&panel, &MenuBarPanel::closeRequested, this, &PanelWindow::closeMenu);
 }
 
 PanelWindow::~PanelWindow() = default;

@@ -44,7 +44,7 @@ public:
     // Opens a closed panel, closes an open one. A panel that closed as the click on the icon took the focus away
     // (within `clickSpell`) stays closed: that click meant to close it.
     void toggle(QRect icon);
-    // Hides the window; nothing happens when it is hidden already.
+    // Hides the window (also when the panel asks); nothing happens when it is hidden already.
     void closeMenu();
     bool isOpen() const;
 

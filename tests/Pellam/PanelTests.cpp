@@ -90,12 +90,12 @@ protected:
         model = std::make_unique<AppModel>(AppModel::Services::test(folder.path()));
         QObject::connect(model.get(), &AppModel::windowRequestsChanged, [this] { done.append(u"window"_s); });
         MenuBarPanel::Services services;
-        services.closeMenu = [this] { done.append(u"close"_s); };
         services.showSettings = [this] { done.append(u"settings"_s); };
         services.quit = [this] { done.append(u"quit"_s); };
         services.now = [this] { return now; };
         services.calendar = [] { return Reminders::Calendar{.zone = QTimeZone::utc(), .locale = u"en_US"_s}; };
         panel = std::make_unique<MenuBarPanel>(*model, services);
+        QObject::connect(panel.get(), &MenuBarPanel::closeRequested, [this] { done.append(u"close"_s); });
     }
 
     ~PanelTest() override
@@ -333,6 +333,7 @@ TEST_F(PanelTest, QmlFieldSearchesOnReturn)
     QTest::keyClick(shown, Qt::Key_Return);
     EXPECT_EQ(done, (QStringList{u"close"_s, u"window"_s}));
     EXPECT_EQ(model->searchText(), u"tax"_s);
+    EXPECT_FALSE(window->isOpen());
     EXPECT_EQ(text(u"searchField"_s), QString());
     EXPECT_FALSE(find(u"returnMark"_s)->isVisible());
 }
@@ -357,8 +358,10 @@ TEST_F(PanelTest, QmlSwitchAndRows)
     EXPECT_TRUE(find(u"row2"_s)->property("highlighted").toBool());
     QTest::mouseClick(shown, Qt::LeftButton, {}, centre(u"row2"_s));
     EXPECT_EQ(done, (QStringList{u"close"_s, u"window"_s}));
+    EXPECT_FALSE(window->isOpen());
     EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::history));
 
+    window->open(QRect());
     model->setStates(waiting(1));
     QTest::mouseMove(shown, centre(u"row1"_s));
     QTest::mouseMove(shown, centre(u"row0"_s));
@@ -474,6 +477,17 @@ TEST_F(PanelTest, LabelOpensTheMainWindowAndKeepsTheBadge)
     model->showWindow(std::nullopt);
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(activated, 0);
+
+    // The mark is drawn, in one colour.
+    const QImage mark = MenuBarLabel::mark(true).pixmap(22).toImage();
+    QSet<QRgb> inks;
+    for (int y = 0; y < mark.height(); ++y) {
+        for (int x = 0; x < mark.width(); ++x) {
+            if (qAlpha(mark.pixel(x, y)) == 255)
+                inks.insert(mark.pixel(x, y));
+        }
+    }
+    EXPECT_EQ(inks.size(), 1);
 
     show();
     window->closeMenu();
