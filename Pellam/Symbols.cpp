@@ -57,6 +57,14 @@ constexpr Row rows[] = {
     {"arrow.down.circle", 0xE2C4},                       // file_download
     {"photo", 0xE3F4},                                   // image
     {"folder", 0xE2C7},                                  // folder
+    {"tray.full", 0xE156},                               // inbox
+    {"macwindow", 0xE069},                               // web_asset
+    {"clock.arrow.circlepath", 0xE889},                  // history
+    {"gearshape", 0xE8B8},                               // settings
+    {"power", 0xE8AC},                                   // power_settings_new
+    {"return", 0xE31B},                                  // keyboard_return
+    {"bolt", 0xEA0B},                                    // bolt
+    {"bolt.fill", 0xE3E7},                               // flash_on
 };
 
 // In the order of FileCategory's cases.

@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "QuickBench.h"
+
 Q_IMPORT_QML_PLUGIN(PellamPlugin)
 
 using namespace pellam;
@@ -34,11 +36,8 @@ namespace {
 
 constexpr int frames = 400;
 
-QTemporaryDir &home()
-{
-    static QTemporaryDir made;
-    return made;
-}
+using bench::engine;
+using bench::home;
 
 // A folder of `count` empty files, made once.
 QString folderOf(int count)
@@ -55,16 +54,6 @@ QString folderOf(int count)
         ::close(file);
     }
     return path;
-}
-
-QQmlEngine &engine()
-{
-    static QQmlEngine *made = [] {
-        auto *shared = new QQmlEngine;
-        shared->addImportPath(u"qrc:/qt/qml"_s);
-        return shared;
-    }();
-    return *made;
 }
 
 void scrollGrid(benchmark::State &state)
@@ -98,16 +87,8 @@ void scrollGrid(benchmark::State &state)
             const qreal end = std::max<qreal>(1, grid->property("contentHeight").toReal() - grid->height());
             // From the move to the frame on screen; what came back meanwhile (thumbnails, icons) lands between
             // frames, as it would.
-            bool swapped = false;
-            const auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
-            QElapsedTimer timer;
-            timer.start();
-            grid->setProperty("contentY", std::fmod(frame * step, end));
-            window.update();
-            while (!swapped)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            times.push_back(double(timer.nsecsElapsed()) / 1e6);
-            QObject::disconnect(connection);
+            times.push_back(
+                bench::timedFrame(window, [&] { grid->setProperty("contentY", std::fmod(frame * step, end)); }));
         }
     }
     std::sort(times.begin(), times.end());
@@ -132,16 +113,5 @@ BENCHMARK(scrollGrid)
 
 int main(int argc, char **argv)
 {
-    for (const char *variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        qputenv(variable, QDir(home().path()).filePath(QString::fromLatin1(variable)).toUtf8());
-    // Frames are drawn as soon as they are asked for, not on the idle timer's beat.
-    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::quickBenchMain(argc, argv);
 }

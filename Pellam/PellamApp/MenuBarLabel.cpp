@@ -1,0 +1,101 @@
+// The tray icon: its mark, its clicks, the window requests it carries out and the badge it keeps.
+#include "PellamApp/MenuBarLabel.h"
+
+#include "Model/AppModel.h"
+#include "Outside/DockBadge.h"
+#include "Outside/OutsideLogging.h"
+#include "PellamApp/PanelWindow.h"
+#include "Studio.h"
+#include "WidgetBlossom.h"
+
+#include <QPainter>
+#include <QSystemTrayIcon>
+#include <QWindow>
+
+namespace pellam {
+
+MenuBarLabel::Services MenuBarLabel::Services::standard(std::function<QWindow *()> mainWindow)
+{
+    Services services{.mainWindow = std::move(mainWindow), .badge = [](int count) { DockBadge::show(count); }};
+    services.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+    return services;
+}
+
+MenuBarLabel::MenuBarLabel(AppModel &model, Services services, QObject *parent)
+    : QObject(parent), m_model(model), m_services(std::move(services))
+{
+    if (m_services.trayAvailable) {
+        m_tray = std::make_unique<QSystemTrayIcon>(mark(Studio::instance()->systemDark()));
+        m_tray->setToolTip(QStringLiteral("Quillory"));
+        connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+                click();
+        });
+        connect(Studio::instance(), &Studio::desktopChanged, this,
+                [this] { m_tray->setIcon(mark(Studio::instance()->systemDark())); });
+        m_tray->show();
+    } else {
+        qCInfo(logOutside) << "No system tray on this desktop: the tray icon and its panel don't show";
+    }
+
+    connect(&m_model, &AppModel::windowRequestsChanged, this, &MenuBarLabel::showMainWindow);
+    connect(&m_model, &AppModel::statesChanged, this, [this] {
+        if (m_model.waitingCount() != m_badged)
+            showBadge();
+    });
+    showBadge();
+}
+
+MenuBarLabel::~MenuBarLabel() = default;
+
+void MenuBarLabel::showBadge()
+{
+    m_badged = m_model.waitingCount();
+    m_services.badge(m_badged);
+}
+
+void MenuBarLabel::click()
+{
+    if (m_panel)
+        m_panel->toggle(m_tray ? m_tray->geometry() : QRect());
+}
+
+QIcon MenuBarLabel::mark(bool darkPanel)
+{
+    QIcon icon;
+    const QColor ink = darkPanel ? QColor(0xF2, 0xF2, 0xF2) : QColor(0x20, 0x20, 0x20);
+    for (const int side : {16, 22, 24, 32, 48, 64}) {
+        QPixmap picture(side, side);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        // A pixel of room on every side keeps the petals' tips off the tray's clipping.
+        for (const QPainterPath &petal : plumPetals(side - 2, QPointF(1, 1)))
+            painter.drawPath(petal);
+        painter.end();
+        icon.addPixmap(picture);
+    }
+    icon.setIsMask(true);
+    return icon;
+}
+
+void MenuBarLabel::showMainWindow()
+{
+    QWindow *window = m_services.mainWindow();
+    if (!window) {
+        qCInfo(logOutside) << "Main window asked for before it is made";
+        return;
+    }
+    if (window->windowStates() & Qt::WindowMinimized)
+        window->showNormal();
+    else
+        window->show();
+    window->raise();
+    // A test run never takes the focus.
+    if (!m_model.profile().isTest)
+        m_services.activate(window);
+}
+
+} // namespace pellam

@@ -1,0 +1,499 @@
+// The tray panel, its window and the tray icon: the panel's rules without a window, then the real QML panel drawn
+// offscreen, typed into, switched and clicked, and drawn to PNGs light and dark.
+#include "EnvironmentValues.h"
+#include "Model/AppModel.h"
+#include "PellamApp/MenuBarLabel.h"
+#include "PellamApp/MenuBarPanel.h"
+#include "PellamApp/PanelWindow.h"
+
+#include "Support/LogCapture.h"
+#include "Support/TempFolder.h"
+
+#include "SharedQuickEngine.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtPlugin>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string_view>
+
+Q_IMPORT_QML_PLUGIN(PellamPlugin)
+
+using namespace pellam;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Monday 14 December 2026, 10:00 UTC.
+const QDateTime monday(QDate(2026, 12, 14), QTime(10, 0), QTimeZone::utc());
+
+HistoryEntry entry(const QString &name, const QDateTime &date, bool undone = false)
+{
+    return HistoryEntry{.id = QUuid::createUuid(),
+                        .batch = QUuid::createUuid(),
+                        .date = date,
+                        .from = FileUrl::fromPath(u"/home/ann/Downloads/"_s + name),
+                        .to = FileUrl::fromPath(u"/home/ann/Documents/Bills/"_s + name),
+                        .undone = undone};
+}
+
+QStringList names(const QList<HistoryEntry> &entries)
+{
+    QStringList found;
+    for (const HistoryEntry &each : entries)
+        found.append(each.to.path().section(u'/', -1));
+    return found;
+}
+
+// `count` proposals waiting in one folder page.
+QHash<FileUrl, FolderState> waiting(int count)
+{
+    FolderState state;
+    for (int index = 0; index < count; ++index)
+        state.proposals.append(Proposal(FileUrl::fromPath(u"/home/ann/Downloads/scan%1.pdf"_s.arg(index)),
+                                        u"Scan.pdf"_s, std::nullopt, FileCategory::other, QString(),
+                                        Proposal::Source::unchanged, std::nullopt));
+    return {{FileUrl::fromPath(u"/home/ann/Downloads"_s), state}};
+}
+
+// Types the text key by key into the window's focused item.
+void type(QWindow *window, const char *text)
+{
+    for (const char *key = text; *key; ++key)
+        QTest::keyClick(window, *key);
+}
+
+QString galleryFolder()
+{
+    QString folder = qEnvironmentVariable("PELLAM_GALLERY_DIR");
+    if (folder.isEmpty())
+        folder = QStringLiteral(PANEL_GALLERY);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// A model over a test profile, and a panel over it whose outside actions are written into `done` in order.
+class PanelTest : public testing::Test
+{
+protected:
+    PanelTest()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        model = std::make_unique<AppModel>(AppModel::Services::test(folder.path()));
+        QObject::connect(model.get(), &AppModel::windowRequestsChanged, [this] { done.append(u"window"_s); });
+        MenuBarPanel::Services services;
+        services.showSettings = [this] { done.append(u"settings"_s); };
+        services.quit = [this] { done.append(u"quit"_s); };
+        services.now = [this] { return now; };
+        services.calendar = [] { return Reminders::Calendar{.zone = QTimeZone::utc(), .locale = u"en_US"_s}; };
+        panel = std::make_unique<MenuBarPanel>(*model, services);
+        QObject::connect(panel.get(), &MenuBarPanel::closeRequested, [this] { done.append(u"close"_s); });
+    }
+
+    ~PanelTest() override
+    {
+        window.reset();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    // The real panel in a window, in the look `look`; shown and active.
+    QQuickItem *show()
+    {
+        window = std::make_unique<PanelWindow>(*panel, test::SharedQuickEngine::get());
+        window->environment()->setAnimationsOff(true);
+        window->open(QRect());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window->window()));
+        return window->content();
+    }
+
+    // The shown item named `name`, found through the item tree (a repeater's items have no object parent).
+    QQuickItem *find(const QString &name) const
+    {
+        QList<QQuickItem *> left{window->window()->contentItem()};
+        while (!left.isEmpty()) {
+            QQuickItem *item = left.takeFirst();
+            if (item->objectName() == name)
+                return item;
+            left.append(item->childItems());
+        }
+        ADD_FAILURE() << "no item " << name.toStdString();
+        return nullptr;
+    }
+    QString text(const QString &name) const { return find(name)->property("text").toString(); }
+    QPoint centre(const QString &name) const
+    {
+        const QQuickItem *item = find(name);
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+    // Draws the window and saves panel-<name>-light.png and panel-<name>-dark.png in the gallery folder.
+    void pictures(const QString &name)
+    {
+        for (const char *look : {"light", "dark"}) {
+            window->environment()->setAppearance(QString::fromLatin1(look));
+            // Laid on a plain desktop: the window itself is see-through.
+            window->window()->setColor(look == std::string_view("dark") ? QColor(0x30, 0x34, 0x3A)
+                                                                        : QColor(0xC9, 0xD3, 0xDD));
+            QSignalSpy drawn(window->window(), &QQuickWindow::frameSwapped);
+            window->window()->update();
+            ASSERT_TRUE(drawn.wait(10000));
+            const QString file = u"panel-%1-%2.png"_s.arg(name, QString::fromLatin1(look));
+            EXPECT_TRUE(window->window()->grabWindow().save(QDir(galleryFolder()).filePath(file)))
+                << file.toStdString();
+        }
+    }
+
+    static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
+
+    test::TempFolder folder;
+    std::unique_ptr<AppModel> model;
+    QDateTime now = monday;
+    QStringList done;
+    std::unique_ptr<MenuBarPanel> panel;
+    std::unique_ptr<PanelWindow> window;
+};
+
+} // namespace
+
+TEST(MenuBarPanelRules, JustSortedKeepsTheNewestThreeOfTheLastDayAmongTheLastSixty)
+{
+    struct Case
+    {
+        const char *what;
+        QList<HistoryEntry> history;
+        QStringList shown;
+    };
+    QList<HistoryEntry> fiveRecent;
+    for (int minute = 50; minute >= 10; minute -= 10)
+        fiveRecent.append(entry(u"%1.pdf"_s.arg(minute), monday.addSecs(-60 * minute)));
+    QList<HistoryEntry> buried{entry(u"older.pdf"_s, monday.addSecs(-3600))};
+    for (int index = 0; index < 60; ++index)
+        buried.append(entry(u"undone.pdf"_s, monday.addSecs(-60), true));
+    const Case cases[] = {
+        {"five of the last hour", fiveRecent, {u"10.pdf"_s, u"20.pdf"_s, u"30.pdf"_s}},
+        {"a day old exactly", {entry(u"day.pdf"_s, monday.addSecs(-86400))}, {}},
+        {"a second short of a day", {entry(u"day.pdf"_s, monday.addSecs(-86399))}, {u"day.pdf"_s}},
+        {"undone",
+         {entry(u"kept.pdf"_s, monday.addSecs(-90)), entry(u"back.pdf"_s, monday.addSecs(-60), true)},
+         {u"kept.pdf"_s}},
+        {"behind sixty undone", buried, {}},
+        {"no history", {}, {}},
+    };
+    for (const Case &each : cases)
+        EXPECT_EQ(names(MenuBarPanel::justSorted(each.history, monday)), each.shown) << each.what;
+}
+
+TEST(MenuBarPanelRules, TheWeekStartsOnTheLocalesFirstWeekday)
+{
+    // Sunday evening: this week in the United States, last week in Britain, and less than a day old either way.
+    const QList<HistoryEntry> history{entry(u"sunday.pdf"_s, monday.addSecs(-14 * 3600)),
+                                      entry(u"monday.pdf"_s, monday.addSecs(-3600)),
+                                      entry(u"undone.pdf"_s, monday.addSecs(-60), true)};
+    EXPECT_EQ(MenuBarPanel::sortedThisWeek(history, monday, {.zone = QTimeZone::utc(), .locale = u"en_US"_s}), 2);
+    EXPECT_EQ(MenuBarPanel::sortedThisWeek(history, monday, {.zone = QTimeZone::utc(), .locale = u"en_GB"_s}), 1);
+    EXPECT_EQ(names(MenuBarPanel::justSorted(history, monday)), (QStringList{u"monday.pdf"_s, u"sunday.pdf"_s}));
+}
+
+TEST_F(PanelTest, TextsFollowTheWaitingCount)
+{
+    struct Case
+    {
+        int pending;
+        QString caption;
+        QString review;
+    };
+    const Case cases[] = {{0, u"files waiting"_s, u"Nothing waiting for review"_s},
+                          {1, u"file waiting"_s, u"Review 1 suggestion…"_s},
+                          {2, u"files waiting"_s, u"Review 2 suggestions…"_s}};
+    QSignalSpy changed(panel.get(), &MenuBarPanel::changed);
+    for (const Case &each : cases) {
+        model->setStates(waiting(each.pending));
+        EXPECT_EQ(panel->pending(), each.pending);
+        EXPECT_EQ(panel->waitingCaption(), each.caption);
+        const QVariantMap review = panel->rows().first().toMap();
+        EXPECT_EQ(review[u"title"_s].toString(), each.review);
+        EXPECT_EQ(review[u"enabled"_s].toBool(), each.pending > 0);
+    }
+    EXPECT_EQ(changed.size(), 3);
+    QStringList titles;
+    for (const QVariant &row : panel->rows())
+        titles.append(row.toMap()[u"title"_s].toString());
+    EXPECT_EQ(titles, (QStringList{u"Review 2 suggestions…"_s, u"Open Quillory"_s, u"History"_s, u"Settings…"_s,
+                                   u"Quit Quillory"_s}));
+}
+
+TEST_F(PanelTest, FindSearchesTheTrimmedTextAfterClosingTheMenu)
+{
+    panel->setQuestion(u"  "_s);
+    panel->find();
+    EXPECT_EQ(panel->question(), u"  "_s);
+    EXPECT_TRUE(done.isEmpty());
+    EXPECT_TRUE(panel->showsReturn());
+
+    model->setSelection(SidebarItem::page(SidebarItem::Page::insights));
+    panel->setQuestion(u" tax\n"_s);
+    panel->find();
+    EXPECT_EQ(done, (QStringList{u"close"_s, u"window"_s}));
+    EXPECT_EQ(model->searchText(), u"tax"_s);
+    EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::insights));
+    EXPECT_TRUE(panel->question().isEmpty());
+    EXPECT_FALSE(panel->showsReturn());
+}
+
+TEST_F(PanelTest, RowsCloseTheMenuBeforeActingAndTheDisabledOneDoesNothing)
+{
+    panel->choose(int(MenuBarPanel::Row::review));
+    EXPECT_TRUE(done.isEmpty()) << "nothing waits: the row is disabled";
+
+    model->setStates(waiting(1));
+    model->setFolders({FileUrl::fromPath(u"/home/ann/Downloads"_s)});
+    struct Case
+    {
+        MenuBarPanel::Row row;
+        QStringList done;
+    };
+    const Case cases[] = {{MenuBarPanel::Row::review, {u"close"_s, u"window"_s}},
+                          {MenuBarPanel::Row::open, {u"close"_s, u"window"_s}},
+                          {MenuBarPanel::Row::history, {u"close"_s, u"window"_s}},
+                          {MenuBarPanel::Row::settings, {u"close"_s, u"settings"_s}},
+                          {MenuBarPanel::Row::quit, {u"close"_s, u"quit"_s}}};
+    for (const Case &each : cases) {
+        done.clear();
+        panel->choose(int(each.row));
+        EXPECT_EQ(done, each.done) << int(each.row);
+        if (each.row == MenuBarPanel::Row::review)
+            EXPECT_EQ(model->reviewing(), FileUrl::fromPath(u"/home/ann/Downloads"_s));
+        if (each.row == MenuBarPanel::Row::history)
+            EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::history));
+    }
+}
+
+TEST_F(PanelTest, TheSwitchWritesAutomaticSorting)
+{
+    EXPECT_FALSE(panel->automatic());
+    EXPECT_EQ(panel->autoSortSubtitle(), u"New files wait for you"_s);
+    EXPECT_EQ(panel->autoSortSymbol(), u"bolt"_s);
+    QSignalSpy changed(panel.get(), &MenuBarPanel::changed);
+    panel->setAutomatic(true);
+    EXPECT_TRUE(model->settings().automatic);
+    EXPECT_TRUE(model->automaticSince().has_value());
+    EXPECT_EQ(panel->autoSortSubtitle(), u"New files, as they arrive"_s);
+    EXPECT_EQ(panel->autoSortSymbol(), u"bolt.fill"_s);
+    EXPECT_FALSE(changed.isEmpty());
+}
+
+TEST_F(PanelTest, QmlShowsTheTextsAndCountsByteForByte)
+{
+    model->setStates(waiting(1));
+    model->setHistory({entry(u"Sunday Bill.pdf"_s, monday.addSecs(-14 * 3600)),
+                       entry(u"Water Bill 2026.pdf"_s, monday.addSecs(-60))});
+    show();
+    EXPECT_EQ(text(u"waitingCount"_s), u"1"_s);
+    EXPECT_EQ(text(u"waitingCaption"_s), u"file waiting"_s);
+    EXPECT_EQ(find(u"weekCount"_s)->property("shownText").toString(), u"2"_s);
+    EXPECT_EQ(text(u"weekCaption"_s), u"sorted this week"_s);
+    EXPECT_EQ(text(u"searchPrompt"_s), u"Find a file by what it is"_s);
+    EXPECT_EQ(text(u"autoSortSubtitle"_s), u"New files wait for you"_s);
+    EXPECT_TRUE(find(u"justSortedCard"_s)->isVisible());
+    EXPECT_TRUE(find(u"justSorted:Water Bill 2026"_s));
+    const QStringList titles{u"Review 1 suggestion…"_s, u"Open Quillory"_s, u"History"_s, u"Settings…"_s,
+                             u"Quit Quillory"_s};
+    for (int row = 0; row < titles.size(); ++row)
+        EXPECT_EQ(find(u"row%1"_s.arg(row))->property("title").toString(), titles[row]);
+
+    model->setStates(waiting(2));
+    model->setHistory({});
+    EXPECT_EQ(text(u"waitingCaption"_s), u"files waiting"_s);
+    EXPECT_EQ(find(u"row0"_s)->property("title").toString(), u"Review 2 suggestions…"_s);
+    EXPECT_EQ(find(u"weekCount"_s)->property("shownText").toString(), u"0"_s);
+    EXPECT_FALSE(find(u"justSortedCard"_s)->isVisible());
+}
+
+TEST_F(PanelTest, QmlFieldSearchesOnReturn)
+{
+    show();
+    QQuickWindow *shown = window->window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+    EXPECT_FALSE(find(u"returnMark"_s)->isVisible());
+    type(shown, "  ");
+    EXPECT_TRUE(find(u"returnMark"_s)->isVisible()) << "white space shows the mark too";
+    QTest::keyClick(shown, Qt::Key_Return);
+    EXPECT_EQ(text(u"searchField"_s), u"  "_s);
+    EXPECT_TRUE(done.isEmpty());
+
+    type(shown, "tax ");
+    QTest::keyClick(shown, Qt::Key_Return);
+    EXPECT_EQ(done, (QStringList{u"close"_s, u"window"_s}));
+    EXPECT_EQ(model->searchText(), u"tax"_s);
+    EXPECT_FALSE(window->isOpen());
+    EXPECT_EQ(text(u"searchField"_s), QString());
+    EXPECT_FALSE(find(u"returnMark"_s)->isVisible());
+}
+
+TEST_F(PanelTest, QmlSwitchAndRows)
+{
+    show();
+    QQuickWindow *shown = window->window();
+    QTest::mouseClick(shown, Qt::LeftButton, {}, centre(u"autoSortSwitch"_s));
+    EXPECT_TRUE(model->settings().automatic);
+    EXPECT_EQ(text(u"autoSortSubtitle"_s), u"New files, as they arrive"_s);
+    EXPECT_EQ(find(u"autoSortSymbol"_s)->property("name").toString(), u"bolt.fill"_s);
+    QTest::mouseClick(shown, Qt::LeftButton, {}, centre(u"autoSortSwitch"_s));
+    EXPECT_FALSE(model->settings().automatic);
+
+    // Nothing waits: the first row neither lights up under the pointer nor answers a click.
+    QTest::mouseMove(shown, centre(u"row0"_s));
+    EXPECT_FALSE(find(u"row0"_s)->property("highlighted").toBool());
+    QTest::mouseClick(shown, Qt::LeftButton, {}, centre(u"row0"_s));
+    EXPECT_TRUE(done.isEmpty());
+    QTest::mouseMove(shown, centre(u"row2"_s));
+    EXPECT_TRUE(find(u"row2"_s)->property("highlighted").toBool());
+    QTest::mouseClick(shown, Qt::LeftButton, {}, centre(u"row2"_s));
+    EXPECT_EQ(done, (QStringList{u"close"_s, u"window"_s}));
+    EXPECT_FALSE(window->isOpen());
+    EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::history));
+
+    window->open(QRect());
+    model->setStates(waiting(1));
+    QTest::mouseMove(shown, centre(u"row1"_s));
+    QTest::mouseMove(shown, centre(u"row0"_s));
+    EXPECT_TRUE(find(u"row0"_s)->property("highlighted").toBool());
+}
+
+TEST_F(PanelTest, QmlUndoPutsOneFileBack)
+{
+    QDir(folder.path()).mkpath(u"Documents"_s);
+    folder.write(u"Documents/Water Bill.pdf"_s, "%PDF");
+    HistoryEntry recent = entry(u"Water Bill.pdf"_s, monday.addSecs(-60));
+    recent.from = FileUrl::fromPath(folder.filePath(u"Water Bill.pdf"_s));
+    recent.to = FileUrl::fromPath(folder.filePath(u"Documents/Water Bill.pdf"_s));
+    now = QDateTime::currentDateTimeUtc();
+    recent.date = now.addSecs(-60);
+    model->setHistory({recent});
+    show();
+    QTest::mouseClick(window->window(), Qt::LeftButton, {}, centre(u"undo"_s));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return model->history().first().undone; }, 5000));
+    EXPECT_TRUE(QFile::exists(recent.from.path()));
+    EXPECT_FALSE(QFile::exists(recent.to.path()));
+    EXPECT_FALSE(find(u"justSortedCard"_s)->isVisible());
+}
+
+TEST_F(PanelTest, PanelPictures)
+{
+    struct Case
+    {
+        const char *name;
+        int pending;
+        bool recent;
+        bool automatic;
+    };
+    const Case cases[] = {{"nothing-waiting", 0, false, false},
+                          {"one-waiting-just-sorted-auto", 1, true, true},
+                          {"two-waiting-just-sorted", 2, true, false}};
+    show();
+    for (const Case &each : cases) {
+        model->setStates(waiting(each.pending));
+        model->setHistory(each.recent
+                              ? QList<HistoryEntry>{entry(u"Electricity Bill March.pdf"_s, monday.addSecs(-7200)),
+                                                    entry(u"Passport Scan.jpg"_s, monday.addSecs(-600))}
+                              : QList<HistoryEntry>{});
+        panel->setAutomatic(each.automatic);
+        pictures(QString::fromLatin1(each.name));
+    }
+}
+
+TEST_F(PanelTest, WindowClosesFromCodeAndSitsByTheIcon)
+{
+    show();
+    EXPECT_TRUE(window->isOpen());
+    window->closeMenu();
+    EXPECT_FALSE(window->isOpen());
+    window->closeMenu();
+    EXPECT_FALSE(window->isOpen());
+    window->toggle(QRect());
+    EXPECT_TRUE(window->isOpen());
+    window->toggle(QRect());
+    EXPECT_FALSE(window->isOpen());
+
+    // Another window takes the focus, as a click on the tray icon may: the panel closes, and that click's toggle
+    // leaves it closed; the next click opens it.
+    window->open(QRect());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->window()));
+    QWindow other;
+    other.show();
+    other.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_FALSE(window->isOpen());
+    window->toggle(QRect());
+    EXPECT_FALSE(window->isOpen());
+    window->toggle(QRect());
+    EXPECT_TRUE(window->isOpen());
+
+    struct Case
+    {
+        const char *what;
+        QRect icon;
+        QPoint corner;
+    };
+    const QRect screen(0, 0, 1920, 1080);
+    const Case cases[] = {
+        {"unknown place: top right", QRect(), QPoint(1920 - 4 - 356, 4)},
+        {"icon in a top bar", QRect(1000, 0, 24, 24), QPoint(1011 - 178, 28)},
+        {"icon at the right edge", QRect(1896, 0, 24, 24), QPoint(1920 - 4 - 356, 28)},
+        {"icon in a bottom panel", QRect(1000, 1050, 24, 30), QPoint(1011 - 178, 1050 - 4 - 500)},
+    };
+    for (const Case &each : cases)
+        EXPECT_EQ(PanelWindow::place(QSize(356, 500), each.icon, screen), QRect(each.corner, QSize(356, 500)))
+            << each.what;
+}
+
+TEST_F(PanelTest, LabelOpensTheMainWindowAndKeepsTheBadge)
+{
+    test::LogCapture log;
+    QQuickWindow main;
+    QList<int> badges;
+    int activated = 0;
+    MenuBarLabel::Services services{.mainWindow = [&main] { return &main; },
+                                    .badge = [&badges](int count) { badges.append(count); },
+                                    .activate = [&activated](QWindow *) { ++activated; }};
+    MenuBarLabel label(*model, services);
+    EXPECT_EQ(label.tray(), nullptr);
+    EXPECT_EQ(log.messages("pellam.outside").size(), 1);
+    EXPECT_EQ(badges, QList<int>{0});
+    model->setStates(waiting(0));
+    model->setStates(waiting(2));
+    EXPECT_EQ(badges, (QList<int>{0, 2}));
+
+    // The panel is closed: the request still shows the window, raised but not activated in a test profile.
+    EXPECT_FALSE(main.isVisible());
+    model->showWindow(std::nullopt);
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(activated, 0);
+
+    // The mark is drawn, in one colour.
+    const QImage mark = MenuBarLabel::mark(true).pixmap(22).toImage();
+    QSet<QRgb> inks;
+    for (int y = 0; y < mark.height(); ++y) {
+        for (int x = 0; x < mark.width(); ++x) {
+            if (qAlpha(mark.pixel(x, y)) == 255)
+                inks.insert(mark.pixel(x, y));
+        }
+    }
+    EXPECT_EQ(inks.size(), 1);
+
+    show();
+    window->closeMenu();
+    label.setPanel(window.get());
+    label.click();
+    EXPECT_TRUE(window->isOpen());
+    label.click();
+    EXPECT_FALSE(window->isOpen());
+}
