@@ -14,9 +14,12 @@
 
 namespace pellam {
 
-MenuBarLabel::Services MenuBarLabel::Services::standard(std::function<QWindow *()> mainWindow)
+MenuBarLabel::Services MenuBarLabel::Services::standard(std::function<QWindow *()> mainWindow,
+                                                        std::function<QWindow *()> settingsWindow)
 {
-    Services services{.mainWindow = std::move(mainWindow), .badge = [](int count) { DockBadge::show(count); }};
+    Services services{.mainWindow = std::move(mainWindow),
+                      .settingsWindow = std::move(settingsWindow),
+                      .badge = [](int count) { DockBadge::show(count); }};
     services.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     return services;
 }
@@ -38,7 +41,8 @@ MenuBarLabel::MenuBarLabel(AppModel &model, Services services, QObject *parent)
         qCInfo(logOutside) << "No system tray on this desktop: the tray icon and its panel don't show";
     }
 
-    connect(&m_model, &AppModel::windowRequestsChanged, this, &MenuBarLabel::showMainWindow);
+    connect(&m_model, &AppModel::windowRequestsChanged, this, [this] { bringForward(m_services.mainWindow()); });
+    connect(&m_model, &AppModel::settingsRequestsChanged, this, [this] { bringForward(m_services.settingsWindow()); });
     connect(&m_model, &AppModel::statesChanged, this, [this] {
         if (m_model.waitingCount() != m_badged)
             showBadge();
@@ -81,11 +85,10 @@ QIcon MenuBarLabel::mark(bool darkPanel)
     return icon;
 }
 
-void MenuBarLabel::showMainWindow()
+void MenuBarLabel::bringForward(QWindow *window)
 {
-    QWindow *window = m_services.mainWindow();
     if (!window) {
-        qCInfo(logOutside) << "Main window asked for before it is made";
+        qCInfo(logOutside) << "A window was asked for that this run has none of";
         return;
     }
     if (window->windowStates() & Qt::WindowMinimized)

@@ -20,8 +20,6 @@ class PanelWindow;
 // Made by main() after the model and kept until the process ends; the model, and the panel window when given, must
 // outlive it. Main thread only. Nothing fails towards the caller: without a system tray (or a main window to show)
 // it still follows the model and leaves one log line.
-//
-// The Settings window is opened by the panel's own row for now: the model has no request counter for it yet.
 class MenuBarLabel : public QObject
 {
     Q_OBJECT
@@ -30,8 +28,10 @@ public:
     // What the label stands on; tests give their own.
     struct Services
     {
-        // The main window to show and raise on each window request; none while it isn't made.
+        // The main window and the Settings window, each shown and raised on every request for it (made on first use);
+        // none leaves the request unanswered.
         std::function<QWindow *()> mainWindow = [] { return nullptr; };
+        std::function<QWindow *()> settingsWindow = [] { return nullptr; };
         // Shows the count on the launcher entry and the window icon.
         std::function<void(int count)> badge;
         // Brings a shown window to the front with the focus (through xdg-activation on Wayland).
@@ -40,7 +40,7 @@ public:
         bool trayAvailable = false;
 
         // A normal run's: the launcher badge over the session bus and the desktop's tray, if any.
-        static Services standard(std::function<QWindow *()> mainWindow);
+        static Services standard(std::function<QWindow *()> mainWindow, std::function<QWindow *()> settingsWindow);
     };
 
     MenuBarLabel(AppModel &model, Services services, QObject *parent = nullptr);
@@ -57,7 +57,7 @@ public:
     static QIcon mark(bool darkPanel);
 
 private:
-    void showMainWindow();
+    void bringForward(QWindow *window);
     void showBadge();
 
     AppModel &m_model;

@@ -26,8 +26,6 @@ MenuBarPanel::MenuBarPanel(AppModel &model, Services services, QObject *parent)
 {
     if (!m_services.quit)
         m_services.quit = [] { QCoreApplication::quit(); };
-    if (!m_services.showSettings)
-        m_services.showSettings = [] { qCInfo(logOutside) << "No Settings window to open yet"; };
     connect(&m_model, &AppModel::statesChanged, this, &MenuBarPanel::changed);
     connect(&m_model, &AppModel::historyChanged, this, &MenuBarPanel::changed);
     connect(&m_model, &AppModel::settingsChanged, this, &MenuBarPanel::changed);
@@ -198,7 +196,7 @@ void MenuBarPanel::choose(int row)
         m_model.showWindow(SidebarItem::page(SidebarItem::Page::history));
         break;
     case Row::settings:
-        m_services.showSettings();
+        m_model.showSettings(std::nullopt);
         break;
     case Row::quit:
         m_services.quit();

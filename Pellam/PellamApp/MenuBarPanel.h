@@ -46,8 +46,6 @@ public:
     // What the panel stands on beyond the model; tests give their own.
     struct Services
     {
-        // Opens the Settings window (the model has no request for it yet); none leaves one log line.
-        std::function<void()> showSettings;
         // Asks the application to end, through its normal quit handling.
         std::function<void()> quit;
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };

@@ -7,20 +7,28 @@
 #include "PellamApp/FileManagerActions.h"
 #include "PellamApp/FileManagerService.h"
 #include "PellamApp/Intents.h"
+#include "PellamApp/MenuBarLabel.h"
+#include "PellamApp/MenuBarPanel.h"
+#include "PellamApp/PanelWindow.h"
 #include "PellamApp/RemoteStart.h"
+#include "PellamApp/SceneWindows.h"
 #include "PellamApp/ShellLogging.h"
 #include "PellamApp/StopSignals.h"
 
+#include "EnvironmentValues.h"
 #include "Model/AppModel.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QQmlApplicationEngine>
+#include <QQmlEngine>
 #include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
 #include <memory>
+
+Q_IMPORT_QML_PLUGIN(PellamPlugin)
 
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
@@ -35,28 +43,34 @@ void print(FILE *stream, const QString &text)
     std::fflush(stream);
 }
 
-// A stand-in for the main window until it exists: an empty window of the right size, shown on each window request
-// while the application is a regular one.
-class StandInWindow
+// The windows, the tray icon and its panel over the application's QML engine; made once the model is, kept until
+// the event loop ends.
+struct Scenes
 {
-public:
-    void show()
+    Scenes(AppModel &model, QQmlEngine &engine)
+        : windows(model, engine, AppCommands::Services::standard(model)), panel(model, {}), panelWindow(panel, engine),
+          panelScene(model, SceneValues::Scene::panel),
+          label(model, MenuBarLabel::Services::standard([this]() -> QWindow * { return &windows.main(); },
+                                                        [this]() -> QWindow * { return &windows.settings(); }))
     {
-        if (!m_engine) {
-            m_engine = std::make_unique<QQmlApplicationEngine>();
-            m_engine->loadData("import QtQuick\n"
-                               "Window { title: \"Quillory\"; width: 1320; height: 840; visible: true }\n");
-        }
-        for (QObject *root : m_engine->rootObjects())
-            if (auto *window = qobject_cast<QQuickWindow *>(root)) {
-                window->show();
-                window->raise();
-                window->requestActivate();
-            }
+        label.setPanel(&panelWindow);
+        dressPanel();
+        QObject::connect(&panelScene, &SceneValues::changed, [this] { dressPanel(); });
     }
 
-private:
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    void dressPanel()
+    {
+        EnvironmentValues &values = *panelWindow.environment();
+        values.setAnimationsOff(panelScene.animationsOff());
+        values.setSeason(panelScene.season());
+        values.setAppearance(panelScene.appearance());
+    }
+
+    SceneWindows windows;
+    MenuBarPanel panel;
+    PanelWindow panelWindow;
+    SceneValues panelScene;
+    MenuBarLabel label;
 };
 
 // The quillory command, which the file-manager actions call: beside this program in a build folder, in bin once
@@ -137,11 +151,9 @@ int main(int argc, char **argv)
     delegate.willFinishLaunching(line.atLogin, line.links);
     delegate.didFinishLaunching();
 
-    StandInWindow window;
-    QObject::connect(&model, &AppModel::windowRequestsChanged, &application, [&] {
-        if (delegate.isRegular())
-            window.show();
-    });
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    Scenes scenes(model, engine);
 
     AppDoors doors(model);
     service.serve(doors, model);

@@ -90,7 +90,7 @@ protected:
         model = std::make_unique<AppModel>(AppModel::Services::test(folder.path()));
         QObject::connect(model.get(), &AppModel::windowRequestsChanged, [this] { done.append(u"window"_s); });
         MenuBarPanel::Services services;
-        services.showSettings = [this] { done.append(u"settings"_s); };
+        QObject::connect(model.get(), &AppModel::settingsRequestsChanged, [this] { done.append(u"settings"_s); });
         services.quit = [this] { done.append(u"quit"_s); };
         services.now = [this] { return now; };
         services.calendar = [] { return Reminders::Calendar{.zone = QTimeZone::utc(), .locale = u"en_US"_s}; };
@@ -455,13 +455,15 @@ TEST_F(PanelTest, WindowClosesFromCodeAndSitsByTheIcon)
             << each.what;
 }
 
-TEST_F(PanelTest, LabelOpensTheMainWindowAndKeepsTheBadge)
+TEST_F(PanelTest, LabelOpensTheWindowsAndKeepsTheBadge)
 {
     test::LogCapture log;
     QQuickWindow main;
+    QQuickWindow settings;
     QList<int> badges;
     int activated = 0;
     MenuBarLabel::Services services{.mainWindow = [&main] { return &main; },
+                                    .settingsWindow = [&settings] { return &settings; },
                                     .badge = [&badges](int count) { badges.append(count); },
                                     .activate = [&activated](QWindow *) { ++activated; }};
     MenuBarLabel label(*model, services);
@@ -477,6 +479,8 @@ TEST_F(PanelTest, LabelOpensTheMainWindowAndKeepsTheBadge)
     model->showWindow(std::nullopt);
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(activated, 0);
+    model->showSettings(std::nullopt);
+    EXPECT_TRUE(settings.isVisible());
 
     // The mark is drawn, in one colour.
     const QImage mark = MenuBarLabel::mark(true).pixmap(22).toImage();
