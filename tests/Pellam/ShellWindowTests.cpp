@@ -11,10 +11,12 @@
 #include "SharedQuickEngine.h"
 
 #include <QDir>
+#include <QFile>
 #include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTest>
 #include <QtPlugin>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -83,12 +85,39 @@ TEST(AppCommands, FirstFolderNeedsAFolder)
     EXPECT_EQ(shell.model->selection(), SidebarItem::folderPage(inbox));
 }
 
-// Away from a folder's page the item does nothing; the help items open the project's links.
-TEST(AppCommands, UndoLastSortOnlyOnAFolderPageAndTheHelpLinks)
+// On a folder's page the item undoes that folder's last sort (its files fly home first); elsewhere it does nothing.
+TEST(AppCommands, UndoLastSortOnlyOnAFolderPage)
 {
     Shell shell;
+    const FileUrl inbox = FileUrl::fromPath(shell.home.filePath(u"Inbox"_s));
+    const QString sortedPath = shell.home.write(u"Inbox/Documents/a.txt"_s, "a");
+    const HistoryEntry entry{.id = QUuid::createUuid(),
+                             .batch = QUuid::createUuid(),
+                             .date = QDateTime::currentDateTimeUtc(),
+                             .from = inbox.appending(u"a.txt"_s),
+                             .to = FileUrl::fromPath(sortedPath),
+                             .undone = false};
+    shell.model->setFolders({inbox});
+    shell.model->setHistory({entry});
+    FolderState state;
+    state.lastBatch = entry.batch;
+    state.sorted = {{entry.to, entry.from, u"Documents"_s}};
+    shell.model->setStates({{inbox, state}});
+    auto &deck = dynamic_cast<RecordingDeck &>(shell.model->deck(inbox));
+
+    shell.model->setSelection(SidebarItem::page(SidebarItem::Page::history));
     shell.commands->undoLastSort();
-    EXPECT_FALSE(shell.model->message().has_value());
+    EXPECT_TRUE(deck.flownHome.isEmpty()) << "not on a folder's page";
+    shell.model->setSelection(SidebarItem::folderPage(inbox));
+    shell.commands->undoLastSort();
+    EXPECT_EQ(deck.flownHome.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(entry.from.path()); }, 5000));
+}
+
+// The help items open the project's links; the update check and the tour go to their owners.
+TEST(AppCommands, HelpLinksUpdatesAndTheTour)
+{
+    Shell shell;
 
     shell.commands->openWebsite();
     shell.commands->emailSupport();
