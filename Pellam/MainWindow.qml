@@ -17,6 +17,15 @@ ApplicationWindow {
     minimumWidth: 860
     minimumHeight: 560
     color: EnvironmentValues.palette.canvasTop
+    // The menus in the window's look.
+    palette.window: EnvironmentValues.palette.card
+    palette.button: EnvironmentValues.palette.card
+    palette.base: EnvironmentValues.palette.card
+    palette.windowText: EnvironmentValues.palette.ink
+    palette.buttonText: EnvironmentValues.palette.ink
+    palette.text: EnvironmentValues.palette.ink
+    palette.highlight: EnvironmentValues.palette.accent
+    palette.highlightedText: EnvironmentValues.palette.onInk
 
     EnvironmentValues.animationsOff: scene.animationsOff
     EnvironmentValues.quickAnimations: scene.quickAnimations

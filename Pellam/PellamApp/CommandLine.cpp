@@ -12,7 +12,8 @@ namespace {
 
 const QString usage = u"Usage: quillory [--at-login] [-name value]… [--] [LINK|PATH]…\n"
                       u"       quillory --service sort|rename -- PATH…\n"
-                      u"       quillory --sort-folder DIR | --sort-downloads | --find TEXT"_s;
+                      u"       quillory --sort-folder DIR | --sort-downloads | --find TEXT\n"
+                      u"       quillory --screenshot DIR"_s;
 
 QString badUse(const QString &problem)
 {
@@ -39,7 +40,10 @@ public:
             else
                 option(argument);
         }
-        if (!m_error && m_line.verb && (m_line.service || !m_line.links.isEmpty() || !m_line.paths.isEmpty()))
+        const bool handsOver = m_line.service || !m_line.links.isEmpty() || !m_line.paths.isEmpty();
+        if (!m_error && m_line.screenshots && (handsOver || m_line.verb))
+            m_error = badUse(u"--screenshot runs alone."_s);
+        if (!m_error && m_line.verb && handsOver)
             m_error =
                 badUse(u"--sort-folder, --sort-downloads and --find run alone, without links, paths or --service."_s);
         if (m_error)
@@ -72,6 +76,12 @@ private:
                 m_error = badUse(u"--find needs the text to look for."_s);
             else if (setVerb(CommandLine::Verb::find))
                 m_line.text = *text;
+        } else if (option == "--screenshot"_L1) {
+            const auto folder = value();
+            if (!folder || folder->isEmpty())
+                m_error = badUse(u"--screenshot needs the folder to draw the pictures into."_s);
+            else
+                m_line.screenshots = absolute(*folder).path();
         } else if (option.startsWith("--"_L1)) {
             m_error = badUse(u"Unknown option "_s + option + u'.');
         } else if (!value()) {

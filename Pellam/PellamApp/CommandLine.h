@@ -18,6 +18,7 @@ namespace pellam {
 //   quillory [--at-login] [-name value]… [--] [LINK|PATH]…
 //   quillory --service sort|rename -- PATH…
 //   quillory --sort-folder DIR | --sort-downloads | --find TEXT
+//   quillory --screenshot DIR
 //
 // "-name value" pairs are the launch arguments (ArgumentDomain); they are skipped here. Everything after "--" is a
 // link or a path, never an option. A link is text starting "quillory:" or "<scheme>://" of another scheme than
@@ -37,6 +38,8 @@ struct CommandLine
     // The verb's folder or text.
     QString folder;
     QString text;
+    // The folder to draw the application's pictures into, in a throw-away profile (no bus, no window shown).
+    std::optional<QString> screenshots;
 
     // Bad use gives the text to print (main exits with 2).
     using Parsed = std::variant<CommandLine, QString>;

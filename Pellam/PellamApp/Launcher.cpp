@@ -53,7 +53,7 @@ int main(int argc, char **argv)
     QDBusConnection bus = QDBusConnection::sessionBus();
     // A verb or an action answers and ends even when it has to start the application first (in the background).
     const bool answers = line.verb || line.service;
-    if (bus.isConnected() &&
+    if (!line.screenshots && bus.isConnected() &&
         (answers || bus.interface()->isServiceRegistered(QString::fromLatin1(AppBus::name)).value())) {
         const auto outcome = RemoteStart::run(line, bus, {QCoreApplication::applicationFilePath()});
         print(stdout, outcome.standardOutput);

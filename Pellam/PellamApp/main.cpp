@@ -12,6 +12,7 @@
 #include "PellamApp/PanelWindow.h"
 #include "PellamApp/RemoteStart.h"
 #include "PellamApp/SceneWindows.h"
+#include "PellamApp/Screenshots.h"
 #include "PellamApp/ShellLogging.h"
 #include "PellamApp/StopSignals.h"
 
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
@@ -72,6 +74,25 @@ struct Scenes
     SceneValues panelScene;
     MenuBarLabel label;
 };
+
+// Draws the pictures of the windows over a throw-away profile, without the bus, and ends.
+int takeScreenshots(const QString &folder)
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    const QTemporaryDir profile;
+    AppModel model(AppModel::Services::test(profile.path()));
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    Scenes scenes(model, engine);
+    try {
+        for (const QString &file : Screenshots::take(model, scenes.panelWindow, scenes.windows, folder))
+            print(stdout, file);
+    } catch (const std::exception &error) {
+        print(stderr, QString::fromUtf8(error.what()));
+        return 1;
+    }
+    return 0;
+}
 
 // The quillory command, which the file-manager actions call: beside this program in a build folder, in bin once
 // installed (this program being in libexec/quillory).
@@ -133,6 +154,8 @@ int main(int argc, char **argv)
         return 2;
     }
     const CommandLine &line = std::get<CommandLine>(parsed);
+    if (line.screenshots)
+        return takeScreenshots(*line.screenshots);
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     AppService service;

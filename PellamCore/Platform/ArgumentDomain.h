@@ -11,7 +11,7 @@ namespace pellam::ArgumentDomain {
 
 // The application's own options written with two hyphens that take the argument after them as their value. They and
 // their values are no pairs.
-inline constexpr const char *optionsWithValue[] = {"--service", "--sort-folder", "--find"};
+inline constexpr const char *optionsWithValue[] = {"--service", "--sort-folder", "--find", "--screenshot"};
 
 // `arguments` without the program's name. The pairs of a hyphen-prefixed name and the argument after it, in order (a
 // later pair of the same name wins). A value written as a list "(a, "b c")" becomes a list of strings; any other value,

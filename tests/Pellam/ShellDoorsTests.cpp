@@ -141,6 +141,7 @@ TEST(CommandLine, ReadsLinksPathsServicesAndVerbs)
         {{u"--sort-folder"_s, u"Inbox"_s}, {.verb = CommandLine::Verb::sortFolder, .folder = u"/work/here/Inbox"_s}},
         {{u"--sort-downloads"_s}, {.verb = CommandLine::Verb::sortDownloads}},
         {{u"--find"_s, u"-tax letters"_s}, {.verb = CommandLine::Verb::find, .text = u"-tax letters"_s}},
+        {{u"--screenshot"_s, u"shots"_s}, {.screenshots = u"/work/here/shots"_s}},
     };
     for (const Case &c : cases) {
         const auto parsed = CommandLine::parse(c.arguments, u"/work/here"_s);
@@ -161,7 +162,8 @@ TEST(CommandLine, BadUseIsToldWithTheUsage)
     for (const QStringList &arguments :
          {QStringList{u"--service"_s, u"delete"_s, u"--"_s, u"/a"_s}, QStringList{u"--find"_s},
           QStringList{u"--sort-downloads"_s, u"/a"_s}, QStringList{u"--sort-downloads"_s, u"--find"_s, u"x"_s},
-          QStringList{u"--open-everything"_s}, QStringList{u"-appearance"_s}, QStringList{u"--"_s, u""_s}}) {
+          QStringList{u"--open-everything"_s}, QStringList{u"-appearance"_s}, QStringList{u"--"_s, u""_s},
+          QStringList{u"--screenshot"_s}, QStringList{u"--screenshot"_s, u"shots"_s, u"--sort-downloads"_s}}) {
         const QString told = error(arguments);
         EXPECT_TRUE(told.contains(u"Usage: quillory"_s)) << arguments.join(u' ').toStdString() << told.toStdString();
     }

@@ -3,8 +3,11 @@
 #include "EnvironmentValues.h"
 #include "Model/AppModel.h"
 #include "PellamApp/AppCommands.h"
+#include "PellamApp/MenuBarPanel.h"
+#include "PellamApp/PanelWindow.h"
 #include "PellamApp/SceneValues.h"
 #include "PellamApp/SceneWindows.h"
+#include "PellamApp/Screenshots.h"
 
 #include "Support/TempFolder.h"
 
@@ -12,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -247,6 +251,25 @@ TEST_F(MainWindowTest, TheWindowsPassTheModelsValuesDown)
         EXPECT_TRUE(
             qmlAttachedPropertiesObject<EnvironmentValues>(shown->contentItem())->property("animationsOff").toBool())
             << name;
+}
+
+// Every state of the panel and both windows, light and dark, each a picture named after its state.
+TEST_F(MainWindowTest, ScreenshotsDrawEveryState)
+{
+    MenuBarPanel panel(*shell.model, {});
+    PanelWindow panelWindow(panel, test::SharedQuickEngine::get());
+    const QString folder = shell.home.filePath(u"shots"_s);
+    const QStringList written = Screenshots::take(*shell.model, panelWindow, windows, folder);
+    EXPECT_EQ(written.size(), 2 * (3 * 2 * 2 + 2));
+    EXPECT_TRUE(written.contains(folder + u"/panel-0-waiting-auto-off-light.png"_s));
+    EXPECT_TRUE(written.contains(folder + u"/panel-2-waiting-just-sorted-auto-on-dark.png"_s));
+    EXPECT_TRUE(written.contains(folder + u"/settings-dark.png"_s));
+    for (const QString &file : written)
+        EXPECT_FALSE(QImage(file).isNull()) << file.toStdString();
+    EXPECT_FALSE(windows.main().isVisible()) << "nothing is left on screen";
+
+    EXPECT_THROW(Screenshots::take(*shell.model, panelWindow, windows, shell.home.write(u"a file"_s)),
+                 std::runtime_error);
 }
 
 } // namespace
