@@ -60,8 +60,6 @@ Bloom::Bloom(QQuickItem *parent) : QQuickPaintedItem(parent)
     setImplicitSize(m_size, m_size);
 }
 
-Bloom::~Bloom() = default;
-
 void Bloom::componentComplete()
 {
     QQuickPaintedItem::componentComplete();
@@ -110,7 +108,7 @@ void Bloom::setOpen(bool open)
     for (int element = 0; element < int(m_opened.size()); ++element) {
         auto *delayed = new QSequentialAnimationGroup(m_motion);
         delayed->addPause(element == stamensElement ? stamensDelayMs : petalStaggerMs * element);
-        auto *move = new QVariantAnimation(delayed);
+        auto *move = new QVariantAnimation;
         move->setStartValue(m_opened[element]);
         move->setEndValue(target);
         move->setDuration(duration);
@@ -127,8 +125,8 @@ void Bloom::setOpen(bool open)
 void Bloom::paintPetals(QPainter &painter, const QRectF &square) const
 {
     const bool darkLook = dark();
-    const qreal inner = darkLook ? 1 : (m_size < stamensFrom ? 0.97 : 0.95);
-    const qreal outer = darkLook ? 1 : (m_size < stamensFrom ? 0.97 : 0.92);
+    const qreal inner = darkLook ? 1 : (m_size < largeFrom ? 0.97 : 0.95);
+    const qreal outer = darkLook ? 1 : (m_size < largeFrom ? 0.97 : 0.92);
     const QPointF centre = square.topLeft() + QPointF(0.5 * m_size, 0.526 * m_size);
     QRadialGradient fill(centre, 0.9 * m_size, centre, 0.1 * m_size);
     fill.setColorAt(0, faded(Palette::color(u"petalBase", darkLook), inner));
@@ -151,7 +149,7 @@ void Bloom::paintPetals(QPainter &painter, const QRectF &square) const
 void Bloom::paintStamens(QPainter &painter, const QRectF &square) const
 {
     const qreal opened = m_opened[stamensElement];
-    if (m_size < stamensFrom || opened <= 0)
+    if (m_size < largeFrom || opened <= 0)
         return;
     painter.save();
     aboutCentre(painter, square, 0.4 + 0.6 * opened, 0);

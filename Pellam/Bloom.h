@@ -26,7 +26,6 @@ class Bloom : public QQuickPaintedItem
 
 public:
     explicit Bloom(QQuickItem *parent = nullptr);
-    ~Bloom() override;
 
     qreal bloomSize() const { return m_size; }
     void setBloomSize(qreal size);
@@ -35,8 +34,8 @@ public:
 
     void paint(QPainter *painter) override;
 
-    // The stamens show only on marks this large.
-    static constexpr qreal stamensFrom = 40;
+    // Marks this large show their stamens, and their petals clear slightly more towards the tips.
+    static constexpr qreal largeFrom = 40;
 
 signals:
     void sizeChanged();

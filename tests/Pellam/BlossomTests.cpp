@@ -268,7 +268,7 @@ TEST_F(BloomTest, StamensShowFromSizeForty)
         ASSERT_TRUE(bloom);
         bloom->setOpen(true);
         const QPointF stamen = element(centreOf(size), 0, 0.07 * size);
-        EXPECT_EQ(qAlpha(at(drawn(*bloom), stamen)) > 0, size >= Bloom::stamensFrom) << size;
+        EXPECT_EQ(qAlpha(at(drawn(*bloom), stamen)) > 0, size >= Bloom::largeFrom) << size;
     }
 }
 
