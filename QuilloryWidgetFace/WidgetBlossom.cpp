@@ -22,19 +22,25 @@ QPainterPath disc(QPointF centre, qreal radius)
 
 QList<QPainterPath> plumPetals(qreal size, QPointF origin)
 {
-    const QPointF centre = origin + QPointF(0.5 * size, 0.526 * size);
+    // Qt's path clipper flattens the arcs it cuts to a fixed tolerance in the path's own units: small marks are cut
+    // at the side of 100 and scaled back, so that their outline keeps its shape.
+    const qreal unit = size > 0 ? size / 100 : 1;
+    const qreal side = size / unit;
+    const QPointF centre(0.5 * side, 0.526 * side);
     QList<QPointF> centres;
     for (int k = 0; k < 5; ++k) {
         const qreal angle = qDegreesToRadians(-90.0 + 72.0 * k);
-        centres.append(centre + 0.27 * size * QPointF(std::cos(angle), std::sin(angle)));
+        centres.append(centre + 0.27 * side * QPointF(std::cos(angle), std::sin(angle)));
     }
-    const qreal radius = 0.21 * size;
-    const qreal gap = std::max(0.025 * size, 0.6);
+    const qreal radius = 0.21 * side;
+    const qreal gap = std::max(0.025 * size, 0.6) / unit;
+    QTransform placed = QTransform::fromTranslate(origin.x(), origin.y());
+    placed.scale(unit, unit);
     QList<QPainterPath> petals;
     for (int k = 0; k < 5; ++k) {
-        petals.append(disc(centres[k], radius)
-                          .subtracted(disc(centres[(k + 1) % 5], radius + gap))
-                          .subtracted(disc(centre, 0.12 * size + gap)));
+        petals.append(placed.map(disc(centres[k], radius)
+                                     .subtracted(disc(centres[(k + 1) % 5], radius + gap))
+                                     .subtracted(disc(centre, 0.12 * side + gap))));
     }
     return petals;
 }

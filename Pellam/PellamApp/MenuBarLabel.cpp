@@ -4,11 +4,10 @@
 #include "Model/AppModel.h"
 #include "Outside/DockBadge.h"
 #include "Outside/OutsideLogging.h"
+#include "PageBloom.h"
 #include "PellamApp/PanelWindow.h"
 #include "Studio.h"
-#include "WidgetBlossom.h"
 
-#include <QPainter>
 #include <QSystemTrayIcon>
 #include <QWindow>
 
@@ -66,21 +65,7 @@ void MenuBarLabel::click()
 
 QIcon MenuBarLabel::mark(bool darkPanel)
 {
-    QIcon icon;
-    const QColor ink = darkPanel ? QColor(0xF2, 0xF2, 0xF2) : QColor(0x20, 0x20, 0x20);
-    for (const int side : {16, 22, 24, 32, 48, 64}) {
-        QPixmap picture(side, side);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ink);
-        // A pixel of room on every side keeps the petals' tips off the tray's clipping.
-        for (const QPainterPath &petal : plumPetals(side - 2, QPointF(1, 1)))
-            painter.drawPath(petal);
-        painter.end();
-        icon.addPixmap(picture);
-    }
+    QIcon icon(QPixmap::fromImage(PageBloom::menuBar(darkPanel)));
     icon.setIsMask(true);
     return icon;
 }
