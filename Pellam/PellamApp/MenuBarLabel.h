@@ -53,7 +53,7 @@ public:
     // The icon in the tray; none when the desktop has no tray.
     QSystemTrayIcon *tray() const { return m_tray.get(); }
 
-    // The blossom mark in one colour at the tray's usual sizes: light for a dark panel, dark for a light one.
+    // The blossom mark in one colour: white for a dark panel, black for a light one.
     static QIcon mark(bool darkPanel);
 
 private:
