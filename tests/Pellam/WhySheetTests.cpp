@@ -368,6 +368,22 @@ TEST_F(WhySheetTest, NoReasonsSaySoAndDoubtsShowWhole)
     pictures(u"doubts"_s);
 }
 
+TEST_F(WhySheetTest, ALongNameShowsOnTwoLinesWithoutItsMiddle)
+{
+    makeSheet(FileManager::Services());
+    const QString name = u"Statement of account for the quarter ending in March "_s.repeated(4) + u"2026.pdf"_s;
+    explain(folder.filePath(name));
+    show();
+    const QQuickItem *shown = findAll(u"name"_s).value(0);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->property("lineCount").toInt(), 2);
+    EXPECT_FALSE(shown->property("truncated").toBool());
+    const QString text = shown->property("text").toString();
+    EXPECT_TRUE(text.startsWith(u"Statement of account"_s)) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(u"2026.pdf"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString();
+}
+
 TEST_F(WhySheetTest, ReturnClosesAndShowingTheFileDoesNot)
 {
     const test::PrivateBus bus;
