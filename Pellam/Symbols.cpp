@@ -35,6 +35,12 @@ constexpr Row rows[] = {
     {"shippingbox.fill", 0xE1A1},                        // inventory_2
     {"archivebox.fill", 0xE149},                         // archive
     {"waveform", 0xE1B8},                                // graphic_eq
+    {"eye", 0xE8F4},                                     // visibility
+    {"text.alignleft", 0xE236},                          // format_align_left
+    {"globe", 0xE80B},                                   // public
+    {"video", 0xE04B},                                   // videocam
+    {"graduationcap", 0xE80C},                           // school
+    {"tag", 0xE54E},                                     // local_offer
     {"play.rectangle.fill", 0xF06A},                     // smart_display
     {"chevron.left.forwardslash.chevron.right", 0xE86F}, // code
     {"doc.fill", 0xE24D},                                // insert_drive_file

@@ -23,6 +23,25 @@ void openWithDesktop(const QUrl &folder, const FileManager::Services &services)
         qCInfo(logBrowser) << "xdg-open could not be started for" << folder;
 }
 
+// Calls `method` with the one URL; when no file manager answers, opens `fallback` instead.
+void ask(const QString &method, const QUrl &shown, const QUrl &fallback, const FileManager::Services &services)
+{
+    if (!services.bus.isConnected()) {
+        openWithDesktop(fallback, services);
+        return;
+    }
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(u"org.freedesktop.FileManager1"_s, u"/org/freedesktop/FileManager1"_s,
+                                       u"org.freedesktop.FileManager1"_s, method);
+    call << QStringList{shown.toString(QUrl::FullyEncoded)} << QString();
+    auto *watcher = new QDBusPendingCallWatcher(services.bus.asyncCall(call));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, fallback, services] {
+        watcher->deleteLater();
+        if (watcher->isError())
+            openWithDesktop(fallback, services);
+    });
+}
+
 } // namespace
 
 FileManager::Services FileManager::Services::standard()
@@ -37,20 +56,12 @@ FileManager::Services FileManager::Services::standard()
 
 void FileManager::showFolder(const QUrl &folder, const Services &services)
 {
-    if (!services.bus.isConnected()) {
-        openWithDesktop(folder, services);
-        return;
-    }
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(u"org.freedesktop.FileManager1"_s, u"/org/freedesktop/FileManager1"_s,
-                                       u"org.freedesktop.FileManager1"_s, u"ShowFolders"_s);
-    call << QStringList{folder.toString(QUrl::FullyEncoded)} << QString();
-    auto *watcher = new QDBusPendingCallWatcher(services.bus.asyncCall(call));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, folder, services] {
-        watcher->deleteLater();
-        if (watcher->isError())
-            openWithDesktop(folder, services);
-    });
+    ask(u"ShowFolders"_s, folder, folder, services);
+}
+
+void FileManager::showItem(const QUrl &file, const Services &services)
+{
+    ask(u"ShowItems"_s, file, file.adjusted(QUrl::RemoveFilename), services);
 }
 
 } // namespace pellam

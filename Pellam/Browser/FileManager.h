@@ -1,4 +1,4 @@
-// Showing a folder in the desktop's file manager.
+// Showing a folder, or a file selected in its folder, in the desktop's file manager.
 #pragma once
 
 #include <QDBusConnection>
@@ -26,6 +26,8 @@ public:
     };
 
     static void showFolder(const QUrl &folder, const Services &services = Services::standard());
+    // The same through ShowItems, with the file selected; the fallback opens the file's folder.
+    static void showItem(const QUrl &file, const Services &services = Services::standard());
 };
 
 } // namespace pellam
