@@ -7,6 +7,7 @@
 #include "Support/PrivateBus.h"
 #include "Support/TempFolder.h"
 
+#include "FakeFileManager.h"
 #include "SharedQuickEngine.h"
 
 #include <QDir>
@@ -288,29 +289,6 @@ TEST_F(SidebarTest, StopSortingMovesOffTheFolderAndTheFooterActs)
     EXPECT_EQ(model->settingsPane(), u"naming"_s);
 }
 
-// A file manager on the test's own bus, answering ShowFolders.
-class FakeFileManager : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
-
-public:
-    explicit FakeFileManager(QDBusConnection bus) : m_bus(std::move(bus))
-    {
-        m_bus.registerObject(u"/org/freedesktop/FileManager1"_s, this, QDBusConnection::ExportAllSlots);
-        m_bus.registerService(u"org.freedesktop.FileManager1"_s);
-    }
-
-public slots:
-    void ShowFolders(const QStringList &uris, const QString &startupId) { emit shown(uris, startupId); }
-
-signals:
-    void shown(const QStringList &uris, const QString &startupId);
-
-private:
-    QDBusConnection m_bus;
-};
-
 // Records what the fallback starts.
 class Started : public QObject
 {
@@ -342,8 +320,8 @@ TEST(FolderMenu, ShowInFileManagerAsksTheBusElseXdgOpen)
         return std::make_unique<SidebarModel>(model, std::move(services));
     };
     {
-        FakeFileManager manager(bus.connect(u"manager"_s));
-        QSignalSpy shown(&manager, &FakeFileManager::shown);
+        test::FakeFileManager manager(bus.connect(u"manager"_s));
+        QSignalSpy shown(&manager, &test::FakeFileManager::shown);
         Started started;
         sidebarOn(u"asking"_s, started)->showInFileManager(folder);
         ASSERT_TRUE(shown.wait(5000));
