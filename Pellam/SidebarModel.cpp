@@ -165,6 +165,11 @@ QVariantList SidebarModel::sections() const
                                     pageRow(Page::cleanup, u"Clean Up"_s, u"sparkles"_s, cleanUp)})};
 }
 
+QString SidebarModel::selectedKey() const
+{
+    return m_model.selection().textForm();
+}
+
 QString SidebarModel::showInFileManagerTitle() const
 {
     return localized(u"Show in File Manager"_s);

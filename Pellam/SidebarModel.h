@@ -31,6 +31,8 @@ class SidebarModel : public QObject
     // selected, folder (its URL, folder rows only), busy (a spinner instead of the badge), count, countText,
     // countLabel}.
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    // The key of the page shown, the row keys' form: a page switch shows its second half while it is that half's key.
+    Q_PROPERTY(QString selectedKey READ selectedKey NOTIFY changed)
     Q_PROPERTY(QString showInFileManagerTitle READ showInFileManagerTitle CONSTANT)
     Q_PROPERTY(QString stopSortingTitle READ stopSortingTitle CONSTANT)
     Q_PROPERTY(QString addFolderTitle READ addFolderTitle CONSTANT)
@@ -83,6 +85,7 @@ public:
     static AppleIntelligence::Status statusOf(ModelStatus status);
 
     QVariantList sections() const;
+    QString selectedKey() const;
     QString showInFileManagerTitle() const;
     QString stopSortingTitle() const;
     QString addFolderTitle() const;
@@ -100,7 +103,8 @@ public:
     QString namingTip() const { return namingStatus().tip; }
     NamingStatus namingStatus() const;
 
-    // Shows the row's page: `key` is a row's key; an unknown key or a folder no longer watched does nothing.
+    // Shows the row's (or a page switch's) page: `key` is a row's key, or "insights" or "fileMap"; an unknown key or a
+    // folder no longer watched does nothing.
     Q_INVOKABLE void choose(const QString &key);
     // The folder menu: the desktop's file manager on the folder, and no longer watching it.
     Q_INVOKABLE void showInFileManager(const QUrl &folder);

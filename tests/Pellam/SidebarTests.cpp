@@ -2,6 +2,7 @@
 // sidebar in a window of its own, clicked and drawn to PNGs light and dark.
 #include "EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "PageArrival.h"
 #include "SidebarModel.h"
 
 #include "Support/PrivateBus.h"
@@ -349,18 +350,21 @@ QString galleryFolder()
 class SidebarViewTest : public SidebarTest
 {
 protected:
-    void SetUp() override
+    void SetUp() override { show("Sidebar", {}, QSize(240, 560)); }
+
+    // The QML type `type` of the module, made with the sidebar and `properties`, alone in a window of `size`.
+    void show(const char *type, QVariantMap properties, QSize size)
     {
-        QQmlComponent component(&test::SharedQuickEngine::get());
-        component.setData("import Pellam\nSidebar {}", QUrl(u"qrc:/sidebar-test.qml"_s));
         window = std::make_unique<QQuickWindow>();
-        content = qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{u"sidebar"_s, QVariant::fromValue<QObject *>(sidebar.get())}}));
+        QQmlComponent component(&test::SharedQuickEngine::get());
+        component.setData("import Pellam\n" + QByteArray(type) + " {}", QUrl(u"qrc:/sidebar-test.qml"_s));
+        properties.insert(u"sidebar"_s, QVariant::fromValue<QObject *>(sidebar.get()));
+        content = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
         ASSERT_TRUE(content) << component.errorString().toStdString();
         content->setParent(window.get());
         content->setParentItem(window->contentItem());
         environment()->setAnimationsOff(true);
-        window->resize(240, 560);
+        window->resize(size);
         content->setSize(window->size());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -459,6 +463,41 @@ TEST_F(SidebarViewTest, DrawsLightAndDark)
         ASSERT_TRUE(drawn.wait(10000));
         const QString file = u"sidebar-%1.png"_s.arg(QString::fromLatin1(look));
         EXPECT_TRUE(window->grabWindow().save(QDir(galleryFolder()).filePath(file))) << file.toStdString();
+    }
+}
+
+TEST_F(SidebarViewTest, PageSwitchShowsAndChoosesItsHalf)
+{
+    show("PageSwitch",
+         {{u"first"_s, QVariantMap{{u"title"_s, u"Needs You"_s}, {u"key"_s, u"overview"_s}}},
+          {u"second"_s, QVariantMap{{u"title"_s, u"Insights"_s}, {u"key"_s, u"insights"_s}}}},
+         QSize(200, 40));
+    model->setSelection(SidebarItem::page(SidebarItem::Page::history));
+    EXPECT_FALSE(content->property("secondChosen").toBool());
+    click(u"half:insights"_s);
+    EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::insights));
+    EXPECT_TRUE(content->property("secondChosen").toBool());
+    click(u"half:overview"_s);
+    EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::overview));
+    EXPECT_FALSE(content->property("secondChosen").toBool());
+}
+
+TEST(PageArrival, RisesSharpensAndFadesInOrOnlyFadesWhenStill)
+{
+    const struct
+    {
+        qreal shown;
+        bool still;
+        qreal offset;
+        qreal blur;
+    } cases[] = {{0, false, 10, 5}, {0.5, false, 5, 2.5}, {1, false, 0, 0}, {0, true, 0, 0}, {0.5, true, 0, 0}};
+    for (const auto &each : cases) {
+        PageArrival arrival;
+        arrival.setShown(each.shown);
+        arrival.setStill(each.still);
+        EXPECT_DOUBLE_EQ(arrival.opacity(), each.shown);
+        EXPECT_DOUBLE_EQ(arrival.offset(), each.offset) << each.shown << each.still;
+        EXPECT_DOUBLE_EQ(arrival.blur(), each.blur) << each.shown << each.still;
     }
 }
 
