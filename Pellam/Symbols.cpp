@@ -71,6 +71,11 @@ constexpr Row rows[] = {
     {"return", 0xE31B},                                  // keyboard_return
     {"bolt", 0xEA0B},                                    // bolt
     {"bolt.fill", 0xE3E7},                               // flash_on
+    {"arrow.down.circle.fill", 0xF090},                  // download_for_offline
+    {"sun.horizon", 0xE1C6},                             // wb_twilight
+    {"sparkles", 0xE65F},                                // auto_awesome
+    {"plus", 0xE145},                                    // add
+    {"apple.intelligence", 0xEA4A},                      // psychology
 };
 
 // In the order of FileCategory's cases.

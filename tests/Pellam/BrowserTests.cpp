@@ -11,6 +11,8 @@
 #include "Support/ScopedVariable.h"
 #include "Support/TempFolder.h"
 
+#include "FakeFileManager.h"
+
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QGuiApplication>
@@ -864,29 +866,6 @@ TEST(BrowserMenu, CopyPathPutsOneLinePerTargetOnTheClipboard)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), folder.filePath(u"p1"_s) + u'\n' + folder.filePath(u"p2"_s));
 }
 
-// A file manager on the test's own bus, answering ShowFolders.
-class FakeFileManager : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
-
-public:
-    explicit FakeFileManager(QDBusConnection bus) : m_bus(std::move(bus))
-    {
-        m_bus.registerObject(u"/org/freedesktop/FileManager1"_s, this, QDBusConnection::ExportAllSlots);
-        m_bus.registerService(u"org.freedesktop.FileManager1"_s);
-    }
-
-public slots:
-    void ShowFolders(const QStringList &uris, const QString &startupId) { emit shown(uris, startupId); }
-
-signals:
-    void shown(const QStringList &uris, const QString &startupId);
-
-private:
-    QDBusConnection m_bus;
-};
-
 // Records what the fallback would start, and says when it decided.
 class Fallback : public QObject
 {
@@ -922,8 +901,8 @@ TEST(FileManager, AsksTheDesktopsFileManagerElseXdgOpenButNeverThisApplication)
     ASSERT_TRUE(bus.isRunning());
     const QUrl folder = folderUrl(u"/srv/Papers and more"_s);
     {
-        FakeFileManager manager(bus.connect(u"manager"_s));
-        QSignalSpy shown(&manager, &FakeFileManager::shown);
+        test::FakeFileManager manager(bus.connect(u"manager"_s));
+        QSignalSpy shown(&manager, &test::FakeFileManager::shown);
         Fallback fallback;
         FileManager::showFolder(folder, fallback.services(bus.connect(u"asking"_s), false));
         ASSERT_TRUE(shown.wait(5000));

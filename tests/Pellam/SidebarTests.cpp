@@ -1,0 +1,506 @@
+// The sidebar: its rules without a window, the folder menu on a file manager of the test's own bus, and the real QML
+// sidebar in a window of its own, clicked and drawn to PNGs light and dark.
+#include "EnvironmentValues.h"
+#include "Model/AppModel.h"
+#include "PageArrival.h"
+#include "SidebarModel.h"
+
+#include "Support/PrivateBus.h"
+#include "Support/TempFolder.h"
+
+#include "FakeFileManager.h"
+#include "SharedQuickEngine.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QtPlugin>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string_view>
+
+Q_IMPORT_QML_PLUGIN(PellamPlugin)
+
+using namespace pellam;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QUrl folderUrl(const QString &path)
+{
+    return QUrl::fromLocalFile(path);
+}
+
+TEST(CountPill, ShowsNothingBelowOneAndCapsAt999)
+{
+    const struct
+    {
+        int count;
+        QString text;
+    } cases[] = {{-2, {}}, {0, {}}, {1, u"1"_s}, {999, u"999"_s}, {1000, u"999+"_s}, {48213, u"999+"_s}};
+    for (const auto &each : cases)
+        EXPECT_EQ(SidebarModel::countText(each.count), each.text) << each.count;
+    EXPECT_EQ(SidebarModel::countLabel(5), u"5 waiting"_s);
+}
+
+TEST(SidebarIcon, DownloadsThenDesktopThenScreenshotsThenAFolder)
+{
+    const QUrl downloads = folderUrl(u"/home/ann/Downloads"_s);
+    const QUrl desktop = folderUrl(u"/home/ann/Desktop"_s);
+    const struct
+    {
+        QString path;
+        QString symbol;
+    } cases[] = {
+        {u"/home/ann/Downloads"_s, u"arrow.down.circle.fill"_s},
+        {u"/home/ann/Downloads/"_s, u"arrow.down.circle.fill"_s},
+        {u"/home/ann/Desktop"_s, u"menubar.dock.rectangle"_s},
+        {u"/home/ann/My Screenshots"_s, u"camera.viewfinder"_s},
+        {u"/home/ann/SCREENSHOT archive"_s, u"camera.viewfinder"_s},
+        {u"/home/ann/Screenshots/Holiday"_s, u"folder.fill"_s},
+        {u"/home/ann/Downloads/Old"_s, u"folder.fill"_s},
+        // Links are not followed: another path to the same folder is another folder.
+        {u"/home/ann/../ann/Downloads"_s, u"folder.fill"_s},
+    };
+    for (const auto &each : cases) {
+        const QUrl url = each.path.contains(u"..") ? QUrl(u"file://"_s + each.path) : folderUrl(each.path);
+        EXPECT_EQ(SidebarModel::icon(url, downloads, desktop), each.symbol) << each.path.toStdString();
+    }
+    // The Downloads test comes first, even for a Downloads folder named like screenshots.
+    EXPECT_EQ(SidebarModel::icon(folderUrl(u"/home/ann/Screenshots"_s), folderUrl(u"/home/ann/Screenshots"_s), desktop),
+              u"arrow.down.circle.fill"_s);
+    // A desktop that names no Downloads folder matches nothing.
+    EXPECT_EQ(SidebarModel::icon(folderUrl(u"/home/ann"_s), QUrl(), QUrl()), u"folder.fill"_s);
+}
+
+TEST(NamingStatus, SaysHowFilesAreNamedInLinuxWords)
+{
+    using Status = AppleIntelligence::Status;
+    const struct
+    {
+        bool on;
+        Status status;
+        const char *title;
+        bool secondary;
+        const char *tip;
+    } cases[] = {
+        {false, Status::ready, "Naming by rules", true, "The local language model is off in Settings."},
+        {false, Status::notSupported, "Naming by rules", true, "The local language model is off in Settings."},
+        {true, Status::ready, "Naming with the local language model", false,
+         "The local language model is naming your files on this computer."},
+        {true, Status::notEnabled, "Naming by rules", true,
+         "Turn on the local language model in Settings for smarter names. Until then Quillory uses basic rules."},
+        {true, Status::notSupported, "Naming by rules", true,
+         "This computer can\u2019t run the local language model, so Quillory names files with basic rules."},
+        {true, Status::preparing, "Naming by rules", true,
+         "The local language model hasn\u2019t finished downloading its model on this computer. Until it does, "
+         "Quillory names files with basic rules."},
+        {true, Status::unavailable, "Naming by rules", true,
+         "The local language model isn\u2019t available right now, so Quillory uses basic rules."},
+    };
+    for (const auto &each : cases) {
+        const SidebarModel::NamingStatus expected{QString::fromUtf8(each.title), each.secondary,
+                                                  QString::fromUtf8(each.tip) +
+                                                      u" Click to choose how files are named."_s};
+        EXPECT_EQ(SidebarModel::namingStatus(each.on, each.status), expected) << each.tip;
+    }
+    // The model's own status reads as the row of the same name.
+    EXPECT_EQ(SidebarModel::statusOf(ModelStatus::ready), Status::ready);
+    EXPECT_EQ(SidebarModel::statusOf(ModelStatus::preparing), Status::preparing);
+    EXPECT_EQ(SidebarModel::statusOf(ModelStatus::unavailable), Status::unavailable);
+}
+
+// `count` proposals waiting in a folder.
+FolderState waiting(const FileUrl &folder, int count)
+{
+    FolderState state;
+    for (int index = 0; index < count; ++index)
+        state.proposals.append(Proposal(folder.appending(u"scan%1.pdf"_s.arg(index)), u"Scan.pdf"_s, std::nullopt,
+                                        FileCategory::other, QString(), Proposal::Source::unchanged, std::nullopt));
+    return state;
+}
+
+// A model over a test profile watching Downloads, "My Screenshots" and "Papers", and a sidebar over it.
+class SidebarTest : public testing::Test
+{
+protected:
+    SidebarTest()
+    {
+        model = std::make_unique<AppModel>(AppModel::Services::test(home.path()));
+        model->setFolders({downloads, screenshots, papers});
+        SidebarModel::Services services;
+        services.nudgeCount = [this] { return nudges; };
+        services.cleanupCount = [this] { return suggestions; };
+        services.similarSets = [this] { return sets; };
+        sidebar = std::make_unique<SidebarModel>(*model, std::move(services));
+    }
+
+    // The row of `key` as the sidebar shows it.
+    QVariantMap row(const QString &key) const
+    {
+        for (const QVariant &section : sidebar->sections()) {
+            for (const QVariant &each : section.toMap().value(u"rows"_s).toList()) {
+                if (each.toMap().value(u"key"_s) == key)
+                    return each.toMap();
+            }
+        }
+        ADD_FAILURE() << "no row " << key.toStdString();
+        return {};
+    }
+    QStringList selectedKeys() const
+    {
+        QStringList keys;
+        for (const QVariant &section : sidebar->sections()) {
+            for (const QVariant &each : section.toMap().value(u"rows"_s).toList()) {
+                if (each.toMap().value(u"selected"_s).toBool())
+                    keys.append(each.toMap().value(u"key"_s).toString());
+            }
+        }
+        return keys;
+    }
+    static QString folderKey(const FileUrl &folder) { return SidebarItem::folderPage(folder).textForm(); }
+
+    test::TempFolder home;
+    const FileUrl downloads = FileUrl::fromPath(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    const FileUrl screenshots = FileUrl::fromPath(home.filePath(u"My Screenshots"_s));
+    const FileUrl papers = FileUrl::fromPath(home.filePath(u"Papers"_s));
+    std::unique_ptr<AppModel> model;
+    int nudges = 0;
+    int suggestions = 0;
+    int sets = 0;
+    std::unique_ptr<SidebarModel> sidebar;
+};
+
+TEST_F(SidebarTest, SectionsRowsAndCountsFollowTheModel)
+{
+    nudges = 3;
+    suggestions = 4;
+    sets = 2;
+    FolderState reading = waiting(papers, 2);
+    reading.scanning = true;
+    model->setStates(
+        {{downloads, waiting(downloads, 1000)}, {screenshots, waiting(screenshots, 5)}, {papers, reading}});
+
+    const QVariantList sections = sidebar->sections();
+    ASSERT_EQ(sections.size(), 3);
+    QStringList titles;
+    for (const QVariant &section : sections)
+        titles.append(section.toMap().value(u"title"_s).toString());
+    EXPECT_EQ(titles, (QStringList{u"Folders"_s, u"Browse"_s, u"Activity"_s}));
+
+    const QVariantMap first = row(folderKey(downloads));
+    EXPECT_EQ(first.value(u"symbol"_s), u"arrow.down.circle.fill"_s);
+    EXPECT_EQ(first.value(u"tint"_s), u"accent"_s);
+    EXPECT_EQ(first.value(u"countText"_s), u"999+"_s);
+    EXPECT_EQ(first.value(u"countLabel"_s), u"1000 waiting"_s);
+    const QVariantMap shots = row(folderKey(screenshots));
+    EXPECT_EQ(shots.value(u"title"_s), u"My Screenshots"_s);
+    EXPECT_EQ(shots.value(u"symbol"_s), u"camera.viewfinder"_s);
+    EXPECT_EQ(shots.value(u"countText"_s), u"5"_s);
+    EXPECT_EQ(shots.value(u"folder"_s).toUrl(), QUrl::fromLocalFile(screenshots.path()));
+    // Being read: the spinner instead of the badge.
+    EXPECT_TRUE(row(folderKey(papers)).value(u"busy"_s).toBool());
+    EXPECT_FALSE(shots.value(u"busy"_s).toBool());
+
+    EXPECT_EQ(row(u"browse"_s).value(u"title"_s), u"All Files"_s);
+    EXPECT_EQ(row(u"overview"_s).value(u"countText"_s), u"3"_s);
+    EXPECT_EQ(row(u"history"_s).value(u"countText"_s), QString());
+    // One per suggestion and one per set of similar photos.
+    const QVariantMap cleanUp = row(u"cleanup"_s);
+    EXPECT_EQ(cleanUp.value(u"title"_s), u"Clean Up"_s);
+    EXPECT_EQ(cleanUp.value(u"symbol"_s), u"sparkles"_s);
+    EXPECT_EQ(cleanUp.value(u"tint"_s), u"serif"_s);
+    EXPECT_EQ(cleanUp.value(u"count"_s), 6);
+
+    // A folder never read shows no badge.
+    model->setStates({});
+    EXPECT_EQ(row(folderKey(downloads)).value(u"countText"_s), QString());
+}
+
+TEST_F(SidebarTest, PairedPagesHighlightTheirRowAndChoosingWritesTheSelection)
+{
+    using Page = SidebarItem::Page;
+    const struct
+    {
+        SidebarItem selection;
+        QString highlighted;
+    } cases[] = {
+        {SidebarItem::page(Page::insights), u"overview"_s}, {SidebarItem::page(Page::overview), u"overview"_s},
+        {SidebarItem::page(Page::fileMap), u"history"_s},   {SidebarItem::page(Page::cleanup), u"cleanup"_s},
+        {SidebarItem::page(Page::browse), u"browse"_s},     {SidebarItem::folderPage(papers), folderKey(papers)},
+    };
+    for (const auto &each : cases) {
+        model->setSelection(each.selection);
+        EXPECT_EQ(selectedKeys(), QStringList{each.highlighted}) << each.highlighted.toStdString();
+    }
+
+    QSignalSpy changed(sidebar.get(), &SidebarModel::changed);
+    sidebar->choose(u"history"_s);
+    EXPECT_EQ(model->selection(), SidebarItem::page(Page::history));
+    sidebar->choose(folderKey(screenshots));
+    EXPECT_EQ(model->selection(), SidebarItem::folderPage(screenshots));
+    EXPECT_GE(changed.size(), 2);
+    // Nothing, or a folder no longer watched, keeps the page shown.
+    for (const QString &key : {QString(), u"nowhere"_s, u"folder:/srv/gone"_s})
+        sidebar->choose(key);
+    EXPECT_EQ(model->selection(), SidebarItem::folderPage(screenshots));
+}
+
+TEST_F(SidebarTest, StopSortingMovesOffTheFolderAndTheFooterActs)
+{
+    model->setSelection(SidebarItem::folderPage(downloads));
+    sidebar->stopSorting(QUrl::fromLocalFile(downloads.path()));
+    EXPECT_EQ(model->folders(), (QList<FileUrl>{screenshots, papers}));
+    EXPECT_EQ(model->selection(), SidebarItem::folderPage(screenshots));
+    sidebar->stopSorting(QUrl::fromLocalFile(screenshots.path()));
+    model->setSelection(SidebarItem::folderPage(papers));
+    sidebar->stopSorting(QUrl::fromLocalFile(papers.path()));
+    EXPECT_TRUE(model->folders().isEmpty());
+    EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::history));
+    EXPECT_EQ(sidebar->sections().first().toMap().value(u"rows"_s).toList().size(), 0);
+
+    // The auto-sort switch writes the settings, and its texts follow together.
+    EXPECT_EQ(sidebar->autoSortState(), u"Off"_s);
+    EXPECT_EQ(sidebar->autoSortSymbol(), u"bolt"_s);
+    EXPECT_EQ(sidebar->autoSortTip(), u"Off. New files wait in their folder until you sort them."_s);
+    sidebar->setAutomatic(true);
+    EXPECT_TRUE(model->settings().automatic);
+    EXPECT_TRUE(model->automaticSince().has_value());
+    EXPECT_EQ(sidebar->autoSortState(), u"On"_s);
+    EXPECT_EQ(sidebar->autoSortSymbol(), u"bolt.fill"_s);
+    EXPECT_EQ(sidebar->autoSortTip(),
+              u"On, even with the window closed. Files already in a folder wait for you to press Sort."_s);
+
+    // The naming status reads the settings and the model, and opens Settings at its pane.
+    PellamSettings settings = model->settings();
+    settings.useAppleIntelligence = false;
+    model->setSettings(settings);
+    EXPECT_EQ(sidebar->namingTitle(), u"Naming by rules"_s);
+    EXPECT_TRUE(sidebar->namingTip().startsWith(u"The local language model is off in Settings."_s));
+    const int requests = model->settingsRequests();
+    sidebar->showNamingSettings();
+    EXPECT_EQ(model->settingsRequests(), requests + 1);
+    EXPECT_EQ(model->settingsPane(), u"naming"_s);
+}
+
+// Records what the fallback starts.
+class Started : public QObject
+{
+    Q_OBJECT
+
+public:
+    QStringList programs;
+
+signals:
+    void started();
+};
+
+TEST(FolderMenu, ShowInFileManagerAsksTheBusElseXdgOpen)
+{
+    const test::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    const test::TempFolder home;
+    AppModel model(AppModel::Services::test(home.path()));
+    const QUrl folder = QUrl::fromLocalFile(home.filePath(u"My Papers"_s));
+    const auto sidebarOn = [&](const QString &connection, Started &started) {
+        SidebarModel::Services services;
+        services.fileManager.bus = bus.connect(connection);
+        services.fileManager.start = [&started](const QString &program, const QStringList &arguments) {
+            started.programs.append(program + u' ' + arguments.join(u' '));
+            emit started.started();
+            return true;
+        };
+        services.fileManager.quilloryShowsFolders = [] { return false; };
+        return std::make_unique<SidebarModel>(model, std::move(services));
+    };
+    {
+        test::FakeFileManager manager(bus.connect(u"manager"_s));
+        QSignalSpy shown(&manager, &test::FakeFileManager::shown);
+        Started started;
+        sidebarOn(u"asking"_s, started)->showInFileManager(folder);
+        ASSERT_TRUE(shown.wait(5000));
+        EXPECT_EQ(shown[0][0].toStringList(), QStringList{folder.toString(QUrl::FullyEncoded)});
+        EXPECT_TRUE(started.programs.isEmpty());
+    }
+    Started started;
+    QSignalSpy fellBack(&started, &Started::started);
+    const auto sidebar = sidebarOn(u"nobody"_s, started);
+    sidebar->showInFileManager(folder);
+    ASSERT_TRUE(fellBack.wait(5000));
+    EXPECT_EQ(started.programs, QStringList{u"xdg-open "_s + folder.toString(QUrl::FullyEncoded)});
+}
+
+QString galleryFolder()
+{
+    QString folder = qEnvironmentVariable("PELLAM_GALLERY_DIR");
+    if (folder.isEmpty())
+        folder = QStringLiteral(SIDEBAR_GALLERY);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// The real Sidebar.qml in a window of its own over the test's model.
+class SidebarViewTest : public SidebarTest
+{
+protected:
+    void SetUp() override { show("Sidebar", {}, QSize(240, 560)); }
+
+    // The QML type `type` of the module, made with the sidebar and `properties`, alone in a window of `size`.
+    void show(const char *type, QVariantMap properties, QSize size)
+    {
+        window = std::make_unique<QQuickWindow>();
+        QQmlComponent component(&test::SharedQuickEngine::get());
+        component.setData("import Pellam\n" + QByteArray(type) + " {}", QUrl(u"qrc:/sidebar-test.qml"_s));
+        properties.insert(u"sidebar"_s, QVariant::fromValue<QObject *>(sidebar.get()));
+        content = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
+        ASSERT_TRUE(content) << component.errorString().toStdString();
+        content->setParent(window.get());
+        content->setParentItem(window->contentItem());
+        environment()->setAnimationsOff(true);
+        window->resize(size);
+        content->setSize(window->size());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
+
+    EnvironmentValues *environment() const
+    {
+        return qobject_cast<EnvironmentValues *>(qmlAttachedPropertiesObject<EnvironmentValues>(content, true));
+    }
+    // The shown item named `name`, found through the item tree (a repeater's items have no object parent).
+    QQuickItem *find(const QString &name, QQuickItem *from = nullptr) const
+    {
+        QList<QQuickItem *> left{from ? from : window->contentItem()};
+        while (!left.isEmpty()) {
+            QQuickItem *item = left.takeFirst();
+            if (item->objectName() == name && item->isVisible())
+                return item;
+            left.append(item->childItems());
+        }
+        ADD_FAILURE() << "no item " << name.toStdString();
+        return nullptr;
+    }
+    void click(const QString &name, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const QQuickItem *item = find(name);
+        ASSERT_TRUE(item);
+        const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mouseClick(window.get(), button, {}, centre);
+    }
+
+    std::unique_ptr<QQuickWindow> window;
+    QQuickItem *content = nullptr;
+};
+
+TEST_F(SidebarViewTest, RowsClickAndTheTodaySymbolBouncesOnlyWhenItsRowBecomesSelected)
+{
+    model->setSelection(SidebarItem::page(SidebarItem::Page::history));
+    QQuickItem *today = find(u"symbol"_s, find(u"row:overview"_s));
+    ASSERT_TRUE(today);
+    click(u"row:overview"_s);
+    EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::overview));
+    EXPECT_EQ(today->property("chosen").toInt(), 1);
+    // The insights half of the page switch keeps "Today" highlighted: no second bounce.
+    model->setSelection(SidebarItem::page(SidebarItem::Page::insights));
+    EXPECT_EQ(today->property("chosen").toInt(), 1);
+    EXPECT_TRUE(find(u"row:overview"_s)->property("row").toMap().value(u"selected"_s).toBool());
+
+    click(u"autoSortSwitch"_s);
+    EXPECT_TRUE(model->settings().automatic);
+    EXPECT_EQ(find(u"autoSortState"_s)->property("text"), u"On"_s);
+    const int requests = model->settingsRequests();
+    click(u"namingStatus"_s);
+    EXPECT_EQ(model->settingsRequests(), requests + 1);
+}
+
+TEST_F(SidebarViewTest, FolderMenuStopsSortingTheFolder)
+{
+    model->setSelection(SidebarItem::folderPage(papers));
+    click(folderKey(papers).prepend(u"row:"_s), Qt::RightButton);
+    QObject *menu = content->findChild<QObject *>(u"folderMenu"_s);
+    ASSERT_TRUE(menu);
+    QSignalSpy opened(menu, SIGNAL(openedChanged()));
+    ASSERT_TRUE(menu->property("opened").toBool() || opened.wait(2000));
+    QQuickItem *stop = nullptr;
+    QList<QQuickItem *> left{menu->property("contentItem").value<QQuickItem *>()};
+    while (!left.isEmpty() && !stop) {
+        QQuickItem *item = left.takeFirst();
+        if (item->property("text") == sidebar->stopSortingTitle())
+            stop = item;
+        left.append(item->childItems());
+    }
+    ASSERT_TRUE(stop);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                      stop->mapToScene(QPointF(stop->width() / 2, stop->height() / 2)).toPoint());
+    EXPECT_EQ(model->folders(), (QList<FileUrl>{downloads, screenshots}));
+    EXPECT_EQ(model->selection(), SidebarItem::folderPage(downloads));
+}
+
+TEST_F(SidebarViewTest, DrawsLightAndDark)
+{
+    nudges = 3;
+    suggestions = 12;
+    sets = 2;
+    FolderState reading;
+    reading.scanning = true;
+    model->setStates(
+        {{downloads, waiting(downloads, 1200)}, {screenshots, waiting(screenshots, 5)}, {papers, reading}});
+    model->setSelection(SidebarItem::folderPage(screenshots));
+    sidebar->setAutomatic(true);
+    for (const char *look : {"light", "dark"}) {
+        environment()->setAppearance(QString::fromLatin1(look));
+        QSignalSpy drawn(window.get(), &QQuickWindow::frameSwapped);
+        window->update();
+        ASSERT_TRUE(drawn.wait(10000));
+        const QString file = u"sidebar-%1.png"_s.arg(QString::fromLatin1(look));
+        EXPECT_TRUE(window->grabWindow().save(QDir(galleryFolder()).filePath(file))) << file.toStdString();
+    }
+}
+
+TEST_F(SidebarViewTest, PageSwitchShowsAndChoosesItsHalf)
+{
+    show("PageSwitch",
+         {{u"first"_s, QVariantMap{{u"title"_s, u"Needs You"_s}, {u"key"_s, u"overview"_s}}},
+          {u"second"_s, QVariantMap{{u"title"_s, u"Insights"_s}, {u"key"_s, u"insights"_s}}}},
+         QSize(200, 40));
+    model->setSelection(SidebarItem::page(SidebarItem::Page::history));
+    EXPECT_FALSE(content->property("secondChosen").toBool());
+    click(u"half:insights"_s);
+    EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::insights));
+    EXPECT_TRUE(content->property("secondChosen").toBool());
+    click(u"half:overview"_s);
+    EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::overview));
+    EXPECT_FALSE(content->property("secondChosen").toBool());
+}
+
+TEST(PageArrival, RisesSharpensAndFadesInOrOnlyFadesWhenStill)
+{
+    const struct
+    {
+        qreal shown;
+        bool still;
+        qreal offset;
+        qreal blur;
+    } cases[] = {{0, false, 10, 5}, {0.5, false, 5, 2.5}, {1, false, 0, 0}, {0, true, 0, 0}, {0.5, true, 0, 0}};
+    for (const auto &each : cases) {
+        PageArrival arrival;
+        arrival.setShown(each.shown);
+        arrival.setStill(each.still);
+        EXPECT_DOUBLE_EQ(arrival.opacity(), each.shown);
+        EXPECT_DOUBLE_EQ(arrival.offset(), each.offset) << each.shown << each.still;
+        EXPECT_DOUBLE_EQ(arrival.blur(), each.blur) << each.shown << each.still;
+    }
+}
+
+} // namespace
+
+#include "SidebarTests.moc"
