@@ -2,6 +2,7 @@
 #include "Model/OccasionFolder.h"
 
 #include "Browser/BrowserMenu.h"
+#include "HandedInFiles.h"
 #include "IndexRefreshes.h"
 #include "ScriptedEngine.h"
 
@@ -85,20 +86,8 @@ struct HandedIn
             test::await(model->profile().history->flush());
     }
 
-    FileUrl folder(const QString &name) const
-    {
-        QDir().mkpath(home.filePath(name));
-        return FileUrl::fromPath(home.filePath(name));
-    }
-    // A small file written a minute ago: one written just now is taken for a download still under way.
-    FileUrl write(const QString &name) const
-    {
-        const QString path = home.write(name, "A bill from the garden shop.\n");
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
-        file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
-        return FileUrl::fromPath(path);
-    }
+    FileUrl folder(const QString &name) const { return test::folderIn(home, name); }
+    FileUrl write(const QString &name) const { return test::settledFile(home, name); }
     // Where the scripted engine sends a file.
     static FileUrl sortedPlace(const FileUrl &file)
     {

@@ -8,6 +8,7 @@
 
 #include "Browser/RenameNow.h"
 #include "Browser/SmartRename.h"
+#include "HandedInFiles.h"
 #include "Model/AppModel.h"
 #include "ScriptedEngine.h"
 
@@ -58,20 +59,8 @@ struct Shell
         test::await(model->profile().history->flush());
     }
 
-    FileUrl folder(const QString &name) const
-    {
-        QDir().mkpath(home.filePath(name));
-        return FileUrl::fromPath(home.filePath(name));
-    }
-    // A small file written a minute ago: one written just now is taken for a download still under way.
-    FileUrl write(const QString &name) const
-    {
-        const QString path = home.write(name, "A bill from the garden shop.\n");
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
-        file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
-        return FileUrl::fromPath(path);
-    }
+    FileUrl folder(const QString &name) const { return test::folderIn(home, name); }
+    FileUrl write(const QString &name) const { return test::settledFile(home, name); }
     static QString link(QuilloryLink::Action action, const QList<FileUrl> &files)
     {
         return *QuilloryLink::make(action, files);
