@@ -37,6 +37,14 @@ Item {
         placeholderText: root.view.texts.searchPrompt
         text: root.view.searchText
         font: root.system(13)
+        color: root.colors.ink
+        placeholderTextColor: root.colors.muted
+        background: Rectangle {
+            radius: 7
+            color: root.colors.slot
+            border.width: 0.5
+            border.color: root.colors.cardBorder
+        }
         onTextEdited: root.view.searchText = text
     }
     QtObject {
@@ -155,6 +163,20 @@ Item {
             z: 2
             text: root.view.texts.settings
             font: root.system(12.5)
+            contentItem: Row {
+                spacing: 5
+                SymbolIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "gearshape"
+                    size: 14 * root.textScale
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.view.texts.settings
+                    font: root.system(12.5)
+                    color: root.colors.ink
+                }
+            }
             ToolTip.visible: hovered
             ToolTip.text: root.view.texts.settingsTip
             onClicked: root.view.showSettings()
@@ -320,8 +342,12 @@ Item {
             border.width: 0.5
             border.color: root.colors.cardBorder
         }
+        // The overlay is outside the view's items: the sheet takes the view's look over.
         contentItem: WhySheet {
             sheet: root.view.whySheet
+            EnvironmentValues.appearance: root.EnvironmentValues.appearance
+            EnvironmentValues.animationsOff: root.EnvironmentValues.animationsOff
+            EnvironmentValues.season: root.EnvironmentValues.season
         }
     }
 
@@ -386,6 +412,15 @@ Item {
         }
 
         Rectangle {
+            anchors.centerIn: capsule
+            anchors.verticalCenterOffset: 8
+            width: capsule.width + 20
+            height: capsule.height + 20
+            radius: height / 2
+            color: root.tint(root.colors.shadow, Math.min(1, root.colors.shadow.a * 2) * 0.35)
+        }
+        Rectangle {
+            id: capsule
             anchors.centerIn: parent
             width: capsuleRow.implicitWidth + 36
             height: 58
