@@ -106,14 +106,8 @@ Item {
     // The page the key chooses; a new key makes a new page, which arrives while the old one fades out.
     component PageArea: Item {
         id: area
-        property Item leaving: null
         readonly property string key: root.view.pageKey
         clip: true
-        function build() {
-            if (leaving)
-                leaving.destroy();
-            leaving = holder.item ? holder : null;
-        }
         Loader {
             id: holder
             objectName: "page"

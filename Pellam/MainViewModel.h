@@ -82,10 +82,12 @@ public:
     static QString page(bool searching, const SidebarItem &selection);
     static QVariantList pageSwitch(bool welcomed, bool searching, const SidebarItem &selection);
     // The import banner wins over the look inside a PDF.
-    static Banner banner(const std::optional<std::pair<int, int>> &importing, const std::optional<FileUrl> &lookingInside);
+    static Banner banner(const std::optional<std::pair<int, int>> &importing,
+                         const std::optional<FileUrl> &lookingInside);
     // What a drop hands to the model: file URLs only, in drag order; during a drag from inside, not the files that
     // wait on a folder page.
-    static QList<FileUrl> kept(const QList<QUrl> &urls, bool fromInside, const std::function<bool(const FileUrl &)> &isWaiting);
+    static QList<FileUrl> kept(const QList<QUrl> &urls, bool fromInside,
+                               const std::function<bool(const FileUrl &)> &isWaiting);
 
     SidebarModel *sidebar() const { return m_sidebar.get(); }
     WhySheet *whySheet() const { return m_whySheet.get(); }

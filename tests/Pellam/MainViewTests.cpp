@@ -219,8 +219,8 @@ TEST_F(MainViewTest, AFileWaitingOnAFolderPageIsLeftOutUntilTheInsideDeadline)
         view->hover(true, false);
         EXPECT_EQ(view->dropping(), each.taken) << each.later;
         EXPECT_EQ(view->drop({file(u"waiting.pdf"_s), file(u"other.pdf"_s)}, false), true);
-        const QList<FileUrl> expected = each.taken ? QList{fileUrl(u"waiting.pdf"_s), fileUrl(u"other.pdf"_s)}
-                                                   : QList{fileUrl(u"other.pdf"_s)};
+        const QList<FileUrl> expected =
+            each.taken ? QList{fileUrl(u"waiting.pdf"_s), fileUrl(u"other.pdf"_s)} : QList{fileUrl(u"other.pdf"_s)};
         EXPECT_EQ(received.value(0), expected) << each.later;
     }
     // At the deadline itself the drag no longer counts as from inside.
@@ -451,4 +451,3 @@ TEST_F(MainViewWindowTest, BannersAndThePaletteBackdrop)
 }
 
 } // namespace
-
