@@ -108,34 +108,19 @@ Item {
         id: area
         readonly property string key: root.view.pageKey
         clip: true
-        Loader {
-            id: holder
-            objectName: "page"
-            anchors.fill: parent
-            anchors.topMargin: 52
-            z: 1
-            sourceComponent: root.view.page === "BrowserView" ? browserPage : placeholder
-            opacity: arrival.opacity
-            transform: Translate { y: arrival.offset }
-            PageArrival {
-                id: arrival
-                still: root.still
-            }
-            NumberAnimation {
-                id: arriving
-                target: arrival
-                property: "shown"
-                from: 0
-                to: 1
-                duration: root.still ? 0 : 420
-                easing.type: Easing.OutBack
-                easing.overshoot: 0.6
-            }
+        // Two slots take turns: the new page arrives in one while the old one fades out of the other.
+        PageSlot {
+            id: first
+            Component.onCompleted: enter()
+        }
+        PageSlot {
+            id: second
         }
         onKeyChanged: {
-            holder.active = false;
-            holder.active = true;
-            arriving.restart();
+            const leaving = first.current ? first : second;
+            const arriving = first.current ? second : first;
+            leaving.leave();
+            arriving.enter();
         }
 
         PageSwitch {
@@ -177,6 +162,58 @@ Item {
         }
     }
 
+    component PageSlot: Loader {
+        id: slot
+        property bool current: false
+        // The page's type as it was when the page was made: a leaving page keeps its own.
+        property string pageName
+        property real leavingOpacity: 1
+        function enter() {
+            leavingFade.stop();
+            pageName = root.view.page;
+            sourceComponent = pageName === "BrowserView" ? browserPage : placeholder;
+            leavingOpacity = 1;
+            active = true;
+            current = true;
+            arriving.restart();
+        }
+        function leave() {
+            current = false;
+            leavingFade.restart();
+        }
+        objectName: current ? "page" : "leaving"
+        anchors.fill: parent
+        anchors.topMargin: 52
+        z: current ? 1 : 0
+        active: false
+        visible: active
+        opacity: arrival.opacity * leavingOpacity
+        transform: Translate { y: arrival.offset }
+        PageArrival {
+            id: arrival
+            still: root.still
+        }
+        NumberAnimation {
+            id: arriving
+            target: arrival
+            property: "shown"
+            from: 0
+            to: 1
+            duration: root.still ? 0 : 420
+            easing.type: Easing.OutBack
+            easing.overshoot: 0.6
+        }
+        NumberAnimation {
+            id: leavingFade
+            target: slot
+            property: "leavingOpacity"
+            to: 0
+            duration: root.still ? 0 : 240
+            easing.type: Easing.OutCubic
+            onFinished: slot.active = false
+        }
+    }
+
     Component {
         id: browserPage
         BrowserView {
@@ -191,7 +228,7 @@ Item {
             Text {
                 objectName: "placeholder"
                 anchors.centerIn: parent
-                text: root.view.page
+                text: parent.parent ? parent.parent.pageName : ""
                 font: root.system(20)
                 color: root.colors.muted
             }
