@@ -393,7 +393,7 @@ Item {
         onEntered: drag => {
             const browser = fromBrowser(drag);
             drag.accepted = drag.hasUrls && !browser;
-            root.view.hover(true, browser);
+            root.view.hover(drag.hasUrls, browser);
         }
         onExited: root.view.hover(false, false)
         onDropped: drop => {
