@@ -10,6 +10,8 @@ ApplicationWindow {
     // The commands the menus call (AppCommands) and the window's values (SceneValues).
     required property QtObject commands
     required property QtObject scene
+    // The content's rules (MainViewModel).
+    required property QtObject view
 
     title: "Quillory"
     width: 1320
@@ -65,11 +67,8 @@ ApplicationWindow {
         }
     }
 
-    // The window's page until the main view exists.
-    Text {
-        anchors.centerIn: parent
-        text: "Quillory"
-        color: window.EnvironmentValues.palette.muted
-        font.pixelSize: 28
+    MainView {
+        anchors.fill: parent
+        view: window.view
     }
 }

@@ -498,6 +498,13 @@ public:
     // The files, each proposed afresh and applied under one batch.
     QCoro::Task<SortedNow> sortNow(QList<FileUrl> files);
 
+    // Progress the main window shows in a banner: a camera-card import as (done, total), and the PDF being looked
+    // through for several documents. None while nothing of the kind runs.
+    const std::optional<std::pair<int, int>> &importing() const { return m_importing; }
+    void setImporting(const std::optional<std::pair<int, int>> &value);
+    const std::optional<FileUrl> &lookingInside() const { return m_lookingInside; }
+    void setLookingInside(const std::optional<FileUrl> &value);
+
 signals:
     void settingsChanged();
     void automaticSinceChanged();
@@ -547,6 +554,8 @@ signals:
     void loginItemNeedsApprovalChanged();
     void windowRequestsChanged();
     void commandBarShownChanged();
+    void importingChanged();
+    void lookingInsideChanged();
     void settingsRequestsChanged();
     void sortsChanged();
     void undoingChanged();
@@ -703,6 +712,8 @@ private:
     // Notes the kind the user gave the proposal's file and saves the lessons.
     void noteKind(const Proposal &proposal, FileCategory category);
     std::optional<QDateTime> m_draggingInside;
+    std::optional<std::pair<int, int>> m_importing;
+    std::optional<FileUrl> m_lookingInside;
 
     // Handed in
     void sortedNow(const QList<Island::Sorted> &sorted, const QList<FileUrl> &files);

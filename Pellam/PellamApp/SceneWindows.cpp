@@ -7,7 +7,7 @@
 namespace pellam {
 
 SceneWindows::SceneWindows(AppModel &model, QQmlEngine &engine, AppCommands::Services commands, QObject *parent)
-    : QObject(parent), m_engine(engine), m_commands(model, std::move(commands)),
+    : QObject(parent), m_model(model), m_engine(engine), m_commands(model, std::move(commands)),
       m_mainScene(model, SceneValues::Scene::main), m_settingsScene(model, SceneValues::Scene::settings)
 {}
 
@@ -15,9 +15,12 @@ SceneWindows::~SceneWindows() = default;
 
 QQuickWindow &SceneWindows::main()
 {
-    if (!m_main)
+    if (!m_main) {
+        m_mainView = std::make_unique<MainViewModel>(m_model, MainViewModel::Services{});
         m_main = make("MainWindow", {{QStringLiteral("commands"), QVariant::fromValue<QObject *>(&m_commands)},
-                                     {QStringLiteral("scene"), QVariant::fromValue<QObject *>(&m_mainScene)}});
+                                     {QStringLiteral("scene"), QVariant::fromValue<QObject *>(&m_mainScene)},
+                                     {QStringLiteral("view"), QVariant::fromValue<QObject *>(m_mainView.get())}});
+    }
     return *m_main;
 }
 

@@ -1,6 +1,7 @@
 // The application's titled windows: the main window and Settings.
 #pragma once
 
+#include "MainViewModel.h"
 #include "PellamApp/AppCommands.h"
 #include "PellamApp/SceneValues.h"
 
@@ -33,10 +34,13 @@ public:
 private:
     std::unique_ptr<QQuickWindow> make(const char *type, const QVariantMap &properties);
 
+    AppModel &m_model;
     QQmlEngine &m_engine;
     AppCommands m_commands;
     SceneValues m_mainScene;
     SceneValues m_settingsScene;
+    // Made with the main window, before it, and gone after it.
+    std::unique_ptr<MainViewModel> m_mainView;
     std::unique_ptr<QQuickWindow> m_main;
     std::unique_ptr<QQuickWindow> m_settings;
 };

@@ -1,0 +1,453 @@
+// The main window's content: its rules without a window, then the real MainView.qml over a test model, driven and
+// drawn to PNGs light and dark.
+#include "EnvironmentValues.h"
+#include "MainViewModel.h"
+#include "Model/AppModel.h"
+
+#include "Support/TempFolder.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtPlugin>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(PellamPlugin)
+
+using namespace pellam;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using Page = SidebarItem::Page;
+
+const FileUrl papers = FileUrl::fromPath(u"/srv/ann/Papers"_s);
+
+TEST(MainViewRules, TheSearchStandsInForThePageAndTheKeyFollowsTheSelection)
+{
+    const struct
+    {
+        QString text;
+        SidebarItem selection;
+        QString key;
+        QString page;
+    } cases[] = {
+        {QString(), SidebarItem::page(Page::history), u"history"_s, u"HistoryView"_s},
+        {u" \n\t "_s, SidebarItem::page(Page::history), u"history"_s, u"HistoryView"_s},
+        {u"a"_s, SidebarItem::page(Page::history), u"search"_s, u"SearchView"_s},
+        {u"  tax 2024\n"_s, SidebarItem::folderPage(papers), u"search"_s, u"SearchView"_s},
+        {QString(), SidebarItem::folderPage(papers), u"folder:/srv/ann/Papers"_s, u"FolderView"_s},
+        {QString(), SidebarItem::page(Page::browse), u"browse"_s, u"BrowserView"_s},
+        {QString(), SidebarItem::page(Page::insights), u"insights"_s, u"InsightsView"_s},
+        {QString(), SidebarItem::page(Page::overview), u"overview"_s, u"OverviewView"_s},
+        {QString(), SidebarItem::page(Page::fileMap), u"fileMap"_s, u"FileMapView"_s},
+        {QString(), SidebarItem::page(Page::cleanup), u"cleanup"_s, u"CleanupView"_s},
+    };
+    for (const auto &each : cases) {
+        const bool searching = MainViewModel::isSearch(each.text);
+        EXPECT_EQ(MainViewModel::pageKey(searching, each.selection), each.key) << each.key.toStdString();
+        EXPECT_EQ(MainViewModel::page(searching, each.selection), each.page) << each.page.toStdString();
+    }
+    // Every folder is a page of its own.
+    EXPECT_NE(MainViewModel::pageKey(false, SidebarItem::folderPage(papers)),
+              MainViewModel::pageKey(false, SidebarItem::folderPage(FileUrl::fromPath(u"/srv/ann/Scans"_s))));
+}
+
+TEST(MainViewRules, ThePageSwitchPairsPagesOnlyAfterTheWelcomeAndWithoutASearch)
+{
+    const auto titles = [](const QVariantList &halves) {
+        QStringList shown;
+        for (const QVariant &half : halves)
+            shown.append(half.toMap().value(u"title"_s).toString() + u'>' + half.toMap().value(u"key"_s).toString());
+        return shown;
+    };
+    const QStringList today{u"Needs You>overview"_s, u"Insights>insights"_s};
+    const QStringList days{u"By Day>history"_s, u"Every File>fileMap"_s};
+    const struct
+    {
+        bool welcomed;
+        bool searching;
+        SidebarItem selection;
+        QStringList halves;
+    } cases[] = {
+        {true, false, SidebarItem::page(Page::overview), today},
+        {true, false, SidebarItem::page(Page::insights), today},
+        {true, false, SidebarItem::page(Page::history), days},
+        {true, false, SidebarItem::page(Page::fileMap), days},
+        {true, false, SidebarItem::page(Page::browse), {}},
+        {true, false, SidebarItem::page(Page::cleanup), {}},
+        {true, false, SidebarItem::folderPage(papers), {}},
+        {false, false, SidebarItem::page(Page::insights), {}},
+        {true, true, SidebarItem::page(Page::history), {}},
+    };
+    for (const auto &each : cases)
+        EXPECT_EQ(titles(MainViewModel::pageSwitch(each.welcomed, each.searching, each.selection)), each.halves)
+            << each.selection.textForm().toStdString();
+}
+
+TEST(MainViewRules, OneBannerAtMostTheImportFirst)
+{
+    const FileUrl scan = FileUrl::fromPath(u"/srv/ann/Scan 1.pdf"_s);
+    const struct
+    {
+        std::optional<std::pair<int, int>> importing;
+        std::optional<FileUrl> looking;
+        MainViewModel::Banner banner;
+    } cases[] = {
+        {std::nullopt, std::nullopt, {}},
+        {std::pair{3, 10}, std::nullopt, {u"import"_s, u"Copying from the card, 3 of 10\u2026"_s}},
+        {std::pair{10, 10}, std::nullopt, {u"import"_s, u"Sorting what was imported\u2026"_s}},
+        {std::nullopt, scan, {u"looking"_s, u"Looking inside \u201cScan 1.pdf\u201d\u2026"_s}},
+        {std::pair{10, 10}, scan, {u"import"_s, u"Sorting what was imported\u2026"_s}},
+    };
+    for (const auto &each : cases)
+        EXPECT_EQ(MainViewModel::banner(each.importing, each.looking), each.banner) << each.banner.text.toStdString();
+}
+
+// A model over a test profile and the view's rules over it, with what they hand on recorded.
+class MainViewTest : public testing::Test
+{
+protected:
+    MainViewTest()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        model = std::make_unique<AppModel>(AppModel::Services::test(home.path()));
+        MainViewModel::Services services;
+        services.fileManager.start = [](const QString &, const QStringList &) { return true; };
+        services.sidebar.fileManager = services.fileManager;
+        services.markSeen = [this] { ++seen; };
+        services.resumeTour = [this] { ++resumed; };
+        services.now = [this] { return now; };
+        services.receive = [this](const QList<FileUrl> &urls) { received.append(urls); };
+        view = std::make_unique<MainViewModel>(*model, std::move(services));
+    }
+    ~MainViewTest() override { QLocale::setDefault(QLocale::c()); }
+
+    QUrl file(const QString &name) const { return QUrl::fromLocalFile(home.filePath(name)); }
+    FileUrl fileUrl(const QString &name) const { return FileUrl::fromPath(home.filePath(name)); }
+
+    test::TempFolder home;
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<MainViewModel> view;
+    QDateTime now = QDateTime(QDate(2026, 5, 4), QTime(10, 0), Qt::UTC);
+    int seen = 0;
+    int resumed = 0;
+    QList<QList<FileUrl>> received;
+};
+
+TEST_F(MainViewTest, TypingKeepsOneSearchPageAndEmptyingItOnHistoryMarksTheIslandSeenOnce)
+{
+    model->setWelcomed(true);
+    model->setSelection(SidebarItem::page(Page::history));
+    QSignalSpy pages(view.get(), &MainViewModel::pageChanged);
+    view->setSearchText(u" \n\t "_s);
+    EXPECT_EQ(view->pageKey(), u"history"_s);
+    EXPECT_EQ(view->pageSwitch().size(), 2);
+    view->setSearchText(u"a"_s);
+    view->setSearchText(u"ab"_s);
+    EXPECT_EQ(model->searchText(), u"ab"_s);
+    EXPECT_EQ(pages.size(), 1);
+    EXPECT_EQ(view->page(), u"SearchView"_s);
+    EXPECT_TRUE(view->pageSwitch().isEmpty());
+    EXPECT_EQ(seen, 0);
+    view->setSearchText(QString());
+    EXPECT_EQ(pages.size(), 2);
+    EXPECT_EQ(view->page(), u"HistoryView"_s);
+    EXPECT_EQ(seen, 1);
+    // The page switch to the file map is a new page of sorted files too; a page elsewhere is not.
+    model->setSelection(SidebarItem::page(Page::fileMap));
+    model->setSelection(SidebarItem::page(Page::cleanup));
+    EXPECT_EQ(seen, 2);
+}
+
+TEST_F(MainViewTest, DropsHandFilesAndFoldersInOrderAndRefuseTheRest)
+{
+    QDir(home.path()).mkpath(u"Dir"_s);
+    const QList<QUrl> three{file(u"a.pdf"_s), file(u"b.txt"_s), QUrl::fromLocalFile(home.filePath(u"Dir"_s) + u'/')};
+    view->hover(true, false);
+    EXPECT_TRUE(view->dropping());
+    EXPECT_TRUE(view->drop(three, false));
+    EXPECT_FALSE(view->dropping());
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received[0], (QList<FileUrl>{fileUrl(u"a.pdf"_s), fileUrl(u"b.txt"_s),
+                                           FileUrl::fromPath(home.filePath(u"Dir"_s) + u'/')}));
+
+    // Web links only: refused, and the inside mark goes all the same.
+    received.clear();
+    model->setDraggingInside(now.addSecs(30));
+    EXPECT_FALSE(view->drop({QUrl(u"https://x"_s)}, false));
+    EXPECT_TRUE(received.isEmpty());
+    EXPECT_FALSE(model->draggingInside().has_value());
+
+    // A drag of the browser's own entry: no overlay and nothing taken.
+    view->hover(true, true);
+    EXPECT_FALSE(view->dropping());
+    EXPECT_FALSE(view->drop({file(u"a.pdf"_s)}, true));
+    EXPECT_TRUE(received.isEmpty());
+}
+
+TEST_F(MainViewTest, AFileWaitingOnAFolderPageIsLeftOutUntilTheInsideDeadline)
+{
+    const FileUrl folder = FileUrl::fromPath(home.path());
+    model->setFolders({folder});
+    FolderState state;
+    state.proposals.append(Proposal(fileUrl(u"waiting.pdf"_s), u"Scan.pdf"_s, std::nullopt, FileCategory::other,
+                                    QString(), Proposal::Source::unchanged, std::nullopt));
+    model->setStates({{folder, state}});
+    const QDateTime began = now;
+    const struct
+    {
+        int later;
+        bool taken;
+    } cases[] = {{0, false}, {29, false}, {31, true}};
+    for (const auto &each : cases) {
+        received.clear();
+        model->setDraggingInside(began.addSecs(30));
+        now = began.addSecs(each.later);
+        view->hover(true, false);
+        EXPECT_EQ(view->dropping(), each.taken) << each.later;
+        EXPECT_EQ(view->drop({file(u"waiting.pdf"_s), file(u"other.pdf"_s)}, false), true);
+        const QList<FileUrl> expected =
+            each.taken ? QList{fileUrl(u"waiting.pdf"_s), fileUrl(u"other.pdf"_s)} : QList{fileUrl(u"other.pdf"_s)};
+        EXPECT_EQ(received.value(0), expected) << each.later;
+    }
+    // At the deadline itself the drag no longer counts as from inside.
+    model->setDraggingInside(began.addSecs(30));
+    now = began.addSecs(30);
+    received.clear();
+    view->drop({file(u"waiting.pdf"_s)}, false);
+    EXPECT_EQ(received.size(), 1);
+}
+
+QQmlEngine *madeEngine = nullptr;
+
+QQmlEngine &engine()
+{
+    if (!madeEngine) {
+        if (QGuiApplication::platformName() == u"offscreen"_s)
+            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        madeEngine = new QQmlEngine;
+        madeEngine->addImportPath(u"qrc:/qt/qml"_s);
+    }
+    return *madeEngine;
+}
+
+QString galleryFolder()
+{
+    QString folder = qEnvironmentVariable("PELLAM_GALLERY_DIR");
+    if (folder.isEmpty())
+        folder = QStringLiteral(MAIN_VIEW_GALLERY);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// The real MainView.qml over the test's model in a window of its own.
+class MainViewWindowTest : public MainViewTest
+{
+protected:
+    void SetUp() override
+    {
+        model->setWelcomed(true);
+        window = std::make_unique<QQuickWindow>();
+        QQmlComponent component(&engine());
+        component.setData("import Pellam\nMainView {}", QUrl(u"qrc:/main-view-test.qml"_s));
+        content = qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({{u"view"_s, QVariant::fromValue<QObject *>(view.get())}}));
+        ASSERT_TRUE(content) << component.errorString().toStdString();
+        content->setParent(window.get());
+        content->setParentItem(window->contentItem());
+        environment()->setAnimationsOff(true);
+        window->resize(1000, 640);
+        content->setSize(window->size());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void TearDown() override { window.reset(); }
+    static void TearDownTestSuite()
+    {
+        delete madeEngine;
+        madeEngine = nullptr;
+    }
+
+    EnvironmentValues *environment() const
+    {
+        return qobject_cast<EnvironmentValues *>(qmlAttachedPropertiesObject<EnvironmentValues>(content, true));
+    }
+    // The shown item named `name`, through the item tree and the popups' overlay.
+    QQuickItem *find(const QString &name) const
+    {
+        QList<QQuickItem *> left{window->contentItem()};
+        while (!left.isEmpty()) {
+            QQuickItem *item = left.takeFirst();
+            if (item->objectName() == name && item->isVisible())
+                return item;
+            left.append(item->childItems());
+        }
+        return nullptr;
+    }
+    QString placeholder() const
+    {
+        const QQuickItem *shown = find(u"placeholder"_s);
+        return shown ? shown->property("text").toString() : QString();
+    }
+    QQuickItem *page() const
+    {
+        const QQuickItem *holder = find(u"page"_s);
+        return holder ? holder->property("item").value<QQuickItem *>() : nullptr;
+    }
+    void pictures(const QString &name)
+    {
+        for (const char *look : {"light", "dark"}) {
+            environment()->setAppearance(QString::fromLatin1(look));
+            QSignalSpy drawn(window.get(), &QQuickWindow::frameSwapped);
+            window->update();
+            ASSERT_TRUE(drawn.wait(10000));
+            const QString file = u"main-view-%1-%2.png"_s.arg(name, QString::fromLatin1(look));
+            EXPECT_TRUE(window->grabWindow().save(QDir(galleryFolder()).filePath(file))) << file.toStdString();
+        }
+    }
+    // A drag of `urls` (with the browser's mark when `fromBrowser`) entering the window and dropped on it.
+    Qt::DropAction dragAndDrop(const QList<QUrl> &urls, bool fromBrowser, bool *overlay)
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        if (fromBrowser)
+            data.setData(MainViewModel::insideMark(), "com.quillory.app");
+        const QPoint at(500, 320);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window.get(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window.get(), &move);
+        *overlay = view->dropping();
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window.get(), &drop);
+        return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+    }
+
+    std::unique_ptr<QQuickWindow> window;
+    QQuickItem *content = nullptr;
+};
+
+TEST_F(MainViewWindowTest, RoutesEveryPageAndDrawsIt)
+{
+    EXPECT_EQ(resumed, 1);
+    const struct
+    {
+        SidebarItem selection;
+        QString shows;
+        QString picture;
+    } cases[] = {
+        {SidebarItem::page(Page::overview), u"OverviewView"_s, u"overview"_s},
+        {SidebarItem::page(Page::insights), u"InsightsView"_s, u"insights"_s},
+        {SidebarItem::page(Page::history), u"HistoryView"_s, u"history"_s},
+        {SidebarItem::page(Page::fileMap), u"FileMapView"_s, u"file-map"_s},
+        {SidebarItem::page(Page::cleanup), u"CleanupView"_s, u"cleanup"_s},
+        {SidebarItem::folderPage(FileUrl::fromPath(home.path())), u"FolderView"_s, u"folder"_s},
+        {SidebarItem::page(Page::browse), QString(), u"browse"_s},
+    };
+    model->setFolders({FileUrl::fromPath(home.path())});
+    for (const auto &each : cases) {
+        model->setSelection(each.selection);
+        EXPECT_EQ(placeholder(), each.shows) << each.picture.toStdString();
+        EXPECT_EQ(find(u"pageSwitch"_s) != nullptr, view->pageSwitch().size() == 2) << each.picture.toStdString();
+        pictures(each.picture);
+    }
+    ASSERT_TRUE(page());
+    EXPECT_EQ(page()->property("page").value<QObject *>(), view->browserPage());
+
+    QQuickItem *search = find(u"search"_s);
+    ASSERT_TRUE(search);
+    search->setProperty("text", u"invoice"_s);
+    QMetaObject::invokeMethod(search, "textEdited");
+    EXPECT_EQ(model->searchText(), u"invoice"_s);
+    EXPECT_EQ(placeholder(), u"SearchView"_s);
+    pictures(u"search"_s);
+}
+
+TEST_F(MainViewWindowTest, ATextSizeRebuildsThePageWhileTheOpenSheetStays)
+{
+    model->setSelection(SidebarItem::page(Page::history));
+    model->setExplaining(
+        AppModel::Explanation{QUuid::createUuid(), fileUrl(u"Scan.pdf"_s), std::nullopt, std::nullopt});
+    QQuickItem *before = page();
+    ASSERT_TRUE(before);
+    QPointer<QQuickItem> watched(before);
+    QObject *sheet = content->findChild<QObject *>(u"whySheet"_s);
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->property("visible").toBool());
+    model->setTextSize(TextSize::large);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
+    ASSERT_TRUE(page());
+    EXPECT_EQ(placeholder(), u"HistoryView"_s);
+    EXPECT_TRUE(sheet->property("visible").toBool());
+    EXPECT_TRUE(model->explaining().has_value());
+    pictures(u"why-sheet"_s);
+
+    // Closing the sheet clears what it explained.
+    QMetaObject::invokeMethod(sheet, "close");
+    EXPECT_FALSE(model->explaining().has_value());
+}
+
+TEST_F(MainViewWindowTest, DropsOnTheWindowAndTheOverlay)
+{
+    QDir(home.path()).mkpath(u"Dir"_s);
+    const QList<QUrl> three{file(u"a.pdf"_s), file(u"b.txt"_s), QUrl::fromLocalFile(home.filePath(u"Dir"_s))};
+    bool overlay = false;
+    EXPECT_EQ(dragAndDrop(three, false, &overlay), Qt::CopyAction);
+    EXPECT_TRUE(overlay);
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received[0].size(), 3);
+    EXPECT_EQ(received[0][0], fileUrl(u"a.pdf"_s));
+
+    received.clear();
+    EXPECT_EQ(dragAndDrop({QUrl(u"https://x"_s)}, false, &overlay), Qt::IgnoreAction);
+    EXPECT_EQ(dragAndDrop({file(u"a.pdf"_s)}, true, &overlay), Qt::IgnoreAction);
+    EXPECT_FALSE(overlay);
+    EXPECT_TRUE(received.isEmpty());
+    EXPECT_FALSE(view->dropping());
+
+    view->hover(true, false);
+    pictures(u"drop"_s);
+    view->hover(false, false);
+}
+
+TEST_F(MainViewWindowTest, BannersAndThePaletteBackdrop)
+{
+    model->setSelection(SidebarItem::page(Page::overview));
+    const auto banner = [this] {
+        const QQuickItem *text = find(u"bannerText"_s);
+        return text ? text->property("text").toString() : QString();
+    };
+    model->setImporting(std::pair{3, 10});
+    EXPECT_EQ(banner(), u"Copying from the card, 3 of 10\u2026"_s);
+    pictures(u"banner-import"_s);
+    model->setImporting(std::nullopt);
+    model->setLookingInside(fileUrl(u"Scan 1.pdf"_s));
+    EXPECT_EQ(banner(), u"Looking inside \u201cScan 1.pdf\u201d\u2026"_s);
+    pictures(u"banner-looking"_s);
+    model->setLookingInside(std::nullopt);
+
+    model->setCommandBarShown(true);
+    QQuickItem *palette = find(u"commandBarPalette"_s);
+    ASSERT_TRUE(palette);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                      palette->mapToScene(QPointF(palette->width() / 2, palette->height() / 2)).toPoint());
+    EXPECT_TRUE(model->commandBarShown());
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(500, 600));
+    EXPECT_FALSE(model->commandBarShown());
+}
+
+} // namespace
