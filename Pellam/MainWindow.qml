@@ -38,6 +38,7 @@ ApplicationWindow {
         Menu {
             title: "Quillory"
             Action { text: "Check for Updates…"; onTriggered: window.commands.checkForUpdates() }
+            Action { text: "Settings…"; shortcut: "Ctrl+,"; onTriggered: window.commands.openSettings() }
             MenuSeparator {}
             Action { text: "Quit Quillory"; shortcut: "Ctrl+Q"; onTriggered: Qt.quit() }
         }

@@ -117,6 +117,10 @@ AppleIntelligence::Status SidebarModel::statusOf(ModelStatus status)
         return AppleIntelligence::Status::ready;
     case ModelStatus::preparing:
         return AppleIntelligence::Status::preparing;
+    case ModelStatus::notEnabled:
+        return AppleIntelligence::Status::notEnabled;
+    case ModelStatus::notSupported:
+        return AppleIntelligence::Status::notSupported;
     case ModelStatus::unavailable:
         break;
     }

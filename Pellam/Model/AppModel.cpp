@@ -25,9 +25,14 @@ ModelStatus statusOf(AppleIntelligence::Status status)
         return ModelStatus::ready;
     case AppleIntelligence::Status::preparing:
         return ModelStatus::preparing;
-    default:
-        return ModelStatus::unavailable;
+    case AppleIntelligence::Status::notEnabled:
+        return ModelStatus::notEnabled;
+    case AppleIntelligence::Status::notSupported:
+        return ModelStatus::notSupported;
+    case AppleIntelligence::Status::unavailable:
+        break;
     }
+    return ModelStatus::unavailable;
 }
 
 } // namespace

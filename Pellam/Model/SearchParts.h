@@ -39,8 +39,9 @@ struct FileCommand
     friend bool operator==(const FileCommand &, const FileCommand &) = default;
 };
 
-// Whether the on-device language model can answer.
-enum class ModelStatus : quint8 { unavailable, preparing, ready };
+// Whether the on-device language model can answer, and if not, why: switched off (no server set up), not
+// supported, still preparing, or not answering.
+enum class ModelStatus : quint8 { unavailable, preparing, ready, notEnabled, notSupported };
 
 // The body of a search and of a question typed into it. Called on the main thread; the coroutines resume there and
 // never throw (nothing found is an empty answer).

@@ -30,6 +30,11 @@ void AppCommands::checkForUpdates()
     m_services.checkForUpdates();
 }
 
+void AppCommands::openSettings()
+{
+    m_model.showSettings(std::nullopt);
+}
+
 void AppCommands::takeTheTour()
 {
     m_services.startTour();

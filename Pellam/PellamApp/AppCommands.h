@@ -34,6 +34,8 @@ public:
     AppCommands(AppModel &model, Services services, QObject *parent = nullptr);
 
     Q_INVOKABLE void checkForUpdates();
+    // The Settings window, on the pane shown last.
+    Q_INVOKABLE void openSettings();
     Q_INVOKABLE void takeTheTour();
     Q_INVOKABLE void openWebsite();
     // A mail to the support address with the product's name as its subject.

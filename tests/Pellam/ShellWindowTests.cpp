@@ -129,6 +129,8 @@ TEST(AppCommands, HelpLinksUpdatesAndTheTour)
               (QList<QUrl>{QUrl(u"https://quillory.app"_s), QUrl(u"mailto:support@quillory.app?subject=Quillory"_s)}));
     shell.commands->checkForUpdates();
     shell.commands->takeTheTour();
+    shell.commands->openSettings();
+    EXPECT_EQ(shell.model->settingsRequests(), 1);
     EXPECT_EQ(shell.checks, 1);
     EXPECT_EQ(shell.tours, 1);
 }
@@ -207,6 +209,7 @@ TEST_F(MainWindowTest, TitleSizesAndMenus)
     EXPECT_EQ(window.minimumSize(), QSize(860, 560));
     const QStringList expected{u"Quillory:"_s,
                                u"Check for Updates… "_s,
+                               u"Settings… Ctrl+,"_s,
                                u"-"_s,
                                u"Quit Quillory Ctrl+Q"_s,
                                u"Edit:"_s,

@@ -115,6 +115,8 @@ TEST(NamingStatus, SaysHowFilesAreNamedInLinuxWords)
     EXPECT_EQ(SidebarModel::statusOf(ModelStatus::ready), Status::ready);
     EXPECT_EQ(SidebarModel::statusOf(ModelStatus::preparing), Status::preparing);
     EXPECT_EQ(SidebarModel::statusOf(ModelStatus::unavailable), Status::unavailable);
+    EXPECT_EQ(SidebarModel::statusOf(ModelStatus::notEnabled), Status::notEnabled);
+    EXPECT_EQ(SidebarModel::statusOf(ModelStatus::notSupported), Status::notSupported);
 }
 
 // `count` proposals waiting in a folder.
