@@ -13,6 +13,7 @@
 
 #include <QCoroSignal>
 #include <QCoroTimer>
+#include <QDBusMessage>
 #include <QDBusServiceWatcher>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -364,13 +365,14 @@ TEST(ShellLife, UpdatesComeFromThePackageManager)
     EXPECT_EQ(message.size(), 1);
 }
 
-// The built program, in a test profile on a bus of its own, ends within the quit's limit of a SIGTERM.
+// The built program, in a test profile on a bus of its own and once it serves, ends within the quit's limit of a
+// SIGTERM. Its own leak check at exit is off: it would count in the time, and the tests in this process check leaks.
 TEST(ShellLife, TheProgramEndsSoonAfterSigterm)
 {
     const test::PrivateBus bus;
     ASSERT_TRUE(bus.isRunning());
     const test::TempFolder profile;
-    const QDBusConnection watching = bus.connect(u"watcher"_s);
+    QDBusConnection watching = bus.connect(u"watcher"_s);
     QDBusServiceWatcher watcher(u"com.quillory.app"_s, watching, QDBusServiceWatcher::WatchForRegistration);
     QSignalSpy registered(&watcher, &QDBusServiceWatcher::serviceRegistered);
 
@@ -379,11 +381,17 @@ TEST(ShellLife, TheProgramEndsSoonAfterSigterm)
     environment.insert(u"QUILLORY_TEST_PROFILE"_s, profile.path());
     environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0:abort_on_error=1"_s);
     app.setProcessEnvironment(environment);
     app.setProcessChannelMode(QProcess::ForwardedChannels);
-    app.start(QStringLiteral(QUILLORY_APP), {});
+    app.start(QStringLiteral(QUILLORY_APP), {u"--at-login"_s});
     ASSERT_TRUE(app.waitForStarted());
-    ASSERT_TRUE(registered.wait(10000));
+    ASSERT_TRUE(registered.wait(20000));
+    // A question without its text is answered once the application serves, that is, once its start is done.
+    QDBusMessage ask = QDBusMessage::createMethodCall(u"com.quillory.app"_s, u"/com/quillory/app"_s,
+                                                      u"com.quillory.app"_s, u"FindFiles"_s);
+    ask.setArguments({QString()});
+    ASSERT_EQ(watching.call(ask, QDBus::Block, 20000).errorName(), u"com.quillory.app.Error.NeedsValue"_s);
 
     QElapsedTimer ending;
     ending.start();
