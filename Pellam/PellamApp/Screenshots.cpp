@@ -57,6 +57,8 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
     if (!QDir().mkpath(folder))
         throw std::runtime_error("The folder " + folder.toStdString() + " could not be made");
     const QDir into(folder);
+    // Still pictures: counts drawn where they land, not caught rolling.
+    model.setMotion(Motion::off);
     QStringList written;
     const auto shoot = [&](QQuickWindow &window, const QString &name) {
         draw(window, into.filePath(name));
