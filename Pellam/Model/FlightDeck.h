@@ -3,21 +3,84 @@
 #pragma once
 
 #include "Foundation/FileUrl.h"
+#include "Model/CardGeometry.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QObject>
+#include <QRectF>
 #include <QSet>
 #include <QString>
+
+#include <memory>
+#include <unordered_map>
 
 #include <utility>
 
 namespace pellam {
 
-// One deck per folder page, made by the model on demand and owned by it; main thread only. Nothing here fails.
-class FlightDeck
+// What one card's flights have done: files of the card in the air now, and landings so far. Owned by its deck, which
+// keeps it for its own life; main thread only.
+class CardTally : public QObject
 {
+    Q_OBJECT
+    Q_PROPERTY(int airborne READ airborne NOTIFY changed)
+    Q_PROPERTY(int landings READ landings NOTIFY changed)
+
 public:
-    virtual ~FlightDeck() = default;
+    int airborne() const { return m_airborne; }
+    int landings() const { return m_landings; }
+    // A file of the card takes off, or lands (one fewer in the air, one more landing).
+    void takeOff();
+    void land();
+
+signals:
+    void changed();
+
+private:
+    int m_airborne = 0;
+    int m_landings = 0;
+};
+
+// One deck per folder page, made by the model on demand and owned by it; main thread only. Nothing here fails. Besides
+// the stage's own work it holds what the page's views tell it: where the pond and each card are in the page's
+// "studio" space and how each card lays out its slots, so that a flight knows where to land.
+class FlightDeck : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QDateTime sphereEpoch READ sphereEpoch NOTIFY pondChanged)
+    Q_PROPERTY(bool sphereIsEmpty READ sphereIsEmpty NOTIFY pondChanged)
+    Q_PROPERTY(double looseness READ looseness NOTIFY pondChanged)
+    Q_PROPERTY(QRectF sphereFrame READ sphereFrame WRITE setSphereFrame NOTIFY framesChanged)
+
+public:
+    using CardKind = CardGeometry::Kind;
+
+    ~FlightDeck() override = default;
+
+    // When the pond last started over; invalid before the first start.
+    QDateTime sphereEpoch() const { return m_epoch; }
+    // The pond held files and every one has left it.
+    bool sphereIsEmpty() const;
+    // The share of the pond's files that have left it, 0 to 1; 0 for an empty pond.
+    double looseness() const;
+
+    QRectF sphereFrame() const { return m_sphereFrame; }
+    void setSphereFrame(const QRectF &frame);
+    const QHash<QString, QRectF> &cardFrames() const { return m_cardFrames; }
+    const QHash<QString, CardKind> &cardKinds() const { return m_cardKinds; }
+    // A folder card tells where it is and how it lays out its slots.
+    void placeCard(const QString &card, const QRectF &frame, CardKind kind);
+    Q_INVOKABLE void placeCard(const QString &card, const QRectF &frame, bool grid)
+    {
+        placeCard(card, frame, grid ? CardKind::grid : CardKind::row);
+    }
+
+    // The card's tally, made with zeros on first use and kept while the deck lives.
+    Q_INVOKABLE pellam::CardTally *tally(const QString &card);
+    // The n-th slot of a card framed at `card`, in the same space.
+    static QRectF slot(int n, const QRectF &card, CardKind kind) { return CardGeometry::slot(n, card, kind); }
 
     // Starts over with `files` floating in the pond; `sortedSoFar` counts the files already sorted per card.
     virtual void reset(const QList<FileUrl> &files, const QHash<QString, int> &sortedSoFar) = 0;
@@ -45,6 +108,22 @@ public:
     virtual void launch(const FileUrl &file, const QString &group) = 0;
     // Flies each file from its slot on its card back to the pond.
     virtual void flyHome(const QList<Flight> &flights) = 0;
+
+signals:
+    // The pond's files, departures, unread files or epoch changed.
+    void pondChanged();
+    void framesChanged();
+
+protected:
+    // A deck starting its pond over marks the time.
+    void startPond(const QDateTime &when);
+
+private:
+    QDateTime m_epoch;
+    QRectF m_sphereFrame;
+    QHash<QString, QRectF> m_cardFrames;
+    QHash<QString, CardKind> m_cardKinds;
+    std::unordered_map<QString, std::unique_ptr<CardTally>> m_tallies;
 };
 
 // Until the sorting stage lands: a deck that only keeps what it was told, for the model and its tests.
@@ -58,15 +137,21 @@ public:
         m_unread.clear();
         sorted = sortedSoFar;
         ++resets;
+        startPond(QDateTime::currentDateTimeUtc());
     }
     const QSet<FileUrl> &unread() const override { return m_unread; }
-    void setUnread(const QSet<FileUrl> &files) override { m_unread = files; }
+    void setUnread(const QSet<FileUrl> &files) override
+    {
+        m_unread = files;
+        emit pondChanged();
+    }
     const QList<FileUrl> &sphereFiles() const override { return m_sphere; }
     const QSet<FileUrl> &departed() const override { return m_departed; }
     void dissolve(const FileUrl &file) override
     {
         m_departed.insert(file);
         dissolved.append(file);
+        emit pondChanged();
     }
     double flightTime() const override { return m_flightTime; }
     void setFlightTime(double seconds) override { m_flightTime = seconds; }

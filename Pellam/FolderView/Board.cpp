@@ -1,0 +1,162 @@
+// Turning one folder's state into its cards, ranked: occasions, picture themes, plain pictures, the kinds' folders,
+// everything else by name, duplicates last.
+#include "FolderView/Board.h"
+
+#include "Model/DestinationGroups.h"
+#include "Naming/NameBuilder.h"
+#include "Records/FileCategory.h"
+#include "Records/Theme.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace pellam {
+namespace {
+
+const QString images = QStringLiteral("Images");
+
+bool isOccasion(const QString &id)
+{
+    return id.startsWith(Proposal::eventsFolder + u'/');
+}
+
+QStringList parts(const QString &id)
+{
+    return id.split(u'/', Qt::SkipEmptyParts);
+}
+
+// "Images/<theme>" in theme order, then "Images".
+const QStringList &pictureFolders()
+{
+    static const QStringList folders = [] {
+        QStringList list;
+        for (const Theme theme : Theme::allCases())
+            list.append(images + u'/' + theme.folderName());
+        list.append(images);
+        return list;
+    }();
+    return folders;
+}
+
+// Each kind's default folder, at its first place.
+const QStringList &categoryFolders()
+{
+    static const QStringList folders = [] {
+        QStringList list;
+        for (const FileCategory category : FileCategory::allCases()) {
+            if (const auto name = category.folderName(); name && !list.contains(*name))
+                list.append(*name);
+        }
+        return list;
+    }();
+    return folders;
+}
+
+int rank(const QString &id)
+{
+    if (isOccasion(id))
+        return -1;
+    if (const qsizetype picture = pictureFolders().indexOf(id); picture >= 0)
+        return int(picture);
+    const QStringList split = parts(id);
+    const qsizetype category = categoryFolders().indexOf(split.isEmpty() ? QString() : split.first());
+    return category >= 0 ? 100 + int(category) : 150;
+}
+
+} // namespace
+
+QString CardModel::title(const QMap<QString, QString> &folderNames) const
+{
+    if (id == images)
+        return QStringLiteral("Other photos");
+    if (!id.contains(u'/')) {
+        if (const QString own = folderNames.value(id); !own.isEmpty())
+            return own;
+    }
+    const QStringList split = parts(id);
+    if (isOccasion(id) && !split.isEmpty())
+        return NameBuilder::withoutStamp(split.last());
+    return split.isEmpty() ? id : split.last();
+}
+
+std::optional<QString> CardModel::family() const
+{
+    const QStringList split = parts(id);
+    if (split.size() < 2)
+        return std::nullopt;
+    return split.first();
+}
+
+bool CardModel::isPhotos() const
+{
+    return id == images || id.startsWith(images + u'/') || isOccasion(id);
+}
+
+Board Board::of(const FolderState &state, const QMap<QString, QString> &folderNames)
+{
+    QList<CardModel> cards;
+    QHash<QString, qsizetype> at;
+    const auto cardFor = [&](const QString &id) -> CardModel & {
+        const auto found = at.constFind(id);
+        if (found != at.cend())
+            return cards[*found];
+        at.insert(id, cards.size());
+        cards.append(CardModel{id, {}, {}});
+        return cards.last();
+    };
+    for (const Proposal &proposal : state.proposals) {
+        const auto placed = state.groups.constFind(proposal.original());
+        const QString id =
+            placed != state.groups.cend()
+                ? *placed
+                : DestinationGroups::group(proposal.moves() ? proposal.destinationFolder : std::nullopt, folderNames);
+        cardFor(id).planned.append(proposal);
+    }
+    for (const SortedFile &file : state.sorted)
+        cardFor(file.group).sorted.append(file);
+
+    QList<std::pair<int, qsizetype>> order;
+    order.reserve(cards.size());
+    for (qsizetype i = 0; i < cards.size(); ++i)
+        order.append({rank(cards[i].id), i});
+    std::stable_sort(order.begin(), order.end(), [&](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first < b.first : cards[a.second].id < cards[b.second].id;
+    });
+
+    Board board;
+    for (const auto &[cardRank, index] : order) {
+        CardModel &card = cards[index];
+        if (card.isPhotos())
+            board.photos.append(std::move(card));
+        else if (card.isDuplicates())
+            board.duplicates = std::move(card);
+        else
+            board.others.append(std::move(card));
+    }
+    return board;
+}
+
+QList<CardModel> Board::all() const
+{
+    QList<CardModel> list = photos + others;
+    if (duplicates)
+        list.append(*duplicates);
+    return list;
+}
+
+std::optional<CardModel> Board::card(const QString &id) const
+{
+    for (const auto *side : {&photos, &others}) {
+        for (const CardModel &card : *side) {
+            if (card.id == id)
+                return card;
+        }
+    }
+    if (duplicates && duplicates->id == id)
+        return duplicates;
+    return std::nullopt;
+}
+
+} // namespace pellam
