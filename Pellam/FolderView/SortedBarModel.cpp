@@ -2,8 +2,8 @@
 #include "FolderView/SortedBarModel.h"
 
 #include "Async/Async.h"
-#include "Localized.h"
 #include "FolderView/TopBarText.h"
+#include "Localized.h"
 #include "Model/DestinationGroups.h"
 
 #include <QSet>
@@ -15,8 +15,7 @@ using namespace Qt::Literals::StringLiterals;
 SortedBarModel::SortedBarModel(QObject *parent)
     : SortedBarModel([](std::chrono::milliseconds duration, CancelToken token) { return sleep(duration, token); },
                      parent)
-{
-}
+{}
 
 SortedBarModel::SortedBarModel(Pause pause, QObject *parent) : QObject(parent), m_pause(std::move(pause)) {}
 

@@ -2,8 +2,8 @@
 #include "FolderView/TopBarModel.h"
 
 #include "Browser/DiskFacts.h"
-#include "Localized.h"
 #include "FolderView/TopBarText.h"
+#include "Localized.h"
 #include "Model/DestinationGroups.h"
 
 #include <QLocale>
@@ -116,8 +116,9 @@ QString TopBarModel::status(const FolderState &state, const Board &board, const 
     case Phase::reading:
         if (state.total <= 0)
             return localized(u"Looking through the folder\u2026"_s);
-        return fill(fill(localized(u"Reading %lld of %lld"_s), u"%lld"_s, number(std::min(state.done + 1, state.total))),
-                    u"%lld"_s, number(state.total));
+        return fill(
+            fill(localized(u"Reading %lld of %lld"_s), u"%lld"_s, number(std::min(state.done + 1, state.total))),
+            u"%lld"_s, number(state.total));
     case Phase::ready:
         return readyLine(state, board);
     case Phase::sorting:

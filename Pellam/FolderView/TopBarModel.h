@@ -57,7 +57,7 @@ public:
     static QString titleTemplate(Phase phase);
     // The line under the title; `now` dates the idle line.
     static QString status(const FolderState &state, const Board &board, const FileUrl &folder,
-                         const QList<HistoryEntry> &history, const QDateTime &now);
+                          const QList<HistoryEntry> &history, const QDateTime &now);
     // "12 files into 3 folders · 1 duplicate · improving 4 · 1,234 more after these · 2 not sure".
     static QString readyLine(const FolderState &state, const Board &board);
     // "Nothing waiting", with when a file was last sorted out of `folder` and not put back.

@@ -117,7 +117,7 @@ protected:
 
     test::TempFolder home;
     FileUrl folder = FileUrl::fromPath(home.filePath(u"Downloads"_s));
-    QDateTime now = QDateTime(QDate(2026, 3, 14), QTime(15, 0), QTimeZone::UTC);
+    QDateTime now = QDateTime(QDate(2026, 3, 14), QTime(15, 0), Qt::UTC);
     test::Script script;
     std::unique_ptr<AppModel> model;
     std::unique_ptr<FolderViewModel> page;
@@ -133,7 +133,10 @@ TEST_F(BarPictures, TheTopBarInEachPhase)
     reading.done = 12;
     FolderState ready;
     for (int n = 0; n < 12; ++n)
-        ready.proposals.append(proposal(u"f%1.pdf"_s.arg(n), n < 5 ? u"Finance"_s : n < 9 ? u"Documents"_s : u"Travel"_s,
+        ready.proposals.append(proposal(u"f%1.pdf"_s.arg(n),
+                                        n < 5   ? u"Finance"_s
+                                        : n < 9 ? u"Documents"_s
+                                                : u"Travel"_s,
                                         n >= 2));
     ready.duplicates = 1;
     ready.closerLeft = 4;
@@ -142,8 +145,8 @@ TEST_F(BarPictures, TheTopBarInEachPhase)
     sorting.sorting = true;
     FolderState sorted;
     for (int n = 0; n < 5; ++n)
-        sorted.sorted.append({folder.appending(u"Finance/f%1.pdf"_s.arg(n)), folder.appending(u"f%1.pdf"_s.arg(n)),
-                              u"Finance"_s});
+        sorted.sorted.append(
+            {folder.appending(u"Finance/f%1.pdf"_s.arg(n)), folder.appending(u"f%1.pdf"_s.arg(n)), u"Finance"_s});
     FolderState failed = sorted;
     failed.error = u"Permission denied"_s;
     model->setHistory({HistoryEntry{.id = QUuid::createUuid(),
@@ -155,7 +158,7 @@ TEST_F(BarPictures, TheTopBarInEachPhase)
     {
         const char *name;
         FolderState state;
-    } phases[] = {{"reading", reading}, {"ready", ready},         {"sorting", sorting},
+    } phases[] = {{"reading", reading}, {"ready", ready},          {"sorting", sorting},
                   {"sorted", sorted},   {"pellam", FolderState()}, {"failed", failed}};
     show("TopBar", QSize(1100, 170));
     for (const auto &each : phases) {

@@ -185,7 +185,8 @@ TEST_F(English, TitlesAndStatusTextsOfEachPhase)
 TEST_F(English, TheReadyLineCountsFilesFoldersAndWhatElseWaits)
 {
     FolderState full;
-    full.proposals = proposals(5, u"Finance"_s, 2) + proposals(4, u"Documents"_s) + proposals(3, u"Screen recordings"_s);
+    full.proposals =
+        proposals(5, u"Finance"_s, 2) + proposals(4, u"Documents"_s) + proposals(3, u"Screen recordings"_s);
     full.duplicates = 1;
     full.closerLeft = 4;
     full.waitingBeyond = 1234;
@@ -219,7 +220,7 @@ TEST_F(English, TheReadyLineCountsFilesFoldersAndWhatElseWaits)
 
 TEST_F(English, TheIdleLineSaysWhenAFileWasLastSortedOutOfThisFolder)
 {
-    const QDateTime now = QDateTime(QDate(2026, 3, 14), QTime(15, 0), QTimeZone::UTC);
+    const QDateTime now = QDateTime(QDate(2026, 3, 14), QTime(15, 0), Qt::UTC);
     const auto entry = [](const QString &from, const QDateTime &date, bool undone = false) {
         return HistoryEntry{.id = QUuid::createUuid(),
                             .batch = QUuid::createUuid(),
@@ -245,7 +246,8 @@ TEST_F(English, TheIdleLineSaysWhenAFileWasLastSortedOutOfThisFolder)
          u"Nothing waiting \u00b7 last sorted 2 hours ago"_s},
         {"yesterday", {entry(here, now.addSecs(-30 * 3600))}, u"Nothing waiting \u00b7 last sorted yesterday"_s},
         // The history is newest last, but a put-back file's new entry may come after: the newest date counts.
-        {"newest date", {entry(here, now.addSecs(-5 * 60)), entry(here, now.addDays(-10))},
+        {"newest date",
+         {entry(here, now.addSecs(-5 * 60)), entry(here, now.addDays(-10))},
          u"Nothing waiting \u00b7 last sorted 5 minutes ago"_s},
     };
     for (const auto &each : cases) {
@@ -257,7 +259,7 @@ TEST_F(English, TheIdleLineSaysWhenAFileWasLastSortedOutOfThisFolder)
 
 TEST_F(English, RelativeDatesInWordsWithTheLargestWholeUnit)
 {
-    const QDateTime now = QDateTime(QDate(2026, 3, 14), QTime(15, 0), QTimeZone::UTC);
+    const QDateTime now = QDateTime(QDate(2026, 3, 14), QTime(15, 0), Qt::UTC);
     const struct
     {
         QDateTime date;
@@ -329,7 +331,7 @@ protected:
         QThreadPool::globalInstance()->waitForDone();
         model->setMotion(Motion::off);
         FolderViewModel::Services pageServices;
-        pageServices.now = [] { return QDateTime(QDate(2026, 3, 14), QTime(15, 0), QTimeZone::UTC); };
+        pageServices.now = [] { return QDateTime(QDate(2026, 3, 14), QTime(15, 0), Qt::UTC); };
         page = std::make_unique<FolderViewModel>(*model, folder, pageServices);
     }
 
@@ -504,14 +506,14 @@ TEST_F(Desk, TheTopBarActsOnlyThroughItsShownButtons)
     EXPECT_EQ(checks[0][0].toUrl(), QUrl::fromLocalFile(folder.path()));
 
     bar.sort();
-    EXPECT_EQ(model->sortsStarted(), 1);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             modelClock.tick();
             return model->sortsFinished() == 1;
         },
         8000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.property("phase").toString() == u"sorted"_s; }, 8000));
+    EXPECT_EQ(model->sortsStarted(), 1);
+    EXPECT_EQ(bar.property("phase").toString(), u"sorted"_s);
     EXPECT_TRUE(bar.property("showsUndo").toBool());
     EXPECT_EQ(bar.property("status").toString(), u"Sorted 2 files"_s);
     bar.undo();
@@ -575,10 +577,7 @@ protected:
         QTest::mouseClick(window.get(), Qt::LeftButton, {},
                           item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
-    void setState(const FolderState &state)
-    {
-        model->setStates({{folder, state}});
-    }
+    void setState(const FolderState &state) { model->setStates({{folder, state}}); }
 
     std::unique_ptr<QQuickWindow> window;
 };
