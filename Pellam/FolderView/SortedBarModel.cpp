@@ -6,11 +6,17 @@
 #include "Localized.h"
 #include "Model/DestinationGroups.h"
 
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSet>
 
 namespace pellam {
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+Q_LOGGING_CATEGORY(sortedBar, "quillory.folderview.sortedbar")
+} // namespace
 
 SortedBarModel::SortedBarModel(QObject *parent)
     : SortedBarModel([](std::chrono::milliseconds duration, CancelToken token) { return sleep(duration, token); },
@@ -87,8 +93,14 @@ void SortedBarModel::undo()
 
 void SortedBarModel::showFolder()
 {
-    if (m_page)
-        FileManager::showFolder(m_page->folderUrl(), m_page->services().fileManager);
+    if (!m_page)
+        return;
+    // The fallback is xdg-open, which would start the handler of a file put where the folder was.
+    if (!QFileInfo(m_page->folder().path()).isDir()) {
+        qCWarning(sortedBar) << "not shown: the folder" << m_page->folder().path() << "is gone";
+        return;
+    }
+    FileManager::showFolder(m_page->folderUrl(), m_page->services().fileManager);
 }
 
 void SortedBarModel::dismiss()

@@ -62,7 +62,7 @@ public:
 
     // Undoes the folder's last sort through the model and lowers the bar, whatever the undo finds.
     Q_INVOKABLE void undo();
-    // Opens the folder in the file manager; the bar stays.
+    // Opens the folder in the file manager when it is still a folder (else one log line); the bar stays.
     Q_INVOKABLE void showFolder();
     Q_INVOKABLE void dismiss();
 

@@ -7,6 +7,7 @@
 #include "Model/AppModel.h"
 #include "Model/DestinationGroups.h"
 
+#include "Support/PrivateBus.h"
 #include "Support/TempFolder.h"
 
 #include "../FakeClock.h"
@@ -478,6 +479,30 @@ TEST_F(Desk, ThePageStateDecidesVisibilityWhileShownSurvives)
     EXPECT_FALSE(bar.property("visible").toBool());
 }
 
+TEST_F(Desk, ShowInFileManagerOpensOnlyAFolderThatIsStillThere)
+{
+    const test::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    QStringList started;
+    FolderViewModel::Services services;
+    services.fileManager.bus = bus.connect(u"nobody"_s); // no file manager answers: xdg-open is the fallback
+    services.fileManager.start = [&started](const QString &program, const QStringList &arguments) {
+        started.append(program + u' ' + arguments.join(u' '));
+        return true;
+    };
+    services.fileManager.quilloryShowsFolders = [] { return false; };
+    const FileUrl gone = FileUrl::fromPath(home.write(u"Gone"_s, "a file where the folder was"));
+    FolderViewModel goneFolder(*model, gone, services);
+    FolderViewModel shownFolder(*model, folder, services);
+    SortedBarModel bar(barClock.pause());
+    bar.setPage(&goneFolder);
+    bar.showFolder();
+    bar.setPage(&shownFolder);
+    bar.showFolder();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !started.isEmpty(); }, 5000));
+    EXPECT_EQ(started, QStringList{u"xdg-open "_s + QUrl::fromLocalFile(folder.path()).toString(QUrl::FullyEncoded)});
+}
+
 TEST_F(Desk, TheTopBarActsOnlyThroughItsShownButtons)
 {
     TopBarModel bar;
@@ -532,6 +557,8 @@ protected:
     // The QML type `type` of the module made over the page with `properties`, alone in a window of `size`.
     QQuickItem *show(const char *type, QVariantMap properties, QSize size)
     {
+        topBar->setPage(page.get());
+        sortedBar->setPage(page.get());
         window = std::make_unique<QQuickWindow>();
         QQmlComponent component(&test::SharedQuickEngine::get());
         component.setData("import Pellam\n" + QByteArray(type) + " {}", QUrl(u"qrc:/bar-test.qml"_s));
@@ -570,8 +597,16 @@ protected:
         const QQuickItem *item = find(name);
         return item && item->isVisible() && item->opacity() > 0;
     }
+    // Waits for a frame drawn after the latest change, so that layouts have placed what changed.
+    void drawn()
+    {
+        QSignalSpy swapped(window.get(), &QQuickWindow::frameSwapped);
+        window->update();
+        EXPECT_TRUE(swapped.wait(5000));
+    }
     void click(const QString &name)
     {
+        drawn();
         const QQuickItem *item = find(name);
         ASSERT_TRUE(item) << name.toStdString();
         QTest::mouseClick(window.get(), Qt::LeftButton, {},
@@ -579,6 +614,9 @@ protected:
     }
     void setState(const FolderState &state) { model->setStates({{folder, state}}); }
 
+    // The bars' models outlive the window that shows them.
+    std::unique_ptr<TopBarModel> topBar = std::make_unique<TopBarModel>();
+    std::unique_ptr<SortedBarModel> sortedBar = std::make_unique<SortedBarModel>(barClock.pause());
     std::unique_ptr<QQuickWindow> window;
 };
 
@@ -590,8 +628,7 @@ TEST_F(BarView, TheTopBarShowsThePhaseStatusAndButtons)
     reading.proposals = files({u"a.pdf"_s}, {u"Finance"_s});
     reading.proposals[0].sure = false;
     setState(reading);
-    TopBarModel bar;
-    bar.setPage(page.get());
+    TopBarModel &bar = *topBar;
     ASSERT_TRUE(show("TopBar", {{u"bar"_s, QVariant::fromValue<QObject *>(&bar)}}, QSize(1000, 160)));
     EXPECT_EQ(find(u"statusText"_s)->property("text").toString(), u"Reading 1 of 10"_s);
     EXPECT_TRUE(shown(u"sortButton"_s));
@@ -620,9 +657,7 @@ TEST_F(BarView, TheTopBarShowsThePhaseStatusAndButtons)
 
 TEST_F(BarView, TheSortedBarRisesAfterASortAndItsCrossLowersIt)
 {
-    SortedBarModel made(barClock.pause());
-    made.setPage(page.get());
-    SortedBarModel *bar = &made;
+    SortedBarModel *bar = sortedBar.get();
     QQuickItem *content = show("SortedBar", {{u"bar"_s, QVariant::fromValue<QObject *>(bar)}}, QSize(520, 60));
     ASSERT_TRUE(content);
     EXPECT_FALSE(content->isVisible());
