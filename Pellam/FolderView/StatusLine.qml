@@ -11,13 +11,16 @@ Row {
     property bool quiet: EnvironmentValues.quietNumbers
     readonly property var palette: EnvironmentValues.palette
     readonly property bool still: Studio.reduceMotion || EnvironmentValues.animationsOff
+    // The first text is there on arrival; only later ones roll in.
+    property bool arrived: false
 
     spacing: 7
     Accessible.role: Accessible.StaticText
     Accessible.name: text
 
+    Component.onCompleted: arrived = true
     onTextChanged: {
-        if (!quiet && !still)
+        if (arrived && !quiet && !still)
             rolling.restart();
     }
 

@@ -37,6 +37,34 @@ Item {
         Item { id: holder; anchors.fill: parent }
     }
 
+    // A pill whose label is a leading mark and the button's text.
+    component IconPill: PillButton {
+        id: pill
+        property Component leading
+        property real gap: 7
+        implicitWidth: labelRow.implicitWidth + 2 * look.padding
+        contentItem: Item {
+            implicitWidth: labelRow.implicitWidth
+            implicitHeight: labelRow.implicitHeight
+            Row {
+                id: labelRow
+                anchors.centerIn: parent
+                spacing: pill.gap
+                Loader {
+                    anchors.verticalCenter: parent.verticalCenter
+                    sourceComponent: pill.leading
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: pill.text
+                    textFormat: Text.PlainText
+                    font: Studio.font("HiraginoSans-W6", pill.look.fontSize)
+                    color: pill.look.label
+                }
+            }
+        }
+    }
+
     Shortcut {
         sequence: root.bar.sortShortcut
         enabled: root.bar.sortEnabled
@@ -117,31 +145,17 @@ Item {
             Arriving {
                 anchors.verticalCenter: parent.verticalCenter
                 shown: root.bar.showsSort
-                PillButton {
-                    id: sortButton
+                IconPill {
                     objectName: "sortButton"
                     prominent: true
                     large: true
                     enabled: root.bar.sortEnabled
                     text: root.bar.sortLabel
-                    implicitWidth: sortLabel.implicitWidth + 2 * look.padding
-                    contentItem: Row {
-                        id: sortLabel
-                        spacing: 7
-                        Bloom {
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 15
-                            height: 15
-                            size: 15
-                            open: true
-                        }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: sortButton.text
-                            textFormat: Text.PlainText
-                            font: Studio.font("HiraginoSans-W6", sortButton.look.fontSize)
-                            color: sortButton.look.label
-                        }
+                    leading: Bloom {
+                        width: 15
+                        height: 15
+                        size: 15
+                        open: true
                     }
                     Controls.ToolTip.visible: hovered
                     Controls.ToolTip.text: root.bar.sortHelp
@@ -152,26 +166,15 @@ Item {
             Arriving {
                 anchors.verticalCenter: parent.verticalCenter
                 shown: root.bar.showsUndo
-                PillButton {
+                IconPill {
                     id: undoButton
                     objectName: "undoButton"
                     text: root.bar.undoLabel
-                    implicitWidth: undoLabel.implicitWidth + 2 * look.padding
-                    contentItem: Row {
-                        id: undoLabel
-                        spacing: 6
-                        SymbolIcon {
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: "arrow.uturn.backward"
-                            size: undoButton.look.fontSize + 2
-                            color: undoButton.look.label
-                        }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: undoButton.text
-                            font: Studio.font("HiraginoSans-W6", undoButton.look.fontSize)
-                            color: undoButton.look.label
-                        }
+                    gap: 6
+                    leading: SymbolIcon {
+                        name: "arrow.uturn.backward"
+                        size: undoButton.look.fontSize + 2
+                        color: undoButton.look.label
                     }
                     Controls.ToolTip.visible: hovered
                     Controls.ToolTip.text: root.bar.undoHelp
