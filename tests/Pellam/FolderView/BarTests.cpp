@@ -6,6 +6,7 @@
 #include "FolderView/TopBarModel.h"
 #include "Model/AppModel.h"
 #include "Model/DestinationGroups.h"
+#include "Symbols.h"
 
 #include "Support/PrivateBus.h"
 #include "Support/TempFolder.h"
@@ -292,6 +293,9 @@ TEST(TopBarTexts, HelpTextsNameTheLinuxShortcuts)
     EXPECT_EQ(SortedBarModel::showLabel(), u"Show in File Manager"_s);
     EXPECT_EQ(SortedBarModel::showHelp(), u"Open the folder, to see where everything went"_s);
     EXPECT_EQ(SortedBarModel::undoHelp(), TopBarModel::undoHelp());
+    // The marks the bars draw are in the symbol font.
+    EXPECT_FALSE(Symbols::glyph(u"arrow.uturn.backward"_s).isEmpty());
+    EXPECT_FALSE(Symbols::glyph(u"xmark"_s).isEmpty());
 }
 
 TEST_F(English, TheSortedSentenceCountsFilesAndFoldersButNotRenamesInPlace)
@@ -665,6 +669,11 @@ TEST_F(BarView, TheSortedBarRisesAfterASortAndItsCrossLowersIt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return content->isVisible(); }, 2000));
     EXPECT_EQ(find(u"sortedSentence"_s)->property("text").toString(), u"Sorted 2 files into 2 folders"_s);
     EXPECT_EQ(find(u"sortedShow"_s)->property("text").toString(), u"Show in File Manager"_s);
+    // The pointer resting on the bar holds its countdown.
+    drawn();
+    QTest::mouseMove(window.get(), content->mapToScene(QPointF(content->width() / 2, content->height() / 2)).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->hovering(); }, 2000));
+    EXPECT_FALSE(bar->counting());
     click(u"sortedDismiss"_s);
     EXPECT_FALSE(bar->shown());
     EXPECT_FALSE(content->isVisible());
