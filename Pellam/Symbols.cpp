@@ -76,6 +76,8 @@ constexpr Row rows[] = {
     {"sparkles", 0xE65F},                                // auto_awesome
     {"plus", 0xE145},                                    // add
     {"apple.intelligence", 0xEA4A},                      // psychology
+    {"arrow.uturn.backward", 0xE166},                    // undo
+    {"xmark", 0xE5CD},                                   // close
 };
 
 // In the order of FileCategory's cases.
