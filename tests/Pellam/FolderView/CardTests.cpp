@@ -74,13 +74,13 @@ TEST(CardSlots, RowsAndGridsFitTheirWidth)
         Kind kind;
         double width;
         int total;
-        int slots;
+        int shown;
     } cases[] = {
         {Kind::row, 200, 12, 5},   {Kind::row, 200, 2, 2},    {Kind::row, 200, 0, 1},  {Kind::row, 20, 9, 1},
         {Kind::grid, 200, 60, 49}, {Kind::grid, 200, 10, 10}, {Kind::grid, 200, 0, 1}, {Kind::grid, 10, 3, 3},
     };
     for (const auto &each : cases)
-        EXPECT_EQ(CardGeometry::shownSlots(each.kind, each.width, each.total), each.slots)
+        EXPECT_EQ(CardGeometry::shownSlots(each.kind, each.width, each.total), each.shown)
             << each.width << " wide, " << each.total << " files";
     EXPECT_EQ(CardGeometry::gridColumns(200), 7);
 }
@@ -348,7 +348,7 @@ TEST_F(PeekTest, NamesMenusAndCopyName)
     EXPECT_EQ(landedTile->name(), u"Receipt.pdf"_s);
     const QStringList three{u"Look"_s, u"Show in File Manager"_s, u"Copy Name"_s};
     EXPECT_EQ(titles(landedTile->menu()), three);
-    EXPECT_EQ(titles(waitingTile->menu()), three + QStringList{u"—"_s, u"Leave It Where It Is"_s});
+    EXPECT_EQ(titles(waitingTile->menu()), (three + QStringList{u"—"_s, u"Leave It Where It Is"_s}));
     model->setSelection(SidebarItem::page(SidebarItem::Page::history));
     EXPECT_EQ(titles(waitingTile->menu()), three);
     model->setSelection(SidebarItem::folderPage(folder));
