@@ -282,7 +282,7 @@ TEST_F(CardTest, SmallWidthChangesKeepTheSlotsButTheFrameFollows)
     finance->place(QRectF(10, 20, 200.4, 90));
     EXPECT_EQ(finance->width(), 200);
     EXPECT_EQ(model->deck(folder).cardFrames().value(u"Finance"_s), QRectF(10, 20, 200.4, 90));
-    finance->place(QRectF(10, 20, 237, 90));
+    finance->place(QRectF(10, 20, 243, 90));
     EXPECT_EQ(finance->tiles().size(), 7);
     finance->setGrid(true);
     finance->place(QRectF(0, 0, 200, 200));
@@ -432,7 +432,11 @@ protected:
     {
         window = std::make_unique<QQuickWindow>();
         QQmlComponent component(&engine());
-        component.setData("import Pellam\n" + qml, QUrl(u"qrc:/card-test.qml"_s));
+        component.setData("import QtQuick\nimport Pellam\n" + qml, QUrl(u"qrc:/card-test.qml"_s));
+        if (!component.isReady()) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return nullptr;
+        }
         auto *made = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
         if (!made) {
             ADD_FAILURE() << component.errorString().toStdString();
