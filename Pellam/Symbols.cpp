@@ -78,6 +78,10 @@ constexpr Row rows[] = {
     {"apple.intelligence", 0xEA4A},                      // psychology
     {"arrow.uturn.backward", 0xE166},                    // undo
     {"xmark", 0xE5CD},                                   // close
+    {"trash", 0xE872},                                   // delete
+    {"equal.circle.fill", 0xE25D},                       // drag_handle
+    {"book.closed", 0xE865},                             // book
+    {"film", 0xE02C},                                    // movie
 };
 
 // In the order of FileCategory's cases.
