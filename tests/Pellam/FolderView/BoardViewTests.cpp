@@ -229,6 +229,20 @@ TEST_F(BoardViewTest, PhotosLeftEverythingElseRightDuplicatesUnderThePond)
     EXPECT_DOUBLE_EQ(find(u"rightSide"_s)->x(), (700 - 20) / 2.0 + 20);
 }
 
+TEST_F(BoardViewTest, ThePondStillsWhenItsLastFileLeavesThoughTheStateStillListsIt)
+{
+    show({u"Finance"_s});
+    EXPECT_TRUE(find(u"fileSphere"_s));
+    EXPECT_FALSE(find(u"pondWater"_s));
+    const FileUrl file = model->state(folder).sphere.first();
+    page->deck().reset({file}, {});
+    page->deck().dissolve(file);
+    QTRY_VERIFY(find(u"pondWater"_s));
+    EXPECT_FALSE(find(u"fileSphere"_s));
+    // Still water with nothing sorted from this page yet has no caption.
+    EXPECT_FALSE(find(u"caption"_s));
+}
+
 TEST_F(BoardViewTest, TheQuietPageListsTheThreeNewestAndShowsThemInTheFileManager)
 {
     QList<HistoryEntry> history;
