@@ -15,7 +15,7 @@
 namespace pellam {
 
 // Made by BoardView.qml over the page, which must outlive it; main thread only. It keeps the last layout it worked
-// out from the page's board and says when it changes; nothing fails (no page lays out an empty board).
+// out from the page's board and says when it changes. Nothing fails: without a page it lays out an empty board.
 class BoardLayout : public QObject
 {
     Q_OBJECT
@@ -44,8 +44,6 @@ public:
     {
         std::optional<QString> heading;
         QList<CardModel> cards;
-
-        friend bool operator==(const Side &, const Side &) = default;
     };
     struct Sides
     {
