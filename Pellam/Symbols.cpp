@@ -84,6 +84,7 @@ constexpr Row rows[] = {
     {"equal.circle.fill", 0xE25D},                       // drag_handle
     {"book.closed", 0xE865},                             // book
     {"film", 0xE02C},                                    // movie
+    {"arrow.uturn.backward", 0xE166},                    // undo
 };
 
 // In the order of FileCategory's cases.
