@@ -55,6 +55,9 @@ constexpr Row rows[] = {
     {"chevron.up", 0xE5CE},                              // expand_less
     {"chevron.compact.right", 0xE409},                   // navigate_next
     {"magnifyingglass", 0xE8B6},                         // search
+    {"pencil", 0xE3C9},                                  // edit
+    {"arrow.turn.left.up", 0xEBA6},                      // turn_left
+    {"text.badge.checkmark", 0xF1C2},                    // rule
     {"arrow.up.arrow.down", 0xE8D5},                     // swap_vert
     {"square.grid.2x2", 0xE9B0},                         // grid_view
     {"list.bullet", 0xE241},                             // format_list_bulleted

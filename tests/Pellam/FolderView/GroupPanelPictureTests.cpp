@@ -1,0 +1,185 @@
+// The open card panel drawn on OpenGL in a virtual X server, over a blurred stand-in page, light and dark: the card
+// open with planned and sorted files, and a row with its name field open. The PNGs go to the gallery folder.
+#include "EnvironmentValues.h"
+#include "FolderView/FolderViewModel.h"
+#include "FolderView/GroupPanelModel.h"
+#include "Model/AppModel.h"
+
+#include "Support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtPlugin>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(PellamPlugin)
+
+using namespace pellam;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString galleryFolder()
+{
+    QString folder = qEnvironmentVariable("PELLAM_GALLERY_DIR");
+    if (folder.isEmpty())
+        folder = QStringLiteral(GROUP_PANEL_GALLERY);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// A page of its own under the panel: a canvas with a few cards, enough to show the blur.
+const char *scene = R"(
+import QtQuick
+import Pellam
+
+Item {
+    id: root
+    property FolderViewModel page
+    property string group
+    readonly property alias panel: panel
+
+    Rectangle {
+        id: backdrop
+        anchors.fill: parent
+        color: EnvironmentValues.palette.canvasBottom
+        Repeater {
+            model: 6
+            StudioCard {
+                required property int index
+                x: 40 + (index % 3) * 320
+                y: 60 + Math.floor(index / 3) * 340
+                width: 280
+                height: 300
+                Text {
+                    x: 20
+                    y: 20
+                    text: ["Finance", "Documents", "Images", "Travel", "Video", "Duplicates"][parent.index]
+                    font: Studio.font("HiraMinProN-W3", 22)
+                    color: EnvironmentValues.palette.serif
+                }
+            }
+        }
+    }
+    GroupPanel {
+        id: panel
+        anchors.fill: parent
+        page: root.page
+        group: root.group
+        backdrop: backdrop
+    }
+}
+)";
+
+class GroupPanelPictures : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QDir().mkpath(folder.path());
+        for (const QString &name : {u"Scan 12.pdf"_s, u"IMG_2210.jpg"_s, u"notes.txt"_s, u"contract-final-v3.pdf"_s})
+            QFile(folder.appending(name).path()).open(QIODevice::WriteOnly);
+        auto services = AppModel::Services::test(home.filePath(u"profile"_s));
+        services.watchesAtStart = false;
+        model = std::make_unique<AppModel>(std::move(services));
+        FolderState state;
+        const auto add = [&](const QString &name, const QString &newName, bool sure) -> Proposal & {
+            state.proposals.append(Proposal(folder.appending(name), newName, folder.appending(u"Documents"_s),
+                                            FileCategory::document, {}, Proposal::Source::basicRules, std::nullopt));
+            state.proposals.last().sure = sure;
+            return state.proposals.last();
+        };
+        add(u"Scan 12.pdf"_s, u"2024-03 Invoice Hokusai Print Shop.pdf"_s, false).why = {
+            Reason(Reason::Kind::read, u"Invoice no. 2210, 12 March 2024"_s),
+            Reason(Reason::Kind::from, u"hokusai-print.example"_s)};
+        add(u"notes.txt"_s, u"notes.txt"_s, true).rule = u"Text files from class go to Documents"_s;
+        add(u"contract-final-v3.pdf"_s, u"2024-02 Lease Contract Kyoto Flat.pdf"_s, true).why = {
+            Reason(Reason::Kind::read, u"Lease agreement between Ann and Kamo Estates"_s)};
+        state.sorted = {{folder.appending(u"Documents/2024-01 Letter.pdf"_s), folder.appending(u"letter.pdf"_s),
+                         u"Documents"_s},
+                        {folder.appending(u"Documents/Menu.pdf"_s), folder.appending(u"Menu.pdf"_s), u"Documents"_s}};
+        model->setStates({{folder, state}});
+        page = std::make_unique<FolderViewModel>(*model, folder, FolderViewModel::Services{});
+
+        engine.addImportPath(u"qrc:/qt/qml"_s);
+        window = std::make_unique<QQuickWindow>();
+        QQmlComponent component(&engine);
+        component.setData(scene, QUrl(u"qrc:/group-panel-pictures.qml"_s));
+        content = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+            {{u"page"_s, QVariant::fromValue<QObject *>(page.get())}, {u"group"_s, u"Documents"_s}}));
+        ASSERT_TRUE(content) << component.errorString().toStdString();
+        content->setParent(window.get());
+        content->setParentItem(window->contentItem());
+        environment()->setAnimationsOff(true);
+        window->resize(1100, 760);
+        content->setSize(window->size());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        panel = content->property("panel").value<QQuickItem *>()->property("panel").value<GroupPanelModel *>();
+        ASSERT_TRUE(panel);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    EnvironmentValues *environment() const
+    {
+        return qobject_cast<EnvironmentValues *>(qmlAttachedPropertiesObject<EnvironmentValues>(content, true));
+    }
+    void pictures(const QString &name)
+    {
+        for (const char *look : {"light", "dark"}) {
+            environment()->setAppearance(QString::fromLatin1(look));
+            QSignalSpy drawn(window.get(), &QQuickWindow::frameSwapped);
+            window->update();
+            ASSERT_TRUE(drawn.wait(10000));
+            const QString file = u"group-panel-%1-%2.png"_s.arg(name, QString::fromLatin1(look));
+            const QImage picture = window->grabWindow();
+            EXPECT_FALSE(picture.isNull()) << file.toStdString();
+            EXPECT_TRUE(picture.save(QDir(galleryFolder()).filePath(file))) << file.toStdString();
+        }
+    }
+
+    test::TempFolder home;
+    FileUrl folder = FileUrl::fromPath(home.filePath(u"Downloads"_s));
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<FolderViewModel> page;
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+    QQuickItem *content = nullptr;
+    GroupPanelModel *panel = nullptr;
+};
+
+TEST_F(GroupPanelPictures, TheOpenCardAndARowRenaming)
+{
+    EXPECT_TRUE(panel->appeared());
+    EXPECT_EQ(panel->subtitleNow(), u"3 to sort \u00B7 2 sorted"_s);
+    QTest::keyClick(window.get(), Qt::Key_Down);
+    QTest::keyClick(window.get(), Qt::Key_Down);
+    EXPECT_EQ(panel->chosenPath(), folder.appending(u"notes.txt"_s).path());
+    pictures(u"open"_s);
+
+    QTest::keyClick(window.get(), Qt::Key_Up);
+    QTest::keyClick(window.get(), Qt::Key_R);
+    EXPECT_EQ(panel->renamingPath(), folder.appending(u"Scan 12.pdf"_s).path());
+    QTest::keyClick(window.get(), Qt::Key_End);
+    for (const char letter : {' ', 'p', 'a', 'i', 'd'})
+        QTest::keyClick(window.get(), letter);
+    pictures(u"renaming"_s);
+}
+
+} // namespace
