@@ -132,6 +132,8 @@ public:
     ~AppModel() override;
 
     const Profile &profile() const { return m_services.profile; }
+    // The one sound player, for the views that play cues of their own (a card sealed).
+    SoundPlayer &sounds() const { return *m_services.sounds; }
     // The name of the spring the change being announced is made with; empty for a plain change.
     QString changeSpring() const { return m_spring; }
 

@@ -1,4 +1,4 @@
-// What the model asks of the sound player: the short synthesised cues of sorting and undoing.
+// What the model and the folder page ask of the sound player: the short synthesised cues of sorting and undoing.
 #pragma once
 
 #include <QList>
@@ -11,7 +11,8 @@ namespace pellam {
 class SoundPlayer
 {
 public:
-    enum class Cue { brush, attention, chime, undo };
+    // `seal`: a card's last file landed during a sort; `land`: one file landed on its card.
+    enum class Cue { brush, attention, chime, undo, seal, land };
 
     virtual ~SoundPlayer() = default;
     virtual void play(Cue cue, int note) = 0;

@@ -1,0 +1,66 @@
+// The before and after names of a waiting file.
+#include "FolderView/NameChange.h"
+
+#include "FolderView/FolderViewModel.h"
+#include "Localized.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace pellam {
+
+NameChange::Names NameChange::of(const Proposal &proposal)
+{
+    const QString current = proposal.original().fileName();
+    return {current, proposal.newName, proposal.newName == current};
+}
+
+NameChange::NameChange(QObject *parent) : QObject(parent) {}
+
+void NameChange::setPage(FolderViewModel *page)
+{
+    if (page == m_page)
+        return;
+    if (m_page)
+        disconnect(m_page, nullptr, this, nullptr);
+    m_page = page;
+    if (m_page)
+        connect(m_page, &FolderViewModel::changed, this, &NameChange::changed);
+    emit changed();
+}
+
+void NameChange::setUrl(const QUrl &url)
+{
+    if (url == m_url)
+        return;
+    m_url = url;
+    emit changed();
+}
+
+NameChange::Names NameChange::names() const
+{
+    const FileUrl file = FileUrl::fromPath(m_url.toLocalFile());
+    if (m_page) {
+        for (const Proposal &proposal : m_page->state().proposals) {
+            if (proposal.original() == file)
+                return of(proposal);
+        }
+    }
+    return {file.fileName(), file.fileName(), true};
+}
+
+QString NameChange::beforeLabel() const
+{
+    return localized(u"Before"_s);
+}
+
+QString NameChange::afterLabel() const
+{
+    return localized(u"After"_s);
+}
+
+QString NameChange::sameName() const
+{
+    return localized(u"Name stays the same \u2014 only the folder changes"_s);
+}
+
+} // namespace pellam

@@ -1,0 +1,81 @@
+// A file tile that peeks: resting the pointer on it shows a larger picture and the name, right-click its menu.
+import QtQuick
+import QtQuick.Controls as Controls
+import Pellam
+
+Item {
+    id: root
+
+    property FolderViewModel page
+    property url url
+    property bool waiting: false
+    property real size: 26
+    readonly property alias peek: peek
+    default property alias tile: holder.data
+
+    width: size
+    height: size
+    Accessible.role: Accessible.Button
+    Accessible.name: peek.name
+    Accessible.onPressAction: peek.trigger("look")
+
+    TilePeekModel {
+        id: peek
+        page: root.page
+        url: root.url
+        waiting: root.waiting
+    }
+    Item {
+        id: holder
+        anchors.fill: parent
+    }
+    HoverHandler {
+        onHoveredChanged: hovered ? peek.enter() : peek.leave()
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: menu.show()
+    }
+    FolderCardMenu {
+        id: menu
+        entries: peek.menu
+        onChosen: action => peek.trigger(action)
+    }
+    Controls.Popup {
+        id: popover
+        objectName: "tilePeek"
+        y: root.height + 6
+        x: (root.width - width) / 2
+        padding: 14
+        visible: peek.peeking
+        closePolicy: Controls.Popup.CloseOnEscape | Controls.Popup.CloseOnPressOutside
+        onClosed: peek.peeking = false
+        background: StudioCard { radius: 14 }
+        contentItem: Column {
+            spacing: 8
+            FileTile {
+                anchors.horizontalCenter: parent.horizontalCenter
+                url: root.url
+                size: 190
+            }
+            Text {
+                width: 200
+                text: peek.name
+                font: Studio.font("HiraginoSans-W6", 12 * Studio.textScale)
+                color: EnvironmentValues.palette.ink
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                textFormat: Text.PlainText
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: peek.hint
+                font: Studio.font("", 10.5 * Studio.textScale)
+                color: EnvironmentValues.palette.muted
+                textFormat: Text.PlainText
+            }
+        }
+    }
+}

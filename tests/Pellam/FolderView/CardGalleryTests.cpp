@@ -1,0 +1,143 @@
+// Folder cards drawn on OpenGL into PNGs, light and dark: waiting, mid-sort, sealed, the duplicates card and a peek.
+#include "CardFixture.h"
+
+#include "EnvironmentValues.h"
+#include "FolderView/TilePeekModel.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtPlugin>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(PellamPlugin)
+
+using namespace pellam;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString galleryFolder()
+{
+    QString folder = qEnvironmentVariable("PELLAM_GALLERY_DIR");
+    if (folder.isEmpty())
+        folder = QStringLiteral(CARD_GALLERY);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// Four cards side by side on a canvas-coloured page.
+const char *board = R"(
+import QtQuick
+import Pellam
+Rectangle {
+    id: root
+    property FolderViewModel page
+    color: EnvironmentValues.palette.canvasBottom
+    Grid {
+        x: 24; y: 24; columns: 2; spacing: 24
+        FolderCard { objectName: "waiting"; width: 220; page: root.page; cardId: "Finance"; studio: root }
+        FolderCard { objectName: "midSort"; width: 220; page: root.page; cardId: "Documents"; studio: root }
+        FolderCard { objectName: "sealed"; width: 220; page: root.page; cardId: "Receipts"; studio: root }
+        FolderCard { objectName: "duplicates"; width: 220; page: root.page; cardId: "Duplicates"; studio: root }
+        FolderCard { objectName: "grid"; width: 220; grid: true; page: root.page; cardId: "Images/Misc"; studio: root }
+    }
+}
+)";
+
+class CardGalleryTest : public testing::Test, public test::CardFixture
+{
+protected:
+    static void TearDownTestSuite()
+    {
+        delete s_engine;
+        s_engine = nullptr;
+    }
+    static QQmlEngine &engine()
+    {
+        if (!s_engine) {
+            s_engine = new QQmlEngine;
+            s_engine->addImportPath(u"qrc:/qt/qml"_s);
+        }
+        return *s_engine;
+    }
+    void pictures(const QString &name)
+    {
+        auto *environment =
+            qobject_cast<EnvironmentValues *>(qmlAttachedPropertiesObject<EnvironmentValues>(content, true));
+        environment->setAnimationsOff(true);
+        for (const char *look : {"light", "dark"}) {
+            environment->setAppearance(QString::fromLatin1(look));
+            QSignalSpy drawn(window.get(), &QQuickWindow::frameSwapped);
+            window->update();
+            ASSERT_TRUE(drawn.wait(10000));
+            const QString file = u"folder-card-%1-%2.png"_s.arg(name, QString::fromLatin1(look));
+            EXPECT_TRUE(window->grabWindow().save(QDir(galleryFolder()).filePath(file))) << file.toStdString();
+        }
+    }
+    QQuickItem *find(const QString &name) const
+    {
+        QList<QQuickItem *> left{window->contentItem()};
+        while (!left.isEmpty()) {
+            QQuickItem *item = left.takeFirst();
+            if (item->objectName() == name)
+                return item;
+            left.append(item->childItems());
+        }
+        return nullptr;
+    }
+
+    static inline QQmlEngine *s_engine = nullptr;
+    std::unique_ptr<QQuickWindow> window;
+    QQuickItem *content = nullptr;
+};
+
+TEST_F(CardGalleryTest, CardsInEveryState)
+{
+    QList<Proposal> waitingFiles{waiting(u"scan 1.pdf"_s, u"Finance"_s, u"Invoice 2026-05.pdf"_s),
+                                 waiting(u"scan 2.pdf"_s, u"Finance"_s), waiting(u"copy.pdf"_s, u"Duplicates"_s)};
+    QList<SortedFile> done;
+    for (const QString &name : {u"a.txt"_s, u"b.txt"_s, u"c.txt"_s, u"d.txt"_s, u"e.txt"_s})
+        done.append(sorted(name, u"Documents"_s, u"Documents"_s));
+    for (const QString &name : {u"r1.pdf"_s, u"r2.pdf"_s})
+        done.append(sorted(name, u"Receipts"_s, u"Receipts"_s));
+    for (int index = 0; index < 18; ++index)
+        waitingFiles.append(waiting(u"photo %1.png"_s.arg(index), u"Images/Misc"_s));
+    for (int flying = 0; flying < 2; ++flying)
+        model->deck(folder).tally(u"Documents"_s)->takeOff();
+    show(waitingFiles, done, true);
+
+    window = std::make_unique<QQuickWindow>();
+    QQmlComponent component(&engine());
+    component.setData(board, QUrl(u"qrc:/card-gallery.qml"_s));
+    content = qobject_cast<QQuickItem *>(
+        component.createWithInitialProperties({{u"page"_s, QVariant::fromValue<QObject *>(page.get())}}));
+    ASSERT_TRUE(content) << component.errorString().toStdString();
+    content->setParent(window.get());
+    content->setParentItem(window->contentItem());
+    window->resize(540, 560);
+    content->setSize(window->size());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    pictures(u"board"_s);
+
+    // A peek on the first waiting tile.
+    auto *peek = find(u"waiting"_s)->findChild<TilePeekModel *>();
+    ASSERT_TRUE(peek);
+    peek->enter();
+    now = now.addMSecs(600);
+    peek->check();
+    ASSERT_TRUE(peek->peeking());
+    window->resize(540, 760);
+    content->setSize(window->size());
+    pictures(u"peek"_s);
+    peek->leave();
+}
+
+} // namespace
