@@ -120,8 +120,6 @@ FocusScope {
 
             required property int index
             required property url url
-            required property string name
-            required property string newName
             required property bool included
             required property string includeLabel
             required property var lines
@@ -164,10 +162,10 @@ FocusScope {
                 width: chips.x - 8 - x
                 spacing: 4
 
-                BeforeAfter {
+                NameChangeView {
                     width: parent.width
-                    name: row.name
-                    newName: row.newName
+                    page: root.sheet.page
+                    url: row.url
                 }
                 WhyLines {
                     width: parent.width

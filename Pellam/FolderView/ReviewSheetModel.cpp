@@ -40,8 +40,7 @@ void ReviewSheetModel::setPage(FolderViewModel *page)
     m_page = page;
     if (page) {
         m_connections.append(connect(page, &FolderViewModel::changed, this, &ReviewSheetModel::follow));
-        m_connections.append(
-            connect(&page->model(), &AppModel::reviewingChanged, this, &ReviewSheetModel::follow));
+        m_connections.append(connect(&page->model(), &AppModel::reviewingChanged, this, &ReviewSheetModel::follow));
         m_connections.append(connect(page, &QObject::destroyed, this, [this] { setPage(nullptr); }));
     }
     follow();
@@ -113,18 +112,13 @@ QVariant ReviewSheetModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const Proposal &proposal = m_proposals.at(index.row());
-    const QString name = proposal.original().fileName();
     switch (role) {
     case UrlRole:
         return QUrl::fromLocalFile(proposal.original().path());
-    case NameRole:
-        return name;
-    case NewNameRole:
-        return proposal.newName;
     case IncludedRole:
         return !m_excluded.contains(proposal.original());
     case IncludeLabelRole:
-        return localized(u"Include "_s) + name;
+        return localized(u"Include "_s) + proposal.original().fileName();
     case LinesRole:
         return WhyLines::rows(proposal.why, 1);
     case SureRole:
@@ -140,15 +134,8 @@ QVariant ReviewSheetModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> ReviewSheetModel::roleNames() const
 {
-    return {{UrlRole, "url"},
-            {NameRole, "name"},
-            {NewNameRole, "newName"},
-            {IncludedRole, "included"},
-            {IncludeLabelRole, "includeLabel"},
-            {LinesRole, "lines"},
-            {SureRole, "sure"},
-            {FolderRole, "folder"},
-            {CategoryRole, "category"}};
+    return {{UrlRole, "url"},   {IncludedRole, "included"}, {IncludeLabelRole, "includeLabel"}, {LinesRole, "lines"},
+            {SureRole, "sure"}, {FolderRole, "folder"},     {CategoryRole, "category"}};
 }
 
 void ReviewSheetModel::setIncluded(int row, bool included)

@@ -45,14 +45,12 @@ class ReviewSheetModel : public QAbstractListModel
 public:
     enum Role {
         UrlRole = Qt::UserRole + 1,
-        NameRole,       // the file's current name
-        NewNameRole,    // the proposed name
-        IncludedRole,   // ticked
+        IncludedRole,     // ticked
         IncludeLabelRole, // "Include " and the current name, for accessibility
-        LinesRole,      // the first reason as a WhyLines row; none without reasons
+        LinesRole,        // the first reason as a WhyLines row; none without reasons
         SureRole,
-        FolderRole,     // the destination folder's name when the file moves, else empty
-        CategoryRole,   // the kind's stored name
+        FolderRole,   // the destination folder's name when the file moves, else empty
+        CategoryRole, // the kind's stored name
     };
     Q_ENUM(Role)
 

@@ -54,8 +54,8 @@ const char *FileCategory::rawName(Value value)
 const std::array<FileCategory, 12> &FileCategory::teachable()
 {
     static constexpr std::array<FileCategory, 12> kinds{
-        invoice,  receipt, bankStatement, taxDocument, contract, idDocument,
-        ticket,   resume,  studyMaterial, document,    photo,    graphic,
+        invoice, receipt, bankStatement, taxDocument, contract, idDocument,
+        ticket,  resume,  studyMaterial, document,    photo,    graphic,
     };
     return kinds;
 }

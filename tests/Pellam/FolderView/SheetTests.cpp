@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(PellamPlugin)
@@ -61,8 +62,8 @@ protected:
     Proposal proposal(const QString &name, FileCategory category = FileCategory::invoice, bool sure = true,
                       const std::optional<QString> &into = u"Finance"_s) const
     {
-        Proposal made(FileUrl::fromPath(home.write(u"Downloads/"_s + name, "Total due 12.40 EUR\n")),
-                      u"New "_s + name, into ? std::optional(folder.appending(*into)) : std::nullopt, category, {},
+        Proposal made(FileUrl::fromPath(home.write(u"Downloads/"_s + name, "Total due 12.40 EUR\n")), u"New "_s + name,
+                      into ? std::optional(folder.appending(*into)) : std::nullopt, category, {},
                       Proposal::Source::basicRules, std::nullopt);
         made.sure = sure;
         return made;
@@ -98,6 +99,12 @@ protected:
     std::unique_ptr<AppModel> model;
     std::unique_ptr<FolderViewModel> page;
 };
+
+// The condition holds within five seconds, events running meanwhile.
+bool soon(const std::function<bool()> &condition)
+{
+    return QTest::qWaitFor(condition, 5000);
+}
 
 QStringList names(const QList<Proposal> &proposals)
 {
@@ -144,9 +151,9 @@ TEST(Teachable, IsTheTwelveKindsInTheirOrder)
     QStringList labels;
     for (const FileCategory kind : FileCategory::teachable())
         labels.append(kind.label());
-    EXPECT_EQ(labels, (QStringList{u"Invoice"_s, u"Receipt"_s, u"Bank statement"_s, u"Tax document"_s,
-                                   u"Contract"_s, u"ID document"_s, u"Ticket or booking"_s, u"Résumé"_s,
-                                   u"Study material"_s, u"Document"_s, u"Photo"_s, u"Graphic"_s}));
+    EXPECT_EQ(labels, (QStringList{u"Invoice"_s, u"Receipt"_s, u"Bank statement"_s, u"Tax document"_s, u"Contract"_s,
+                                   u"ID document"_s, u"Ticket or booking"_s, u"Résumé"_s, u"Study material"_s,
+                                   u"Document"_s, u"Photo"_s, u"Graphic"_s}));
 }
 
 TEST_F(Sheets, CheckingTellsOnlyOfAChange)
@@ -302,8 +309,7 @@ TEST_F(Sheets, ReviewRowsFollowTheFolder)
     model->setReviewing(folder);
 
     const auto at = [&](int row, int role) { return sheet.data(sheet.index(row), role); };
-    EXPECT_EQ(at(0, ReviewSheetModel::NameRole).toString(), u"a.pdf"_s);
-    EXPECT_EQ(at(0, ReviewSheetModel::NewNameRole).toString(), u"New a.pdf"_s);
+    EXPECT_EQ(at(0, ReviewSheetModel::UrlRole).toUrl(), QUrl::fromLocalFile(folder.appending(u"a.pdf"_s).path()));
     EXPECT_EQ(at(0, ReviewSheetModel::LinesRole).toList().size(), 1); // the first reason only
     EXPECT_EQ(at(1, ReviewSheetModel::LinesRole).toList().size(), 0);
     EXPECT_TRUE(at(0, ReviewSheetModel::SureRole).toBool());
@@ -352,12 +358,12 @@ TEST(CheckSheetRules, KindsPutTheGuessFirst)
     const QList<FileCategory> forInvoice = CheckSheetModel::kinds(invoice);
     ASSERT_EQ(forInvoice.size(), 12);
     EXPECT_EQ(forInvoice.at(*CheckSheetModel::answerFor(Qt::Key_0)), FileCategory(FileCategory::document));
-    EXPECT_EQ(raw(forInvoice), raw({FileCategory::teachable().cbegin(), FileCategory::teachable().cend()}));
+    EXPECT_EQ(raw(forInvoice),
+              raw(QList<FileCategory>(FileCategory::teachable().cbegin(), FileCategory::teachable().cend())));
 
     Proposal photo = screenshot;
     photo.category = FileCategory::photo;
-    EXPECT_EQ(raw(CheckSheetModel::kinds(photo)).mid(0, 3),
-              (QStringList{u"photo"_s, u"invoice"_s, u"receipt"_s}));
+    EXPECT_EQ(raw(CheckSheetModel::kinds(photo)).mid(0, 3), (QStringList{u"photo"_s, u"invoice"_s, u"receipt"_s}));
     EXPECT_EQ(CheckSheetModel::kinds(photo).size(), 12);
 }
 
@@ -379,9 +385,11 @@ TEST(CheckSheetRules, ProgressAndSummaryTexts)
         QString text;
     };
     const Progress progress[] = {
-        {0, 0, 3, u"Not sure \u00b7 1 of 3"_s}, {1, 1, 3, u"Not sure \u00b7 3 of 3"_s},
+        {0, 0, 3, u"Not sure \u00b7 1 of 3"_s},
+        {1, 1, 3, u"Not sure \u00b7 3 of 3"_s},
         // Never a first number above the second, nor a second below 1.
-        {3, 1, 3, u"Not sure \u00b7 3 of 3"_s}, {0, 0, 0, u"Not sure \u00b7 1 of 1"_s},
+        {3, 1, 3, u"Not sure \u00b7 3 of 3"_s},
+        {0, 0, 0, u"Not sure \u00b7 1 of 1"_s},
         {2, 0, 0, u"Not sure \u00b7 1 of 1"_s},
     };
     for (const Progress &each : progress)
@@ -393,8 +401,7 @@ TEST(CheckSheetRules, ProgressAndSummaryTexts)
     EXPECT_EQ(CheckSheetModel::finishedTitle(2), u"2 files settled"_s);
     EXPECT_EQ(CheckSheetModel::finishedLine(0), u"Every file here has a place now."_s);
     EXPECT_EQ(CheckSheetModel::finishedLine(1), u"1 left as Not sure: it stays out of auto-sort until you say."_s);
-    EXPECT_EQ(CheckSheetModel::finishedLine(4),
-              u"4 left as Not sure: they stay out of auto-sort until you say."_s);
+    EXPECT_EQ(CheckSheetModel::finishedLine(4), u"4 left as Not sure: they stay out of auto-sort until you say."_s);
     QLocale::setDefault(QLocale::c());
 }
 
@@ -612,11 +619,11 @@ TEST_F(SheetWindows, ReviewKeysReachTheSheet)
     EXPECT_EQ(text(u"sort"_s), u"Sort 5 Files"_s);
 
     // Unticking a row through its checkbox counts at once.
-    QTRY_VERIFY(findAll(u"include"_s).size() == 5);
+    ASSERT_TRUE(soon([&] { return findAll(u"include"_s).size() == 5; }));
     QQuickItem *second = findAll(u"include"_s).at(1);
     QTest::mouseClick(window.get(), Qt::LeftButton, {},
                       second->mapToScene(QPointF(second->width() / 2, second->height() / 2)).toPoint());
-    QTRY_COMPARE(text(u"summary"_s), u"4 of 5 selected"_s);
+    EXPECT_TRUE(soon([&] { return text(u"summary"_s) == u"4 of 5 selected"_s; })) << text(u"summary"_s).toStdString();
     EXPECT_EQ(text(u"sort"_s), u"Sort 4 Files"_s);
 
     // Digits are the check sheet's; here they go on.
@@ -624,11 +631,11 @@ TEST_F(SheetWindows, ReviewKeysReachTheSheet)
     EXPECT_TRUE(model->reviewing().has_value());
     key(Qt::Key_Escape);
     EXPECT_FALSE(model->reviewing().has_value());
-    QTRY_VERIFY(findAll(u"summary"_s).isEmpty());
+    EXPECT_TRUE(soon([&] { return findAll(u"summary"_s).isEmpty(); }));
     EXPECT_EQ(model->sortsStarted(), 0);
 
     model->setReviewing(folder);
-    QTRY_VERIFY(!findAll(u"summary"_s).isEmpty());
+    EXPECT_TRUE(soon([&] { return !findAll(u"summary"_s).isEmpty(); }));
     key(Qt::Key_Return);
     EXPECT_EQ(model->sortsStarted(), 1);
     EXPECT_FALSE(model->reviewing().has_value());
@@ -646,17 +653,19 @@ TEST_F(SheetWindows, CheckKeysReachTheSheet)
 
     key(Qt::Key_2);
     EXPECT_EQ(state().proposals.at(0).category, FileCategory(FileCategory::receipt));
-    QTRY_COMPARE(text(u"progress"_s), u"NOT SURE \u00b7 2 OF 3"_s);
-    QTRY_COMPARE(findAll(u"answer"_s).size(), 13);
+    EXPECT_TRUE(soon([&] { return text(u"progress"_s) == u"NOT SURE \u00b7 2 OF 3"_s; }))
+        << text(u"progress"_s).toStdString();
+    EXPECT_TRUE(soon([&] { return findAll(u"answer"_s).size() == 13; }));
     key(Qt::Key_Right);
-    QTRY_COMPARE(text(u"progress"_s), u"NOT SURE \u00b7 3 OF 3"_s);
+    EXPECT_TRUE(soon([&] { return text(u"progress"_s) == u"NOT SURE \u00b7 3 OF 3"_s; }))
+        << text(u"progress"_s).toStdString();
     EXPECT_FALSE(state().proposals.at(2).sure);
 
     // A click on an answer teaches it too.
     QQuickItem *third = findAll(u"answer"_s).at(2);
     QTest::mouseClick(window.get(), Qt::LeftButton, {},
                       third->mapToScene(QPointF(third->width() / 2, third->height() / 2)).toPoint());
-    QTRY_VERIFY(!findAll(u"finished"_s).isEmpty());
+    EXPECT_TRUE(soon([&] { return !findAll(u"finished"_s).isEmpty(); }));
     EXPECT_EQ(state().proposals.at(3).category, FileCategory(FileCategory::receipt));
     EXPECT_EQ(text(u"finishedTitle"_s), u"2 files settled"_s);
     EXPECT_EQ(text(u"finishedLine"_s), u"1 left as Not sure: it stays out of auto-sort until you say."_s);
@@ -665,7 +674,7 @@ TEST_F(SheetWindows, CheckKeysReachTheSheet)
     EXPECT_TRUE(model->checking().has_value());
     key(Qt::Key_Return);
     EXPECT_FALSE(model->checking().has_value());
-    QTRY_VERIFY(findAll(u"finished"_s).isEmpty());
+    EXPECT_TRUE(soon([&] { return findAll(u"finished"_s).isEmpty(); }));
 }
 
 TEST_F(SheetWindows, CheckEscapeClosesFromAQuestion)
@@ -676,7 +685,7 @@ TEST_F(SheetWindows, CheckEscapeClosesFromAQuestion)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !findAll(u"progress"_s).isEmpty(); }, 5000));
     key(Qt::Key_Escape);
     EXPECT_FALSE(model->checking().has_value());
-    QTRY_VERIFY(findAll(u"progress"_s).isEmpty());
+    EXPECT_TRUE(soon([&] { return findAll(u"progress"_s).isEmpty(); }));
     EXPECT_FALSE(state().proposals.at(0).sure);
     EXPECT_TRUE(sounds->played.isEmpty());
 }
