@@ -85,6 +85,9 @@ void CheckSheetModel::follow()
         m_answered = 0;
         m_began = int(left().size());
     }
+    // A hidden sheet shows nothing, so the folder's changes are nothing to it.
+    if (presented == m_presented && !presented)
+        return;
     if (presented != m_presented) {
         m_presented = presented;
         emit presentedChanged();
@@ -106,7 +109,7 @@ QList<Proposal> CheckSheetModel::left() const
 
 std::optional<Proposal> CheckSheetModel::current() const
 {
-    if (!m_page)
+    if (!m_presented)
         return std::nullopt;
     const QList<Proposal> proposals = m_page->state().proposals;
     const auto first = std::find_if(proposals.cbegin(), proposals.cend(), [this](const Proposal &proposal) {
@@ -193,7 +196,7 @@ QVariantMap CheckSheetModel::texts() const
 void CheckSheetModel::answer(int index)
 {
     const std::optional<Proposal> asked = current();
-    if (!m_presented || !asked)
+    if (!asked)
         return;
     const QList<FileCategory> offered = kinds(*asked);
     if (index < 0 || index >= offered.size())
@@ -210,7 +213,7 @@ void CheckSheetModel::answer(int index)
 void CheckSheetModel::notNow()
 {
     const std::optional<Proposal> asked = current();
-    if (!m_presented || !asked)
+    if (!asked)
         return;
     m_passed.insert(asked->original());
     emit changed();
@@ -219,7 +222,7 @@ void CheckSheetModel::notNow()
 void CheckSheetModel::preview()
 {
     const std::optional<Proposal> asked = current();
-    if (!m_presented || !asked)
+    if (!asked)
         return;
     BrowserMenu::Actions::standard(m_page->model()).preview(QUrl::fromLocalFile(asked->original().path()), {});
 }

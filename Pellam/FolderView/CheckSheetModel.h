@@ -25,8 +25,8 @@ namespace pellam {
 // left (`left`) are read from the model every time, the folder's unsure proposals in their order less the ones passed
 // over, so a file made sure by other means leaves the questions and a new unsure one joins them. The sheet owns only
 // what one presentation counts (files passed over, answers given, questions when it opened); each presentation
-// starts them afresh and none is stored. Answers go to the model's `teach`, after the `land` cue at the kind's own
-// note. Main thread only; nothing fails here.
+// starts them afresh and none is stored; a hidden sheet shows no question. Answers go to the model's `teach`, after
+// the `land` cue at the kind's own note. Main thread only; nothing fails here.
 class CheckSheetModel : public QObject
 {
     Q_OBJECT

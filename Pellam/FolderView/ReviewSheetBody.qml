@@ -230,7 +230,7 @@ FocusScope {
                 leftPadding: look.padding + 15 + 7
                 rightPadding: look.padding
                 implicitWidth: contentItem.implicitWidth + leftPadding + rightPadding
-                onClicked: root.sheet.sort()
+                onClicked: root.sheet.sortChosen()
 
                 Bloom {
                     x: sort.look.padding

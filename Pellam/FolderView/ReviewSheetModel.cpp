@@ -166,7 +166,7 @@ void ReviewSheetModel::setAllSelected(bool selected)
     emit changed();
 }
 
-void ReviewSheetModel::sort()
+void ReviewSheetModel::sortChosen()
 {
     if (!m_presented || !canSort())
         return;
@@ -194,7 +194,7 @@ bool ReviewSheetModel::press(int key, int modifiers)
     case Qt::Key_Enter:
         if (!canSort())
             return false;
-        sort();
+        sortChosen();
         return true;
     default:
         return false;

@@ -90,7 +90,7 @@ public:
     // On ticks every row; off unticks every row.
     Q_INVOKABLE void setAllSelected(bool selected);
     // Hands the ticked proposals to `apply`, then closes; nothing while none is ticked.
-    Q_INVOKABLE void sort();
+    Q_INVOKABLE void sortChosen();
     // Closes the sheet: the model reviews nothing any more.
     Q_INVOKABLE void dismiss();
     // The sheet's keys: Escape closes, Return (or Enter) sorts while a row is ticked. True when the key was used;

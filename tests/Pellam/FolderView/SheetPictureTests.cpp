@@ -6,7 +6,6 @@
 #include "FolderView/ReviewSheetModel.h"
 #include "Model/AppModel.h"
 
-#include "Support/AsyncTest.h"
 #include "Support/TempFolder.h"
 
 #include <QDir>
@@ -70,7 +69,6 @@ protected:
     ~SheetPictures() override
     {
         window.reset();
-        test::await(model->profile().history->flush());
         QLocale::setDefault(QLocale::c());
     }
 

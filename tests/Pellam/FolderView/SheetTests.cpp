@@ -7,6 +7,8 @@
 #include "Model/AppModel.h"
 #include "Model/SoundNote.h"
 
+#include "History/HistoryStore.h"
+
 #include "Support/AsyncTest.h"
 #include "Support/TempFolder.h"
 
@@ -245,7 +247,7 @@ TEST_F(Sheets, ReviewWithNothingTickedCannotSort)
     EXPECT_FALSE(sheet.canSort());
     EXPECT_FALSE(sheet.allSelected());
     // Neither the button nor Return sorts; Return goes on to whoever else wants it.
-    sheet.sort();
+    sheet.sortChosen();
     EXPECT_FALSE(sheet.press(Qt::Key_Enter, Qt::KeypadModifier));
     EXPECT_EQ(applied, 0);
     EXPECT_TRUE(sheet.presented());
@@ -334,7 +336,7 @@ TEST_F(Sheets, ReviewSortsThroughTheModel)
     model->setReviewing(folder);
     sheet.setIncluded(1, false);
 
-    sheet.sort();
+    sheet.sortChosen();
     EXPECT_EQ(model->sortsStarted(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->sortsFinished() == 1; }, 10000));
     EXPECT_TRUE(QFile::exists(folder.appending(u"Finance"_s).appending(u"New kept.pdf"_s).path()));
