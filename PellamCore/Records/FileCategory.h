@@ -41,8 +41,6 @@ class FileCategory : public EnumCases<FileCategory, FileCategoryCases, 22>
 public:
     using EnumCases::EnumCases;
     static const char *rawName(Value value);
-    // The twelve kinds a user can give a file by hand, in the order they are offered; the others never are.
-    static const std::array<FileCategory, 12> &teachable();
 
     QString label() const;
     QString plural() const;
