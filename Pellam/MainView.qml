@@ -182,7 +182,8 @@ Item {
         function enter() {
             leavingFade.stop();
             pageName = root.view.page;
-            sourceComponent = pageName === "BrowserView" ? browserPage : placeholder;
+            sourceComponent = pageName === "BrowserView" ? browserPage
+                            : pageName === "FolderView" ? folderPage : placeholder;
             leavingOpacity = 1;
             active = true;
             current = true;
@@ -229,6 +230,23 @@ Item {
         id: browserPage
         BrowserView {
             page: root.view.browserPage
+        }
+    }
+
+    // A watched folder's page over a model made for it, which goes with the page.
+    Component {
+        id: folderPage
+        Item {
+            id: holder
+            readonly property FolderViewModel made: root.view.folderPage(holder)
+            Loader {
+                anchors.fill: parent
+                active: holder.made !== null
+                sourceComponent: FolderView {
+                    page: holder.made
+                    current: holder.parent ? holder.parent.current : false
+                }
+            }
         }
     }
 

@@ -158,6 +158,16 @@ QUrl MainViewModel::folder() const
     return QUrl::fromLocalFile(m_model.selection().folder().path());
 }
 
+FolderViewModel *MainViewModel::folderPage(QObject *owner)
+{
+    if (searching() || m_model.selection().kind() != SidebarItem::Page::folder || !owner)
+        return nullptr;
+    auto *page =
+        new FolderViewModel(m_model, m_model.selection().folder(), {m_services.fileManager, m_services.now}, this);
+    connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
+    return page;
+}
+
 void MainViewModel::hover(bool targeting, bool fromBrowser)
 {
     const bool dropping = targeting && !fromBrowser && !fromInside();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Browser/BrowserPage.h"
+#include "FolderView/FolderViewModel.h"
 #include "Model/AppModel.h"
 #include "SidebarModel.h"
 #include "WhySheet.h"
@@ -20,7 +21,7 @@
 namespace pellam {
 
 // Made by the window scene over the one model, which must outlive it (tests make their own). Main thread only. It
-// owns the sidebar's, the why sheet's and the browse page's rules, and keeps one state of its own, `dropping`;
+// owns the sidebar's, the why sheet's, the browse page's and the shown folder pages' rules, and keeps one state of its own, `dropping`;
 // everything else is read from the model when asked. Nothing fails here: a drop that keeps nothing is refused.
 class MainViewModel : public QObject
 {
@@ -110,6 +111,9 @@ public:
 
     // The folder of the folder page shown; empty on other pages.
     Q_INVOKABLE QUrl folder() const;
+    // The model of the folder page now shown, made for the page item `owner`: it is this view's child and goes (later)
+    // with `owner`, so a page fading out keeps its own. None on other pages.
+    Q_INVOKABLE pellam::FolderViewModel *folderPage(QObject *owner);
     // Shows the page switch's or the sidebar's page.
     Q_INVOKABLE void choose(const QString &key) { m_sidebar->choose(key); }
     // The content shows for the first time.

@@ -2,6 +2,7 @@
 #include "SidebarModel.h"
 
 #include "Browser/DiskFacts.h"
+#include "FolderView/NamingWords.h"
 #include "Localized.h"
 #include "Model/AppModel.h"
 
@@ -87,46 +88,19 @@ QString SidebarModel::countLabel(int count)
 
 SidebarModel::NamingStatus SidebarModel::namingStatus(bool useLanguageModel, AppleIntelligence::Status status)
 {
-    const QString byRules = u"Naming by rules"_s;
-    NamingStatus named;
+    const QString byRules = localized(u"Naming by rules"_s);
+    const QString click = localized(u" Click to choose how files are named."_s);
     if (!useLanguageModel)
-        named = {byRules, true, u"The local language model is off in Settings."_s};
-    else if (status == AppleIntelligence::Status::ready)
-        named = {u"Naming with the local language model"_s, false,
-                 u"The local language model is naming your files on this computer."_s};
-    else if (status == AppleIntelligence::Status::notEnabled)
-        named = {byRules, true,
-                 u"Turn on the local language model in Settings for smarter names. Until then Quillory uses basic "
-                 u"rules."_s};
-    else if (status == AppleIntelligence::Status::notSupported)
-        named = {byRules, true,
-                 u"This computer can\u2019t run the local language model, so Quillory names files with basic rules."_s};
-    else if (status == AppleIntelligence::Status::preparing)
-        named = {byRules, true,
-                 u"The local language model hasn\u2019t finished downloading its model on this computer. Until it "
-                 u"does, Quillory names files with basic rules."_s};
-    else
-        named = {byRules, true,
-                 u"The local language model isn\u2019t available right now, so Quillory uses basic rules."_s};
-    return {localized(named.title), named.secondary,
-            localized(named.tip) + localized(u" Click to choose how files are named."_s)};
+        return {byRules, true, localized(u"The local language model is off in Settings."_s) + click};
+    if (status == AppleIntelligence::Status::ready)
+        return {localized(u"Naming with the local language model"_s), false,
+                localized(u"The local language model is naming your files on this computer."_s) + click};
+    return {byRules, true, NamingWords::basicRules(status) + click};
 }
 
 AppleIntelligence::Status SidebarModel::statusOf(ModelStatus status)
 {
-    switch (status) {
-    case ModelStatus::ready:
-        return AppleIntelligence::Status::ready;
-    case ModelStatus::preparing:
-        return AppleIntelligence::Status::preparing;
-    case ModelStatus::notEnabled:
-        return AppleIntelligence::Status::notEnabled;
-    case ModelStatus::notSupported:
-        return AppleIntelligence::Status::notSupported;
-    case ModelStatus::unavailable:
-        break;
-    }
-    return AppleIntelligence::Status::unavailable;
+    return NamingWords::statusOf(status);
 }
 
 QVariantMap SidebarModel::pageRow(SidebarItem::Page page, const QString &title, const QString &symbol, int count) const
@@ -282,7 +256,7 @@ void SidebarModel::addFolder()
 
 void SidebarModel::showNamingSettings()
 {
-    m_model.showSettings(u"naming"_s);
+    m_model.showSettings(NamingWords::settingsPane());
 }
 
 } // namespace pellam

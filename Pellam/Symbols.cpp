@@ -85,6 +85,9 @@ constexpr Row rows[] = {
     {"equal.circle.fill", 0xE25D},                       // drag_handle
     {"book.closed", 0xE865},                             // book
     {"film", 0xE02C},                                    // movie
+    {"stop.fill", 0xE047},                               // stop
+    {"arrow.clockwise", 0xE5D5},                         // refresh
+    {"exclamationmark.triangle.fill", 0xE002},           // warning
 };
 
 // In the order of FileCategory's cases.

@@ -330,10 +330,13 @@ TEST_F(MainViewWindowTest, RoutesEveryPageAndDrawsIt)
         {SidebarItem::page(Page::history), u"HistoryView"_s, u"history"_s},
         {SidebarItem::page(Page::fileMap), u"FileMapView"_s, u"file-map"_s},
         {SidebarItem::page(Page::cleanup), u"CleanupView"_s, u"cleanup"_s},
-        {SidebarItem::folderPage(FileUrl::fromPath(home.path())), u"FolderView"_s, u"folder"_s},
+        // The folder's own page: no placeholder.
+        {SidebarItem::folderPage(FileUrl::fromPath(home.path())), QString(), u"folder"_s},
         {SidebarItem::page(Page::browse), QString(), u"browse"_s},
     };
     model->setFolders({FileUrl::fromPath(home.path())});
+    // A folder with a state isn't read when its page shows.
+    model->setStates({{FileUrl::fromPath(home.path()), FolderState{}}});
     for (const auto &each : cases) {
         model->setSelection(each.selection);
         EXPECT_EQ(placeholder(), each.shows) << each.picture.toStdString();
