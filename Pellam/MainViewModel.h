@@ -21,8 +21,9 @@
 namespace pellam {
 
 // Made by the window scene over the one model, which must outlive it (tests make their own). Main thread only. It
-// owns the sidebar's, the why sheet's, the browse page's and the shown folder pages' rules, and keeps one state of its own, `dropping`;
-// everything else is read from the model when asked. Nothing fails here: a drop that keeps nothing is refused.
+// owns the sidebar's, the why sheet's, the browse page's and the shown folder pages' rules, and keeps one state of its
+// own, `dropping`; everything else is read from the model when asked. Nothing fails here: a drop that keeps nothing is
+// refused.
 class MainViewModel : public QObject
 {
     Q_OBJECT

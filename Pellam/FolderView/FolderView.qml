@@ -31,7 +31,6 @@ Item {
     component PageNotice: Notice {
         id: notice
         property bool shown: false
-        width: column.width
         visible: opacity > 0
         opacity: shown ? 1 : 0
         transform: Translate {
@@ -42,16 +41,10 @@ Item {
     }
 
     objectName: "folderView"
-    // The cards, the pond and the panel measure their frames in the page: it is their "studio" space.
     EnvironmentValues.quietNumbers: page.quiet
     activeFocusOnTab: true
     Keys.onPressed: event => event.accepted = root.page.keys.press(event.key, event.modifiers)
     Component.onCompleted: page.appeared()
-
-    // A click on the page's paper gives it the keys.
-    TapHandler {
-        onTapped: root.forceActiveFocus()
-    }
 
     Shortcut {
         sequence: root.page.readShortcut
@@ -70,7 +63,7 @@ Item {
         text: root.page.readLabel
         Accessible.name: root.page.readLabel
         Controls.ToolTip.visible: hovered
-        Controls.ToolTip.text: root.page.readHelp + " (" + root.page.readShortcut + ")"
+        Controls.ToolTip.text: root.page.readHelp
         contentItem: Row {
             spacing: 5
             SymbolIcon {
@@ -111,6 +104,11 @@ Item {
             clip: true
             Controls.ScrollBar.vertical: Controls.ScrollBar {}
 
+            // A click on the page's paper gives the page the keys.
+            TapHandler {
+                onTapped: root.forceActiveFocus()
+            }
+
             Column {
                 id: column
                 objectName: "column"
@@ -127,6 +125,7 @@ Item {
                 }
                 PageNotice {
                     objectName: "aiNotice"
+                    width: column.width
                     shown: root.page.aiNoticeShown
                     symbol: "apple.intelligence"
                     tint: root.palette.accent
@@ -139,6 +138,7 @@ Item {
                 }
                 PageNotice {
                     objectName: "messageNotice"
+                    width: column.width
                     shown: root.page.messageShown
                     symbol: "exclamationmark.triangle.fill"
                     tint: root.page.messageTint(EnvironmentValues.dark)
@@ -150,6 +150,7 @@ Item {
                     objectName: "board"
                     width: column.width
                     page: root.page
+                    // The cards and the pond measure their frames in the page: it is their "studio" space.
                     studio: root
                     pondSize: root.pondSize
                 }

@@ -26,7 +26,7 @@ FolderViewModel::FolderViewModel(AppModel &model, FileUrl folder, Services servi
 }
 
 std::optional<FolderViewModel::Notice> FolderViewModel::aiNotice(bool useLanguageModel, ModelStatus status,
-                                                                  bool dismissed)
+                                                                 bool dismissed)
 {
     const AppleIntelligence::Status naming = NamingWords::statusOf(status);
     if (!useLanguageModel || dismissed || naming == AppleIntelligence::Status::ready)

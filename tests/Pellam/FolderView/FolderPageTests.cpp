@@ -147,8 +147,8 @@ protected:
         services.pause = [this, real = services.pause](std::chrono::milliseconds duration, CancelToken token) {
             return duration == std::chrono::milliseconds(3200) ? clock.pause()(duration, token) : real(duration, token);
         };
-        services.arguments = LaunchArguments(ArgumentDomain::parse({u"-milestones"_s, u"yes"_s, u"-sortedEver"_s,
-                                                                    u"990"_s}));
+        services.arguments =
+            LaunchArguments(ArgumentDomain::parse({u"-milestones"_s, u"yes"_s, u"-sortedEver"_s, u"990"_s}));
         model = std::make_unique<AppModel>(std::move(services));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !model->sortingArrivals(folder); }, 8000));
         QThreadPool::globalInstance()->waitForDone();
@@ -182,8 +182,8 @@ protected:
     Proposal waiting(const QString &name, const std::optional<QString> &into, bool sure = true) const
     {
         Proposal made(FileUrl::fromPath(home.write(u"Downloads/"_s + name, "Total due 12.40 EUR\n")), name,
-                      into ? std::optional(FileUrl::fromPath(home.filePath(*into))) : std::nullopt,
-                      FileCategory::invoice, QString(), Proposal::Source::basicRules, std::nullopt);
+                      into ? std::optional(folder.appending(*into)) : std::nullopt, FileCategory::invoice, QString(),
+                      Proposal::Source::basicRules, std::nullopt);
         made.sure = sure;
         return made;
     }
@@ -350,7 +350,8 @@ TEST_F(FolderPage, TheMainWindowMakesAPageModelThatGoesWithItsPage)
     EXPECT_TRUE(made.isNull());
 }
 
-// The real FolderView.qml over the page of Downloads, inside an item that counts the keys the page lets go.
+// The real FolderView.qml over the page of Downloads, below a strip of the window's toolbar, inside an item that
+// counts the keys the page lets go.
 class FolderPageWindow : public FolderPage
 {
 protected:
@@ -369,6 +370,7 @@ protected:
                           "    property alias page: view.page\n"
                           "    property var passed: []\n"
                           "    Keys.onPressed: event => passed = passed.concat([event.key])\n"
+                          "    StudioCanvas { anchors.fill: parent }\n"
                           "    FolderView { id: view; anchors.fill: parent; anchors.topMargin: 52 }\n"
                           "}",
                           QUrl(u"qrc:/folder-page-test.qml"_s));
@@ -404,13 +406,21 @@ protected:
         return nullptr;
     }
     QQuickItem *view() const { return content->findChild<QQuickItem *>(u"folderView"_s); }
-    // The keys that went past the page, in order.
+    // The keys that went past the page, in order, without the modifier keys pressed on their own.
     QList<int> passed() const
     {
         QList<int> keys;
-        for (const QVariant &key : content->property("passed").toList())
-            keys.append(key.toInt());
+        for (const QVariant &key : content->property("passed").toList()) {
+            if (key.toInt() != Qt::Key_Control && key.toInt() != Qt::Key_Shift)
+                keys.append(key.toInt());
+        }
         return keys;
+    }
+    // The sheet's window-modal popup is open.
+    bool sheetShown(const QString &name) const
+    {
+        const QObject *sheet = content->findChild<QObject *>(name);
+        return sheet && sheet->property("visible").toBool();
     }
     void key(Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -567,14 +577,14 @@ TEST_F(FolderPageWindow, EachSheetShowsOnlyOnItsFoldersPage)
     model->setReviewing(desktop);
     model->setChecking(desktop);
     QCoreApplication::processEvents();
-    EXPECT_EQ(find(u"reviewSheet"_s), nullptr);
-    EXPECT_EQ(find(u"checkSheet"_s), nullptr);
+    EXPECT_FALSE(sheetShown(u"reviewSheet"_s));
+    EXPECT_FALSE(sheetShown(u"checkSheet"_s));
 
     model->setReviewing(folder);
-    ASSERT_TRUE(soon([&] { return find(u"reviewSheet"_s) != nullptr; }));
+    ASSERT_TRUE(soon([&] { return sheetShown(u"reviewSheet"_s); }));
     key(Qt::Key_Escape);
     EXPECT_EQ(model->reviewing(), std::nullopt);
-    EXPECT_TRUE(soon([&] { return find(u"reviewSheet"_s) == nullptr; }));
+    EXPECT_TRUE(soon([&] { return !sheetShown(u"reviewSheet"_s); }));
 
     // The top bar's check opens this folder's check sheet.
     model->setChecking(std::nullopt);
@@ -583,7 +593,7 @@ TEST_F(FolderPageWindow, EachSheetShowsOnlyOnItsFoldersPage)
     ASSERT_TRUE(bar->property("showsCheck").toBool());
     QMetaObject::invokeMethod(bar, "check");
     EXPECT_EQ(model->checking(), std::optional(folder));
-    ASSERT_TRUE(soon([&] { return find(u"checkSheet"_s) != nullptr; }));
+    ASSERT_TRUE(soon([&] { return sheetShown(u"checkSheet"_s); }));
     key(Qt::Key_Escape);
     EXPECT_EQ(model->checking(), std::nullopt);
 }
@@ -612,8 +622,8 @@ TEST_F(FolderPageWindow, Pictures)
     if (QGuiApplication::platformName() == u"offscreen"_s)
         GTEST_SKIP() << "drawn under a virtual X server";
     const QList<Proposal> shown = {
-        waiting(u"scan0041.pdf"_s, u"Finance"_s),       waiting(u"IMG_2231.pdf"_s, u"Finance"_s),
-        waiting(u"lecture 4.docx"_s, u"Documents"_s),   waiting(u"DSC_0192.jpg"_s, u"Images"_s),
+        waiting(u"scan0041.pdf"_s, u"Finance"_s),          waiting(u"IMG_2231.pdf"_s, u"Finance"_s),
+        waiting(u"lecture 4.docx"_s, u"Documents"_s),      waiting(u"DSC_0192.jpg"_s, u"Images"_s),
         waiting(u"receipt(3).pdf"_s, u"Finance"_s, false), waiting(u"boarding.pdf"_s, u"Travel"_s),
     };
     show(folder, {});
@@ -624,13 +634,7 @@ TEST_F(FolderPageWindow, Pictures)
     show(folder, shown);
     useLanguageModel(true, ModelStatus::notEnabled);
     pictures(u"ready"_s);
-
     model->setAiNoticeDismissed(true);
-    const int before = model->sortsFinished();
-    model->sort(shown.mid(0, 3), folder);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sortsFinished() == before + 1; }, 15000));
-    ASSERT_TRUE(soon([&] { return find(u"sortedBar"_s) != nullptr; }));
-    pictures(u"sorted"_s);
 
     show(folder, {});
     pictures(u"quiet"_s);
@@ -639,6 +643,14 @@ TEST_F(FolderPageWindow, Pictures)
     ASSERT_TRUE(soon([&] { return find(u"milestone"_s) != nullptr; }));
     pictures(u"milestone"_s);
     clock.tick();
+
+    // Last, as the folder is read again after its sort.
+    show(folder, shown);
+    const int before = model->sortsFinished();
+    model->sort(shown.mid(0, 3), folder);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sortsFinished() == before + 1; }, 15000));
+    ASSERT_TRUE(soon([&] { return find(u"sortedBar"_s) != nullptr; })) << model->messageText().toStdString();
+    pictures(u"sorted"_s);
 }
 
 } // namespace
