@@ -5,6 +5,7 @@
 
 #include "Support/TempFolder.h"
 
+#include "../GalleryFolder.h"
 #include "../ScriptedEngine.h"
 
 #include <QDir>
@@ -16,28 +17,15 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
-#include <QtPlugin>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(PellamPlugin)
-
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QString galleryFolder()
-{
-    QString folder = qEnvironmentVariable("PELLAM_GALLERY_DIR");
-    if (folder.isEmpty())
-        folder = QStringLiteral(BAR_GALLERY);
-    QDir().mkpath(folder);
-    return folder;
-}
 
 QQmlEngine &engine()
 {
@@ -104,7 +92,7 @@ protected:
             window->update();
             ASSERT_TRUE(drawn.wait(10000));
             const QString file = u"%1-%2.png"_s.arg(name, QString::fromLatin1(look));
-            EXPECT_TRUE(window->grabWindow().save(QDir(galleryFolder()).filePath(file))) << file.toStdString();
+            EXPECT_TRUE(window->grabWindow().save(QDir(test::galleryFolder()).filePath(file))) << file.toStdString();
         }
     }
     Proposal proposal(const QString &name, const QString &into, bool sure = true) const

@@ -16,3 +16,8 @@ endif()
 set_tests_properties(BoardPictures PROPERTIES ENVIRONMENT "${environment}")
 # The stand-in card sits beside the board's files in the module's resource tree, where the view finds it by name.
 qt_add_resources(BoardViewTests board_stubs PREFIX /qt/qml/Pellam/FolderView BASE stubs FILES stubs/FolderCard.qml)
+if(QUILLORY_SANITIZE)
+    # The quiet page shows file icons from an image provider, which Qt Quick's picture reader keeps in a cycle of its
+    # own at exit, as for the browse page's tiles: the leak check is off here, the address checks stay on.
+    set_property(TEST BoardViewTests APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+endif()

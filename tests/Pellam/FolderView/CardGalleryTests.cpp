@@ -4,6 +4,8 @@
 #include "EnvironmentValues.h"
 #include "FolderView/TilePeekModel.h"
 
+#include "../GalleryFolder.h"
+
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -11,26 +13,13 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtPlugin>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(PellamPlugin)
 
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QString galleryFolder()
-{
-    QString folder = qEnvironmentVariable("PELLAM_GALLERY_DIR");
-    if (folder.isEmpty())
-        folder = QStringLiteral(CARD_GALLERY);
-    QDir().mkpath(folder);
-    return folder;
-}
 
 // Four cards side by side on a canvas-coloured page.
 const char *board = R"(
@@ -80,7 +69,7 @@ protected:
             window->update();
             ASSERT_TRUE(drawn.wait(10000));
             const QString file = u"folder-card-%1-%2.png"_s.arg(name, QString::fromLatin1(look));
-            EXPECT_TRUE(window->grabWindow().save(QDir(galleryFolder()).filePath(file))) << file.toStdString();
+            EXPECT_TRUE(window->grabWindow().save(QDir(test::galleryFolder()).filePath(file))) << file.toStdString();
         }
     }
     QQuickItem *find(const QString &name) const

@@ -17,12 +17,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtPlugin>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(PellamPlugin)
 
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
