@@ -1,69 +1,17 @@
 // The folder page: its rules without a window (the first read, the notices, the toolbar button, the widths, the
-// milestone), the main window routing to it, then the real FolderView.qml offscreen driven by its keys and sheets,
-// and under a virtual X server drawn in each phase to PNGs light and dark.
-#include "EnvironmentValues.h"
-#include "FileIcon.h"
-#include "FolderView/Board.h"
-#include "FolderView/FolderViewModel.h"
+// milestone), the main window's model of it, then the real FolderView.qml offscreen, driven by its keys and sheets.
+#include "FolderPageFixture.h"
+
 #include "FolderView/NamingWords.h"
 #include "MainViewModel.h"
-#include "Model/AppModel.h"
 
-#include "History/HistoryStore.h"
-#include "Platform/ArgumentDomain.h"
-
-#include "Support/AsyncTest.h"
-#include "Support/TempFolder.h"
-
-#include "../FakeClock.h"
-#include "../GalleryFolder.h"
-
-#include <QDBusConnection>
-#include <QDir>
-#include <QGuiApplication>
-#include <QLocale>
 #include <QPointer>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QSignalSpy>
-#include <QTest>
-#include <QThreadPool>
-#include <QtPlugin>
-#include <QtQml/qqmlextensionplugin.h>
-
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-
-Q_IMPORT_QML_PLUGIN(PellamPlugin)
 
 using namespace pellam;
+using namespace pellam::test;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QQmlEngine *madeEngine = nullptr;
-
-QQmlEngine &engine()
-{
-    if (!madeEngine) {
-        if (QGuiApplication::platformName() == u"offscreen"_s)
-            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        madeEngine = new QQmlEngine;
-        madeEngine->addImportPath(u"qrc:/qt/qml"_s);
-        madeEngine->addImageProvider(QString::fromLatin1(FileIconProvider::name), new FileIconProvider);
-    }
-    return *madeEngine;
-}
-
-// The condition holds within five seconds, events running meanwhile.
-bool soon(const std::function<bool()> &condition)
-{
-    return QTest::qWaitFor(condition, 5000);
-}
 
 TEST(FolderPageRules, TheLanguageModelNoticeByStatus)
 {
@@ -129,105 +77,6 @@ TEST(FolderPageRules, TheMilestoneCountsInTheUsersLocale)
     EXPECT_EQ(FolderViewModel::milestoneSentence(50000), u"50.000 files sorted"_s);
     QLocale::setDefault(QLocale::c());
 }
-
-// A model over a test profile with Downloads and Desktop, its language model in a status the test sets, milestones
-// counted from 990 sorted files and shown until the test's clock moves, and the page of Downloads.
-class FolderPage : public testing::Test
-{
-protected:
-    FolderPage()
-    {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        QDir().mkpath(folder.path());
-        QDir().mkpath(desktop.path());
-        auto services = AppModel::Services::test(home.path());
-        services.watchesAtStart = false;
-        services.modelStatus = [this] { return status; };
-        // Only the milestone's moment waits for the test's clock; every other pause is the real one.
-        services.pause = [this, real = services.pause](std::chrono::milliseconds duration, CancelToken token) {
-            return duration == std::chrono::milliseconds(3200) ? clock.pause()(duration, token) : real(duration, token);
-        };
-        services.arguments =
-            LaunchArguments(ArgumentDomain::parse({u"-milestones"_s, u"yes"_s, u"-sortedEver"_s, u"990"_s}));
-        model = std::make_unique<AppModel>(std::move(services));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->sortingArrivals(folder); }, 8000));
-        QThreadPool::globalInstance()->waitForDone();
-        model->setMotion(Motion::off);
-        model->setFolders({folder, desktop});
-        page = makePage(folder);
-    }
-    ~FolderPage() override
-    {
-        for (const FileUrl &each : {folder, desktop})
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !model->state(each).scanning; }, 10000));
-        test::await(model->profile().history->flush());
-        QLocale::setDefault(QLocale::c());
-    }
-
-    std::unique_ptr<FolderViewModel> makePage(const FileUrl &shown) const
-    {
-        FolderViewModel::Services services;
-        services.fileManager.bus = QDBusConnection(u"no-bus"_s);
-        services.fileManager.start = [](const QString &, const QStringList &) { return true; };
-        return std::make_unique<FolderViewModel>(*model, shown, std::move(services));
-    }
-    void useLanguageModel(bool on, ModelStatus now)
-    {
-        PellamSettings settings = model->settings();
-        settings.useAppleIntelligence = on;
-        model->setSettings(settings);
-        status = now;
-        model->refreshAIStatus();
-    }
-    Proposal waiting(const QString &name, const std::optional<QString> &into, bool sure = true) const
-    {
-        Proposal made(FileUrl::fromPath(home.write(u"Downloads/"_s + name, "Total due 12.40 EUR\n")), name,
-                      into ? std::optional(folder.appending(*into)) : std::nullopt, FileCategory::invoice, QString(),
-                      Proposal::Source::basicRules, std::nullopt);
-        made.sure = sure;
-        return made;
-    }
-    // The folder's page shows these proposals, each in the pond, with these files sorted already.
-    void show(const FileUrl &in, const QList<Proposal> &proposals, const QList<SortedFile> &sorted = {})
-    {
-        FolderState state;
-        state.proposals = proposals;
-        for (const Proposal &shown : proposals) {
-            state.sphere.append(shown.original());
-            state.groups.insert(shown.original(), model->group(shown.moves() ? shown.destinationFolder : std::nullopt));
-        }
-        state.sorted = sorted;
-        QHash<FileUrl, FolderState> states = model->states();
-        states.insert(in, state);
-        model->setStates(states);
-    }
-    QList<Proposal> four() const
-    {
-        return {waiting(u"bill.pdf"_s, u"Finance"_s), waiting(u"notes.txt"_s, u"Documents"_s),
-                waiting(u"beach.jpg"_s, u"Images"_s), waiting(u"unsure.pdf"_s, u"Archives"_s, false)};
-    }
-    QStringList ids() const
-    {
-        QStringList made;
-        for (const CardModel &card : page->board().all())
-            made.append(card.id);
-        return made;
-    }
-    void scanning(const FileUrl &in, bool on)
-    {
-        QHash<FileUrl, FolderState> states = model->states();
-        states[in].scanning = on;
-        model->setStates(states);
-    }
-
-    test::TempFolder home;
-    FileUrl folder = FileUrl::fromPath(home.filePath(u"Downloads"_s));
-    FileUrl desktop = FileUrl::fromPath(home.filePath(u"Desktop"_s));
-    ModelStatus status = ModelStatus::ready;
-    test::FakeClock clock;
-    std::unique_ptr<AppModel> model;
-    std::unique_ptr<FolderViewModel> page;
-};
 
 TEST_F(FolderPage, AFolderIsReadOnlyWhenItHasNoStateYet)
 {
@@ -349,102 +198,6 @@ TEST_F(FolderPage, TheMainWindowMakesAPageModelThatGoesWithItsPage)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(made.isNull());
 }
-
-// The real FolderView.qml over the page of Downloads, below a strip of the window's toolbar, inside an item that
-// counts the keys the page lets go.
-class FolderPageWindow : public FolderPage
-{
-protected:
-    ~FolderPageWindow() override { window.reset(); }
-    static void TearDownTestSuite()
-    {
-        delete madeEngine;
-        madeEngine = nullptr;
-    }
-
-    void open(QSize size = {1600, 1000})
-    {
-        window = std::make_unique<QQuickWindow>();
-        QQmlComponent component(&engine());
-        component.setData("import QtQuick\nimport Pellam\nItem {\n"
-                          "    property alias page: view.page\n"
-                          "    property var passed: []\n"
-                          "    Keys.onPressed: event => passed = passed.concat([event.key])\n"
-                          "    StudioCanvas { anchors.fill: parent }\n"
-                          "    FolderView { id: view; anchors.fill: parent; anchors.topMargin: 52 }\n"
-                          "}",
-                          QUrl(u"qrc:/folder-page-test.qml"_s));
-        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-        content = qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{u"page"_s, QVariant::fromValue<QObject *>(page.get())}}));
-        ASSERT_TRUE(content) << component.errorString().toStdString();
-        content->setParent(window.get());
-        content->setParentItem(window->contentItem());
-        environment()->setAnimationsOff(true);
-        window->resize(size);
-        content->setSize(window->size());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        view()->forceActiveFocus();
-    }
-    EnvironmentValues *environment() const
-    {
-        return qobject_cast<EnvironmentValues *>(qmlAttachedPropertiesObject<EnvironmentValues>(content, true));
-    }
-    // The shown item named `name`, through the item tree and the popups' overlay.
-    QQuickItem *find(const QString &name) const
-    {
-        QList<QQuickItem *> left{window->contentItem()};
-        while (!left.isEmpty()) {
-            QQuickItem *item = left.takeFirst();
-            if (item->objectName() == name && item->isVisible())
-                return item;
-            left.append(item->childItems());
-        }
-        return nullptr;
-    }
-    QQuickItem *view() const { return content->findChild<QQuickItem *>(u"folderView"_s); }
-    // The keys that went past the page, in order, without the modifier keys pressed on their own.
-    QList<int> passed() const
-    {
-        QList<int> keys;
-        for (const QVariant &key : content->property("passed").toList()) {
-            if (key.toInt() != Qt::Key_Control && key.toInt() != Qt::Key_Shift)
-                keys.append(key.toInt());
-        }
-        return keys;
-    }
-    // The sheet's window-modal popup is open.
-    bool sheetShown(const QString &name) const
-    {
-        const QObject *sheet = content->findChild<QObject *>(name);
-        return sheet && sheet->property("visible").toBool();
-    }
-    void key(Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(window.get(), pressed, modifiers);
-    }
-    QUrl previewed() const
-    {
-        return model->previewing() ? model->previewing()->toMap().value(u"url"_s).toUrl() : QUrl();
-    }
-    void pictures(const QString &name)
-    {
-        for (const char *look : {"light", "dark"}) {
-            environment()->setAppearance(QString::fromLatin1(look));
-            QSignalSpy drawn(window.get(), &QQuickWindow::frameSwapped);
-            window->update();
-            ASSERT_TRUE(drawn.wait(10000));
-            const QString file = u"folder-page-%1-%2.png"_s.arg(name, QString::fromLatin1(look));
-            EXPECT_TRUE(window->grabWindow().save(QDir(test::galleryFolder()).filePath(file))) << file.toStdString();
-        }
-    }
-
-    std::unique_ptr<QQuickWindow> window;
-    QQuickItem *content = nullptr;
-};
 
 TEST_F(FolderPageWindow, TheColumnTheBoardAndThePondFollowThePage)
 {
@@ -616,41 +369,4 @@ TEST_F(FolderPageWindow, NoticesShowAndHide)
     QMetaObject::invokeMethod(find(u"messageNotice"_s), "dismiss");
     EXPECT_EQ(model->message(), std::nullopt);
 }
-
-TEST_F(FolderPageWindow, Pictures)
-{
-    if (QGuiApplication::platformName() == u"offscreen"_s)
-        GTEST_SKIP() << "drawn under a virtual X server";
-    const QList<Proposal> shown = {
-        waiting(u"scan0041.pdf"_s, u"Finance"_s),          waiting(u"IMG_2231.pdf"_s, u"Finance"_s),
-        waiting(u"lecture 4.docx"_s, u"Documents"_s),      waiting(u"DSC_0192.jpg"_s, u"Images"_s),
-        waiting(u"receipt(3).pdf"_s, u"Finance"_s, false), waiting(u"boarding.pdf"_s, u"Travel"_s),
-    };
-    show(folder, {});
-    scanning(folder, true);
-    open({1320, 900});
-    pictures(u"reading"_s);
-
-    show(folder, shown);
-    useLanguageModel(true, ModelStatus::notEnabled);
-    pictures(u"ready"_s);
-    model->setAiNoticeDismissed(true);
-
-    show(folder, {});
-    pictures(u"quiet"_s);
-
-    model->countTowardMilestones(12);
-    ASSERT_TRUE(soon([&] { return find(u"milestone"_s) != nullptr; }));
-    pictures(u"milestone"_s);
-    clock.tick();
-
-    // Last, as the folder is read again after its sort.
-    show(folder, shown);
-    const int before = model->sortsFinished();
-    model->sort(shown.mid(0, 3), folder);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sortsFinished() == before + 1; }, 15000));
-    ASSERT_TRUE(soon([&] { return find(u"sortedBar"_s) != nullptr; })) << model->messageText().toStdString();
-    pictures(u"sorted"_s);
-}
-
 } // namespace

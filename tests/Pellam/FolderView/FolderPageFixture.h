@@ -1,0 +1,236 @@
+// The folder page's test fixtures: a model over a test profile with Downloads and Desktop, the page of Downloads, and
+// the real FolderView.qml over it in a window of its own.
+#pragma once
+
+#include "EnvironmentValues.h"
+#include "FolderView/Board.h"
+#include "FolderView/FolderViewModel.h"
+#include "Model/AppModel.h"
+
+#include "History/HistoryStore.h"
+#include "Platform/ArgumentDomain.h"
+
+#include "Support/AsyncTest.h"
+#include "Support/TempFolder.h"
+
+#include "../FakeClock.h"
+#include "../GalleryFolder.h"
+#include "../SharedQuickEngine.h"
+
+#include <QDBusConnection>
+#include <QDir>
+#include <QLocale>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace pellam::test {
+
+using namespace Qt::Literals::StringLiterals;
+
+// The condition holds within five seconds, events running meanwhile.
+inline bool soon(const std::function<bool()> &condition)
+{
+    return QTest::qWaitFor(condition, 5000);
+}
+
+// A model over a test profile with Downloads and Desktop, its language model in a status the test sets, milestones
+// counted from 990 sorted files and shown until the test's clock moves, and the page of Downloads.
+class FolderPage : public testing::Test
+{
+protected:
+    FolderPage()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QDir().mkpath(folder.path());
+        QDir().mkpath(desktop.path());
+        auto services = AppModel::Services::test(home.path());
+        services.watchesAtStart = false;
+        services.modelStatus = [this] { return status; };
+        // Only the milestone's moment waits for the test's clock; every other pause is the real one.
+        services.pause = [this, real = services.pause](std::chrono::milliseconds duration, CancelToken token) {
+            return duration == std::chrono::milliseconds(3200) ? clock.pause()(duration, token) : real(duration, token);
+        };
+        services.arguments =
+            LaunchArguments(ArgumentDomain::parse({u"-milestones"_s, u"yes"_s, u"-sortedEver"_s, u"990"_s}));
+        model = std::make_unique<AppModel>(std::move(services));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->sortingArrivals(folder); }, 8000));
+        QThreadPool::globalInstance()->waitForDone();
+        model->setMotion(Motion::off);
+        model->setFolders({folder, desktop});
+        page = makePage(folder);
+    }
+    ~FolderPage() override
+    {
+        for (const FileUrl &each : {folder, desktop})
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !model->state(each).scanning; }, 10000));
+        test::await(model->profile().history->flush());
+        QLocale::setDefault(QLocale::c());
+    }
+
+    std::unique_ptr<FolderViewModel> makePage(const FileUrl &shown) const
+    {
+        FolderViewModel::Services services;
+        services.fileManager.bus = QDBusConnection(u"no-bus"_s);
+        services.fileManager.start = [](const QString &, const QStringList &) { return true; };
+        return std::make_unique<FolderViewModel>(*model, shown, std::move(services));
+    }
+    void useLanguageModel(bool on, ModelStatus now)
+    {
+        PellamSettings settings = model->settings();
+        settings.useAppleIntelligence = on;
+        model->setSettings(settings);
+        status = now;
+        model->refreshAIStatus();
+    }
+    Proposal waiting(const QString &name, const std::optional<QString> &into, bool sure = true) const
+    {
+        Proposal made(FileUrl::fromPath(home.write(u"Downloads/"_s + name, "Total due 12.40 EUR\n")), name,
+                      into ? std::optional(folder.appending(*into)) : std::nullopt, FileCategory::invoice, QString(),
+                      Proposal::Source::basicRules, std::nullopt);
+        made.sure = sure;
+        return made;
+    }
+    // The folder's page shows these proposals, each in the pond, with these files sorted already.
+    void show(const FileUrl &in, const QList<Proposal> &proposals, const QList<SortedFile> &sorted = {})
+    {
+        FolderState state;
+        state.proposals = proposals;
+        for (const Proposal &shown : proposals) {
+            state.sphere.append(shown.original());
+            state.groups.insert(shown.original(), model->group(shown.moves() ? shown.destinationFolder : std::nullopt));
+        }
+        state.sorted = sorted;
+        QHash<FileUrl, FolderState> states = model->states();
+        states.insert(in, state);
+        model->setStates(states);
+    }
+    QList<Proposal> four() const
+    {
+        return {waiting(u"bill.pdf"_s, u"Finance"_s), waiting(u"notes.txt"_s, u"Documents"_s),
+                waiting(u"beach.jpg"_s, u"Images"_s), waiting(u"unsure.pdf"_s, u"Archives"_s, false)};
+    }
+    QStringList ids() const
+    {
+        QStringList made;
+        for (const CardModel &card : page->board().all())
+            made.append(card.id);
+        return made;
+    }
+    void scanning(const FileUrl &in, bool on)
+    {
+        QHash<FileUrl, FolderState> states = model->states();
+        states[in].scanning = on;
+        model->setStates(states);
+    }
+
+    test::TempFolder home;
+    FileUrl folder = FileUrl::fromPath(home.filePath(u"Downloads"_s));
+    FileUrl desktop = FileUrl::fromPath(home.filePath(u"Desktop"_s));
+    ModelStatus status = ModelStatus::ready;
+    test::FakeClock clock;
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<FolderViewModel> page;
+};
+
+// The real FolderView.qml over the page of Downloads, below a strip of the window's toolbar, inside an item that
+// counts the keys the page lets go.
+class FolderPageWindow : public FolderPage
+{
+protected:
+    ~FolderPageWindow() override { window.reset(); }
+    static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
+
+    void open(QSize size = {1600, 1000})
+    {
+        window = std::make_unique<QQuickWindow>();
+        QQmlComponent component(&test::SharedQuickEngine::get());
+        component.setData("import QtQuick\nimport Pellam\nItem {\n"
+                          "    property alias page: view.page\n"
+                          "    property var passed: []\n"
+                          "    Keys.onPressed: event => passed = passed.concat([event.key])\n"
+                          "    StudioCanvas { anchors.fill: parent }\n"
+                          "    FolderView { id: view; anchors.fill: parent; anchors.topMargin: 52 }\n"
+                          "}",
+                          QUrl(u"qrc:/folder-page-test.qml"_s));
+        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+        content = qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({{u"page"_s, QVariant::fromValue<QObject *>(page.get())}}));
+        ASSERT_TRUE(content) << component.errorString().toStdString();
+        content->setParent(window.get());
+        content->setParentItem(window->contentItem());
+        environment()->setAnimationsOff(true);
+        window->resize(size);
+        content->setSize(window->size());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        view()->forceActiveFocus();
+    }
+    EnvironmentValues *environment() const
+    {
+        return qobject_cast<EnvironmentValues *>(qmlAttachedPropertiesObject<EnvironmentValues>(content, true));
+    }
+    // The shown item named `name`, through the item tree and the popups' overlay.
+    QQuickItem *find(const QString &name) const
+    {
+        QList<QQuickItem *> left{window->contentItem()};
+        while (!left.isEmpty()) {
+            QQuickItem *item = left.takeFirst();
+            if (item->objectName() == name && item->isVisible())
+                return item;
+            left.append(item->childItems());
+        }
+        return nullptr;
+    }
+    QQuickItem *view() const { return content->findChild<QQuickItem *>(u"folderView"_s); }
+    // The keys that went past the page, in order, without the modifier keys pressed on their own.
+    QList<int> passed() const
+    {
+        QList<int> keys;
+        for (const QVariant &key : content->property("passed").toList()) {
+            if (key.toInt() != Qt::Key_Control && key.toInt() != Qt::Key_Shift)
+                keys.append(key.toInt());
+        }
+        return keys;
+    }
+    // The sheet's window-modal popup is open.
+    bool sheetShown(const QString &name) const
+    {
+        const QObject *sheet = content->findChild<QObject *>(name);
+        return sheet && sheet->property("visible").toBool();
+    }
+    void key(Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(window.get(), pressed, modifiers);
+    }
+    QUrl previewed() const
+    {
+        return model->previewing() ? model->previewing()->toMap().value(u"url"_s).toUrl() : QUrl();
+    }
+    void pictures(const QString &name)
+    {
+        for (const char *look : {"light", "dark"}) {
+            environment()->setAppearance(QString::fromLatin1(look));
+            QSignalSpy drawn(window.get(), &QQuickWindow::frameSwapped);
+            window->update();
+            ASSERT_TRUE(drawn.wait(10000));
+            const QString file = u"folder-page-%1-%2.png"_s.arg(name, QString::fromLatin1(look));
+            EXPECT_TRUE(window->grabWindow().save(QDir(test::galleryFolder()).filePath(file))) << file.toStdString();
+        }
+    }
+
+    std::unique_ptr<QQuickWindow> window;
+    QQuickItem *content = nullptr;
+};
+
+} // namespace pellam::test

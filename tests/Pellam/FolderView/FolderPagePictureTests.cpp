@@ -1,0 +1,45 @@
+// The folder page drawn on OpenGL in each phase to PNGs light and dark: reading, ready with its cards and the
+// language-model notice, the quiet page, the milestone, and sorted with the bar.
+#include "FolderPageFixture.h"
+
+using namespace pellam;
+using namespace pellam::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+TEST_F(FolderPageWindow, Pictures)
+{
+    const QList<Proposal> shown = {
+        waiting(u"scan0041.pdf"_s, u"Finance"_s),          waiting(u"IMG_2231.pdf"_s, u"Finance"_s),
+        waiting(u"lecture 4.docx"_s, u"Documents"_s),      waiting(u"DSC_0192.jpg"_s, u"Images"_s),
+        waiting(u"receipt(3).pdf"_s, u"Finance"_s, false), waiting(u"boarding.pdf"_s, u"Travel"_s),
+    };
+    show(folder, {});
+    scanning(folder, true);
+    open({1280, 900});
+    pictures(u"reading"_s);
+
+    show(folder, shown);
+    useLanguageModel(true, ModelStatus::notEnabled);
+    pictures(u"ready"_s);
+    model->setAiNoticeDismissed(true);
+
+    show(folder, {});
+    pictures(u"quiet"_s);
+
+    model->countTowardMilestones(12);
+    ASSERT_TRUE(soon([&] { return find(u"milestone"_s) != nullptr; }));
+    pictures(u"milestone"_s);
+    clock.tick();
+
+    // Last, as the folder is read again after its sort.
+    show(folder, shown);
+    const int before = model->sortsFinished();
+    model->sort(shown.mid(0, 3), folder);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sortsFinished() == before + 1; }, 15000));
+    ASSERT_TRUE(soon([&] { return find(u"sortedBar"_s) != nullptr; })) << model->messageText().toStdString();
+    pictures(u"sorted"_s);
+}
+
+} // namespace
