@@ -44,7 +44,7 @@ Item {
         Behavior on y {
             enabled: !row.still
             SequentialAnimation {
-                PauseAnimation { duration: Math.min(row.index, 14) * 20 }
+                PauseAnimation { duration: Math.max(0, Math.min(row.index, 14)) * 20 }
                 SpringMotion { spring: Studio.springs.settle }
             }
         }
@@ -52,7 +52,7 @@ Item {
     Behavior on opacity {
         enabled: !row.still
         SequentialAnimation {
-            PauseAnimation { duration: Math.min(row.index, 14) * 20 }
+            PauseAnimation { duration: Math.max(0, Math.min(row.index, 14)) * 20 }
             SpringMotion { spring: Studio.springs.settle }
         }
     }
@@ -120,9 +120,8 @@ Item {
                         // The field keeps every key it is given: the list's keys wait until it closes.
                         Keys.priority: Keys.AfterItem
                         Keys.onPressed: (event) => { event.accepted = true }
-                        Keys.onReturnPressed: row.panel.commit(row.path, text)
-                        Keys.onEnterPressed: row.panel.commit(row.path, text)
                         Keys.onEscapePressed: row.panel.setRenaming("")
+                        onAccepted: row.panel.commit(row.path, text)
                         Component.onCompleted: {
                             text = row.name;
                             forceActiveFocus();
