@@ -698,6 +698,50 @@ TEST_F(GroupPanelViewTest, TheNameFieldRenamesOnReturnAndStaysOpenForAPath)
     EXPECT_TRUE(view->appeared());
 }
 
+TEST_F(GroupPanelViewTest, ThePointerChoosesLooksOffersToPutBackAndCloses)
+{
+    FolderState state = model->state(folder);
+    state.sorted = {{folder.appending(u"Documents/Bill.pdf"_s), folder.appending(u"Scan 12.pdf"_s), u"Documents"_s}};
+    model->setStates({{folder, state}});
+    HistoryEntry entry;
+    entry.id = QUuid::createUuid();
+    entry.batch = QUuid::createUuid();
+    entry.date = QDateTime::currentDateTimeUtc();
+    entry.from = folder.appending(u"Scan 12.pdf"_s);
+    entry.to = folder.appending(u"Documents/Bill.pdf"_s);
+    model->setHistory({entry});
+    const auto middle = [](const QQuickItem *item) {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    };
+    const auto rowOf = [&](const QString &name) {
+        return find(name == u"Bill.pdf"_s ? u"sortedRow"_s : u"proposalRow"_s,
+                    [&](QQuickItem *item) { return item->property("name").toString() == name; });
+    };
+
+    // The new row is made at the list's next layout.
+    QQuickItem *sorted = nullptr;
+    QTRY_VERIFY((sorted = rowOf(u"Bill.pdf"_s)));
+    EXPECT_FALSE(find(u"putBackButton"_s));
+    QTest::mouseMove(window.get(), middle(sorted));
+    QTRY_VERIFY(find(u"putBackButton"_s));
+    EXPECT_EQ(find(u"putBackButton"_s)->property("help"), u"Put back where it was, as \u201cScan 12.pdf\u201d"_s);
+    EXPECT_EQ(text(u"sortedSecondLine"_s), u"was Scan 12.pdf"_s);
+
+    QQuickItem *row = rowOf(u"New a.pdf"_s);
+    ASSERT_TRUE(row);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, middle(row));
+    EXPECT_EQ(view->chosenPath(), path(u"a.pdf"_s));
+    EXPECT_FALSE(model->previewing());
+    QTest::mouseDClick(window.get(), Qt::LeftButton, {}, middle(row));
+    ASSERT_TRUE(model->previewing());
+    EXPECT_EQ(model->previewing()->toMap().value(u"url"_s).toUrl(), QUrl::fromLocalFile(path(u"a.pdf"_s)));
+
+    QQuickItem *close = find(u"closeButton"_s);
+    ASSERT_TRUE(close);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, middle(close));
+    EXPECT_FALSE(view->appeared());
+}
+
 } // namespace
 
 #include "GroupPanelTests.moc"
