@@ -106,8 +106,10 @@ Item {
             color: root.colors.canvasBottom
             opacity: 0.3
         }
-        TapHandler {
-            onTapped: panel.close()
+        // An item of its own, not a handler: the card above takes the clicks that fall on it.
+        MouseArea {
+            anchors.fill: parent
+            onClicked: panel.close()
         }
     }
 
@@ -131,6 +133,11 @@ Item {
         }
         Behavior on opacity { enabled: !root.still; SpringMotion { spring: Studio.springs.float } }
 
+        // Clicks on the card stay on it: only the dim layer around it closes the panel.
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+        }
         ColumnLayout {
             anchors.fill: parent
             spacing: 0

@@ -736,6 +736,13 @@ TEST_F(GroupPanelViewTest, ThePointerChoosesLooksOffersToPutBackAndCloses)
     ASSERT_TRUE(model->previewing());
     EXPECT_EQ(model->previewing()->toMap().value(u"url"_s).toUrl(), QUrl::fromLocalFile(path(u"a.pdf"_s)));
 
+    // A click on the card itself keeps it open; one on the dimmed page around it closes it.
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, middle(find(u"panelTitle"_s)));
+    EXPECT_TRUE(view->appeared());
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(view->appeared());
+    view->appear();
+
     QQuickItem *close = find(u"closeButton"_s);
     ASSERT_TRUE(close);
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, middle(close));
