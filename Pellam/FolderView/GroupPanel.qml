@@ -26,14 +26,26 @@ Item {
         const base = Studio.font("", size * Studio.textScale);
         return Qt.font({ family: base.family, pointSize: base.pointSize, weight: weight });
     }
-    // Scrolls by the least movement that shows the row.
+    // Scrolls by the least movement that shows the row; a row not made yet is jumped to.
     function reveal(index) {
-        const from = list.contentY;
-        list.positionViewAtIndex(index, ListView.Contain);
-        const to = list.contentY;
-        if (still || from === to)
+        const row = list.itemAtIndex(index);
+        if (!row) {
+            list.positionViewAtIndex(index, ListView.Contain);
             return;
-        list.contentY = from;
+        }
+        const top = list.contentY;
+        const bottom = top + list.height;
+        let to = top;
+        if (row.y < top)
+            to = row.y;
+        else if (row.y + row.height > bottom)
+            to = row.y + row.height - list.height;
+        if (to === top)
+            return;
+        if (still) {
+            list.contentY = to;
+            return;
+        }
         scroll.to = to;
         scroll.restart();
     }
@@ -94,8 +106,10 @@ Item {
             color: root.colors.canvasBottom
             opacity: 0.3
         }
-        TapHandler {
-            onTapped: panel.close()
+        // An item of its own, not a handler: the card above takes the clicks that fall on it.
+        MouseArea {
+            anchors.fill: parent
+            onClicked: panel.close()
         }
     }
 
@@ -119,6 +133,11 @@ Item {
         }
         Behavior on opacity { enabled: !root.still; SpringMotion { spring: Studio.springs.float } }
 
+        // Clicks on the card stay on it: only the dim layer around it closes the panel.
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+        }
         ColumnLayout {
             anchors.fill: parent
             spacing: 0

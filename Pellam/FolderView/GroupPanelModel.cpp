@@ -34,8 +34,8 @@ QString counted(qsizetype count, const QString &one, const QString &many)
 
 GroupPanelModel::GroupPanelModel(QObject *parent)
     : GroupPanelModel(Services{[](std::chrono::milliseconds duration, CancelToken token) {
-                                   return sleep(duration, std::move(token));
-                               }},
+                          return sleep(duration, std::move(token));
+                      }},
                       parent)
 {}
 
@@ -75,8 +75,7 @@ QList<SortedFile> GroupPanelModel::sortedFiles(const FolderState &state, const Q
     return files;
 }
 
-std::optional<FileUrl> GroupPanelModel::step(int by, const std::optional<FileUrl> &chosen,
-                                             const QList<Proposal> &among)
+std::optional<FileUrl> GroupPanelModel::step(int by, const std::optional<FileUrl> &chosen, const QList<Proposal> &among)
 {
     if (among.isEmpty())
         return std::nullopt;
@@ -136,8 +135,7 @@ void GroupPanelModel::setPage(FolderViewModel *page)
         m_connections.append(connect(page, &FolderViewModel::changed, this, &GroupPanelModel::refresh));
         m_connections.append(
             connect(&page->model(), &AppModel::historyChanged, this, [this] { m_rows.historyChanged(); }));
-        m_connections.append(
-            connect(&page->deck(), &FlightDeck::framesChanged, this, &GroupPanelModel::framesChanged));
+        m_connections.append(connect(&page->deck(), &FlightDeck::framesChanged, this, &GroupPanelModel::framesChanged));
     }
     refresh();
     emit pageChanged();

@@ -68,9 +68,8 @@ void GroupPanelRows::update(const QList<Proposal> &proposals, const QList<Sorted
 
 void GroupPanelRows::historyChanged()
 {
-    const auto firstSorted = std::find_if(m_rows.cbegin(), m_rows.cend(), [](const Row &row) {
-        return std::holds_alternative<SortedFile>(row.item);
-    });
+    const auto firstSorted = std::find_if(m_rows.cbegin(), m_rows.cend(),
+                                          [](const Row &row) { return std::holds_alternative<SortedFile>(row.item); });
     if (firstSorted != m_rows.cend())
         emit dataChanged(index(int(firstSorted - m_rows.cbegin())), index(int(m_rows.size() - 1)), {putBackHelpRole});
 }

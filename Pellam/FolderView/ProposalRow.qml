@@ -44,7 +44,7 @@ Item {
         Behavior on y {
             enabled: !row.still
             SequentialAnimation {
-                PauseAnimation { duration: Math.min(row.index, 14) * 20 }
+                PauseAnimation { duration: Math.max(0, Math.min(row.index, 14)) * 20 }
                 SpringMotion { spring: Studio.springs.settle }
             }
         }
@@ -52,7 +52,7 @@ Item {
     Behavior on opacity {
         enabled: !row.still
         SequentialAnimation {
-            PauseAnimation { duration: Math.min(row.index, 14) * 20 }
+            PauseAnimation { duration: Math.max(0, Math.min(row.index, 14)) * 20 }
             SpringMotion { spring: Studio.springs.settle }
         }
     }
@@ -120,9 +120,8 @@ Item {
                         // The field keeps every key it is given: the list's keys wait until it closes.
                         Keys.priority: Keys.AfterItem
                         Keys.onPressed: (event) => { event.accepted = true }
-                        Keys.onReturnPressed: row.panel.commit(row.path, text)
-                        Keys.onEnterPressed: row.panel.commit(row.path, text)
                         Keys.onEscapePressed: row.panel.setRenaming("")
+                        onAccepted: row.panel.commit(row.path, text)
                         Component.onCompleted: {
                             text = row.name;
                             forceActiveFocus();
@@ -186,37 +185,42 @@ Item {
                 lines: row.why
             }
         }
-        Row {
-            objectName: "rowActions"
-            spacing: 5
-            visible: opacity > 0
-            opacity: (row.hovering || row.chosen) && !row.renaming ? 1 : 0
-            Behavior on opacity { enabled: !row.still; SpringMotion { spring: Studio.springs.snap } }
+        // Made only while shown: a card of thousands of rows makes only the buttons in view.
+        Loader {
+            active: (row.hovering || row.chosen) && !row.renaming
+            visible: active
+            sourceComponent: Row {
+                objectName: "rowActions"
+                spacing: 5
+                opacity: 0
+                Component.onCompleted: opacity = 1
+                Behavior on opacity { enabled: !row.still; SpringMotion { spring: Studio.springs.snap } }
 
-            TileButton {
-                objectName: "renameButton"
-                symbol: "pencil"
-                help: row.panel.renameHelp
-                onClicked: row.panel.setRenaming(row.path)
-            }
-            TileButton {
-                objectName: "kindsButton"
-                symbol: "folder"
-                help: row.panel.kindsHelp
-                Accessible.name: row.panel.kindsName
-                onClicked: kindsMenu.popup()
-            }
-            TileButton {
-                objectName: "revealButton"
-                symbol: "magnifyingglass"
-                help: row.panel.revealHelp
-                onClicked: row.panel.reveal(row.path)
-            }
-            TileButton {
-                objectName: "leaveOutButton"
-                symbol: "xmark"
-                help: row.panel.leaveOutHelp
-                onClicked: row.panel.skip(row.path)
+                TileButton {
+                    objectName: "renameButton"
+                    symbol: "pencil"
+                    help: row.panel.renameHelp
+                    onClicked: row.panel.setRenaming(row.path)
+                }
+                TileButton {
+                    objectName: "kindsButton"
+                    symbol: "folder"
+                    help: row.panel.kindsHelp
+                    Accessible.name: row.panel.kindsName
+                    onClicked: row.popup(kindsMenu)
+                }
+                TileButton {
+                    objectName: "revealButton"
+                    symbol: "magnifyingglass"
+                    help: row.panel.revealHelp
+                    onClicked: row.panel.reveal(row.path)
+                }
+                TileButton {
+                    objectName: "leaveOutButton"
+                    symbol: "xmark"
+                    help: row.panel.leaveOutHelp
+                    onClicked: row.panel.skip(row.path)
+                }
             }
         }
     }
@@ -230,46 +234,70 @@ Item {
     }
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: rowMenu.popup()
+        onTapped: row.popup(rowMenu)
     }
 
-    Controls.Menu {
-        id: kindsMenu
-        objectName: "kindsMenu"
+    // The menus are made when first asked for: a card of thousands of rows makes only the rows in view.
+    function popup(menu) {
+        menu.active = true;
+        menu.item.menu.popup();
+    }
 
-        Instantiator {
-            model: row.panel.kinds
-            delegate: Controls.MenuItem {
-                required property var modelData
-                text: modelData.label
-                onTriggered: row.panel.teach(row.path, modelData.kind)
+    Loader {
+        id: kindsMenu
+        active: false
+        // A menu is no item: it lives in one.
+        sourceComponent: Item {
+            readonly property Controls.Menu menu: made
+
+            Controls.Menu {
+                id: made
+                objectName: "kindsMenu"
+
+                Instantiator {
+                    model: row.panel.kinds
+                    delegate: Controls.MenuItem {
+                        required property var modelData
+                        text: modelData.label
+                        onTriggered: row.panel.teach(row.path, modelData.kind)
+                    }
+                    onObjectAdded: (index, item) => made.insertItem(index, item)
+                    onObjectRemoved: (index, item) => made.removeItem(item)
+                }
             }
-            onObjectAdded: (index, item) => kindsMenu.insertItem(index, item)
-            onObjectRemoved: (index, item) => kindsMenu.removeItem(item)
         }
     }
     // The file menu of the viewer's subsystem joins this menu when it lands.
-    Controls.Menu {
+    Loader {
         id: rowMenu
-        objectName: "rowMenu"
+        active: false
+        // A menu is no item: it lives in one.
+        sourceComponent: Item {
+            readonly property Controls.Menu menu: made
 
-        Controls.MenuItem {
-            text: row.panel.renameMenuTitle
-            onTriggered: row.panel.setRenaming(row.path)
-        }
-        Controls.Menu {
-            id: thisIs
-            title: row.panel.kindsMenuTitle
+            Controls.Menu {
+                id: made
+                objectName: "rowMenu"
 
-            Instantiator {
-                model: row.panel.kinds
-                delegate: Controls.MenuItem {
-                    required property var modelData
-                    text: modelData.label
-                    onTriggered: row.panel.teach(row.path, modelData.kind)
+                Controls.MenuItem {
+                    text: row.panel.renameMenuTitle
+                    onTriggered: row.panel.setRenaming(row.path)
                 }
-                onObjectAdded: (index, item) => thisIs.insertItem(index, item)
-                onObjectRemoved: (index, item) => thisIs.removeItem(item)
+                Controls.Menu {
+                    id: thisIs
+                    title: row.panel.kindsMenuTitle
+
+                    Instantiator {
+                        model: row.panel.kinds
+                        delegate: Controls.MenuItem {
+                            required property var modelData
+                            text: modelData.label
+                            onTriggered: row.panel.teach(row.path, modelData.kind)
+                        }
+                        onObjectAdded: (index, item) => thisIs.insertItem(index, item)
+                        onObjectRemoved: (index, item) => thisIs.removeItem(item)
+                    }
+                }
             }
         }
     }

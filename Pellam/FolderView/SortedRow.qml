@@ -103,17 +103,31 @@ Item {
     }
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: if (row.putBackHelp.length > 0) rowMenu.popup()
+        onTapped: {
+            if (row.putBackHelp.length > 0) {
+                rowMenu.active = true;
+                rowMenu.item.menu.popup();
+            }
+        }
     }
 
-    // The file menu of the viewer's subsystem joins this menu when it lands.
-    Controls.Menu {
+    // The file menu of the viewer's subsystem joins this menu when it lands. Made when first asked for.
+    Loader {
         id: rowMenu
-        objectName: "sortedRowMenu"
+        active: false
+        // A menu is no item: it lives in one.
+        sourceComponent: Item {
+            readonly property Controls.Menu menu: made
 
-        Controls.MenuItem {
-            text: row.panel.putBackTitle
-            onTriggered: row.panel.putBack(row.path, false)
+            Controls.Menu {
+                id: made
+                objectName: "sortedRowMenu"
+
+                Controls.MenuItem {
+                    text: row.panel.putBackTitle
+                    onTriggered: row.panel.putBack(row.path, false)
+                }
+            }
         }
     }
 }

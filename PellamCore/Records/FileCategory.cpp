@@ -86,9 +86,9 @@ bool FileCategory::carriesAmount() const
 
 const std::array<FileCategory, 12> &FileCategory::teachable()
 {
-    static constexpr std::array<FileCategory, 12> kinds{invoice,  receipt, bankStatement, taxDocument,
-                                                        contract, idDocument, ticket,      resume,
-                                                        studyMaterial, document, photo,     graphic};
+    static constexpr std::array<FileCategory, 12> kinds{invoice,       receipt,    bankStatement, taxDocument,
+                                                        contract,      idDocument, ticket,        resume,
+                                                        studyMaterial, document,   photo,         graphic};
     return kinds;
 }
 

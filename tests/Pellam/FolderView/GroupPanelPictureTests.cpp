@@ -49,6 +49,8 @@ Item {
     property FolderViewModel page
     property string group
     readonly property alias panel: panel
+    // Drawn still from the first frame on.
+    EnvironmentValues.animationsOff: true
 
     Rectangle {
         id: backdrop
@@ -57,6 +59,7 @@ Item {
         Repeater {
             model: 6
             StudioCard {
+                id: card
                 required property int index
                 x: 40 + (index % 3) * 320
                 y: 60 + Math.floor(index / 3) * 340
@@ -65,7 +68,7 @@ Item {
                 Text {
                     x: 20
                     y: 20
-                    text: ["Finance", "Documents", "Images", "Travel", "Video", "Duplicates"][parent.index]
+                    text: ["Finance", "Documents", "Images", "Travel", "Video", "Duplicates"][card.index]
                     font: Studio.font("HiraMinProN-W3", 22)
                     color: EnvironmentValues.palette.serif
                 }
@@ -107,9 +110,9 @@ protected:
         add(u"notes.txt"_s, u"notes.txt"_s, true).rule = u"Text files from class go to Documents"_s;
         add(u"contract-final-v3.pdf"_s, u"2024-02 Lease Contract Kyoto Flat.pdf"_s, true).why = {
             Reason(Reason::Kind::read, u"Lease agreement between Ann and Kamo Estates"_s)};
-        state.sorted = {{folder.appending(u"Documents/2024-01 Letter.pdf"_s), folder.appending(u"letter.pdf"_s),
-                         u"Documents"_s},
-                        {folder.appending(u"Documents/Menu.pdf"_s), folder.appending(u"Menu.pdf"_s), u"Documents"_s}};
+        state.sorted = {
+            {folder.appending(u"Documents/2024-01 Letter.pdf"_s), folder.appending(u"letter.pdf"_s), u"Documents"_s},
+            {folder.appending(u"Documents/Menu.pdf"_s), folder.appending(u"Menu.pdf"_s), u"Documents"_s}};
         model->setStates({{folder, state}});
         page = std::make_unique<FolderViewModel>(*model, folder, FolderViewModel::Services{});
 
@@ -122,11 +125,13 @@ protected:
         ASSERT_TRUE(content) << component.errorString().toStdString();
         content->setParent(window.get());
         content->setParentItem(window->contentItem());
-        environment()->setAnimationsOff(true);
         window->resize(1100, 760);
         content->setSize(window->size());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        // Keys reach only an active window.
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         panel = content->property("panel").value<QQuickItem *>()->property("panel").value<GroupPanelModel *>();
         ASSERT_TRUE(panel);
     }

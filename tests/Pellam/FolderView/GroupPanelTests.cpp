@@ -1,6 +1,5 @@
 // The open card panel and its rows: their rules without a window, the panel over a real model with a clock the test
 // steps, and the real QML offscreen driven by keys and clicks.
-#include "EnvironmentValues.h"
 #include "FolderView/FolderViewModel.h"
 #include "FolderView/GroupPanelModel.h"
 #include "FolderView/ProposalRow.h"
@@ -86,10 +85,7 @@ TEST(GroupPanelRules, TheSubtitleCountsWhatIsLeftAndWhatIsDone)
         int sorted;
         QString subtitle;
     } cases[] = {
-        {3, 2, u"3 to sort \u00B7 2 sorted"_s},
-        {0, 4, u"4 sorted"_s},
-        {1, 0, u"1 to sort"_s},
-        {0, 0, QString()},
+        {3, 2, u"3 to sort \u00B7 2 sorted"_s},       {0, 4, u"4 sorted"_s}, {1, 0, u"1 to sort"_s}, {0, 0, QString()},
         {1234, 1, u"1234 to sort \u00B7 1 sorted"_s},
     };
     for (const auto &each : cases)
@@ -220,9 +216,9 @@ TEST(ProposalRowRules, LinesKindsAndHelpTexts)
     QStringList labels;
     for (const QVariant &kind : ProposalRow::kinds())
         labels.append(kind.toMap().value(u"label"_s).toString());
-    EXPECT_EQ(labels, (QStringList{u"Invoice"_s, u"Receipt"_s, u"Bank statement"_s, u"Tax document"_s,
-                                   u"Contract"_s, u"ID document"_s, u"Ticket or booking"_s, u"R\u00E9sum\u00E9"_s,
-                                   u"Study material"_s, u"Document"_s, u"Photo"_s, u"Graphic"_s}));
+    EXPECT_EQ(labels, (QStringList{u"Invoice"_s, u"Receipt"_s, u"Bank statement"_s, u"Tax document"_s, u"Contract"_s,
+                                   u"ID document"_s, u"Ticket or booking"_s, u"R\u00E9sum\u00E9"_s, u"Study material"_s,
+                                   u"Document"_s, u"Photo"_s, u"Graphic"_s}));
     EXPECT_EQ(ProposalRow::kinds().first().toMap().value(u"kind"_s), u"invoice"_s);
     EXPECT_EQ(ProposalRow::revealHelp(), u"Show in File Manager"_s);
     EXPECT_EQ(ProposalRow::leaveOutHelp(), u"Leave this file out. Quillory won\u2019t suggest it again. (\u232B)"_s);
@@ -231,11 +227,11 @@ TEST(ProposalRowRules, LinesKindsAndHelpTexts)
 TEST(SortedRowRules, TheOldNameAndThePutBackHelp)
 {
     const FileUrl folder = FileUrl::fromPath(u"/home/ann/Downloads"_s);
-    EXPECT_EQ(SortedRow::secondLine({folder.appending(u"Finance/Scan.pdf"_s), folder.appending(u"Scan.pdf"_s),
-                                     u"Finance"_s}),
-              u"name kept"_s);
-    EXPECT_EQ(SortedRow::secondLine({folder.appending(u"Finance/2024 Bill.pdf"_s), folder.appending(u"Scan 12.pdf"_s),
-                                     u"Finance"_s}),
+    EXPECT_EQ(
+        SortedRow::secondLine({folder.appending(u"Finance/Scan.pdf"_s), folder.appending(u"Scan.pdf"_s), u"Finance"_s}),
+        u"name kept"_s);
+    EXPECT_EQ(SortedRow::secondLine(
+                  {folder.appending(u"Finance/2024 Bill.pdf"_s), folder.appending(u"Scan 12.pdf"_s), u"Finance"_s}),
               u"was Scan 12.pdf"_s);
     HistoryEntry entry;
     entry.from = folder.appending(u"Scan 12.pdf"_s);
@@ -275,11 +271,10 @@ protected:
     void fourOnDocuments()
     {
         FolderState state;
-        state.proposals = {proposal(folder, u"a.pdf"_s, u"Documents"_s),
-                           proposal(folder, u"b.pdf"_s, u"Documents"_s, false),
-                           proposal(folder, u"c.pdf"_s, u"Documents"_s),
-                           proposal(folder, u"d.pdf"_s, u"Documents"_s, false),
-                           proposal(folder, u"f.pdf"_s, u"Finance"_s)};
+        state.proposals = {
+            proposal(folder, u"a.pdf"_s, u"Documents"_s), proposal(folder, u"b.pdf"_s, u"Documents"_s, false),
+            proposal(folder, u"c.pdf"_s, u"Documents"_s), proposal(folder, u"d.pdf"_s, u"Documents"_s, false),
+            proposal(folder, u"f.pdf"_s, u"Finance"_s)};
         model->setStates({{folder, state}});
         panel->setPage(page.get());
         panel->setGroup(u"Documents"_s);
@@ -442,9 +437,8 @@ TEST_F(GroupPanelTest, TeachingMovesTheRowAwayAndOnlyTeachableKindsCount)
     panel->teach(path(u"b.pdf"_s), u"invoice"_s);
     EXPECT_EQ(names(panel->listed()), (QStringList{u"d.pdf"_s, u"a.pdf"_s, u"c.pdf"_s}));
     const FolderState state = model->state(folder);
-    const auto taught = std::find_if(state.proposals.cbegin(), state.proposals.cend(), [&](const Proposal &each) {
-        return each.original().fileName() == u"b.pdf"_s;
-    });
+    const auto taught = std::find_if(state.proposals.cbegin(), state.proposals.cend(),
+                                     [&](const Proposal &each) { return each.original().fileName() == u"b.pdf"_s; });
     ASSERT_NE(taught, state.proposals.cend());
     EXPECT_TRUE(taught->sure);
     EXPECT_EQ(taught->category, FileCategory::invoice);
@@ -544,8 +538,215 @@ TEST_F(GroupPanelTest, ShowInFileManagerAsksForTheFileSelected)
     panel->reveal(path(u"a b.pdf"_s));
     ASSERT_TRUE(shown.wait(5000));
     EXPECT_EQ(shown[0][0].toString(), u"items"_s);
-    EXPECT_EQ(shown[0][1].toStringList(), QStringList{QUrl::fromLocalFile(path(u"a b.pdf"_s)).toString(QUrl::FullyEncoded)});
+    EXPECT_EQ(shown[0][1].toStringList(),
+              QStringList{QUrl::fromLocalFile(path(u"a b.pdf"_s)).toString(QUrl::FullyEncoded)});
     EXPECT_TRUE(started.isEmpty());
+}
+
+// The real GroupPanel.qml offscreen over the test's page, inside a page stand-in that records the keys reaching it.
+class GroupPanelViewTest : public GroupPanelTest
+{
+protected:
+    void SetUp() override
+    {
+        fourOnDocuments();
+        window = std::make_unique<QQuickWindow>();
+        QQmlComponent component(&test::SharedQuickEngine::get());
+        component.setData(R"(
+import QtQuick
+import Pellam
+
+Item {
+    id: root
+    property FolderViewModel page
+    property var reached: []
+    readonly property alias panel: panel
+    // Drawn still from the first frame on.
+    EnvironmentValues.animationsOff: true
+    Keys.onPressed: (event) => {
+        if (![Qt.Key_Control, Qt.Key_Shift, Qt.Key_Alt, Qt.Key_Meta].includes(event.key))
+            reached.push(event.key);
+    }
+    GroupPanel {
+        id: panel
+        anchors.fill: parent
+        page: root.page
+        group: "Documents"
+    }
+}
+)",
+                          QUrl(u"qrc:/group-panel-test.qml"_s));
+        content = qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({{u"page"_s, QVariant::fromValue<QObject *>(page.get())}}));
+        ASSERT_TRUE(content) << component.errorString().toStdString();
+        content->setParent(window.get());
+        content->setParentItem(window->contentItem());
+        window->resize(1000, 760);
+        content->setSize(window->size());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        view = content->property("panel").value<QQuickItem *>()->property("panel").value<GroupPanelModel *>();
+        ASSERT_TRUE(view);
+    }
+    void TearDown() override { window.reset(); }
+    static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
+
+    QQuickItem *find(const QString &name, const std::function<bool(QQuickItem *)> &also = {}) const
+    {
+        QList<QQuickItem *> left{window->contentItem()};
+        while (!left.isEmpty()) {
+            QQuickItem *item = left.takeFirst();
+            if (item->objectName() == name && item->isVisible() && (!also || also(item)))
+                return item;
+            left.append(item->childItems());
+        }
+        return nullptr;
+    }
+    QString text(const QString &name) const
+    {
+        const QQuickItem *item = find(name);
+        return item ? item->property("text").toString() : QString();
+    }
+    QVariantList reached() const { return content->property("reached").toList(); }
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(window.get(), Qt::Key(key), modifiers);
+    }
+
+    std::unique_ptr<QQuickWindow> window;
+    QQuickItem *content = nullptr;
+    GroupPanelModel *view = nullptr;
+};
+
+TEST_F(GroupPanelViewTest, ShowsTheCardAndAnswersItsKeysWhileTheRestReachThePage)
+{
+    EXPECT_TRUE(view->appeared());
+    EXPECT_EQ(text(u"panelKicker"_s), u"MOVING INTO "_s);
+    EXPECT_EQ(text(u"panelTitle"_s), u"Documents"_s);
+    EXPECT_EQ(text(u"panelSubtitle"_s), u"4 to sort"_s);
+    EXPECT_EQ(text(u"panelHint"_s), u"\u2191\u2193 choose \u00B7 R rename \u00B7 Space look \u00B7 \u232B leave out"_s);
+    EXPECT_EQ(text(u"sortButton"_s), u"Sort 4 files"_s);
+    EXPECT_FALSE(find(u"showFolderButton"_s));
+    QTRY_VERIFY(find(u"proposalRow"_s));
+
+    // Nothing chosen: Space and "r" go on to the page, as do Ctrl+R and Ctrl+Backspace.
+    key(Qt::Key_Space);
+    key(Qt::Key_R);
+    key(Qt::Key_R, Qt::ControlModifier);
+    key(Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(reached(), (QVariantList{int(Qt::Key_Space), int(Qt::Key_R), int(Qt::Key_R), int(Qt::Key_Backspace)}));
+    EXPECT_FALSE(find(u"rowActions"_s));
+
+    key(Qt::Key_Down);
+    EXPECT_EQ(view->chosenPath(), path(u"b.pdf"_s));
+    EXPECT_TRUE(find(u"rowActions"_s));
+    key(Qt::Key_Up);
+    EXPECT_EQ(view->chosenPath(), path(u"b.pdf"_s));
+    EXPECT_EQ(reached().size(), 4);
+
+    // While the folder sorts, Return is the page's too.
+    FolderState state = model->state(folder);
+    state.sorting = true;
+    model->setStates({{folder, state}});
+    key(Qt::Key_Return);
+    EXPECT_EQ(reached().size(), 5);
+    EXPECT_TRUE(view->appeared());
+
+    key(Qt::Key_Delete);
+    EXPECT_EQ(view->chosenPath(), path(u"d.pdf"_s));
+    EXPECT_EQ(text(u"panelSubtitle"_s), u"3 to sort"_s);
+    EXPECT_EQ(reached().size(), 5);
+
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(view->appeared());
+    EXPECT_EQ(reached().size(), 5);
+}
+
+TEST_F(GroupPanelViewTest, TheNameFieldRenamesOnReturnAndStaysOpenForAPath)
+{
+    key(Qt::Key_Down);
+    key(Qt::Key_R);
+    QQuickItem *field = find(u"nameField"_s);
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->hasActiveFocus());
+    EXPECT_EQ(field->property("text").toString(), u"New b.pdf"_s);
+    EXPECT_FALSE(find(u"rowActions"_s));
+    // The list's keys stay in the field while it is open.
+    key(Qt::Key_Down);
+    EXPECT_EQ(view->chosenPath(), path(u"b.pdf"_s));
+
+    field->setProperty("text", u"a/b.pdf"_s);
+    key(Qt::Key_Return);
+    EXPECT_EQ(view->renamingPath(), path(u"b.pdf"_s));
+    ASSERT_EQ(find(u"nameField"_s), field);
+
+    field->setProperty("text", u"  Invoice March.pdf \n"_s);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(view->renamingPath().isEmpty());
+    EXPECT_FALSE(find(u"nameField"_s));
+    EXPECT_EQ(text(u"proposedName"_s), u"Invoice March.pdf"_s);
+    EXPECT_TRUE(find(u"panelList"_s)->hasActiveFocus());
+
+    // Escape closes the field and keeps the name.
+    key(Qt::Key_R);
+    field = find(u"nameField"_s);
+    ASSERT_TRUE(field);
+    field->setProperty("text", u"Other.pdf"_s);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(find(u"nameField"_s));
+    EXPECT_EQ(text(u"proposedName"_s), u"Invoice March.pdf"_s);
+    EXPECT_TRUE(view->appeared());
+}
+
+TEST_F(GroupPanelViewTest, ThePointerChoosesLooksOffersToPutBackAndCloses)
+{
+    FolderState state = model->state(folder);
+    state.sorted = {{folder.appending(u"Documents/Bill.pdf"_s), folder.appending(u"Scan 12.pdf"_s), u"Documents"_s}};
+    model->setStates({{folder, state}});
+    HistoryEntry entry;
+    entry.id = QUuid::createUuid();
+    entry.batch = QUuid::createUuid();
+    entry.date = QDateTime::currentDateTimeUtc();
+    entry.from = folder.appending(u"Scan 12.pdf"_s);
+    entry.to = folder.appending(u"Documents/Bill.pdf"_s);
+    model->setHistory({entry});
+    const auto middle = [](const QQuickItem *item) {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    };
+    const auto rowOf = [&](const QString &name) {
+        return find(name == u"Bill.pdf"_s ? u"sortedRow"_s : u"proposalRow"_s,
+                    [&](QQuickItem *item) { return item->property("name").toString() == name; });
+    };
+
+    // The new row is made at the list's next layout.
+    QQuickItem *sorted = nullptr;
+    QTRY_VERIFY((sorted = rowOf(u"Bill.pdf"_s)));
+    EXPECT_FALSE(find(u"putBackButton"_s));
+    QTest::mouseMove(window.get(), middle(sorted));
+    QTRY_VERIFY(find(u"putBackButton"_s));
+    EXPECT_EQ(find(u"putBackButton"_s)->property("help"), u"Put back where it was, as \u201cScan 12.pdf\u201d"_s);
+    EXPECT_EQ(text(u"sortedSecondLine"_s), u"was Scan 12.pdf"_s);
+
+    QQuickItem *row = rowOf(u"New a.pdf"_s);
+    ASSERT_TRUE(row);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, middle(row));
+    EXPECT_EQ(view->chosenPath(), path(u"a.pdf"_s));
+    EXPECT_FALSE(model->previewing());
+    QTest::mouseDClick(window.get(), Qt::LeftButton, {}, middle(row));
+    ASSERT_TRUE(model->previewing());
+    EXPECT_EQ(model->previewing()->toMap().value(u"url"_s).toUrl(), QUrl::fromLocalFile(path(u"a.pdf"_s)));
+
+    // A click on the card itself keeps it open; one on the dimmed page around it closes it.
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, middle(find(u"panelTitle"_s)));
+    EXPECT_TRUE(view->appeared());
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(view->appeared());
+    view->appear();
+
+    QQuickItem *close = find(u"closeButton"_s);
+    ASSERT_TRUE(close);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, middle(close));
+    EXPECT_FALSE(view->appeared());
 }
 
 } // namespace
