@@ -71,7 +71,6 @@ void CheckSheetModel::setPage(FolderViewModel *page)
     if (page) {
         m_connections.append(connect(page, &FolderViewModel::changed, this, &CheckSheetModel::follow));
         m_connections.append(connect(&page->model(), &AppModel::checkingChanged, this, &CheckSheetModel::follow));
-        m_connections.append(connect(page, &QObject::destroyed, this, [this] { setPage(nullptr); }));
     }
     follow();
     emit pageChanged();

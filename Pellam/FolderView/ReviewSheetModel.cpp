@@ -41,7 +41,6 @@ void ReviewSheetModel::setPage(FolderViewModel *page)
     if (page) {
         m_connections.append(connect(page, &FolderViewModel::changed, this, &ReviewSheetModel::follow));
         m_connections.append(connect(&page->model(), &AppModel::reviewingChanged, this, &ReviewSheetModel::follow));
-        m_connections.append(connect(page, &QObject::destroyed, this, [this] { setPage(nullptr); }));
     }
     follow();
     emit pageChanged();

@@ -563,8 +563,9 @@ protected:
 
     void show(const char *type)
     {
-        window = std::make_unique<QQuickWindow>();
+        // The engine first: it picks the software renderer before any window exists.
         QQmlComponent component(&engine());
+        window = std::make_unique<QQuickWindow>();
         component.setData("import QtQuick\nimport Pellam\nItem {\n    property FolderViewModel page\n    " +
                               QByteArray(type) + " { id: sheet; objectName: \"host\"; page: parent.page }\n}",
                           QUrl(u"qrc:/sheet-test.qml"_s));
@@ -663,12 +664,18 @@ TEST_F(SheetWindows, CheckKeysReachTheSheet)
         << text(u"progress"_s).toStdString();
     EXPECT_FALSE(state().proposals.at(2).sure);
 
-    // A click on an answer teaches it too.
-    QQuickItem *third = findAll(u"answer"_s).at(2);
+    // A click on an answer teaches it too, once the new question's answers are laid out in their grid (the third
+    // stands in the third column).
+    QQuickItem *third = nullptr;
+    ASSERT_TRUE(soon([&] {
+        const QList<QQuickItem *> answers = findAll(u"answer"_s);
+        third = answers.size() == 12 ? answers.at(2) : nullptr;
+        return third && third->property("modelData").toMap().value(u"kind"_s) == u"receipt"_s && third->x() > 0;
+    }));
     QTest::mouseClick(window.get(), Qt::LeftButton, {},
                       third->mapToScene(QPointF(third->width() / 2, third->height() / 2)).toPoint());
     EXPECT_TRUE(soon([&] { return !findAll(u"finished"_s).isEmpty(); }));
-    EXPECT_EQ(state().proposals.at(3).category, FileCategory(FileCategory::receipt));
+    EXPECT_EQ(state().proposals.at(3).category.rawValue(), u"receipt"_s);
     EXPECT_EQ(text(u"finishedTitle"_s), u"2 files settled"_s);
     EXPECT_EQ(text(u"finishedLine"_s), u"1 left as Not sure: it stays out of auto-sort until you say."_s);
 
