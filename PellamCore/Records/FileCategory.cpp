@@ -51,15 +51,6 @@ const char *FileCategory::rawName(Value value)
     return rows[value].raw;
 }
 
-const std::array<FileCategory, 12> &FileCategory::teachable()
-{
-    static constexpr std::array<FileCategory, 12> kinds{
-        invoice, receipt, bankStatement, taxDocument, contract, idDocument,
-        ticket,  resume,  studyMaterial, document,    photo,    graphic,
-    };
-    return kinds;
-}
-
 QString FileCategory::label() const
 {
     return QString::fromUtf8(rowOf(*this).label);
@@ -91,6 +82,14 @@ bool FileCategory::datedByCreation() const
 bool FileCategory::carriesAmount() const
 {
     return rowOf(*this).carriesAmount;
+}
+
+const std::array<FileCategory, 12> &FileCategory::teachable()
+{
+    static constexpr std::array<FileCategory, 12> kinds{invoice,       receipt,    bankStatement, taxDocument,
+                                                        contract,      idDocument, ticket,        resume,
+                                                        studyMaterial, document,   photo,         graphic};
+    return kinds;
 }
 
 } // namespace pellam

@@ -41,8 +41,6 @@ class FileCategory : public EnumCases<FileCategory, FileCategoryCases, 22>
 public:
     using EnumCases::EnumCases;
     static const char *rawName(Value value);
-    // The twelve kinds a user can give a file by hand, in the order they are offered; the others never are.
-    static const std::array<FileCategory, 12> &teachable();
 
     QString label() const;
     QString plural() const;
@@ -52,6 +50,8 @@ public:
     bool datedByCreation() const;
     // The name may carry a money amount.
     bool carriesAmount() const;
+    // The twelve kinds a user can teach by hand, in the order they are offered.
+    static const std::array<FileCategory, 12> &teachable();
 };
 
 } // namespace pellam
