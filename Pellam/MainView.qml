@@ -71,6 +71,17 @@ Item {
         id: splitComponent
         SplitView {
             orientation: Qt.Horizontal
+            // A hairline in the palette's border colour, easier to grab than it looks.
+            handle: Rectangle {
+                objectName: "splitHandle"
+                implicitWidth: 1
+                color: root.colors.cardBorder
+                containmentMask: Item {
+                    x: -3
+                    width: 7
+                    height: parent ? parent.height : 0
+                }
+            }
             Item {
                 SplitView.minimumWidth: 210
                 SplitView.preferredWidth: 236

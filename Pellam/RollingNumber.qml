@@ -1,5 +1,5 @@
-// A count in the locale's digits: a new value rolls in from below while the old one leaves upwards, or changes in
-// place when quiet.
+// A count in the locale's digits (or a text made of it, "999+"): a new text rolls in from below while the old one
+// leaves upwards, or changes in place when quiet.
 import QtQuick
 import Pellam
 
@@ -10,15 +10,18 @@ Item {
     property bool quiet: EnvironmentValues.quietNumbers
     property font font: Studio.font("HiraginoSans-W6", 15 * Studio.textScale)
     property color color: EnvironmentValues.palette.ink
-    property string shownText: Studio.number(value)
+    // What shows for `value`; callers with a capped or worded count give their own.
+    property string text: Studio.number(value)
+    readonly property string shownText: text
+    property string leaving: text
 
     implicitWidth: Math.max(incoming.implicitWidth, outgoing.opacity > 0 ? outgoing.implicitWidth : 0)
     implicitHeight: incoming.implicitHeight
 
-    onValueChanged: {
-        const previous = shownText;
-        shownText = Studio.number(value);
-        if (quiet)
+    onTextChanged: {
+        const previous = leaving;
+        leaving = text;
+        if (quiet || previous === text)
             return;
         outgoing.text = previous;
         rolling.restart();

@@ -30,9 +30,13 @@ Item {
         color: root.colors.canvasBottom
     }
 
-    // The list scrolls above the footer, which stays put.
+    // The list scrolls above the footer, which stays put; with focus, Up and Down choose the row above or below.
     Flickable {
         id: list
+        objectName: "sidebarList"
+        activeFocusOnTab: true
+        Keys.onUpPressed: root.sidebar.step(-1)
+        Keys.onDownPressed: root.sidebar.step(1)
         anchors { left: parent.left; right: parent.right; top: parent.top; bottom: footer.top }
         contentHeight: sections.implicitHeight + 16
         clip: true
@@ -236,7 +240,10 @@ Item {
         }
         TapHandler {
             acceptedButtons: Qt.LeftButton
-            onTapped: root.sidebar.choose(line.row.key)
+            onTapped: {
+                list.forceActiveFocus();
+                root.sidebar.choose(line.row.key);
+            }
         }
         TapHandler {
             acceptedButtons: Qt.RightButton
@@ -322,10 +329,14 @@ Item {
                 color: root.tint(root.colors.accent, 0.15)
                 Accessible.role: Accessible.StaticText
                 Accessible.name: line.row.countLabel
-                Text {
+                // A new count rolls in; "999+" stays put while the count stays above it.
+                RollingNumber {
                     id: count
+                    objectName: "count"
                     anchors.centerIn: parent
+                    value: line.row.count
                     text: line.row.countText
+                    quiet: root.still
                     font: root.system(10.5, Font.DemiBold)
                     color: root.colors.accentText
                 }

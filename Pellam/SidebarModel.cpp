@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace pellam {
@@ -242,6 +244,25 @@ void SidebarModel::choose(const QString &key)
 {
     if (const std::optional<SidebarItem> item = SidebarItem::saved(key, m_model.folders()))
         m_model.setSelection(*item);
+}
+
+void SidebarModel::step(int by)
+{
+    QStringList keys;
+    qsizetype highlighted = -1;
+    for (const QVariant &section : sections()) {
+        for (const QVariant &row : section.toMap().value(u"rows"_s).toList()) {
+            const QVariantMap fields = row.toMap();
+            if (fields.value(u"selected"_s).toBool())
+                highlighted = keys.size();
+            keys.append(fields.value(u"key"_s).toString());
+        }
+    }
+    if (keys.isEmpty())
+        return;
+    const qsizetype next = highlighted < 0 ? 0 : std::clamp<qsizetype>(highlighted + by, 0, keys.size() - 1);
+    if (next != highlighted)
+        choose(keys.at(next));
 }
 
 void SidebarModel::showInFileManager(const QUrl &folder)

@@ -106,6 +106,8 @@ public:
     // Shows the row's (or a page switch's) page: `key` is a row's key, or "insights" or "fileMap"; an unknown key or a
     // folder no longer watched does nothing.
     Q_INVOKABLE void choose(const QString &key);
+    // The list's arrow keys: the row `by` rows below (above when negative) the highlighted one, stopping at the ends.
+    Q_INVOKABLE void step(int by);
     // The folder menu: the desktop's file manager on the folder, and no longer watching it.
     Q_INVOKABLE void showInFileManager(const QUrl &folder);
     Q_INVOKABLE void stopSorting(const QUrl &folder);

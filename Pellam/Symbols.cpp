@@ -76,8 +76,9 @@ constexpr Row rows[] = {
     {"sparkles", 0xE65F},                                // auto_awesome
     {"plus", 0xE145},                                    // add
     {"apple.intelligence", 0xEA4A},                      // psychology
-    {"trash", 0xE872},                                   // delete
+    {"arrow.uturn.backward", 0xE166},                    // undo
     {"xmark", 0xE5CD},                                   // close
+    {"trash", 0xE872},                                   // delete
     {"equal.circle.fill", 0xE25D},                       // drag_handle
     {"book.closed", 0xE865},                             // book
     {"film", 0xE02C},                                    // movie

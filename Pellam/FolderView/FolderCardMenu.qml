@@ -17,7 +17,7 @@ Controls.Menu {
             if (entry.divider)
                 addItem(divider.createObject(root));
             else
-                addItem(line.createObject(root, { text: entry.title, shortcut: entry.shortcut, action: entry.action }));
+                addItem(line.createObject(root, { text: entry.title, shortcut: entry.shortcut, entryAction: entry.action }));
         }
         popup();
     }
@@ -31,7 +31,7 @@ Controls.Menu {
         Controls.MenuItem {
             id: item
             property string shortcut
-            property string action
+            property string entryAction
             objectName: "menuEntry"
             contentItem: Row {
                 spacing: 16
@@ -48,7 +48,7 @@ Controls.Menu {
                     textFormat: Text.PlainText
                 }
             }
-            onTriggered: root.chosen(action)
+            onTriggered: root.chosen(entryAction)
         }
     }
 }

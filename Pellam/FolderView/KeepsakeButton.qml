@@ -21,6 +21,7 @@ PillButton {
 
     enabled: !keepsake.blocked
     text: keepsake.text
+    implicitWidth: contentItem.implicitWidth + 2 * look.padding + 18
     leftPadding: look.padding + 18
     Controls.ToolTip.visible: hovered
     Controls.ToolTip.text: keepsake.help

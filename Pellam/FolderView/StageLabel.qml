@@ -1,5 +1,6 @@
 // A small bold capitals label in a 46-point column: "BEFORE", "AFTER".
 import QtQuick
+import QtQuick.Layouts
 import Pellam
 
 Text {
@@ -7,6 +8,7 @@ Text {
     property color tint: EnvironmentValues.palette.muted
 
     width: 46
+    Layout.preferredWidth: 46
     text: Studio.caps(label)
     font: Studio.font("HiraginoSans-W6", 10.5 * Studio.textScale)
     color: tint

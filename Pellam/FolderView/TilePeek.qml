@@ -13,6 +13,7 @@ Item {
     readonly property alias peek: peek
     default property alias tile: holder.data
 
+    objectName: "peekTile"
     width: size
     height: size
     Accessible.role: Accessible.Button

@@ -332,6 +332,9 @@ public:
     // The full-window viewer's file (its type belongs to the viewer); closing the viewer starts closer looks.
     const std::optional<QVariant> &previewing() const { return m_previewing; }
     void setPreviewing(const std::optional<QVariant> &value);
+    // Opens the viewer on `file`, stepping through `among` (with the file in front when it lacks it), from `at`
+    // seconds in: until the viewer lands, `previewing` holds {url, among, at}.
+    void preview(const FileUrl &file, QList<FileUrl> among = {}, std::optional<double> at = std::nullopt);
 
     // Milestones: sorted files count toward a lifetime count ("sortedEver"); crossing a round number shows it.
     void countTowardMilestones(int sorted);

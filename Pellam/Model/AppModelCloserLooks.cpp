@@ -61,6 +61,19 @@ void AppModel::setPreviewing(const std::optional<QVariant> &value)
         pumpCloserLooks();
 }
 
+void AppModel::preview(const FileUrl &file, QList<FileUrl> among, std::optional<double> at)
+{
+    if (!among.isEmpty() && !among.contains(file))
+        among.prepend(file);
+    QVariantList steps;
+    for (const FileUrl &each : among)
+        steps.append(QUrl::fromLocalFile(each.path()));
+    const QVariantMap shown{{QStringLiteral("url"), QUrl::fromLocalFile(file.path())},
+                            {QStringLiteral("among"), steps},
+                            {QStringLiteral("at"), at ? QVariant(*at) : QVariant()}};
+    withSpring("float", [&] { setPreviewing(shown); });
+}
+
 void AppModel::pumpCloserLooks()
 {
     while (m_lookingNow < (easyGoing() ? 1 : 2)) {

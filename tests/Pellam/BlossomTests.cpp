@@ -1,6 +1,7 @@
 // The blossom mark: its outline sampled point by point, the per-size cache of petals, the tray pictures, and the
 // real Bloom from the QML module painted closed, open, light and dark, with PNGs of it in the gallery.
 #include "Bloom.h"
+#include "GalleryFolder.h"
 #include "PageBloom.h"
 #include "Palette.h"
 #include "PellamApp/MenuBarLabel.h"
@@ -197,15 +198,6 @@ TEST(BlossomMenuBar, BlackAndWhitePicturesOfThirtySixPixelsTopPetalUp)
 
 namespace {
 
-QString galleryFolder()
-{
-    QString folder = qEnvironmentVariable("PELLAM_GALLERY_DIR");
-    if (folder.isEmpty())
-        folder = QStringLiteral(BLOSSOM_GALLERY);
-    QDir().mkpath(folder);
-    return folder;
-}
-
 class BloomTest : public testing::Test
 {
 protected:
@@ -327,11 +319,11 @@ TEST_F(BloomTest, GalleryOfTheMarkLightAndDark)
             bloom->setOpen(true);
             const QImage picture = drawn(*bloom, Palette::color(u"canvasTop", dark));
             const QString name = u"bloom-%1-%2.png"_s.arg(size).arg(dark ? u"dark"_s : u"light"_s);
-            EXPECT_TRUE(picture.save(QDir(galleryFolder()).filePath(name)));
+            EXPECT_TRUE(picture.save(QDir(test::galleryFolder()).filePath(name)));
         }
     }
     for (const bool white : {false, true}) {
         const QString name = u"bloom-menubar-%1.png"_s.arg(white ? u"white"_s : u"black"_s);
-        EXPECT_TRUE(PageBloom::menuBar(white).save(QDir(galleryFolder()).filePath(name)));
+        EXPECT_TRUE(PageBloom::menuBar(white).save(QDir(test::galleryFolder()).filePath(name)));
     }
 }

@@ -3,6 +3,7 @@
 #include "Browser/Browser.h"
 #include "Browser/BrowserPage.h"
 #include "Browser/DiskFacts.h"
+#include "GalleryFolder.h"
 #include "Platform/UserDefaults.h"
 
 #include "Support/TempFolder.h"
@@ -46,15 +47,6 @@ void writeFiles(const QString &folder, const QString &stem, int count, const QSt
         ::futimens(file, times);
         ::close(file);
     }
-}
-
-QString galleryFolder()
-{
-    QString folder = qEnvironmentVariable("PELLAM_GALLERY_DIR");
-    if (folder.isEmpty())
-        folder = QStringLiteral(BROWSER_PAGE_GALLERY);
-    QDir().mkpath(folder);
-    return folder;
 }
 
 class BrowserPageTest : public testing::Test
@@ -158,7 +150,7 @@ protected:
                 ASSERT_TRUE(drawn.wait(10000));
             }
             const QString file = u"browser-%1-%2.png"_s.arg(name, QString::fromLatin1(look));
-            EXPECT_TRUE(window->grabWindow().save(QDir(galleryFolder()).filePath(file))) << file.toStdString();
+            EXPECT_TRUE(window->grabWindow().save(QDir(test::galleryFolder()).filePath(file))) << file.toStdString();
         }
     }
 

@@ -866,35 +866,6 @@ TEST(BrowserMenu, CopyPathPutsOneLinePerTargetOnTheClipboard)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), folder.filePath(u"p1"_s) + u'\n' + folder.filePath(u"p2"_s));
 }
 
-// Records what the fallback would start, and says when it decided.
-class Fallback : public QObject
-{
-    Q_OBJECT
-
-public:
-    FileManager::Services services(QDBusConnection bus, bool quilloryShowsFolders)
-    {
-        FileManager::Services services;
-        services.bus = std::move(bus);
-        services.start = [this](const QString &program, const QStringList &arguments) {
-            started.append(program + u' ' + arguments.join(u' '));
-            emit decided();
-            return true;
-        };
-        services.quilloryShowsFolders = [this, quilloryShowsFolders] {
-            if (quilloryShowsFolders)
-                emit decided();
-            return quilloryShowsFolders;
-        };
-        return services;
-    }
-
-    QStringList started;
-
-signals:
-    void decided();
-};
-
 TEST(FileManager, AsksTheDesktopsFileManagerElseXdgOpenButNeverThisApplication)
 {
     const test::PrivateBus bus;
@@ -903,26 +874,24 @@ TEST(FileManager, AsksTheDesktopsFileManagerElseXdgOpenButNeverThisApplication)
     {
         test::FakeFileManager manager(bus.connect(u"manager"_s));
         QSignalSpy shown(&manager, &test::FakeFileManager::shown);
-        Fallback fallback;
+        test::FileManagerFallback fallback;
         FileManager::showFolder(folder, fallback.services(bus.connect(u"asking"_s), false));
         ASSERT_TRUE(shown.wait(5000));
         EXPECT_EQ(shown[0][0].toStringList(), QStringList{u"file:///srv/Papers%20and%20more/"_s});
         EXPECT_TRUE(fallback.started.isEmpty());
     }
     for (const bool quillory : {false, true}) {
-        Fallback fallback;
-        QSignalSpy decided(&fallback, &Fallback::decided);
+        test::FileManagerFallback fallback;
+        QSignalSpy decided(&fallback, &test::FileManagerFallback::decided);
         FileManager::showFolder(folder,
                                 fallback.services(bus.connect(u"nobody"_s + QString::number(quillory)), quillory));
         ASSERT_TRUE(decided.wait(5000));
         EXPECT_EQ(fallback.started,
                   quillory ? QStringList{} : QStringList{u"xdg-open file:///srv/Papers%20and%20more/"_s});
     }
-    Fallback offline;
+    test::FileManagerFallback offline;
     FileManager::showFolder(folder, offline.services(QDBusConnection(u"not connected"_s), false));
     EXPECT_EQ(offline.started, QStringList{u"xdg-open file:///srv/Papers%20and%20more/"_s});
 }
 
 } // namespace
-
-#include "BrowserTests.moc"

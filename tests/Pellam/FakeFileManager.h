@@ -1,5 +1,7 @@
-// A file manager on a test's own bus: the desktop's "org.freedesktop.FileManager1", answering ShowFolders.
+// The desktop's file manager on a test's own bus, and what the fallback would start without one.
 #pragma once
+
+#include "Browser/FileManager.h"
 
 #include <QDBusConnection>
 #include <QObject>
@@ -7,7 +9,8 @@
 
 namespace pellam::test {
 
-// Registers itself on `bus` when made; `shown` tells of each request. Main thread.
+// "org.freedesktop.FileManager1" answering ShowFolders (`shown`) and ShowItems (`shownItems`). Registers itself on
+// `bus` when made. Main thread.
 class FakeFileManager : public QObject
 {
     Q_OBJECT
@@ -22,12 +25,44 @@ public:
 
 public slots:
     void ShowFolders(const QStringList &uris, const QString &startupId) { emit shown(uris, startupId); }
+    void ShowItems(const QStringList &uris, const QString &startupId) { emit shownItems(uris, startupId); }
 
 signals:
     void shown(const QStringList &uris, const QString &startupId);
+    void shownItems(const QStringList &uris, const QString &startupId);
 
 private:
     QDBusConnection m_bus;
+};
+
+// File-manager services over `bus` whose fallback only records the program it would start; `decided` tells when the
+// fallback started something or this application was found to show folders itself.
+class FileManagerFallback : public QObject
+{
+    Q_OBJECT
+
+public:
+    FileManager::Services services(QDBusConnection bus, bool quilloryShowsFolders = false)
+    {
+        FileManager::Services services;
+        services.bus = std::move(bus);
+        services.start = [this](const QString &program, const QStringList &arguments) {
+            started.append(program + u' ' + arguments.join(u' '));
+            emit decided();
+            return true;
+        };
+        services.quilloryShowsFolders = [this, quilloryShowsFolders] {
+            if (quilloryShowsFolders)
+                emit decided();
+            return quilloryShowsFolders;
+        };
+        return services;
+    }
+
+    QStringList started;
+
+signals:
+    void decided();
 };
 
 } // namespace pellam::test

@@ -1,6 +1,7 @@
 // File tiles drawn by the real Qt Quick on the offscreen platform: what the first frame shows, how a loaded picture
 // arrives, and PNGs of every kind of tile, light and dark.
 #include "FileIcon.h"
+#include "GalleryFolder.h"
 #include "Thumbnails.h"
 
 #include "Support/AsyncTest.h"
@@ -116,14 +117,6 @@ protected:
 };
 
 // PELLAM_GALLERY_DIR when set, else gallery/ beside the gallery test's pictures in the build folder.
-QString galleryFolder()
-{
-    QString folder = qEnvironmentVariable("PELLAM_GALLERY_DIR");
-    if (folder.isEmpty())
-        folder = QStringLiteral(FILE_TILE_GALLERY);
-    QDir().mkpath(folder);
-    return folder;
-}
 
 bool near(QColor a, QColor b)
 {
@@ -208,7 +201,7 @@ TEST_F(FileTileTest, DrawsEveryKindOfTileLightAndDark)
     window->update();
     ASSERT_TRUE(drawn.wait(10000));
     const QImage shot = window->grabWindow();
-    const QString folder = galleryFolder();
+    const QString folder = test::galleryFolder();
     const QStringList names{u"photo"_s, u"pdf-page"_s, u"plain-pdf"_s, u"plain-csv"_s, u"unknown"_s};
     for (int i = 0; i < fileTiles.size(); ++i) {
         QQuickItem *tile = fileTiles.at(i);

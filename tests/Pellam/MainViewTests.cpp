@@ -1,8 +1,10 @@
 // The main window's content: its rules without a window, then the real MainView.qml over a test model, driven and
 // drawn to PNGs light and dark.
 #include "EnvironmentValues.h"
+#include "GalleryFolder.h"
 #include "MainViewModel.h"
 #include "Model/AppModel.h"
+#include "SharedQuickEngine.h"
 
 #include "Support/TempFolder.h"
 
@@ -231,28 +233,6 @@ TEST_F(MainViewTest, AFileWaitingOnAFolderPageIsLeftOutUntilTheInsideDeadline)
     EXPECT_EQ(received.size(), 1);
 }
 
-QQmlEngine *madeEngine = nullptr;
-
-QQmlEngine &engine()
-{
-    if (!madeEngine) {
-        if (QGuiApplication::platformName() == u"offscreen"_s)
-            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        madeEngine = new QQmlEngine;
-        madeEngine->addImportPath(u"qrc:/qt/qml"_s);
-    }
-    return *madeEngine;
-}
-
-QString galleryFolder()
-{
-    QString folder = qEnvironmentVariable("PELLAM_GALLERY_DIR");
-    if (folder.isEmpty())
-        folder = QStringLiteral(MAIN_VIEW_GALLERY);
-    QDir().mkpath(folder);
-    return folder;
-}
-
 // The real MainView.qml over the test's model in a window of its own.
 class MainViewWindowTest : public MainViewTest
 {
@@ -261,7 +241,7 @@ protected:
     {
         model->setWelcomed(true);
         window = std::make_unique<QQuickWindow>();
-        QQmlComponent component(&engine());
+        QQmlComponent component(&test::SharedQuickEngine::get());
         component.setData("import Pellam\nMainView {}", QUrl(u"qrc:/main-view-test.qml"_s));
         content = qobject_cast<QQuickItem *>(
             component.createWithInitialProperties({{u"view"_s, QVariant::fromValue<QObject *>(view.get())}}));
@@ -275,11 +255,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
     void TearDown() override { window.reset(); }
-    static void TearDownTestSuite()
-    {
-        delete madeEngine;
-        madeEngine = nullptr;
-    }
+    static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
 
     EnvironmentValues *environment() const
     {
@@ -315,7 +291,7 @@ protected:
             window->update();
             ASSERT_TRUE(drawn.wait(10000));
             const QString file = u"main-view-%1-%2.png"_s.arg(name, QString::fromLatin1(look));
-            EXPECT_TRUE(window->grabWindow().save(QDir(galleryFolder()).filePath(file))) << file.toStdString();
+            EXPECT_TRUE(window->grabWindow().save(QDir(test::galleryFolder()).filePath(file))) << file.toStdString();
         }
     }
     // A drag of `urls` (with the browser's mark when `fromBrowser`) entering the window and dropped on it.

@@ -1,6 +1,7 @@
 // The tray panel, its window and the tray icon: the panel's rules without a window, then the real QML panel drawn
 // offscreen, typed into, switched and clicked, and drawn to PNGs light and dark.
 #include "EnvironmentValues.h"
+#include "GalleryFolder.h"
 #include "Model/AppModel.h"
 #include "PellamApp/MenuBarLabel.h"
 #include "PellamApp/MenuBarPanel.h"
@@ -71,15 +72,6 @@ void type(QWindow *window, const char *text)
         QTest::keyClick(window, *key);
 }
 
-QString galleryFolder()
-{
-    QString folder = qEnvironmentVariable("PELLAM_GALLERY_DIR");
-    if (folder.isEmpty())
-        folder = QStringLiteral(PANEL_GALLERY);
-    QDir().mkpath(folder);
-    return folder;
-}
-
 // A model over a test profile, and a panel over it whose outside actions are written into `done` in order.
 class PanelTest : public testing::Test
 {
@@ -146,7 +138,7 @@ protected:
             window->window()->update();
             ASSERT_TRUE(drawn.wait(10000));
             const QString file = u"panel-%1-%2.png"_s.arg(name, QString::fromLatin1(look));
-            EXPECT_TRUE(window->window()->grabWindow().save(QDir(galleryFolder()).filePath(file)))
+            EXPECT_TRUE(window->window()->grabWindow().save(QDir(test::galleryFolder()).filePath(file)))
                 << file.toStdString();
         }
     }

@@ -2,20 +2,23 @@
 // engine still loads when it goes would never reach the next.
 #pragma once
 
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickWindow>
 
 namespace pellam::test {
 
-// Main thread only. Made on first use with the software renderer and the module's import path; `release()` after the
-// last test (TearDownTestSuite), before the application goes.
+// Main thread only. Made on first use with the module's import path, drawing with the software renderer offscreen
+// (on OpenGL in a virtual X server, where shader effects draw); `release()` after the last test (TearDownTestSuite),
+// before the application goes.
 class SharedQuickEngine
 {
 public:
     static QQmlEngine &get()
     {
         if (!s_engine) {
-            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+            if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
+                QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
             s_engine = new QQmlEngine;
             s_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         }

@@ -1,6 +1,7 @@
 // The sidebar: its rules without a window, the folder menu on a file manager of the test's own bus, and the real QML
 // sidebar in a window of its own, clicked and drawn to PNGs light and dark.
 #include "EnvironmentValues.h"
+#include "GalleryFolder.h"
 #include "Model/AppModel.h"
 #include "PageArrival.h"
 #include "SidebarModel.h"
@@ -255,6 +256,30 @@ TEST_F(SidebarTest, PairedPagesHighlightTheirRowAndChoosingWritesTheSelection)
     EXPECT_EQ(model->selection(), SidebarItem::folderPage(screenshots));
 }
 
+TEST_F(SidebarTest, ArrowKeysWalkTheRowsFromTheHighlightedOneAndStopAtTheEnds)
+{
+    using Page = SidebarItem::Page;
+    const struct
+    {
+        SidebarItem from;
+        int by;
+        SidebarItem to;
+    } cases[] = {
+        {SidebarItem::folderPage(downloads), 1, SidebarItem::folderPage(screenshots)},
+        {SidebarItem::folderPage(papers), 1, SidebarItem::page(Page::browse)},
+        // The insights page reads as its row, "Today".
+        {SidebarItem::page(Page::insights), 1, SidebarItem::page(Page::history)},
+        {SidebarItem::page(Page::fileMap), -1, SidebarItem::page(Page::overview)},
+        {SidebarItem::folderPage(downloads), -1, SidebarItem::folderPage(downloads)},
+        {SidebarItem::page(Page::cleanup), 1, SidebarItem::page(Page::cleanup)},
+    };
+    for (const auto &each : cases) {
+        model->setSelection(each.from);
+        sidebar->step(each.by);
+        EXPECT_EQ(model->selection(), each.to) << each.from.textForm().toStdString() << " by " << each.by;
+    }
+}
+
 TEST_F(SidebarTest, StopSortingMovesOffTheFolderAndTheFooterActs)
 {
     model->setSelection(SidebarItem::folderPage(downloads));
@@ -292,18 +317,6 @@ TEST_F(SidebarTest, StopSortingMovesOffTheFolderAndTheFooterActs)
     EXPECT_EQ(model->settingsPane(), u"naming"_s);
 }
 
-// Records what the fallback starts.
-class Started : public QObject
-{
-    Q_OBJECT
-
-public:
-    QStringList programs;
-
-signals:
-    void started();
-};
-
 TEST(FolderMenu, ShowInFileManagerAsksTheBusElseXdgOpen)
 {
     const test::PrivateBus bus;
@@ -311,41 +324,26 @@ TEST(FolderMenu, ShowInFileManagerAsksTheBusElseXdgOpen)
     const test::TempFolder home;
     AppModel model(AppModel::Services::test(home.path()));
     const QUrl folder = QUrl::fromLocalFile(home.filePath(u"My Papers"_s));
-    const auto sidebarOn = [&](const QString &connection, Started &started) {
+    const auto sidebarOn = [&](const QString &connection, test::FileManagerFallback &fallback) {
         SidebarModel::Services services;
-        services.fileManager.bus = bus.connect(connection);
-        services.fileManager.start = [&started](const QString &program, const QStringList &arguments) {
-            started.programs.append(program + u' ' + arguments.join(u' '));
-            emit started.started();
-            return true;
-        };
-        services.fileManager.quilloryShowsFolders = [] { return false; };
+        services.fileManager = fallback.services(bus.connect(connection));
         return std::make_unique<SidebarModel>(model, std::move(services));
     };
     {
         test::FakeFileManager manager(bus.connect(u"manager"_s));
         QSignalSpy shown(&manager, &test::FakeFileManager::shown);
-        Started started;
-        sidebarOn(u"asking"_s, started)->showInFileManager(folder);
+        test::FileManagerFallback fallback;
+        sidebarOn(u"asking"_s, fallback)->showInFileManager(folder);
         ASSERT_TRUE(shown.wait(5000));
         EXPECT_EQ(shown[0][0].toStringList(), QStringList{folder.toString(QUrl::FullyEncoded)});
-        EXPECT_TRUE(started.programs.isEmpty());
+        EXPECT_TRUE(fallback.started.isEmpty());
     }
-    Started started;
-    QSignalSpy fellBack(&started, &Started::started);
-    const auto sidebar = sidebarOn(u"nobody"_s, started);
+    test::FileManagerFallback fallback;
+    QSignalSpy decided(&fallback, &test::FileManagerFallback::decided);
+    const auto sidebar = sidebarOn(u"nobody"_s, fallback);
     sidebar->showInFileManager(folder);
-    ASSERT_TRUE(fellBack.wait(5000));
-    EXPECT_EQ(started.programs, QStringList{u"xdg-open "_s + folder.toString(QUrl::FullyEncoded)});
-}
-
-QString galleryFolder()
-{
-    QString folder = qEnvironmentVariable("PELLAM_GALLERY_DIR");
-    if (folder.isEmpty())
-        folder = QStringLiteral(SIDEBAR_GALLERY);
-    QDir().mkpath(folder);
-    return folder;
+    ASSERT_TRUE(decided.wait(5000));
+    EXPECT_EQ(fallback.started, QStringList{u"xdg-open "_s + folder.toString(QUrl::FullyEncoded)});
 }
 
 // The real Sidebar.qml in a window of its own over the test's model.
@@ -424,6 +422,25 @@ TEST_F(SidebarViewTest, RowsClickAndTheTodaySymbolBouncesOnlyWhenItsRowBecomesSe
     EXPECT_EQ(model->settingsRequests(), requests + 1);
 }
 
+TEST_F(SidebarViewTest, TheFocusedListAnswersUpAndDownAndBadgesShowTheirCount)
+{
+    model->setSelection(SidebarItem::page(SidebarItem::Page::browse));
+    click(u"row:browse"_s);
+    ASSERT_TRUE(find(u"sidebarList"_s)->hasActiveFocus());
+    QTest::keyClick(window.get(), Qt::Key_Down);
+    EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::overview));
+    QTest::keyClick(window.get(), Qt::Key_Up);
+    QTest::keyClick(window.get(), Qt::Key_Up);
+    EXPECT_EQ(model->selection(), SidebarItem::folderPage(papers));
+
+    model->setStates({{screenshots, waiting(screenshots, 5)}});
+    QQuickItem *count = find(u"count"_s, find(folderKey(screenshots).prepend(u"row:"_s)));
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->property("shownText"), u"5"_s);
+    model->setStates({{screenshots, waiting(screenshots, 1200)}});
+    EXPECT_EQ(count->property("shownText"), u"999+"_s);
+}
+
 TEST_F(SidebarViewTest, FolderMenuStopsSortingTheFolder)
 {
     model->setSelection(SidebarItem::folderPage(papers));
@@ -464,7 +481,7 @@ TEST_F(SidebarViewTest, DrawsLightAndDark)
         window->update();
         ASSERT_TRUE(drawn.wait(10000));
         const QString file = u"sidebar-%1.png"_s.arg(QString::fromLatin1(look));
-        EXPECT_TRUE(window->grabWindow().save(QDir(galleryFolder()).filePath(file))) << file.toStdString();
+        EXPECT_TRUE(window->grabWindow().save(QDir(test::galleryFolder()).filePath(file))) << file.toStdString();
     }
 }
 
@@ -504,5 +521,3 @@ TEST(PageArrival, RisesSharpensAndFadesInOrOnlyFadesWhenStill)
 }
 
 } // namespace
-
-#include "SidebarTests.moc"

@@ -1,7 +1,10 @@
 // The why sheet: its rules without a window, then the real QML sheet in a window of its own, closed with Return,
 // showing its file through a file manager on the test's own bus, and drawn to PNGs light and dark.
 #include "EnvironmentValues.h"
+#include "FakeFileManager.h"
+#include "GalleryFolder.h"
 #include "Model/AppModel.h"
+#include "SharedQuickEngine.h"
 #include "Symbols.h"
 #include "WhyLines.h"
 #include "WhySheet.h"
@@ -61,78 +64,6 @@ Proposal proposal(const QString &path, QList<Reason> why, QStringList doubts)
     return made;
 }
 
-QString galleryFolder()
-{
-    QString folder = qEnvironmentVariable("PELLAM_GALLERY_DIR");
-    if (folder.isEmpty())
-        folder = QStringLiteral(WHY_SHEET_GALLERY);
-    QDir().mkpath(folder);
-    return folder;
-}
-
-// The program's one QML engine: on OpenGL in a virtual X server, where the title's and buttons' shader effects draw;
-// on the software renderer when run offscreen by hand.
-QQmlEngine *madeEngine = nullptr;
-
-QQmlEngine &engine()
-{
-    if (!madeEngine) {
-        if (QGuiApplication::platformName() == u"offscreen"_s)
-            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        madeEngine = new QQmlEngine;
-        madeEngine->addImportPath(u"qrc:/qt/qml"_s);
-    }
-    return *madeEngine;
-}
-
-// A file manager on the test's own bus, answering ShowItems.
-class FakeFileManager : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
-
-public:
-    explicit FakeFileManager(QDBusConnection bus) : m_bus(std::move(bus))
-    {
-        m_bus.registerObject(u"/org/freedesktop/FileManager1"_s, this, QDBusConnection::ExportAllSlots);
-        m_bus.registerService(u"org.freedesktop.FileManager1"_s);
-    }
-
-public slots:
-    void ShowItems(const QStringList &uris, const QString &startupId) { emit shown(uris, startupId); }
-
-signals:
-    void shown(const QStringList &uris, const QString &startupId);
-
-private:
-    QDBusConnection m_bus;
-};
-
-// What the fallback would start, told as it happens.
-class Fallback : public QObject
-{
-    Q_OBJECT
-
-public:
-    FileManager::Services services(QDBusConnection bus)
-    {
-        FileManager::Services services;
-        services.bus = std::move(bus);
-        services.start = [this](const QString &program, const QStringList &arguments) {
-            started.append(program + u' ' + arguments.join(u' '));
-            emit decided();
-            return true;
-        };
-        services.quilloryShowsFolders = [] { return false; };
-        return services;
-    }
-
-    QStringList started;
-
-signals:
-    void decided();
-};
-
 // A model over a test profile and the sheet over it, shown by `show()` in a window of its own.
 class WhySheetTest : public testing::Test
 {
@@ -170,7 +101,7 @@ protected:
     void show()
     {
         window = std::make_unique<QQuickWindow>();
-        QQmlComponent component(&engine());
+        QQmlComponent component(&test::SharedQuickEngine::get());
         component.setData("import Pellam\nWhySheet {}", QUrl(u"qrc:/why-sheet-test.qml"_s));
         content = qobject_cast<QQuickItem *>(
             component.createWithInitialProperties({{u"sheet"_s, QVariant::fromValue<QObject *>(sheet.get())}}));
@@ -232,16 +163,12 @@ protected:
             window->update();
             ASSERT_TRUE(drawn.wait(10000));
             const QString file = u"why-sheet-%1-%2.png"_s.arg(name, QString::fromLatin1(look));
-            EXPECT_TRUE(window->grabWindow().save(QDir(galleryFolder()).filePath(file))) << file.toStdString();
+            EXPECT_TRUE(window->grabWindow().save(QDir(test::galleryFolder()).filePath(file))) << file.toStdString();
         }
     }
 
     // Goes after the last test, before the application.
-    static void TearDownTestSuite()
-    {
-        delete madeEngine;
-        madeEngine = nullptr;
-    }
+    static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
 
     test::TempFolder folder;
     std::unique_ptr<AppModel> model;
@@ -388,9 +315,9 @@ TEST_F(WhySheetTest, ReturnClosesAndShowingTheFileDoesNot)
 {
     const test::PrivateBus bus;
     ASSERT_TRUE(bus.isRunning());
-    FakeFileManager manager(bus.connect(u"manager"_s));
-    QSignalSpy shown(&manager, &FakeFileManager::shown);
-    Fallback fallback;
+    test::FakeFileManager manager(bus.connect(u"manager"_s));
+    QSignalSpy shown(&manager, &test::FakeFileManager::shownItems);
+    test::FileManagerFallback fallback;
     makeSheet(fallback.services(bus.connect(u"asking"_s)));
     const QString file = folder.filePath(u"Café & more #2.pdf"_s);
     explain(file);
@@ -416,8 +343,8 @@ TEST_F(WhySheetTest, WithoutAFileManagerItsFolderOpens)
 {
     const test::PrivateBus bus;
     ASSERT_TRUE(bus.isRunning());
-    Fallback fallback;
-    QSignalSpy decided(&fallback, &Fallback::decided);
+    test::FileManagerFallback fallback;
+    QSignalSpy decided(&fallback, &test::FileManagerFallback::decided);
     makeSheet(fallback.services(bus.connect(u"nobody"_s)));
     explain(folder.filePath(u"bill.pdf"_s));
     sheet->showInFileManager();
@@ -425,5 +352,3 @@ TEST_F(WhySheetTest, WithoutAFileManagerItsFolderOpens)
     EXPECT_EQ(fallback.started,
               QStringList{u"xdg-open "_s + QUrl::fromLocalFile(folder.path() + u'/').toString(QUrl::FullyEncoded)});
 }
-
-#include "WhySheetTests.moc"

@@ -65,7 +65,7 @@ struct CardFixture
     std::shared_ptr<RecordingSounds> sounds = std::make_shared<RecordingSounds>();
     std::unique_ptr<AppModel> model;
     std::unique_ptr<FolderViewModel> page;
-    QDateTime now = QDateTime(QDate(2026, 5, 4), QTime(10, 0), QTimeZone::UTC);
+    QDateTime now = QDateTime(QDate(2026, 5, 4), QTime(10, 0), Qt::UTC);
     QStringList started;
 };
 

@@ -39,6 +39,8 @@ import Pellam
 Rectangle {
     id: root
     property FolderViewModel page
+    EnvironmentValues.animationsOff: true
+    EnvironmentValues.quietNumbers: true
     color: EnvironmentValues.palette.canvasBottom
     Grid {
         x: 24; y: 24; columns: 2; spacing: 24
@@ -109,13 +111,12 @@ TEST_F(CardGalleryTest, CardsInEveryState)
         done.append(sorted(name, u"Receipts"_s, u"Receipts"_s));
     for (int index = 0; index < 18; ++index)
         waitingFiles.append(waiting(u"photo %1.png"_s.arg(index), u"Images/Misc"_s));
-    for (int flying = 0; flying < 2; ++flying)
-        model->deck(folder).tally(u"Documents"_s)->takeOff();
-    show(waitingFiles, done, true);
+    show(waitingFiles, done);
 
     window = std::make_unique<QQuickWindow>();
     QQmlComponent component(&engine());
     component.setData(board, QUrl(u"qrc:/card-gallery.qml"_s));
+    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
     content = qobject_cast<QQuickItem *>(
         component.createWithInitialProperties({{u"page"_s, QVariant::fromValue<QObject *>(page.get())}}));
     ASSERT_TRUE(content) << component.errorString().toStdString();
@@ -125,10 +126,22 @@ TEST_F(CardGalleryTest, CardsInEveryState)
     content->setSize(window->size());
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    pictures(u"board"_s);
+    pictures(u"waiting"_s);
+
+    // Mid-sort: two of the five documents still in the air.
+    CardTally &documents = *model->deck(folder).tally(u"Documents"_s);
+    documents.takeOff();
+    documents.takeOff();
+    show(waitingFiles, done, true);
+    pictures(u"mid-sort"_s);
+    // They land: the card seals.
+    documents.land();
+    documents.land();
+    ASSERT_TRUE(find(u"midSort"_s)->property("card").value<QObject *>()->property("sealed").toBool());
+    pictures(u"sealed"_s);
 
     // A peek on the first waiting tile.
-    auto *peek = find(u"waiting"_s)->findChild<TilePeekModel *>();
+    auto *peek = find(u"peekTile"_s)->property("peek").value<TilePeekModel *>();
     ASSERT_TRUE(peek);
     peek->enter();
     now = now.addMSecs(600);

@@ -74,13 +74,13 @@ TEST(CardSlots, RowsAndGridsFitTheirWidth)
         Kind kind;
         double width;
         int total;
-        int slots;
+        int shown;
     } cases[] = {
         {Kind::row, 200, 12, 5},   {Kind::row, 200, 2, 2},    {Kind::row, 200, 0, 1},  {Kind::row, 20, 9, 1},
         {Kind::grid, 200, 60, 49}, {Kind::grid, 200, 10, 10}, {Kind::grid, 200, 0, 1}, {Kind::grid, 10, 3, 3},
     };
     for (const auto &each : cases)
-        EXPECT_EQ(CardGeometry::shownSlots(each.kind, each.width, each.total), each.slots)
+        EXPECT_EQ(CardGeometry::shownSlots(each.kind, each.width, each.total), each.shown)
             << each.width << " wide, " << each.total << " files";
     EXPECT_EQ(CardGeometry::gridColumns(200), 7);
 }
@@ -282,7 +282,7 @@ TEST_F(CardTest, SmallWidthChangesKeepTheSlotsButTheFrameFollows)
     finance->place(QRectF(10, 20, 200.4, 90));
     EXPECT_EQ(finance->width(), 200);
     EXPECT_EQ(model->deck(folder).cardFrames().value(u"Finance"_s), QRectF(10, 20, 200.4, 90));
-    finance->place(QRectF(10, 20, 237, 90));
+    finance->place(QRectF(10, 20, 243, 90));
     EXPECT_EQ(finance->tiles().size(), 7);
     finance->setGrid(true);
     finance->place(QRectF(0, 0, 200, 200));
@@ -348,7 +348,7 @@ TEST_F(PeekTest, NamesMenusAndCopyName)
     EXPECT_EQ(landedTile->name(), u"Receipt.pdf"_s);
     const QStringList three{u"Look"_s, u"Show in File Manager"_s, u"Copy Name"_s};
     EXPECT_EQ(titles(landedTile->menu()), three);
-    EXPECT_EQ(titles(waitingTile->menu()), three + QStringList{u"—"_s, u"Leave It Where It Is"_s});
+    EXPECT_EQ(titles(waitingTile->menu()), (three + QStringList{u"—"_s, u"Leave It Where It Is"_s}));
     model->setSelection(SidebarItem::page(SidebarItem::Page::history));
     EXPECT_EQ(titles(waitingTile->menu()), three);
     model->setSelection(SidebarItem::folderPage(folder));
@@ -432,7 +432,11 @@ protected:
     {
         window = std::make_unique<QQuickWindow>();
         QQmlComponent component(&engine());
-        component.setData("import Pellam\n" + qml, QUrl(u"qrc:/card-test.qml"_s));
+        component.setData("import QtQuick\nimport Pellam\n" + qml, QUrl(u"qrc:/card-test.qml"_s));
+        if (!component.isReady()) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return nullptr;
+        }
         auto *made = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
         if (!made) {
             ADD_FAILURE() << component.errorString().toStdString();
