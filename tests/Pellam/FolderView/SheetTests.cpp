@@ -9,6 +9,8 @@
 
 #include "History/HistoryStore.h"
 
+#include "../SharedQuickEngine.h"
+
 #include "Support/AsyncTest.h"
 #include "Support/TempFolder.h"
 
@@ -544,27 +546,18 @@ TEST_F(Sheets, CheckDoubtsReadAsOneSentence)
 
 namespace {
 
-QQmlEngine &engine()
-{
-    static QQmlEngine *made = [] {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        auto *engine = new QQmlEngine;
-        engine->addImportPath(u"qrc:/qt/qml"_s);
-        return engine;
-    }();
-    return *made;
-}
-
 // The page's window with one sheet of `type` in it, over the fixture's page.
 class SheetWindows : public Sheets
 {
 protected:
     ~SheetWindows() override { window.reset(); }
+    // Goes after the last test, before the application.
+    static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
 
     void show(const char *type)
     {
         // The engine first: it picks the software renderer before any window exists.
-        QQmlComponent component(&engine());
+        QQmlComponent component(&test::SharedQuickEngine::get());
         window = std::make_unique<QQuickWindow>();
         component.setData("import QtQuick\nimport Pellam\nItem {\n    property FolderViewModel page\n    " +
                               QByteArray(type) + " { id: sheet; objectName: \"host\"; page: parent.page }\n}",
