@@ -1,8 +1,7 @@
 // The check sheet's questions, answers, counts and keys.
 #include "FolderView/CheckSheetModel.h"
 
-#include "Browser/BrowserMenu.h"
-#include "FolderView/SheetText.h"
+#include "FolderView/TopBarText.h"
 #include "Localized.h"
 #include "Model/SoundNote.h"
 #include "WhyLines.h"
@@ -38,26 +37,24 @@ QString CheckSheetModel::progress(int answered, int passed, int began)
 {
     const int of = std::max(began, 1);
     const int at = std::min(answered + passed + 1, of);
-    return SheetText::filled(u"Not sure \u00b7 %lld of %lld"_s, {SheetText::number(at), SheetText::number(of)});
+    const QString text =
+        TopBarText::fill(localized(u"Not sure \u00b7 %lld of %lld"_s), u"%lld"_s, TopBarText::number(at));
+    return TopBarText::fill(text, u"%lld"_s, TopBarText::number(of));
 }
 
 QString CheckSheetModel::finishedTitle(int answered)
 {
     if (answered == 0)
         return localized(u"Nothing to check"_s);
-    if (answered == 1)
-        return localized(u"1 file settled"_s);
-    return SheetText::filled(u"%lld files settled"_s, {SheetText::number(answered)});
+    return TopBarText::counted(answered, u"1 file settled"_s, u"%lld files settled"_s);
 }
 
 QString CheckSheetModel::finishedLine(int passed)
 {
     if (passed == 0)
         return localized(u"Every file here has a place now."_s);
-    if (passed == 1)
-        return localized(u"1 left as Not sure: it stays out of auto-sort until you say."_s);
-    return SheetText::filled(u"%lld left as Not sure: they stay out of auto-sort until you say."_s,
-                             {SheetText::number(passed)});
+    return TopBarText::counted(passed, u"1 left as Not sure: it stays out of auto-sort until you say."_s,
+                               u"%lld left as Not sure: they stay out of auto-sort until you say."_s);
 }
 
 void CheckSheetModel::setPage(FolderViewModel *page)
@@ -71,7 +68,6 @@ void CheckSheetModel::setPage(FolderViewModel *page)
     if (page) {
         m_connections.append(connect(page, &FolderViewModel::changed, this, &CheckSheetModel::follow));
         m_connections.append(connect(&page->model(), &AppModel::checkingChanged, this, &CheckSheetModel::follow));
-        m_connections.append(connect(page, &QObject::destroyed, this, [this] { setPage(nullptr); }));
     }
     follow();
     emit pageChanged();
@@ -141,7 +137,7 @@ QString CheckSheetModel::formerName() const
     const std::optional<Proposal> asked = current();
     if (!asked || asked->newName == asked->original().fileName())
         return QString();
-    return SheetText::filled(u"was %@"_s, {asked->original().fileName()});
+    return TopBarText::fill(localized(u"was %@"_s), u"%@"_s, asked->original().fileName());
 }
 
 QVariantList CheckSheetModel::lines() const
@@ -224,7 +220,7 @@ void CheckSheetModel::preview()
     const std::optional<Proposal> asked = current();
     if (!asked)
         return;
-    BrowserMenu::Actions::standard(m_page->model()).preview(QUrl::fromLocalFile(asked->original().path()), {});
+    m_page->model().preview(asked->original());
 }
 
 void CheckSheetModel::dismiss()

@@ -20,6 +20,14 @@ FocusScope {
     implicitWidth: 760
     implicitHeight: 600
 
+    // The platform's tick, in the sheet's ink and tinted with the accent.
+    component Tick: Controls.CheckBox {
+        palette.windowText: root.colors.ink
+        palette.text: root.colors.accent
+        palette.base: root.colors.card
+        palette.mid: root.colors.cardBorder
+    }
+
     StudioCanvas {
         anchors.fill: parent
     }
@@ -73,7 +81,7 @@ FocusScope {
         width: parent.width
         height: selectAll.implicitHeight + 2 * 10
 
-        Controls.CheckBox {
+        Tick {
             id: selectAll
             objectName: "selectAll"
             x: 22
@@ -136,7 +144,7 @@ FocusScope {
                 NumberAnimation { duration: 150; easing.type: Easing.OutQuad }
             }
 
-            Controls.CheckBox {
+            Tick {
                 id: tick
                 objectName: "include"
                 x: 22

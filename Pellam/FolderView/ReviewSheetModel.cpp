@@ -1,7 +1,7 @@
 // The review sheet's rows, counts and actions.
 #include "FolderView/ReviewSheetModel.h"
 
-#include "FolderView/SheetText.h"
+#include "FolderView/TopBarText.h"
 #include "Localized.h"
 #include "WhyLines.h"
 
@@ -24,12 +24,14 @@ QString ReviewSheetModel::titleTemplate(int total)
 
 QString ReviewSheetModel::summary(int chosen, int total)
 {
-    return SheetText::filled(u"%lld of %lld selected"_s, {SheetText::number(chosen), SheetText::number(total)});
+    const QString text = TopBarText::fill(localized(u"%lld of %lld selected"_s), u"%lld"_s, TopBarText::number(chosen));
+    return TopBarText::fill(text, u"%lld"_s, TopBarText::number(total));
 }
 
 QString ReviewSheetModel::sortLabel(int chosen)
 {
-    return SheetText::filled(u"Sort %lld File%@"_s, {SheetText::number(chosen), chosen == 1 ? QString() : u"s"_s});
+    const QString text = TopBarText::fill(localized(u"Sort %lld File%@"_s), u"%lld"_s, TopBarText::number(chosen));
+    return TopBarText::fill(text, u"%@"_s, chosen == 1 ? QString() : u"s"_s);
 }
 
 void ReviewSheetModel::setPage(FolderViewModel *page)
@@ -41,7 +43,6 @@ void ReviewSheetModel::setPage(FolderViewModel *page)
     if (page) {
         m_connections.append(connect(page, &FolderViewModel::changed, this, &ReviewSheetModel::follow));
         m_connections.append(connect(&page->model(), &AppModel::reviewingChanged, this, &ReviewSheetModel::follow));
-        m_connections.append(connect(page, &QObject::destroyed, this, [this] { setPage(nullptr); }));
     }
     follow();
     emit pageChanged();
@@ -76,12 +77,12 @@ void ReviewSheetModel::follow()
 
 QString ReviewSheetModel::titleAccent() const
 {
-    return SheetText::number(total());
+    return TopBarText::number(total());
 }
 
 QString ReviewSheetModel::title() const
 {
-    return SheetText::filled(titleTemplate(), {titleAccent()});
+    return TopBarText::fill(titleTemplate(), u"%@"_s, titleAccent());
 }
 
 QVariantMap ReviewSheetModel::texts() const

@@ -18,8 +18,9 @@ namespace pellam {
 
 // Made by ReviewSheet.qml (or a test) over the page it is given, which must outlive it or be cleared first. The
 // sheet is presented while the model's `reviewing` names the page's folder; every presentation starts with every row
-// ticked. The rows are the folder's proposals as the model holds them now, in their order; the sheet owns only the
-// set of unticked files (`excluded`, by file URL), which lives as long as one presentation and is never stored.
+// ticked. The rows are the folder's proposals as the model holds them now, in their order (none while hidden); the
+// sheet owns only the set of unticked files (`excluded`, by file URL), which lives as long as one presentation and is
+// never stored.
 // Confirming hands the ticked proposals, in row order, to `apply` (by default the model's sort of the page's folder)
 // and closes the sheet; the sheet changes nothing else. Main thread only; nothing fails here.
 class ReviewSheetModel : public QAbstractListModel

@@ -6,6 +6,9 @@
 #include "FolderView/ReviewSheetModel.h"
 #include "Model/AppModel.h"
 
+#include "../GalleryFolder.h"
+#include "../SharedQuickEngine.h"
+
 #include "Support/TempFolder.h"
 
 #include <QDir>
@@ -30,25 +33,6 @@ using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QString galleryFolder()
-{
-    QString folder = qEnvironmentVariable("PELLAM_GALLERY_DIR");
-    if (folder.isEmpty())
-        folder = QStringLiteral(SHEET_GALLERY);
-    QDir().mkpath(folder);
-    return folder;
-}
-
-QQmlEngine &engine()
-{
-    static QQmlEngine *made = [] {
-        auto *engine = new QQmlEngine;
-        engine->addImportPath(u"qrc:/qt/qml"_s);
-        return engine;
-    }();
-    return *made;
-}
 
 // A model over a test profile with a Downloads folder of waiting files, its page, and one sheet's body drawn alone.
 class SheetPictures : public testing::Test
@@ -113,7 +97,7 @@ protected:
     void draw(const char *type, QObject *sheet, QSize size)
     {
         window = std::make_unique<QQuickWindow>();
-        QQmlComponent component(&engine());
+        QQmlComponent component(&test::SharedQuickEngine::get());
         component.setData("import Pellam\n" + QByteArray(type) + " {}", QUrl(u"qrc:/sheet-pictures.qml"_s));
         content = qobject_cast<QQuickItem *>(
             component.createWithInitialProperties({{u"sheet"_s, QVariant::fromValue(sheet)}}));
@@ -121,6 +105,13 @@ protected:
         content->setParent(window.get());
         content->setParentItem(window->contentItem());
         environment()->setAnimationsOff(true);
+        // The blossoms opened as they were made, before motion was off: they open again, at once.
+        for (QQuickItem *bloom : content->findChildren<QQuickItem *>()) {
+            if (!bloom->inherits("pellam::Bloom"))
+                continue;
+            bloom->setProperty("open", false);
+            bloom->setProperty("open", true);
+        }
         window->resize(size);
         content->setSize(window->size());
         window->show();
@@ -138,9 +129,12 @@ protected:
             window->update();
             ASSERT_TRUE(drawn.wait(10000));
             const QString file = u"%1-%2.png"_s.arg(name, QString::fromLatin1(look));
-            EXPECT_TRUE(window->grabWindow().save(QDir(galleryFolder()).filePath(file))) << file.toStdString();
+            EXPECT_TRUE(window->grabWindow().save(QDir(test::galleryFolder()).filePath(file))) << file.toStdString();
         }
     }
+
+    // Goes after the last test, before the application.
+    static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
 
     test::TempFolder home;
     FileUrl folder = FileUrl::fromPath(home.filePath(u"Downloads"_s));

@@ -9,6 +9,8 @@
 
 #include "History/HistoryStore.h"
 
+#include "../SharedQuickEngine.h"
+
 #include "Support/AsyncTest.h"
 #include "Support/TempFolder.h"
 
@@ -544,27 +546,19 @@ TEST_F(Sheets, CheckDoubtsReadAsOneSentence)
 
 namespace {
 
-QQmlEngine &engine()
-{
-    static QQmlEngine *made = [] {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        auto *engine = new QQmlEngine;
-        engine->addImportPath(u"qrc:/qt/qml"_s);
-        return engine;
-    }();
-    return *made;
-}
-
 // The page's window with one sheet of `type` in it, over the fixture's page.
 class SheetWindows : public Sheets
 {
 protected:
     ~SheetWindows() override { window.reset(); }
+    // Goes after the last test, before the application.
+    static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
 
     void show(const char *type)
     {
+        // The engine first: it picks the software renderer before any window exists.
+        QQmlComponent component(&test::SharedQuickEngine::get());
         window = std::make_unique<QQuickWindow>();
-        QQmlComponent component(&engine());
         component.setData("import QtQuick\nimport Pellam\nItem {\n    property FolderViewModel page\n    " +
                               QByteArray(type) + " { id: sheet; objectName: \"host\"; page: parent.page }\n}",
                           QUrl(u"qrc:/sheet-test.qml"_s));
@@ -663,12 +657,18 @@ TEST_F(SheetWindows, CheckKeysReachTheSheet)
         << text(u"progress"_s).toStdString();
     EXPECT_FALSE(state().proposals.at(2).sure);
 
-    // A click on an answer teaches it too.
-    QQuickItem *third = findAll(u"answer"_s).at(2);
+    // A click on an answer teaches it too, once the new question's answers are laid out in their grid (the third
+    // stands in the third column).
+    QQuickItem *third = nullptr;
+    ASSERT_TRUE(soon([&] {
+        const QList<QQuickItem *> answers = findAll(u"answer"_s);
+        third = answers.size() == 12 ? answers.at(2) : nullptr;
+        return third && third->property("modelData").toMap().value(u"kind"_s) == u"receipt"_s && third->x() > 0;
+    }));
     QTest::mouseClick(window.get(), Qt::LeftButton, {},
                       third->mapToScene(QPointF(third->width() / 2, third->height() / 2)).toPoint());
     EXPECT_TRUE(soon([&] { return !findAll(u"finished"_s).isEmpty(); }));
-    EXPECT_EQ(state().proposals.at(3).category, FileCategory(FileCategory::receipt));
+    EXPECT_EQ(state().proposals.at(3).category.rawValue(), u"receipt"_s);
     EXPECT_EQ(text(u"finishedTitle"_s), u"2 files settled"_s);
     EXPECT_EQ(text(u"finishedLine"_s), u"1 left as Not sure: it stays out of auto-sort until you say."_s);
 
