@@ -131,6 +131,18 @@ protected:
         states[in].scanning = on;
         model->setStates(states);
     }
+    // A mark on the folder's state that only a full read clears: a read of an empty folder may end before the call
+    // that started it returns.
+    void markUnread(const FileUrl &in)
+    {
+        QHash<FileUrl, FolderState> states = model->states();
+        states[in].error = u"not read since"_s;
+        model->setStates(states);
+    }
+    bool readAgain(const FileUrl &in) const
+    {
+        return soon([&] { return !model->state(in).scanning && !model->state(in).error; });
+    }
 
     test::TempFolder home;
     FileUrl folder = FileUrl::fromPath(home.filePath(u"Downloads"_s));

@@ -111,10 +111,9 @@ TEST_F(FolderPage, StopWhileReadingAndReadAgainAfter)
     EXPECT_EQ(page->readHelp(), u"Read the folder again"_s);
     EXPECT_FALSE(page->quiet());
 
-    QSignalSpy scans(model.get(), &AppModel::scansChanged);
+    markUnread(folder);
     page->read();
-    EXPECT_TRUE(model->state(folder).scanning);
-    EXPECT_GE(scans.size(), 1);
+    EXPECT_TRUE(readAgain(folder));
 }
 
 TEST_F(FolderPage, TheNoticesAndWhatTheirButtonsDo)
@@ -316,9 +315,10 @@ TEST_F(FolderPageWindow, CtrlRStopsTheReadingAndTheButtonFollows)
     EXPECT_FALSE(model->state(folder).scanning);
     EXPECT_EQ(button->property("text").toString(), u"Read Again"_s);
 
+    markUnread(folder);
     QMetaObject::invokeMethod(button, "clicked");
-    EXPECT_TRUE(model->state(folder).scanning);
-    EXPECT_EQ(button->property("text").toString(), u"Stop"_s);
+    EXPECT_TRUE(readAgain(folder));
+    EXPECT_EQ(button->property("text").toString(), u"Read Again"_s);
 }
 
 TEST_F(FolderPageWindow, EachSheetShowsOnlyOnItsFoldersPage)
