@@ -83,6 +83,7 @@ protected:
         services.fileManager.start = [](const QString &, const QStringList &) { return true; };
         return std::make_unique<FolderViewModel>(*model, shown, std::move(services));
     }
+    // Before the test shows any state: a new setting reads every folder again.
     void useLanguageModel(bool on, ModelStatus now)
     {
         PellamSettings settings = model->settings();

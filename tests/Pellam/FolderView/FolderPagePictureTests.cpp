@@ -15,13 +15,15 @@ TEST_F(FolderPageWindow, Pictures)
         waiting(u"lecture 4.docx"_s, u"Documents"_s),      waiting(u"DSC_0192.jpg"_s, u"Images"_s),
         waiting(u"receipt(3).pdf"_s, u"Finance"_s, false), waiting(u"boarding.pdf"_s, u"Travel"_s),
     };
+    useLanguageModel(true, ModelStatus::ready);
     show(folder, {});
     scanning(folder, true);
     open({1280, 900});
     pictures(u"reading"_s);
 
     show(folder, shown);
-    useLanguageModel(true, ModelStatus::notEnabled);
+    status = ModelStatus::notEnabled;
+    model->refreshAIStatus();
     pictures(u"ready"_s);
     model->setAiNoticeDismissed(true);
 
