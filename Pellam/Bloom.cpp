@@ -64,8 +64,18 @@ void Bloom::componentComplete()
 {
     QQuickPaintedItem::componentComplete();
     m_environment = qobject_cast<EnvironmentValues *>(qmlAttachedPropertiesObject<EnvironmentValues>(this, true));
-    connect(m_environment, &EnvironmentValues::changed, this, [this] { update(); });
-    connect(Studio::instance(), &Studio::desktopChanged, this, [this] { update(); });
+    // `open` may be set before the environment is known: a mark that turns out to be still stands at its end.
+    const auto settle = [this] {
+        if (m_motion && still()) {
+            delete m_motion;
+            m_motion = nullptr;
+            m_opened.fill(m_open ? 1 : 0);
+        }
+        update();
+    };
+    connect(m_environment, &EnvironmentValues::changed, this, settle);
+    connect(Studio::instance(), &Studio::desktopChanged, this, settle);
+    settle();
 }
 
 bool Bloom::still() const

@@ -98,22 +98,45 @@ Board Board::of(const FolderState &state, const QMap<QString, QString> &folderNa
 {
     QList<CardModel> cards;
     QHash<QString, qsizetype> at;
-    const auto cardFor = [&](const QString &id) -> CardModel & {
+    const auto indexOf = [&](const QString &id) {
         const auto found = at.constFind(id);
         if (found != at.cend())
-            return cards[*found];
+            return *found;
         at.insert(id, cards.size());
         cards.append(CardModel{id, {}, {}});
-        return cards.last();
+        return cards.size() - 1;
     };
-    for (const Proposal &proposal : state.proposals) {
+    const auto cardFor = [&](const QString &id) -> CardModel & { return cards[indexOf(id)]; };
+    // Thousands of files go from one folder to a few hundred: whether a file moves and where to depend only on its
+    // folder and its destination, so each pair is worked out once (comparing paths canonically is slow).
+    QHash<std::pair<FileUrl, FileUrl>, QString> groupOf;
+    const QString inPlace = DestinationGroups::group(std::nullopt, folderNames);
+    const auto group = [&](const Proposal &proposal) -> QString {
         const auto placed = state.groups.constFind(proposal.original());
-        const QString id =
-            placed != state.groups.cend()
-                ? *placed
-                : DestinationGroups::group(proposal.moves() ? proposal.destinationFolder : std::nullopt, folderNames);
-        cardFor(id).planned.append(proposal);
+        if (placed != state.groups.cend())
+            return *placed;
+        if (!proposal.destinationFolder)
+            return inPlace;
+        const std::pair key{proposal.original().parent(), *proposal.destinationFolder};
+        auto found = groupOf.constFind(key);
+        if (found == groupOf.cend())
+            found = groupOf.insert(
+                key, proposal.moves() ? DestinationGroups::group(proposal.destinationFolder, folderNames) : inPlace);
+        return *found;
+    };
+    // Each card's list is sized before it is filled: growing it would copy every proposal again.
+    QList<qsizetype> cardOf;
+    cardOf.reserve(state.proposals.size());
+    QList<qsizetype> counts;
+    for (const Proposal &proposal : state.proposals) {
+        cardOf.append(indexOf(group(proposal)));
+        counts.resize(cards.size());
+        ++counts[cardOf.last()];
     }
+    for (qsizetype card = 0; card < cards.size(); ++card)
+        cards[card].planned.reserve(counts[card]);
+    for (qsizetype index = 0; index < state.proposals.size(); ++index)
+        cards[cardOf[index]].planned.append(state.proposals[index]);
     for (const SortedFile &file : state.sorted)
         cardFor(file.group).sorted.append(file);
 

@@ -223,6 +223,7 @@ Item {
     FolderCardMenu {
         id: menu
         entries: card.menu
+        colors: root.colors
         onChosen: action => card.trigger(action)
     }
     DropArea {

@@ -8,7 +8,17 @@ Controls.Menu {
 
     // The entries (maps with "title", "shortcut" and "action", or "divider") and what runs an entry's action.
     property var entries: []
+    // The opener's palette: the menu shows in the window's overlay, outside the page's look.
+    required property var colors
     signal chosen(string action)
+
+    background: Rectangle {
+        implicitWidth: 200
+        radius: 8
+        color: root.colors.card
+        border.width: 1
+        border.color: root.colors.cardBorder
+    }
 
     function show() {
         while (count > 0)
@@ -38,13 +48,13 @@ Controls.Menu {
                 Text {
                     text: item.text
                     font: Studio.font("", 12 * Studio.textScale)
-                    color: EnvironmentValues.palette.ink
+                    color: root.colors.ink
                     textFormat: Text.PlainText
                 }
                 Text {
                     text: item.shortcut
                     font: Studio.font("", 11 * Studio.textScale)
-                    color: EnvironmentValues.palette.muted
+                    color: root.colors.muted
                     textFormat: Text.PlainText
                 }
             }

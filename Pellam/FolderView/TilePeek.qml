@@ -11,6 +11,7 @@ Item {
     property bool waiting: false
     property real size: 26
     readonly property alias peek: peek
+    readonly property var colors: EnvironmentValues.palette
     default property alias tile: holder.data
 
     objectName: "peekTile"
@@ -40,6 +41,7 @@ Item {
     FolderCardMenu {
         id: menu
         entries: peek.menu
+        colors: root.colors
         onChosen: action => peek.trigger(action)
     }
     Controls.Popup {
@@ -48,12 +50,19 @@ Item {
         y: root.height + 6
         x: (root.width - width) / 2
         padding: 14
+        // Kept inside the window near its edges.
+        margins: 6
         visible: peek.peeking
         closePolicy: Controls.Popup.CloseOnEscape | Controls.Popup.CloseOnPressOutside
         onClosed: peek.peeking = false
-        background: StudioCard { radius: 14 }
+        // The popup shows in the window's overlay: it takes the page's look over.
+        background: StudioCard {
+            radius: 14
+            EnvironmentValues.appearance: root.EnvironmentValues.appearance
+        }
         contentItem: Column {
             spacing: 8
+            EnvironmentValues.appearance: root.EnvironmentValues.appearance
             FileTile {
                 anchors.horizontalCenter: parent.horizontalCenter
                 url: root.url
@@ -63,7 +72,7 @@ Item {
                 width: 200
                 text: peek.name
                 font: Studio.font("HiraginoSans-W6", 12 * Studio.textScale)
-                color: EnvironmentValues.palette.ink
+                color: root.colors.ink
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
@@ -74,7 +83,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: peek.hint
                 font: Studio.font("", 10.5 * Studio.textScale)
-                color: EnvironmentValues.palette.muted
+                color: root.colors.muted
                 textFormat: Text.PlainText
             }
         }

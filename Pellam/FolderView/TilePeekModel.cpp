@@ -153,8 +153,7 @@ void TilePeekModel::trigger(const QString &action)
     if (!m_page)
         return;
     if (action == u"look"_s) {
-        m_page->model().setPreviewing(
-            QVariantMap{{u"url"_s, m_url}, {u"among"_s, QVariant::fromValue(QList<QUrl>())}, {u"at"_s, QVariant()}});
+        m_page->model().preview(file());
     } else if (action == u"show"_s) {
         FileManager::showItem(m_url, m_page->services().fileManager);
     } else if (action == u"copy"_s) {

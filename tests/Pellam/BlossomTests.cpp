@@ -204,16 +204,17 @@ protected:
     static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
 
     // A Bloom made by the QML module, `size` points a side, in the appearance `appearance`.
-    std::unique_ptr<Bloom> make(qreal size, const QString &appearance, bool animationsOff)
+    std::unique_ptr<Bloom> make(qreal size, const QString &appearance, bool animationsOff, bool open = false)
     {
         QQmlComponent component(&test::SharedQuickEngine::get());
         component.setData(uR"(import Pellam
 Bloom {
     size: %1
+    open: %4
     EnvironmentValues.appearance: "%2"
     EnvironmentValues.animationsOff: %3
 })"_s.arg(size)
-                              .arg(appearance, animationsOff ? u"true"_s : u"false"_s)
+                              .arg(appearance, animationsOff ? u"true"_s : u"false"_s, open ? u"true"_s : u"false"_s)
                               .toUtf8(),
                           QUrl());
         std::unique_ptr<Bloom> bloom(qobject_cast<Bloom *>(component.create()));
@@ -251,6 +252,10 @@ TEST_F(BloomTest, ClosedIsClearAndStillMotionOpensAtOnce)
     const QImage open = drawn(*bloom);
     for (int index = 0; index < 5; ++index)
         EXPECT_GT(qAlpha(at(open, element(centreOf(64), index, 0.27 * 64))), 230) << index;
+    // Opened before its environment said to stay still: it stands open all the same.
+    const std::unique_ptr<Bloom> early = make(64, u"light"_s, true, true);
+    ASSERT_TRUE(early);
+    EXPECT_EQ(drawn(*early), open);
 }
 
 TEST_F(BloomTest, StamensShowFromSizeForty)

@@ -5,7 +5,9 @@
 
 #include "Support/TempFolder.h"
 
+#include "../GalleryFolder.h"
 #include "../ScriptedEngine.h"
+#include "../SharedQuickEngine.h"
 
 #include <QDir>
 #include <QLocale>
@@ -16,43 +18,22 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
-#include <QtPlugin>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(PellamPlugin)
 
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString galleryFolder()
-{
-    QString folder = qEnvironmentVariable("PELLAM_GALLERY_DIR");
-    if (folder.isEmpty())
-        folder = QStringLiteral(BAR_GALLERY);
-    QDir().mkpath(folder);
-    return folder;
-}
-
-QQmlEngine &engine()
-{
-    static QQmlEngine *made = [] {
-        auto *engine = new QQmlEngine;
-        engine->addImportPath(u"qrc:/qt/qml"_s);
-        return engine;
-    }();
-    return *made;
-}
-
 // A model over a test profile with a Downloads folder, its page, and a bar of `type` on the paper of the look.
 class BarPictures : public testing::Test
 {
 protected:
+    static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
+
     BarPictures()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -73,7 +54,7 @@ protected:
     void show(const char *type, QSize size)
     {
         window = std::make_unique<QQuickWindow>();
-        QQmlComponent component(&engine());
+        QQmlComponent component(&test::SharedQuickEngine::get());
         component.setData("import QtQuick\nimport Pellam\nRectangle {\n    id: paper\n"
                           "    property FolderViewModel page\n"
                           "    color: EnvironmentValues.palette.canvasTop\n" +
@@ -104,7 +85,7 @@ protected:
             window->update();
             ASSERT_TRUE(drawn.wait(10000));
             const QString file = u"%1-%2.png"_s.arg(name, QString::fromLatin1(look));
-            EXPECT_TRUE(window->grabWindow().save(QDir(galleryFolder()).filePath(file))) << file.toStdString();
+            EXPECT_TRUE(window->grabWindow().save(QDir(test::galleryFolder()).filePath(file))) << file.toStdString();
         }
     }
     Proposal proposal(const QString &name, const QString &into, bool sure = true) const

@@ -4,6 +4,9 @@
 #include "EnvironmentValues.h"
 #include "FolderView/TilePeekModel.h"
 
+#include "../GalleryFolder.h"
+#include "../SharedQuickEngine.h"
+
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -11,26 +14,13 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtPlugin>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(PellamPlugin)
 
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QString galleryFolder()
-{
-    QString folder = qEnvironmentVariable("PELLAM_GALLERY_DIR");
-    if (folder.isEmpty())
-        folder = QStringLiteral(CARD_GALLERY);
-    QDir().mkpath(folder);
-    return folder;
-}
 
 // Four cards side by side on a canvas-coloured page.
 const char *board = R"(
@@ -56,19 +46,7 @@ Rectangle {
 class CardGalleryTest : public testing::Test, public test::CardFixture
 {
 protected:
-    static void TearDownTestSuite()
-    {
-        delete s_engine;
-        s_engine = nullptr;
-    }
-    static QQmlEngine &engine()
-    {
-        if (!s_engine) {
-            s_engine = new QQmlEngine;
-            s_engine->addImportPath(u"qrc:/qt/qml"_s);
-        }
-        return *s_engine;
-    }
+    static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
     void pictures(const QString &name)
     {
         auto *environment =
@@ -80,7 +58,7 @@ protected:
             window->update();
             ASSERT_TRUE(drawn.wait(10000));
             const QString file = u"folder-card-%1-%2.png"_s.arg(name, QString::fromLatin1(look));
-            EXPECT_TRUE(window->grabWindow().save(QDir(galleryFolder()).filePath(file))) << file.toStdString();
+            EXPECT_TRUE(window->grabWindow().save(QDir(test::galleryFolder()).filePath(file))) << file.toStdString();
         }
     }
     QQuickItem *find(const QString &name) const
@@ -95,7 +73,6 @@ protected:
         return nullptr;
     }
 
-    static inline QQmlEngine *s_engine = nullptr;
     std::unique_ptr<QQuickWindow> window;
     QQuickItem *content = nullptr;
 };
@@ -114,7 +91,7 @@ TEST_F(CardGalleryTest, CardsInEveryState)
     show(waitingFiles, done);
 
     window = std::make_unique<QQuickWindow>();
-    QQmlComponent component(&engine());
+    QQmlComponent component(&test::SharedQuickEngine::get());
     component.setData(board, QUrl(u"qrc:/card-gallery.qml"_s));
     ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
     content = qobject_cast<QQuickItem *>(
