@@ -101,13 +101,6 @@ protected:
         content->setParent(window.get());
         content->setParentItem(window->contentItem());
         environment()->setAnimationsOff(true);
-        // The blossoms opened as they were made, before motion was off: they open again, at once.
-        for (QQuickItem *bloom : content->findChildren<QQuickItem *>()) {
-            if (!bloom->inherits("pellam::Bloom"))
-                continue;
-            bloom->setProperty("open", false);
-            bloom->setProperty("open", true);
-        }
         window->resize(size);
         content->setSize(window->size());
         window->show();
