@@ -488,6 +488,9 @@ public:
     // The folder whose review of waiting proposals is asked for.
     const std::optional<FileUrl> &reviewing() const { return m_reviewing; }
     void setReviewing(const std::optional<FileUrl> &value);
+    // The folder whose check of files it isn't sure about is asked for; its page sets none when the sheet closes.
+    const std::optional<FileUrl> &checking() const { return m_checking; }
+    void setChecking(const std::optional<FileUrl> &value);
     // Folders become watched and shown; files are sorted at once in a task, and what it couldn't sort is told in
     // `message`.
     void receive(const QList<FileUrl> &urls);
@@ -565,6 +568,7 @@ signals:
     void sortsChanged();
     void undoingChanged();
     void reviewingChanged();
+    void checkingChanged();
     // The watcher's report of a watched folder: the files that changed, or none when all of it must be read again.
     void folderReported(const pellam::FileUrl &folder, const std::optional<QSet<pellam::FileUrl>> &files);
     void arrivalRunsChanged();
@@ -723,6 +727,7 @@ private:
     // Handed in
     void sortedNow(const QList<Island::Sorted> &sorted, const QList<FileUrl> &files);
     std::optional<FileUrl> m_reviewing;
+    std::optional<FileUrl> m_checking;
 
     // Undo: one undo claims its entries in `m_undoing` before anything waits, so two undos never take one file.
     void undoEntries(const Batch &batch, bool wholeBatch, std::function<void()> then);

@@ -101,6 +101,11 @@ void AppModel::setReviewing(const std::optional<FileUrl> &value)
     assign(m_reviewing, value, &AppModel::reviewingChanged);
 }
 
+void AppModel::setChecking(const std::optional<FileUrl> &value)
+{
+    assign(m_checking, value, &AppModel::checkingChanged);
+}
+
 // The folders first, each watched once and shown, the last one staying on screen; then the window, once. Files
 // alone leave the window where it is.
 void AppModel::receive(const QList<FileUrl> &urls)

@@ -84,4 +84,12 @@ bool FileCategory::carriesAmount() const
     return rowOf(*this).carriesAmount;
 }
 
+const std::array<FileCategory, 12> &FileCategory::teachable()
+{
+    static constexpr std::array<FileCategory, 12> kinds{invoice,       receipt,    bankStatement, taxDocument,
+                                                        contract,      idDocument, ticket,        resume,
+                                                        studyMaterial, document,   photo,         graphic};
+    return kinds;
+}
+
 } // namespace pellam

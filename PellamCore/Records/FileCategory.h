@@ -3,6 +3,8 @@
 
 #include "Foundation/EnumCases.h"
 
+#include <array>
+
 namespace pellam {
 
 struct FileCategoryCases
@@ -48,6 +50,8 @@ public:
     bool datedByCreation() const;
     // The name may carry a money amount.
     bool carriesAmount() const;
+    // The twelve kinds a user can teach by hand, in the order they are offered.
+    static const std::array<FileCategory, 12> &teachable();
 };
 
 } // namespace pellam
