@@ -1,5 +1,5 @@
 // A count in the locale's digits (or a text made of it, "999+"): a new text rolls in from below while the old one
-// leaves upwards, or changes in place when quiet.
+// leaves upwards, or changes in place when quiet or when nothing may move.
 import QtQuick
 import Pellam
 
@@ -13,7 +13,9 @@ Item {
     // What shows for `value`; callers with a capped or worded count give their own.
     property string text: Studio.number(value)
     readonly property string shownText: text
-    property string leaving: text
+    // The text shown before the last change, the one that leaves.
+    property string leaving
+    Component.onCompleted: leaving = text
 
     implicitWidth: Math.max(incoming.implicitWidth, outgoing.opacity > 0 ? outgoing.implicitWidth : 0)
     implicitHeight: incoming.implicitHeight
@@ -21,7 +23,7 @@ Item {
     onTextChanged: {
         const previous = leaving;
         leaving = text;
-        if (quiet || previous === text)
+        if (quiet || EnvironmentValues.animationsOff || Studio.reduceMotion || previous === text)
             return;
         outgoing.text = previous;
         rolling.restart();

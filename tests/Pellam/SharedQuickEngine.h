@@ -2,15 +2,17 @@
 // engine still loads when it goes would never reach the next.
 #pragma once
 
+#include "FileIcon.h"
+
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickWindow>
 
 namespace pellam::test {
 
-// Main thread only. Made on first use with the module's import path, drawing with the software renderer offscreen
-// (on OpenGL in a virtual X server, where shader effects draw); `release()` after the last test (TearDownTestSuite),
-// before the application goes.
+// Main thread only. Made on first use with the module's import path and the file-icon pictures, drawing with the
+// software renderer offscreen (on OpenGL in a virtual X server, where shader effects draw); `release()` after the last
+// test (TearDownTestSuite), before the application goes.
 class SharedQuickEngine
 {
 public:
@@ -21,6 +23,7 @@ public:
                 QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
             s_engine = new QQmlEngine;
             s_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+            s_engine->addImageProvider(QString::fromLatin1(FileIconProvider::name), new FileIconProvider);
         }
         return *s_engine;
     }

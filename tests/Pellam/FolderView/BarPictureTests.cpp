@@ -7,6 +7,7 @@
 
 #include "../GalleryFolder.h"
 #include "../ScriptedEngine.h"
+#include "../SharedQuickEngine.h"
 
 #include <QDir>
 #include <QLocale>
@@ -27,20 +28,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QQmlEngine &engine()
-{
-    static QQmlEngine *made = [] {
-        auto *engine = new QQmlEngine;
-        engine->addImportPath(u"qrc:/qt/qml"_s);
-        return engine;
-    }();
-    return *made;
-}
-
 // A model over a test profile with a Downloads folder, its page, and a bar of `type` on the paper of the look.
 class BarPictures : public testing::Test
 {
 protected:
+    static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
+
     BarPictures()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -61,7 +54,7 @@ protected:
     void show(const char *type, QSize size)
     {
         window = std::make_unique<QQuickWindow>();
-        QQmlComponent component(&engine());
+        QQmlComponent component(&test::SharedQuickEngine::get());
         component.setData("import QtQuick\nimport Pellam\nRectangle {\n    id: paper\n"
                           "    property FolderViewModel page\n"
                           "    color: EnvironmentValues.palette.canvasTop\n" +

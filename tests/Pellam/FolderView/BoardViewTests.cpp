@@ -1,11 +1,13 @@
 // The board view on the real Qt Quick over a test model: which cards stand where, the quiet page, the duplicates
 // card and the pond's frame; then the board in each phase drawn into PNGs, light and dark.
 #include "EnvironmentValues.h"
-#include "FileIcon.h"
 #include "FolderView/FolderViewModel.h"
 #include "Model/AppModel.h"
 
 #include "Support/TempFolder.h"
+
+#include "../GalleryFolder.h"
+#include "../SharedQuickEngine.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -15,42 +17,15 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtPlugin>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(PellamPlugin)
-
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QQmlEngine *madeEngine = nullptr;
-
-QQmlEngine &engine()
-{
-    if (!madeEngine) {
-        if (QGuiApplication::platformName() == u"offscreen"_s)
-            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        madeEngine = new QQmlEngine;
-        madeEngine->addImportPath(u"qrc:/qt/qml"_s);
-        madeEngine->addImageProvider(QString::fromLatin1(FileIconProvider::name), new FileIconProvider);
-    }
-    return *madeEngine;
-}
-
-QString galleryFolder()
-{
-    QString folder = qEnvironmentVariable("PELLAM_GALLERY_DIR");
-    if (folder.isEmpty())
-        folder = QStringLiteral(BOARD_GALLERY);
-    QDir().mkpath(folder);
-    return folder;
-}
 
 // The real BoardView.qml over the page of Downloads in a test model, in a window of its own.
 class BoardViewTest : public testing::Test
@@ -71,7 +46,7 @@ protected:
         page = std::make_unique<FolderViewModel>(*model, folder, std::move(services));
 
         window = std::make_unique<QQuickWindow>();
-        QQmlComponent component(&engine());
+        QQmlComponent component(&test::SharedQuickEngine::get());
         component.setData("import QtQuick\nimport Pellam\nRectangle {\n    property alias page: board.page\n"
                           "    color: EnvironmentValues.palette.canvasTop\n"
                           "    BoardView { id: board; objectName: \"board\"; y: 24; width: parent.width }\n"
@@ -93,11 +68,7 @@ protected:
         window.reset();
         QLocale::setDefault(QLocale::c());
     }
-    static void TearDownTestSuite()
-    {
-        delete madeEngine;
-        madeEngine = nullptr;
-    }
+    static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
 
     void resize(int width, int height)
     {
@@ -179,7 +150,7 @@ protected:
             window->update();
             ASSERT_TRUE(drawn.wait(10000));
             const QString file = u"board-%1-%2.png"_s.arg(name, QString::fromLatin1(look));
-            EXPECT_TRUE(window->grabWindow().save(QDir(galleryFolder()).filePath(file))) << file.toStdString();
+            EXPECT_TRUE(window->grabWindow().save(QDir(test::galleryFolder()).filePath(file))) << file.toStdString();
         }
     }
 
@@ -282,7 +253,7 @@ TEST_F(BoardViewTest, TheQuietPageListsTheThreeNewestAndShowsThemInTheFileManage
     EXPECT_FALSE(find(u"lately"_s));
 }
 
-TEST_F(BoardViewTest, Pictures)
+TEST_F(BoardViewTest, DrawnToPictures)
 {
     if (QGuiApplication::platformName() == u"offscreen"_s)
         GTEST_SKIP() << "drawn under a virtual X server";

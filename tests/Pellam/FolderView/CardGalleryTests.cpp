@@ -5,6 +5,7 @@
 #include "FolderView/TilePeekModel.h"
 
 #include "../GalleryFolder.h"
+#include "../SharedQuickEngine.h"
 
 #include <QDir>
 #include <QQmlComponent>
@@ -45,19 +46,7 @@ Rectangle {
 class CardGalleryTest : public testing::Test, public test::CardFixture
 {
 protected:
-    static void TearDownTestSuite()
-    {
-        delete s_engine;
-        s_engine = nullptr;
-    }
-    static QQmlEngine &engine()
-    {
-        if (!s_engine) {
-            s_engine = new QQmlEngine;
-            s_engine->addImportPath(u"qrc:/qt/qml"_s);
-        }
-        return *s_engine;
-    }
+    static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
     void pictures(const QString &name)
     {
         auto *environment =
@@ -84,7 +73,6 @@ protected:
         return nullptr;
     }
 
-    static inline QQmlEngine *s_engine = nullptr;
     std::unique_ptr<QQuickWindow> window;
     QQuickItem *content = nullptr;
 };
@@ -103,7 +91,7 @@ TEST_F(CardGalleryTest, CardsInEveryState)
     show(waitingFiles, done);
 
     window = std::make_unique<QQuickWindow>();
-    QQmlComponent component(&engine());
+    QQmlComponent component(&test::SharedQuickEngine::get());
     component.setData(board, QUrl(u"qrc:/card-gallery.qml"_s));
     ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
     content = qobject_cast<QQuickItem *>(

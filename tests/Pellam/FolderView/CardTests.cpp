@@ -9,6 +9,8 @@
 #include "Model/CardGeometry.h"
 #include "Outside/Haptics.h"
 
+#include "../SharedQuickEngine.h"
+
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -404,30 +406,15 @@ TEST(NameChanges, ARenameShowsBothNamesAKeptNameSaysSo)
 }
 
 // The real QML offscreen: FolderCard, TilePeek and the detail pieces over the test page.
-QQmlEngine *madeEngine = nullptr;
-
-QQmlEngine &engine()
-{
-    if (!madeEngine) {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        madeEngine = new QQmlEngine;
-        madeEngine->addImportPath(u"qrc:/qt/qml"_s);
-    }
-    return *madeEngine;
-}
 
 class CardQmlTest : public CardTest
 {
 protected:
-    static void TearDownTestSuite()
-    {
-        delete madeEngine;
-        madeEngine = nullptr;
-    }
+    static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
     QQuickItem *load(const QByteArray &qml, const QVariantMap &properties)
     {
         window = std::make_unique<QQuickWindow>();
-        QQmlComponent component(&engine());
+        QQmlComponent component(&test::SharedQuickEngine::get());
         component.setData("import QtQuick\nimport Pellam\n" + qml, QUrl(u"qrc:/card-test.qml"_s));
         if (!component.isReady()) {
             ADD_FAILURE() << component.errorString().toStdString();

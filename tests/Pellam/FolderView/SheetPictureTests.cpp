@@ -20,14 +20,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
-#include <QtPlugin>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(PellamPlugin)
 
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
@@ -105,13 +101,6 @@ protected:
         content->setParent(window.get());
         content->setParentItem(window->contentItem());
         environment()->setAnimationsOff(true);
-        // The blossoms opened as they were made, before motion was off: they open again, at once.
-        for (QQuickItem *bloom : content->findChildren<QQuickItem *>()) {
-            if (!bloom->inherits("pellam::Bloom"))
-                continue;
-            bloom->setProperty("open", false);
-            bloom->setProperty("open", true);
-        }
         window->resize(size);
         content->setSize(window->size());
         window->show();

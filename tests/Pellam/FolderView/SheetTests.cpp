@@ -23,15 +23,11 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
-#include <QtPlugin>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(PellamPlugin)
 
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
