@@ -206,6 +206,7 @@ Item {
                 model: panel.rows
                 keyNavigationEnabled: false
                 boundsBehavior: Flickable.StopAtBounds
+                reuseItems: true
                 activeFocusOnTab: true
                 Controls.ScrollBar.vertical: Controls.ScrollBar {
                     policy: list.contentHeight > list.height ? Controls.ScrollBar.AlwaysOn : Controls.ScrollBar.AsNeeded

@@ -550,6 +550,7 @@ protected:
     void SetUp() override
     {
         fourOnDocuments();
+        model->setOpenGroup(u"Documents"_s);
         window = std::make_unique<QQuickWindow>();
         QQmlComponent component(&test::SharedQuickEngine::get());
         component.setData(R"(
@@ -660,6 +661,9 @@ TEST_F(GroupPanelViewTest, ShowsTheCardAndAnswersItsKeysWhileTheRestReachThePage
     key(Qt::Key_Escape);
     EXPECT_FALSE(view->appeared());
     EXPECT_EQ(reached().size(), 5);
+    // The page's open card is cleared after the panel's pause.
+    EXPECT_EQ(model->openGroup(), u"Documents"_s);
+    QTRY_VERIFY(!model->openGroup());
 }
 
 TEST_F(GroupPanelViewTest, TheNameFieldRenamesOnReturnAndStaysOpenForAPath)
@@ -741,12 +745,15 @@ TEST_F(GroupPanelViewTest, ThePointerChoosesLooksOffersToPutBackAndCloses)
     EXPECT_TRUE(view->appeared());
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_FALSE(view->appeared());
+    QTRY_VERIFY(!model->openGroup());
+    model->setOpenGroup(u"Documents"_s);
     view->appear();
 
     QQuickItem *close = find(u"closeButton"_s);
     ASSERT_TRUE(close);
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, middle(close));
     EXPECT_FALSE(view->appeared());
+    QTRY_VERIFY(!model->openGroup());
 }
 
 } // namespace
