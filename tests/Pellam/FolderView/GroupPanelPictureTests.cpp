@@ -7,6 +7,9 @@
 
 #include "Support/TempFolder.h"
 
+#include "../GalleryFolder.h"
+#include "../SharedQuickEngine.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -16,28 +19,15 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtPlugin>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(PellamPlugin)
-
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QString galleryFolder()
-{
-    QString folder = qEnvironmentVariable("PELLAM_GALLERY_DIR");
-    if (folder.isEmpty())
-        folder = QStringLiteral(GROUP_PANEL_GALLERY);
-    QDir().mkpath(folder);
-    return folder;
-}
 
 // A page of its own under the panel: a canvas with a few cards, enough to show the blur.
 const char *scene = R"(
@@ -88,6 +78,8 @@ Item {
 class GroupPanelPictures : public testing::Test
 {
 protected:
+    static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
+
     void SetUp() override
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -116,9 +108,8 @@ protected:
         model->setStates({{folder, state}});
         page = std::make_unique<FolderViewModel>(*model, folder, FolderViewModel::Services{});
 
-        engine.addImportPath(u"qrc:/qt/qml"_s);
         window = std::make_unique<QQuickWindow>();
-        QQmlComponent component(&engine);
+        QQmlComponent component(&test::SharedQuickEngine::get());
         component.setData(scene, QUrl(u"qrc:/group-panel-pictures.qml"_s));
         content = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
             {{u"page"_s, QVariant::fromValue<QObject *>(page.get())}, {u"group"_s, u"Documents"_s}}));
@@ -155,7 +146,7 @@ protected:
             const QString file = u"group-panel-%1-%2.png"_s.arg(name, QString::fromLatin1(look));
             const QImage picture = window->grabWindow();
             EXPECT_FALSE(picture.isNull()) << file.toStdString();
-            EXPECT_TRUE(picture.save(QDir(galleryFolder()).filePath(file))) << file.toStdString();
+            EXPECT_TRUE(picture.save(QDir(test::galleryFolder()).filePath(file))) << file.toStdString();
         }
     }
 
@@ -163,7 +154,6 @@ protected:
     FileUrl folder = FileUrl::fromPath(home.filePath(u"Downloads"_s));
     std::unique_ptr<AppModel> model;
     std::unique_ptr<FolderViewModel> page;
-    QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
     QQuickItem *content = nullptr;
     GroupPanelModel *panel = nullptr;

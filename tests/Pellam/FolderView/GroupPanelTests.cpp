@@ -20,14 +20,10 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtPlugin>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(PellamPlugin)
 
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
