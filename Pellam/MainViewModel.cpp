@@ -1,5 +1,6 @@
 #include "MainViewModel.h"
 
+#include "Browser/DiskFacts.h"
 #include "Browser/Pickable.h"
 
 namespace pellam {
@@ -54,6 +55,8 @@ MainViewModel::MainViewModel(AppModel &model, Services services, QObject *parent
     connect(&model, &AppModel::previewingChanged, this, &MainViewModel::previewingChanged);
     connect(&model, &AppModel::importingChanged, this, &MainViewModel::bannerChanged);
     connect(&model, &AppModel::lookingInsideChanged, this, &MainViewModel::bannerChanged);
+    connect(this, &MainViewModel::pageChanged, this, &MainViewModel::titleChanged);
+    connect(m_browserPage.get(), &BrowserPage::changed, this, &MainViewModel::titleChanged);
 }
 
 MainViewModel::~MainViewModel() = default;
@@ -89,6 +92,20 @@ QString MainViewModel::page(bool searching, const SidebarItem &selection)
         return u"CleanupView"_s;
     }
     return {};
+}
+
+QString MainViewModel::title() const
+{
+    if (searching())
+        return u"Quillory"_s;
+    switch (m_model.selection().kind()) {
+    case SidebarItem::Page::folder:
+        return DiskFacts::displayName(QUrl::fromLocalFile(m_model.selection().folder().path()));
+    case SidebarItem::Page::browse:
+        return m_browserPage->title();
+    default:
+        return u"Quillory"_s;
+    }
 }
 
 QVariantList MainViewModel::pageSwitch(bool welcomed, bool searching, const SidebarItem &selection)

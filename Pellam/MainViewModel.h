@@ -38,6 +38,8 @@ class MainViewModel : public QObject
     Q_PROPERTY(QString pageKey READ pageKey NOTIFY pageChanged)
     // The page's type: "SearchView", "FolderView", "BrowserView", "InsightsView", …
     Q_PROPERTY(QString page READ page NOTIFY pageChanged)
+    // The window's title: the page's own (a folder's or the browsed folder's name), else "Quillory".
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     // The halves {title, key} of the page switch; empty when none shows.
     Q_PROPERTY(QVariantList pageSwitch READ pageSwitch NOTIFY switchChanged)
     // Changes with the text size: the sidebar and the page are made anew.
@@ -99,6 +101,7 @@ public:
     bool searching() const { return isSearch(m_model.searchText()); }
     QString pageKey() const { return pageKey(searching(), m_model.selection()); }
     QString page() const { return page(searching(), m_model.selection()); }
+    QString title() const;
     QVariantList pageSwitch() const { return pageSwitch(m_model.welcomed(), searching(), m_model.selection()); }
     int textSize() const { return int(m_model.textSize()); }
     bool welcomed() const { return m_model.welcomed(); }
@@ -131,6 +134,7 @@ public:
 signals:
     void searchTextChanged();
     void pageChanged();
+    void titleChanged();
     void switchChanged();
     void textSizeChanged();
     void welcomedChanged();

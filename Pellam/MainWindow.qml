@@ -1,5 +1,5 @@
-// The main window: one window titled "Quillory" with the application's menus, its values from the model's motion,
-// appearance and season, and the page it shows.
+// The main window: one window titled after its page (else "Quillory") with the application's menus, its values from
+// the model's motion, appearance and season, and the page it shows.
 import QtQuick
 import QtQuick.Controls
 import Pellam
@@ -13,7 +13,7 @@ ApplicationWindow {
     // The content's rules (MainViewModel).
     required property QtObject view
 
-    title: "Quillory"
+    title: view.title
     width: 1320
     height: 840
     minimumWidth: 860

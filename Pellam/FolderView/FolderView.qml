@@ -156,6 +156,24 @@ Item {
                 }
             }
         }
+        // The soft top edge: what scrolls up under it fades into the paper, and it comes in as the page scrolls.
+        Rectangle {
+            objectName: "topEdge"
+            anchors.left: scroll.left
+            anchors.right: scroll.right
+            anchors.rightMargin: scroll.Controls.ScrollBar.vertical.width
+            anchors.top: scroll.top
+            height: 28
+            opacity: Math.min(1, scroll.contentY / height)
+            visible: opacity > 0
+            gradient: Gradient {
+                GradientStop { position: 0; color: root.palette.canvasTop }
+                GradientStop {
+                    position: 1
+                    color: Qt.rgba(root.palette.canvasTop.r, root.palette.canvasTop.g, root.palette.canvasTop.b, 0)
+                }
+            }
+        }
     }
 
     FlightLayer {

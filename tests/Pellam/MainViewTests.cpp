@@ -174,6 +174,23 @@ TEST_F(MainViewTest, TypingKeepsOneSearchPageAndEmptyingItOnHistoryMarksTheIslan
     EXPECT_EQ(seen, 2);
 }
 
+TEST_F(MainViewTest, TheWindowIsTitledAfterItsPage)
+{
+    model->setWelcomed(true);
+    QSignalSpy titles(view.get(), &MainViewModel::titleChanged);
+    model->setSelection(SidebarItem::folderPage(FileUrl::fromPath(home.filePath(u"Tax Papers"_s) + u'/')));
+    EXPECT_EQ(view->title(), u"Tax Papers"_s);
+    EXPECT_EQ(titles.size(), 1);
+    // A search stands in for the page, and pages that name no title of their own leave the application's.
+    view->setSearchText(u"receipts"_s);
+    EXPECT_EQ(view->title(), u"Quillory"_s);
+    view->setSearchText(QString());
+    model->setSelection(SidebarItem::page(Page::history));
+    EXPECT_EQ(view->title(), u"Quillory"_s);
+    model->setSelection(SidebarItem::page(Page::browse));
+    EXPECT_EQ(view->title(), view->browserPage()->title());
+}
+
 TEST_F(MainViewTest, DropsHandFilesAndFoldersInOrderAndRefuseTheRest)
 {
     QDir(home.path()).mkpath(u"Dir"_s);

@@ -2,11 +2,7 @@
 // engine still loads when it goes would never reach the next.
 #pragma once
 
-#include "FileIcon.h"
-
-#include <QGuiApplication>
-#include <QQmlEngine>
-#include <QQuickWindow>
+class QQmlEngine;
 
 namespace pellam::test {
 
@@ -16,25 +12,8 @@ namespace pellam::test {
 class SharedQuickEngine
 {
 public:
-    static QQmlEngine &get()
-    {
-        if (!s_engine) {
-            if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
-                QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-            s_engine = new QQmlEngine;
-            s_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-            s_engine->addImageProvider(QString::fromLatin1(FileIconProvider::name), new FileIconProvider);
-        }
-        return *s_engine;
-    }
-    static void release()
-    {
-        delete s_engine;
-        s_engine = nullptr;
-    }
-
-private:
-    static inline QQmlEngine *s_engine = nullptr;
+    static QQmlEngine &get();
+    static void release();
 };
 
 } // namespace pellam::test

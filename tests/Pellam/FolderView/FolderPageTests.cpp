@@ -217,6 +217,22 @@ TEST_F(FolderPageWindow, TheColumnTheBoardAndThePondFollowThePage)
     EXPECT_EQ(board->property("pondSize").toReal(), 340);
 }
 
+TEST_F(FolderPageWindow, TheTopEdgeFadesInAsThePageScrolls)
+{
+    show(folder, four());
+    open({900, 420});
+    QQuickItem *scroll = find(u"scroll"_s);
+    ASSERT_TRUE(scroll);
+    ASSERT_GT(scroll->property("contentHeight").toReal(), scroll->height() + 100);
+    EXPECT_EQ(find(u"topEdge"_s), nullptr);
+    scroll->setProperty("contentY", 14);
+    QQuickItem *edge = find(u"topEdge"_s);
+    ASSERT_TRUE(edge);
+    EXPECT_DOUBLE_EQ(edge->opacity(), 0.5);
+    scroll->setProperty("contentY", 100);
+    EXPECT_DOUBLE_EQ(edge->opacity(), 1);
+}
+
 TEST_F(FolderPageWindow, ArrowsWalkTheCardsAndWrap)
 {
     show(folder, four());
