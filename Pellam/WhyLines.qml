@@ -18,13 +18,16 @@ Column {
 
     spacing: 3
 
+    // By count, so that a list of as many lines keeps its items and only their texts change (a reused row of a long
+    // list gets a new list of lines at every step).
     Repeater {
-        model: root.lines
+        model: root.lines.length
 
         Item {
             id: line
 
-            required property var modelData
+            required property int index
+            readonly property var modelData: root.lines[index] ?? ({ symbol: "", text: "", help: "" })
 
             objectName: "whyLine"
             width: root.width

@@ -295,6 +295,46 @@ TEST_F(WhySheetTest, NoReasonsSaySoAndDoubtsShowWhole)
     pictures(u"doubts"_s);
 }
 
+// A reused row of a long list gives its lines a new list at every step: as many lines keep their items and show the
+// new texts; another count makes them anew.
+TEST_F(WhySheetTest, NewLinesOfTheSameCountKeepTheirItems)
+{
+    QQmlComponent component(&test::SharedQuickEngine::get());
+    component.setData("import Pellam\nWhyLines { width: 300 }", QUrl(u"qrc:/why-lines-test.qml"_s));
+    std::unique_ptr<QQuickItem> lines(qobject_cast<QQuickItem *>(component.create()));
+    ASSERT_TRUE(lines) << component.errorString().toStdString();
+    const auto shown = [&] {
+        QList<std::pair<const QQuickItem *, QString>> made;
+        for (const QQuickItem *line : lines->childItems()) {
+            if (line->objectName() == u"whyLine"_s)
+                made.append({line, line->childItems().at(1)->property("text").toString()});
+        }
+        return made;
+    };
+    const auto reasonsFrom = [](int first, int count) {
+        QList<Reason> made;
+        for (int index = first; index < first + count; ++index)
+            made.append(Reason(Reason::Kind::read, u"reason %1"_s.arg(index)));
+        return WhyLines::rows(made, 6);
+    };
+
+    lines->setProperty("lines", reasonsFrom(1, 2));
+    const auto before = shown();
+    ASSERT_EQ(before.size(), 2);
+    EXPECT_EQ(before[1].second, u"reason 2"_s);
+    lines->setProperty("lines", reasonsFrom(7, 2));
+    const auto after = shown();
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_EQ(after[0].first, before[0].first);
+    EXPECT_EQ(after[0].second, u"reason 7"_s);
+    EXPECT_EQ(after[1].second, u"reason 8"_s);
+    lines->setProperty("lines", reasonsFrom(3, 1));
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_EQ(shown()[0].second, u"reason 3"_s);
+    lines->setProperty("lines", QVariantList());
+    EXPECT_TRUE(shown().isEmpty());
+}
+
 TEST_F(WhySheetTest, ALongNameShowsOnTwoLinesWithoutItsMiddle)
 {
     makeSheet(FileManager::Services());
