@@ -59,16 +59,12 @@ QString CheckSheetModel::finishedLine(int passed)
 
 void CheckSheetModel::setPage(FolderViewModel *page)
 {
-    if (m_page == page)
+    const bool repointed = m_page.repoint(page, [this](FolderViewModel &now) {
+        return QList{connect(&now, &FolderViewModel::changed, this, &CheckSheetModel::follow),
+                     connect(&now.model(), &AppModel::checkingChanged, this, &CheckSheetModel::follow)};
+    });
+    if (!repointed)
         return;
-    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
-    m_page = page;
-    if (page) {
-        m_connections.append(connect(page, &FolderViewModel::changed, this, &CheckSheetModel::follow));
-        m_connections.append(connect(&page->model(), &AppModel::checkingChanged, this, &CheckSheetModel::follow));
-    }
     follow();
     emit pageChanged();
 }

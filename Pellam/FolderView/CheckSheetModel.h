@@ -3,11 +3,11 @@
 #pragma once
 
 #include "FolderView/FolderViewModel.h"
+#include "FolderView/PageLink.h"
 #include "Records/FileCategory.h"
 #include "Records/Proposal.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -113,8 +113,7 @@ private:
     // Follows the model: a new presentation starts its counts over.
     void follow();
 
-    QPointer<FolderViewModel> m_page;
-    QList<QMetaObject::Connection> m_connections;
+    PageLink m_page;
     bool m_presented = false;
     QSet<FileUrl> m_passed;
     int m_answered = 0;

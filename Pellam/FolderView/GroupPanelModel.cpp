@@ -125,18 +125,13 @@ QPointF GroupPanelModel::anchor(const QRectF &card, const QRectF &panel)
 
 void GroupPanelModel::setPage(FolderViewModel *page)
 {
-    if (page == m_page)
+    const bool repointed = m_page.repoint(page, [this](FolderViewModel &now) {
+        return QList{connect(&now, &FolderViewModel::changed, this, &GroupPanelModel::refresh),
+                     connect(&now.model(), &AppModel::historyChanged, this, [this] { m_rows.historyChanged(); }),
+                     connect(&now.deck(), &FlightDeck::framesChanged, this, &GroupPanelModel::framesChanged)};
+    });
+    if (!repointed)
         return;
-    for (const auto &connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
-    m_page = page;
-    if (page) {
-        m_connections.append(connect(page, &FolderViewModel::changed, this, &GroupPanelModel::refresh));
-        m_connections.append(
-            connect(&page->model(), &AppModel::historyChanged, this, [this] { m_rows.historyChanged(); }));
-        m_connections.append(connect(&page->deck(), &FlightDeck::framesChanged, this, &GroupPanelModel::framesChanged));
-    }
     refresh();
     emit pageChanged();
     emit framesChanged();

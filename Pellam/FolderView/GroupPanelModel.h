@@ -4,12 +4,12 @@
 
 #include "FolderView/FolderViewModel.h"
 #include "FolderView/GroupPanelRows.h"
+#include "FolderView/PageLink.h"
 #include "Model/SearchParts.h"
 
 #include <QAbstractItemModel>
 #include <QObject>
 #include <QPointF>
-#include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <QUrl>
@@ -185,8 +185,7 @@ private:
     void after(std::chrono::milliseconds delay, std::function<void()> then) const;
 
     Services m_services;
-    QPointer<FolderViewModel> m_page;
-    QList<QMetaObject::Connection> m_connections;
+    PageLink m_page;
     QString m_group;
     bool m_appeared = false;
     std::optional<FileUrl> m_chosen;

@@ -18,14 +18,11 @@ NameChange::NameChange(QObject *parent) : QObject(parent) {}
 
 void NameChange::setPage(FolderViewModel *page)
 {
-    if (page == m_page)
-        return;
-    if (m_page)
-        disconnect(m_page, nullptr, this, nullptr);
-    m_page = page;
-    if (m_page)
-        connect(m_page, &FolderViewModel::changed, this, &NameChange::changed);
-    emit changed();
+    const bool repointed = m_page.repoint(page, [this](FolderViewModel &now) {
+        return QList{connect(&now, &FolderViewModel::changed, this, &NameChange::changed)};
+    });
+    if (repointed)
+        emit changed();
 }
 
 void NameChange::setUrl(const QUrl &url)

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "FolderView/FolderViewModel.h"
+#include "FolderView/PageLink.h"
 #include "Records/Proposal.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -60,7 +60,7 @@ signals:
 private:
     Names names() const;
 
-    QPointer<FolderViewModel> m_page;
+    PageLink m_page;
     QUrl m_url;
 };
 

@@ -36,23 +36,14 @@ QString ReviewSheetModel::sortLabel(int chosen)
 
 void ReviewSheetModel::setPage(FolderViewModel *page)
 {
-    if (m_page == page)
+    const bool repointed = m_page.repoint(page, [this](FolderViewModel &now) {
+        return QList{connect(&now, &FolderViewModel::changed, this, &ReviewSheetModel::follow),
+                     connect(&now.model(), &AppModel::reviewingChanged, this, &ReviewSheetModel::follow)};
+    });
+    if (!repointed)
         return;
-    disconnectPage();
-    m_page = page;
-    if (page) {
-        m_connections.append(connect(page, &FolderViewModel::changed, this, &ReviewSheetModel::follow));
-        m_connections.append(connect(&page->model(), &AppModel::reviewingChanged, this, &ReviewSheetModel::follow));
-    }
     follow();
     emit pageChanged();
-}
-
-void ReviewSheetModel::disconnectPage()
-{
-    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
 }
 
 void ReviewSheetModel::follow()

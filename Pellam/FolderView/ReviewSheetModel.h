@@ -3,10 +3,10 @@
 #pragma once
 
 #include "FolderView/FolderViewModel.h"
+#include "FolderView/PageLink.h"
 #include "Records/Proposal.h"
 
 #include <QAbstractListModel>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QVariantMap>
@@ -106,10 +106,8 @@ signals:
 private:
     // Follows the model: a new presentation starts over, changed proposals become the rows.
     void follow();
-    void disconnectPage();
 
-    QPointer<FolderViewModel> m_page;
-    QList<QMetaObject::Connection> m_connections;
+    PageLink m_page;
     Apply m_apply;
     bool m_presented = false;
     // The rows as last read from the model.

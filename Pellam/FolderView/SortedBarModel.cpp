@@ -57,19 +57,15 @@ bool SortedBarModel::visible(bool shown, const FolderState &state)
 
 void SortedBarModel::setPage(FolderViewModel *page)
 {
-    if (page == m_page)
-        return;
-    for (const auto &connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
-    m_page = page;
-    setShown(false);
-    if (page) {
+    const bool repointed = m_page.repoint(page, [this](FolderViewModel &now) {
         // Only sorts that finish from now on raise the bar.
-        m_sortsFinished = page->model().sortsFinished();
-        m_connections.append(connect(page, &FolderViewModel::changed, this, &SortedBarModel::changed));
-        m_connections.append(connect(&page->model(), &AppModel::sortsChanged, this, &SortedBarModel::sortsChanged));
-    }
+        m_sortsFinished = now.model().sortsFinished();
+        return QList{connect(&now, &FolderViewModel::changed, this, &SortedBarModel::changed),
+                     connect(&now.model(), &AppModel::sortsChanged, this, &SortedBarModel::sortsChanged)};
+    });
+    if (!repointed)
+        return;
+    setShown(false);
     restartCountdown();
     emit pageChanged();
     emit changed();

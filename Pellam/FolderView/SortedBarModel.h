@@ -2,13 +2,13 @@
 #pragma once
 
 #include "FolderView/FolderViewModel.h"
+#include "FolderView/PageLink.h"
 #include "Model/FolderState.h"
 #include "Model/SearchParts.h"
 
 #include "Async/CancelToken.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -91,8 +91,7 @@ private:
     QString sentenceNow() const;
 
     Pause m_pause;
-    QPointer<FolderViewModel> m_page;
-    QList<QMetaObject::Connection> m_connections;
+    PageLink m_page;
     int m_sortsFinished = 0;
     bool m_shown = false;
     bool m_hovering = false;

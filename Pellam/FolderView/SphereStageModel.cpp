@@ -55,17 +55,12 @@ SphereStageModel::SphereStageModel(QObject *parent) : QObject(parent) {}
 
 void SphereStageModel::setPage(FolderViewModel *page)
 {
-    if (page == m_page)
-        return;
-    for (const auto &connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
-    m_page = page;
-    if (page) {
-        m_connections = {connect(page, &FolderViewModel::changed, this, &SphereStageModel::changed),
-                         connect(&page->deck(), &FlightDeck::pondChanged, this, &SphereStageModel::changed)};
-    }
-    emit changed();
+    const bool repointed = m_page.repoint(page, [this](FolderViewModel &now) {
+        return QList{connect(&now, &FolderViewModel::changed, this, &SphereStageModel::changed),
+                     connect(&now.deck(), &FlightDeck::pondChanged, this, &SphereStageModel::changed)};
+    });
+    if (repointed)
+        emit changed();
 }
 
 void SphereStageModel::setWindowActive(bool active)

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "FolderView/FolderViewModel.h"
+#include "FolderView/PageLink.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
@@ -72,8 +72,7 @@ signals:
     void changed();
 
 private:
-    QPointer<FolderViewModel> m_page;
-    QList<QMetaObject::Connection> m_connections;
+    PageLink m_page;
     bool m_windowActive = true;
     qreal m_size = DefaultSize;
 };

@@ -81,17 +81,12 @@ StillnessModel::StillnessModel(QObject *parent) : QObject(parent) {}
 
 void StillnessModel::setPage(FolderViewModel *page)
 {
-    if (page == m_page)
-        return;
-    for (const auto &connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
-    m_page = page;
-    if (page) {
-        m_connections = {connect(page, &FolderViewModel::changed, this, &StillnessModel::changed),
-                         connect(&page->model(), &AppModel::historyChanged, this, &StillnessModel::changed)};
-    }
-    emit changed();
+    const bool repointed = m_page.repoint(page, [this](FolderViewModel &now) {
+        return QList{connect(&now, &FolderViewModel::changed, this, &StillnessModel::changed),
+                     connect(&now.model(), &AppModel::historyChanged, this, &StillnessModel::changed)};
+    });
+    if (repointed)
+        emit changed();
 }
 
 QString StillnessModel::sentence() const

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "FolderView/FolderViewModel.h"
+#include "FolderView/PageLink.h"
 #include "Records/HistoryEntry.h"
 
 #include <QDateTime>
 #include <QObject>
-#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -52,8 +52,7 @@ signals:
     void changed();
 
 private:
-    QPointer<FolderViewModel> m_page;
-    QList<QMetaObject::Connection> m_connections;
+    PageLink m_page;
 };
 
 } // namespace pellam

@@ -31,14 +31,11 @@ TilePeekModel::TilePeekModel(QObject *parent) : QObject(parent)
 
 void TilePeekModel::setPage(FolderViewModel *page)
 {
-    if (page == m_page)
-        return;
-    if (m_page)
-        disconnect(m_page, nullptr, this, nullptr);
-    m_page = page;
-    if (m_page)
-        connect(m_page, &FolderViewModel::changed, this, &TilePeekModel::changed);
-    emit changed();
+    const bool repointed = m_page.repoint(page, [this](FolderViewModel &now) {
+        return QList{connect(&now, &FolderViewModel::changed, this, &TilePeekModel::changed)};
+    });
+    if (repointed)
+        emit changed();
 }
 
 void TilePeekModel::setUrl(const QUrl &url)

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "FolderView/FolderViewModel.h"
+#include "FolderView/PageLink.h"
 #include "Foundation/FileUrl.h"
 #include "Records/Proposal.h"
 
 #include <QDateTime>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QVariantList>
@@ -72,7 +72,7 @@ private:
     QDateTime now() const;
     std::optional<FileUrl> selectedFolder() const;
 
-    QPointer<FolderViewModel> m_page;
+    PageLink m_page;
     QUrl m_url;
     bool m_waiting = false;
     bool m_peeking = false;

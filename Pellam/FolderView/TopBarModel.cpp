@@ -241,16 +241,12 @@ QString TopBarModel::checkHelp()
 
 void TopBarModel::setPage(FolderViewModel *page)
 {
-    if (page == m_page)
+    const bool repointed = m_page.repoint(page, [this](FolderViewModel &now) {
+        return QList{connect(&now, &FolderViewModel::changed, this, &TopBarModel::changed),
+                     connect(&now.model(), &AppModel::historyChanged, this, &TopBarModel::changed)};
+    });
+    if (!repointed)
         return;
-    for (const auto &connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
-    m_page = page;
-    if (page) {
-        m_connections.append(connect(page, &FolderViewModel::changed, this, &TopBarModel::changed));
-        m_connections.append(connect(&page->model(), &AppModel::historyChanged, this, &TopBarModel::changed));
-    }
     emit pageChanged();
     emit changed();
 }

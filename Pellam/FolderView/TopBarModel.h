@@ -3,13 +3,13 @@
 
 #include "FolderView/Board.h"
 #include "FolderView/FolderViewModel.h"
+#include "FolderView/PageLink.h"
 #include "Model/FolderState.h"
 #include "Records/HistoryEntry.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -107,8 +107,7 @@ private:
     bool showsCheckNow() const { return showsCheck(stateNow()); }
     QString checkLabelNow() const { return checkLabel(unsureCount(stateNow())); }
 
-    QPointer<FolderViewModel> m_page;
-    QList<QMetaObject::Connection> m_connections;
+    PageLink m_page;
 };
 
 } // namespace pellam

@@ -3,6 +3,7 @@
 #include "FolderPageFixture.h"
 
 #include "FolderView/NamingWords.h"
+#include "FolderView/PageLink.h"
 #include "MainViewModel.h"
 
 #include <QPointer>
@@ -196,6 +197,30 @@ TEST_F(FolderPage, TheMainWindowMakesAPageModelThatGoesWithItsPage)
     owner.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(made.isNull());
+}
+
+// A piece of the page pointed at another page hears only the new one, and forgets a page that goes.
+TEST_F(FolderPage, APieceRepointedHearsOnlyItsNewPage)
+{
+    std::unique_ptr<FolderViewModel> other = makePage(desktop);
+    int heard = 0;
+    QObject piece;
+    const auto listen = [&](FolderViewModel &now) {
+        return QList{QObject::connect(&now, &FolderViewModel::changed, &piece, [&] { ++heard; })};
+    };
+    PageLink link;
+    EXPECT_TRUE(link.repoint(page.get(), listen));
+    EXPECT_FALSE(link.repoint(page.get(), listen));
+    EXPECT_TRUE(link.repoint(other.get(), listen));
+    emit page->changed();
+    EXPECT_EQ(heard, 0);
+    emit other->changed();
+    EXPECT_EQ(heard, 1);
+    other.reset();
+    EXPECT_EQ(link.get(), nullptr);
+    EXPECT_TRUE(link.repoint(page.get(), listen));
+    emit page->changed();
+    EXPECT_EQ(heard, 2);
 }
 
 TEST_F(FolderPageWindow, TheColumnTheBoardAndThePondFollowThePage)
