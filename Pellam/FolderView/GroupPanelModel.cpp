@@ -149,7 +149,8 @@ void GroupPanelModel::setGroup(const QString &group)
 
 void GroupPanelModel::refresh()
 {
-    if (m_page) {
+    // A panel gets its page and its card one after the other: the board is worked out only once it has both.
+    if (m_page && !m_group.isEmpty()) {
         const FolderState state = m_page->state();
         m_proposals = proposals(state, m_group, m_page->model().settings().folderNames);
         m_sorted = sortedFiles(state, m_group);
