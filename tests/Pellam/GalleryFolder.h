@@ -1,19 +1,22 @@
 // Where a screen test draws its pictures for a reviewer to look at.
 #pragma once
 
-#include <QDir>
 #include <QString>
+
+class QQuickWindow;
+
+namespace pellam {
+class EnvironmentValues;
+}
 
 namespace pellam::test {
 
 // $PELLAM_GALLERY_DIR when set, else the gallery folder of the test build; made when missing.
-inline QString galleryFolder()
-{
-    QString folder = qEnvironmentVariable("PELLAM_GALLERY_DIR");
-    if (folder.isEmpty())
-        folder = QStringLiteral(PELLAM_TEST_GALLERY);
-    QDir().mkpath(folder);
-    return folder;
-}
+QString galleryFolder();
+
+// Draws `window` in the light look and then the dark one (set on `environment`) and saves <stem>-light.png and
+// <stem>-dark.png in the gallery folder. A frame that doesn't come within 10 seconds, or a picture that can't be taken
+// or saved, fails the test. Main thread only.
+void drawInBothLooks(QQuickWindow &window, EnvironmentValues &environment, const QString &stem);
 
 } // namespace pellam::test

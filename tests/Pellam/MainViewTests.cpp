@@ -2,6 +2,7 @@
 // drawn to PNGs light and dark.
 #include "EnvironmentValues.h"
 #include "GalleryFolder.h"
+#include "ItemTree.h"
 #include "MainViewModel.h"
 #include "Model/AppModel.h"
 #include "SharedQuickEngine.h"
@@ -274,22 +275,9 @@ protected:
     void TearDown() override { window.reset(); }
     static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
 
-    EnvironmentValues *environment() const
-    {
-        return qobject_cast<EnvironmentValues *>(qmlAttachedPropertiesObject<EnvironmentValues>(content, true));
-    }
+    EnvironmentValues *environment() const { return test::environmentOf(content); }
     // The shown item named `name`, through the item tree and the popups' overlay.
-    QQuickItem *find(const QString &name) const
-    {
-        QList<QQuickItem *> left{window->contentItem()};
-        while (!left.isEmpty()) {
-            QQuickItem *item = left.takeFirst();
-            if (item->objectName() == name && item->isVisible())
-                return item;
-            left.append(item->childItems());
-        }
-        return nullptr;
-    }
+    QQuickItem *find(const QString &name) const { return test::firstShownNamed(window->contentItem(), name); }
     QString placeholder() const
     {
         const QQuickItem *shown = find(u"placeholder"_s);
@@ -300,17 +288,7 @@ protected:
         const QQuickItem *holder = find(u"page"_s);
         return holder ? holder->property("item").value<QQuickItem *>() : nullptr;
     }
-    void pictures(const QString &name)
-    {
-        for (const char *look : {"light", "dark"}) {
-            environment()->setAppearance(QString::fromLatin1(look));
-            QSignalSpy drawn(window.get(), &QQuickWindow::frameSwapped);
-            window->update();
-            ASSERT_TRUE(drawn.wait(10000));
-            const QString file = u"main-view-%1-%2.png"_s.arg(name, QString::fromLatin1(look));
-            EXPECT_TRUE(window->grabWindow().save(QDir(test::galleryFolder()).filePath(file))) << file.toStdString();
-        }
-    }
+    void pictures(const QString &name) { test::drawInBothLooks(*window, *environment(), u"main-view-"_s + name); }
     // A drag of `urls` (with the browser's mark when `fromBrowser`) entering the window and dropped on it.
     Qt::DropAction dragAndDrop(const QList<QUrl> &urls, bool fromBrowser, bool *overlay)
     {

@@ -2,6 +2,7 @@
 // offscreen, typed into, switched and clicked, and drawn to PNGs light and dark.
 #include "EnvironmentValues.h"
 #include "GalleryFolder.h"
+#include "ItemTree.h"
 #include "Model/AppModel.h"
 #include "PellamApp/MenuBarLabel.h"
 #include "PellamApp/MenuBarPanel.h"
@@ -109,15 +110,12 @@ protected:
     // The shown item named `name`, found through the item tree (a repeater's items have no object parent).
     QQuickItem *find(const QString &name) const
     {
-        QList<QQuickItem *> left{window->window()->contentItem()};
-        while (!left.isEmpty()) {
-            QQuickItem *item = left.takeFirst();
-            if (item->objectName() == name)
-                return item;
-            left.append(item->childItems());
-        }
-        ADD_FAILURE() << "no item " << name.toStdString();
-        return nullptr;
+        QQuickItem *item = test::itemsUnder(window->window()->contentItem(), [&](const QQuickItem *each) {
+                               return each->objectName() == name;
+                           }).value(0);
+        if (!item)
+            ADD_FAILURE() << "no item " << name.toStdString();
+        return item;
     }
     QString text(const QString &name) const { return find(name)->property("text").toString(); }
     QPoint centre(const QString &name) const

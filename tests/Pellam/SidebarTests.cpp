@@ -2,6 +2,7 @@
 // sidebar in a window of its own, clicked and drawn to PNGs light and dark.
 #include "EnvironmentValues.h"
 #include "GalleryFolder.h"
+#include "ItemTree.h"
 #include "Model/AppModel.h"
 #include "PageArrival.h"
 #include "SidebarModel.h"
@@ -372,22 +373,14 @@ protected:
 
     static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
 
-    EnvironmentValues *environment() const
-    {
-        return qobject_cast<EnvironmentValues *>(qmlAttachedPropertiesObject<EnvironmentValues>(content, true));
-    }
+    EnvironmentValues *environment() const { return test::environmentOf(content); }
     // The shown item named `name`, found through the item tree (a repeater's items have no object parent).
     QQuickItem *find(const QString &name, QQuickItem *from = nullptr) const
     {
-        QList<QQuickItem *> left{from ? from : window->contentItem()};
-        while (!left.isEmpty()) {
-            QQuickItem *item = left.takeFirst();
-            if (item->objectName() == name && item->isVisible())
-                return item;
-            left.append(item->childItems());
-        }
-        ADD_FAILURE() << "no item " << name.toStdString();
-        return nullptr;
+        QQuickItem *item = test::firstShownNamed(from ? from : window->contentItem(), name);
+        if (!item)
+            ADD_FAILURE() << "no item " << name.toStdString();
+        return item;
     }
     void click(const QString &name, Qt::MouseButton button = Qt::LeftButton)
     {
@@ -449,14 +442,10 @@ TEST_F(SidebarViewTest, FolderMenuStopsSortingTheFolder)
     ASSERT_TRUE(menu);
     QSignalSpy opened(menu, SIGNAL(openedChanged()));
     ASSERT_TRUE(menu->property("opened").toBool() || opened.wait(2000));
-    QQuickItem *stop = nullptr;
-    QList<QQuickItem *> left{menu->property("contentItem").value<QQuickItem *>()};
-    while (!left.isEmpty() && !stop) {
-        QQuickItem *item = left.takeFirst();
-        if (item->property("text") == sidebar->stopSortingTitle())
-            stop = item;
-        left.append(item->childItems());
-    }
+    QQuickItem *stop =
+        test::itemsUnder(menu->property("contentItem").value<QQuickItem *>(), [&](const QQuickItem *item) {
+            return item->property("text") == sidebar->stopSortingTitle();
+        }).value(0);
     ASSERT_TRUE(stop);
     QTest::mouseClick(window.get(), Qt::LeftButton, {},
                       stop->mapToScene(QPointF(stop->width() / 2, stop->height() / 2)).toPoint());
@@ -475,14 +464,7 @@ TEST_F(SidebarViewTest, DrawsLightAndDark)
         {{downloads, waiting(downloads, 1200)}, {screenshots, waiting(screenshots, 5)}, {papers, reading}});
     model->setSelection(SidebarItem::folderPage(screenshots));
     sidebar->setAutomatic(true);
-    for (const char *look : {"light", "dark"}) {
-        environment()->setAppearance(QString::fromLatin1(look));
-        QSignalSpy drawn(window.get(), &QQuickWindow::frameSwapped);
-        window->update();
-        ASSERT_TRUE(drawn.wait(10000));
-        const QString file = u"sidebar-%1.png"_s.arg(QString::fromLatin1(look));
-        EXPECT_TRUE(window->grabWindow().save(QDir(test::galleryFolder()).filePath(file))) << file.toStdString();
-    }
+    test::drawInBothLooks(*window, *environment(), u"sidebar"_s);
 }
 
 TEST_F(SidebarViewTest, PageSwitchShowsAndChoosesItsHalf)

@@ -3,6 +3,7 @@
 #include "EnvironmentValues.h"
 #include "FakeFileManager.h"
 #include "GalleryFolder.h"
+#include "ItemTree.h"
 #include "Model/AppModel.h"
 #include "SharedQuickEngine.h"
 #include "Symbols.h"
@@ -124,24 +125,10 @@ protected:
         window->resize(int(content->width()), int(content->height()));
     }
 
-    EnvironmentValues *environment() const
-    {
-        return qobject_cast<EnvironmentValues *>(qmlAttachedPropertiesObject<EnvironmentValues>(content, true));
-    }
+    EnvironmentValues *environment() const { return test::environmentOf(content); }
 
     // The shown items named `name`, found through the item tree (a repeater's items have no object parent).
-    QList<QQuickItem *> findAll(const QString &name) const
-    {
-        QList<QQuickItem *> found;
-        QList<QQuickItem *> left{window->contentItem()};
-        while (!left.isEmpty()) {
-            QQuickItem *item = left.takeFirst();
-            if (item->objectName() == name && item->isVisible())
-                found.append(item);
-            left.append(item->childItems());
-        }
-        return found;
-    }
+    QList<QQuickItem *> findAll(const QString &name) const { return test::shownNamed(window->contentItem(), name); }
     bool shows(const QString &name) const { return !findAll(name).isEmpty(); }
     QString text(const QString &name) const
     {
@@ -155,17 +142,7 @@ protected:
     }
 
     // Draws the window and saves why-sheet-<name>-light.png and why-sheet-<name>-dark.png in the gallery folder.
-    void pictures(const QString &name)
-    {
-        for (const char *look : {"light", "dark"}) {
-            environment()->setAppearance(QString::fromLatin1(look));
-            QSignalSpy drawn(window.get(), &QQuickWindow::frameSwapped);
-            window->update();
-            ASSERT_TRUE(drawn.wait(10000));
-            const QString file = u"why-sheet-%1-%2.png"_s.arg(name, QString::fromLatin1(look));
-            EXPECT_TRUE(window->grabWindow().save(QDir(test::galleryFolder()).filePath(file))) << file.toStdString();
-        }
-    }
+    void pictures(const QString &name) { test::drawInBothLooks(*window, *environment(), u"why-sheet-"_s + name); }
 
     // Goes after the last test, before the application.
     static void TearDownTestSuite() { test::SharedQuickEngine::release(); }

@@ -6,6 +6,7 @@
 #include "Support/TempFolder.h"
 
 #include "../GalleryFolder.h"
+#include "../ItemTree.h"
 #include "../ScriptedEngine.h"
 #include "../SharedQuickEngine.h"
 
@@ -73,21 +74,8 @@ protected:
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
-    EnvironmentValues *environment() const
-    {
-        return qobject_cast<EnvironmentValues *>(qmlAttachedPropertiesObject<EnvironmentValues>(content, true));
-    }
-    void draw(const QString &name)
-    {
-        for (const char *look : {"light", "dark"}) {
-            environment()->setAppearance(QString::fromLatin1(look));
-            QSignalSpy drawn(window.get(), &QQuickWindow::frameSwapped);
-            window->update();
-            ASSERT_TRUE(drawn.wait(10000));
-            const QString file = u"%1-%2.png"_s.arg(name, QString::fromLatin1(look));
-            EXPECT_TRUE(window->grabWindow().save(QDir(test::galleryFolder()).filePath(file))) << file.toStdString();
-        }
-    }
+    EnvironmentValues *environment() const { return test::environmentOf(content); }
+    void draw(const QString &name) { test::drawInBothLooks(*window, *environment(), name); }
     Proposal proposal(const QString &name, const QString &into, bool sure = true) const
     {
         Proposal made(FileUrl::fromPath(home.write(u"Downloads/"_s + name, "x")), u"New "_s + name,

@@ -12,6 +12,7 @@
 #include "Support/TempFolder.h"
 
 #include "../FakeClock.h"
+#include "../ItemTree.h"
 #include "../ScriptedEngine.h"
 #include "../SharedQuickEngine.h"
 
@@ -569,8 +570,7 @@ protected:
             return nullptr;
         content->setParent(window.get());
         content->setParentItem(window->contentItem());
-        qobject_cast<EnvironmentValues *>(qmlAttachedPropertiesObject<EnvironmentValues>(content, true))
-            ->setAnimationsOff(true);
+        test::environmentOf(content)->setAnimationsOff(true);
         window->resize(size);
         content->setWidth(size.width());
         window->show();
@@ -582,14 +582,9 @@ protected:
     // The item named `name` through the item tree, or none.
     QQuickItem *find(const QString &name) const
     {
-        QList<QQuickItem *> left{window->contentItem()};
-        while (!left.isEmpty()) {
-            QQuickItem *item = left.takeFirst();
-            if (item->objectName() == name)
-                return item;
-            left.append(item->childItems());
-        }
-        return nullptr;
+        return test::itemsUnder(window->contentItem(),
+                                [&](const QQuickItem *item) { return item->objectName() == name; })
+            .value(0);
     }
     // Shown: visible itself and through every holder.
     bool shown(const QString &name) const

@@ -7,6 +7,7 @@
 #include "Support/TempFolder.h"
 
 #include "../GalleryFolder.h"
+#include "../ItemTree.h"
 #include "../SharedQuickEngine.h"
 
 #include <QDir>
@@ -75,21 +76,8 @@ protected:
         window->resize(width, height);
         content->setSize(window->size());
     }
-    EnvironmentValues *environment() const
-    {
-        return qobject_cast<EnvironmentValues *>(qmlAttachedPropertiesObject<EnvironmentValues>(content, true));
-    }
-    QQuickItem *find(const QString &name) const
-    {
-        QList<QQuickItem *> left{window->contentItem()};
-        while (!left.isEmpty()) {
-            QQuickItem *item = left.takeFirst();
-            if (item->objectName() == name && item->isVisible())
-                return item;
-            left.append(item->childItems());
-        }
-        return nullptr;
-    }
+    EnvironmentValues *environment() const { return test::environmentOf(content); }
+    QQuickItem *find(const QString &name) const { return test::firstShownNamed(window->contentItem(), name); }
     // The shown items under `top`, in the order they are drawn.
     static QList<QQuickItem *> shownInside(QQuickItem *top)
     {
@@ -142,17 +130,7 @@ protected:
         return {FileUrl::fromPath(home.filePath(u"Duplicates/copy.pdf"_s)), folder.appending(u"copy.pdf"_s),
                 u"Duplicates"_s};
     }
-    void pictures(const QString &name)
-    {
-        for (const char *look : {"light", "dark"}) {
-            environment()->setAppearance(QString::fromLatin1(look));
-            QSignalSpy drawn(window.get(), &QQuickWindow::frameSwapped);
-            window->update();
-            ASSERT_TRUE(drawn.wait(10000));
-            const QString file = u"board-%1-%2.png"_s.arg(name, QString::fromLatin1(look));
-            EXPECT_TRUE(window->grabWindow().save(QDir(test::galleryFolder()).filePath(file))) << file.toStdString();
-        }
-    }
+    void pictures(const QString &name) { test::drawInBothLooks(*window, *environment(), u"board-"_s + name); }
 
     static inline const QDateTime now{QDate(2026, 3, 14), QTime(12, 0), Qt::UTC};
     test::TempFolder home;

@@ -5,6 +5,7 @@
 #include "FolderView/TilePeekModel.h"
 
 #include "../GalleryFolder.h"
+#include "../ItemTree.h"
 #include "../SharedQuickEngine.h"
 
 #include <QDir>
@@ -49,28 +50,15 @@ protected:
     static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
     void pictures(const QString &name)
     {
-        auto *environment =
-            qobject_cast<EnvironmentValues *>(qmlAttachedPropertiesObject<EnvironmentValues>(content, true));
+        auto *environment = test::environmentOf(content);
         environment->setAnimationsOff(true);
-        for (const char *look : {"light", "dark"}) {
-            environment->setAppearance(QString::fromLatin1(look));
-            QSignalSpy drawn(window.get(), &QQuickWindow::frameSwapped);
-            window->update();
-            ASSERT_TRUE(drawn.wait(10000));
-            const QString file = u"folder-card-%1-%2.png"_s.arg(name, QString::fromLatin1(look));
-            EXPECT_TRUE(window->grabWindow().save(QDir(test::galleryFolder()).filePath(file))) << file.toStdString();
-        }
+        test::drawInBothLooks(*window, *environment, u"folder-card-"_s + name);
     }
     QQuickItem *find(const QString &name) const
     {
-        QList<QQuickItem *> left{window->contentItem()};
-        while (!left.isEmpty()) {
-            QQuickItem *item = left.takeFirst();
-            if (item->objectName() == name)
-                return item;
-            left.append(item->childItems());
-        }
-        return nullptr;
+        return test::itemsUnder(window->contentItem(),
+                                [&](const QQuickItem *item) { return item->objectName() == name; })
+            .value(0);
     }
 
     std::unique_ptr<QQuickWindow> window;

@@ -9,6 +9,7 @@
 #include "Model/CardGeometry.h"
 #include "Outside/Haptics.h"
 
+#include "../ItemTree.h"
 #include "../SharedQuickEngine.h"
 
 #include <QClipboard>
@@ -431,28 +432,8 @@ protected:
         window->show();
         return made;
     }
-    QQuickItem *find(const QString &name) const
-    {
-        QList<QQuickItem *> left{window->contentItem()};
-        while (!left.isEmpty()) {
-            QQuickItem *item = left.takeFirst();
-            if (item->objectName() == name && item->isVisible())
-                return item;
-            left.append(item->childItems());
-        }
-        return nullptr;
-    }
-    int count(const QString &name) const
-    {
-        int found = 0;
-        QList<QQuickItem *> left{window->contentItem()};
-        while (!left.isEmpty()) {
-            QQuickItem *item = left.takeFirst();
-            found += item->objectName() == name && item->isVisible();
-            left.append(item->childItems());
-        }
-        return found;
-    }
+    QQuickItem *find(const QString &name) const { return test::firstShownNamed(window->contentItem(), name); }
+    int count(const QString &name) const { return int(test::shownNamed(window->contentItem(), name).size()); }
 
     std::unique_ptr<QQuickWindow> window;
 };

@@ -15,6 +15,7 @@
 
 #include "../FakeClock.h"
 #include "../GalleryFolder.h"
+#include "../ItemTree.h"
 #include "../SharedQuickEngine.h"
 
 #include <QDBusConnection>
@@ -189,22 +190,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         view()->forceActiveFocus();
     }
-    EnvironmentValues *environment() const
-    {
-        return qobject_cast<EnvironmentValues *>(qmlAttachedPropertiesObject<EnvironmentValues>(content, true));
-    }
+    EnvironmentValues *environment() const { return test::environmentOf(content); }
     // The shown item named `name`, through the item tree and the popups' overlay.
-    QQuickItem *find(const QString &name) const
-    {
-        QList<QQuickItem *> left{window->contentItem()};
-        while (!left.isEmpty()) {
-            QQuickItem *item = left.takeFirst();
-            if (item->objectName() == name && item->isVisible())
-                return item;
-            left.append(item->childItems());
-        }
-        return nullptr;
-    }
+    QQuickItem *find(const QString &name) const { return test::firstShownNamed(window->contentItem(), name); }
     QQuickItem *view() const { return content->findChild<QQuickItem *>(u"folderView"_s); }
     // The keys that went past the page, in order, without the modifier keys pressed on their own.
     QList<int> passed() const
@@ -230,17 +218,7 @@ protected:
     {
         return model->previewing() ? model->previewing()->toMap().value(u"url"_s).toUrl() : QUrl();
     }
-    void pictures(const QString &name)
-    {
-        for (const char *look : {"light", "dark"}) {
-            environment()->setAppearance(QString::fromLatin1(look));
-            QSignalSpy drawn(window.get(), &QQuickWindow::frameSwapped);
-            window->update();
-            ASSERT_TRUE(drawn.wait(10000));
-            const QString file = u"folder-page-%1-%2.png"_s.arg(name, QString::fromLatin1(look));
-            EXPECT_TRUE(window->grabWindow().save(QDir(test::galleryFolder()).filePath(file))) << file.toStdString();
-        }
-    }
+    void pictures(const QString &name) { test::drawInBothLooks(*window, *environment(), u"folder-page-"_s + name); }
 
     std::unique_ptr<QQuickWindow> window;
     QQuickItem *content = nullptr;

@@ -8,6 +8,7 @@
 #include "Support/TempFolder.h"
 
 #include "../GalleryFolder.h"
+#include "../ItemTree.h"
 #include "../SharedQuickEngine.h"
 
 #include <QDir>
@@ -132,23 +133,8 @@ protected:
         QLocale::setDefault(QLocale::c());
     }
 
-    EnvironmentValues *environment() const
-    {
-        return qobject_cast<EnvironmentValues *>(qmlAttachedPropertiesObject<EnvironmentValues>(content, true));
-    }
-    void pictures(const QString &name)
-    {
-        for (const char *look : {"light", "dark"}) {
-            environment()->setAppearance(QString::fromLatin1(look));
-            QSignalSpy drawn(window.get(), &QQuickWindow::frameSwapped);
-            window->update();
-            ASSERT_TRUE(drawn.wait(10000));
-            const QString file = u"group-panel-%1-%2.png"_s.arg(name, QString::fromLatin1(look));
-            const QImage picture = window->grabWindow();
-            EXPECT_FALSE(picture.isNull()) << file.toStdString();
-            EXPECT_TRUE(picture.save(QDir(test::galleryFolder()).filePath(file))) << file.toStdString();
-        }
-    }
+    EnvironmentValues *environment() const { return test::environmentOf(content); }
+    void pictures(const QString &name) { test::drawInBothLooks(*window, *environment(), u"group-panel-"_s + name); }
 
     test::TempFolder home;
     FileUrl folder = FileUrl::fromPath(home.filePath(u"Downloads"_s));

@@ -10,6 +10,7 @@
 #include "Support/TempFolder.h"
 
 #include "../FakeClock.h"
+#include "../ItemTree.h"
 #include "../SharedQuickEngine.h"
 
 #include <QDBusConnection>
@@ -590,12 +591,9 @@ Item {
 
     QQuickItem *find(const QString &name, const std::function<bool(QQuickItem *)> &also = {}) const
     {
-        QList<QQuickItem *> left{window->contentItem()};
-        while (!left.isEmpty()) {
-            QQuickItem *item = left.takeFirst();
-            if (item->objectName() == name && item->isVisible() && (!also || also(item)))
+        for (QQuickItem *item : test::shownNamed(window->contentItem(), name)) {
+            if (!also || also(item))
                 return item;
-            left.append(item->childItems());
         }
         return nullptr;
     }

@@ -7,6 +7,7 @@
 #include "Model/AppModel.h"
 
 #include "../GalleryFolder.h"
+#include "../ItemTree.h"
 #include "../SharedQuickEngine.h"
 
 #include "Support/TempFolder.h"
@@ -106,21 +107,8 @@ protected:
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
-    EnvironmentValues *environment() const
-    {
-        return qobject_cast<EnvironmentValues *>(qmlAttachedPropertiesObject<EnvironmentValues>(content, true));
-    }
-    void save(const QString &name)
-    {
-        for (const char *look : {"light", "dark"}) {
-            environment()->setAppearance(QString::fromLatin1(look));
-            QSignalSpy drawn(window.get(), &QQuickWindow::frameSwapped);
-            window->update();
-            ASSERT_TRUE(drawn.wait(10000));
-            const QString file = u"%1-%2.png"_s.arg(name, QString::fromLatin1(look));
-            EXPECT_TRUE(window->grabWindow().save(QDir(test::galleryFolder()).filePath(file))) << file.toStdString();
-        }
-    }
+    EnvironmentValues *environment() const { return test::environmentOf(content); }
+    void save(const QString &name) { test::drawInBothLooks(*window, *environment(), name); }
 
     // Goes after the last test, before the application.
     static void TearDownTestSuite() { test::SharedQuickEngine::release(); }

@@ -9,6 +9,7 @@
 
 #include "History/HistoryStore.h"
 
+#include "../ItemTree.h"
 #include "../SharedQuickEngine.h"
 
 #include "Support/AsyncTest.h"
@@ -563,8 +564,7 @@ protected:
         ASSERT_TRUE(content) << component.errorString().toStdString();
         content->setParent(window.get());
         content->setParentItem(window->contentItem());
-        qobject_cast<EnvironmentValues *>(qmlAttachedPropertiesObject<EnvironmentValues>(content, true))
-            ->setAnimationsOff(true);
+        test::environmentOf(content)->setAnimationsOff(true);
         window->resize(1000, 700);
         content->setSize(window->size());
         window->show();
@@ -574,18 +574,7 @@ protected:
     }
     // The shown items named `name`, through the item tree (the overlay's and a repeater's items have no object
     // parent).
-    QList<QQuickItem *> findAll(const QString &name) const
-    {
-        QList<QQuickItem *> found;
-        QList<QQuickItem *> left{window->contentItem()};
-        while (!left.isEmpty()) {
-            QQuickItem *item = left.takeFirst();
-            if (item->objectName() == name && item->isVisible())
-                found.append(item);
-            left.append(item->childItems());
-        }
-        return found;
-    }
+    QList<QQuickItem *> findAll(const QString &name) const { return test::shownNamed(window->contentItem(), name); }
     QString text(const QString &name) const
     {
         const QList<QQuickItem *> found = findAll(name);

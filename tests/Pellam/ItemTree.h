@@ -1,0 +1,28 @@
+// Finding the items of a drawn QML scene: through the item tree, since the items a repeater or a list makes have no
+// object parent. Main thread only.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QObject;
+class QQuickItem;
+
+namespace pellam {
+class EnvironmentValues;
+}
+
+namespace pellam::test {
+
+// `top` and every item under it that `matches`, nearest first (breadth first).
+QList<QQuickItem *> itemsUnder(QQuickItem *top, const std::function<bool(const QQuickItem *)> &matches);
+// The visible items named `name` under `top`, nearest first.
+QList<QQuickItem *> shownNamed(QQuickItem *top, const QString &name);
+// The nearest of them, or none.
+QQuickItem *firstShownNamed(QQuickItem *top, const QString &name);
+// The window values attached to `item`, made when it has none yet.
+EnvironmentValues *environmentOf(QObject *item);
+
+} // namespace pellam::test
