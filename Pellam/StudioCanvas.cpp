@@ -74,6 +74,20 @@ void fibres(QPainter &painter, const QSizeF &size, bool dark)
     painter.setOpacity(1);
 }
 
+// The top `size` of `paper`, its opacity falling from whole at the top to none at the bottom.
+QImage fadingTop(const QImage &paper, const QSizeF &size, qreal pixelRatio)
+{
+    QImage strip = paper.copy(QRect(QPoint(), (size * pixelRatio).toSize()));
+    strip.setDevicePixelRatio(pixelRatio);
+    QPainter painter(&strip);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    QLinearGradient fade(0, 0, 0, size.height());
+    fade.setColorAt(0, Qt::black);
+    fade.setColorAt(1, Qt::transparent);
+    painter.fillRect(QRectF(QPointF(), size), fade);
+    return strip;
+}
+
 } // namespace
 
 StudioCanvas::StudioCanvas(QQuickItem *parent) : QQuickPaintedItem(parent)
@@ -107,15 +121,30 @@ QImage StudioCanvas::render(const QSizeF &size, bool dark, qreal pixelRatio)
     return image;
 }
 
+void StudioCanvas::setPaperSize(const QSizeF &size)
+{
+    if (size == m_paperSize)
+        return;
+    m_paperSize = size;
+    emit paperSizeChanged();
+    update();
+}
+
 void StudioCanvas::paint(QPainter *painter)
 {
     if (!m_environment || m_environment->canvasDrawnBehind() || width() <= 0 || height() <= 0)
         return;
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const bool dark = m_environment->dark();
-    if (m_cache.isNull() || m_cacheDark != dark || m_cache.size() != (size() * ratio).toSize()) {
-        m_cache = render(size(), dark, ratio);
+    const bool strip = m_paperSize.isValid() && !m_paperSize.isEmpty();
+    const QSizeF paper = strip ? m_paperSize : size();
+    if (m_cache.isNull() || m_cacheDark != dark || m_cachePaper != paper ||
+        m_cache.size() != (size() * ratio).toSize()) {
+        m_cache = render(paper, dark, ratio);
+        if (strip)
+            m_cache = fadingTop(m_cache, size(), ratio);
         m_cacheDark = dark;
+        m_cachePaper = paper;
     }
     painter->drawImage(QPointF(), m_cache);
 }

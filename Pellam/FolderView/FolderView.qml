@@ -156,23 +156,17 @@ Item {
                 }
             }
         }
-        // The soft top edge: what scrolls up under it fades into the paper, and it comes in as the page scrolls.
-        Rectangle {
+        // The soft top edge: a strip of the same paper, so what scrolls up under it fades into the page.
+        StudioCanvas {
             objectName: "topEdge"
             anchors.left: scroll.left
             anchors.right: scroll.right
             anchors.rightMargin: scroll.Controls.ScrollBar.vertical.width
             anchors.top: scroll.top
             height: 28
+            paperSize: Qt.size(content.width, content.height)
             opacity: Math.min(1, scroll.contentY / height)
             visible: opacity > 0
-            gradient: Gradient {
-                GradientStop { position: 0; color: root.palette.canvasTop }
-                GradientStop {
-                    position: 1
-                    color: Qt.rgba(root.palette.canvasTop.r, root.palette.canvasTop.g, root.palette.canvasTop.b, 0)
-                }
-            }
         }
     }
 

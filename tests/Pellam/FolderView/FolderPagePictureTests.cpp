@@ -1,5 +1,5 @@
 // The folder page drawn on OpenGL in each phase to PNGs light and dark: reading, ready with its cards and the
-// language-model notice, the quiet page, the milestone, and sorted with the bar.
+// language-model notice (and scrolled under the top edge), the quiet page, the milestone, and sorted with the bar.
 #include "FolderPageFixture.h"
 
 using namespace pellam;
@@ -25,6 +25,17 @@ TEST_F(FolderPageWindow, Pictures)
     status = ModelStatus::notEnabled;
     model->refreshAIStatus();
     pictures(u"ready"_s);
+    // Scrolled in a short window: what goes up under the top edge fades into the paper.
+    window->resize(1280, 520);
+    content->setSize(window->size());
+    QQuickItem *scroll = find(u"scroll"_s);
+    ASSERT_TRUE(scroll);
+    ASSERT_TRUE(soon([&] { return scroll->property("contentHeight").toReal() > scroll->height() + 120; }));
+    scroll->setProperty("contentY", 120);
+    pictures(u"ready-scrolled"_s);
+    scroll->setProperty("contentY", 0);
+    window->resize(1280, 900);
+    content->setSize(window->size());
     model->setAiNoticeDismissed(true);
 
     show(folder, {});

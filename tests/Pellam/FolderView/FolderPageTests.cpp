@@ -250,12 +250,16 @@ TEST_F(FolderPageWindow, TheTopEdgeFadesInAsThePageScrolls)
     ASSERT_TRUE(scroll);
     ASSERT_GT(scroll->property("contentHeight").toReal(), scroll->height() + 100);
     EXPECT_EQ(find(u"topEdge"_s), nullptr);
+    // Beside the column nothing scrolls: the edge there is the paper itself, without a seam.
+    const QPoint besideColumn = scroll->mapToScene(QPointF(10, 1)).toPoint();
+    const QRgb paper = window->grabWindow().pixel(besideColumn);
     scroll->setProperty("contentY", 14);
     QQuickItem *edge = find(u"topEdge"_s);
     ASSERT_TRUE(edge);
     EXPECT_DOUBLE_EQ(edge->opacity(), 0.5);
     scroll->setProperty("contentY", 100);
     EXPECT_DOUBLE_EQ(edge->opacity(), 1);
+    EXPECT_EQ(window->grabWindow().pixel(besideColumn), paper);
 }
 
 TEST_F(FolderPageWindow, ArrowsWalkTheCardsAndWrap)
