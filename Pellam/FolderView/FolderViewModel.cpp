@@ -16,6 +16,9 @@ FolderViewModel::FolderViewModel(AppModel &model, FileUrl folder, Services servi
     : QObject(parent), m_model(model), m_folder(std::move(folder)), m_services(std::move(services)),
       m_keys(model, m_folder)
 {
+    // Connected first, so that whoever hears `changed` reads the new board.
+    for (const auto signal : {&AppModel::statesChanged, &AppModel::settingsChanged})
+        connect(&m_model, signal, this, [this] { m_board.reset(); });
     for (const auto signal : {&AppModel::statesChanged, &AppModel::settingsChanged, &AppModel::openGroupChanged,
                               &AppModel::focusedCardChanged, &AppModel::selectionChanged, &AppModel::sortsChanged})
         connect(&m_model, signal, this, &FolderViewModel::changed);
@@ -64,6 +67,13 @@ bool FolderViewModel::quiet() const
 {
     const FolderState now = state();
     return now.scanning || now.sorting;
+}
+
+const Board &FolderViewModel::board() const
+{
+    if (!m_board)
+        m_board = Board::of(state(), m_model.settings().folderNames);
+    return *m_board;
 }
 
 // Only a card of this board opens here: a card opened on another folder's page isn't on this one.

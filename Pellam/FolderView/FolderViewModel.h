@@ -20,8 +20,9 @@
 namespace pellam {
 
 // Made by the main window for the page of one watched folder, over the one model, which must outlive it (tests make
-// their own). Main thread only. It keeps nothing of the folder's own: the state, the deck and the board are read
-// from the model when asked, and `changed` says any of them may differ. It owns the page's keys. Nothing fails here.
+// their own). Main thread only. It keeps nothing of the folder's own: the state and the deck are read from the model
+// when asked, the board is made again after the states or the settings change, and `changed` says any of them may
+// differ. It owns the page's keys. Nothing fails here.
 class FolderViewModel : public QObject
 {
     Q_OBJECT
@@ -93,8 +94,9 @@ public:
     FlightDeck &deck() const { return m_model.deck(m_folder); }
     FlightDeck *deckObject() const { return &deck(); }
     FolderKeys *keys() { return &m_keys; }
-    // Built anew on every call, from the state and the user's folder names.
-    Board board() const { return Board::of(state(), m_model.settings().folderNames); }
+    // Made from the state and the user's folder names when first asked for after either changed, then kept: every
+    // card and bar of the page reads it, several times per change.
+    const Board &board() const;
     bool scanning() const { return state().scanning; }
     bool sorting() const { return state().sorting; }
     bool quiet() const;
@@ -138,6 +140,8 @@ private:
     FileUrl m_folder;
     Services m_services;
     FolderKeys m_keys;
+    // Dropped when the model's states or settings change, before `changed` is emitted.
+    mutable std::optional<Board> m_board;
 };
 
 } // namespace pellam

@@ -56,10 +56,9 @@ QString GroupPanelModel::subtitle(int proposals, int sorted)
     return parts.join(u" \u00B7 "_s);
 }
 
-QList<Proposal> GroupPanelModel::proposals(const FolderState &state, const QString &group,
-                                           const QMap<QString, QString> &folderNames)
+QList<Proposal> GroupPanelModel::proposals(const Board &board, const QString &group)
 {
-    const std::optional<CardModel> card = Board::of(state, folderNames).card(group);
+    const std::optional<CardModel> card = board.card(group);
     if (!card)
         return {};
     QList<Proposal> listed = card->planned;
@@ -151,9 +150,8 @@ void GroupPanelModel::refresh()
 {
     // A panel gets its page and its card one after the other: the board is worked out only once it has both.
     if (m_page && !m_group.isEmpty()) {
-        const FolderState state = m_page->state();
-        m_proposals = proposals(state, m_group, m_page->model().settings().folderNames);
-        m_sorted = sortedFiles(state, m_group);
+        m_proposals = proposals(m_page->board(), m_group);
+        m_sorted = sortedFiles(m_page->state(), m_group);
     } else {
         m_proposals.clear();
         m_sorted.clear();

@@ -2,6 +2,7 @@
 // and its close and sort, each after its pause.
 #pragma once
 
+#include "FolderView/Board.h"
 #include "FolderView/FolderViewModel.h"
 #include "FolderView/GroupPanelRows.h"
 #include "FolderView/PageLink.h"
@@ -88,9 +89,8 @@ public:
     // The rules, without a panel.
     // "3 to sort · 2 sorted", "4 sorted", "1 to sort", or empty.
     static QString subtitle(int proposals, int sorted);
-    // The card's planned files in the folder's order, those not sure first.
-    static QList<Proposal> proposals(const FolderState &state, const QString &group,
-                                     const QMap<QString, QString> &folderNames);
+    // The planned files of the board's card `group` in the folder's order, those not sure first.
+    static QList<Proposal> proposals(const Board &board, const QString &group);
     static QList<SortedFile> sortedFiles(const FolderState &state, const QString &group);
     // The file chosen after a step of `by` from `chosen`: a first step down takes the first row, up the last; the
     // ends hold. None without proposals.

@@ -199,6 +199,33 @@ TEST_F(FolderPage, TheMainWindowMakesAPageModelThatGoesWithItsPage)
     EXPECT_TRUE(made.isNull());
 }
 
+// The page keeps its board between changes and makes it again, before anyone hears of it, after a new state or new
+// folder names.
+TEST_F(FolderPage, TheBoardFollowsTheStateAndTheFolderNames)
+{
+    show(folder, four());
+    const auto titles = [&] {
+        QStringList made;
+        for (const CardModel &card : page->board().all())
+            made.append(card.title(model->settings().folderNames));
+        return made;
+    };
+    ASSERT_TRUE(titles().contains(u"Finance"_s));
+    QStringList heard;
+    // Listens only while the test runs: the new names read the folders again after it.
+    QObject listener;
+    QObject::connect(page.get(), &FolderViewModel::changed, &listener, [&] { heard = titles(); });
+
+    show(folder, {waiting(u"bill.pdf"_s, u"Finance"_s)});
+    EXPECT_EQ(titles(), QStringList{u"Finance"_s});
+    EXPECT_EQ(heard, titles());
+    PellamSettings settings = model->settings();
+    settings.folderNames.insert(u"Finance"_s, u"Money"_s);
+    model->setSettings(settings);
+    EXPECT_EQ(titles(), QStringList{u"Money"_s});
+    EXPECT_EQ(heard, titles());
+}
+
 // A piece of the page pointed at another page hears only the new one, and forgets a page that goes.
 TEST_F(FolderPage, APieceRepointedHearsOnlyItsNewPage)
 {

@@ -100,9 +100,9 @@ TEST(GroupPanelRules, UnsureFilesComeFirstAndStepsHoldAtTheEnds)
     // A file the user put on this card counts here, wherever its destination lies.
     state.proposals.append(proposal(folder, u"e.pdf"_s, u"Finance"_s));
     state.groups.insert(folder.appending(u"e.pdf"_s), u"Documents"_s);
-    const QList<Proposal> listed = GroupPanelModel::proposals(state, u"Documents"_s, {});
+    const QList<Proposal> listed = GroupPanelModel::proposals(Board::of(state, {}), u"Documents"_s);
     ASSERT_EQ(names(listed), (QStringList{u"b.pdf"_s, u"d.pdf"_s, u"a.pdf"_s, u"c.pdf"_s, u"e.pdf"_s}));
-    EXPECT_TRUE(GroupPanelModel::proposals(state, u"Nowhere"_s, {}).isEmpty());
+    EXPECT_TRUE(GroupPanelModel::proposals(Board::of(state, {}), u"Nowhere"_s).isEmpty());
 
     const QList<Proposal> four = listed.mid(0, 4);
     const auto file = [&](const QString &name) { return std::optional(folder.appending(name)); };
