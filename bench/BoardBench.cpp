@@ -1,6 +1,6 @@
 // A folder page's board, rebuilt on every evaluation and key press: 20,000 waiting files in 300 cards, beside a plain
 // grouping of the same files by their card (a hash of lists, no ranking) in the same run.
-#include "FolderView/Board.h"
+#include "Screens/FolderView/Page/Board.h"
 
 #include <QHash>
 

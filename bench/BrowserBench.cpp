@@ -1,6 +1,6 @@
 // The file browser: listing a folder of 100,000 files against find(1) over the same folder, and one filter keystroke
 // over 20,000 listed items.
-#include "Browser/Browser.h"
+#include "Screens/Browser/Browser.h"
 
 #include "Platform/UserDefaults.h"
 

@@ -1,9 +1,9 @@
 // Scrolling the browser's grid: 20,000 entries beside a baseline of the same grid with 100, each frame drawn by the
 // real Qt Quick (software renderer, offscreen) from the move to the frame swapped; the 95th percentile of the frame
 // times.
-#include "Browser/Browser.h"
-#include "Browser/BrowserPage.h"
 #include "Platform/UserDefaults.h"
+#include "Screens/Browser/Browser.h"
+#include "Screens/Browser/BrowserPage.h"
 
 #include <QDir>
 #include <QElapsedTimer>

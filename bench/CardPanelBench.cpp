@@ -3,9 +3,9 @@
 // same card drawn with no change. Run under
 // `xvfb-run` with QT_QPA_PLATFORM=xcb (offscreen otherwise). Targets: a first frame under 100 ms and within 3× of
 // the card of 10; a step under 16 ms at p95.
-#include "EnvironmentValues.h"
-#include "FolderView/FolderViewModel.h"
+#include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Screens/FolderView/Page/FolderViewModel.h"
 
 #include "QuickBench.h"
 

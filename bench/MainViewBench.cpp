@@ -2,7 +2,7 @@
 // ApplicationWindow's first frame in the same process: from asking for the window to its first frame on screen.
 // Run under `xvfb-run` with QT_QPA_PLATFORM=xcb (offscreen otherwise). The target is 500 ms.
 #include "Model/AppModel.h"
-#include "PellamApp/SceneWindows.h"
+#include "Shell/SceneWindows.h"
 
 #include "Support/HistoryEntries.h"
 

@@ -2,7 +2,7 @@
 // renderer, offscreen) to its first frame on screen, with 10,000 history entries beside an empty history in the same
 // process. The target is 400 ms.
 #include "Model/AppModel.h"
-#include "PellamApp/SceneWindows.h"
+#include "Shell/SceneWindows.h"
 
 #include "Support/HistoryEntries.h"
 

@@ -1,9 +1,9 @@
 // The tray panel: one render (every count and list worked out again, then the whole frame drawn by the real Qt
 // Quick, software renderer, offscreen) with 10,000 history entries, beside the same panel over an empty history.
-#include "EnvironmentValues.h"
+#include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
-#include "PellamApp/MenuBarPanel.h"
-#include "PellamApp/PanelWindow.h"
+#include "Screens/Panel/MenuBarPanel.h"
+#include "Shell/PanelWindow.h"
 
 #include "Support/HistoryEntries.h"
 

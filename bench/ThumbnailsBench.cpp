@@ -1,6 +1,6 @@
 // Cold thumbnails of 200 one-page PDFs and 200 12-megapixel JPEGs through the thumbnail cache, side by side with
 // poppler's pdftoppm (four at a time) and with decoding each JPEG whole and then scaling it; and warm look-ups.
-#include "Thumbnails.h"
+#include "Look/Thumbnails.h"
 
 #include "Support/AsyncTest.h"
 #include "Support/PhotoSeries.h"

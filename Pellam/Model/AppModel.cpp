@@ -48,7 +48,6 @@ AppModel::Services AppModel::Services::standard()
     services.pause = [](std::chrono::milliseconds duration, CancelToken token) { return sleep(duration, token); };
     services.loginEntry = LoginItem::standardEntry();
     services.noticeBus = QDBusConnection::sessionBus();
-    services.island = std::make_shared<NotifyingIsland>();
     services.modelStatus = [] { return statusOf(AppleIntelligence::status()); };
     services.askModel = [] { return AppleIntelligence::refresh(); };
     services.openCaches = [defaults = services.profile.defaults](const FileUrl &folder, bool useModel) {
@@ -96,9 +95,9 @@ AppModel::AppModel(Services services, QObject *parent) : QObject(parent), m_serv
     startUp();
 }
 
-AppModel &AppModel::shared()
+AppModel &AppModel::shared(const std::function<Services()> &make)
 {
-    static auto *const model = new AppModel(Services::standard());
+    static auto *const model = new AppModel(make());
     return *model;
 }
 

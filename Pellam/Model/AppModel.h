@@ -10,30 +10,31 @@
 #include "Model/Island.h"
 #include "Model/LaunchArguments.h"
 #include "Model/NamingEngine.h"
+#include "Model/Notices.h"
 #include "Model/OccasionCovers.h"
 #include "Model/OccasionFinder.h"
 #include "Model/PreferenceKinds.h"
 #include "Model/Profile.h"
 #include "Model/ReadingLanes.h"
 #include "Model/Reminders.h"
+#include "Model/Revealer.h"
 #include "Model/SearchParts.h"
 #include "Model/SidebarItem.h"
 #include "Model/SortApplier.h"
 #include "Model/SoundPlayer.h"
 #include "Model/TaskHandle.h"
 
-#include "Browser/Browser.h"
-#include "DisplaySettings.h"
-#include "Seasons.h"
+#include "Look/DisplaySettings.h"
+#include "Look/Seasons.h"
 
 #include "Files/FolderWatcher.h"
 #include "Moving/UndoReport.h"
 #include "Naming/Lessons.h"
 #include "Platform/LocalCalendar.h"
 #include "Platform/PowerState.h"
+#include "QuilloryWidgetFace/WidgetSnapshot.h"
 #include "Records/HistoryEntry.h"
 #include "Understanding/KeyDetails.h"
-#include "WidgetSnapshot.h"
 
 #include <QDBusConnection>
 #include <QDateTime>
@@ -103,6 +104,8 @@ public:
         QString timeZone = LocalCalendar::user().timeZoneId();
         // The island that tells of files sorted by themselves and shows the weekly note.
         std::shared_ptr<Island> island = std::make_shared<RecordingIsland>();
+        // The desktop notifications after files were sorted by themselves.
+        std::shared_ptr<Notices> notices = std::make_shared<NoNotices>();
         // Asks which folder to add.
         std::shared_ptr<FolderChooser> chooser = FolderChooser::dialog();
         // The cues of sorting and undoing.
@@ -127,8 +130,9 @@ public:
     };
 
     explicit AppModel(Services services, QObject *parent = nullptr);
-    // The application's model over the standard services, made on first use and kept for the process.
-    static AppModel &shared();
+    // The application's model, made on the first call over the services `make` gives and kept for the process; later
+    // calls return it. The shell makes it first, with the desktop's island and notifications.
+    static AppModel &shared(const std::function<Services()> &make = &Services::standard);
     ~AppModel() override;
 
     const Profile &profile() const { return m_services.profile; }
@@ -373,9 +377,10 @@ public:
     // The note of the week before `now` at the island; nothing when that week holds no sorted file.
     void showWeeklyNote(const QDateTime &now);
 
-    // Browsing: the in-application file browser, revealing files in it, and asking for the main window.
-    // The browser is made on first use at the home folder with the profile's preferences and lists nothing yet.
-    Browser &browser();
+    // Browsing: revealing files in the in-application file browser, and asking for the main window.
+    // The browser the screens hold, where reveal requests open; none leaves them with the browse page alone. It must
+    // outlive the model or be set back to none first.
+    void setRevealer(Revealer *revealer) { m_revealer = revealer; }
     // One folder opens in the browser; several URLs, a file, or a URL that can't be examined open the first URL's
     // enclosing folder with all of them selected. Then the window is asked for on the browse page. An empty list
     // does nothing.
@@ -669,7 +674,7 @@ private:
     TaskHandle m_housekeeping;
 
     // Browsing
-    std::unique_ptr<Browser> m_browser;
+    Revealer *m_revealer = nullptr;
     int m_windowRequests = 0;
     bool m_commandBarShown = false;
     int m_settingsRequests = 0;

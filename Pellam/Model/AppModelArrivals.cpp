@@ -1,8 +1,7 @@
 // Arrivals runs: files that arrive in a watched folder while auto-sort is on are named and moved by themselves.
 #include "Model/AppModel.h"
 
-#include "Outside/Notifier.h"
-#include "Thumbnails.h"
+#include "Look/Thumbnails.h"
 
 #include "Async/Async.h"
 #include "Files/FileInspector.h"
@@ -189,7 +188,8 @@ QCoro::Task<> AppModel::endArrivals(QPointer<AppModel> model, FileUrl folder, QL
             QList<HistoryEntry> entries;
             for (const Island::Sorted &one : std::as_const(sorted))
                 entries.append(one.entry);
-            co_await Notifier::shared().tidied(entries);
+            const std::shared_ptr<Notices> notices = model->m_services.notices;
+            co_await notices->tidied(entries);
             if (!model)
                 co_return;
         }

@@ -1,8 +1,8 @@
 // Files handed in from outside, and sorting at once.
 #include "Model/AppModel.h"
 
+#include "Look/Thumbnails.h"
 #include "Model/OccasionFolder.h"
-#include "Thumbnails.h"
 
 #include "Async/Async.h"
 #include "Files/FileInspector.h"

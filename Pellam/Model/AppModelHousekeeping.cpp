@@ -4,8 +4,8 @@
 
 #include "Model/SortSchedule.h"
 
+#include "Look/Thumbnails.h"
 #include "Platform/UserDefaults.h"
-#include "Thumbnails.h"
 
 namespace pellam {
 namespace {

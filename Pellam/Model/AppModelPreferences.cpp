@@ -1,7 +1,7 @@
 // The stored preferences: reading them at start, and what each assignment writes and sets off.
 #include "Model/AppModel.h"
 
-#include "Studio.h"
+#include "Look/Studio.h"
 
 #include "Platform/UserDefaults.h"
 

@@ -1,5 +1,8 @@
-// Browsing: the file browser the model keeps, and reveal requests from outside.
+// Browsing: reveal requests into the file browser, and requests for the main window and Settings.
 #include "Model/AppModel.h"
+
+#include "Look/AppLogging.h"
+#include "Model/BrowserItem.h"
 
 #include "Platform/UserDefaults.h"
 
@@ -8,13 +11,6 @@
 #include <sys/stat.h>
 
 namespace pellam {
-
-Browser &AppModel::browser()
-{
-    if (!m_browser)
-        m_browser = std::make_unique<Browser>(FolderUrls::fromPath(QDir::homePath(), true), profile().defaults);
-    return *m_browser;
-}
 
 namespace {
 
@@ -35,10 +31,12 @@ void AppModel::reveal(const QList<QUrl> &urls)
     QList<QUrl> marked;
     for (const QUrl &url : urls)
         marked.append(isDirectory(url) ? FolderUrls::fromNative(FolderUrls::nativePath(url), true) : url);
-    if (marked.size() == 1 && isDirectory(marked.first()))
-        browser().go(marked.first(), {}, true);
+    if (!m_revealer)
+        qCInfo(logModel) << "No file browser to reveal" << marked.first() << "in";
+    else if (marked.size() == 1 && isDirectory(marked.first()))
+        m_revealer->reveal(marked.first(), {});
     else
-        browser().go(FolderUrls::parent(marked.first()), marked, true);
+        m_revealer->reveal(FolderUrls::parent(marked.first()), marked);
     showWindow(SidebarItem::page(SidebarItem::Page::browse));
 }
 

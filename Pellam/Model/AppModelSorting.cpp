@@ -1,9 +1,9 @@
 // Sorting a folder page: the moves run on one pool thread while the page follows them at the motion setting's pace.
 #include "Model/AppModel.h"
 
+#include "Look/Thumbnails.h"
 #include "Model/SortApplier.h"
 #include "Model/SortPace.h"
-#include "Thumbnails.h"
 
 #include "Async/FirstAnswer.h"
 #include "Moving/Organizer.h"

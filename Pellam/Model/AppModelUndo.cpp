@@ -1,8 +1,8 @@
 // Undo of sorts and entries: the history by batch, batches and single files put back, entries made elsewhere.
 #include "Model/AppModel.h"
 
+#include "Look/Thumbnails.h"
 #include "Model/PutBack.h"
-#include "Thumbnails.h"
 
 #include "Async/Async.h"
 #include "History/HistoryStore.h"

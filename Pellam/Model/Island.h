@@ -47,13 +47,4 @@ public:
     QList<QStringList> notes;
 };
 
-// Until the island lands, in a normal run: notes go out as desktop notifications, the rest shows nothing.
-class NotifyingIsland final : public Island
-{
-public:
-    void working(int) override {}
-    void show(const QList<Sorted> &) override {}
-    void note(const QString &headline, const QString &detail) override;
-};
-
 } // namespace pellam

@@ -1,7 +1,7 @@
 // How fast a folder page's sort is shown: the pause after each file, the flights, the landing and the page updates.
 #pragma once
 
-#include "DisplaySettings.h"
+#include "Look/DisplaySettings.h"
 
 #include <QtGlobal>
 

@@ -1,11 +1,11 @@
 // Telling the launcher and the windows the waiting count.
 #include "Outside/DockBadge.h"
 
+#include "Look/AppLogging.h"
 #include "Outside/DockFace.h"
-#include "Outside/OutsideLogging.h"
 
+#include "Look/Studio.h"
 #include "Model/Profile.h"
-#include "Studio.h"
 
 #include <QDBusMessage>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 // Reading Do Not Disturb from the settings portal and the notification server.
 #include "Outside/FocusStatus.h"
 
-#include "Outside/OutsideLogging.h"
+#include "Look/AppLogging.h"
 
-#include "SettingsPortal.h"
+#include "Look/SettingsPortal.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>

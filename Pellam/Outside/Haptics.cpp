@@ -1,8 +1,6 @@
 // The gating of trackpad taps.
 #include "Outside/Haptics.h"
 
-#include "Model/AppModel.h"
-
 namespace pellam::Haptics {
 namespace {
 
@@ -18,9 +16,9 @@ State &state()
     return shared;
 }
 
-bool allowed(const AppModel &model)
+bool allowed(const Choice &choice)
 {
-    return model.trackpadTaps() && model.motion() != Motion::off;
+    return choice.trackpadTaps && choice.motion != Motion::off;
 }
 
 void play(const QDateTime &now)
@@ -41,15 +39,15 @@ int taps()
     return state().taps;
 }
 
-void seal(const AppModel &model, const QDateTime &now)
+void seal(const Choice &choice, const QDateTime &now)
 {
-    if (allowed(model))
+    if (allowed(choice))
         play(now);
 }
 
-void land(const AppModel &model, const QDateTime &now)
+void land(const Choice &choice, const QDateTime &now)
 {
-    if (allowed(model) && state().last.msecsTo(now) > 100)
+    if (allowed(choice) && state().last.msecsTo(now) > 100)
         play(now);
 }
 

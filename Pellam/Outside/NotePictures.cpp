@@ -1,7 +1,7 @@
 // Writing and removing notification pictures.
 #include "Outside/NotePictures.h"
 
-#include "Outside/OutsideLogging.h"
+#include "Look/AppLogging.h"
 
 #include <QBuffer>
 #include <QDir>

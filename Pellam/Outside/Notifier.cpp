@@ -1,8 +1,8 @@
 // Posting the sorted-files note with its picture.
 #include "Outside/Notifier.h"
 
+#include "Look/AppLogging.h"
 #include "Outside/NoteThumbnail.h"
-#include "Outside/OutsideLogging.h"
 
 #include "Async/Async.h"
 

@@ -3,6 +3,8 @@
 
 #include "Outside/NotePictures.h"
 
+#include "Model/Notices.h"
+
 #include "Foundation/FileUrl.h"
 #include "Records/HistoryEntry.h"
 
@@ -22,7 +24,7 @@ namespace pellam {
 // while they are on screen. Main thread; calls may
 // interleave, each with its own picture. Every failure is silent towards the caller: no picture, the note goes out
 // without one; a server that refuses or isn't there, no note (one log line).
-class Notifier : public QObject
+class Notifier : public QObject, public Notices
 {
     Q_OBJECT
 
@@ -48,7 +50,7 @@ public:
     static std::optional<Note> note(const QList<HistoryEntry> &entries);
 
     // Posts the note of `entries` (in the order sorted) with the picture of the first entry's `to` file.
-    QCoro::Task<> tidied(QList<HistoryEntry> entries);
+    QCoro::Task<> tidied(QList<HistoryEntry> entries) override;
     // Posts `note` without a picture.
     QCoro::Task<> post(Note note);
 

@@ -1,6 +1,6 @@
 #include "Model/AppModel.h"
 
-#include "Studio.h"
+#include "Look/Studio.h"
 
 #include "Platform/ArgumentDomain.h"
 #include "Platform/UserDefaults.h"

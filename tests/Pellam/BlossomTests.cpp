@@ -1,11 +1,11 @@
 // The blossom mark: its outline sampled point by point, the per-size cache of petals, the tray pictures, and the
 // real Bloom from the QML module painted closed, open, light and dark, with PNGs of it in the gallery.
-#include "Bloom.h"
 #include "GalleryFolder.h"
-#include "PageBloom.h"
-#include "Palette.h"
-#include "PellamApp/MenuBarLabel.h"
-#include "PellamApp/PanelWindow.h"
+#include "Look/Bloom.h"
+#include "Look/PageBloom.h"
+#include "Look/Palette.h"
+#include "Shell/MenuBarLabel.h"
+#include "Shell/PanelWindow.h"
 
 #include "SharedQuickEngine.h"
 

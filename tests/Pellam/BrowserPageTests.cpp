@@ -1,10 +1,10 @@
 // The Browse page over a real browser and real folders: its texts and key rules without a window, then the real QML
 // page drawn offscreen, clicked and typed into, and drawn to PNGs light and dark.
-#include "Browser/Browser.h"
-#include "Browser/BrowserPage.h"
-#include "Browser/DiskFacts.h"
 #include "GalleryFolder.h"
+#include "Model/DiskFacts.h"
 #include "Platform/UserDefaults.h"
+#include "Screens/Browser/Browser.h"
+#include "Screens/Browser/BrowserPage.h"
 
 #include "Support/TempFolder.h"
 

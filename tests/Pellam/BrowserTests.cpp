@@ -1,9 +1,9 @@
-#include "Browser/Browser.h"
-#include "Browser/BrowserMenu.h"
-#include "Browser/DiskFacts.h"
-#include "Browser/FileManager.h"
-#include "Browser/FileViewer.h"
 #include "Model/AppModel.h"
+#include "Model/DiskFacts.h"
+#include "Model/FileManager.h"
+#include "Model/FileViewer.h"
+#include "Screens/Browser/Browser.h"
+#include "Screens/Browser/BrowserMenu.h"
 
 #include "Platform/UserDefaults.h"
 
@@ -595,23 +595,25 @@ TEST(Reveal, OpensAFolderOrTheFolderOfWhatWasHandedIn)
     for (const Case &c : cases) {
         const test::TempFolder profile;
         AppModel model(AppModel::Services::test(profile.path()));
-        QSignalSpy listed(&model.browser(), &Browser::listed);
+        Browser browser(folderUrl(QDir::homePath()), model.profile().defaults);
+        model.setRevealer(&browser);
+        QSignalSpy listed(&browser, &Browser::listed);
         model.reveal(c.urls);
-        EXPECT_EQ(model.browser().location(), c.location);
-        EXPECT_EQ(model.browser().selection(), c.selection);
-        EXPECT_EQ(model.browser().back().size(), 1);
+        EXPECT_EQ(browser.location(), c.location);
+        EXPECT_EQ(browser.selection(), c.selection);
+        EXPECT_EQ(browser.back().size(), 1);
         EXPECT_EQ(model.selection(), SidebarItem::page(SidebarItem::Page::browse));
         EXPECT_EQ(model.windowRequests(), 1);
         ASSERT_TRUE(listed.wait(5000));
     }
     const test::TempFolder profile;
     AppModel model(AppModel::Services::test(profile.path()));
-    const QUrl before = model.browser().location();
+    Browser browser(folderUrl(QDir::homePath()), model.profile().defaults);
+    model.setRevealer(&browser);
+    const QUrl before = browser.location();
     model.reveal({});
-    EXPECT_EQ(model.browser().location(), before);
+    EXPECT_EQ(browser.location(), before);
     EXPECT_EQ(model.windowRequests(), 0);
-    EXPECT_EQ(&model.browser(), &model.browser());
-    EXPECT_EQ(before, folderUrl(QDir::homePath()));
 }
 
 // MARK: - Disk facts and the default file viewer
@@ -855,12 +857,13 @@ TEST(BrowserMenu, CopyPathPutsOneLinePerTargetOnTheClipboard)
     folder.write(u"p2"_s);
     const test::TempFolder profile;
     AppModel model(AppModel::Services::test(profile.path()));
-    QSignalSpy listed(&model.browser(), &Browser::listed);
-    model.browser().go(folderUrl(folder.path()));
+    Browser browser(folderUrl(QDir::homePath()), model.profile().defaults);
+    QSignalSpy listed(&browser, &Browser::listed);
+    browser.go(folderUrl(folder.path()));
     ASSERT_TRUE(listed.wait(5000));
-    const QList<BrowserItem> shown = model.browser().shown();
-    model.browser().setSelection({shown[0].url, shown[1].url});
-    const std::unique_ptr<BrowserMenu> menu(BrowserMenu::make(model, nullptr));
+    const QList<BrowserItem> shown = browser.shown();
+    browser.setSelection({shown[0].url, shown[1].url});
+    const std::unique_ptr<BrowserMenu> menu(BrowserMenu::make(model, browser, nullptr));
     QGuiApplication::clipboard()->setText(u"before"_s);
     menu->trigger(u"copyPath"_s, shown[1].url);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), folder.filePath(u"p1"_s) + u'\n' + folder.filePath(u"p2"_s));

@@ -1,7 +1,7 @@
 // The desktop's file manager on a test's own bus, and what the fallback would start without one.
 #pragma once
 
-#include "Browser/FileManager.h"
+#include "Model/FileManager.h"
 
 #include <QDBusConnection>
 #include <QObject>

@@ -1,8 +1,8 @@
 // File tiles drawn by the real Qt Quick on the offscreen platform: what the first frame shows, how a loaded picture
 // arrives, and PNGs of every kind of tile, light and dark.
-#include "FileIcon.h"
 #include "GalleryFolder.h"
-#include "Thumbnails.h"
+#include "Look/FileIcon.h"
+#include "Look/Thumbnails.h"
 
 #include "Support/AsyncTest.h"
 #include "Support/PhotoSeries.h"

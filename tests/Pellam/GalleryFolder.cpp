@@ -1,6 +1,6 @@
 #include "GalleryFolder.h"
 
-#include "EnvironmentValues.h"
+#include "Look/EnvironmentValues.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

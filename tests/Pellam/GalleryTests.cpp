@@ -1,6 +1,6 @@
 // The gallery's test runner: the look kit's QML module, the tests in Gallery/, and the folder the pictures go to.
-#include "Studio.h"
-#include "Symbols.h"
+#include "Look/Studio.h"
+#include "Look/Symbols.h"
 
 #include <QDir>
 #include <QQmlContext>

@@ -1,9 +1,9 @@
 #include "Model/AppModel.h"
 #include "Model/OccasionFolder.h"
 
-#include "Browser/BrowserMenu.h"
 #include "HandedInFiles.h"
 #include "IndexRefreshes.h"
+#include "Screens/Browser/BrowserMenu.h"
 #include "ScriptedEngine.h"
 
 #include "History/HistoryStore.h"
@@ -481,7 +481,8 @@ TEST(BrowserMenuReceive, HandsTheItemsToTheModel)
 {
     HandedIn handedIn;
     const FileUrl folder = handedIn.folder(u"picked"_s);
-    BrowserMenu::Actions::standard(*handedIn.model).receive({QUrl::fromLocalFile(folder.path() + u'/')});
+    Browser browser(QUrl::fromLocalFile(folder.path() + u'/'), handedIn.model->profile().defaults);
+    BrowserMenu::Actions::standard(*handedIn.model, browser).receive({QUrl::fromLocalFile(folder.path() + u'/')});
     EXPECT_EQ(handedIn.model->folders(), QList<FileUrl>{folder});
     EXPECT_EQ(handedIn.model->windowRequests(), 1);
 }

@@ -4,8 +4,8 @@
 
 #include "FakeClock.h"
 
+#include "Look/Thumbnails.h"
 #include "Platform/UserDefaults.h"
-#include "Thumbnails.h"
 
 #include "Support/AsyncTest.h"
 #include "Support/TempFolder.h"

@@ -1,6 +1,6 @@
 #include "ItemTree.h"
 
-#include "EnvironmentValues.h"
+#include "Look/EnvironmentValues.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>

@@ -1,10 +1,10 @@
 // The main window's content: its rules without a window, then the real MainView.qml over a test model, driven and
 // drawn to PNGs light and dark.
-#include "EnvironmentValues.h"
 #include "GalleryFolder.h"
 #include "ItemTree.h"
-#include "MainViewModel.h"
+#include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Screens/Main/MainViewModel.h"
 #include "SharedQuickEngine.h"
 
 #include "Support/TempFolder.h"
@@ -134,7 +134,8 @@ protected:
         services.resumeTour = [this] { ++resumed; };
         services.now = [this] { return now; };
         services.receive = [this](const QList<FileUrl> &urls) { received.append(urls); };
-        view = std::make_unique<MainViewModel>(*model, std::move(services));
+        browser = std::make_unique<Browser>(QUrl::fromLocalFile(home.path() + u'/'), model->profile().defaults);
+        view = std::make_unique<MainViewModel>(*model, *browser, std::move(services));
     }
     ~MainViewTest() override { QLocale::setDefault(QLocale::c()); }
 
@@ -143,6 +144,7 @@ protected:
 
     test::TempFolder home;
     std::unique_ptr<AppModel> model;
+    std::unique_ptr<Browser> browser;
     std::unique_ptr<MainViewModel> view;
     QDateTime now = QDateTime(QDate(2026, 5, 4), QTime(10, 0), Qt::UTC);
     int seen = 0;

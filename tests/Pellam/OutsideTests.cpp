@@ -328,6 +328,7 @@ TEST(Haptics, TapsFollowTheGapAndThePreferences)
     model.setMotion(Motion::full);
     // Later than any tap before this test.
     const QDateTime start = QDateTime::currentDateTimeUtc().addDays(1);
+    const auto choice = [&] { return Haptics::Choice{model.trackpadTaps(), model.motion()}; };
     const auto played = [&](auto steps) {
         const int before = Haptics::taps();
         steps();
@@ -335,32 +336,32 @@ TEST(Haptics, TapsFollowTheGapAndThePreferences)
     };
 
     EXPECT_EQ(played([&] {
-                  Haptics::land(model, start);
-                  Haptics::land(model, start.addMSecs(50));
+                  Haptics::land(choice(), start);
+                  Haptics::land(choice(), start.addMSecs(50));
               }),
               1);
     EXPECT_EQ(played([&] {
-                  Haptics::land(model, start.addSecs(1));
-                  Haptics::land(model, start.addMSecs(1200));
+                  Haptics::land(choice(), start.addSecs(1));
+                  Haptics::land(choice(), start.addMSecs(1200));
               }),
               2);
     EXPECT_EQ(played([&] {
-                  Haptics::seal(model, start.addSecs(2));
-                  Haptics::seal(model, start.addMSecs(2010));
-                  Haptics::land(model, start.addMSecs(2090));
+                  Haptics::seal(choice(), start.addSecs(2));
+                  Haptics::seal(choice(), start.addMSecs(2010));
+                  Haptics::land(choice(), start.addMSecs(2090));
               }),
               2);
     EXPECT_EQ(Haptics::last(), start.addMSecs(2010));
 
     model.setMotion(Motion::off);
     EXPECT_EQ(played([&] {
-                  Haptics::seal(model, start.addSecs(3));
-                  Haptics::land(model, start.addSecs(4));
+                  Haptics::seal(choice(), start.addSecs(3));
+                  Haptics::land(choice(), start.addSecs(4));
               }),
               0);
     model.setMotion(Motion::quick);
     model.setTrackpadTaps(false);
-    EXPECT_EQ(played([&] { Haptics::land(model, start.addSecs(5)); }), 0);
+    EXPECT_EQ(played([&] { Haptics::land(choice(), start.addSecs(5)); }), 0);
 }
 
 TEST(DockBadge, TheFirstCountAlwaysDrawsAndAnEqualOneDoesNothing)

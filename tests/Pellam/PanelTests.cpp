@@ -1,12 +1,12 @@
 // The tray panel, its window and the tray icon: the panel's rules without a window, then the real QML panel drawn
 // offscreen, typed into, switched and clicked, and drawn to PNGs light and dark.
-#include "EnvironmentValues.h"
 #include "GalleryFolder.h"
 #include "ItemTree.h"
+#include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
-#include "PellamApp/MenuBarLabel.h"
-#include "PellamApp/MenuBarPanel.h"
-#include "PellamApp/PanelWindow.h"
+#include "Screens/Panel/MenuBarPanel.h"
+#include "Shell/MenuBarLabel.h"
+#include "Shell/PanelWindow.h"
 
 #include "Support/LogCapture.h"
 #include "Support/TempFolder.h"
@@ -458,7 +458,7 @@ TEST_F(PanelTest, LabelOpensTheWindowsAndKeepsTheBadge)
                                     .activate = [&activated](QWindow *) { ++activated; }};
     MenuBarLabel label(*model, services);
     EXPECT_EQ(label.tray(), nullptr);
-    EXPECT_EQ(log.messages("pellam.outside").size(), 1);
+    EXPECT_EQ(log.messages("quillory.outside").size(), 1);
     EXPECT_EQ(badges, QList<int>{0});
     model->setStates(waiting(0));
     model->setStates(waiting(2));

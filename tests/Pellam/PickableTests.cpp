@@ -1,6 +1,6 @@
 // The picking rules of the browser's entries: clicks with Ctrl and Shift, the double click and the drag.
-#include "Browser/ByteCount.h"
-#include "Browser/Pickable.h"
+#include "Screens/Browser/ByteCount.h"
+#include "Screens/Browser/Pickable.h"
 
 #include <QUrl>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Resolving the season from the month and the hemisphere.
-#include "Seasons.h"
+#include "Look/Seasons.h"
 
 #include <gtest/gtest.h>
 

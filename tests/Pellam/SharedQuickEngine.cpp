@@ -1,6 +1,6 @@
 #include "SharedQuickEngine.h"
 
-#include "FileIcon.h"
+#include "Look/FileIcon.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>

@@ -1,15 +1,15 @@
-#include "PellamApp/AppDoors.h"
-#include "PellamApp/AppService.h"
-#include "PellamApp/CommandLine.h"
-#include "PellamApp/FileManagerActions.h"
-#include "PellamApp/FileManagerService.h"
-#include "PellamApp/Intents.h"
-#include "PellamApp/RemoteStart.h"
+#include "Shell/AppDoors.h"
+#include "Shell/AppService.h"
+#include "Shell/CommandLine.h"
+#include "Shell/FileManagerActions.h"
+#include "Shell/FileManagerService.h"
+#include "Shell/Intents.h"
+#include "Shell/RemoteStart.h"
 
-#include "Browser/RenameNow.h"
-#include "Browser/SmartRename.h"
 #include "HandedInFiles.h"
 #include "Model/AppModel.h"
+#include "Screens/Browser/RenameNow.h"
+#include "Screens/Browser/SmartRename.h"
 #include "ScriptedEngine.h"
 
 #include "History/HistoryStore.h"
@@ -461,7 +461,7 @@ TEST(Quillory, ASecondStartHandsItsLinkOverAndEnds)
     environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
     environment.insert(u"QUILLORY_TEST_PROFILE"_s, profile.path());
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    environment.insert(u"QT_LOGGING_RULES"_s, u"pellam.shell.info=true"_s);
+    environment.insert(u"QT_LOGGING_RULES"_s, u"quillory.shell.info=true"_s);
     const auto quillory = [&](QProcess &process, const QStringList &arguments) {
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(QUILLORY_PROGRAM), arguments);

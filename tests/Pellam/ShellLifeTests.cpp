@@ -1,9 +1,9 @@
 // The application's life: launch kinds, the switch to the tray when the last titled window closes, window requests,
 // notification clicks, the saves at quit within their limit, and the built program's end on SIGTERM.
+#include "Look/Thumbnails.h"
 #include "Model/AppModel.h"
-#include "PellamApp/AppDelegate.h"
-#include "PellamApp/Updates.h"
-#include "Thumbnails.h"
+#include "Shell/AppDelegate.h"
+#include "Shell/Updates.h"
 
 #include "History/HistoryStore.h"
 

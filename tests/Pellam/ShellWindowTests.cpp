@@ -1,13 +1,13 @@
 // The main window's commands and values without a window, then the real window drawn offscreen: its title, sizes,
 // menus and the values it passes down.
-#include "EnvironmentValues.h"
+#include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
-#include "PellamApp/AppCommands.h"
-#include "PellamApp/MenuBarPanel.h"
-#include "PellamApp/PanelWindow.h"
-#include "PellamApp/SceneValues.h"
-#include "PellamApp/SceneWindows.h"
-#include "PellamApp/Screenshots.h"
+#include "Screens/Panel/MenuBarPanel.h"
+#include "Shell/AppCommands.h"
+#include "Shell/PanelWindow.h"
+#include "Shell/SceneValues.h"
+#include "Shell/SceneWindows.h"
+#include "Shell/Screenshots.h"
 
 #include "Support/TempFolder.h"
 

@@ -1,11 +1,11 @@
 // The sidebar: its rules without a window, the folder menu on a file manager of the test's own bus, and the real QML
 // sidebar in a window of its own, clicked and drawn to PNGs light and dark.
-#include "EnvironmentValues.h"
 #include "GalleryFolder.h"
 #include "ItemTree.h"
+#include "Look/EnvironmentValues.h"
+#include "Look/PageArrival.h"
 #include "Model/AppModel.h"
-#include "PageArrival.h"
-#include "SidebarModel.h"
+#include "Screens/Sidebar/SidebarModel.h"
 
 #include "Support/PrivateBus.h"
 #include "Support/TempFolder.h"

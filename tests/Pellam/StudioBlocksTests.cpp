@@ -1,8 +1,8 @@
 // The rules of the building blocks: titles, small capitals, cards, pills, the spinner, the reveal and counters.
-#include "DottedRing.h"
-#include "GlyphReveal.h"
-#include "Palette.h"
-#include "StudioBlocks.h"
+#include "Look/DottedRing.h"
+#include "Look/GlyphReveal.h"
+#include "Look/Palette.h"
+#include "Look/StudioBlocks.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

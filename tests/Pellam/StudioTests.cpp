@@ -1,12 +1,12 @@
 // The palette, springs, typefaces, display settings, interface texts and symbols of the look kit.
-#include "DesktopSettings.h"
-#include "DisplaySettings.h"
-#include "Localized.h"
-#include "Palette.h"
-#include "Spring.h"
-#include "Studio.h"
-#include "Symbols.h"
-#include "Typefaces.h"
+#include "Look/DesktopSettings.h"
+#include "Look/DisplaySettings.h"
+#include "Look/Localized.h"
+#include "Look/Palette.h"
+#include "Look/Spring.h"
+#include "Look/Studio.h"
+#include "Look/Symbols.h"
+#include "Look/Typefaces.h"
 
 #include <QCoreApplication>
 #include <QDBusVariant>

@@ -1,7 +1,7 @@
 // The thumbnail cache over a generator that counts its requests: joined requests, failures, moves, changed files,
 // the blank test, the cut of portrait pages, the kind symbols and the baked tiles.
-#include "FileIcon.h"
-#include "Thumbnails.h"
+#include "Look/FileIcon.h"
+#include "Look/Thumbnails.h"
 
 #include "Support/AsyncTest.h"
 #include "Support/TempFolder.h"

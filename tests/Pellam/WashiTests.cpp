@@ -1,6 +1,6 @@
 // The paper tiles and the seal.
-#include "StudioBlocks.h"
-#include "Washi.h"
+#include "Look/StudioBlocks.h"
+#include "Look/Washi.h"
 
 #include <gtest/gtest.h>
 

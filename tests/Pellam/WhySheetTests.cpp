@@ -1,14 +1,14 @@
 // The why sheet: its rules without a window, then the real QML sheet in a window of its own, closed with Return,
 // showing its file through a file manager on the test's own bus, and drawn to PNGs light and dark.
-#include "EnvironmentValues.h"
 #include "FakeFileManager.h"
 #include "GalleryFolder.h"
 #include "ItemTree.h"
+#include "Look/EnvironmentValues.h"
+#include "Look/Symbols.h"
+#include "Look/WhyLines.h"
 #include "Model/AppModel.h"
+#include "Screens/WhySheet/WhySheet.h"
 #include "SharedQuickEngine.h"
-#include "Symbols.h"
-#include "WhyLines.h"
-#include "WhySheet.h"
 
 #include "Support/PrivateBus.h"
 #include "Support/TempFolder.h"

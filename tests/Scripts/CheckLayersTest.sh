@@ -1,36 +1,62 @@
 #!/usr/bin/env bash
-# The layer checker passes on the engine as it is and fails, naming the file and the line, on a copy given an upward
-# include.
+# The layer checker passes on the engine and the application as they are and fails, naming the file and the line, on
+# copies given an upward or a sideways include.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
-copy=$(mktemp -d)
-trap 'rm -rf "$copy"' EXIT
+core=$(mktemp -d)
+app=$(mktemp -d)
+trap 'rm -rf "$core" "$app"' EXIT
 
-"$top/scripts/check-layers" "$top/PellamCore"
+"$top/scripts/check-layers" "$top/PellamCore" "$top/Pellam"
 
-cp -r "$top/PellamCore/." "$copy/"
-cat >"$copy/Foundation/Upward.h" <<'HEADER'
-// A file of the lowest layer that reaches up.
-#pragma once
+cp -r "$top/PellamCore/." "$core/"
+cp -r "$top/Pellam/." "$app/"
 
-#include "Foundation/FileUrl.h"
-#include "Moving/Organizer.h"
-HEADER
-if report=$("$top/scripts/check-layers" "$copy"); then
-    echo "the checker passed an upward include"
-    exit 1
-fi
-expected='Foundation/Upward.h:5: Foundation includes "Moving/Organizer.h", which is not below it'
-if [ "$report" != "$expected" ]; then
-    printf 'the checker said:\n%s\nexpected:\n%s\n' "$report" "$expected"
-    exit 1
-fi
+# fails_with FILE LINE EXPECTED: appends LINE to FILE of the copies, expects the checker to say EXPECTED alone, then
+# takes the line out again.
+fails_with() {
+    local file=$1 line=$2 expected=$3 report
+    cp "$file" "$file.kept"
+    echo "$line" >>"$file"
+    if report=$("$top/scripts/check-layers" "$core" "$app"); then
+        echo "the checker passed: $line (in $file)"
+        exit 1
+    fi
+    if [ "$report" != "$expected" ]; then
+        printf 'the checker said:\n%s\nexpected:\n%s\n' "$report" "$expected"
+        exit 1
+    fi
+    mv "$file.kept" "$file"
+}
 
-# Peers may not include each other either.
-rm "$copy/Foundation/Upward.h"
-echo '#include "Reading/Media/VideoReader.h"' >>"$copy/Reading/Documents/PdfReading.cpp"
-if "$top/scripts/check-layers" "$copy" >/dev/null; then
-    echo "the checker passed a sideways include"
-    exit 1
-fi
+lines() { wc -l <"$1" | tr -d ' '; }
+
+# The engine: upward, and between peers.
+file="$core/Foundation/FileUrl.h"
+fails_with "$file" '#include "Moving/Organizer.h"' \
+    "Foundation/FileUrl.h:$(($(lines "$file") + 1)): Foundation includes \"Moving/Organizer.h\", which is not below it"
+file="$core/Reading/Documents/PdfReading.cpp"
+fails_with "$file" '#include "Reading/Media/VideoReader.h"' \
+    "Reading/Documents/PdfReading.cpp:$(($(lines "$file") + 1)): Reading/Documents includes \"Reading/Media/VideoReader.h\", which is not below it"
+
+# The application: the model reaching up into the screens, one screen into another, pieces of one screen sideways,
+# and a bare name.
+file="$app/Model/Profile.cpp"
+fails_with "$file" '#include "Screens/Main/MainViewModel.h"' \
+    "Model/Profile.cpp:$(($(lines "$file") + 1)): Model includes \"Screens/Main/MainViewModel.h\", which is not below it"
+file="$app/Screens/Sidebar/SidebarModel.cpp"
+fails_with "$file" '#include "Screens/FolderView/Page/FolderViewModel.h"' \
+    "Screens/Sidebar/SidebarModel.cpp:$(($(lines "$file") + 1)): Screens/Sidebar includes \"Screens/FolderView/Page/FolderViewModel.h\", another screen"
+file="$app/Screens/FolderView/Card/NameChange.cpp"
+fails_with "$file" '#include "Screens/FolderView/Board/BoardLayout.h"' \
+    "Screens/FolderView/Card/NameChange.cpp:$(($(lines "$file") + 1)): Screens/FolderView/Card includes \"Screens/FolderView/Board/BoardLayout.h\", which is not below it"
+file="$app/Look/Spring.cpp"
+fails_with "$file" '#include "Palette.h"' \
+    "Look/Spring.cpp:$(($(lines "$file") + 1)): include \"Palette.h\" is not rooted at its tree"
+
+# The engine and the widget views lie under the whole application; the main view may put screens together.
+echo '#include "Naming/Pellamer.h"' >>"$app/Look/Spring.cpp"
+echo '#include "QuilloryWidgetFace/WidgetSnapshot.h"' >>"$app/Look/Spring.cpp"
+echo '#include "Screens/Sidebar/SidebarModel.h"' >>"$app/Screens/Main/MainViewModel.cpp"
+"$top/scripts/check-layers" "$core" "$app"
 echo "the checker holds"

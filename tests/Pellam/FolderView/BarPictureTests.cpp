@@ -1,7 +1,7 @@
 // The folder page's top bar in each phase and the bar after a sort, drawn on OpenGL to PNGs light and dark.
-#include "EnvironmentValues.h"
-#include "FolderView/FolderViewModel.h"
+#include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Screens/FolderView/Page/FolderViewModel.h"
 
 #include "Support/TempFolder.h"
 

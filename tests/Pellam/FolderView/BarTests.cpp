@@ -1,12 +1,12 @@
 // The folder page's top bar and the bar after a sort: their rules without a window, the bar's life over real sorts on
 // a clock the test steps, and the real QML offscreen.
-#include "EnvironmentValues.h"
-#include "FolderView/FolderViewModel.h"
-#include "FolderView/SortedBarModel.h"
-#include "FolderView/TopBarModel.h"
+#include "Look/EnvironmentValues.h"
+#include "Look/Symbols.h"
 #include "Model/AppModel.h"
 #include "Model/DestinationGroups.h"
-#include "Symbols.h"
+#include "Screens/FolderView/Bars/SortedBarModel.h"
+#include "Screens/FolderView/Bars/TopBarModel.h"
+#include "Screens/FolderView/Page/FolderViewModel.h"
 
 #include "Support/PrivateBus.h"
 #include "Support/TempFolder.h"

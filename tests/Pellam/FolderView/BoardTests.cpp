@@ -1,9 +1,9 @@
 // The folder page's board without a window: the cards and their order and titles, the sides and widths of the board
 // view, the pond's caption and the quiet page's list of recent changes.
-#include "FolderView/Board.h"
-#include "FolderView/BoardLayout.h"
-#include "FolderView/SphereStageModel.h"
-#include "FolderView/StillnessModel.h"
+#include "Screens/FolderView/Board/BoardLayout.h"
+#include "Screens/FolderView/Board/SphereStageModel.h"
+#include "Screens/FolderView/Board/StillnessModel.h"
+#include "Screens/FolderView/Page/Board.h"
 
 #include <QLocale>
 #include <QUuid>

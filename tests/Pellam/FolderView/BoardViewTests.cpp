@@ -1,8 +1,8 @@
 // The board view on the real Qt Quick over a test model: which cards stand where, the quiet page, the duplicates
 // card and the pond's frame; then the board in each phase drawn into PNGs, light and dark.
-#include "EnvironmentValues.h"
-#include "FolderView/FolderViewModel.h"
+#include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Screens/FolderView/Page/FolderViewModel.h"
 
 #include "Support/TempFolder.h"
 

@@ -2,8 +2,8 @@
 // moves, the sounds and the file manager's requests recorded.
 #pragma once
 
-#include "FolderView/FolderViewModel.h"
 #include "Model/AppModel.h"
+#include "Screens/FolderView/Page/FolderViewModel.h"
 
 #include "Support/TempFolder.h"
 

@@ -1,8 +1,8 @@
 // Folder cards drawn on OpenGL into PNGs, light and dark: waiting, mid-sort, sealed, the duplicates card and a peek.
 #include "CardFixture.h"
 
-#include "EnvironmentValues.h"
-#include "FolderView/TilePeekModel.h"
+#include "Look/EnvironmentValues.h"
+#include "Screens/FolderView/Card/TilePeekModel.h"
 
 #include "../GalleryFolder.h"
 #include "../ItemTree.h"

@@ -2,12 +2,12 @@
 // real QML offscreen.
 #include "CardFixture.h"
 
-#include "FolderView/FolderCardModel.h"
-#include "FolderView/KeepsakeButtonModel.h"
-#include "FolderView/NameChange.h"
-#include "FolderView/TilePeekModel.h"
 #include "Model/CardGeometry.h"
 #include "Outside/Haptics.h"
+#include "Screens/FolderView/Card/FolderCardModel.h"
+#include "Screens/FolderView/Card/KeepsakeButtonModel.h"
+#include "Screens/FolderView/Card/NameChange.h"
+#include "Screens/FolderView/Card/TilePeekModel.h"
 
 #include "../ItemTree.h"
 #include "../SharedQuickEngine.h"

@@ -1,8 +1,8 @@
 // The folder page's keys over a model of the test's own: the focus walks the board in its order and wraps, Return and
 // Space act only on this page's cards, Ctrl+Backspace leaves out only a waiting file, Escape drops the focus.
-#include "FolderView/Board.h"
-#include "FolderView/FolderKeys.h"
 #include "Model/AppModel.h"
+#include "Screens/FolderView/Page/Board.h"
+#include "Screens/FolderView/Page/FolderKeys.h"
 
 #include "Support/TempFolder.h"
 

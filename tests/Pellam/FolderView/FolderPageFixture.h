@@ -2,10 +2,10 @@
 // the real FolderView.qml over it in a window of its own.
 #pragma once
 
-#include "EnvironmentValues.h"
-#include "FolderView/Board.h"
-#include "FolderView/FolderViewModel.h"
+#include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Screens/FolderView/Page/Board.h"
+#include "Screens/FolderView/Page/FolderViewModel.h"
 
 #include "History/HistoryStore.h"
 #include "Platform/ArgumentDomain.h"

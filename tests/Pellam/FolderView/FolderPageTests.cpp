@@ -2,9 +2,9 @@
 // milestone), the main window's model of it, then the real FolderView.qml offscreen, driven by its keys and sheets.
 #include "FolderPageFixture.h"
 
-#include "FolderView/NamingWords.h"
-#include "FolderView/PageLink.h"
-#include "MainViewModel.h"
+#include "Model/NamingWords.h"
+#include "Screens/FolderView/Page/PageLink.h"
+#include "Screens/Main/MainViewModel.h"
 
 #include <QPointer>
 
@@ -185,7 +185,8 @@ TEST_F(FolderPage, TheCheckAskedForIsThisFolders)
 
 TEST_F(FolderPage, TheMainWindowMakesAPageModelThatGoesWithItsPage)
 {
-    MainViewModel view(*model, {});
+    Browser browser(QUrl::fromLocalFile(desktop.path() + u'/'), model->profile().defaults);
+    MainViewModel view(*model, browser, {});
     auto owner = std::make_unique<QObject>();
     model->setSelection(SidebarItem::page(SidebarItem::Page::history));
     EXPECT_EQ(view.folderPage(owner.get()), nullptr);

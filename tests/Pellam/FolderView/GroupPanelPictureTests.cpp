@@ -1,9 +1,9 @@
 // The open card panel drawn on OpenGL in a virtual X server, over a blurred stand-in page, light and dark: the card
 // open with planned and sorted files, and a row with its name field open. The PNGs go to the gallery folder.
-#include "EnvironmentValues.h"
-#include "FolderView/FolderViewModel.h"
-#include "FolderView/GroupPanelModel.h"
+#include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Screens/FolderView/Page/FolderViewModel.h"
+#include "Screens/FolderView/Panel/GroupPanelModel.h"
 
 #include "Support/TempFolder.h"
 

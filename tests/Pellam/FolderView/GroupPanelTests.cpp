@@ -1,10 +1,10 @@
 // The open card panel and its rows: their rules without a window, the panel over a real model with a clock the test
 // steps, and the real QML offscreen driven by keys and clicks.
-#include "FolderView/FolderViewModel.h"
-#include "FolderView/GroupPanelModel.h"
-#include "FolderView/ProposalRow.h"
-#include "FolderView/SortedRow.h"
 #include "Model/AppModel.h"
+#include "Screens/FolderView/Page/FolderViewModel.h"
+#include "Screens/FolderView/Panel/GroupPanelModel.h"
+#include "Screens/FolderView/Panel/ProposalRow.h"
+#include "Screens/FolderView/Panel/SortedRow.h"
 
 #include "Support/PrivateBus.h"
 #include "Support/TempFolder.h"

@@ -1,10 +1,10 @@
 // The folder page's review sheet with some files unticked, and its check sheet midway and at its summary, drawn on
 // OpenGL to PNGs light and dark.
-#include "EnvironmentValues.h"
-#include "FolderView/CheckSheetModel.h"
-#include "FolderView/FolderViewModel.h"
-#include "FolderView/ReviewSheetModel.h"
+#include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Screens/FolderView/Page/FolderViewModel.h"
+#include "Screens/FolderView/Sheets/CheckSheetModel.h"
+#include "Screens/FolderView/Sheets/ReviewSheetModel.h"
 
 #include "../GalleryFolder.h"
 #include "../ItemTree.h"

@@ -1,11 +1,11 @@
 // The folder page's review and check sheets: their rules without a window, the model's `checking`, the notes of
 // the cues, then the real QML sheets offscreen, driven by their keys.
-#include "EnvironmentValues.h"
-#include "FolderView/CheckSheetModel.h"
-#include "FolderView/FolderViewModel.h"
-#include "FolderView/ReviewSheetModel.h"
+#include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
 #include "Model/SoundNote.h"
+#include "Screens/FolderView/Page/FolderViewModel.h"
+#include "Screens/FolderView/Sheets/CheckSheetModel.h"
+#include "Screens/FolderView/Sheets/ReviewSheetModel.h"
 
 #include "History/HistoryStore.h"
 

@@ -1,0 +1,73 @@
+// Icons are drawn once per extension at a large size and scaled down for each use.
+#include "Look/FileIcon.h"
+
+#include "Look/Symbols.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QMimeDatabase>
+
+#include <mutex>
+
+namespace pellam::FileIcon {
+namespace {
+
+constexpr int iconPixels = 256;
+
+std::mutex lock;
+QHash<QString, QImage> icons; // lower-cased extension → icon of iconPixels
+
+QImage drawIcon(const QString &extension)
+{
+    const QMimeDatabase database;
+    const QMimeType type =
+        extension.isEmpty() ? database.mimeTypeForName(QStringLiteral("application/octet-stream"))
+                            : database.mimeTypeForFile(QStringLiteral("x.") + extension, QMimeDatabase::MatchExtension);
+    const QIcon icon = QIcon::fromTheme(
+        type.iconName(),
+        QIcon::fromTheme(type.genericIconName(), QIcon::fromTheme(QStringLiteral("application-octet-stream"))));
+    if (!icon.isNull())
+        return icon.pixmap(iconPixels, iconPixels).toImage();
+    return Symbols::image(u"doc", iconPixels, QColor(0x8E, 0x8E, 0x93));
+}
+
+} // namespace
+
+QImage image(const FileUrl &url, int pixels)
+{
+    const QString key = url.pathExtension().toLower();
+    QImage icon;
+    {
+        std::lock_guard guard(lock);
+        icon = icons.value(key);
+    }
+    if (icon.isNull()) {
+        icon = drawIcon(key);
+        std::lock_guard guard(lock);
+        icons.insert(key, icon);
+    }
+    if (icon.width() == pixels)
+        return icon;
+    return icon.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QString source(const FileUrl &url)
+{
+    return QStringLiteral("image://%1/.%2").arg(QLatin1StringView(FileIconProvider::name), url.pathExtension());
+}
+
+} // namespace pellam::FileIcon
+
+namespace pellam {
+
+QImage FileIconProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
+{
+    const int side = std::max({requestedSize.width(), requestedSize.height(), 64});
+    // The id is "." and the extension; the file name only carries it.
+    const QImage icon = FileIcon::image(FileUrl::fromPath(QStringLiteral("/x") + id), side);
+    if (size)
+        *size = icon.size();
+    return icon;
+}
+
+} // namespace pellam

@@ -1,0 +1,49 @@
+// The pill-shaped button of every screen: ink-filled when prominent, a card otherwise; it lifts under the pointer
+// and sinks while pressed, moving with the snap spring.
+import QtQuick
+import QtQuick.Templates as T
+import Qt5Compat.GraphicalEffects
+import Pellam.Look
+
+T.Button {
+    id: control
+
+    property bool prominent: false
+    property bool large: false
+    readonly property var look: Studio.pill(prominent, large, hovered, pressed, enabled, EnvironmentValues.dark)
+
+    hoverEnabled: true
+    implicitWidth: label.implicitWidth + 2 * look.padding
+    implicitHeight: look.height
+    opacity: look.opacity
+    scale: look.scale
+    transform: Translate {
+        y: control.look.lift
+        Behavior on y { SpringMotion { spring: Studio.springs.snap } }
+    }
+    Behavior on scale { SpringMotion { spring: Studio.springs.snap } }
+
+    contentItem: Text {
+        id: label
+        text: control.text
+        font: Studio.font("HiraginoSans-W6", control.look.fontSize)
+        color: control.look.label
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+    background: Rectangle {
+        radius: height / 2
+        color: control.look.fill
+        border.width: 1
+        border.color: control.look.border
+        layer.enabled: true
+        layer.effect: DropShadow {
+            horizontalOffset: 0
+            verticalOffset: control.look.shadowY
+            radius: control.look.shadowRadius
+            samples: 2 * radius + 1
+            color: control.look.shadow
+            transparentBorder: true
+        }
+    }
+}

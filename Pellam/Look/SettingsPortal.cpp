@@ -1,0 +1,56 @@
+// Reading and following the settings portal over D-Bus.
+#include "Look/SettingsPortal.h"
+
+#include "Look/AppLogging.h"
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QLoggingCategory>
+
+namespace pellam {
+namespace {
+
+const QString service = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString path = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString interface = QStringLiteral("org.freedesktop.portal.Settings");
+
+} // namespace
+
+SettingsPortal::SettingsPortal(QDBusConnection bus, QObject *parent) : QObject(parent), m_bus(std::move(bus))
+{
+    if (m_bus.isConnected())
+        m_bus.connect(service, path, interface, QStringLiteral("SettingChanged"), this,
+                      SLOT(settingChanged(QString, QString, QDBusVariant)));
+}
+
+void SettingsPortal::follow(const QString &group, const QString &key)
+{
+    if (!m_bus.isConnected())
+        return;
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Read"));
+    call << group << key;
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, group, key] {
+        watcher->deleteLater();
+        const QDBusPendingReply<QDBusVariant> reply = *watcher;
+        if (reply.isError()) {
+            qCDebug(logLook) << "settings portal gives no" << key << ":" << reply.error().message();
+            return;
+        }
+        emit setting(group, key, unwrapped(reply.value().variant()));
+    });
+}
+
+QVariant SettingsPortal::unwrapped(QVariant value)
+{
+    while (value.userType() == qMetaTypeId<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    return value;
+}
+
+void SettingsPortal::settingChanged(const QString &group, const QString &key, const QDBusVariant &value)
+{
+    emit setting(group, key, unwrapped(value.variant()));
+}
+
+} // namespace pellam

@@ -1,0 +1,222 @@
+#include "Screens/Browser/BrowserMenu.h"
+
+#include "Look/AppLogging.h"
+#include "Model/FileManager.h"
+#include "Screens/Browser/SmartRename.h"
+
+#include "Look/Localized.h"
+#include "Model/AppModel.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFile>
+#include <QGuiApplication>
+#include <QVariantMap>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace pellam {
+namespace {
+
+// The one-item text for a count of 1, else the "%lld" text with the count.
+QString counted(qsizetype count, const QString &one, const QString &many)
+{
+    return count == 1 ? localized(one) : localized(many).replace(u"%lld"_s, QString::number(count));
+}
+
+BrowserMenu::Entry entry(BrowserMenu::Action action, const QString &text, bool enabled = true)
+{
+    return {action, text, enabled, action == BrowserMenu::Action::trash};
+}
+
+} // namespace
+
+BrowserMenu::Actions BrowserMenu::Actions::standard(AppModel &model, Browser &browser)
+{
+    Actions actions;
+    actions.open = [&browser](const QUrl &folder) { browser.go(folder, {}, true); };
+    actions.openInApp = [](const QUrl &file) { QDesktopServices::openUrl(file); };
+    actions.preview = [&model](const QUrl &file, const QList<QUrl> &among) {
+        QList<QUrl> list = among;
+        if (!list.contains(file))
+            list.prepend(file);
+        model.setPreviewing(QVariantMap{{u"url"_s, file}, {u"among"_s, QVariant::fromValue(list)}, {u"at"_s, {}}});
+    };
+    actions.smartRename = [](const QList<QUrl> &files) { SmartRename::shared().open(files); };
+    actions.receive = [&model](const QList<QUrl> &urls) {
+        QList<FileUrl> files;
+        for (const QUrl &url : urls) {
+            if (const QByteArray path = FolderUrls::nativePath(url); !path.isEmpty())
+                files.append(FileUrl::fromNativePath(path));
+        }
+        model.receive(files);
+    };
+    actions.showInFileManager = [](const QUrl &folder) { FileManager::showFolder(folder); };
+    actions.copyText = [](const QString &text) {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        clipboard->setText(text);
+    };
+    actions.trash = [](const QList<QUrl> &urls) {
+        for (const QUrl &url : urls)
+            if (!QFile::moveToTrash(QFile::decodeName(FolderUrls::nativePath(url))))
+                qCInfo(logScreens) << "could not move to the trash:" << url;
+    };
+    return actions;
+}
+
+BrowserMenu::BrowserMenu(Browser &browser, Actions actions, std::function<QList<QUrl>()> watched, QObject *parent)
+    : QObject(parent), m_browser(browser), m_actions(std::move(actions)), m_watched(std::move(watched))
+{}
+
+BrowserMenu *BrowserMenu::make(AppModel &model, Browser &browser, QObject *parent)
+{
+    const auto watched = [&model] {
+        QList<QUrl> folders;
+        for (const FileUrl &folder : model.folders())
+            folders.append(FolderUrls::fromPath(folder.path(), true));
+        return folders;
+    };
+    return new BrowserMenu(browser, Actions::standard(model, browser), watched, parent);
+}
+
+QList<QUrl> BrowserMenu::targets(const BrowserItem &item, const QList<BrowserItem> &all, const QSet<QUrl> &selection)
+{
+    if (!selection.contains(item.url))
+        return {item.url};
+    QList<QUrl> chosen;
+    for (const BrowserItem &listed : all)
+        if (selection.contains(listed.url))
+            chosen.append(listed.url);
+    return chosen;
+}
+
+QList<QUrl> BrowserMenu::fileTargets(const QList<QUrl> &targets, const QList<BrowserItem> &all)
+{
+    QSet<QUrl> folders;
+    for (const BrowserItem &listed : all)
+        if (listed.isFolder)
+            folders.insert(listed.url);
+    QList<QUrl> files;
+    for (const QUrl &target : targets)
+        if (!folders.contains(target))
+            files.append(target);
+    return files;
+}
+
+QList<BrowserMenu::Entry> BrowserMenu::entries(const BrowserItem &item, const QList<BrowserItem> &all,
+                                               const QSet<QUrl> &selection, const QList<QUrl> &watched)
+{
+    const QList<QUrl> chosen = targets(item, all, selection);
+    const qsizetype files = fileTargets(chosen, all).size();
+    QList<Entry> menu;
+    if (item.isFolder) {
+        menu.append(entry(Action::open, localized(u"Open"_s)));
+    } else {
+        menu.append(entry(Action::openInApp, localized(u"Open in Its App"_s)));
+        menu.append(entry(Action::lookHere, localized(u"Look Here"_s)));
+    }
+    menu.append(entry(Action::divider, {}));
+    if (files > 0) {
+        menu.append(entry(Action::smartRename, counted(files, u"Smart Rename…"_s, u"Smart Rename %lld Files…"_s)));
+        menu.append(entry(Action::sort, counted(files, u"Sort with Quillory"_s, u"Sort %lld Files with Quillory"_s)));
+    }
+    if (item.isFolder) {
+        const QByteArray path = FolderUrls::nativePath(item.url);
+        const bool sorting = std::any_of(watched.begin(), watched.end(),
+                                         [&](const QUrl &folder) { return FolderUrls::nativePath(folder) == path; });
+        menu.append(sorting ? entry(Action::sortFolder, localized(u"Already Sorting This Folder"_s), false)
+                            : entry(Action::sortFolder, localized(u"Sort This Folder"_s)));
+    }
+    menu.append(entry(Action::divider, {}));
+    menu.append(entry(Action::fileManager, localized(u"Open in File Manager"_s)));
+    menu.append(entry(Action::copyPath, localized(u"Copy Path"_s)));
+    menu.append(entry(Action::divider, {}));
+    menu.append(entry(Action::trash, counted(chosen.size(), u"Move to Trash"_s, u"Move %lld Items to Trash"_s)));
+    return menu;
+}
+
+void BrowserMenu::act(Action action, const BrowserItem &item) const
+{
+    const QList<BrowserItem> &all = m_browser.shown();
+    const QList<QUrl> chosen = targets(item, all, m_browser.selection());
+    switch (action) {
+    case Action::divider:
+        return;
+    case Action::open:
+        m_actions.open(item.url);
+        return;
+    case Action::openInApp:
+        m_actions.openInApp(item.url);
+        return;
+    case Action::lookHere: {
+        QList<QUrl> among;
+        for (const BrowserItem &listed : all)
+            if (!listed.isFolder)
+                among.append(listed.url);
+        m_actions.preview(item.url, among);
+        return;
+    }
+    case Action::smartRename:
+        m_actions.smartRename(fileTargets(chosen, all));
+        return;
+    case Action::sort:
+        m_actions.receive(fileTargets(chosen, all));
+        return;
+    case Action::sortFolder:
+        m_actions.receive({item.url});
+        return;
+    case Action::fileManager:
+        m_actions.showInFileManager(item.isFolder ? item.url : FolderUrls::parent(item.url));
+        return;
+    case Action::copyPath: {
+        QStringList paths;
+        for (const QUrl &url : chosen)
+            paths.append(FolderUrls::path(url));
+        m_actions.copyText(paths.join(u'\n'));
+        return;
+    }
+    case Action::trash:
+        m_actions.trash(chosen);
+        return;
+    }
+}
+
+QString BrowserMenu::name(Action action)
+{
+    static const QStringList names{u"divider"_s, u"open"_s,       u"openInApp"_s,   u"lookHere"_s, u"smartRename"_s,
+                                   u"sort"_s,    u"sortFolder"_s, u"fileManager"_s, u"copyPath"_s, u"trash"_s};
+    return names.at(int(action));
+}
+
+const BrowserItem *BrowserMenu::shownItem(const QUrl &url) const
+{
+    const QList<BrowserItem> &shown = m_browser.shown();
+    const auto found =
+        std::find_if(shown.begin(), shown.end(), [&](const BrowserItem &item) { return item.url == url; });
+    return found == shown.end() ? nullptr : &*found;
+}
+
+QVariantList BrowserMenu::entriesFor(const QUrl &url) const
+{
+    const BrowserItem *item = shownItem(url);
+    if (!item)
+        return {};
+    QVariantList list;
+    for (const Entry &line : entries(*item, m_browser.shown(), m_browser.selection(), m_watched()))
+        list.append(QVariantMap{{u"action"_s, name(line.action)},
+                                {u"text"_s, line.text},
+                                {u"enabled"_s, line.enabled},
+                                {u"destructive"_s, line.destructive}});
+    return list;
+}
+
+void BrowserMenu::trigger(const QString &action, const QUrl &url) const
+{
+    const BrowserItem *item = shownItem(url);
+    for (int index = int(Action::open); item && index <= int(Action::trash); ++index)
+        if (name(Action(index)) == action)
+            act(Action(index), *item);
+}
+
+} // namespace pellam

@@ -1,0 +1,270 @@
+// A watched folder's page: on the paper canvas, a scrolling column of the top bar, the notices and the board; over it
+// the flights, the open card's panel, the bar after a sort and the milestone mark; the toolbar button, the keys and
+// the folder's two sheets. Every rule and text comes from `page` (C++ FolderViewModel) and the pieces' own models.
+import QtQuick
+import QtQuick.Controls as Controls
+import Pellam.Look
+import Pellam.Screens.FolderView.Bars
+import Pellam.Screens.FolderView.Board
+import Pellam.Screens.FolderView.Card
+import Pellam.Screens.FolderView.Page
+import Pellam.Screens.FolderView.Panel
+import Pellam.Screens.FolderView.Sheets
+
+Item {
+    id: root
+
+    required property FolderViewModel page
+    // Only the page shown answers Ctrl+R, not one fading out behind it.
+    property bool current: true
+    readonly property var palette: EnvironmentValues.palette
+    readonly property bool still: Studio.reduceMotion || EnvironmentValues.animationsOff
+    // The page's height sets the pond's side.
+    readonly property real pondSize: page.pondSize(height)
+
+    // The scenery isn't built yet: the cherry branch and the petals draw nothing.
+    component SakuraBranch: Item {
+        property int sway
+    }
+    component DriftingPetals: Item {}
+    component PetalShower: Item {
+        property int trigger
+        property string style
+        property int count
+    }
+
+    // A notice between the top bar and the board, fading and sliding in from above.
+    component PageNotice: Notice {
+        id: notice
+        property bool shown: false
+        visible: opacity > 0
+        opacity: shown ? 1 : 0
+        transform: Translate {
+            y: notice.shown ? 0 : -10
+            Behavior on y { enabled: !root.still; SpringMotion { spring: Studio.springs.settle } }
+        }
+        Behavior on opacity { enabled: !root.still; SpringMotion { spring: Studio.springs.settle } }
+    }
+
+    objectName: "folderView"
+    EnvironmentValues.quietNumbers: page.quiet
+    activeFocusOnTab: true
+    Keys.onPressed: event => event.accepted = root.page.keys.press(event.key, event.modifiers)
+    Component.onCompleted: page.appeared()
+
+    Shortcut {
+        sequence: root.page.readShortcut
+        enabled: root.current
+        onActivated: root.page.read()
+    }
+
+    // The toolbar button, in the window's toolbar strip above the page, left of Settings.
+    Controls.ToolButton {
+        id: readButton
+        objectName: "readButton"
+        anchors.right: parent.right
+        anchors.rightMargin: 120
+        y: -height - 10
+        z: 3
+        text: root.page.readLabel
+        Accessible.name: root.page.readLabel
+        Controls.ToolTip.visible: hovered
+        Controls.ToolTip.text: root.page.readHelp
+        contentItem: Row {
+            spacing: 5
+            SymbolIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: root.page.readSymbol
+                size: 14 * Studio.textScale
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.page.readLabel
+                font: Studio.font("", 12.5 * Studio.textScale)
+                color: root.palette.ink
+            }
+        }
+        onClicked: root.page.read()
+    }
+
+    // What the panel blurs behind it: everything of the page below the flights.
+    Item {
+        id: content
+        anchors.fill: parent
+
+        StudioCanvas {
+            anchors.fill: parent
+        }
+        SakuraBranch {
+            sway: root.page.sortsFinished
+        }
+        DriftingPetals {}
+
+        Flickable {
+            id: scroll
+            objectName: "scroll"
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: column.y + column.height + 44
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            Controls.ScrollBar.vertical: Controls.ScrollBar {}
+
+            // A click on the page's paper gives the page the keys.
+            TapHandler {
+                onTapped: root.forceActiveFocus()
+            }
+
+            Column {
+                id: column
+                objectName: "column"
+                x: (root.width - root.page.columnWidth(root.width)) / 2 + 40
+                y: 20
+                width: root.page.boardWidth(root.width)
+                spacing: 28
+
+                TopBar {
+                    id: topBar
+                    objectName: "topBar"
+                    width: column.width
+                    page: root.page
+                }
+                PageNotice {
+                    objectName: "aiNotice"
+                    width: column.width
+                    shown: root.page.aiNoticeShown
+                    symbol: "apple.intelligence"
+                    tint: root.palette.accent
+                    text: root.page.aiNoticeText
+                    actionTitle: root.page.aiNoticeAction
+                    hasAction: root.page.aiNoticeAction !== ""
+                    hasDismiss: true
+                    onAction: root.page.openNamingSettings()
+                    onDismiss: root.page.dismissAiNotice()
+                }
+                PageNotice {
+                    objectName: "messageNotice"
+                    width: column.width
+                    shown: root.page.messageShown
+                    symbol: "exclamationmark.triangle.fill"
+                    tint: root.page.messageTint(EnvironmentValues.dark)
+                    text: root.page.messageText
+                    hasDismiss: true
+                    onDismiss: root.page.dismissMessage()
+                }
+                BoardView {
+                    objectName: "board"
+                    width: column.width
+                    page: root.page
+                    // The cards and the pond measure their frames in the page: it is their "studio" space.
+                    studio: root
+                    pondSize: root.pondSize
+                }
+            }
+        }
+        // The soft top edge: a strip of the same paper, so what scrolls up under it fades into the page.
+        StudioCanvas {
+            objectName: "topEdge"
+            anchors.left: scroll.left
+            anchors.right: scroll.right
+            anchors.rightMargin: scroll.Controls.ScrollBar.vertical.width
+            anchors.top: scroll.top
+            height: 28
+            paperSize: Qt.size(content.width, content.height)
+            opacity: Math.min(1, scroll.contentY / height)
+            visible: opacity > 0
+        }
+    }
+
+    FlightLayer {
+        anchors.fill: parent
+        deck: root.page.deck
+    }
+    PetalShower {
+        anchors.fill: parent
+        trigger: root.page.sortsFinished
+        style: "shower"
+        count: 14
+    }
+
+    Connections {
+        target: topBar.bar
+        function onCheckRequested() {
+            root.page.check();
+        }
+    }
+
+    // The open card, over everything of the page.
+    Loader {
+        objectName: "panelHost"
+        anchors.fill: parent
+        z: 2
+        active: root.page.openGroup !== ""
+        sourceComponent: GroupPanel {
+            page: root.page
+            group: root.page.openGroup
+            backdrop: content
+            space: root
+        }
+    }
+
+    SortedBar {
+        objectName: "sortedBar"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 22
+        z: 3
+        page: root.page
+    }
+
+    // The milestone mark: a seal and the count, on glass in the middle; it takes no clicks.
+    Rectangle {
+        objectName: "milestone"
+        anchors.centerIn: parent
+        z: 4
+        enabled: false
+        width: milestoneColumn.implicitWidth + 68
+        height: milestoneColumn.implicitHeight + 52
+        radius: 26
+        color: Qt.rgba(root.palette.card.r, root.palette.card.g, root.palette.card.b, 0.78)
+        border.width: 0.5
+        border.color: root.palette.cardBorder
+        visible: opacity > 0
+        opacity: root.page.milestoneShown ? 1 : 0
+        scale: root.page.milestoneShown ? 1 : 0.9
+        Behavior on opacity { enabled: !root.still; SpringMotion { spring: Studio.springs.settle } }
+        Behavior on scale { enabled: !root.still; SpringMotion { spring: Studio.springs.settle } }
+        Accessible.role: Accessible.StaticText
+        Accessible.name: root.page.milestoneText
+
+        Column {
+            id: milestoneColumn
+            anchors.centerIn: parent
+            spacing: 12
+            Hanko {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: root.page.milestoneSeal
+                size: 84
+                stamps: root.page.milestoneShown
+            }
+            Text {
+                objectName: "milestoneText"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: root.page.milestoneText
+                font: Studio.font("HiraMinProN-W6", 22)
+                color: root.palette.ink
+                Accessible.ignored: true
+            }
+        }
+    }
+
+    // The folder's sheets: each shows only while the model names this folder.
+    ReviewSheet {
+        objectName: "review"
+        page: root.page
+    }
+    CheckSheet {
+        objectName: "check"
+        page: root.page
+    }
+}

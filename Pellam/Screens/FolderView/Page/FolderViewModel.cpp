@@ -1,0 +1,158 @@
+// The folder page's link to the model, and the page's own rules.
+#include "Screens/FolderView/Page/FolderViewModel.h"
+
+#include "Look/Localized.h"
+#include "Model/NamingWords.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace pellam {
+
+FolderViewModel::FolderViewModel(AppModel &model, FileUrl folder, Services services, QObject *parent)
+    : QObject(parent), m_model(model), m_folder(std::move(folder)), m_services(std::move(services)),
+      m_keys(model, m_folder)
+{
+    // Connected first, so that whoever hears `changed` reads the new board.
+    for (const auto signal : {&AppModel::statesChanged, &AppModel::settingsChanged})
+        connect(&m_model, signal, this, [this] { m_board.reset(); });
+    for (const auto signal : {&AppModel::statesChanged, &AppModel::settingsChanged, &AppModel::openGroupChanged,
+                              &AppModel::focusedCardChanged, &AppModel::selectionChanged, &AppModel::sortsChanged})
+        connect(&m_model, signal, this, &FolderViewModel::changed);
+    for (const auto signal : {&AppModel::settingsChanged, &AppModel::aiStatusChanged,
+                              &AppModel::aiNoticeDismissedChanged, &AppModel::messageChanged})
+        connect(&m_model, signal, this, &FolderViewModel::noticesChanged);
+    connect(&m_model, &AppModel::milestoneChanged, this, &FolderViewModel::milestoneChanged);
+}
+
+std::optional<FolderViewModel::Notice> FolderViewModel::aiNotice(bool useLanguageModel, ModelStatus status,
+                                                                 bool dismissed)
+{
+    const AppleIntelligence::Status naming = NamingWords::statusOf(status);
+    if (!useLanguageModel || dismissed || naming == AppleIntelligence::Status::ready)
+        return std::nullopt;
+    return Notice{NamingWords::basicRules(naming),
+                  naming.canBeFixedInSettings() ? localized(u"Open Settings"_s) : QString()};
+}
+
+qreal FolderViewModel::pondSize(qreal height)
+{
+    return std::min(std::max((height - 300) * 0.62, 340.0), 480.0);
+}
+
+qreal FolderViewModel::columnWidth(qreal width)
+{
+    return std::min(width, 1440.0);
+}
+
+qreal FolderViewModel::boardWidth(qreal width)
+{
+    return columnWidth(width) - 80;
+}
+
+QString FolderViewModel::milestoneSentence(int count)
+{
+    return QLocale().toString(count) + localized(u" files sorted"_s);
+}
+
+QColor FolderViewModel::messageTint(bool dark)
+{
+    return dark ? QColor(0xFF, 0x9F, 0x0A) : QColor(0xFF, 0x95, 0x00);
+}
+
+bool FolderViewModel::quiet() const
+{
+    const FolderState now = state();
+    return now.scanning || now.sorting;
+}
+
+const Board &FolderViewModel::board() const
+{
+    if (!m_board)
+        m_board = Board::of(state(), m_model.settings().folderNames);
+    return *m_board;
+}
+
+// Only a card of this board opens here: a card opened on another folder's page isn't on this one.
+QString FolderViewModel::openGroup() const
+{
+    const auto &open = m_model.openGroup();
+    if (!open || !board().card(*open))
+        return {};
+    return *open;
+}
+
+QString FolderViewModel::readLabel() const
+{
+    return localized(scanning() ? u"Stop"_s : u"Read Again"_s);
+}
+
+QString FolderViewModel::readSymbol() const
+{
+    return scanning() ? u"stop.fill"_s : u"arrow.clockwise"_s;
+}
+
+QString FolderViewModel::readHelp() const
+{
+    return localized(scanning() ? u"Stop reading files"_s : u"Read the folder again"_s);
+}
+
+QString FolderViewModel::readShortcut() const
+{
+    return u"Ctrl+R"_s;
+}
+
+QString FolderViewModel::milestoneText() const
+{
+    const auto &count = m_model.milestone();
+    return count ? milestoneSentence(*count) : QString();
+}
+
+QString FolderViewModel::milestoneSeal() const
+{
+    return u"\u6E08"_s;
+}
+
+void FolderViewModel::appeared()
+{
+    if (!m_model.states().contains(m_folder))
+        m_model.scan(m_folder, false);
+}
+
+void FolderViewModel::read()
+{
+    if (scanning())
+        m_model.stopScanning(m_folder);
+    else
+        m_model.scan(m_folder, false);
+}
+
+void FolderViewModel::openNamingSettings()
+{
+    m_model.showSettings(NamingWords::settingsPane());
+}
+
+void FolderViewModel::dismissAiNotice()
+{
+    m_model.withSpring("settle", [&] { m_model.setAiNoticeDismissed(true); });
+}
+
+void FolderViewModel::dismissMessage()
+{
+    m_model.withSpring("settle", [&] { m_model.setMessage(std::nullopt); });
+}
+
+void FolderViewModel::check()
+{
+    m_model.setChecking(m_folder);
+}
+
+std::optional<FolderViewModel::Notice> FolderViewModel::aiNoticeNow() const
+{
+    return aiNotice(m_model.settings().useAppleIntelligence, m_model.aiStatus(), m_model.aiNoticeDismissed());
+}
+
+} // namespace pellam

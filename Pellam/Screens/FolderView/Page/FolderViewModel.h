@@ -1,0 +1,147 @@
+// One folder's page: the folder, its state and stage as the model holds them, and its board of cards. The page's
+// pieces (cards, bars, the stage) read the folder through it; the page itself reads its notices, its toolbar button,
+// its widths, the milestone and its keys here.
+#pragma once
+
+#include "Model/AppModel.h"
+#include "Model/FileManager.h"
+#include "Screens/FolderView/Page/Board.h"
+#include "Screens/FolderView/Page/FolderKeys.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QObject>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+namespace pellam {
+
+// Made by the main window for the page of one watched folder, over the one model, which must outlive it (tests make
+// their own). Main thread only. It keeps nothing of the folder's own: the state and the deck are read from the model
+// when asked, the board is made again after the states or the settings change, and `changed` says any of them may
+// differ. It owns the page's keys. Nothing fails here.
+class FolderViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A folder page is made over the application's model")
+    Q_PROPERTY(QUrl folder READ folderUrl CONSTANT)
+    Q_PROPERTY(pellam::FlightDeck *deck READ deckObject CONSTANT)
+    Q_PROPERTY(pellam::FolderKeys *keys READ keys CONSTANT)
+    Q_PROPERTY(bool scanning READ scanning NOTIFY changed)
+    Q_PROPERTY(bool sorting READ sorting NOTIFY changed)
+    // Counts change in place while the folder is read or sorted.
+    Q_PROPERTY(bool quiet READ quiet NOTIFY changed)
+    Q_PROPERTY(int sortsFinished READ sortsFinished NOTIFY changed)
+    // The card whose panel shows on this page; empty when none is open or the open one isn't on this board.
+    Q_PROPERTY(QString openGroup READ openGroup NOTIFY changed)
+    // The language-model notice: shown, its sentence, and its action's title (empty when it has none).
+    Q_PROPERTY(bool aiNoticeShown READ aiNoticeShown NOTIFY noticesChanged)
+    Q_PROPERTY(QString aiNoticeText READ aiNoticeText NOTIFY noticesChanged)
+    Q_PROPERTY(QString aiNoticeAction READ aiNoticeAction NOTIFY noticesChanged)
+    // The message notice: the model's message about the last failure.
+    Q_PROPERTY(bool messageShown READ messageShown NOTIFY noticesChanged)
+    Q_PROPERTY(QString messageText READ messageText NOTIFY noticesChanged)
+    // The toolbar button: Stop while reading, else Read Again.
+    Q_PROPERTY(QString readLabel READ readLabel NOTIFY changed)
+    Q_PROPERTY(QString readSymbol READ readSymbol NOTIFY changed)
+    Q_PROPERTY(QString readHelp READ readHelp NOTIFY changed)
+    Q_PROPERTY(QString readShortcut READ readShortcut CONSTANT)
+    // The milestone mark while the model holds a count: "1,000 files sorted".
+    Q_PROPERTY(bool milestoneShown READ milestoneShown NOTIFY milestoneChanged)
+    Q_PROPERTY(QString milestoneText READ milestoneText NOTIFY milestoneChanged)
+    Q_PROPERTY(QString milestoneSeal READ milestoneSeal CONSTANT)
+
+public:
+    // What the page asks of the desktop and the clock; tests give their own.
+    struct Services
+    {
+        FileManager::Services fileManager = FileManager::Services::standard();
+        std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+    };
+
+    // A notice's sentence and its action's title, empty when it has none.
+    struct Notice
+    {
+        QString text;
+        QString action;
+        friend bool operator==(const Notice &, const Notice &) = default;
+    };
+
+    FolderViewModel(AppModel &model, FileUrl folder, Services services, QObject *parent = nullptr);
+
+    // The rules, pure: any thread (through the interface-text cache).
+    // The language-model notice: only while the model may be used, isn't ready and the notice wasn't dismissed.
+    static std::optional<Notice> aiNotice(bool useLanguageModel, ModelStatus status, bool dismissed);
+    // The side of the pond for a page `height` tall: min(max((H − 300) × 0.62, 340), 480).
+    Q_INVOKABLE static qreal pondSize(qreal height);
+    // The page's column is at most 1440 wide, centred; the board takes it less 40 on either side.
+    Q_INVOKABLE static qreal columnWidth(qreal width);
+    Q_INVOKABLE static qreal boardWidth(qreal width);
+    // The count in the user's locale, then " files sorted".
+    static QString milestoneSentence(int count);
+    // The message notice's tint: the desktop's orange in either appearance.
+    Q_INVOKABLE static QColor messageTint(bool dark);
+
+    AppModel &model() const { return m_model; }
+    const FileUrl &folder() const { return m_folder; }
+    QUrl folderUrl() const { return QUrl::fromLocalFile(m_folder.path()); }
+    const Services &services() const { return m_services; }
+    FolderState state() const { return m_model.state(m_folder); }
+    FlightDeck &deck() const { return m_model.deck(m_folder); }
+    FlightDeck *deckObject() const { return &deck(); }
+    FolderKeys *keys() { return &m_keys; }
+    // Made from the state and the user's folder names when first asked for after either changed, then kept: every
+    // card and bar of the page reads it, several times per change.
+    const Board &board() const;
+    bool scanning() const { return state().scanning; }
+    bool sorting() const { return state().sorting; }
+    bool quiet() const;
+    int sortsFinished() const { return m_model.sortsFinished(); }
+    QString openGroup() const;
+    bool aiNoticeShown() const { return aiNoticeNow().has_value(); }
+    QString aiNoticeText() const { return aiNoticeNow().value_or(Notice{}).text; }
+    QString aiNoticeAction() const { return aiNoticeNow().value_or(Notice{}).action; }
+    bool messageShown() const { return m_model.message().has_value(); }
+    QString messageText() const { return m_model.messageText(); }
+    QString readLabel() const;
+    QString readSymbol() const;
+    QString readHelp() const;
+    QString readShortcut() const;
+    bool milestoneShown() const { return m_model.milestone().has_value(); }
+    QString milestoneText() const;
+    QString milestoneSeal() const;
+
+    // The page shows: a folder the model holds no state for is read in full; one that has a state is left as it is.
+    Q_INVOKABLE void appeared();
+    // The toolbar button (and Ctrl+R): stops the reading, or reads the folder again in full.
+    Q_INVOKABLE void read();
+    // The language-model notice's action: the application's Settings at the naming pane.
+    Q_INVOKABLE void openNamingSettings();
+    // Hiding a notice: the language-model notice stays away on every folder's page; the message is cleared.
+    Q_INVOKABLE void dismissAiNotice();
+    Q_INVOKABLE void dismissMessage();
+    // The top bar asks for the check of the files Quillory isn't sure about: this folder's check sheet opens.
+    Q_INVOKABLE void check();
+
+signals:
+    // The folder's state, the model's settings or the page's shared fields changed.
+    void changed();
+    void noticesChanged();
+    void milestoneChanged();
+
+private:
+    std::optional<Notice> aiNoticeNow() const;
+
+    AppModel &m_model;
+    FileUrl m_folder;
+    Services m_services;
+    FolderKeys m_keys;
+    // Dropped when the model's states or settings change, before `changed` is emitted.
+    mutable std::optional<Board> m_board;
+};
+
+} // namespace pellam

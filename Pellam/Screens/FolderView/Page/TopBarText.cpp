@@ -1,0 +1,26 @@
+// Filling the bars' texts.
+#include "Screens/FolderView/Page/TopBarText.h"
+
+#include "Look/Localized.h"
+
+#include <QLocale>
+
+namespace pellam::TopBarText {
+
+QString fill(QString text, const QString &placeholder, const QString &value)
+{
+    const qsizetype at = text.indexOf(placeholder);
+    return at < 0 ? text : text.replace(at, placeholder.size(), value);
+}
+
+QString number(qint64 value)
+{
+    return QLocale().toString(value);
+}
+
+QString counted(qint64 count, const QString &one, const QString &many)
+{
+    return count == 1 ? localized(one) : fill(localized(many), QStringLiteral("%lld"), number(count));
+}
+
+} // namespace pellam::TopBarText

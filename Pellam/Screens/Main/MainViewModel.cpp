@@ -1,0 +1,237 @@
+#include "Screens/Main/MainViewModel.h"
+
+#include "Model/DiskFacts.h"
+#include "Screens/Browser/Pickable.h"
+
+namespace pellam {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString caseName(SidebarItem::Page page)
+{
+    switch (page) {
+    case SidebarItem::Page::folder:
+        return u"folder"_s;
+    case SidebarItem::Page::browse:
+        return u"browse"_s;
+    case SidebarItem::Page::insights:
+        return u"insights"_s;
+    case SidebarItem::Page::overview:
+        return u"overview"_s;
+    case SidebarItem::Page::history:
+        return u"history"_s;
+    case SidebarItem::Page::fileMap:
+        return u"fileMap"_s;
+    case SidebarItem::Page::cleanup:
+        return u"cleanup"_s;
+    }
+    return {};
+}
+
+QVariantMap half(const char *title, SidebarItem::Page page)
+{
+    return {{u"title"_s, QString::fromUtf8(title)}, {u"key"_s, caseName(page)}};
+}
+
+} // namespace
+
+MainViewModel::MainViewModel(AppModel &model, Browser &browser, Services services, QObject *parent)
+    : QObject(parent), m_model(model), m_services(std::move(services)),
+      m_sidebar(std::make_unique<SidebarModel>(model, m_services.sidebar)),
+      m_whySheet(std::make_unique<WhySheet>(model, m_services.fileManager)),
+      m_browserPage(std::make_unique<BrowserPage>(browser, BrowserPage::Actions::standard(model, browser))),
+      m_shownKey(pageKey())
+{
+    if (!m_services.receive)
+        m_services.receive = [&model](const QList<FileUrl> &urls) { model.receive(urls); };
+    connect(&model, &AppModel::searchTextChanged, this, &MainViewModel::searchTextChanged);
+    for (const auto changed : {&AppModel::searchTextChanged, &AppModel::selectionChanged, &AppModel::welcomedChanged})
+        connect(&model, changed, this, &MainViewModel::followPage);
+    connect(&model, &AppModel::textSizeChanged, this, &MainViewModel::textSizeChanged);
+    connect(&model, &AppModel::welcomedChanged, this, &MainViewModel::welcomedChanged);
+    connect(&model, &AppModel::commandBarShownChanged, this, &MainViewModel::commandBarShownChanged);
+    connect(&model, &AppModel::previewingChanged, this, &MainViewModel::previewingChanged);
+    connect(&model, &AppModel::importingChanged, this, &MainViewModel::bannerChanged);
+    connect(&model, &AppModel::lookingInsideChanged, this, &MainViewModel::bannerChanged);
+    connect(this, &MainViewModel::pageChanged, this, &MainViewModel::titleChanged);
+    connect(m_browserPage.get(), &BrowserPage::changed, this, &MainViewModel::titleChanged);
+}
+
+MainViewModel::~MainViewModel() = default;
+
+bool MainViewModel::isSearch(const QString &text)
+{
+    return !text.trimmed().isEmpty();
+}
+
+QString MainViewModel::pageKey(bool searching, const SidebarItem &selection)
+{
+    return searching ? u"search"_s : selection.textForm();
+}
+
+QString MainViewModel::page(bool searching, const SidebarItem &selection)
+{
+    if (searching)
+        return u"SearchView"_s;
+    switch (selection.kind()) {
+    case SidebarItem::Page::folder:
+        return u"FolderView"_s;
+    case SidebarItem::Page::browse:
+        return u"BrowserView"_s;
+    case SidebarItem::Page::insights:
+        return u"InsightsView"_s;
+    case SidebarItem::Page::overview:
+        return u"OverviewView"_s;
+    case SidebarItem::Page::history:
+        return u"HistoryView"_s;
+    case SidebarItem::Page::fileMap:
+        return u"FileMapView"_s;
+    case SidebarItem::Page::cleanup:
+        return u"CleanupView"_s;
+    }
+    return {};
+}
+
+QString MainViewModel::title() const
+{
+    if (searching())
+        return u"Quillory"_s;
+    switch (m_model.selection().kind()) {
+    case SidebarItem::Page::folder:
+        return DiskFacts::displayName(QUrl::fromLocalFile(m_model.selection().folder().path()));
+    case SidebarItem::Page::browse:
+        return m_browserPage->title();
+    default:
+        return u"Quillory"_s;
+    }
+}
+
+QVariantList MainViewModel::pageSwitch(bool welcomed, bool searching, const SidebarItem &selection)
+{
+    using Page = SidebarItem::Page;
+    if (!welcomed || searching)
+        return {};
+    switch (selection.kind()) {
+    case Page::overview:
+    case Page::insights:
+        return {half("Needs You", Page::overview), half("Insights", Page::insights)};
+    case Page::history:
+    case Page::fileMap:
+        return {half("By Day", Page::history), half("Every File", Page::fileMap)};
+    default:
+        return {};
+    }
+}
+
+MainViewModel::Banner MainViewModel::banner(const std::optional<std::pair<int, int>> &importing,
+                                            const std::optional<FileUrl> &lookingInside)
+{
+    if (importing) {
+        const auto [done, total] = *importing;
+        if (done < total)
+            return {u"import"_s, u"Copying from the card, %1 of %2\u2026"_s.arg(done).arg(total)};
+        return {u"import"_s, u"Sorting what was imported\u2026"_s};
+    }
+    if (lookingInside)
+        return {u"looking"_s, u"Looking inside \u201c%1\u201d\u2026"_s.arg(lookingInside->fileName())};
+    return {};
+}
+
+QList<FileUrl> MainViewModel::kept(const QList<QUrl> &urls, bool fromInside,
+                                   const std::function<bool(const FileUrl &)> &isWaiting)
+{
+    QList<FileUrl> result;
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile())
+            continue;
+        const FileUrl file = FileUrl::fromPath(url.toLocalFile());
+        if (fromInside && isWaiting(file))
+            continue;
+        result.append(file);
+    }
+    return result;
+}
+
+void MainViewModel::setSearchText(const QString &text)
+{
+    m_model.setSearchText(text);
+}
+
+QVariantMap MainViewModel::texts() const
+{
+    return {{u"searchPrompt"_s, u"Find a file by what it is"_s},
+            {u"settings"_s, u"Settings"_s},
+            {u"settingsTip"_s, u"Settings (Ctrl+,)"_s},
+            {u"dropTitle"_s, u"Drop to sort"_s},
+            {u"dropLine"_s, u"Files are named and filed where they are. A folder is added to your folders."_s}};
+}
+
+QUrl MainViewModel::folder() const
+{
+    if (searching() || m_model.selection().kind() != SidebarItem::Page::folder)
+        return {};
+    return QUrl::fromLocalFile(m_model.selection().folder().path());
+}
+
+FolderViewModel *MainViewModel::folderPage(QObject *owner)
+{
+    if (searching() || m_model.selection().kind() != SidebarItem::Page::folder || !owner)
+        return nullptr;
+    auto *page =
+        new FolderViewModel(m_model, m_model.selection().folder(), {m_services.fileManager, m_services.now}, this);
+    connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
+    return page;
+}
+
+void MainViewModel::hover(bool targeting, bool fromBrowser)
+{
+    const bool dropping = targeting && !fromBrowser && !fromInside();
+    if (dropping == m_dropping)
+        return;
+    m_dropping = dropping;
+    emit droppingChanged();
+}
+
+bool MainViewModel::drop(const QList<QUrl> &urls, bool fromBrowser)
+{
+    const bool inside = fromInside();
+    m_model.setDraggingInside(std::nullopt);
+    hover(false, false);
+    // The browser's own drags go out to other applications; dropped back on the window they are nothing to sort.
+    if (fromBrowser)
+        return false;
+    const QList<FileUrl> files = kept(urls, inside, [this](const FileUrl &file) { return m_model.isWaiting(file); });
+    if (files.isEmpty())
+        return false;
+    m_services.receive(files);
+    return true;
+}
+
+QString MainViewModel::insideMark()
+{
+    return QString::fromLatin1(Pickable::insideMark);
+}
+
+bool MainViewModel::fromInside() const
+{
+    const std::optional<QDateTime> &deadline = m_model.draggingInside();
+    return deadline && *deadline > m_services.now();
+}
+
+void MainViewModel::followPage()
+{
+    emit switchChanged();
+    const QString key = pageKey();
+    if (key == m_shownKey)
+        return;
+    m_shownKey = key;
+    // The island's notices count as seen once the page of sorted files comes into view.
+    const SidebarItem::Page kind = m_model.selection().kind();
+    if (!searching() && (kind == SidebarItem::Page::history || kind == SidebarItem::Page::fileMap))
+        m_services.markSeen();
+    emit pageChanged();
+}
+
+} // namespace pellam

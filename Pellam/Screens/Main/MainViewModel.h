@@ -1,0 +1,160 @@
+// The main window's rules: which page shows, the page switch, the progress banner, the sheets, and what a drop on
+// the window sorts or watches. MainView.qml binds to these and draws.
+#pragma once
+
+#include "Model/AppModel.h"
+#include "Screens/Browser/BrowserPage.h"
+#include "Screens/FolderView/Page/FolderViewModel.h"
+#include "Screens/Sidebar/SidebarModel.h"
+#include "Screens/WhySheet/WhySheet.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+namespace pellam {
+
+// Made by the window scene over the one model, which must outlive it (tests make their own). Main thread only. It
+// owns the sidebar's, the why sheet's, the browse page's and the shown folder pages' rules, and keeps one state of its
+// own, `dropping`; everything else is read from the model when asked. Nothing fails here: a drop that keeps nothing is
+// refused.
+class MainViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The main view is made over the application's model")
+    Q_PROPERTY(SidebarModel *sidebar READ sidebar CONSTANT)
+    Q_PROPERTY(WhySheet *whySheet READ whySheet CONSTANT)
+    Q_PROPERTY(BrowserPage *browserPage READ browserPage CONSTANT)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(bool searching READ searching NOTIFY switchChanged)
+    // Equal keys show the same page: a new key replaces the page.
+    Q_PROPERTY(QString pageKey READ pageKey NOTIFY pageChanged)
+    // The page's type: "SearchView", "FolderView", "BrowserView", "InsightsView", …
+    Q_PROPERTY(QString page READ page NOTIFY pageChanged)
+    // The window's title: the page's own (a folder's or the browsed folder's name), else "Quillory".
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    // The halves {title, key} of the page switch; empty when none shows.
+    Q_PROPERTY(QVariantList pageSwitch READ pageSwitch NOTIFY switchChanged)
+    // Changes with the text size: the sidebar and the page are made anew.
+    Q_PROPERTY(int textSize READ textSize NOTIFY textSizeChanged)
+    Q_PROPERTY(bool welcomed READ welcomed NOTIFY welcomedChanged)
+    Q_PROPERTY(bool commandBarShown READ commandBarShown WRITE setCommandBarShown NOTIFY commandBarShownChanged)
+    Q_PROPERTY(bool previewing READ previewing NOTIFY previewingChanged)
+    // The banner: kind "import" (with the dotted ring) or "looking" (with a spinner), or "" for none; and its text.
+    Q_PROPERTY(QString bannerKind READ bannerKind NOTIFY bannerChanged)
+    Q_PROPERTY(QString bannerText READ bannerText NOTIFY bannerChanged)
+    Q_PROPERTY(bool dropping READ dropping NOTIFY droppingChanged)
+    // The fixed texts: searchPrompt, settings, settingsTip, dropTitle, dropLine.
+    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+
+public:
+    struct Services
+    {
+        SidebarModel::Services sidebar;
+        FileManager::Services fileManager = FileManager::Services::standard();
+        // The notch island's notices are seen.
+        std::function<void()> markSeen = [] {};
+        // The lesson picks up where it was left.
+        std::function<void()> resumeTour = [] {};
+        std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+        // What a drop hands in; none: the model's own `receive`.
+        std::function<void(const QList<FileUrl> &)> receive;
+    };
+
+    // The banner: which, and what it says.
+    struct Banner
+    {
+        QString kind;
+        QString text;
+        friend bool operator==(const Banner &, const Banner &) = default;
+    };
+
+    // `browser` is the browse page's; it must outlive this.
+    MainViewModel(AppModel &model, Browser &browser, Services services, QObject *parent = nullptr);
+    ~MainViewModel() override;
+
+    // The rules, pure: any thread.
+    // A search is on when the text holds more than white space.
+    static bool isSearch(const QString &text);
+    static QString pageKey(bool searching, const SidebarItem &selection);
+    static QString page(bool searching, const SidebarItem &selection);
+    static QVariantList pageSwitch(bool welcomed, bool searching, const SidebarItem &selection);
+    // The import banner wins over the look inside a PDF.
+    static Banner banner(const std::optional<std::pair<int, int>> &importing,
+                         const std::optional<FileUrl> &lookingInside);
+    // What a drop hands to the model: file URLs only, in drag order; during a drag from inside, not the files that
+    // wait on a folder page.
+    static QList<FileUrl> kept(const QList<QUrl> &urls, bool fromInside,
+                               const std::function<bool(const FileUrl &)> &isWaiting);
+
+    SidebarModel *sidebar() const { return m_sidebar.get(); }
+    WhySheet *whySheet() const { return m_whySheet.get(); }
+    BrowserPage *browserPage() const { return m_browserPage.get(); }
+    QString searchText() const { return m_model.searchText(); }
+    void setSearchText(const QString &text);
+    bool searching() const { return isSearch(m_model.searchText()); }
+    QString pageKey() const { return pageKey(searching(), m_model.selection()); }
+    QString page() const { return page(searching(), m_model.selection()); }
+    QString title() const;
+    QVariantList pageSwitch() const { return pageSwitch(m_model.welcomed(), searching(), m_model.selection()); }
+    int textSize() const { return int(m_model.textSize()); }
+    bool welcomed() const { return m_model.welcomed(); }
+    bool commandBarShown() const { return m_model.commandBarShown(); }
+    void setCommandBarShown(bool shown) { m_model.setCommandBarShown(shown); }
+    bool previewing() const { return m_model.previewing().has_value(); }
+    QString bannerKind() const { return banner(m_model.importing(), m_model.lookingInside()).kind; }
+    QString bannerText() const { return banner(m_model.importing(), m_model.lookingInside()).text; }
+    bool dropping() const { return m_dropping; }
+    QVariantMap texts() const;
+
+    // The folder of the folder page shown; empty on other pages.
+    Q_INVOKABLE QUrl folder() const;
+    // The model of the folder page now shown, made for the page item `owner`: it is this view's child and goes (later)
+    // with `owner`, so a page fading out keeps its own. None on other pages.
+    Q_INVOKABLE pellam::FolderViewModel *folderPage(QObject *owner);
+    // Shows the page switch's or the sidebar's page.
+    Q_INVOKABLE void choose(const QString &key) { m_sidebar->choose(key); }
+    // The content shows for the first time.
+    Q_INVOKABLE void appeared() { m_services.resumeTour(); }
+    Q_INVOKABLE void showSettings() { m_model.showSettings(std::nullopt); }
+    // A drag starts (true) or stops (false) targeting the window; `fromBrowser` when it carries the mark of a drag
+    // begun in the browser.
+    Q_INVOKABLE void hover(bool targeting, bool fromBrowser);
+    // The dropped URLs in drag order: true when some were received.
+    Q_INVOKABLE bool drop(const QList<QUrl> &urls, bool fromBrowser);
+    // The mark a drag begun in the browser carries.
+    Q_INVOKABLE static QString insideMark();
+
+signals:
+    void searchTextChanged();
+    void pageChanged();
+    void titleChanged();
+    void switchChanged();
+    void textSizeChanged();
+    void welcomedChanged();
+    void commandBarShownChanged();
+    void previewingChanged();
+    void bannerChanged();
+    void droppingChanged();
+
+private:
+    bool fromInside() const;
+    void followPage();
+
+    AppModel &m_model;
+    Services m_services;
+    std::unique_ptr<SidebarModel> m_sidebar;
+    std::unique_ptr<WhySheet> m_whySheet;
+    std::unique_ptr<BrowserPage> m_browserPage;
+    QString m_shownKey;
+    bool m_dropping = false;
+};
+
+} // namespace pellam

@@ -1,0 +1,76 @@
+// The main window: one window titled after its page (else "Quillory") with the application's menus, its values from
+// the model's motion, appearance and season, and the page it shows.
+import QtQuick
+import QtQuick.Controls
+import Pellam.Look
+import Pellam.Screens.Main
+
+ApplicationWindow {
+    id: window
+
+    // The commands the menus call (AppCommands) and the window's values (SceneValues).
+    required property QtObject commands
+    required property QtObject scene
+    // The content's rules (MainViewModel).
+    required property QtObject view
+
+    title: view.title
+    width: 1320
+    height: 840
+    minimumWidth: 860
+    minimumHeight: 560
+    color: EnvironmentValues.palette.canvasTop
+    // The menus in the window's look.
+    palette.window: EnvironmentValues.palette.card
+    palette.button: EnvironmentValues.palette.card
+    palette.base: EnvironmentValues.palette.card
+    palette.windowText: EnvironmentValues.palette.ink
+    palette.buttonText: EnvironmentValues.palette.ink
+    palette.text: EnvironmentValues.palette.ink
+    palette.highlight: EnvironmentValues.palette.accent
+    palette.highlightedText: EnvironmentValues.palette.onInk
+
+    EnvironmentValues.animationsOff: scene.animationsOff
+    EnvironmentValues.quickAnimations: scene.quickAnimations
+    EnvironmentValues.season: scene.season
+    EnvironmentValues.appearance: scene.appearance
+
+    menuBar: MenuBar {
+        Menu {
+            title: "Quillory"
+            Action { text: "Check for Updates…"; onTriggered: window.commands.checkForUpdates() }
+            Action { text: "Settings…"; shortcut: "Ctrl+,"; onTriggered: window.commands.openSettings() }
+            MenuSeparator {}
+            Action { text: "Quit Quillory"; shortcut: "Ctrl+Q"; onTriggered: Qt.quit() }
+        }
+        Menu {
+            title: "Edit"
+            Action { text: "Undo Last Sort"; shortcut: "Ctrl+Alt+Z"; onTriggered: window.commands.undoLastSort() }
+        }
+        Menu {
+            title: "Go"
+            Action { text: "Command Bar…"; shortcut: "Ctrl+K"; onTriggered: window.commands.toggleCommandBar() }
+            MenuSeparator {}
+            Action { text: "First Folder"; shortcut: "Ctrl+1"; onTriggered: window.commands.goToFirstFolder() }
+            Action { text: "All Files"; shortcut: "Ctrl+2"; onTriggered: window.commands.goTo("browse") }
+            MenuSeparator {}
+            Action { text: "Today"; shortcut: "Ctrl+3"; onTriggered: window.commands.goTo("overview") }
+            Action { text: "Insights"; shortcut: "Ctrl+4"; onTriggered: window.commands.goTo("insights") }
+            Action { text: "History"; shortcut: "Ctrl+5"; onTriggered: window.commands.goTo("history") }
+            Action { text: "Every File Sorted"; shortcut: "Ctrl+6"; onTriggered: window.commands.goTo("fileMap") }
+            Action { text: "Clean Up"; shortcut: "Ctrl+7"; onTriggered: window.commands.goTo("cleanup") }
+        }
+        Menu {
+            title: "Help"
+            Action { text: "Take the Tour"; onTriggered: window.commands.takeTheTour() }
+            MenuSeparator {}
+            Action { text: "Quillory Website"; onTriggered: window.commands.openWebsite() }
+            Action { text: "Email Support…"; onTriggered: window.commands.emailSupport() }
+        }
+    }
+
+    MainView {
+        anchors.fill: parent
+        view: window.view
+    }
+}

@@ -1,0 +1,218 @@
+// The panel's counts, texts and commands, read from the model each time they are asked for.
+#include "Screens/Panel/MenuBarPanel.h"
+
+#include "Look/AppLogging.h"
+#include "Look/Localized.h"
+#include "Model/AppModel.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace pellam {
+namespace {
+
+// The file's name without its last extension; a name that starts with its only dot keeps it (".profile").
+QString withoutExtension(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 ? name.left(dot) : name;
+}
+
+} // namespace
+
+MenuBarPanel::MenuBarPanel(AppModel &model, Services services, QObject *parent)
+    : QObject(parent), m_model(model), m_services(std::move(services))
+{
+    if (!m_services.quit)
+        m_services.quit = [] { QCoreApplication::quit(); };
+    connect(&m_model, &AppModel::statesChanged, this, &MenuBarPanel::changed);
+    connect(&m_model, &AppModel::historyChanged, this, &MenuBarPanel::changed);
+    connect(&m_model, &AppModel::settingsChanged, this, &MenuBarPanel::changed);
+}
+
+QList<HistoryEntry> MenuBarPanel::justSorted(const QList<HistoryEntry> &history, const QDateTime &now)
+{
+    const qint64 after = now.toMSecsSinceEpoch() - justSortedSeconds * 1000;
+    QList<HistoryEntry> kept;
+    const qsizetype first = std::max<qsizetype>(0, history.size() - justSortedLookedAt);
+    for (qsizetype index = history.size() - 1; index >= first && kept.size() < justSortedKept; --index) {
+        const HistoryEntry &entry = history[index];
+        if (!entry.undone && entry.date.toMSecsSinceEpoch() > after)
+            kept.append(entry);
+    }
+    return kept;
+}
+
+int MenuBarPanel::sortedThisWeek(const QList<HistoryEntry> &history, const QDateTime &now,
+                                 const Reminders::Calendar &calendar)
+{
+    const QDateTime start = calendar.weekStart(now);
+    const qint64 from = start.isValid() ? start.toMSecsSinceEpoch() : now.toMSecsSinceEpoch();
+    int count = 0;
+    for (const HistoryEntry &entry : history)
+        count += !entry.undone && entry.date.toMSecsSinceEpoch() >= from;
+    return count;
+}
+
+QString MenuBarPanel::waitingCaption(int pending)
+{
+    return localized(pending == 1 ? QStringLiteral("file waiting") : QStringLiteral("files waiting"));
+}
+
+QString MenuBarPanel::reviewTitle(int pending)
+{
+    if (pending == 0)
+        return localized(QStringLiteral("Nothing waiting for review"));
+    return localized(QStringLiteral("Review %1 suggestion%2…").arg(pending).arg(pending == 1 ? "" : "s"));
+}
+
+QString MenuBarPanel::autoSortSubtitle(bool automatic)
+{
+    return localized(automatic ? QStringLiteral("New files, as they arrive")
+                               : QStringLiteral("New files wait for you"));
+}
+
+int MenuBarPanel::pending() const
+{
+    return m_model.pendingCount();
+}
+
+int MenuBarPanel::week() const
+{
+    return sortedThisWeek(m_model.history(), m_services.now(), m_services.calendar());
+}
+
+QString MenuBarPanel::weekCaption() const
+{
+    return localized(QStringLiteral("sorted this week"));
+}
+
+QString MenuBarPanel::searchPrompt() const
+{
+    return localized(QStringLiteral("Find a file by what it is"));
+}
+
+void MenuBarPanel::setQuestion(const QString &value)
+{
+    if (value == m_question)
+        return;
+    m_question = value;
+    emit questionChanged();
+}
+
+bool MenuBarPanel::automatic() const
+{
+    return m_model.settings().automatic;
+}
+
+void MenuBarPanel::setAutomatic(bool on)
+{
+    PellamSettings settings = m_model.settings();
+    settings.automatic = on;
+    m_model.setSettings(settings);
+}
+
+QString MenuBarPanel::autoSortTitle() const
+{
+    return localized(QStringLiteral("Auto-sort"));
+}
+
+QString MenuBarPanel::autoSortSymbol() const
+{
+    return automatic() ? QStringLiteral("bolt.fill") : QStringLiteral("bolt");
+}
+
+QString MenuBarPanel::justSortedHeading() const
+{
+    return localized(QStringLiteral("Just sorted"));
+}
+
+QString MenuBarPanel::undoTitle() const
+{
+    return localized(QStringLiteral("Undo"));
+}
+
+QList<HistoryEntry> MenuBarPanel::justSorted() const
+{
+    return justSorted(m_model.history(), m_services.now());
+}
+
+QVariantList MenuBarPanel::justSortedRows() const
+{
+    QVariantList rows;
+    for (const HistoryEntry &entry : justSorted()) {
+        rows.append(QVariantMap{
+            {QStringLiteral("id"), entry.id.toString(QUuid::WithoutBraces)},
+            {QStringLiteral("tile"), QUrl::fromLocalFile(entry.to.path())},
+            {QStringLiteral("name"), withoutExtension(entry.to.path())},
+            {QStringLiteral("folder"), QFileInfo(QFileInfo(entry.to.path()).path()).fileName()},
+            {QStringLiteral("help"), localized(QStringLiteral("Put it back where it was, as “%1”"))
+                                         .arg(QFileInfo(entry.from.path()).fileName())},
+        });
+    }
+    return rows;
+}
+
+QVariantList MenuBarPanel::rows() const
+{
+    const int waiting = pending();
+    const auto row = [](const QString &title, const char *symbol, bool enabled = true) {
+        return QVariantMap{{QStringLiteral("title"), title},
+                           {QStringLiteral("symbol"), QString::fromLatin1(symbol)},
+                           {QStringLiteral("enabled"), enabled}};
+    };
+    return {row(reviewTitle(waiting), "tray.full", waiting > 0),
+            row(localized(QStringLiteral("Open Quillory")), "macwindow"),
+            row(localized(QStringLiteral("History")), "clock.arrow.circlepath"),
+            row(localized(QStringLiteral("Settings…")), "gearshape"),
+            row(localized(QStringLiteral("Quit Quillory")), "power")};
+}
+
+void MenuBarPanel::find()
+{
+    const QString text = m_question.trimmed();
+    if (text.isEmpty())
+        return;
+    emit closeRequested();
+    m_model.showWindow(std::nullopt);
+    m_model.setSearchText(text);
+    setQuestion(QString());
+}
+
+void MenuBarPanel::choose(int row)
+{
+    if (row < 0 || row > int(Row::quit) || (Row(row) == Row::review && pending() == 0))
+        return;
+    emit closeRequested();
+    switch (Row(row)) {
+    case Row::review:
+        m_model.reviewWaitingChanges();
+        break;
+    case Row::open:
+        m_model.showWindow(std::nullopt);
+        break;
+    case Row::history:
+        m_model.showWindow(SidebarItem::page(SidebarItem::Page::history));
+        break;
+    case Row::settings:
+        m_model.showSettings(std::nullopt);
+        break;
+    case Row::quit:
+        m_services.quit();
+        break;
+    }
+}
+
+void MenuBarPanel::undo(const QString &id)
+{
+    const QUuid wanted(id);
+    for (const HistoryEntry &entry : justSorted()) {
+        if (entry.id == wanted) {
+            m_model.undo(entry);
+            return;
+        }
+    }
+}
+
+} // namespace pellam

@@ -1,0 +1,28 @@
+// The Settings window: its values from the model's motion, appearance and season, and the panes (a placeholder
+// until the settings view exists).
+import QtQuick
+import Pellam.Look
+import Pellam.Screens.Settings
+
+Window {
+    id: window
+
+    // The window's values (SceneValues).
+    required property QtObject scene
+
+    title: "Settings"
+    width: 640
+    height: 480
+    color: EnvironmentValues.palette.canvasTop
+
+    EnvironmentValues.animationsOff: scene.animationsOff
+    EnvironmentValues.season: scene.season
+    EnvironmentValues.appearance: scene.appearance
+
+    Text {
+        anchors.centerIn: parent
+        text: "Settings"
+        color: window.EnvironmentValues.palette.muted
+        font.pixelSize: 20
+    }
+}

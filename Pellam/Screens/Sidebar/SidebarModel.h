@@ -1,0 +1,130 @@
+// The sidebar's rules: its sections and rows, what each row shows and highlights, the folder menu, the auto-sort
+// switch and the naming status. Sidebar.qml binds to these and draws.
+#pragma once
+
+#include "LanguageModel/AppleIntelligence.h"
+#include "Model/FileManager.h"
+#include "Model/SearchParts.h"
+#include "Model/SidebarItem.h"
+
+#include <QObject>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+namespace pellam {
+
+class AppModel;
+
+// Made by the main window over the one model, which must outlive it (tests make their own). Main thread only. It keeps
+// no copy of the model's state: every row and text is worked out when read, and `changed` tells the sidebar that any
+// may differ (folders, folder pages, selection, settings or the model's status changed, or `refresh()` was called).
+// Nothing fails here: a key or folder that isn't there does nothing.
+class SidebarModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The sidebar is made over the application's model")
+    // The three sections in order, each {title, rows}; a row is {key, title, symbol, tint ("accent" or "serif"),
+    // selected, folder (its URL, folder rows only), busy (a spinner instead of the badge), count, countText,
+    // countLabel}.
+    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    // The key of the page shown, the row keys' form: a page switch shows its second half while it is that half's key.
+    Q_PROPERTY(QString selectedKey READ selectedKey NOTIFY changed)
+    Q_PROPERTY(QString showInFileManagerTitle READ showInFileManagerTitle CONSTANT)
+    Q_PROPERTY(QString stopSortingTitle READ stopSortingTitle CONSTANT)
+    Q_PROPERTY(QString addFolderTitle READ addFolderTitle CONSTANT)
+    Q_PROPERTY(bool automatic READ automatic WRITE setAutomatic NOTIFY changed)
+    Q_PROPERTY(QString autoSortTitle READ autoSortTitle CONSTANT)
+    Q_PROPERTY(QString autoSortState READ autoSortState NOTIFY changed)
+    Q_PROPERTY(QString autoSortSymbol READ autoSortSymbol NOTIFY changed)
+    Q_PROPERTY(QString autoSortTip READ autoSortTip NOTIFY changed)
+    // The toggle's accessible name; not shown.
+    Q_PROPERTY(QString autoSortToggleName READ autoSortToggleName CONSTANT)
+    Q_PROPERTY(QString namingSymbol READ namingSymbol CONSTANT)
+    Q_PROPERTY(QString namingTitle READ namingTitle NOTIFY changed)
+    // The symbol takes the secondary colour rather than the accent.
+    Q_PROPERTY(bool namingSecondary READ namingSecondary NOTIFY changed)
+    Q_PROPERTY(QString namingTip READ namingTip NOTIFY changed)
+
+public:
+    // What the sidebar shows of other pages' work, and the file manager it asks. The clean-up and home-page counts
+    // come from their own pages; until they are given, they count nothing.
+    struct Services
+    {
+        std::function<int()> nudgeCount = [] { return 0; };
+        std::function<int()> cleanupCount = [] { return 0; };
+        std::function<int()> similarSets = [] { return 0; };
+        FileManager::Services fileManager = FileManager::Services::standard();
+    };
+
+    // What the naming status says.
+    struct NamingStatus
+    {
+        QString title;
+        bool secondary = false;
+        QString tip;
+        friend bool operator==(const NamingStatus &, const NamingStatus &) = default;
+    };
+
+    SidebarModel(AppModel &model, Services services, QObject *parent = nullptr);
+
+    // The rules, pure: any thread.
+    // A folder's symbol: the user's Downloads, then Desktop (both from QStandardPaths), then a last path component
+    // holding "screenshot" in any letter case, else a plain folder. Paths are compared as they are, links unresolved.
+    static QString icon(const QUrl &folder);
+    static QString icon(const QUrl &folder, const QUrl &downloads, const QUrl &desktop);
+    // The badge's text: nothing below 1, "999+" from 1000 on, else the number.
+    static QString countText(int count);
+    // The badge's accessible label, "5 waiting".
+    static QString countLabel(int count);
+    static NamingStatus namingStatus(bool useLanguageModel, AppleIntelligence::Status status);
+    // The model's status as the naming status reads it.
+    static AppleIntelligence::Status statusOf(ModelStatus status);
+
+    QVariantList sections() const;
+    QString selectedKey() const;
+    QString showInFileManagerTitle() const;
+    QString stopSortingTitle() const;
+    QString addFolderTitle() const;
+    bool automatic() const;
+    // Writes `automatic` in the model's settings, which stores them and follows the switch.
+    void setAutomatic(bool on);
+    QString autoSortTitle() const;
+    QString autoSortState() const;
+    QString autoSortSymbol() const;
+    QString autoSortTip() const;
+    QString autoSortToggleName() const;
+    QString namingSymbol() const;
+    QString namingTitle() const { return namingStatus().title; }
+    bool namingSecondary() const { return namingStatus().secondary; }
+    QString namingTip() const { return namingStatus().tip; }
+    NamingStatus namingStatus() const;
+
+    // Shows the row's (or a page switch's) page: `key` is a row's key, or "insights" or "fileMap"; an unknown key or a
+    // folder no longer watched does nothing.
+    Q_INVOKABLE void choose(const QString &key);
+    // The list's arrow keys: the row `by` rows below (above when negative) the highlighted one, stopping at the ends.
+    Q_INVOKABLE void step(int by);
+    // The folder menu: the desktop's file manager on the folder, and no longer watching it.
+    Q_INVOKABLE void showInFileManager(const QUrl &folder);
+    Q_INVOKABLE void stopSorting(const QUrl &folder);
+    Q_INVOKABLE void addFolder();
+    // The Settings window at its naming pane.
+    Q_INVOKABLE void showNamingSettings();
+    // Works the rows out again, for counts that changed elsewhere.
+    Q_INVOKABLE void refresh() { emit changed(); }
+
+signals:
+    void changed();
+
+private:
+    QVariantMap pageRow(SidebarItem::Page page, const QString &title, const QString &symbol, int count) const;
+
+    AppModel &m_model;
+    Services m_services;
+};
+
+} // namespace pellam

@@ -1,0 +1,92 @@
+#include "Shell/AppCommands.h"
+
+#include "Look/AppLogging.h"
+#include "Model/AppModel.h"
+#include "Shell/Project.h"
+#include "Shell/Updates.h"
+
+#include <QDesktopServices>
+#include <QUrlQuery>
+
+namespace pellam {
+
+AppCommands::Services AppCommands::Services::standard(AppModel &model)
+{
+    return Services{.open = &QDesktopServices::openUrl,
+                    .checkForUpdates = [] { Updates::shared().checkForUpdates(); },
+                    .startTour =
+                        [&model] {
+                            model.showWindow(std::nullopt);
+                            qCInfo(logShell) << "The tour isn't part of this build yet";
+                        }};
+}
+
+AppCommands::AppCommands(AppModel &model, Services services, QObject *parent)
+    : QObject(parent), m_model(model), m_services(std::move(services))
+{}
+
+void AppCommands::checkForUpdates()
+{
+    m_services.checkForUpdates();
+}
+
+void AppCommands::openSettings()
+{
+    m_model.showSettings(std::nullopt);
+}
+
+void AppCommands::takeTheTour()
+{
+    m_services.startTour();
+}
+
+void AppCommands::openWebsite()
+{
+    open(QUrl(QString::fromLatin1(Project::website)));
+}
+
+void AppCommands::emailSupport()
+{
+    QUrl mail(QStringLiteral("mailto:") + QString::fromLatin1(Project::supportAddress));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), QString::fromLatin1(Project::name));
+    mail.setQuery(query);
+    open(mail);
+}
+
+void AppCommands::undoLastSort()
+{
+    const SidebarItem &page = m_model.selection();
+    if (page.kind() == SidebarItem::Page::folder)
+        m_model.undoLastSort(page.folder());
+}
+
+void AppCommands::toggleCommandBar()
+{
+    m_model.withSpring("snap", [this] { m_model.setCommandBarShown(!m_model.commandBarShown()); });
+}
+
+void AppCommands::goToFirstFolder()
+{
+    if (!m_model.folders().isEmpty())
+        m_model.setSelection(SidebarItem::folderPage(m_model.folders().first()));
+}
+
+void AppCommands::goTo(const QString &page)
+{
+    using Page = SidebarItem::Page;
+    static const QHash<QString, Page> pages{
+        {QStringLiteral("browse"), Page::browse},     {QStringLiteral("overview"), Page::overview},
+        {QStringLiteral("insights"), Page::insights}, {QStringLiteral("history"), Page::history},
+        {QStringLiteral("fileMap"), Page::fileMap},   {QStringLiteral("cleanup"), Page::cleanup}};
+    if (const auto found = pages.constFind(page); found != pages.constEnd())
+        m_model.setSelection(SidebarItem::page(*found));
+}
+
+void AppCommands::open(const QUrl &url)
+{
+    if (!m_services.open(url))
+        qCWarning(logShell) << "The desktop didn't open" << url.toString();
+}
+
+} // namespace pellam

@@ -1,0 +1,112 @@
+#include "Shell/AppDoors.h"
+
+#include "Look/AppLogging.h"
+
+#include "Model/AppModel.h"
+#include "Model/FileViewer.h"
+#include "Screens/Browser/RenameNow.h"
+#include "Screens/Browser/SmartRename.h"
+
+#include "Records/QuilloryLink.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace pellam {
+
+namespace {
+
+// The host as written: a parsed URL folds it to lower case and decodes it.
+QString hostAsWritten(const QString &link)
+{
+    const qsizetype marker = link.indexOf("://"_L1);
+    if (marker < 0)
+        return {};
+    const qsizetype start = marker + 3;
+    qsizetype end = start;
+    while (end < link.size() && link.at(end) != u'/' && link.at(end) != u'?' && link.at(end) != u'#')
+        ++end;
+    return link.mid(start, end - start);
+}
+
+QList<QUrl> urls(const QList<FileUrl> &files)
+{
+    QList<QUrl> list;
+    for (const FileUrl &file : files)
+        list.append(QUrl::fromLocalFile(file.path()));
+    return list;
+}
+
+} // namespace
+
+AppDoors::AppDoors(AppModel &model, std::function<bool()> isViewer)
+    : m_model(&model), m_isViewer(isViewer ? std::move(isViewer) : &FileViewer::isQuillory)
+{}
+
+void AppDoors::open(const QStringList &links, const QList<FileUrl> &paths)
+{
+    for (const QString &link : links)
+        openLink(link);
+    if (!m_model || paths.isEmpty())
+        return;
+    if (revealsAll(paths))
+        m_model->reveal(urls(paths));
+    else
+        m_model->receive(paths);
+}
+
+void AppDoors::openLink(const QString &link)
+{
+    if (!m_model)
+        return;
+    if (hostAsWritten(link) == "open"_L1) {
+        m_model->showWindow(std::nullopt);
+        return;
+    }
+    const auto request = QuilloryLink::read(link);
+    if (!request) {
+        qCInfo(logShell) << "A link that is no Quillory link was passed over:" << link.left(200);
+        return;
+    }
+    switch (request->action) {
+    case QuilloryLink::Action::rename:
+        SmartRename::shared().open(urls(request->files));
+        break;
+    case QuilloryLink::Action::renameNow:
+        RenameNow::shared().run(urls(request->files));
+        break;
+    case QuilloryLink::Action::sort:
+        m_model->receive(request->files);
+        break;
+    case QuilloryLink::Action::why:
+        m_model->showWindow(std::nullopt);
+        m_model->explain(request->files.first());
+        break;
+    }
+}
+
+// Examined one path after the other; the first that is no folder, or can't be examined, settles it.
+bool AppDoors::revealsAll(const QList<FileUrl> &paths) const
+{
+    return m_isViewer() &&
+           std::all_of(paths.begin(), paths.end(), [](const FileUrl &path) { return QFileInfo(path.path()).isDir(); });
+}
+
+void AppDoors::reveal(const QList<QUrl> &urls)
+{
+    if (m_model && !urls.isEmpty())
+        m_model->reveal(urls);
+}
+
+void AppDoors::service(CommandLine::Service kind, const QList<FileUrl> &paths)
+{
+    if (kind == CommandLine::Service::rename)
+        SmartRename::shared().open(urls(paths));
+    else if (m_model)
+        m_model->receive(paths);
+}
+
+} // namespace pellam

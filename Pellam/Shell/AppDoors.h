@@ -1,0 +1,49 @@
+// The doors through which other programs hand the running application work: links and paths to open, files to
+// reveal, and the file-manager actions.
+#pragma once
+
+#include "Shell/CommandLine.h"
+
+#include "Foundation/FileUrl.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+namespace pellam {
+
+class AppModel;
+
+// Keeps no state of its own: each door hands what it gets to the model or to renaming in place. Made by main() over
+// the one model; main thread only. Every door does nothing once the model is gone; nothing here fails towards its
+// caller (a link that can't be read is passed over).
+class AppDoors
+{
+public:
+    // `isViewer` tells whether this application is the desktop's folder viewer.
+    explicit AppDoors(AppModel &model, std::function<bool()> isViewer = nullptr);
+
+    // The links first, one by one in their order: a link whose host is exactly "open" (whatever its scheme) brings
+    // the main window forward; a "rename" link opens the rename review, "rename-now" renames at once, "sort" hands
+    // the files in, "why" brings the window forward and explains the first file. Then the paths as one list: while
+    // this application is the folder viewer and every path is a folder (a link to a folder counts as the folder;
+    // Linux has no bundles that look like files), they are revealed in the file browser; otherwise handed in (folders
+    // become watched, files are sorted).
+    void open(const QStringList &links, const QList<FileUrl> &paths);
+    // Files to show in the file browser; an empty list does nothing.
+    void reveal(const QList<QUrl> &urls);
+    // A file-manager action on the files, also on none.
+    void service(CommandLine::Service kind, const QList<FileUrl> &paths);
+
+private:
+    void openLink(const QString &link);
+    bool revealsAll(const QList<FileUrl> &paths) const;
+
+    QPointer<AppModel> m_model;
+    std::function<bool()> m_isViewer;
+};
+
+} // namespace pellam

@@ -1,0 +1,148 @@
+#include "Shell/AppService.h"
+
+#include "Look/AppLogging.h"
+#include "Shell/AppBus.h"
+#include "Shell/AppDoors.h"
+#include "Shell/Intents.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDir>
+
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace pellam {
+
+namespace {
+
+const QString needsValue = u"com.quillory.app.Error.NeedsValue"_s;
+const QString failed = u"com.quillory.app.Error.Failed"_s;
+
+// The caller's reply, once the action has ended: its value and dialog when `withValue`, else nothing.
+QCoro::Task<> answer(QPointer<AppModel> model, QDBusConnection bus, QDBusMessage call, AppService::Perform perform,
+                     bool withValue)
+{
+    QDBusMessage reply;
+    try {
+        if (!model)
+            throw std::runtime_error("Quillory is quitting.");
+        const IntentResult result = co_await perform(*model);
+        reply = withValue ? call.createReply({result.value.value_or(0), result.dialog}) : call.createReply();
+    } catch (const IntentNeedsValue &question) {
+        reply = call.createErrorReply(needsValue, QString::fromUtf8(question.what()));
+    } catch (const std::exception &error) {
+        qCInfo(logShell) << "An action asked for on the bus failed:" << call.member() << error.what();
+        reply = call.createErrorReply(failed, QString::fromUtf8(error.what()));
+    }
+    bus.send(reply);
+}
+
+} // namespace
+
+AppService::AppService(QObject *parent) : QObject(parent) {}
+
+void AppService::serve(AppDoors &doors, AppModel &model)
+{
+    m_doors = &doors;
+    m_model = &model;
+    for (const auto &call : std::exchange(m_waiting, {}))
+        call();
+}
+
+void AppService::whenServing(std::function<void()> call)
+{
+    if (m_doors)
+        call();
+    else
+        m_waiting.append(std::move(call));
+}
+
+bool AppService::claim(QDBusConnection bus)
+{
+    const QString path = QString::fromLatin1(AppBus::objectPath);
+    if (!bus.isConnected() || !bus.registerObject(path, this, QDBusConnection::ExportAllSlots))
+        return false;
+    const auto registered =
+        bus.interface()->registerService(QString::fromLatin1(AppBus::name), QDBusConnectionInterface::DontQueueService,
+                                         QDBusConnectionInterface::DontAllowReplacement);
+    if (registered.isValid() && registered.value() == QDBusConnectionInterface::ServiceRegistered)
+        return true;
+    bus.unregisterObject(path);
+    return false;
+}
+
+std::optional<QList<FileUrl>> AppService::absolutePaths(const QStringList &paths)
+{
+    QList<FileUrl> files;
+    for (const QString &path : paths) {
+        if (!QDir::isAbsolutePath(path)) {
+            sendErrorReply(QDBusError::InvalidArgs, u"Paths must be absolute; this one is not: "_s + path);
+            return std::nullopt;
+        }
+        files.append(FileUrl::fromPath(path));
+    }
+    return files;
+}
+
+void AppService::answerLater(Perform perform, bool withValue)
+{
+    setDelayedReply(true);
+    whenServing([this, perform = std::move(perform), withValue, bus = connection(), call = message()] {
+        answer(m_model, bus, call, perform, withValue);
+    });
+}
+
+void AppService::Open(const QStringList &links, const QStringList &paths)
+{
+    if (const auto files = absolutePaths(paths)) {
+        qCInfo(logShell) << "Handed over:" << links.size() << "links and" << files->size() << "paths";
+        whenServing([this, links, files = *files] { m_doors->open(links, files); });
+    }
+}
+
+void AppService::Activate()
+{
+    whenServing([this] {
+        if (m_model)
+            m_model->showWindow(std::nullopt);
+    });
+}
+
+void AppService::Service(const QString &kind, const QStringList &paths)
+{
+    if (kind != "sort"_L1 && kind != "rename"_L1) {
+        sendErrorReply(QDBusError::InvalidArgs, u"The service is \"sort\" or \"rename\"."_s);
+        return;
+    }
+    const auto service = kind == "sort"_L1 ? CommandLine::Service::sort : CommandLine::Service::rename;
+    if (const auto files = absolutePaths(paths))
+        whenServing([this, service, files = *files] { m_doors->service(service, files); });
+}
+
+int AppService::SortFolder(const QString &folder, QString &)
+{
+    SortFolderIntent intent;
+    if (!folder.isEmpty()) {
+        const auto files = absolutePaths({folder});
+        if (!files)
+            return 0;
+        intent.folder = files->first();
+    }
+    answerLater([intent](AppModel &model) { return intent.perform(model); }, true);
+    return 0;
+}
+
+int AppService::SortDownloads(QString &)
+{
+    answerLater([](AppModel &model) { return SortDownloadsIntent().perform(model); }, true);
+    return 0;
+}
+
+void AppService::FindFiles(const QString &question)
+{
+    answerLater([question](AppModel &model) { return FindFilesIntent{question}.perform(model); }, false);
+}
+
+} // namespace pellam

@@ -1,0 +1,68 @@
+// The application's one service on the session bus, "com.quillory.app": a second start, scripts and the desktop
+// hand the running application their links, paths, file-manager actions and actions through it.
+#pragma once
+
+#include "Shell/Intents.h"
+
+#include "Foundation/FileUrl.h"
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace pellam {
+
+class AppDoors;
+class AppModel;
+
+// Object "/com/quillory/app", interface "com.quillory.app". Made and claimed by main() before the model, so that two
+// starts never both make one; the calls that come before serve() wait for it. Kept for the process; main thread
+// only. A caller on the session bus is the user's own, but every argument is checked:
+// paths must be absolute, links are only read. Bad arguments get an InvalidArgs error reply; an action that can't
+// run gets "com.quillory.app.Error.NeedsValue" (its question) or "com.quillory.app.Error.Failed".
+class AppService : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "com.quillory.app")
+
+public:
+    // An action run on the model.
+    using Perform = std::function<QCoro::Task<IntentResult>(AppModel &)>;
+
+    explicit AppService(QObject *parent = nullptr);
+
+    // Registers the object and asks for the name without queueing and without taking it from an owner. False when
+    // another process owns the name (or the bus refused); then nothing stays registered.
+    [[nodiscard]] bool claim(QDBusConnection bus);
+    // From now on the calls go to `doors` and `model`; the ones that waited go first, in their order.
+    void serve(AppDoors &doors, AppModel &model);
+
+public slots:
+    void Open(const QStringList &links, const QStringList &paths);
+    // Brings the main window forward.
+    void Activate();
+    // A file-manager action: kind "sort" or "rename".
+    void Service(const QString &kind, const QStringList &paths);
+    // The actions, answered when they end.
+    int SortFolder(const QString &folder, QString &dialog);
+    int SortDownloads(QString &dialog);
+    void FindFiles(const QString &question);
+
+private:
+    // The paths when every one is absolute; otherwise the caller gets an error reply and nothing.
+    std::optional<QList<FileUrl>> absolutePaths(const QStringList &paths);
+    void whenServing(std::function<void()> call);
+    // The caller is answered when the action ends.
+    void answerLater(Perform perform, bool withValue);
+
+    AppDoors *m_doors = nullptr;
+    QPointer<AppModel> m_model;
+    QList<std::function<void()>> m_waiting;
+};
+
+} // namespace pellam

@@ -1,0 +1,59 @@
+#include "Shell/SceneWindows.h"
+
+#include "Model/AppModel.h"
+#include "Model/BrowserItem.h"
+#include "Platform/UserDefaults.h"
+
+#include <QDir>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+
+namespace pellam {
+
+SceneWindows::SceneWindows(AppModel &model, QQmlEngine &engine, AppCommands::Services commands, QObject *parent)
+    : QObject(parent), m_model(model), m_engine(engine),
+      m_browser(FolderUrls::fromPath(QDir::homePath(), true), model.profile().defaults),
+      m_commands(model, std::move(commands)), m_mainScene(model, SceneValues::Scene::main),
+      m_settingsScene(model, SceneValues::Scene::settings)
+{
+    model.setRevealer(&m_browser);
+}
+
+SceneWindows::~SceneWindows()
+{
+    m_model.setRevealer(nullptr);
+}
+
+QQuickWindow &SceneWindows::main()
+{
+    if (!m_main) {
+        m_mainView = std::make_unique<MainViewModel>(m_model, m_browser, MainViewModel::Services{});
+        m_main = make("MainWindow", {{QStringLiteral("commands"), QVariant::fromValue<QObject *>(&m_commands)},
+                                     {QStringLiteral("scene"), QVariant::fromValue<QObject *>(&m_mainScene)},
+                                     {QStringLiteral("view"), QVariant::fromValue<QObject *>(m_mainView.get())}});
+    }
+    return *m_main;
+}
+
+QQuickWindow &SceneWindows::settings()
+{
+    if (!m_settings)
+        m_settings =
+            make("SettingsWindow", {{QStringLiteral("scene"), QVariant::fromValue<QObject *>(&m_settingsScene)}});
+    return *m_settings;
+}
+
+std::unique_ptr<QQuickWindow> SceneWindows::make(const char *type, const QVariantMap &properties)
+{
+    QQmlComponent component(&m_engine);
+    component.setData(QByteArrayLiteral("import Pellam\n") + type + " {}", QUrl(QStringLiteral("qrc:/scene.qml")));
+    std::unique_ptr<QQuickWindow> window(
+        qobject_cast<QQuickWindow *>(component.createWithInitialProperties(properties)));
+    if (!window)
+        qFatal("%s can't be made: %s", type, qPrintable(component.errorString()));
+    return window;
+}
+
+} // namespace pellam

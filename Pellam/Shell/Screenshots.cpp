@@ -1,0 +1,97 @@
+#include "Shell/Screenshots.h"
+
+#include "Model/AppModel.h"
+#include "Shell/PanelWindow.h"
+#include "Shell/SceneWindows.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QQuickWindow>
+
+#include <stdexcept>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace pellam::Screenshots {
+
+namespace {
+
+const FileUrl downloads = FileUrl::fromPath(u"/home/you/Downloads"_s);
+
+QHash<FileUrl, FolderState> waiting(int count)
+{
+    FolderState state;
+    for (int index = 0; index < count; ++index)
+        state.proposals.append(Proposal(downloads.appending(u"scan %1.pdf"_s.arg(index + 1)),
+                                        u"Electricity Bill %1.pdf"_s.arg(index + 1), std::nullopt,
+                                        FileCategory::invoice, QString(), Proposal::Source::basicRules, std::nullopt));
+    return {{downloads, state}};
+}
+
+QList<HistoryEntry> sortedJustNow()
+{
+    QList<HistoryEntry> history;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const QString &name : {u"Lease Agreement.pdf"_s, u"Train Ticket Lisbon.pdf"_s, u"Passport Scan.jpg"_s})
+        history.append(HistoryEntry{.id = QUuid::createUuid(),
+                                    .batch = QUuid::createUuid(),
+                                    .date = now.addSecs(-600 * (history.size() + 1)),
+                                    .from = downloads.appending(u"download.pdf"_s),
+                                    .to = FileUrl::fromPath(u"/home/you/Documents/"_s + name),
+                                    .undone = false});
+    return history;
+}
+
+void draw(QQuickWindow &window, const QString &file)
+{
+    QCoreApplication::processEvents();
+    const QImage picture = window.grabWindow();
+    if (picture.isNull() || !picture.save(file))
+        throw std::runtime_error("The picture " + file.toStdString() + " could not be drawn or written");
+}
+
+} // namespace
+
+QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        throw std::runtime_error("The folder " + folder.toStdString() + " could not be made");
+    const QDir into(folder);
+    // Still pictures: counts drawn where they land, not caught rolling.
+    model.setMotion(Motion::off);
+    QStringList written;
+    const auto shoot = [&](QQuickWindow &window, const QString &name) {
+        draw(window, into.filePath(name));
+        written.append(into.filePath(name));
+    };
+    for (const Appearance look : {Appearance::light, Appearance::dark}) {
+        model.setAppearance(look);
+        const QString tail = u"-"_s + look.rawValue() + u".png"_s;
+        for (const int count : {0, 1, 2}) {
+            model.setStates(waiting(count));
+            for (const bool justSorted : {false, true}) {
+                model.setHistory(justSorted ? sortedJustNow() : QList<HistoryEntry>());
+                for (const bool automatic : {true, false}) {
+                    PellamSettings settings = model.settings();
+                    settings.automatic = automatic;
+                    model.setSettings(settings);
+                    panel.open(QRect());
+                    shoot(*panel.window(), u"panel-%1-waiting%2%3"_s.arg(count)
+                                                   .arg(justSorted ? u"-just-sorted"_s : QString())
+                                                   .arg(automatic ? u"-auto-on"_s : u"-auto-off"_s) +
+                                               tail);
+                    panel.closeMenu();
+                }
+            }
+        }
+        for (const auto &[name, window] :
+             {std::pair<QString, QQuickWindow *>{u"main"_s, &windows.main()}, {u"settings"_s, &windows.settings()}}) {
+            window->show();
+            shoot(*window, name + tail);
+            window->hide();
+        }
+    }
+    return written;
+}
+
+} // namespace pellam::Screenshots

@@ -1,0 +1,205 @@
+// Quillory's entry: reads the command line, becomes the session's one Quillory or hands the request to it, then
+// puts the model, the delegate and the doors together.
+#include "Look/AppLogging.h"
+#include "Screens/Panel/MenuBarPanel.h"
+#include "Shell/AppDelegate.h"
+#include "Shell/AppDoors.h"
+#include "Shell/AppService.h"
+#include "Shell/CommandLine.h"
+#include "Shell/FileManagerActions.h"
+#include "Shell/FileManagerService.h"
+#include "Shell/Intents.h"
+#include "Shell/MenuBarLabel.h"
+#include "Shell/PanelWindow.h"
+#include "Shell/RemoteStart.h"
+#include "Shell/SceneWindows.h"
+#include "Shell/Screenshots.h"
+#include "Shell/StopSignals.h"
+
+#include "Look/EnvironmentValues.h"
+#include "Model/AppModel.h"
+#include "Outside/Notifier.h"
+#include "Outside/NotifyingIsland.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(PellamPlugin)
+
+using namespace pellam;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+void print(FILE *stream, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    std::fputs(qPrintable(text.endsWith(u'\n') ? text : text + u'\n'), stream);
+    std::fflush(stream);
+}
+
+// The windows, the tray icon and its panel over the application's QML engine; made once the model is, kept until
+// the event loop ends.
+struct Scenes
+{
+    Scenes(AppModel &model, QQmlEngine &engine)
+        : windows(model, engine, AppCommands::Services::standard(model)), panel(model, {}), panelWindow(panel, engine),
+          panelScene(model, SceneValues::Scene::panel),
+          label(model, MenuBarLabel::Services::standard([this]() -> QWindow * { return &windows.main(); },
+                                                        [this]() -> QWindow * { return &windows.settings(); }))
+    {
+        label.setPanel(&panelWindow);
+        dressPanel();
+        QObject::connect(&panelScene, &SceneValues::changed, [this] { dressPanel(); });
+    }
+
+    void dressPanel()
+    {
+        EnvironmentValues &values = *panelWindow.environment();
+        values.setAnimationsOff(panelScene.animationsOff());
+        values.setSeason(panelScene.season());
+        values.setAppearance(panelScene.appearance());
+    }
+
+    SceneWindows windows;
+    MenuBarPanel panel;
+    PanelWindow panelWindow;
+    SceneValues panelScene;
+    MenuBarLabel label;
+};
+
+// Draws the pictures of the windows over a throw-away profile, without the bus, and ends.
+int takeScreenshots(const QString &folder)
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    const QTemporaryDir profile;
+    AppModel model(AppModel::Services::test(profile.path()));
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    Scenes scenes(model, engine);
+    try {
+        for (const QString &file : Screenshots::take(model, scenes.panelWindow, scenes.windows, folder))
+            print(stdout, file);
+    } catch (const std::exception &error) {
+        print(stderr, QString::fromUtf8(error.what()));
+        return 1;
+    }
+    return 0;
+}
+
+// The quillory command, which the file-manager actions call: beside this program in a build folder, in bin once
+// installed (this program being in libexec/quillory).
+QString command()
+{
+    const QDir here(QApplication::applicationDirPath());
+    for (const QString &place : {u"quillory"_s, u"../../bin/quillory"_s})
+        if (QFileInfo(here.filePath(place)).isExecutable())
+            return QDir::cleanPath(here.filePath(place));
+    return QApplication::applicationFilePath();
+}
+
+QCoro::Task<> performVerb(CommandLine line, AppModel &model)
+{
+    try {
+        IntentResult result;
+        if (line.verb == CommandLine::Verb::sortFolder)
+            result = co_await SortFolderIntent{FileUrl::fromPath(line.folder)}.perform(model);
+        else if (line.verb == CommandLine::Verb::sortDownloads)
+            result = co_await SortDownloadsIntent().perform(model);
+        else
+            result = co_await FindFilesIntent{line.text}.perform(model);
+        print(stdout, result.dialog);
+    } catch (const std::exception &error) {
+        print(stderr, QString::fromUtf8(error.what()));
+    }
+}
+
+// The standard services with the desktop's island and notifications; a test profile keeps the recording ones.
+AppModel::Services desktopServices()
+{
+    AppModel::Services services = AppModel::Services::standard();
+    if (!services.profile.isTest) {
+        services.island = std::make_shared<NotifyingIsland>();
+        // The application object owns the notifier.
+        services.notices = std::shared_ptr<Notices>(&Notifier::shared(), [](Notices *) {});
+    }
+    return services;
+}
+
+// This process's own request, as a second start would have handed it over.
+void handOwnRequest(const CommandLine &line, AppDoors &doors, AppModel &model, const AppDelegate &delegate)
+{
+    if (line.verb)
+        performVerb(line, model);
+    else if (line.service)
+        doors.service(*line.service, line.paths);
+    else if (!line.links.isEmpty() || !line.paths.isEmpty())
+        doors.open(line.links, line.paths);
+    else if (delegate.isRegular())
+        model.showWindow(std::nullopt);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Until the delegate handles stops, a stop waits rather than ending a half-made start; every thread started from
+    // here on keeps them held back, so they reach the main thread only.
+    StopSignals::holdBack();
+    // Tesseract's OpenMP threads read their limit when the first of them starts.
+    qputenv("OMP_THREAD_LIMIT", "1");
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setApplicationName(u"Quillory"_s);
+    QApplication::setDesktopFileName(QString::fromLatin1(applicationId));
+
+    const auto parsed = CommandLine::parse(QApplication::arguments().mid(1), QDir::currentPath());
+    if (const auto *error = std::get_if<QString>(&parsed)) {
+        print(stderr, *error);
+        return 2;
+    }
+    const CommandLine &line = std::get<CommandLine>(parsed);
+    if (line.screenshots)
+        return takeScreenshots(*line.screenshots);
+
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    AppService service;
+    if (bus.isConnected() && !service.claim(bus)) {
+        StopSignals::letThrough();
+        const auto outcome = RemoteStart::run(line, bus, {QApplication::applicationFilePath()});
+        print(stdout, outcome.standardOutput);
+        print(stderr, outcome.standardError);
+        return outcome.exitCode;
+    }
+    if (!bus.isConnected())
+        qCWarning(logShell) << "No session bus: Quillory runs without its service" << bus.lastError().message();
+
+    AppModel &model = AppModel::shared(&desktopServices);
+    AppDelegate delegate(model);
+    delegate.willFinishLaunching(line.atLogin, line.links);
+    delegate.didFinishLaunching();
+
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    Scenes scenes(model, engine);
+
+    AppDoors doors(model);
+    service.serve(doors, model);
+    std::unique_ptr<FileManagerService> fileManager;
+    if (bus.isConnected())
+        fileManager = std::make_unique<FileManagerService>(doors, bus);
+    if (!model.profile().isTest)
+        FileManagerActions::install(FileManagerActions::dataHome(), command());
+
+    handOwnRequest(line, doors, model, delegate);
+    return QApplication::exec();
+}
