@@ -5,6 +5,7 @@
 #include "FolderView/FolderViewModel.h"
 #include "Localized.h"
 #include "Model/CardGeometry.h"
+#include "Model/Preferences.h"
 #include "Outside/Haptics.h"
 
 #include <QFileInfo>
@@ -142,7 +143,7 @@ QString FolderCardModel::title() const
 {
     if (duplicates())
         return localized(u"Duplicates"_s);
-    return m_page ? card().title(m_page->model().settings().folderNames) : m_cardId;
+    return m_page ? card().title(m_page->model().preferences().settings().folderNames) : m_cardId;
 }
 
 QString FolderCardModel::symbol() const

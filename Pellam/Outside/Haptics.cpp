@@ -2,6 +2,7 @@
 #include "Outside/Haptics.h"
 
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 
 namespace pellam::Haptics {
 namespace {
@@ -20,7 +21,7 @@ State &state()
 
 bool allowed(const AppModel &model)
 {
-    return model.trackpadTaps() && model.motion() != Motion::off;
+    return model.preferences().trackpadTaps() && model.preferences().motion() != Motion::off;
 }
 
 void play(const QDateTime &now)

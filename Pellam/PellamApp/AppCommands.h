@@ -46,9 +46,8 @@ public:
     Q_INVOKABLE void toggleCommandBar();
     // The first watched folder's page; nothing without folders.
     Q_INVOKABLE void goToFirstFolder();
-    // The page of its stored name: "browse", "overview", "insights", "history", "fileMap" or "cleanup"; any other
-    // name does nothing.
-    Q_INVOKABLE void goTo(const QString &page);
+    // The page of that kind; a folder page, which needs its folder, does nothing.
+    Q_INVOKABLE void goTo(pellam::SidebarPage::Value page);
 
 private:
     void open(const QUrl &url);

@@ -2,6 +2,7 @@
 #include "EnvironmentValues.h"
 #include "FolderView/FolderViewModel.h"
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 
 #include "Support/TempFolder.h"
 
@@ -45,7 +46,7 @@ protected:
         model = std::make_unique<AppModel>(std::move(services));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !model->sortingArrivals(folder); }, 8000));
         QThreadPool::globalInstance()->waitForDone();
-        model->setMotion(Motion::off);
+        model->preferences().setMotion(Motion::off);
         FolderViewModel::Services pageServices;
         pageServices.now = [this] { return now; };
         page = std::make_unique<FolderViewModel>(*model, folder, pageServices);

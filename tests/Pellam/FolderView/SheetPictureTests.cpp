@@ -5,6 +5,7 @@
 #include "FolderView/FolderViewModel.h"
 #include "FolderView/ReviewSheetModel.h"
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 
 #include "../GalleryFolder.h"
 #include "../ItemTree.h"
@@ -44,7 +45,7 @@ protected:
         model = std::make_unique<AppModel>(std::move(services));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !model->sortingArrivals(folder); }, 8000));
         QThreadPool::globalInstance()->waitForDone();
-        model->setMotion(Motion::off);
+        model->preferences().setMotion(Motion::off);
         page = std::make_unique<FolderViewModel>(*model, folder, FolderViewModel::Services{});
     }
     ~SheetPictures() override
