@@ -349,15 +349,13 @@ TEST(SidebarPage, QmlSeesEveryPageKindAsItsEnumValue)
 {
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
-    QQmlComponent component(&engine);
-    component.setData("import QtQml\nimport Pellam\nQtObject { function kind(name) { return SidebarPage[name] } }",
-                      QUrl());
-    const std::unique_ptr<QObject> object(component.create());
-    ASSERT_TRUE(object) << component.errorString().toStdString();
     for (const SidebarItem::Page page : SidebarItem::Page::allCases()) {
-        QVariant kind;
-        ASSERT_TRUE(QMetaObject::invokeMethod(object.get(), "kind", Q_RETURN_ARG(QVariant, kind),
-                                              Q_ARG(QVariant, page.rawValue())));
-        EXPECT_EQ(kind.toInt(), int(page)) << page.rawValue().toStdString();
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nimport Pellam\nQtObject { property int kind: SidebarPage." +
+                              page.rawValue().toLatin1() + " }",
+                          QUrl());
+        const std::unique_ptr<QObject> object(component.create());
+        ASSERT_TRUE(object) << component.errorString().toStdString();
+        EXPECT_EQ(object->property("kind").toInt(), int(page)) << page.rawValue().toStdString();
     }
 }
