@@ -4,6 +4,7 @@
 // the main thread while the page is read, and the page updates against the most the flush interval allows.
 #include "MixedFiles.h"
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 #include "Naming/Pellamer.h"
 #include "Reading/Pictures/WarmUp.h"
 #include "Support/AsyncTest.h"
@@ -63,9 +64,9 @@ PageRead readPage(const QString &profile)
 {
     auto services = AppModel::Services::test(profile);
     AppModel model(std::move(services));
-    PellamSettings settings = model.settings();
+    PellamSettings settings = model.preferences().settings();
     settings.gatherDuplicates = false;
-    model.setSettings(settings);
+    model.preferences().setSettings(settings);
 
     const FileUrl watched = FileUrl::fromPath(folder().path());
     PageRead read;

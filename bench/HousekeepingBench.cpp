@@ -2,6 +2,7 @@
 // check for the user's own moves has its full share), beside the widget summary alone, the largest part of a pass,
 // over the same model; the target is 5 ms per pass.
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 
 #include "Platform/FileIdentity.h"
 
@@ -54,10 +55,10 @@ struct Setting
         }
         model.setFolders({FileUrl::fromPath(folder.filePath(u"W"_s))});
         model.setHistory(history);
-        PellamSettings settings = model.settings();
+        PellamSettings settings = model.preferences().settings();
         settings.automatic = true;
         settings.timing = PellamSettings::Timing::hourly;
-        model.setSettings(settings);
+        model.preferences().setSettings(settings);
         model.housekeep();
     }
 };

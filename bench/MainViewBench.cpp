@@ -2,6 +2,7 @@
 // ApplicationWindow's first frame in the same process: from asking for the window to its first frame on screen.
 // Run under `xvfb-run` with QT_QPA_PLATFORM=xcb (offscreen otherwise). The target is 500 ms.
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 #include "Shell/SceneWindows.h"
 
 #include "Support/HistoryEntries.h"
@@ -64,7 +65,7 @@ void mainView(benchmark::State &state)
     for (int index = 0; index < 50; ++index)
         folders.append(FileUrl::fromPath(QDir(bench::home().path()).filePath(u"Folder %1"_s.arg(index))));
     model.setFolders(folders);
-    model.setWelcomed(true);
+    model.preferences().setWelcomed(true);
     for (auto _ : state) {
         state.PauseTiming();
         auto windows = std::make_unique<SceneWindows>(model, bench::engine(), AppCommands::Services{});

@@ -3,6 +3,7 @@
 // best times and their ratio (wanted: at most 1.2), and the longest the main thread went without running its 1 ms
 // timer while the model sorted (wanted: under 50 ms).
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 
 #include "Moving/MoveJournal.h"
 #include "Moving/Organizer.h"
@@ -48,7 +49,7 @@ const PellamSettings &modelSettings()
 {
     static const PellamSettings settings = [] {
         const QTemporaryDir scratch;
-        return AppModel(AppModel::Services::test(scratch.path())).settings();
+        return AppModel(AppModel::Services::test(scratch.path())).preferences().settings();
     }();
     return settings;
 }
@@ -97,7 +98,7 @@ ModelSort modelSort(bool journaled)
     const QList<Proposal> work = proposals(scratch);
     const FileUrl folder = FileUrl::fromPath(scratch.filePath(u"Downloads"_s));
     AppModel model(AppModel::Services::test(scratch.path()));
-    model.setMotion(Motion::off);
+    model.preferences().setMotion(Motion::off);
     auto states = model.states();
     states[folder].proposals = work;
     model.setStates(states);

@@ -2,6 +2,7 @@
 #include "Model/AppModel.h"
 
 #include "Model/HistoryNotice.h"
+#include "Model/Preferences.h"
 
 #include "Async/Async.h"
 #include "History/HistoryStore.h"
@@ -81,8 +82,8 @@ AppModel::AppModel(Services services, QObject *parent) : QObject(parent), m_serv
     const auto &profile = m_services.profile;
     carrySettingsOver(*profile.defaults, QString::fromLatin1(applicationId),
                       QFileInfo(profile.defaults->file()).dir().filePath(QStringLiteral("Pellam.conf")));
-    loadSettings();
-    loadPreferences();
+    m_preferences = std::make_unique<Preferences>(*this);
+    loadSortingMarks();
     guardReading();
     connect(profile.history.get(), &HistoryStore::saved, this, [this] {
         if (!m_services.profile.isTest && m_services.noticeBus)

@@ -51,6 +51,7 @@
 namespace pellam {
 
 class MemoryPressure;
+class Preferences;
 class ReadingGuard;
 struct PutBack;
 
@@ -65,6 +66,7 @@ struct PutBack;
 class AppModel : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("Model/Preferences.h")
     Q_PROPERTY(QString message READ messageText NOTIFY messageChanged)
     Q_PROPERTY(QString changeSpring READ changeSpring)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
@@ -72,6 +74,7 @@ class AppModel : public QObject
     Q_PROPERTY(bool answering READ answering NOTIFY answeringChanged)
     Q_PROPERTY(int waitingCount READ waitingCount NOTIFY statesChanged)
     Q_PROPERTY(bool opensAtLogin READ opensAtLogin WRITE setOpensAtLogin NOTIFY opensAtLoginChanged)
+    Q_PROPERTY(pellam::Preferences *preferences READ preferencesObject CONSTANT)
 
 public:
     // What the model stands on; tests give their own.
@@ -146,56 +149,13 @@ public:
     QString messageText() const { return m_message.value_or(QString()); }
     void setMessage(const std::optional<QString> &message);
 
-    // Preferences: each assignment writes its key (named after the field) to the profile's preferences.
-    Appearance appearance() const { return m_appearance; }
-    void setAppearance(Appearance value);
-    bool aiNoticeDismissed() const { return m_aiNoticeDismissed; }
-    void setAiNoticeDismissed(bool value);
-    bool showsIsland() const { return m_showsIsland; }
-    void setShowsIsland(bool value);
-    bool sendsNotifications() const { return m_sendsNotifications; }
-    void setSendsNotifications(bool value);
-    Motion motion() const { return m_motion; }
-    void setMotion(Motion value);
-    bool playsSounds() const { return m_playsSounds; }
-    void setPlaysSounds(bool value);
-    double soundVolume() const { return m_soundVolume; }
-    void setSoundVolume(double value);
-    TextSize textSize() const { return m_textSize; }
-    // Also sets the look's text scale.
-    void setTextSize(TextSize value);
-    SoundVoice soundVoice() const { return m_soundVoice; }
-    void setSoundVoice(SoundVoice value);
-    bool islandShowsNames() const { return m_islandShowsNames; }
-    void setIslandShowsNames(bool value);
-    bool quietDuringFocus() const { return m_quietDuringFocus; }
-    void setQuietDuringFocus(bool value);
-    bool islandGlowsUntilSeen() const { return m_islandGlowsUntilSeen; }
-    void setIslandGlowsUntilSeen(bool value);
-    bool trackpadTaps() const { return m_trackpadTaps; }
-    void setTrackpadTaps(bool value);
-    bool offersCameraImport() const { return m_offersCameraImport; }
-    void setOffersCameraImport(bool value);
-    const std::optional<FileUrl> &importFolder() const { return m_importFolder; }
-    // None removes the key.
-    void setImportFolder(const std::optional<FileUrl> &value);
-    const QSet<QString> &importedFromCards() const { return m_importedFromCards; }
-    // Stores at most `importedKept` members; the set in memory keeps them all.
-    void setImportedFromCards(const QSet<QString> &value);
-    Season season() const { return m_season; }
-    void setSeason(Season value);
-    bool weeklyNote() const { return m_weeklyNote; }
-    void setWeeklyNote(bool value);
-    SearchStyle searchStyle() const { return m_searchStyle; }
-    // Searches again with the current text, on every assignment.
-    void setSearchStyle(SearchStyle value);
-    bool searchReadsInsides() const { return m_searchReadsInsides; }
-    // Rebuilds the search index, on every assignment.
-    void setSearchReadsInsides(bool value);
-    bool welcomed() const { return m_welcomed; }
-    void setWelcomed(bool value);
-
-    static constexpr qsizetype importedKept = 30000;
+    // The stored preferences and engine settings.
+    Preferences &preferences() const { return *m_preferences; }
+    Preferences *preferencesObject() const { return m_preferences.get(); }
+    // The launch arguments, which win over some stored preferences.
+    const LaunchArguments &arguments() const { return m_services.arguments; }
+    // The search body the search entry and the index refreshes go to.
+    SearchBody &searchBody() const { return *m_services.search; }
 
     // Watched folders, in the user's order. An assignment writes "folders", re-arms the watcher and refreshes the
     // search index 2 seconds later (or marks the refresh owed while the computer is easy-going).
@@ -234,6 +194,8 @@ public:
     // Search entry: a changed text searches; the same text does nothing.
     const QString &searchText() const { return m_searchText; }
     void setSearchText(const QString &value);
+    // Searches again with the current text (a change of search style calls it).
+    void search();
     const QList<SearchHit> &searchResults() const { return m_searchResults; }
     const QStringList &searchUnderstood() const { return m_searchUnderstood; }
     bool searching() const { return m_searching; }
@@ -289,14 +251,9 @@ public:
     QCoro::Task<> readRecentPaperwork();
     // Folder pages: engine settings, scanning and reading, closer looks, milestones and explanations.
 
-    // Engine settings. Every assignment, equal or not, saves "settings", records the fields the user chose, follows
-    // automatic sorting being switched, and reads every open folder page again when the change touches naming.
-    const PellamSettings &settings() const { return m_settings; }
-    void setSettings(const PellamSettings &value);
-    // Names of the settings' fields the user ever changed; saved as "chosenSettings".
-    const QSet<QString> &chosenSettings() const { return m_chosenSettings; }
-    // When automatic sorting was last switched on; saved as "automaticSince".
+    // When automatic sorting was last switched on; saved as "automaticSince" (none removes the key).
     const std::optional<QDateTime> &automaticSince() const { return m_automaticSince; }
+    void setAutomaticSince(const std::optional<QDateTime> &value);
     // Paths of files the user left alone; saved as "ignored" and never proposed again.
     const QSet<QString> &ignored() const { return m_ignored; }
     void setIgnored(const QSet<QString> &value);
@@ -519,7 +476,6 @@ public:
     void setLookingInside(const std::optional<FileUrl> &value);
 
 signals:
-    void settingsChanged();
     void automaticSinceChanged();
     void ignoredChanged();
     void scansChanged();
@@ -527,27 +483,6 @@ signals:
     void milestoneChanged();
     void explainingChanged();
     void messageChanged();
-    void appearanceChanged();
-    void aiNoticeDismissedChanged();
-    void showsIslandChanged();
-    void sendsNotificationsChanged();
-    void motionChanged();
-    void playsSoundsChanged();
-    void soundVolumeChanged();
-    void textSizeChanged();
-    void soundVoiceChanged();
-    void islandShowsNamesChanged();
-    void quietDuringFocusChanged();
-    void islandGlowsUntilSeenChanged();
-    void trackpadTapsChanged();
-    void offersCameraImportChanged();
-    void importFolderChanged();
-    void importedFromCardsChanged();
-    void seasonChanged();
-    void weeklyNoteChanged();
-    void searchStyleChanged();
-    void searchReadsInsidesChanged();
-    void welcomedChanged();
     void foldersChanged();
     void selectionChanged();
     void openGroupChanged();
@@ -594,13 +529,11 @@ private:
         return differs;
     }
 
-    void loadPreferences();
     void loadPages();
     void loadLessons();
     void writeKey(const QString &key, const QVariant &value);
     void writeFolders();
     void refreshIndexSoon(std::chrono::seconds after = std::chrono::seconds(2));
-    void search();
     void saveLessons();
     void readLoginItem();
 
@@ -609,8 +542,8 @@ private:
     QHash<FileUrl, KeyDetails> m_detailCache;
     // Folder pages: engine settings, scanning and reading, closer looks, milestones and explanations.
     struct Reading;
-    void loadSettings();
-    void settingsChangedFrom(const PellamSettings &previous);
+    // When automatic sorting began and the files left alone.
+    void loadSortingMarks();
     void read(const FileUrl &folder, const FolderScan::Outcome &listed, bool onlyNew, const QSet<FileUrl> &arriving);
     void startReading(const FileUrl &folder, const QList<FileUrl> &files, const QList<FileUrl> &searchList);
     struct ScanRequest
@@ -643,8 +576,6 @@ private:
     void flushCloserLooks();
     std::shared_ptr<const NamingEngine> engine() const;
 
-    PellamSettings m_settings;
-    QSet<QString> m_chosenSettings;
     std::optional<QDateTime> m_automaticSince;
     QSet<QString> m_ignored;
     QSet<FileUrl> m_handledArrivals;
@@ -774,30 +705,9 @@ private:
     TaskHandle m_startUpWaitsEnd{m_startUpWaits};
 
     Services m_services;
+    std::unique_ptr<Preferences> m_preferences;
     QString m_spring;
     std::optional<QString> m_message;
-
-    Appearance m_appearance = Appearance::light;
-    bool m_aiNoticeDismissed = false;
-    bool m_showsIsland = true;
-    bool m_sendsNotifications = true;
-    Motion m_motion = Motion::full;
-    bool m_playsSounds = true;
-    double m_soundVolume = 0.7;
-    TextSize m_textSize = TextSize::standard;
-    SoundVoice m_soundVoice = SoundVoice::water;
-    bool m_islandShowsNames = true;
-    bool m_quietDuringFocus = true;
-    bool m_islandGlowsUntilSeen = true;
-    bool m_trackpadTaps = true;
-    bool m_offersCameraImport = true;
-    std::optional<FileUrl> m_importFolder;
-    QSet<QString> m_importedFromCards;
-    Season m_season = Season::automatic;
-    bool m_weeklyNote = true;
-    SearchStyle m_searchStyle = SearchStyle::smart;
-    bool m_searchReadsInsides = true;
-    bool m_welcomed = false;
 
     QList<FileUrl> m_folders;
     SidebarItem m_selection = SidebarItem::page(SidebarItem::Page::history);

@@ -1,5 +1,6 @@
 // Arrivals runs: files that arrive in a watched folder while auto-sort is on are named and moved by themselves.
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 
 #include "Look/Thumbnails.h"
 
@@ -17,7 +18,7 @@ namespace pellam {
 
 void AppModel::pellamArrivals(const FileUrl &folder, const std::optional<QSet<FileUrl>> &changed)
 {
-    if (!m_settings.automatic || !m_automaticSince || !m_folders.contains(folder))
+    if (!preferences().settings().automatic || !m_automaticSince || !m_folders.contains(folder))
         return;
     if (m_arrivalRuns.contains(folder) || m_states.value(folder).sorting) {
         setArrivalsAgain(m_arrivalsAgain + QSet<FileUrl>{folder});
@@ -76,8 +77,8 @@ void AppModel::sortArrivals(const QList<FileUrl> &arrivals, const FileUrl &folde
                        .arg(QLocale().toString(files.size()), folder.fileName()));
         return;
     }
-    ArrivalsRun run{folder, since, files, m_services.engine(m_settings, m_lessons), CancelToken()};
-    if (m_showsIsland)
+    ArrivalsRun run{folder, since, files, m_services.engine(preferences().settings(), m_lessons), CancelToken()};
+    if (preferences().showsIsland())
         m_services.island->working(int(files.size()));
     m_arrivalRuns[folder] = TaskHandle(run.stop);
     emit arrivalRunsChanged();
@@ -110,8 +111,8 @@ QCoro::Task<> AppModel::sortArrivalsTask(QPointer<AppModel> model, ArrivalsRun r
         if (!proposal->changesSomething() || !proposal->sure || !model->stillAnArrival(file, run.since))
             continue;
         try {
-            const Organizer::Applied applied =
-                co_await onPool([proposal = *proposal, batch, settings = model->m_settings, within = run.folder] {
+            const Organizer::Applied applied = co_await onPool(
+                [proposal = *proposal, batch, settings = model->preferences().settings(), within = run.folder] {
                     return Organizer::apply(proposal, batch, settings, FileMover(), within);
                 });
             if (!model)
@@ -142,7 +143,7 @@ QCoro::Task<> AppModel::sortArrivalsTask(QPointer<AppModel> model, ArrivalsRun r
 
 void AppModel::arrivalsStopped(const QList<Island::Sorted> &sorted)
 {
-    if (m_showsIsland && m_arrivalRuns.empty())
+    if (preferences().showsIsland() && m_arrivalRuns.empty())
         m_services.island->working(0);
     if (!sorted.isEmpty())
         saveHistory();
@@ -178,13 +179,13 @@ QCoro::Task<> AppModel::endArrivals(QPointer<AppModel> model, FileUrl folder, QL
     if (model->m_states.contains(folder) && model->m_folders.contains(folder))
         model->scan(folder, true);
     Island &island = *model->m_services.island;
-    if (model->m_showsIsland && model->m_arrivalRuns.empty())
+    if (model->preferences().showsIsland() && model->m_arrivalRuns.empty())
         island.working(0);
     if (!sorted.isEmpty()) {
         model->saveHistory();
-        if (model->m_showsIsland)
+        if (model->preferences().showsIsland())
             island.show(sorted);
-        if (model->m_sendsNotifications && !model->m_services.profile.isTest) {
+        if (model->preferences().sendsNotifications() && !model->m_services.profile.isTest) {
             QList<HistoryEntry> entries;
             for (const Island::Sorted &one : std::as_const(sorted))
                 entries.append(one.entry);
@@ -235,7 +236,7 @@ QSet<FileUrl> AppModel::putBackFiles() const
 
 bool AppModel::stillAnArrival(const FileUrl &file, const QDateTime &since) const
 {
-    if (!m_settings.automatic || !m_automaticSince || *m_automaticSince > since)
+    if (!preferences().settings().automatic || !m_automaticSince || *m_automaticSince > since)
         return false;
     const std::optional<QDateTime> added = FileInspector::dateAdded(file);
     return added && *added > *m_automaticSince && !placedOrPutBack(FileUrl::fromPath(file.path())) &&

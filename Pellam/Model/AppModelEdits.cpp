@@ -1,5 +1,6 @@
 // Editing proposals before a sort: leaving files out, renaming them, moving them between cards, teaching their kind.
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 
 #include "Naming/Pellamer.h"
 #include "Platform/UserDefaults.h"
@@ -130,7 +131,7 @@ void AppModel::teach(const Proposal &proposal, FileCategory category, const File
     if (waiting == state.proposals.end())
         return;
     takeKind(*waiting, category,
-             Pellamer(m_settings, m_lessons).destination(category, folder, std::nullopt, std::nullopt));
+             Pellamer(preferences().settings(), m_lessons).destination(category, folder, std::nullopt, std::nullopt));
     // The taught kind decides the card, over an earlier move to another one.
     state.groups.insert(waiting->original(), group(waiting->moves() ? waiting->destinationFolder : std::nullopt));
     withSpring("settle", [&] { storeState(folder, state); });

@@ -1,5 +1,6 @@
 // Explanations: why a file got its name and place.
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 
 #include <limits>
 
@@ -24,7 +25,7 @@ void AppModel::explain(const FileUrl &file)
     setExplaining(Explanation{QUuid::createUuid(), file, entry, std::nullopt});
 
     // The explanation shows what the engine itself would say: renaming on, every name, no lessons.
-    PellamSettings settings = m_settings;
+    PellamSettings settings = preferences().settings();
     settings.renameFiles = true;
     settings.onlyUnclearNames = false;
     [](QPointer<AppModel> model, std::shared_ptr<const NamingEngine> engine, FileUrl url) -> QCoro::Task<> {

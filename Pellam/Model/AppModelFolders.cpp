@@ -1,5 +1,6 @@
 // Folder pages: the scan of a watched folder and the read it prepares.
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 
 #include "Async/Async.h"
 #include "Files/FileSafety.h"
@@ -66,7 +67,7 @@ void AppModel::scan(const FileUrl &folder, bool onlyNew, const std::optional<QSe
     }
     request.limit = FolderScan::listingLimit(state.seen.size(), m_ignored.size());
     emit statesChanged();
-    if (m_settings.automatic && m_settings.timing == PellamSettings::Timing::arrival)
+    if (preferences().settings().automatic && preferences().settings().timing == PellamSettings::Timing::arrival)
         request.cutOff = m_automaticSince;
 
     const CancelToken token;
@@ -207,7 +208,7 @@ FlightDeck &AppModel::deck(const FileUrl &folder)
 
 QString AppModel::group(const std::optional<FileUrl> &destination) const
 {
-    return DestinationGroups::group(destination, m_settings.folderNames);
+    return DestinationGroups::group(destination, preferences().settings().folderNames);
 }
 
 } // namespace pellam

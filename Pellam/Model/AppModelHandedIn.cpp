@@ -1,5 +1,6 @@
 // Files handed in from outside, and sorting at once.
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 
 #include "Look/Thumbnails.h"
 #include "Model/OccasionFolder.h"
@@ -167,9 +168,10 @@ QCoro::Task<AppModel::SortedNow> AppModel::sortNow(QList<FileUrl> files)
             continue;
         const FileUrl file = proposal.original();
         try {
-            const Organizer::Applied applied = co_await onPool([proposal, batch, settings = m_settings, file] {
-                return Organizer::apply(proposal, batch, settings, FileMover(), file.parent());
-            });
+            const Organizer::Applied applied =
+                co_await onPool([proposal, batch, settings = preferences().settings(), file] {
+                    return Organizer::apply(proposal, batch, settings, FileMover(), file.parent());
+                });
             if (!model)
                 co_return done;
             setHistory(m_history + QList<HistoryEntry>{applied.entry});
@@ -204,7 +206,7 @@ void AppModel::sortedNow(const QList<Island::Sorted> &sorted, const QList<FileUr
     for (const Island::Sorted &one : sorted)
         entries.append(one.entry);
     coverOccasions(entries);
-    if (m_showsIsland)
+    if (preferences().showsIsland())
         m_services.island->show(sorted);
     QSet<FileUrl> rescanned;
     for (const FileUrl &file : files) {

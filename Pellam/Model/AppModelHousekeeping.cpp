@@ -1,6 +1,7 @@
 // The model's once-a-minute chores: scheduled sorting, the weekly note, the widget summary, following the user's own
 // moves and the background work that waits for power; and letting go of the thumbnails when memory runs short.
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 
 #include "Model/SortSchedule.h"
 
@@ -58,11 +59,11 @@ void AppModel::housekeep()
 // down before the runs start, so the next pass doesn't start them again.
 void AppModel::runScheduledPellam(const QDateTime &now)
 {
-    if (!m_settings.automatic || !m_automaticSince)
+    if (!preferences().settings().automatic || !m_automaticSince)
         return;
     UserDefaults &defaults = *m_services.profile.defaults;
     const QDateTime base = defaults.date(lastScheduledRun).value_or(*m_automaticSince);
-    const auto due = SortSchedule::due(m_settings.timing, base, m_services.timeZone);
+    const auto due = SortSchedule::due(preferences().settings().timing, base, m_services.timeZone);
     if (!due || now < *due)
         return;
     defaults.set(lastScheduledRun, now);

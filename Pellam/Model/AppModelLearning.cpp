@@ -1,6 +1,7 @@
 // Learning from the user's own changes: sorted files the user later moved or renamed are followed in the history,
 // files put back count as undone, and what the user chose becomes lessons.
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 
 #include "Async/Async.h"
 
@@ -77,7 +78,9 @@ void AppModel::learnFrom(const HistoryEntry &entry, const FileUrl &now, Lessons 
     const QString relative = folder.path().mid(watched->path().size() + 1);
     const QString first = relative.section(u'/', 0, 0);
     // Several kinds may share a folder: a file that stays among its own kind's keeps its kind.
-    const auto named = [this, &first](FileCategory category) { return m_settings.folderName(category) == first; };
+    const auto named = [this, &first](FileCategory category) {
+        return preferences().settings().folderName(category) == first;
+    };
     const auto &kinds = FileCategory::allCases();
     const auto other = std::find_if(kinds.cbegin(), kinds.cend(), named);
     if (other != kinds.cend() && !named(kind)) {
@@ -85,7 +88,7 @@ void AppModel::learnFrom(const HistoryEntry &entry, const FileUrl &now, Lessons 
             Proposal(now, now.fileName(), folder, kind, QString(), Proposal::Source::unchanged, std::nullopt), *other);
         return;
     }
-    if (m_settings.folderName(kind) != relative)
+    if (preferences().settings().folderName(kind) != relative)
         lessons.notePlace(now, kind, relative);
 }
 

@@ -1,5 +1,6 @@
 // Folder pages: a folder's files answered in lanes and published in timed batches, then its occasions.
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 
 #include "Model/OccasionFolder.h"
 
@@ -54,7 +55,7 @@ void AppModel::startReading(const FileUrl &folder, const QList<FileUrl> &files, 
     reading->folder = folder;
     reading->files = files;
     reading->engine = engine();
-    reading->searchesDuplicates = m_settings.gatherDuplicates && m_settings.sortIntoFolders;
+    reading->searchesDuplicates = preferences().settings().gatherDuplicates && preferences().settings().sortIntoFolders;
     reading->searchList = searchList;
     m_scans[folder] = TaskHandle(reading->stop);
     emit scansChanged();
@@ -63,7 +64,7 @@ void AppModel::startReading(const FileUrl &folder, const QList<FileUrl> &files, 
 
 std::shared_ptr<const NamingEngine> AppModel::engine() const
 {
-    return m_services.engine(m_settings, m_lessons);
+    return m_services.engine(preferences().settings(), m_lessons);
 }
 
 QCoro::Task<> AppModel::readTask(QPointer<AppModel> model, std::shared_ptr<Reading> reading)

@@ -1,5 +1,6 @@
 // The search entry: what a change of the search text does at once, and the task it starts.
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 
 #include <QPointer>
 
@@ -61,7 +62,7 @@ void AppModel::search()
         const auto pause = model->m_services.pause;
         if (!co_await pause(restBeforeSearch, stop) || !model)
             co_return;
-        const SearchFindings found = co_await body->find(words, model->m_searchStyle);
+        const SearchFindings found = co_await body->find(words, model->preferences().searchStyle());
         if (stop.isCancelled() || !model)
             co_return;
         model->assign(model->m_searchResults, found.hits, &AppModel::searchResultsChanged);

@@ -1,5 +1,6 @@
 // Sorting a folder page: the moves run on one pool thread while the page follows them at the motion setting's pace.
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 
 #include "Look/Thumbnails.h"
 #include "Model/SortApplier.h"
@@ -82,7 +83,7 @@ void AppModel::sort(const QList<Proposal> &proposals, const FileUrl &folder)
     auto sorting = std::make_shared<Sorting>();
     sorting->folder = folder;
     sorting->batch = QUuid::createUuid();
-    sorting->pace = SortPace::of(m_motion, work.size());
+    sorting->pace = SortPace::of(preferences().motion(), work.size());
     withSpring("settle", [&] {
         FolderState &changed = m_states[folder];
         changed.sorting = true;
@@ -94,7 +95,7 @@ void AppModel::sort(const QList<Proposal> &proposals, const FileUrl &folder)
     m_services.sounds->play(SoundPlayer::Cue::brush, 0);
     deck(folder).setFlightTime(sorting->pace.flightTime);
 
-    SortApplier applier{work, m_states.value(folder).groups, sorting->batch, m_settings, folder};
+    SortApplier applier{work, m_states.value(folder).groups, sorting->batch, preferences().settings(), folder};
     for (const Proposal &proposal : std::as_const(work)) {
         if (!applier.labels.contains(proposal.original()))
             applier.labels.insert(proposal.original(),
@@ -121,7 +122,7 @@ void AppModel::noteEdits(const QList<Proposal> &proposals, const FileUrl &folder
 
 void AppModel::coverOccasions(const QList<HistoryEntry> &entries)
 {
-    if (!m_settings.coversEvents || (m_services.profile.isTest && !coversInTest(m_services.arguments)))
+    if (!preferences().settings().coversEvents || (m_services.profile.isTest && !coversInTest(m_services.arguments)))
         return;
     QSet<FileUrl> occasions;
     for (const HistoryEntry &entry : entries) {

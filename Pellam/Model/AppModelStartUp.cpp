@@ -1,6 +1,7 @@
 // The model's start: the crash guard of reading, the history repaired from the move journal, and what keeps the
 // model going once it is made (the watcher, arrivals, housekeeping, lessons, caches, index, paperwork, model status).
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 
 #include "Foundation/Logging.h"
 #include "History/HistoryStore.h"
@@ -96,20 +97,20 @@ void AppModel::loadHistory()
 
 void AppModel::startUp()
 {
-    if (m_settings.automatic && !m_automaticSince) {
+    if (preferences().settings().automatic && !m_automaticSince) {
         m_automaticSince = m_services.now();
         writeKey(u"automaticSince"_s, *m_automaticSince);
     }
     if (m_services.watchesAtStart)
         watchFolders();
-    if (m_settings.timing == PellamSettings::Timing::arrival) {
+    if (preferences().settings().timing == PellamSettings::Timing::arrival) {
         const QList<FileUrl> folders = m_folders;
         for (const FileUrl &folder : folders)
             pellamArrivals(folder, std::nullopt);
     }
     startHousekeeping();
     loadLessons();
-    m_services.openCaches(m_services.profile.supportFolder(), m_settings.useAppleIntelligence);
+    m_services.openCaches(m_services.profile.supportFolder(), preferences().settings().useAppleIntelligence);
     refreshIndexSoon(indexAfterStart);
     paperworkTask(QPointer<AppModel>(this), m_startUpWaits);
     statusTask(QPointer<AppModel>(this), m_startUpWaits);

@@ -1,6 +1,7 @@
 // Folder changes and watched folders: the watcher's reports gathered per folder and acted on once it is quiet; adding,
 // watching and removing folders.
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 
 namespace pellam {
 
@@ -54,7 +55,7 @@ void AppModel::actOnChanges(const FileUrl &folder)
     if (!m_changedEverything.remove(folder) && m_changedFiles.contains(folder))
         changed = m_changedFiles.take(folder);
     m_changedFiles.remove(folder);
-    if (m_settings.automatic && m_settings.timing == PellamSettings::Timing::arrival)
+    if (preferences().settings().automatic && preferences().settings().timing == PellamSettings::Timing::arrival)
         pellamArrivals(folder, changed);
     refreshIndexSoon(indexAfterChange);
     if (m_states.contains(folder))

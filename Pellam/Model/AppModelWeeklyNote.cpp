@@ -1,5 +1,6 @@
 // The weekly note: once a week, what the application sorted for the user.
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 
 #include "Model/WeeklyNote.h"
 
@@ -18,7 +19,7 @@ void AppModel::showWeeklyNoteIfDue(const QDateTime &now, bool force)
         showWeeklyNote(now);
         return;
     }
-    if (!m_weeklyNote)
+    if (!preferences().weeklyNote())
         return;
     UserDefaults &defaults = *m_services.profile.defaults;
     const auto shown = defaults.date(weeklyNoteShown);

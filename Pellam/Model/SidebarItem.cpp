@@ -3,8 +3,6 @@
 
 #include <QHashFunctions>
 
-#include <array>
-
 namespace pellam {
 
 namespace {
@@ -12,13 +10,6 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr auto folderPrefix = "folder:"_L1;
-
-const std::array<QLatin1StringView, 7> &pageNames()
-{
-    static constexpr std::array names{"folder"_L1,  "browse"_L1,  "insights"_L1, "overview"_L1,
-                                      "history"_L1, "fileMap"_L1, "cleanup"_L1};
-    return names;
-}
 
 } // namespace
 
@@ -34,10 +25,9 @@ std::optional<SidebarItem> SidebarItem::saved(const std::optional<QString> &text
         }
         return std::nullopt;
     }
-    for (std::size_t index = 1; index < pageNames().size(); ++index) {
-        if (*text == pageNames()[index])
-            return page(Page(index));
-    }
+    // A folder page is only ever stored with its path.
+    if (const auto kind = Page::fromRawValue(*text); kind && *kind != Page::folder)
+        return page(*kind);
     return std::nullopt;
 }
 
@@ -45,7 +35,7 @@ QString SidebarItem::textForm() const
 {
     if (m_page == Page::folder)
         return folderPrefix + m_folder.path();
-    return pageNames()[std::size_t(m_page)];
+    return m_page.rawValue();
 }
 
 size_t qHash(const SidebarItem &item, size_t seed) noexcept

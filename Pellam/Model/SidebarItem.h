@@ -1,20 +1,41 @@
 // The page the main window shows, and its text form stored under "lastPage".
 #pragma once
 
+#include "Foundation/EnumCases.h"
 #include "Foundation/FileUrl.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 namespace pellam {
 
+// The kinds of page, as QML compares them (`SidebarPage.history`); their case names are their stored forms.
+namespace SidebarPage {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value : quint8 { folder, browse, insights, overview, history, fileMap, cleanup };
+Q_ENUM_NS(Value)
+} // namespace SidebarPage
+
+struct SidebarPageCases
+{
+    using Value = SidebarPage::Value;
+    using enum SidebarPage::Value;
+};
+
 // A plain value; pure, any thread.
 class SidebarItem
 {
 public:
-    enum class Page : quint8 { folder, browse, insights, overview, history, fileMap, cleanup };
+    class Page : public EnumCases<Page, SidebarPageCases, 7>
+    {
+    public:
+        using EnumCases::EnumCases;
+    };
 
     static SidebarItem folderPage(const FileUrl &folder) { return SidebarItem(Page::folder, folder); }
     static SidebarItem page(Page page) { return SidebarItem(page, {}); }

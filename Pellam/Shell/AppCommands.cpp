@@ -72,15 +72,10 @@ void AppCommands::goToFirstFolder()
         m_model.setSelection(SidebarItem::folderPage(m_model.folders().first()));
 }
 
-void AppCommands::goTo(const QString &page)
+void AppCommands::goTo(SidebarPage::Value page)
 {
-    using Page = SidebarItem::Page;
-    static const QHash<QString, Page> pages{
-        {QStringLiteral("browse"), Page::browse},     {QStringLiteral("overview"), Page::overview},
-        {QStringLiteral("insights"), Page::insights}, {QStringLiteral("history"), Page::history},
-        {QStringLiteral("fileMap"), Page::fileMap},   {QStringLiteral("cleanup"), Page::cleanup}};
-    if (const auto found = pages.constFind(page); found != pages.constEnd())
-        m_model.setSelection(SidebarItem::page(*found));
+    if (page != SidebarPage::folder)
+        m_model.setSelection(SidebarItem::page(page));
 }
 
 void AppCommands::open(const QUrl &url)

@@ -1,6 +1,8 @@
 // The application's own menu commands: the update check, the help items, "Undo Last Sort" and the "Go" menu.
 #pragma once
 
+#include "Model/SidebarItem.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -46,9 +48,8 @@ public:
     Q_INVOKABLE void toggleCommandBar();
     // The first watched folder's page; nothing without folders.
     Q_INVOKABLE void goToFirstFolder();
-    // The page of its stored name: "browse", "overview", "insights", "history", "fileMap" or "cleanup"; any other
-    // name does nothing.
-    Q_INVOKABLE void goTo(const QString &page);
+    // The page of that kind; a folder page, which needs its folder, does nothing.
+    Q_INVOKABLE void goTo(pellam::SidebarPage::Value page);
 
 private:
     void open(const QUrl &url);

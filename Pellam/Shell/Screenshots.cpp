@@ -1,6 +1,7 @@
 #include "Shell/Screenshots.h"
 
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 #include "Shell/PanelWindow.h"
 #include "Shell/SceneWindows.h"
 
@@ -58,23 +59,23 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
         throw std::runtime_error("The folder " + folder.toStdString() + " could not be made");
     const QDir into(folder);
     // Still pictures: counts drawn where they land, not caught rolling.
-    model.setMotion(Motion::off);
+    model.preferences().setMotion(Motion::off);
     QStringList written;
     const auto shoot = [&](QQuickWindow &window, const QString &name) {
         draw(window, into.filePath(name));
         written.append(into.filePath(name));
     };
     for (const Appearance look : {Appearance::light, Appearance::dark}) {
-        model.setAppearance(look);
+        model.preferences().setAppearance(look);
         const QString tail = u"-"_s + look.rawValue() + u".png"_s;
         for (const int count : {0, 1, 2}) {
             model.setStates(waiting(count));
             for (const bool justSorted : {false, true}) {
                 model.setHistory(justSorted ? sortedJustNow() : QList<HistoryEntry>());
                 for (const bool automatic : {true, false}) {
-                    PellamSettings settings = model.settings();
+                    PellamSettings settings = model.preferences().settings();
                     settings.automatic = automatic;
-                    model.setSettings(settings);
+                    model.preferences().setSettings(settings);
                     panel.open(QRect());
                     shoot(*panel.window(), u"panel-%1-waiting%2%3"_s.arg(count)
                                                    .arg(justSorted ? u"-just-sorted"_s : QString())

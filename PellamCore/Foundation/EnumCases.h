@@ -3,6 +3,7 @@
 
 #include <QHashFunctions>
 #include <QLatin1StringView>
+#include <QMetaEnum>
 #include <QString>
 #include <QStringView>
 
@@ -14,7 +15,8 @@
 namespace pellam {
 
 // Base of an enumeration wrapper: `struct Cases { enum Value : quint8 {...}; }` gives the cases, and Derived defines
-// `static const char *rawName(Value)`, the stored form of each. Values must count up from 0 to N - 1.
+// `static const char *rawName(Value)`, the stored form of each; without one, a `Value` declared with Q_ENUM or
+// Q_ENUM_NS is stored by the names moc keeps of it. Values must count up from 0 to N - 1.
 template <typename Derived, typename Cases, int N> class EnumCases : public Cases
 {
 public:
@@ -39,16 +41,25 @@ public:
     static std::optional<Derived> fromRawValue(QStringView raw)
     {
         for (int index = 0; index < N; ++index) {
-            if (raw == QLatin1StringView(Derived::rawName(Value(index))))
+            if (raw == QLatin1StringView(nameOf(Value(index))))
                 return Derived(Value(index));
         }
         return std::nullopt;
     }
 
-    QString rawValue() const { return QString::fromLatin1(Derived::rawName(m_value)); }
+    QString rawValue() const { return QString::fromLatin1(nameOf(m_value)); }
 
 protected:
     Value m_value;
+
+private:
+    static const char *nameOf(Value value)
+    {
+        if constexpr (requires { Derived::rawName(value); })
+            return Derived::rawName(value);
+        else
+            return QMetaEnum::fromType<Value>().valueToKey(int(value));
+    }
 };
 
 template <typename E>

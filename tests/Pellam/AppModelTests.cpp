@@ -1,11 +1,10 @@
 #include "Model/AppModel.h"
 
 #include "Look/Studio.h"
-
 #include "Platform/ArgumentDomain.h"
 #include "Platform/UserDefaults.h"
 
-#include "Support/TempFolder.h"
+#include "StoredModel.h"
 
 #include <QSignalSpy>
 
@@ -16,191 +15,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A model over a test profile in its own folder, with the stored values and launch arguments given.
-struct Model
-{
-    explicit Model(const QVariantMap &stored = {}, const QStringList &arguments = {})
-    {
-        UserDefaults defaults(folder.filePath(u"Quillory.conf"_s));
-        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
-            defaults.set(it.key(), it.value());
-        auto services = AppModel::Services::test(folder.path());
-        services.arguments = LaunchArguments(ArgumentDomain::parse(arguments));
-        model = std::make_unique<AppModel>(std::move(services));
-    }
-    UserDefaults &defaults() { return *model->profile().defaults; }
-
-    test::TempFolder folder;
-    std::unique_ptr<AppModel> model;
-};
+using Model = test::StoredModel;
 
 } // namespace
-
-TEST(AppModelPreferences, NothingStoredGivesTheDefaults)
-{
-    Model made;
-    const AppModel &model = *made.model;
-    EXPECT_EQ(model.appearance(), Appearance::light);
-    EXPECT_FALSE(model.aiNoticeDismissed());
-    EXPECT_TRUE(model.showsIsland());
-    EXPECT_TRUE(model.sendsNotifications());
-    EXPECT_EQ(model.motion(), Motion::full);
-    EXPECT_TRUE(model.playsSounds());
-    EXPECT_EQ(model.soundVolume(), 0.7);
-    EXPECT_EQ(model.textSize(), TextSize::standard);
-    EXPECT_EQ(Studio::instance()->textScale(), 1.0);
-    EXPECT_EQ(model.soundVoice(), SoundVoice::water);
-    EXPECT_TRUE(model.islandShowsNames() && model.quietDuringFocus() && model.islandGlowsUntilSeen());
-    EXPECT_TRUE(model.trackpadTaps() && model.offersCameraImport() && model.weeklyNote());
-    EXPECT_EQ(model.importFolder(), std::nullopt);
-    EXPECT_TRUE(model.importedFromCards().isEmpty());
-    EXPECT_EQ(model.season(), Season::automatic);
-    EXPECT_EQ(model.searchStyle(), SearchStyle::smart);
-    EXPECT_TRUE(model.searchReadsInsides());
-    EXPECT_TRUE(model.welcomed()); // a test profile counts as welcomed
-    EXPECT_TRUE(model.folders().isEmpty());
-    EXPECT_EQ(model.selection(), SidebarItem::page(SidebarItem::Page::history));
-    EXPECT_EQ(model.waitingCount(), 0);
-}
-
-TEST(AppModelPreferences, StoredValuesOfTheWrongTypeOrCaseGiveTheDefault)
-{
-    struct Case
-    {
-        QString key;
-        QVariant stored;
-        std::function<bool(const AppModel &)> holds;
-    };
-    const Case cases[] = {
-        {u"appearance"_s, u"System"_s, [](const AppModel &m) { return m.appearance() == Appearance::light; }},
-        {u"appearance"_s, u"system"_s, [](const AppModel &m) { return m.appearance() == Appearance::system; }},
-        {u"appearance"_s, true, [](const AppModel &m) { return m.appearance() == Appearance::light; }},
-        {u"playsSounds"_s, u"false"_s, [](const AppModel &m) { return m.playsSounds(); }},
-        {u"playsSounds"_s, false, [](const AppModel &m) { return !m.playsSounds(); }},
-        {u"soundVolume"_s, u"0.2"_s, [](const AppModel &m) { return m.soundVolume() == 0.7; }},
-        {u"soundVolume"_s, 0.2, [](const AppModel &m) { return m.soundVolume() == 0.2; }},
-        {u"motion"_s, u"Off"_s, [](const AppModel &m) { return m.motion() == Motion::full; }},
-        {u"searchStyle"_s, u"Classic"_s, [](const AppModel &m) { return m.searchStyle() == SearchStyle::smart; }},
-        {u"searchStyle"_s, u"classic"_s, [](const AppModel &m) { return m.searchStyle() == SearchStyle::classic; }},
-        {u"textSize"_s, u"huge"_s, [](const AppModel &m) { return m.textSize() == TextSize::standard; }},
-        {u"soundVoice"_s, u"glass"_s, [](const AppModel &m) { return m.soundVoice() == SoundVoice::glass; }},
-        {u"importFolder"_s, u"/media/ada/Imports"_s,
-         [](const AppModel &m) { return m.importFolder() == FileUrl::fromPath(u"/media/ada/Imports"_s); }},
-        {u"importedFromCards"_s, QStringList{u"a"_s, u"b"_s, u"a"_s},
-         [](const AppModel &m) {
-             return m.importedFromCards() == QSet<QString>{u"a"_s, u"b"_s};
-         }},
-        {u"aiNoticeDismissed"_s, 1.0, [](const AppModel &m) { return !m.aiNoticeDismissed(); }},
-    };
-    for (const auto &[key, stored, holds] : cases) {
-        Model made({{key, stored}});
-        EXPECT_TRUE(holds(*made.model)) << key.toStdString() << " = " << stored.toString().toStdString();
-    }
-}
-
-TEST(AppModelPreferences, TextSizeSetsTheScale)
-{
-    Model made({{u"textSize"_s, u"large"_s}});
-    EXPECT_DOUBLE_EQ(Studio::instance()->textScale(), 1.12);
-    made.model->setTextSize(TextSize::small);
-    EXPECT_DOUBLE_EQ(Studio::instance()->textScale(), 0.92);
-    made.model->setTextSize(TextSize::standard);
-    EXPECT_DOUBLE_EQ(Studio::instance()->textScale(), 1.0);
-}
-
-TEST(AppModelPreferences, LaunchArgumentsWinWithoutBeingStored)
-{
-    Model made({{u"season"_s, u"summer"_s}, {u"appearance"_s, u"dark"_s}},
-               {u"-season"_s, u"winter"_s, u"-appearance"_s, u"purple"_s});
-    EXPECT_EQ(made.model->season(), Season::winter);
-    EXPECT_EQ(made.model->appearance(), Appearance::light); // an unknown case name falls back to the default
-    EXPECT_EQ(made.defaults().string(u"season"_s), u"summer"_s);
-    EXPECT_EQ(made.defaults().string(u"appearance"_s), u"dark"_s);
-}
-
-TEST(AppModelPreferences, TheIslandIsSwitchedOnOnce)
-{
-    Model first({{u"showsIsland"_s, false}});
-    EXPECT_TRUE(first.model->showsIsland());
-    EXPECT_EQ(first.defaults().boolean(u"showsIsland"_s), true);
-    EXPECT_EQ(first.defaults().boolean(u"islandOnByDefault"_s), true);
-
-    Model later({{u"showsIsland"_s, false}, {u"islandOnByDefault"_s, true}});
-    EXPECT_FALSE(later.model->showsIsland());
-}
-
-TEST(AppModelPreferences, EveryAssignmentWritesItsKeyObserversHearOnlyChanges)
-{
-    Model made;
-    AppModel &model = *made.model;
-    struct Case
-    {
-        QString key;
-        void (AppModel::*changed)();
-        std::function<void()> assign;
-        QVariant stored;
-    };
-    const Case cases[] = {
-        {u"appearance"_s, &AppModel::appearanceChanged, [&] { model.setAppearance(Appearance::light); }, u"light"_s},
-        {u"aiNoticeDismissed"_s, &AppModel::aiNoticeDismissedChanged, [&] { model.setAiNoticeDismissed(false); },
-         false},
-        {u"showsIsland"_s, &AppModel::showsIslandChanged, [&] { model.setShowsIsland(true); }, true},
-        {u"sendsNotifications"_s, &AppModel::sendsNotificationsChanged, [&] { model.setSendsNotifications(true); },
-         true},
-        {u"motion"_s, &AppModel::motionChanged, [&] { model.setMotion(Motion::full); }, u"full"_s},
-        {u"playsSounds"_s, &AppModel::playsSoundsChanged, [&] { model.setPlaysSounds(true); }, true},
-        {u"soundVolume"_s, &AppModel::soundVolumeChanged, [&] { model.setSoundVolume(0.7); }, 0.7},
-        {u"textSize"_s, &AppModel::textSizeChanged, [&] { model.setTextSize(TextSize::standard); }, u"standard"_s},
-        {u"soundVoice"_s, &AppModel::soundVoiceChanged, [&] { model.setSoundVoice(SoundVoice::water); }, u"water"_s},
-        {u"islandShowsNames"_s, &AppModel::islandShowsNamesChanged, [&] { model.setIslandShowsNames(true); }, true},
-        {u"quietDuringFocus"_s, &AppModel::quietDuringFocusChanged, [&] { model.setQuietDuringFocus(true); }, true},
-        {u"islandGlowsUntilSeen"_s, &AppModel::islandGlowsUntilSeenChanged,
-         [&] { model.setIslandGlowsUntilSeen(true); }, true},
-        {u"trackpadTaps"_s, &AppModel::trackpadTapsChanged, [&] { model.setTrackpadTaps(true); }, true},
-        {u"offersCameraImport"_s, &AppModel::offersCameraImportChanged, [&] { model.setOffersCameraImport(true); },
-         true},
-        {u"season"_s, &AppModel::seasonChanged, [&] { model.setSeason(Season::automatic); }, u"automatic"_s},
-        {u"weeklyNote"_s, &AppModel::weeklyNoteChanged, [&] { model.setWeeklyNote(true); }, true},
-        {u"searchStyle"_s, &AppModel::searchStyleChanged, [&] { model.setSearchStyle(SearchStyle::smart); },
-         u"smart"_s},
-        {u"searchReadsInsides"_s, &AppModel::searchReadsInsidesChanged, [&] { model.setSearchReadsInsides(true); },
-         true},
-        {u"welcomed"_s, &AppModel::welcomedChanged, [&] { model.setWelcomed(true); }, true},
-        {u"lastPage"_s, &AppModel::selectionChanged, [&] { model.setSelection(model.selection()); }, u"history"_s},
-        {u"folders"_s, &AppModel::foldersChanged, [&] { model.setFolders({}); }, QStringList()},
-        {u"importedFromCards"_s, &AppModel::importedFromCardsChanged, [&] { model.setImportedFromCards({}); },
-         QStringList()},
-    };
-    for (const auto &[key, changed, assign, stored] : cases) {
-        made.defaults().remove(key);
-        QSignalSpy told(&model, changed);
-        assign(); // equal to the current value
-        EXPECT_EQ(told.size(), 0) << key.toStdString();
-        EXPECT_EQ(made.defaults().object(key), stored) << key.toStdString();
-    }
-
-    QSignalSpy told(&model, &AppModel::motionChanged);
-    model.setMotion(Motion::off);
-    EXPECT_EQ(told.size(), 1);
-    EXPECT_EQ(made.defaults().string(u"motion"_s), u"off"_s);
-}
-
-TEST(AppModelPreferences, ImportFolderAndCardKeys)
-{
-    Model made;
-    AppModel &model = *made.model;
-    model.setImportFolder(FileUrl::fromPath(made.folder.filePath(u"Imports"_s)));
-    EXPECT_EQ(made.defaults().string(u"importFolder"_s), made.folder.filePath(u"Imports"_s));
-    model.setImportFolder(std::nullopt);
-    EXPECT_EQ(made.defaults().object(u"importFolder"_s), QVariant());
-
-    QSet<QString> many;
-    for (int index = 0; index <= AppModel::importedKept; ++index)
-        many.insert(QString::number(index));
-    model.setImportedFromCards(many);
-    EXPECT_EQ(made.defaults().strings(u"importedFromCards"_s)->size(), AppModel::importedKept);
-    EXPECT_EQ(model.importedFromCards().size(), AppModel::importedKept + 1);
-}
 
 TEST(AppModelPages, AChangeOfPageClosesTheOpenCard)
 {

@@ -1,4 +1,5 @@
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 
 #include "FakeClock.h"
 #include "IndexRefreshes.h"
@@ -240,9 +241,9 @@ struct Arrivals
     }
     void setAutomatic(bool on)
     {
-        PellamSettings settings = model->settings();
+        PellamSettings settings = model->preferences().settings();
         settings.automatic = on;
-        model->setSettings(settings);
+        model->preferences().setSettings(settings);
     }
 
     test::TempFolder home;

@@ -1,4 +1,5 @@
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 
 #include "ScriptedEngine.h"
 
@@ -232,9 +233,9 @@ TEST(Editing, ATaughtKindDecidesThePlaceAndTheCard)
     };
     for (const Case &c : cases) {
         Editing editing;
-        PellamSettings settings = editing.model->settings();
+        PellamSettings settings = editing.model->preferences().settings();
         settings.folderNames = c.folderNames;
-        editing.model->setSettings(settings);
+        editing.model->preferences().setSettings(settings);
         Proposal note = editing.proposal(u"acme.pdf"_s, u"Acme letter.pdf"_s, FileCategory::document, u"Documents"_s);
         note.sharpens = true;
         note.why = {Reason(Reason::Kind::read, u"Dear customer"_s)};

@@ -1,5 +1,6 @@
 #include "Model/AppModel.h"
 #include "Model/DestinationGroups.h"
+#include "Model/Preferences.h"
 
 #include "FakeClock.h"
 #include "ScriptedEngine.h"
@@ -294,29 +295,29 @@ TEST(EngineSettings, WhatAChangeSavesAndReadsAgain)
     page.show(read1, {});
     page.show(read2, {});
 
-    model.setSettings(model.settings());
+    model.preferences().setSettings(model.preferences().settings());
     EXPECT_TRUE(model.profile().defaults->data(u"settings"_s).has_value());
-    EXPECT_TRUE(model.chosenSettings().isEmpty());
+    EXPECT_TRUE(model.preferences().chosenSettings().isEmpty());
     EXPECT_EQ(model.profile().defaults->strings(u"chosenSettings"_s), std::nullopt);
     EXPECT_FALSE(model.states().value(read1).scanning);
 
-    PellamSettings settings = model.settings();
+    PellamSettings settings = model.preferences().settings();
     settings.timing = PellamSettings::Timing::hourly;
     settings.tagsFiles = false;
-    model.setSettings(settings);
-    EXPECT_EQ(model.chosenSettings(), (QSet<QString>{u"timing"_s, u"tagsFiles"_s}));
+    model.preferences().setSettings(settings);
+    EXPECT_EQ(model.preferences().chosenSettings(), (QSet<QString>{u"timing"_s, u"tagsFiles"_s}));
     EXPECT_EQ(model.profile().defaults->strings(u"chosenSettings"_s), (QStringList{u"tagsFiles"_s, u"timing"_s}));
     EXPECT_FALSE(model.states().value(read1).scanning);
 
     settings.automatic = true;
-    model.setSettings(settings);
+    model.preferences().setSettings(settings);
     ASSERT_TRUE(model.automaticSince().has_value());
     EXPECT_EQ(model.profile().defaults->date(u"automaticSince"_s), model.automaticSince());
     settings.automatic = false;
-    model.setSettings(settings);
+    model.preferences().setSettings(settings);
     EXPECT_EQ(model.automaticSince(), std::nullopt);
     EXPECT_EQ(model.profile().defaults->date(u"automaticSince"_s), std::nullopt);
-    EXPECT_TRUE(model.chosenSettings().contains(u"automatic"_s)); // changed back, still chosen
+    EXPECT_TRUE(model.preferences().chosenSettings().contains(u"automatic"_s)); // changed back, still chosen
     EXPECT_FALSE(model.states().value(read1).scanning);
 
     // A scan of an empty page may end before the next look: the folders are seen scanning as it starts.
@@ -328,7 +329,7 @@ TEST(EngineSettings, WhatAChangeSavesAndReadsAgain)
         }
     });
     settings.dateStyle = PellamSettings::DateStyle::month;
-    model.setSettings(settings);
+    model.preferences().setSettings(settings);
     QObject::disconnect(watch);
     EXPECT_EQ(scanned, (QSet<FileUrl>{read1, read2}));
     EXPECT_EQ(model.states().size(), 2); // a folder never read is not scanned
@@ -337,9 +338,9 @@ TEST(EngineSettings, WhatAChangeSavesAndReadsAgain)
     auto services = AppModel::Services::test(page.home.path());
     services.engine = test::ScriptedEngine::maker(&page.script);
     AppModel again(std::move(services));
-    EXPECT_EQ(again.settings().dateStyle, PellamSettings::DateStyle::month);
-    EXPECT_EQ(again.settings().timing, PellamSettings::Timing::hourly);
-    EXPECT_EQ(again.chosenSettings(), model.chosenSettings());
+    EXPECT_EQ(again.preferences().settings().dateStyle, PellamSettings::DateStyle::month);
+    EXPECT_EQ(again.preferences().settings().timing, PellamSettings::Timing::hourly);
+    EXPECT_EQ(again.preferences().chosenSettings(), model.preferences().chosenSettings());
 }
 
 TEST(FolderScan, LookingAgainTwiceScansOnceForNewFiles)

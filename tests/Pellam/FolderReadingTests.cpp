@@ -1,4 +1,5 @@
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 
 #include "ScriptedEngine.h"
 
@@ -163,7 +164,7 @@ TEST(FolderReading, ArrivingLeftOutAndTidiedFilesAreNeverRead)
                   {u"chosenSettings"_s, QStringList{u"automatic"_s}},
                   {u"automaticSince"_s, since},
                   {u"ignored"_s, QStringList{ignored.path()}}});
-    ASSERT_TRUE(reading.model->settings().automatic);
+    ASSERT_TRUE(reading.model->preferences().settings().automatic);
     HistoryEntry entry{.id = QUuid::createUuid(),
                        .batch = QUuid::createUuid(),
                        .date = QDateTime::currentDateTimeUtc(),
@@ -300,9 +301,9 @@ TEST(FolderReading, ASettingsChangeReadsExactlyTheOpenPages)
     reading.read(two);
     reading.script.answered.clear();
 
-    PellamSettings settings = reading.model->settings();
+    PellamSettings settings = reading.model->preferences().settings();
     settings.separator = PellamSettings::Separator::dash;
-    reading.model->setSettings(settings);
+    reading.model->preferences().setSettings(settings);
     reading.waitUntil([&] { return !reading.state(one).scanning && !reading.state(two).scanning; });
     EXPECT_EQ(reading.answered(), QSet<FileUrl>(first.cbegin(), first.cend()) | QSet(second.cbegin(), second.cend()));
     EXPECT_FALSE(reading.model->states().contains(never));
@@ -344,7 +345,7 @@ TEST(FolderReading, ExplanationsFindTheEntryAndDropLateAnswers)
     PellamSettings settings;
     settings.onlyUnclearNames = true;
     settings.renameFiles = false;
-    reading.model->setSettings(settings);
+    reading.model->preferences().setSettings(settings);
     const FileUrl folder = reading.folder(u"Documents"_s);
     const FileUrl a = reading.write(folder, u"a.txt"_s), b = reading.write(folder, u"b.txt"_s);
     const auto entry = [&](const QString &from, bool undone) {

@@ -1,5 +1,6 @@
 #include "Model/AppModel.h"
 #include "Model/OccasionFolder.h"
+#include "Model/Preferences.h"
 
 #include "HandedInFiles.h"
 #include "IndexRefreshes.h"
@@ -400,7 +401,7 @@ TEST(SortNow, TheCloseFollowsPowerAndTheIsland)
     for (const Case &each : cases) {
         SCOPED_TRACE(each.what);
         HandedIn handedIn(each.easyGoing);
-        handedIn.model->setShowsIsland(each.showsIsland);
+        handedIn.model->preferences().setShowsIsland(each.showsIsland);
         const FileUrl pageFolder = handedIn.folder(u"in"_s);
         handedIn.showProposals(pageFolder, {});
         const FileUrl bill = handedIn.write(u"in/bill.txt"_s);

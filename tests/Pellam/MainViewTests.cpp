@@ -4,6 +4,7 @@
 #include "ItemTree.h"
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 #include "Screens/Main/MainViewModel.h"
 #include "SharedQuickEngine.h"
 
@@ -154,7 +155,7 @@ protected:
 
 TEST_F(MainViewTest, TypingKeepsOneSearchPageAndEmptyingItOnHistoryMarksTheIslandSeenOnce)
 {
-    model->setWelcomed(true);
+    model->preferences().setWelcomed(true);
     model->setSelection(SidebarItem::page(Page::history));
     QSignalSpy pages(view.get(), &MainViewModel::pageChanged);
     view->setSearchText(u" \n\t "_s);
@@ -179,7 +180,7 @@ TEST_F(MainViewTest, TypingKeepsOneSearchPageAndEmptyingItOnHistoryMarksTheIslan
 
 TEST_F(MainViewTest, TheWindowIsTitledAfterItsPage)
 {
-    model->setWelcomed(true);
+    model->preferences().setWelcomed(true);
     QSignalSpy titles(view.get(), &MainViewModel::titleChanged);
     model->setSelection(SidebarItem::folderPage(FileUrl::fromPath(home.filePath(u"Tax Papers"_s) + u'/')));
     EXPECT_EQ(view->title(), u"Tax Papers"_s);
@@ -259,7 +260,7 @@ class MainViewWindowTest : public MainViewTest
 protected:
     void SetUp() override
     {
-        model->setWelcomed(true);
+        model->preferences().setWelcomed(true);
         window = std::make_unique<QQuickWindow>();
         QQmlComponent component(&test::SharedQuickEngine::get());
         component.setData("import Pellam\nMainView {}", QUrl(u"qrc:/main-view-test.qml"_s));
@@ -363,7 +364,7 @@ TEST_F(MainViewWindowTest, ATextSizeRebuildsThePageWhileTheOpenSheetStays)
     QObject *sheet = content->findChild<QObject *>(u"whySheet"_s);
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->property("visible").toBool());
-    model->setTextSize(TextSize::large);
+    model->preferences().setTextSize(TextSize::large);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.isNull());
     ASSERT_TRUE(page());

@@ -1,4 +1,5 @@
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 #include "Outside/DockBadge.h"
 #include "Outside/DockFace.h"
 #include "Outside/FocusStatus.h"
@@ -324,11 +325,13 @@ TEST(Haptics, TapsFollowTheGapAndThePreferences)
 {
     const test::TempFolder folder;
     AppModel model(AppModel::Services::test(folder.path()));
-    model.setTrackpadTaps(true);
-    model.setMotion(Motion::full);
+    model.preferences().setTrackpadTaps(true);
+    model.preferences().setMotion(Motion::full);
     // Later than any tap before this test.
     const QDateTime start = QDateTime::currentDateTimeUtc().addDays(1);
-    const auto choice = [&] { return Haptics::Choice{model.trackpadTaps(), model.motion()}; };
+    const auto choice = [&] {
+        return Haptics::Choice{model.preferences().trackpadTaps(), model.preferences().motion()};
+    };
     const auto played = [&](auto steps) {
         const int before = Haptics::taps();
         steps();
@@ -353,14 +356,14 @@ TEST(Haptics, TapsFollowTheGapAndThePreferences)
               2);
     EXPECT_EQ(Haptics::last(), start.addMSecs(2010));
 
-    model.setMotion(Motion::off);
+    model.preferences().setMotion(Motion::off);
     EXPECT_EQ(played([&] {
                   Haptics::seal(choice(), start.addSecs(3));
                   Haptics::land(choice(), start.addSecs(4));
               }),
               0);
-    model.setMotion(Motion::quick);
-    model.setTrackpadTaps(false);
+    model.preferences().setMotion(Motion::quick);
+    model.preferences().setTrackpadTaps(false);
     EXPECT_EQ(played([&] { Haptics::land(choice(), start.addSecs(5)); }), 0);
 }
 

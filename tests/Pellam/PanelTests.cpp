@@ -4,6 +4,7 @@
 #include "ItemTree.h"
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 #include "Screens/Panel/MenuBarPanel.h"
 #include "Shell/MenuBarLabel.h"
 #include "Shell/PanelWindow.h"
@@ -273,7 +274,7 @@ TEST_F(PanelTest, TheSwitchWritesAutomaticSorting)
     EXPECT_EQ(panel->autoSortSymbol(), u"bolt"_s);
     QSignalSpy changed(panel.get(), &MenuBarPanel::changed);
     panel->setAutomatic(true);
-    EXPECT_TRUE(model->settings().automatic);
+    EXPECT_TRUE(model->preferences().settings().automatic);
     EXPECT_TRUE(model->automaticSince().has_value());
     EXPECT_EQ(panel->autoSortSubtitle(), u"New files, as they arrive"_s);
     EXPECT_EQ(panel->autoSortSymbol(), u"bolt.fill"_s);
@@ -333,11 +334,11 @@ TEST_F(PanelTest, QmlSwitchAndRows)
     show();
     QQuickWindow *shown = window->window();
     QTest::mouseClick(shown, Qt::LeftButton, {}, centre(u"autoSortSwitch"_s));
-    EXPECT_TRUE(model->settings().automatic);
+    EXPECT_TRUE(model->preferences().settings().automatic);
     EXPECT_EQ(text(u"autoSortSubtitle"_s), u"New files, as they arrive"_s);
     EXPECT_EQ(find(u"autoSortSymbol"_s)->property("name").toString(), u"bolt.fill"_s);
     QTest::mouseClick(shown, Qt::LeftButton, {}, centre(u"autoSortSwitch"_s));
-    EXPECT_FALSE(model->settings().automatic);
+    EXPECT_FALSE(model->preferences().settings().automatic);
 
     // Nothing waits: the first row neither lights up under the pointer nor answers a click.
     QTest::mouseMove(shown, centre(u"row0"_s));

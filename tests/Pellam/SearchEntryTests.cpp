@@ -1,4 +1,5 @@
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 
 #include "FakeClock.h"
 
@@ -108,11 +109,11 @@ TEST(SearchEntry, TheSameTextStartsNothingButANewStyleSearchesAgain)
     EXPECT_EQ(told.size(), 0);
     EXPECT_EQ(s.clock.waitsBesideHousekeeping().size(), 1);
 
-    s.model->setSearchStyle(SearchStyle::classic);
+    s.model->preferences().setSearchStyle(SearchStyle::classic);
     s.clock.tick();
     EXPECT_EQ(s.body->queries, (QStringList{u"receipts"_s, u"receipts"_s}));
     EXPECT_EQ(s.body->styles.last(), SearchStyle::classic);
-    s.model->setSearchReadsInsides(true);
+    s.model->preferences().setSearchReadsInsides(true);
     EXPECT_EQ(s.body->rebuilds, 1);
 }
 

@@ -2,6 +2,7 @@
 // menus and the values it passes down.
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 #include "Screens/Panel/MenuBarPanel.h"
 #include "Shell/AppCommands.h"
 #include "Shell/PanelWindow.h"
@@ -61,16 +62,14 @@ struct Shell
 TEST(AppCommands, GoItemsChooseThePageWithoutAskingForTheWindow)
 {
     using Page = SidebarItem::Page;
-    const std::pair<const char *, Page> cases[] = {{"browse", Page::browse},     {"overview", Page::overview},
-                                                   {"insights", Page::insights}, {"history", Page::history},
-                                                   {"fileMap", Page::fileMap},   {"cleanup", Page::cleanup}};
+    const Page cases[] = {Page::browse, Page::overview, Page::insights, Page::history, Page::fileMap, Page::cleanup};
     Shell shell;
-    for (const auto &[name, page] : cases) {
-        shell.commands->goTo(QString::fromLatin1(name));
-        EXPECT_EQ(shell.model->selection(), SidebarItem::page(page)) << name;
+    for (const Page page : cases) {
+        shell.commands->goTo(page);
+        EXPECT_EQ(shell.model->selection(), SidebarItem::page(page)) << page.rawValue().toStdString();
     }
-    shell.commands->goTo(u"folder"_s);
-    EXPECT_EQ(shell.model->selection(), SidebarItem::page(Page::cleanup)) << "an unknown page does nothing";
+    shell.commands->goTo(Page::folder);
+    EXPECT_EQ(shell.model->selection(), SidebarItem::page(Page::cleanup)) << "a folder page needs its folder";
     EXPECT_EQ(shell.model->windowRequests(), 0);
 }
 
@@ -157,16 +156,16 @@ TEST(SceneValues, MotionAppearanceAndSeasonFollowTheModel)
     SceneValues panel(*shell.model, SceneValues::Scene::panel, [&] { return july; });
     QSignalSpy changed(&panel, &SceneValues::changed);
 
-    shell.model->setMotion(Motion::quick);
+    shell.model->preferences().setMotion(Motion::quick);
     EXPECT_TRUE(main.quickAnimations());
     EXPECT_FALSE(panel.quickAnimations());
-    shell.model->setMotion(Motion::off);
+    shell.model->preferences().setMotion(Motion::off);
     EXPECT_TRUE(main.animationsOff());
     EXPECT_TRUE(panel.animationsOff());
 
-    shell.model->setAppearance(Appearance::dark);
+    shell.model->preferences().setAppearance(Appearance::dark);
     EXPECT_EQ(panel.appearance(), u"dark"_s);
-    shell.model->setSeason(Season::winter);
+    shell.model->preferences().setSeason(Season::winter);
     EXPECT_EQ(main.season(), u"winter"_s);
     EXPECT_EQ(changed.size(), 4);
 }
@@ -240,8 +239,8 @@ TEST_F(MainWindowTest, TheWindowsPassTheModelsValuesDown)
                                                                     {"settings", &windows.settings()}};
     EXPECT_EQ(windows.settings().title(), u"Settings"_s);
 
-    shell.model->setMotion(Motion::quick);
-    shell.model->setAppearance(Appearance::dark);
+    shell.model->preferences().setMotion(Motion::quick);
+    shell.model->preferences().setAppearance(Appearance::dark);
     for (const auto &[name, shown] : windowsShown) {
         QObject *values = qmlAttachedPropertiesObject<EnvironmentValues>(shown->contentItem());
         ASSERT_TRUE(values) << name;
@@ -249,7 +248,7 @@ TEST_F(MainWindowTest, TheWindowsPassTheModelsValuesDown)
         EXPECT_FALSE(values->property("animationsOff").toBool()) << name;
         EXPECT_TRUE(values->property("dark").toBool()) << name;
     }
-    shell.model->setMotion(Motion::off);
+    shell.model->preferences().setMotion(Motion::off);
     for (const auto &[name, shown] : windowsShown)
         EXPECT_TRUE(
             qmlAttachedPropertiesObject<EnvironmentValues>(shown->contentItem())->property("animationsOff").toBool())

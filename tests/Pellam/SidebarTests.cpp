@@ -5,6 +5,7 @@
 #include "Look/EnvironmentValues.h"
 #include "Look/PageArrival.h"
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 #include "Screens/Sidebar/SidebarModel.h"
 
 #include "Support/PrivateBus.h"
@@ -299,7 +300,7 @@ TEST_F(SidebarTest, StopSortingMovesOffTheFolderAndTheFooterActs)
     EXPECT_EQ(sidebar->autoSortSymbol(), u"bolt"_s);
     EXPECT_EQ(sidebar->autoSortTip(), u"Off. New files wait in their folder until you sort them."_s);
     sidebar->setAutomatic(true);
-    EXPECT_TRUE(model->settings().automatic);
+    EXPECT_TRUE(model->preferences().settings().automatic);
     EXPECT_TRUE(model->automaticSince().has_value());
     EXPECT_EQ(sidebar->autoSortState(), u"On"_s);
     EXPECT_EQ(sidebar->autoSortSymbol(), u"bolt.fill"_s);
@@ -307,9 +308,9 @@ TEST_F(SidebarTest, StopSortingMovesOffTheFolderAndTheFooterActs)
               u"On, even with the window closed. Files already in a folder wait for you to press Sort."_s);
 
     // The naming status reads the settings and the model, and opens Settings at its pane.
-    PellamSettings settings = model->settings();
+    PellamSettings settings = model->preferences().settings();
     settings.useAppleIntelligence = false;
-    model->setSettings(settings);
+    model->preferences().setSettings(settings);
     EXPECT_EQ(sidebar->namingTitle(), u"Naming by rules"_s);
     EXPECT_TRUE(sidebar->namingTip().startsWith(u"The local language model is off in Settings."_s));
     const int requests = model->settingsRequests();
@@ -408,7 +409,7 @@ TEST_F(SidebarViewTest, RowsClickAndTheTodaySymbolBouncesOnlyWhenItsRowBecomesSe
     EXPECT_TRUE(find(u"row:overview"_s)->property("row").toMap().value(u"selected"_s).toBool());
 
     click(u"autoSortSwitch"_s);
-    EXPECT_TRUE(model->settings().automatic);
+    EXPECT_TRUE(model->preferences().settings().automatic);
     EXPECT_EQ(find(u"autoSortState"_s)->property("text"), u"On"_s);
     const int requests = model->settingsRequests();
     click(u"namingStatus"_s);

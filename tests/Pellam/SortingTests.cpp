@@ -1,5 +1,6 @@
 #include "Model/AppModel.h"
 #include "Model/OutcomeQueue.h"
+#include "Model/Preferences.h"
 #include "Model/SortPace.h"
 
 #include "FakeClock.h"
@@ -98,7 +99,7 @@ struct Desk
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
         search->delays.clear();
-        model->setMotion(options.motion);
+        model->preferences().setMotion(options.motion);
         QObject::connect(model.get(), &AppModel::statesChanged, [this] {
             if (!model->changeSpring().isEmpty())
                 springs.append(model->changeSpring());
@@ -498,9 +499,9 @@ TEST(Sorting, OccasionFoldersAreCoveredOnlyWhenAskedFor)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Desk desk({c.arguments});
-        PellamSettings settings = desk.model->settings();
+        PellamSettings settings = desk.model->preferences().settings();
         settings.coversEvents = c.coversEvents;
-        desk.model->setSettings(settings);
+        desk.model->preferences().setSettings(settings);
         const QList<Proposal> shown{desk.proposal(desk.write(u"1.jpg"_s), u"Trip 1.jpg"_s, u"Events/Trip"_s),
                                     desk.proposal(desk.write(u"2.jpg"_s), u"Trip 2.jpg"_s, u"Events/Trip"_s),
                                     desk.proposal(desk.write(u"3.jpg"_s), u"Party.jpg"_s, u"Events/Party"_s),
@@ -517,7 +518,7 @@ TEST(Sorting, TheWaitingArrivalsRunStartsBeforeTheChimeAndTheRescan)
     Desk desk({{}, Motion::off, true});
     const QList<Proposal> shown = desk.proposals(2);
     desk.show(shown);
-    ASSERT_TRUE(desk.model->settings().automatic);
+    ASSERT_TRUE(desk.model->preferences().settings().automatic);
     ASSERT_TRUE(desk.model->automaticSince());
     ASSERT_EQ(desk.model->folders(), QList<FileUrl>{desk.folder});
     desk.model->sort(shown, desk.folder);

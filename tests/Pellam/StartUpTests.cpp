@@ -1,4 +1,5 @@
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 
 #include "FakeClock.h"
 #include "IndexRefreshes.h"
@@ -145,9 +146,9 @@ TEST(StartUpSettings, TheChosenSetComesFromTheKeyOrFromWhatDiffers)
         Start start;
         start.storeSettings(stored, c.chosen);
         start.make();
-        EXPECT_EQ(start.model->chosenSettings(), c.expected) << c.what;
-        EXPECT_EQ(start.model->settings().separator, c.separator) << c.what;
-        EXPECT_EQ(start.model->settings().includeAmount, c.includeAmount) << c.what;
+        EXPECT_EQ(start.model->preferences().chosenSettings(), c.expected) << c.what;
+        EXPECT_EQ(start.model->preferences().settings().separator, c.separator) << c.what;
+        EXPECT_EQ(start.model->preferences().settings().includeAmount, c.includeAmount) << c.what;
         EXPECT_EQ(start.defaults.strings(u"chosenSettings"_s), c.chosen) << c.what << ": nothing written back";
         EXPECT_FALSE(start.defaults.data(u"settingsUnreadable"_s)) << c.what;
     }
@@ -182,18 +183,19 @@ TEST(StartUpSettings, StoredSettingsThatDontDecodeAreNeverWiped)
         start.defaults.set(u"chosenSettings"_s, QStringList{u"dateStyle"_s, u"rules"_s});
         start.make();
         QList<QString> values;
-        for (const Rule &rule : start.model->settings().rules)
+        for (const Rule &rule : start.model->preferences().settings().rules)
             values.append(rule.text);
         EXPECT_EQ(values, c.rules) << c.what;
-        EXPECT_EQ(start.model->settings().dateStyle, c.dateStyle) << c.what;
+        EXPECT_EQ(start.model->preferences().settings().dateStyle, c.dateStyle) << c.what;
         EXPECT_EQ(start.defaults.data(u"settingsUnreadable"_s), c.data) << c.what;
 
-        PellamSettings changed = start.model->settings();
+        PellamSettings changed = start.model->preferences().settings();
         changed.includeAmount = false;
-        start.model->setSettings(changed);
+        start.model->preferences().setSettings(changed);
         const auto written =
             json::Coder<PellamSettings>::decode(QJsonDocument::fromJson(*start.defaults.data(u"settings"_s)).object());
-        EXPECT_EQ(written.rules, start.model->settings().rules) << c.what << ": the good rules are written back";
+        EXPECT_EQ(written.rules, start.model->preferences().settings().rules)
+            << c.what << ": the good rules are written back";
         EXPECT_EQ(start.defaults.data(u"settingsUnreadable"_s), c.data) << c.what << ": the copy outlives the change";
     }
 }

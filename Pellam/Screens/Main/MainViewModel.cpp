@@ -9,30 +9,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString caseName(SidebarItem::Page page)
-{
-    switch (page) {
-    case SidebarItem::Page::folder:
-        return u"folder"_s;
-    case SidebarItem::Page::browse:
-        return u"browse"_s;
-    case SidebarItem::Page::insights:
-        return u"insights"_s;
-    case SidebarItem::Page::overview:
-        return u"overview"_s;
-    case SidebarItem::Page::history:
-        return u"history"_s;
-    case SidebarItem::Page::fileMap:
-        return u"fileMap"_s;
-    case SidebarItem::Page::cleanup:
-        return u"cleanup"_s;
-    }
-    return {};
-}
-
 QVariantMap half(const char *title, SidebarItem::Page page)
 {
-    return {{u"title"_s, QString::fromUtf8(title)}, {u"key"_s, caseName(page)}};
+    return {{u"title"_s, QString::fromUtf8(title)}, {u"key"_s, page.rawValue()}};
 }
 
 } // namespace
@@ -47,10 +26,11 @@ MainViewModel::MainViewModel(AppModel &model, Browser &browser, Services service
     if (!m_services.receive)
         m_services.receive = [&model](const QList<FileUrl> &urls) { model.receive(urls); };
     connect(&model, &AppModel::searchTextChanged, this, &MainViewModel::searchTextChanged);
-    for (const auto changed : {&AppModel::searchTextChanged, &AppModel::selectionChanged, &AppModel::welcomedChanged})
+    for (const auto changed : {&AppModel::searchTextChanged, &AppModel::selectionChanged})
         connect(&model, changed, this, &MainViewModel::followPage);
-    connect(&model, &AppModel::textSizeChanged, this, &MainViewModel::textSizeChanged);
-    connect(&model, &AppModel::welcomedChanged, this, &MainViewModel::welcomedChanged);
+    connect(&model.preferences(), &Preferences::welcomedChanged, this, &MainViewModel::followPage);
+    connect(&model.preferences(), &Preferences::textSizeChanged, this, &MainViewModel::textSizeChanged);
+    connect(&model.preferences(), &Preferences::welcomedChanged, this, &MainViewModel::welcomedChanged);
     connect(&model, &AppModel::commandBarShownChanged, this, &MainViewModel::commandBarShownChanged);
     connect(&model, &AppModel::previewingChanged, this, &MainViewModel::previewingChanged);
     connect(&model, &AppModel::importingChanged, this, &MainViewModel::bannerChanged);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 #include "Screens/Browser/BrowserPage.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/Sidebar/SidebarModel.h"
@@ -103,9 +104,12 @@ public:
     QString pageKey() const { return pageKey(searching(), m_model.selection()); }
     QString page() const { return page(searching(), m_model.selection()); }
     QString title() const;
-    QVariantList pageSwitch() const { return pageSwitch(m_model.welcomed(), searching(), m_model.selection()); }
-    int textSize() const { return int(m_model.textSize()); }
-    bool welcomed() const { return m_model.welcomed(); }
+    QVariantList pageSwitch() const
+    {
+        return pageSwitch(m_model.preferences().welcomed(), searching(), m_model.selection());
+    }
+    int textSize() const { return int(m_model.preferences().textSize()); }
+    bool welcomed() const { return m_model.preferences().welcomed(); }
     bool commandBarShown() const { return m_model.commandBarShown(); }
     void setCommandBarShown(bool shown) { m_model.setCommandBarShown(shown); }
     bool previewing() const { return m_model.previewing().has_value(); }

@@ -3,6 +3,7 @@
 import QtQuick
 import QtQuick.Controls
 import Pellam.Look
+import Pellam.Model
 import Pellam.Screens.Main
 
 ApplicationWindow {
@@ -52,13 +53,13 @@ ApplicationWindow {
             Action { text: "Command Bar…"; shortcut: "Ctrl+K"; onTriggered: window.commands.toggleCommandBar() }
             MenuSeparator {}
             Action { text: "First Folder"; shortcut: "Ctrl+1"; onTriggered: window.commands.goToFirstFolder() }
-            Action { text: "All Files"; shortcut: "Ctrl+2"; onTriggered: window.commands.goTo("browse") }
+            Action { text: "All Files"; shortcut: "Ctrl+2"; onTriggered: window.commands.goTo(SidebarPage.browse) }
             MenuSeparator {}
-            Action { text: "Today"; shortcut: "Ctrl+3"; onTriggered: window.commands.goTo("overview") }
-            Action { text: "Insights"; shortcut: "Ctrl+4"; onTriggered: window.commands.goTo("insights") }
-            Action { text: "History"; shortcut: "Ctrl+5"; onTriggered: window.commands.goTo("history") }
-            Action { text: "Every File Sorted"; shortcut: "Ctrl+6"; onTriggered: window.commands.goTo("fileMap") }
-            Action { text: "Clean Up"; shortcut: "Ctrl+7"; onTriggered: window.commands.goTo("cleanup") }
+            Action { text: "Today"; shortcut: "Ctrl+3"; onTriggered: window.commands.goTo(SidebarPage.overview) }
+            Action { text: "Insights"; shortcut: "Ctrl+4"; onTriggered: window.commands.goTo(SidebarPage.insights) }
+            Action { text: "History"; shortcut: "Ctrl+5"; onTriggered: window.commands.goTo(SidebarPage.history) }
+            Action { text: "Every File Sorted"; shortcut: "Ctrl+6"; onTriggered: window.commands.goTo(SidebarPage.fileMap) }
+            Action { text: "Clean Up"; shortcut: "Ctrl+7"; onTriggered: window.commands.goTo(SidebarPage.cleanup) }
         }
         Menu {
             title: "Help"

@@ -4,6 +4,7 @@
 #include "Look/AppLogging.h"
 #include "Look/Localized.h"
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -28,7 +29,7 @@ MenuBarPanel::MenuBarPanel(AppModel &model, Services services, QObject *parent)
         m_services.quit = [] { QCoreApplication::quit(); };
     connect(&m_model, &AppModel::statesChanged, this, &MenuBarPanel::changed);
     connect(&m_model, &AppModel::historyChanged, this, &MenuBarPanel::changed);
-    connect(&m_model, &AppModel::settingsChanged, this, &MenuBarPanel::changed);
+    connect(&m_model.preferences(), &Preferences::settingsChanged, this, &MenuBarPanel::changed);
 }
 
 QList<HistoryEntry> MenuBarPanel::justSorted(const QList<HistoryEntry> &history, const QDateTime &now)
@@ -103,14 +104,14 @@ void MenuBarPanel::setQuestion(const QString &value)
 
 bool MenuBarPanel::automatic() const
 {
-    return m_model.settings().automatic;
+    return m_model.preferences().settings().automatic;
 }
 
 void MenuBarPanel::setAutomatic(bool on)
 {
-    PellamSettings settings = m_model.settings();
+    PellamSettings settings = m_model.preferences().settings();
     settings.automatic = on;
-    m_model.setSettings(settings);
+    m_model.preferences().setSettings(settings);
 }
 
 QString MenuBarPanel::autoSortTitle() const

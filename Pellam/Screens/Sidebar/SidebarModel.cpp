@@ -5,6 +5,7 @@
 #include "Model/AppModel.h"
 #include "Model/DiskFacts.h"
 #include "Model/NamingWords.h"
+#include "Model/Preferences.h"
 
 #include <QLocale>
 #include <QStandardPaths>
@@ -51,9 +52,10 @@ QVariantMap section(const QString &title, const QVariantList &rows)
 SidebarModel::SidebarModel(AppModel &model, Services services, QObject *parent)
     : QObject(parent), m_model(model), m_services(std::move(services))
 {
-    for (const auto signal : {&AppModel::foldersChanged, &AppModel::statesChanged, &AppModel::selectionChanged,
-                              &AppModel::settingsChanged, &AppModel::aiStatusChanged})
+    for (const auto signal :
+         {&AppModel::foldersChanged, &AppModel::statesChanged, &AppModel::selectionChanged, &AppModel::aiStatusChanged})
         connect(&m_model, signal, this, &SidebarModel::changed);
+    connect(&m_model.preferences(), &Preferences::settingsChanged, this, &SidebarModel::changed);
 }
 
 QString SidebarModel::icon(const QUrl &folder)
@@ -167,14 +169,14 @@ QString SidebarModel::addFolderTitle() const
 
 bool SidebarModel::automatic() const
 {
-    return m_model.settings().automatic;
+    return m_model.preferences().settings().automatic;
 }
 
 void SidebarModel::setAutomatic(bool on)
 {
-    PellamSettings settings = m_model.settings();
+    PellamSettings settings = m_model.preferences().settings();
     settings.automatic = on;
-    m_model.setSettings(settings);
+    m_model.preferences().setSettings(settings);
 }
 
 QString SidebarModel::autoSortTitle() const
@@ -211,7 +213,7 @@ QString SidebarModel::namingSymbol() const
 
 SidebarModel::NamingStatus SidebarModel::namingStatus() const
 {
-    return namingStatus(m_model.settings().useAppleIntelligence, statusOf(m_model.aiStatus()));
+    return namingStatus(m_model.preferences().settings().useAppleIntelligence, statusOf(m_model.aiStatus()));
 }
 
 void SidebarModel::choose(const QString &key)

@@ -1,6 +1,7 @@
 // The folder page's top bar in each phase and the bar after a sort, drawn on OpenGL to PNGs light and dark.
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 
 #include "Support/TempFolder.h"
@@ -45,7 +46,7 @@ protected:
         model = std::make_unique<AppModel>(std::move(services));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !model->sortingArrivals(folder); }, 8000));
         QThreadPool::globalInstance()->waitForDone();
-        model->setMotion(Motion::off);
+        model->preferences().setMotion(Motion::off);
         FolderViewModel::Services pageServices;
         pageServices.now = [this] { return now; };
         page = std::make_unique<FolderViewModel>(*model, folder, pageServices);

@@ -4,6 +4,7 @@
 #include "Look/Symbols.h"
 #include "Model/AppModel.h"
 #include "Model/DestinationGroups.h"
+#include "Model/Preferences.h"
 #include "Screens/FolderView/Bars/SortedBarModel.h"
 #include "Screens/FolderView/Bars/TopBarModel.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
@@ -331,7 +332,7 @@ protected:
         model = std::make_unique<AppModel>(std::move(services));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !model->sortingArrivals(folder); }, 8000));
         QThreadPool::globalInstance()->waitForDone();
-        model->setMotion(Motion::off);
+        model->preferences().setMotion(Motion::off);
         FolderViewModel::Services pageServices;
         pageServices.now = [] { return QDateTime(QDate(2026, 3, 14), QTime(15, 0), Qt::UTC); };
         page = std::make_unique<FolderViewModel>(*model, folder, pageServices);

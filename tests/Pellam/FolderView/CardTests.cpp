@@ -3,6 +3,7 @@
 #include "CardFixture.h"
 
 #include "Model/CardGeometry.h"
+#include "Model/Preferences.h"
 #include "Outside/Haptics.h"
 #include "Screens/FolderView/Card/FolderCardModel.h"
 #include "Screens/FolderView/Card/KeepsakeButtonModel.h"
@@ -237,9 +238,9 @@ TEST_F(CardTest, TheMenuOffersWhatTheCardCanDo)
 
 TEST_F(CardTest, OpenInFileManagerGoesToTheCardsRealFolder)
 {
-    auto settings = model->settings();
+    auto settings = model->preferences().settings();
     settings.folderNames.insert(u"Finance"_s, u"Money"_s);
-    model->setSettings(settings);
+    model->preferences().setSettings(settings);
     const QString money = home.filePath(u"Downloads/Money"_s);
 
     // Planned only, its folder not made yet: no entry.

@@ -4,6 +4,7 @@
 
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 #include "Screens/FolderView/Page/Board.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 
@@ -65,7 +66,7 @@ protected:
         model = std::make_unique<AppModel>(std::move(services));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !model->sortingArrivals(folder); }, 8000));
         QThreadPool::globalInstance()->waitForDone();
-        model->setMotion(Motion::off);
+        model->preferences().setMotion(Motion::off);
         model->setFolders({folder, desktop});
         page = makePage(folder);
     }
@@ -87,9 +88,9 @@ protected:
     // Before the test shows any state: a new setting reads every folder again.
     void useLanguageModel(bool on, ModelStatus now)
     {
-        PellamSettings settings = model->settings();
+        PellamSettings settings = model->preferences().settings();
         settings.useAppleIntelligence = on;
-        model->setSettings(settings);
+        model->preferences().setSettings(settings);
         status = now;
         model->refreshAIStatus();
     }

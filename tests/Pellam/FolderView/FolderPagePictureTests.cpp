@@ -36,7 +36,7 @@ TEST_F(FolderPageWindow, Pictures)
     scroll->setProperty("contentY", 0);
     window->resize(1280, 900);
     content->setSize(window->size());
-    model->setAiNoticeDismissed(true);
+    model->preferences().setAiNoticeDismissed(true);
 
     show(folder, {});
     pictures(u"quiet"_s);

@@ -138,7 +138,7 @@ TEST_F(FolderPage, TheNoticesAndWhatTheirButtonsDo)
 
     // Hidden on one page, it is gone from every page, and stays gone.
     page->dismissAiNotice();
-    EXPECT_TRUE(model->aiNoticeDismissed());
+    EXPECT_TRUE(model->preferences().aiNoticeDismissed());
     EXPECT_FALSE(page->aiNoticeShown());
     EXPECT_FALSE(other->aiNoticeShown());
     EXPECT_FALSE(makePage(desktop)->aiNoticeShown());
@@ -208,7 +208,7 @@ TEST_F(FolderPage, TheBoardFollowsTheStateAndTheFolderNames)
     const auto titles = [&] {
         QStringList made;
         for (const CardModel &card : page->board().all())
-            made.append(card.title(model->settings().folderNames));
+            made.append(card.title(model->preferences().settings().folderNames));
         return made;
     };
     ASSERT_TRUE(titles().contains(u"Finance"_s));
@@ -220,9 +220,9 @@ TEST_F(FolderPage, TheBoardFollowsTheStateAndTheFolderNames)
     show(folder, {waiting(u"bill.pdf"_s, u"Finance"_s)});
     EXPECT_EQ(titles(), QStringList{u"Finance"_s});
     EXPECT_EQ(heard, titles());
-    PellamSettings settings = model->settings();
+    PellamSettings settings = model->preferences().settings();
     settings.folderNames.insert(u"Finance"_s, u"Money"_s);
-    model->setSettings(settings);
+    model->preferences().setSettings(settings);
     EXPECT_EQ(titles(), QStringList{u"Money"_s});
     EXPECT_EQ(heard, titles());
 }
@@ -434,7 +434,7 @@ TEST_F(FolderPageWindow, NoticesShowAndHide)
     EXPECT_EQ(notice->property("actionTitle").toString(), u"Open Settings"_s);
     EXPECT_EQ(find(u"messageNotice"_s), nullptr);
     QMetaObject::invokeMethod(notice, "dismiss");
-    EXPECT_TRUE(model->aiNoticeDismissed());
+    EXPECT_TRUE(model->preferences().aiNoticeDismissed());
     EXPECT_TRUE(soon([&] { return find(u"aiNotice"_s) == nullptr; }));
 
     model->setMessage(u"The drive is full."_s);

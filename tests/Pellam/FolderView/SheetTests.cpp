@@ -2,6 +2,7 @@
 // the cues, then the real QML sheets offscreen, driven by their keys.
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 #include "Model/SoundNote.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/FolderView/Sheets/CheckSheetModel.h"
@@ -50,7 +51,7 @@ protected:
         model = std::make_unique<AppModel>(std::move(services));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !model->sortingArrivals(folder); }, 8000));
         QThreadPool::globalInstance()->waitForDone();
-        model->setMotion(Motion::off);
+        model->preferences().setMotion(Motion::off);
         page = std::make_unique<FolderViewModel>(*model, folder, FolderViewModel::Services{});
     }
     ~Sheets() override

@@ -4,6 +4,7 @@
 #include "Look/Localized.h"
 #include "Model/CardGeometry.h"
 #include "Model/FileManager.h"
+#include "Model/Preferences.h"
 #include "Outside/Haptics.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 
@@ -81,7 +82,8 @@ void FolderCardModel::refresh()
         m_wasDone = now;
     if (turned && m_page->sorting()) {
         ++m_bloomed;
-        Haptics::seal({m_page->model().trackpadTaps(), m_page->model().motion()}, m_page->services().now());
+        const Preferences &preferences = m_page->model().preferences();
+        Haptics::seal({preferences.trackpadTaps(), preferences.motion()}, m_page->services().now());
         m_page->model().sounds().play(SoundPlayer::Cue::seal, 0);
         emit bloomedChanged();
     }
@@ -142,7 +144,7 @@ QString FolderCardModel::title() const
 {
     if (duplicates())
         return localized(u"Duplicates"_s);
-    return m_page ? card().title(m_page->model().settings().folderNames) : m_cardId;
+    return m_page ? card().title(m_page->model().preferences().settings().folderNames) : m_cardId;
 }
 
 QString FolderCardModel::symbol() const

@@ -2,6 +2,7 @@
 #include "Screens/FolderView/Page/FolderKeys.h"
 
 #include "Model/AppModel.h"
+#include "Model/Preferences.h"
 #include "Screens/FolderView/Page/Board.h"
 
 namespace pellam {
@@ -10,7 +11,7 @@ namespace {
 QStringList cardIds(const AppModel &model, const FileUrl &folder)
 {
     QStringList ids;
-    for (const CardModel &card : Board::of(model.state(folder), model.settings().folderNames).all())
+    for (const CardModel &card : Board::of(model.state(folder), model.preferences().settings().folderNames).all())
         ids.append(card.id);
     return ids;
 }
@@ -76,7 +77,7 @@ bool FolderKeys::show()
     const auto focus = focusHere();
     if (!focus)
         return false;
-    const auto card = Board::of(m_model.state(m_folder), m_model.settings().folderNames).card(*focus);
+    const auto card = Board::of(m_model.state(m_folder), m_model.preferences().settings().folderNames).card(*focus);
     if (!card->sorted.isEmpty())
         m_model.preview(card->sorted.first().id);
     else if (!card->planned.isEmpty())

@@ -3,6 +3,7 @@
 
 #include "Look/Localized.h"
 #include "Model/NamingWords.h"
+#include "Model/Preferences.h"
 
 #include <QLocale>
 
@@ -16,15 +17,18 @@ FolderViewModel::FolderViewModel(AppModel &model, FileUrl folder, Services servi
     : QObject(parent), m_model(model), m_folder(std::move(folder)), m_services(std::move(services)),
       m_keys(model, m_folder)
 {
+    const Preferences *preferences = &m_model.preferences();
     // Connected first, so that whoever hears `changed` reads the new board.
-    for (const auto signal : {&AppModel::statesChanged, &AppModel::settingsChanged})
-        connect(&m_model, signal, this, [this] { m_board.reset(); });
-    for (const auto signal : {&AppModel::statesChanged, &AppModel::settingsChanged, &AppModel::openGroupChanged,
-                              &AppModel::focusedCardChanged, &AppModel::selectionChanged, &AppModel::sortsChanged})
+    connect(&m_model, &AppModel::statesChanged, this, [this] { m_board.reset(); });
+    connect(preferences, &Preferences::settingsChanged, this, [this] { m_board.reset(); });
+    for (const auto signal : {&AppModel::statesChanged, &AppModel::openGroupChanged, &AppModel::focusedCardChanged,
+                              &AppModel::selectionChanged, &AppModel::sortsChanged})
         connect(&m_model, signal, this, &FolderViewModel::changed);
-    for (const auto signal : {&AppModel::settingsChanged, &AppModel::aiStatusChanged,
-                              &AppModel::aiNoticeDismissedChanged, &AppModel::messageChanged})
+    connect(preferences, &Preferences::settingsChanged, this, &FolderViewModel::changed);
+    for (const auto signal : {&AppModel::aiStatusChanged, &AppModel::messageChanged})
         connect(&m_model, signal, this, &FolderViewModel::noticesChanged);
+    for (const auto signal : {&Preferences::settingsChanged, &Preferences::aiNoticeDismissedChanged})
+        connect(preferences, signal, this, &FolderViewModel::noticesChanged);
     connect(&m_model, &AppModel::milestoneChanged, this, &FolderViewModel::milestoneChanged);
 }
 
@@ -72,7 +76,7 @@ bool FolderViewModel::quiet() const
 const Board &FolderViewModel::board() const
 {
     if (!m_board)
-        m_board = Board::of(state(), m_model.settings().folderNames);
+        m_board = Board::of(state(), m_model.preferences().settings().folderNames);
     return *m_board;
 }
 
@@ -137,7 +141,7 @@ void FolderViewModel::openNamingSettings()
 
 void FolderViewModel::dismissAiNotice()
 {
-    m_model.withSpring("settle", [&] { m_model.setAiNoticeDismissed(true); });
+    m_model.withSpring("settle", [&] { m_model.preferences().setAiNoticeDismissed(true); });
 }
 
 void FolderViewModel::dismissMessage()
@@ -152,7 +156,8 @@ void FolderViewModel::check()
 
 std::optional<FolderViewModel::Notice> FolderViewModel::aiNoticeNow() const
 {
-    return aiNotice(m_model.settings().useAppleIntelligence, m_model.aiStatus(), m_model.aiNoticeDismissed());
+    return aiNotice(m_model.preferences().settings().useAppleIntelligence, m_model.aiStatus(),
+                    m_model.preferences().aiNoticeDismissed());
 }
 
 } // namespace pellam

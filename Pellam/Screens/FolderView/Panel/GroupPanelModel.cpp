@@ -7,6 +7,7 @@
 
 #include "Async/Async.h"
 #include "Look/Localized.h"
+#include "Model/Preferences.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -340,7 +341,7 @@ int GroupPanelModel::chosenIndex() const
 
 QString GroupPanelModel::titleNow() const
 {
-    return m_page ? title(m_group, m_page->model().settings().folderNames) : QString();
+    return m_page ? title(m_group, m_page->model().preferences().settings().folderNames) : QString();
 }
 
 bool GroupPanelModel::occasion() const
