@@ -193,7 +193,7 @@ QCoro::Task<> AppModel::sortArrivalsTask(QPointer<AppModel> model, ArrivalsRun r
 
 MoveRun AppModel::arrivalMoves(const QList<Proposal> &proposals, const QUuid &batch, const ArrivalsRun &run) const
 {
-    const ArrivalCheck check{settings().automatic, m_automaticSince, run.since, history(), m_ignored};
+    const ArrivalCheck check{settings().automatic, automaticSince(), run.since, history(), ignored()};
     return MoveRun{proposals, batch, settings(), run.folder, check};
 }
 
