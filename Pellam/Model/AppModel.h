@@ -9,6 +9,7 @@
 #include "Model/FoundMove.h"
 #include "Model/Island.h"
 #include "Model/LaunchArguments.h"
+#include "Model/MoveRun.h"
 #include "Model/NamingEngine.h"
 #include "Model/Notices.h"
 #include "Model/OccasionCovers.h"
@@ -20,7 +21,6 @@
 #include "Model/Revealer.h"
 #include "Model/SearchParts.h"
 #include "Model/SidebarItem.h"
-#include "Model/SortApplier.h"
 #include "Model/SoundPlayer.h"
 #include "Model/TaskHandle.h"
 
@@ -392,9 +392,6 @@ public:
     bool startQueuedArrivals(const FileUrl &folder);
     // Where the user or an undo put files back (the places entries were undone to): never taken as arrivals.
     QSet<FileUrl> putBackFiles() const;
-    // Auto-sort is on since no later than `since`, the file came in after it was switched on, the application
-    // didn't place it, nobody put it back there and the user didn't leave it out.
-    bool stillAnArrival(const FileUrl &file, const QDateTime &since) const;
 
     // Sorting a folder page: the page's proposals carried out at the pace the motion setting sets, the files flying
     // to their cards, the history saved once at the end. One sort per folder at a time.
@@ -628,13 +625,20 @@ private:
     void sortArrivals(const QList<FileUrl> &arrivals, const FileUrl &folder, const QDateTime &since);
     static QCoro::Task<> sortArrivalsTask(QPointer<AppModel> model, ArrivalsRun run);
     bool stopsArrivals(const FileUrl &folder);
+    // The moves of named arrivals, checked on the pool against the model's state as it is now.
+    MoveRun arrivalMoves(const QList<Proposal> &proposals, const QUuid &batch, const ArrivalsRun &run) const;
+    // Carries out the moves of `files` and takes in what became of each; false when the run must end.
+    static QCoro::Task<bool> moveArrivals(QPointer<AppModel> model, MoveRun moves, QList<FileUrl> files,
+                                          QList<Island::Sorted> *sorted);
+    // Takes in what became of one arrival; false when the run must end.
+    bool tookArrival(const FileUrl &file, const MoveRun::Outcome &outcome, const FileUrl &folder,
+                     QList<Island::Sorted> &sorted);
     void recordArrival(const Proposal &proposal, const FileUrl &folder, const HistoryEntry &entry,
                        QList<Island::Sorted> &sorted);
     static QCoro::Task<> endArrivals(QPointer<AppModel> model, FileUrl folder, QList<Island::Sorted> sorted);
     void arrivalsStopped(const QList<Island::Sorted> &sorted);
     void arrivalsEnded(const FileUrl &folder);
     void checkAgainIfUnfinished(const FileUrl &folder);
-    bool placedOrPutBack(const FileUrl &file) const;
     void setArrivalsAgain(const QSet<FileUrl> &value);
     QHash<FileUrl, QSet<FileUrl>> m_changedFiles;
     QSet<FileUrl> m_changedEverything;
@@ -677,11 +681,11 @@ private:
     // The pages after one file was put back: off its card, and read again where it came back to.
     void settlePutBack(const HistoryEntry &entry);
 
-    // Sorting a folder page: the page side of one sort, taking the applier's outcomes in order.
+    // Sorting a folder page: the page side of one sort, taking its move run's outcomes in order.
     struct Sorting;
     static QCoro::Task<> showSort(QPointer<AppModel> model, std::shared_ptr<Sorting> sorting);
     // True when it updated the page.
-    bool showOutcome(Sorting &sorting, const SortOutcome &outcome);
+    bool showOutcome(Sorting &sorting, const MoveRun::Outcome &outcome);
     void flushSort(Sorting &sorting);
     void closeBatch(const Sorting &sorting);
     void finishSort(const FileUrl &folder, const QUuid &batch);

@@ -16,6 +16,63 @@
 
 namespace pellam {
 
+namespace {
+
+// Only a sure proposal that changes something is ever carried out by itself.
+bool mayMove(const Proposal &proposal)
+{
+    return proposal.changesSomething() && proposal.sure;
+}
+
+// Whether a named file is still an arrival when its turn comes, over copies of the model's state taken then (the
+// history and the ignored paths are shared, not copied). Asked on the pool: it reads the disk.
+struct ArrivalCheck
+{
+    bool automatic = false;
+    std::optional<QDateTime> automaticSince;
+    QDateTime since; // the run's
+    QList<HistoryEntry> history;
+    QSet<QString> ignored;
+
+    // Gone: the file left before its turn. Moved only when the proposal changes something, is sure and the file is
+    // still an arrival: auto-sort on since no later than the run began, the file added after it was switched on,
+    // neither placed by the application nor put back there, not left out by the user.
+    MoveRun::Verdict operator()(const Proposal &proposal) const
+    {
+        const FileUrl &file = proposal.original();
+        if (!QFileInfo::exists(file.path()))
+            return MoveRun::Verdict::gone;
+        if (!mayMove(proposal) || !automatic || !automaticSince || *automaticSince > since)
+            return MoveRun::Verdict::leave;
+        const std::optional<QDateTime> added = FileInspector::dateAdded(file);
+        const bool arrival = added && *added > *automaticSince && !placedOrPutBack(FileUrl::fromPath(file.path())) &&
+                             !ignored.contains(file.path());
+        return arrival ? MoveRun::Verdict::move : MoveRun::Verdict::leave;
+    }
+    // Read from the history as it was taken, without building its sets: a run asks once per file.
+    bool placedOrPutBack(const FileUrl &place) const
+    {
+        return std::any_of(history.cbegin(), history.cend(), [&](const HistoryEntry &entry) {
+            return entry.undone ? FileUrl::fromPath(entry.from.path()) == place
+                                : FileUrl::fromPath(entry.to.path()) == place;
+        });
+    }
+};
+
+// What the user is told of a failed move: the organizer's own sentence.
+QString toldOf(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return UndoReport::description(failure);
+    }
+}
+
+} // namespace
+
 void AppModel::pellamArrivals(const FileUrl &folder, const std::optional<QSet<FileUrl>> &changed)
 {
     if (!preferences().settings().automatic || !m_automaticSince || !m_folders.contains(folder))
@@ -85,10 +142,15 @@ void AppModel::sortArrivals(const QList<FileUrl> &arrivals, const FileUrl &folde
     sortArrivalsTask(QPointer<AppModel>(this), std::move(run));
 }
 
-// One file at a time: each proposal is carried out before the next file is read, so the history grows file by file.
+// One file at a time: each file is named on the main thread, and one that may move is carried out before the next is
+// named, so the history grows file by file and a stop (the folder removed, a sort of it started) comes between two
+// files. A file that stays (its proposal changes nothing or is not sure) only owes a look on the pool at whether it is
+// still there, which goes with the next move or the run's end: a long row of them costs one trip.
 QCoro::Task<> AppModel::sortArrivalsTask(QPointer<AppModel> model, ArrivalsRun run)
 {
     const QUuid batch = QUuid::createUuid();
+    QList<FileUrl> named; // since the last trip, in order
+    QList<Proposal> proposals;
     QList<Island::Sorted> sorted;
     for (const FileUrl &file : std::as_const(run.files)) {
         if (run.stop.isCancelled())
@@ -104,33 +166,21 @@ QCoro::Task<> AppModel::sortArrivalsTask(QPointer<AppModel> model, ArrivalsRun r
         }
         if (model->stopsArrivals(run.folder))
             break;
-        // Gone before its turn: not handled, so a later run takes it should it come back.
-        if (!QFileInfo::exists(file.path()))
+        named.append(file);
+        proposals.append(*proposal);
+        if (!mayMove(*proposal))
             continue;
-        model->m_handledArrivals.insert(file);
-        if (!proposal->changesSomething() || !proposal->sure || !model->stillAnArrival(file, run.since))
-            continue;
-        try {
-            const Organizer::Applied applied = co_await onPool(
-                [proposal = *proposal, batch, settings = model->preferences().settings(), within = run.folder] {
-                    return Organizer::apply(proposal, batch, settings, FileMover(), within);
-                });
-            if (!model)
-                co_return;
-            model->recordArrival(*proposal, run.folder, applied.entry, sorted);
-            if (applied.sourceKept)
-                model->setMessage(QString::fromUtf8(applied.sourceKept->what()));
-        } catch (const Organizer::NotRecorded &error) {
-            // Every later move would fail alike: the run stops here and says why.
-            if (!model)
-                co_return;
-            model->setMessage(QString::fromUtf8(error.what()));
+        const bool goesOn = co_await moveArrivals(model, model->arrivalMoves(std::exchange(proposals, {}), batch, run),
+                                                  std::exchange(named, {}), &sorted);
+        if (!model)
+            co_return;
+        if (!goesOn)
             break;
-        } catch (const std::exception &error) {
-            if (!model)
-                co_return;
-            model->setMessage(QString::fromUtf8(error.what()));
-        }
+    }
+    if (!named.isEmpty()) {
+        co_await moveArrivals(model, model->arrivalMoves(proposals, batch, run), named, &sorted);
+        if (!model)
+            co_return;
     }
     if (run.stop.isCancelled()) {
         // Stopped from outside (the folder removed): its handle is gone already, and the files moved so far stay in
@@ -139,6 +189,45 @@ QCoro::Task<> AppModel::sortArrivalsTask(QPointer<AppModel> model, ArrivalsRun r
         co_return;
     }
     co_await endArrivals(model, run.folder, std::move(sorted));
+}
+
+MoveRun AppModel::arrivalMoves(const QList<Proposal> &proposals, const QUuid &batch, const ArrivalsRun &run) const
+{
+    const ArrivalCheck check{preferences().settings().automatic, automaticSince(), run.since, history(), ignored()};
+    return MoveRun{proposals, batch, preferences().settings(), run.folder, check};
+}
+
+// The files named, whose outcomes come in their order; once started, the trip is stopped by nothing but the model's
+// end, since the file in hand is carried out whatever stops the run meanwhile.
+QCoro::Task<bool> AppModel::moveArrivals(QPointer<AppModel> model, MoveRun moves, QList<FileUrl> files,
+                                         QList<Island::Sorted> *sorted)
+{
+    const CancelToken alive = model->m_sortWaits;
+    const auto outcomes = moves.start(alive);
+    for (const FileUrl &file : std::as_const(files)) {
+        const std::optional<MoveRun::Outcome> outcome = co_await outcomes->next(alive);
+        if (!model || !outcome || !model->tookArrival(file, *outcome, moves.folder, *sorted))
+            co_return false;
+    }
+    co_return true;
+}
+
+// A file gone before its turn is not handled, so a later run takes it should it come back; any other is. A failed
+// move is told and the run goes on, unless the journal refused it: every later move would fail alike.
+bool AppModel::tookArrival(const FileUrl &file, const MoveRun::Outcome &outcome, const FileUrl &folder,
+                           QList<Island::Sorted> &sorted)
+{
+    if (outcome.missing())
+        return true;
+    m_handledArrivals.insert(file);
+    if (outcome.applied) {
+        recordArrival(outcome.proposal, folder, outcome.applied->entry, sorted);
+        if (outcome.applied->sourceKept)
+            setMessage(QString::fromUtf8(outcome.applied->sourceKept->what()));
+    } else if (outcome.failure) {
+        setMessage(toldOf(outcome.failure));
+    }
+    return !outcome.endsRun();
 }
 
 void AppModel::arrivalsStopped(const QList<Island::Sorted> &sorted)
@@ -163,7 +252,7 @@ bool AppModel::stopsArrivals(const FileUrl &folder)
 void AppModel::recordArrival(const Proposal &proposal, const FileUrl &folder, const HistoryEntry &entry,
                              QList<Island::Sorted> &sorted)
 {
-    setHistory(m_history + QList<HistoryEntry>{entry});
+    setHistory(history() + QList<HistoryEntry>{entry});
     Thumbnails::shared().moved(entry.from, entry.to);
     sorted.append({entry, proposal.category});
     const auto state = m_states.find(folder);
@@ -232,23 +321,6 @@ QSet<FileUrl> AppModel::putBackFiles() const
             files.insert(FileUrl::fromPath(entry.from.path()));
     }
     return files;
-}
-
-bool AppModel::stillAnArrival(const FileUrl &file, const QDateTime &since) const
-{
-    if (!preferences().settings().automatic || !m_automaticSince || *m_automaticSince > since)
-        return false;
-    const std::optional<QDateTime> added = FileInspector::dateAdded(file);
-    return added && *added > *m_automaticSince && !placedOrPutBack(FileUrl::fromPath(file.path())) &&
-           !m_ignored.contains(file.path());
-}
-
-// Read from the history as it is now, without building its sets: a run asks once per file.
-bool AppModel::placedOrPutBack(const FileUrl &file) const
-{
-    return std::any_of(m_history.cbegin(), m_history.cend(), [&](const HistoryEntry &entry) {
-        return entry.undone ? FileUrl::fromPath(entry.from.path()) == file : FileUrl::fromPath(entry.to.path()) == file;
-    });
 }
 
 void AppModel::setArrivalsAgain(const QSet<FileUrl> &value)

@@ -8,8 +8,6 @@
 #include "Async/Async.h"
 #include "Files/FileInspector.h"
 #include "Foundation/Logging.h"
-#include "Foundation/PellamError.h"
-#include "Moving/Organizer.h"
 
 #include <QFileInfo>
 
@@ -150,43 +148,35 @@ QCoro::Task<AppModel::SortedNow> AppModel::sortNow(FileUrl folder)
 
 // Nothing of a folder page is used: no preflight, no show, no sound. A file gone before its turn is passed over
 // silently; any other failure is kept for the caller, and one the move journal refuses ends the run, since every
-// later move would fail alike.
+// later move would fail alike. Each file stays within its own folder.
 QCoro::Task<AppModel::SortedNow> AppModel::sortNow(QList<FileUrl> files)
 {
     const QPointer<AppModel> model(this);
+    // Cancelled with the model: the moves stop after the file in hand.
+    const CancelToken stop = m_sortWaits;
     QList<Proposal> proposals = co_await freshProposals(engine(), files);
     if (!model)
         co_return SortedNow();
     proposals = co_await withOccasions(model, std::move(proposals));
-    const QUuid batch = QUuid::createUuid();
+    if (!model)
+        co_return SortedNow();
+    proposals.removeIf([](const Proposal &proposal) { return !proposal.changesSomething(); });
+    const auto outcomes = MoveRun{proposals, QUuid::createUuid(), preferences().settings(), FileUrl(), {}}.start(stop);
     SortedNow done;
     QList<Island::Sorted> sorted;
-    for (const Proposal &proposal : std::as_const(proposals)) {
+    while (const std::optional<MoveRun::Outcome> outcome = co_await outcomes->next(stop)) {
         if (!model)
             co_return done;
-        if (!proposal.changesSomething())
-            continue;
-        const FileUrl file = proposal.original();
-        try {
-            const Organizer::Applied applied =
-                co_await onPool([proposal, batch, settings = preferences().settings(), file] {
-                    return Organizer::apply(proposal, batch, settings, FileMover(), file.parent());
-                });
-            if (!model)
-                co_return done;
-            setHistory(m_history + QList<HistoryEntry>{applied.entry});
-            Thumbnails::shared().moved(file, applied.entry.to);
-            sorted.append({applied.entry, proposal.category});
-            if (applied.sourceKept)
-                done.failed.append({file, std::make_exception_ptr(*applied.sourceKept)});
-        } catch (const Organizer::NotRecorded &) {
-            done.failed.append({file, std::current_exception()});
-            break;
-        } catch (const PellamError &error) {
-            if (error.kind() != PellamError::Kind::missing)
-                done.failed.append({file, std::current_exception()});
-        } catch (...) {
-            done.failed.append({file, std::current_exception()});
+        const FileUrl file = outcome->proposal.original();
+        if (outcome->applied) {
+            const HistoryEntry &entry = outcome->applied->entry;
+            setHistory(history() + QList<HistoryEntry>{entry});
+            Thumbnails::shared().moved(file, entry.to);
+            sorted.append({entry, outcome->proposal.category});
+            if (outcome->applied->sourceKept)
+                done.failed.append({file, std::make_exception_ptr(*outcome->applied->sourceKept)});
+        } else if (!outcome->missing()) {
+            done.failed.append({file, outcome->failure});
         }
     }
     if (!model || sorted.isEmpty())

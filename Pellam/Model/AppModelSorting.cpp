@@ -3,15 +3,16 @@
 #include "Model/Preferences.h"
 
 #include "Look/Thumbnails.h"
-#include "Model/SortApplier.h"
+#include "Model/DestinationGroups.h"
+#include "Model/MoveRun.h"
 #include "Model/SortPace.h"
 
 #include "Async/FirstAnswer.h"
+#include "Foundation/SafeNames.h"
 #include "Moving/Organizer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +35,18 @@ bool coversInTest(const LaunchArguments &arguments)
     return asked == u"yes" || asked == u"true" || asked == u"1";
 }
 
+// The proposals with their names cleaned; one whose name cleans to nothing is no move, and its file stays on the page.
+QList<Proposal> cleanNames(const QList<Proposal> &proposals)
+{
+    QList<Proposal> cleaned;
+    for (Proposal proposal : proposals) {
+        proposal.newName = SafeNames::sanitize(proposal.newName);
+        if (!proposal.newName.isEmpty())
+            cleaned.append(std::move(proposal));
+    }
+    return cleaned;
+}
+
 // Resumes from the event loop: the caller's caller returns first, and the main thread's other work gets its turn.
 // Posted to the application, which outlives every task, so the resumption is never dropped.
 QCoro::Task<> turnOfTheEventLoop()
@@ -52,7 +65,8 @@ struct AppModel::Sorting
     FileUrl folder;
     QUuid batch;
     SortPace pace;
-    std::shared_ptr<OutcomeQueue<SortOutcome>> outcomes = std::make_shared<OutcomeQueue<SortOutcome>>();
+    QHash<FileUrl, QString> labels; // the card each file goes to
+    std::shared_ptr<OutcomeQueue<MoveRun::Outcome>> outcomes;
 
     QSet<FileUrl> gone;
     QList<HistoryEntry> entries;
@@ -95,14 +109,14 @@ void AppModel::sort(const QList<Proposal> &proposals, const FileUrl &folder)
     m_services.sounds->play(SoundPlayer::Cue::brush, 0);
     deck(folder).setFlightTime(sorting->pace.flightTime);
 
-    SortApplier applier{work, m_states.value(folder).groups, sorting->batch, preferences().settings(), folder};
+    sorting->labels = m_states.value(folder).groups;
     for (const Proposal &proposal : std::as_const(work)) {
-        if (!applier.labels.contains(proposal.original()))
-            applier.labels.insert(proposal.original(),
-                                  group(proposal.moves() ? proposal.destinationFolder : std::nullopt));
+        if (!sorting->labels.contains(proposal.original()))
+            sorting->labels.insert(proposal.original(),
+                                   group(proposal.moves() ? proposal.destinationFolder : std::nullopt));
     }
-    QThreadPool::globalInstance()->start([applier = std::move(applier), outcomes = sorting->outcomes,
-                                          stop = m_sortWaits] { applier.run(*outcomes, stop); });
+    sorting->outcomes =
+        MoveRun{cleanNames(work), sorting->batch, preferences().settings(), folder, {}}.start(m_sortWaits);
     showSort(QPointer<AppModel>(this), std::move(sorting));
 }
 
@@ -142,7 +156,7 @@ QCoro::Task<> AppModel::showSort(QPointer<AppModel> model, std::shared_ptr<Sorti
     // The page follows from the event loop, even when the moves are done before it starts.
     co_await turnOfTheEventLoop();
     sorting->sinceFlush.start();
-    while (std::optional<SortOutcome> outcome = co_await sorting->outcomes->next(stop)) {
+    while (std::optional<MoveRun::Outcome> outcome = co_await sorting->outcomes->next(stop)) {
         if (!model)
             co_return;
         const bool flushed = model->showOutcome(*sorting, *outcome);
@@ -165,7 +179,7 @@ QCoro::Task<> AppModel::showSort(QPointer<AppModel> model, std::shared_ptr<Sorti
     model->finishSort(sorting->folder, sorting->batch);
 }
 
-bool AppModel::showOutcome(Sorting &sorting, const SortOutcome &outcome)
+bool AppModel::showOutcome(Sorting &sorting, const MoveRun::Outcome &outcome)
 {
     const FileUrl &original = outcome.proposal.original();
     if (outcome.missing()) {
@@ -174,11 +188,12 @@ bool AppModel::showOutcome(Sorting &sorting, const SortOutcome &outcome)
         sorting.failures.append({original, outcome.failure});
     } else {
         const HistoryEntry &entry = outcome.applied->entry;
+        const QString label = sorting.labels.value(original, DestinationGroups::renamedInPlace());
         sorting.entries.append(entry);
         Thumbnails::shared().moved(original, entry.to);
-        deck(sorting.folder).launch(original, outcome.label);
+        deck(sorting.folder).launch(original, label);
         sorting.gone.insert(original);
-        sorting.sorted.append({entry.to, original, outcome.label});
+        sorting.sorted.append({entry.to, original, label});
         // The copy is in place and recorded, but the original stayed: the user hears of it with the failures.
         if (outcome.applied->sourceKept)
             sorting.failures.append({original, std::make_exception_ptr(*outcome.applied->sourceKept)});

@@ -3,6 +3,7 @@
 
 #include "FakeClock.h"
 #include "IndexRefreshes.h"
+#include "RefusingJournal.h"
 
 #include "Async/FirstAnswer.h"
 #include "Files/FileInspector.h"
@@ -568,6 +569,58 @@ TEST(ArrivalsRuns, SwitchingAutoSortDuringARunStopsTheMoves)
         EXPECT_EQ(arrivals.model->handledArrivals(), setOf(files));
         EXPECT_TRUE(arrivals.model->history().isEmpty());
     }
+}
+
+// A failed move is told and the run goes on, the file handled; a move the journal can't record is told and ends the
+// run, the files after it left for a later run.
+TEST(ArrivalsRuns, AFailedMoveIsToldAndOnlyTheJournalsRefusalEndsTheRun)
+{
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "the journal refuses" : "the move fails");
+        Arrivals arrivals;
+        AppModel &model = *arrivals.model;
+        const QList<FileUrl> files = arrivals.writeMany(u"bill"_s, 2);
+        // A file where the folder the moves go to should be, left out so that it is no arrival itself.
+        const FileUrl taken = arrivals.write(u"Documents"_s);
+        model.setIgnored({taken.path()});
+        std::optional<test::RefusingJournal> refusing;
+        if (refused)
+            refusing.emplace(arrivals.home);
+        arrivals.run();
+        EXPECT_EQ(arrivals.desk.asked.size(), refused ? 1 : 2);
+        EXPECT_EQ(model.handledArrivals(), refused ? QSet<FileUrl>{arrivals.desk.asked[0]} : setOf(files));
+        EXPECT_TRUE(model.history().isEmpty());
+        EXPECT_TRUE(arrivals.island->shown.isEmpty());
+        for (const FileUrl &file : files)
+            EXPECT_TRUE(QFile::exists(file.path()));
+        EXPECT_EQ(model.messageText().startsWith(u"Sorting stopped at "_s), refused)
+            << model.messageText().toStdString();
+        EXPECT_FALSE(model.messageText().isEmpty());
+    }
+}
+
+// A file gone while it was named is passed over without a word and not handled: should it come back, a later run
+// takes it.
+TEST(ArrivalsRuns, AFileGoneBeforeItsTurnIsNotHandled)
+{
+    Arrivals arrivals;
+    AppModel &model = *arrivals.model;
+    const FileUrl bill = arrivals.write(u"bill.txt"_s);
+    arrivals.desk.holdAfter = 0;
+    model.pellamArrivals(arrivals.folder, std::nullopt);
+    arrivals.waitForAsked(1);
+    ASSERT_TRUE(QFile::remove(bill.path()));
+    arrivals.desk.release();
+    arrivals.waitForRuns();
+    EXPECT_TRUE(model.handledArrivals().isEmpty());
+    EXPECT_TRUE(model.history().isEmpty());
+    EXPECT_EQ(model.message(), std::nullopt);
+
+    arrivals.write(u"bill.txt"_s);
+    arrivals.desk.asked.clear();
+    arrivals.run();
+    EXPECT_EQ(arrivals.desk.asked, QList<FileUrl>{bill});
+    EXPECT_TRUE(arrivals.wasMoved(bill));
 }
 
 // Removing the folder during its run ends the run after the file in hand, and nothing follows it.

@@ -4,11 +4,11 @@
 
 #include "HandedInFiles.h"
 #include "IndexRefreshes.h"
+#include "RefusingJournal.h"
 #include "Screens/Browser/BrowserMenu.h"
 #include "ScriptedEngine.h"
 
 #include "History/HistoryStore.h"
-#include "Moving/MoveJournal.h"
 
 #include "Support/AsyncTest.h"
 #include "Support/TempFolder.h"
@@ -44,21 +44,6 @@ public:
     }
     QHash<QString, QString> names;
     QList<QList<FileUrl>> asked;
-};
-
-// The journal of moves made to fail for as long as it lives: its folder's place is taken by a file.
-class RefusingJournal
-{
-public:
-    explicit RefusingJournal(const test::TempFolder &home) : m_previous(MoveJournal::current())
-    {
-        const QString blocked = home.write(u"blocked"_s, "a file where the journal's folder should be");
-        MoveJournal::setCurrent(std::make_shared<MoveJournal>(FileUrl::fromPath(blocked + u"/moves.jsonl"_s)));
-    }
-    ~RefusingJournal() { MoveJournal::setCurrent(m_previous); }
-
-private:
-    std::shared_ptr<MoveJournal> m_previous;
 };
 
 // A model over a test profile with the scripted engine, occasions by table, the recording island and index.
@@ -373,7 +358,7 @@ TEST(SortNow, AMoveTheJournalRefusesStopsTheRun)
 {
     HandedIn handedIn;
     const QList<FileUrl> files = {handedIn.write(u"in/a.txt"_s), handedIn.write(u"in/b.txt"_s)};
-    const RefusingJournal refusing(handedIn.home);
+    const test::RefusingJournal refusing(handedIn.home);
     const AppModel::SortedNow done = handedIn.sortNow(files);
     EXPECT_EQ(done.sorted, 0);
     ASSERT_EQ(done.failed.size(), 1);

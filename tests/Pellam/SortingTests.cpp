@@ -8,6 +8,7 @@
 #include "ScriptedEngine.h"
 
 #include "Async/Async.h"
+#include "Foundation/SafeNames.h"
 #include "History/HistoryStore.h"
 #include "Moving/MoveJournal.h"
 #include "Moving/Organizer.h"
@@ -422,6 +423,28 @@ TEST(Sorting, AMoveThatCannotBeRecordedStopsTheSortThere)
     EXPECT_EQ(desk.model->history().size(), 1);
     EXPECT_EQ(desk.state().proposals, shown.mid(1)) << "the file that failed and the one never tried stay";
     EXPECT_EQ(desk.names(), (QStringList{u"f1.txt"_s, u"f2.txt"_s}));
+}
+
+// Names are cleaned before the moves; a name that cleans to nothing moves nothing, and its file stays on the page
+// without a word.
+TEST(Sorting, NamesAreCleanedAndOneCleanedToNothingStaysOnThePage)
+{
+    Desk desk;
+    const FileUrl bill = desk.write(u"bill.txt"_s);
+    const FileUrl note = desk.write(u"note.txt"_s);
+    const QString typed = u"Bill: March/April.txt"_s;
+    const Proposal nameless = desk.proposal(note, u" ... "_s, u"Documents"_s);
+    const QList<Proposal> shown{desk.proposal(bill, typed, u"Documents"_s), nameless};
+    desk.show(shown);
+
+    desk.sortAll(shown);
+
+    ASSERT_FALSE(SafeNames::sanitize(typed).isEmpty());
+    EXPECT_EQ(desk.names(u"Documents"_s), QStringList{SafeNames::sanitize(typed)});
+    EXPECT_EQ(desk.names(), QStringList{u"note.txt"_s});
+    EXPECT_EQ(desk.state().proposals, QList<Proposal>{nameless});
+    EXPECT_EQ(desk.model->history().size(), 1);
+    EXPECT_EQ(desk.model->message(), std::nullopt);
 }
 
 TEST(Sorting, NothingToSortLeavesNoTrace)
