@@ -1,7 +1,6 @@
 // An entry's picture in the browser: the file's tile, or the folder symbol shaded from petal tip to accent.
 import QtQuick
 import Pellam.Look
-import Pellam.Screens.Browser
 
 Item {
     id: root

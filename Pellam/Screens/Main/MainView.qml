@@ -13,7 +13,7 @@ import Pellam.Screens.WhySheet
 Item {
     id: root
 
-    required property var view
+    required property MainViewModel view
     readonly property var colors: EnvironmentValues.palette
     readonly property real textScale: Studio.textScale
     readonly property bool still: EnvironmentValues.animationsOff || Studio.reduceMotion

@@ -2,12 +2,12 @@
 // choosing a half shows its page. `first` and `second` are {title, key}, titles untranslated.
 import QtQuick
 import Pellam.Look
-import Pellam.Screens.Main
+import Pellam.Screens.Sidebar
 
 Rectangle {
     id: root
 
-    required property var sidebar
+    required property SidebarModel sidebar
     required property var first
     required property var second
     readonly property bool secondChosen: sidebar.selectedKey === second.key

@@ -5,7 +5,6 @@ import QtQuick.Controls as Controls
 import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 import Pellam.Look
-import Pellam.Screens.Panel
 
 Item {
     id: root

@@ -2,7 +2,6 @@
 // until the settings view exists).
 import QtQuick
 import Pellam.Look
-import Pellam.Screens.Settings
 
 Window {
     id: window

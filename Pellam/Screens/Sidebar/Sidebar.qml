@@ -9,7 +9,7 @@ import Pellam.Screens.Sidebar
 Item {
     id: root
 
-    required property var sidebar
+    required property SidebarModel sidebar
     readonly property var colors: EnvironmentValues.palette
     readonly property real textScale: Studio.textScale
     readonly property bool still: EnvironmentValues.animationsOff || Studio.reduceMotion

@@ -2,7 +2,6 @@
 // wasn't sure, and the two buttons. Every text comes from `sheet` (C++ WhySheet); Return closes it.
 import QtQuick
 import Pellam.Look
-import Pellam.Screens.WhySheet
 
 FocusScope {
     id: root

@@ -2,7 +2,6 @@
 // new wording rolls in from below, or changes in place when numbers are quiet.
 import QtQuick
 import Pellam.Look
-import Pellam.Screens.FolderView.Bars
 
 Row {
     id: root

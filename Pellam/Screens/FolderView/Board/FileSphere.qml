@@ -1,7 +1,6 @@
 // Stand-in for the animated pond of a folder's loose files until the sorting stage lands: it takes what the pond is
 // given and draws nothing.
 import QtQuick
-import Pellam.Screens.FolderView.Board
 
 Item {
     property QtObject deck

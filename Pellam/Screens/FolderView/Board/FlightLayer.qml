@@ -1,6 +1,5 @@
 // Stand-in for the flights of files between the pond and the cards until the sorting stage lands: draws nothing.
 import QtQuick
-import Pellam.Screens.FolderView.Board
 
 Item {
     property QtObject deck

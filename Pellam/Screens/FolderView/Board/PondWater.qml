@@ -1,7 +1,6 @@
 // The still water under the pond: a soft glow with three faint rings. Takes no clicks; hidden from accessibility.
 import QtQuick
 import Pellam.Look
-import Pellam.Screens.FolderView.Board
 
 Canvas {
     id: root

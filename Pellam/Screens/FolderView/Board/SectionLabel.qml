@@ -1,7 +1,6 @@
 // The heading over a column of cards: a serif word over a short accent line that fades out.
 import QtQuick
 import Pellam.Look
-import Pellam.Screens.FolderView.Board
 
 Column {
     id: root

@@ -2,7 +2,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Pellam.Look
-import Pellam.Screens.FolderView.Card
 
 Text {
     property string label

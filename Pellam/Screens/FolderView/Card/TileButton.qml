@@ -2,7 +2,6 @@
 import QtQuick
 import QtQuick.Controls as Controls
 import Pellam.Look
-import Pellam.Screens.FolderView.Card
 
 Controls.AbstractButton {
     id: root

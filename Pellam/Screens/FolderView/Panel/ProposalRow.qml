@@ -275,10 +275,10 @@ Item {
         active: false
         // A menu is no item: it lives in one.
         sourceComponent: Item {
-            readonly property Controls.Menu menu: made
+            readonly property Controls.Menu menu: fileMenu
 
             Controls.Menu {
-                id: made
+                id: fileMenu
                 objectName: "rowMenu"
 
                 Controls.MenuItem {

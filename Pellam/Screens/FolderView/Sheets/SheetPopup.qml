@@ -3,7 +3,6 @@
 import QtQuick
 import QtQuick.Controls as Controls
 import Pellam.Look
-import Pellam.Screens.FolderView.Sheets
 
 Controls.Popup {
     id: frame
