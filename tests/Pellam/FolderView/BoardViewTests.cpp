@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -229,6 +230,66 @@ TEST_F(BoardViewTest, TheQuietPageListsTheThreeNewestAndShowsThemInTheFileManage
     EXPECT_EQ(text(u"stillnessSentence"_s),
               u"Check that Quillory is allowed to open this folder, then read it again."_s);
     EXPECT_FALSE(find(u"lately"_s));
+}
+
+// The card delegates standing on a side, by card id; a delegate made again is a different item.
+QHash<QString, QPointer<QQuickItem>> cardItems(QQuickItem *top)
+{
+    QHash<QString, QPointer<QQuickItem>> found;
+    for (QQuickItem *child : top->childItems()) {
+        if (child->objectName().startsWith(u"card:"_s))
+            found.insert(child->objectName().mid(5), child);
+        found.insert(cardItems(child));
+    }
+    return found;
+}
+
+TEST_F(BoardViewTest, ACountThatChangesRedrawsItsCardNotTheBoards)
+{
+    // A second folder's page on a board of its own, beside the first.
+    const FileUrl desktop = FileUrl::fromPath(home.filePath(u"Desktop"_s));
+    model->setFolders({folder, desktop});
+    FolderViewModel::Services services;
+    services.fileManager.bus = QDBusConnection(u"no-bus"_s);
+    FolderViewModel otherPage(*model, desktop, std::move(services));
+    QQmlComponent component(&test::SharedQuickEngine::get());
+    component.setData("import Pellam\nBoardView { width: 1360; height: 700 }", QUrl(u"qrc:/board-view-other.qml"_s));
+    std::unique_ptr<QQuickItem> other(qobject_cast<QQuickItem *>(
+        component.createWithInitialProperties({{u"page"_s, QVariant::fromValue<QObject *>(&otherPage)}})));
+    ASSERT_TRUE(other) << component.errorString().toStdString();
+    other->setParentItem(window->contentItem());
+
+    const auto waiting = [&](const FileUrl &where, const QStringList &names) {
+        FolderState state;
+        for (const QString &name : names) {
+            const FileUrl file = where.appending(name + u".pdf"_s);
+            state.proposals.append(Proposal(file, file.fileName(), FileUrl::fromPath(home.filePath(name.left(7))),
+                                            FileCategory::other, QString(), Proposal::Source::unchanged, std::nullopt));
+        }
+        return state;
+    };
+    const FolderState otherState = waiting(desktop, {u"Finance1"_s, u"Records1"_s});
+    model->setStates({{folder, waiting(folder, {u"Finance1"_s, u"Letters1"_s})}, {desktop, otherState}});
+    QCoreApplication::processEvents();
+    const auto before = cardItems(content);
+    const auto otherBefore = cardItems(other.get());
+    ASSERT_EQ(before.keys().size(), 2);
+    ASSERT_EQ(otherBefore.keys().size(), 2);
+
+    // One more file in a card of the first folder: its count changes, no card of either board is made again.
+    model->setStates({{folder, waiting(folder, {u"Finance1"_s, u"Finance2"_s, u"Letters1"_s})}, {desktop, otherState}});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cardItems(content), before);
+    EXPECT_EQ(cardItems(other.get()), otherBefore);
+
+    // A new card is the one delegate made; the cards that stay keep theirs.
+    model->setStates({{folder, waiting(folder, {u"Finance1"_s, u"Letters1"_s, u"Records1"_s})}, {desktop, otherState}});
+    QCoreApplication::processEvents();
+    const auto after = cardItems(content);
+    EXPECT_EQ(after.size(), 3);
+    for (auto card = before.cbegin(); card != before.cend(); ++card)
+        EXPECT_EQ(after.value(card.key()), card.value()) << card.key().toStdString();
+    EXPECT_EQ(cardItems(other.get()), otherBefore);
 }
 
 TEST_F(BoardViewTest, DrawnToPictures)

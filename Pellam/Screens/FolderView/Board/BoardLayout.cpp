@@ -93,13 +93,13 @@ void BoardLayout::update()
     const QStringList right = ids(sides.right.cards);
     const QString duplicates = board.duplicates ? board.duplicates->id : QString();
     const bool stillness = m_page && showsStillness(board, m_page->scanning());
-    if (sides.left.heading == m_leftHeading && sides.right.heading == m_rightHeading && left == m_leftCards &&
-        right == m_rightCards && duplicates == m_duplicates && stillness == m_stillness)
+    m_leftCards.set(left);
+    m_rightCards.set(right);
+    if (sides.left.heading == m_leftHeading && sides.right.heading == m_rightHeading && duplicates == m_duplicates &&
+        stillness == m_stillness)
         return;
     m_leftHeading = sides.left.heading;
     m_rightHeading = sides.right.heading;
-    m_leftCards = left;
-    m_rightCards = right;
     m_duplicates = duplicates;
     m_stillness = stillness;
     emit cardsChanged();

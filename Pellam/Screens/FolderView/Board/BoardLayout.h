@@ -2,6 +2,7 @@
 // the sides and the stage, the fold into one column, and when the quiet page shows.
 #pragma once
 
+#include "Look/KeyedList.h"
 #include "Screens/FolderView/Page/Board.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 
@@ -30,10 +31,11 @@ class BoardLayout : public QObject
     Q_PROPERTY(qreal cellWidth READ cellWidth NOTIFY widthChanged)
     Q_PROPERTY(QString leftHeading READ leftHeading NOTIFY cardsChanged)
     Q_PROPERTY(bool leftHeadingShown READ leftHeadingShown NOTIFY cardsChanged)
-    Q_PROPERTY(QStringList leftCards READ leftCards NOTIFY cardsChanged)
+    // Each side's card ids, changed row by row: a card that stays keeps its delegate.
+    Q_PROPERTY(pellam::KeyedList *leftCards READ leftCards CONSTANT)
     Q_PROPERTY(QString rightHeading READ rightHeading NOTIFY cardsChanged)
     Q_PROPERTY(bool rightHeadingShown READ rightHeadingShown NOTIFY cardsChanged)
-    Q_PROPERTY(QStringList rightCards READ rightCards NOTIFY cardsChanged)
+    Q_PROPERTY(pellam::KeyedList *rightCards READ rightCards CONSTANT)
     // The duplicates card's id, empty when the board has none.
     Q_PROPERTY(QString duplicatesCard READ duplicatesCard NOTIFY cardsChanged)
     Q_PROPERTY(bool stillnessShown READ stillnessShown NOTIFY cardsChanged)
@@ -84,16 +86,17 @@ public:
     qreal cellWidth() const { return cellWidth(sideWidth()); }
     QString leftHeading() const { return heading(m_leftHeading); }
     bool leftHeadingShown() const { return m_leftHeading.has_value(); }
-    QStringList leftCards() const { return m_leftCards; }
+    KeyedList *leftCards() { return &m_leftCards; }
     QString rightHeading() const { return heading(m_rightHeading); }
     bool rightHeadingShown() const { return m_rightHeading.has_value(); }
-    QStringList rightCards() const { return m_rightCards; }
+    KeyedList *rightCards() { return &m_rightCards; }
     QString duplicatesCard() const { return m_duplicates; }
     bool stillnessShown() const { return m_stillness; }
 
 signals:
     void pageChanged();
     void widthChanged();
+    // The headings, the duplicates card or the quiet page changed.
     void cardsChanged();
 
 private:
@@ -107,8 +110,8 @@ private:
     // Only what the view shows is kept, so a card's files changing lays nothing out again.
     std::optional<QString> m_leftHeading;
     std::optional<QString> m_rightHeading;
-    QStringList m_leftCards;
-    QStringList m_rightCards;
+    KeyedList m_leftCards;
+    KeyedList m_rightCards;
     QString m_duplicates;
     bool m_stillness = false;
 };

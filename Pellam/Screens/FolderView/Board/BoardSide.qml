@@ -14,7 +14,7 @@ Column {
     property Item studio
     property string heading
     property bool headingShown
-    property var cards: []
+    property KeyedList cards
     readonly property bool still: EnvironmentValues.animationsOff || Studio.reduceMotion
 
     spacing: 12
@@ -53,12 +53,12 @@ Column {
         Repeater {
             model: root.cards
             delegate: FolderCard {
-                required property string modelData
-                objectName: "card:" + modelData
+                required property string key
+                objectName: "card:" + key
                 width: root.layout.cellWidth
                 page: root.page
-                cardId: modelData
-                grid: root.layout.grid(modelData)
+                cardId: key
+                grid: root.layout.grid(key)
                 studio: root.studio
             }
         }
