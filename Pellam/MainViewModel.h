@@ -5,6 +5,8 @@
 #include "Browser/BrowserPage.h"
 #include "FolderView/FolderViewModel.h"
 #include "Model/AppModel.h"
+#include "Model/CloserLooks.h"
+#include "Model/SearchEntry.h"
 #include "SidebarModel.h"
 #include "WhySheet.h"
 
@@ -96,9 +98,9 @@ public:
     SidebarModel *sidebar() const { return m_sidebar.get(); }
     WhySheet *whySheet() const { return m_whySheet.get(); }
     BrowserPage *browserPage() const { return m_browserPage.get(); }
-    QString searchText() const { return m_model.searchText(); }
+    QString searchText() const { return m_model.searchEntry().searchText(); }
     void setSearchText(const QString &text);
-    bool searching() const { return isSearch(m_model.searchText()); }
+    bool searching() const { return isSearch(m_model.searchEntry().searchText()); }
     QString pageKey() const { return pageKey(searching(), m_model.selection()); }
     QString page() const { return page(searching(), m_model.selection()); }
     QString title() const;
@@ -107,7 +109,7 @@ public:
     bool welcomed() const { return m_model.welcomed(); }
     bool commandBarShown() const { return m_model.commandBarShown(); }
     void setCommandBarShown(bool shown) { m_model.setCommandBarShown(shown); }
-    bool previewing() const { return m_model.previewing().has_value(); }
+    bool previewing() const { return m_model.closerLooks().previewing().has_value(); }
     QString bannerKind() const { return banner(m_model.importing(), m_model.lookingInside()).kind; }
     QString bannerText() const { return banner(m_model.importing(), m_model.lookingInside()).text; }
     bool dropping() const { return m_dropping; }

@@ -2,6 +2,7 @@
 // moves and the background work that waits for power; and letting go of the thumbnails when memory runs short.
 #include "Model/AppModel.h"
 
+#include "Model/CloserLooks.h"
 #include "Model/SortSchedule.h"
 
 #include "Platform/UserDefaults.h"
@@ -51,7 +52,7 @@ void AppModel::housekeep()
         else
             m_services.search->refreshIndex(releasedRefreshDelay);
     }
-    pumpCloserLooks();
+    closerLooks().pumpCloserLooks();
 }
 
 // The scheduled sort takes up what arrived since auto-sort was switched on and was not handled yet; the date goes

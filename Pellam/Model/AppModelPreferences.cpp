@@ -1,5 +1,6 @@
 // The stored preferences: reading them at start, and what each assignment writes and sets off.
 #include "Model/AppModel.h"
+#include "Model/SearchEntry.h"
 
 #include "Studio.h"
 
@@ -227,7 +228,7 @@ void AppModel::setSearchStyle(SearchStyle value)
 {
     assign(m_searchStyle, value, &AppModel::searchStyleChanged);
     writeKey(u"searchStyle"_s, value.rawValue());
-    search();
+    searchEntry().search();
 }
 
 void AppModel::setSearchReadsInsides(bool value)

@@ -1,6 +1,7 @@
 // Sorting a folder page: the moves run on one pool thread while the page follows them at the motion setting's pace.
 #include "Model/AppModel.h"
 
+#include "Model/CloserLooks.h"
 #include "Model/SortApplier.h"
 #include "Model/SortPace.h"
 #include "Thumbnails.h"
@@ -223,7 +224,7 @@ void AppModel::finishSort(const FileUrl &folder, const QUuid &batch)
     // The folder may have been removed meanwhile: it gets no page again.
     if (const auto state = m_states.find(folder); state != m_states.end()) {
         if (state->proposals.isEmpty())
-            settleSphere(folder);
+            closerLooks().settleSphere(folder);
         withSpring("settle", [&] {
             m_states[folder].sorting = false;
             emit statesChanged();
@@ -235,7 +236,7 @@ void AppModel::finishSort(const FileUrl &folder, const QUuid &batch)
     countTowardMilestones(
         int(std::count_if(entries.cbegin(), entries.cend(), [](const HistoryEntry &entry) { return !entry.undone; })));
     startQueuedArrivals(folder);
-    pumpCloserLooks();
+    closerLooks().pumpCloserLooks();
     afterSort(folder);
 }
 

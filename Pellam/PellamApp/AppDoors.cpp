@@ -6,6 +6,7 @@
 #include "Browser/RenameNow.h"
 #include "Browser/SmartRename.h"
 #include "Model/AppModel.h"
+#include "Model/CloserLooks.h"
 
 #include "Records/QuilloryLink.h"
 
@@ -83,7 +84,7 @@ void AppDoors::openLink(const QString &link)
         break;
     case QuilloryLink::Action::why:
         m_model->showWindow(std::nullopt);
-        m_model->explain(request->files.first());
+        m_model->closerLooks().explain(request->files.first());
         break;
     }
 }

@@ -3,6 +3,7 @@
 
 #include "Localized.h"
 #include "Model/AppModel.h"
+#include "Model/SearchEntry.h"
 #include "Outside/OutsideLogging.h"
 
 #include <QCoreApplication>
@@ -176,7 +177,7 @@ void MenuBarPanel::find()
         return;
     emit closeRequested();
     m_model.showWindow(std::nullopt);
-    m_model.setSearchText(text);
+    m_model.searchEntry().setSearchText(text);
     setQuestion(QString());
 }
 

@@ -4,6 +4,7 @@
 #include "GalleryFolder.h"
 #include "ItemTree.h"
 #include "Model/AppModel.h"
+#include "Model/SearchEntry.h"
 #include "PellamApp/MenuBarLabel.h"
 #include "PellamApp/MenuBarPanel.h"
 #include "PellamApp/PanelWindow.h"
@@ -232,7 +233,7 @@ TEST_F(PanelTest, FindSearchesTheTrimmedTextAfterClosingTheMenu)
     panel->setQuestion(u" tax\n"_s);
     panel->find();
     EXPECT_EQ(done, (QStringList{u"close"_s, u"window"_s}));
-    EXPECT_EQ(model->searchText(), u"tax"_s);
+    EXPECT_EQ(model->searchEntry().searchText(), u"tax"_s);
     EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::insights));
     EXPECT_TRUE(panel->question().isEmpty());
     EXPECT_FALSE(panel->showsReturn());
@@ -322,7 +323,7 @@ TEST_F(PanelTest, QmlFieldSearchesOnReturn)
     type(shown, "tax ");
     QTest::keyClick(shown, Qt::Key_Return);
     EXPECT_EQ(done, (QStringList{u"close"_s, u"window"_s}));
-    EXPECT_EQ(model->searchText(), u"tax"_s);
+    EXPECT_EQ(model->searchEntry().searchText(), u"tax"_s);
     EXPECT_FALSE(window->isOpen());
     EXPECT_EQ(text(u"searchField"_s), QString());
     EXPECT_FALSE(find(u"returnMark"_s)->isVisible());

@@ -6,6 +6,7 @@
 #include "FolderView/Board.h"
 #include "FolderView/FolderViewModel.h"
 #include "Model/AppModel.h"
+#include "Model/CloserLooks.h"
 
 #include "History/HistoryStore.h"
 #include "Platform/ArgumentDomain.h"
@@ -216,7 +217,8 @@ protected:
     }
     QUrl previewed() const
     {
-        return model->previewing() ? model->previewing()->toMap().value(u"url"_s).toUrl() : QUrl();
+        return model->closerLooks().previewing() ? model->closerLooks().previewing()->toMap().value(u"url"_s).toUrl()
+                                                 : QUrl();
     }
     void pictures(const QString &name) { test::drawInBothLooks(*window, *environment(), u"folder-page-"_s + name); }
 

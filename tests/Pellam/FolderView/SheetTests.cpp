@@ -5,6 +5,7 @@
 #include "FolderView/FolderViewModel.h"
 #include "FolderView/ReviewSheetModel.h"
 #include "Model/AppModel.h"
+#include "Model/CloserLooks.h"
 #include "Model/SoundNote.h"
 
 #include "History/HistoryStore.h"
@@ -515,8 +516,8 @@ TEST_F(Sheets, CheckOpensTheViewerOnTheFile)
     sheet.setPage(page.get());
     model->setChecking(folder);
     sheet.preview();
-    ASSERT_TRUE(model->previewing().has_value());
-    const QVariantMap shown = model->previewing()->toMap();
+    ASSERT_TRUE(model->closerLooks().previewing().has_value());
+    const QVariantMap shown = model->closerLooks().previewing()->toMap();
     EXPECT_EQ(shown.value(u"url"_s).toUrl(), QUrl::fromLocalFile(folder.appending(u"a.pdf"_s).path()));
 }
 
