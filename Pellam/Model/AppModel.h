@@ -57,7 +57,8 @@ class SearchEntry;
 struct PutBack;
 
 // Main thread only: made there, read and written there; tasks that outlive a call hold it by QPointer and do nothing
-// once it is gone. It owns its fields, its task handles and the services in `Services`.
+// once it is gone. It owns its fields, its task handles, the services in `Services` and its parts (the search entry,
+// the closer looks), which it makes first and which go, with their tasks, before the rest of it.
 //
 // Assignment rules, the same for every observed field: an assignment stores the value and then runs the field's side
 // effects (writing its preference key, re-arming the watcher, a follow-up search) every time, equal or not; the

@@ -49,8 +49,9 @@ void SearchEntry::search()
         return;
     }
     assignObserved(*this, m_searching, true, &SearchEntry::searchingChanged);
-    const bool question =
-        !m_command && body.isQuestion(trimmed) && m_usesLanguageModel && m_model.aiStatus() == ModelStatus::ready;
+    // A question goes to the language model only while the engine settings let it and the model is ready.
+    const bool question = !m_command && body.isQuestion(trimmed) && m_model.settings().useAppleIntelligence &&
+                          m_model.aiStatus() == ModelStatus::ready;
     assignObserved(*this, m_answering, question, &SearchEntry::answeringChanged);
 
     const CancelToken token;

@@ -19,7 +19,8 @@ class AppModel;
 // Made and owned by the AppModel it is given, which it must not outlive; main thread only. It owns the entry's fields
 // and the running search, the only handle to which it keeps: a new search, or the entry's end, stops it, and a stopped
 // search writes nothing. Assignments follow the model's rules (store always, tell only of a change). Nothing here
-// fails: a text that is neither a command nor a question is searched as plain words.
+// fails: a text that is neither a command nor a question, or a question while the language model is switched off in
+// the engine settings or not ready, is searched as plain words.
 class SearchEntry : public QObject
 {
     Q_OBJECT
@@ -39,9 +40,6 @@ public:
     const std::optional<QString> &answer() const { return m_answer; }
     bool answering() const { return m_answering; }
     const std::optional<FileCommand> &command() const { return m_command; }
-    // Whether typed questions are answered at all (the engine settings' switch for the language model).
-    bool usesLanguageModel() const { return m_usesLanguageModel; }
-    void setUsesLanguageModel(bool value) { m_usesLanguageModel = value; }
 
     // Searches the current text again, replacing the running search (a change of the model's search style asks it).
     void search();
@@ -64,7 +62,6 @@ private:
     std::optional<QString> m_answer;
     bool m_answering = false;
     std::optional<FileCommand> m_command;
-    bool m_usesLanguageModel = true;
     // The running search: the only handle to it.
     TaskHandle m_searchTask;
 };

@@ -177,7 +177,9 @@ TEST(SearchEntry, WithoutAReadyModelAQuestionIsSearchedAsWords)
     EXPECT_TRUE(s.body->asked.isEmpty());
 
     Searching off;
-    off.model->searchEntry().setUsesLanguageModel(false);
+    PellamSettings noModel = off.model->settings();
+    noModel.useAppleIntelligence = false;
+    off.model->setSettings(noModel);
     off.model->searchEntry().setSearchText(u"which invoices are due?"_s);
     EXPECT_FALSE(off.model->searchEntry().answering());
     off.clock.tick();
