@@ -343,7 +343,8 @@ TEST_F(WhySheetTest, ReturnClosesAndShowingTheFileDoesNot)
     show();
 
     QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre(u"show"_s));
-    ASSERT_TRUE(shown.wait(5000));
+    // The call may be answered while the click is still being delivered.
+    ASSERT_TRUE(!shown.isEmpty() || shown.wait(5000));
     EXPECT_EQ(shown[0][0].toStringList(), QStringList{QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)});
     EXPECT_TRUE(shown[0][0].toStringList().first().endsWith(u"/Caf%C3%A9%20&%20more%20%232.pdf"_s));
     EXPECT_TRUE(fallback.started.isEmpty());
