@@ -1,8 +1,10 @@
 // The application model's construction and the fields every topic shares.
 #include "Model/AppModel.h"
 
+#include "Model/CloserLooks.h"
 #include "Model/HistoryNotice.h"
 #include "Model/Preferences.h"
+#include "Model/SearchEntry.h"
 
 #include "Async/Async.h"
 #include "History/HistoryStore.h"
@@ -73,7 +75,9 @@ AppModel::Services AppModel::Services::test(const QString &folder)
 // One pass, in order: the settings and preferences first (carried over once from the former id), then what the
 // last run left (the reading guard's suspects, the history repaired from the move journal), the folders and the page,
 // and last what keeps the model going.
-AppModel::AppModel(Services services, QObject *parent) : QObject(parent), m_services(std::move(services))
+AppModel::AppModel(Services services, QObject *parent)
+    : QObject(parent), m_services(std::move(services)), m_searchEntry(std::make_unique<SearchEntry>(*this)),
+      m_closerLooks(std::make_unique<CloserLooks>(*this))
 {
     m_aiStatus = m_services.modelStatus();
     readLoginItem();
@@ -106,8 +110,6 @@ AppModel &AppModel::shared(const std::function<Services()> &make)
 // support folder afterwards.
 AppModel::~AppModel()
 {
-    if (m_searchTask)
-        m_searchTask->cancel();
     if (MoveJournal::current() == m_services.profile.journal())
         MoveJournal::setCurrent(nullptr);
     if (m_readingGuard && ReadingGuard::shared() == m_readingGuard)
@@ -130,6 +132,11 @@ void AppModel::setStates(const QHash<FileUrl, FolderState> &value)
 {
     m_states = value;
     emit statesChanged();
+}
+
+void AppModel::refreshAIStatus()
+{
+    assign(m_aiStatus, m_services.modelStatus(), &AppModel::aiStatusChanged);
 }
 
 int AppModel::waitingCount() const

@@ -12,6 +12,7 @@
 #include "Model/MoveRun.h"
 #include "Model/NamingEngine.h"
 #include "Model/Notices.h"
+#include "Model/Observed.h"
 #include "Model/OccasionCovers.h"
 #include "Model/OccasionFinder.h"
 #include "Model/PreferenceKinds.h"
@@ -50,13 +51,16 @@
 
 namespace pellam {
 
+class CloserLooks;
 class MemoryPressure;
 class Preferences;
 class ReadingGuard;
+class SearchEntry;
 struct PutBack;
 
 // Main thread only: made there, read and written there; tasks that outlive a call hold it by QPointer and do nothing
-// once it is gone. It owns its fields, its task handles and the services in `Services`.
+// once it is gone. It owns its fields, its task handles, the services in `Services` and its parts (the search entry,
+// the closer looks), which it makes first and which go, with their tasks, before the rest of it.
 //
 // Assignment rules, the same for every observed field: an assignment stores the value and then runs the field's side
 // effects (writing its preference key, re-arming the watcher, a follow-up search) every time, equal or not; the
@@ -67,11 +71,12 @@ class AppModel : public QObject
 {
     Q_OBJECT
     Q_MOC_INCLUDE("Model/Preferences.h")
+    Q_MOC_INCLUDE("Model/CloserLooks.h")
+    Q_MOC_INCLUDE("Model/SearchEntry.h")
     Q_PROPERTY(QString message READ messageText NOTIFY messageChanged)
     Q_PROPERTY(QString changeSpring READ changeSpring)
-    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
-    Q_PROPERTY(bool searching READ searching NOTIFY searchingChanged)
-    Q_PROPERTY(bool answering READ answering NOTIFY answeringChanged)
+    Q_PROPERTY(pellam::SearchEntry *searchEntry READ searchEntryObject CONSTANT)
+    Q_PROPERTY(pellam::CloserLooks *closerLooks READ closerLooksObject CONSTANT)
     Q_PROPERTY(int waitingCount READ waitingCount NOTIFY statesChanged)
     Q_PROPERTY(bool opensAtLogin READ opensAtLogin WRITE setOpensAtLogin NOTIFY opensAtLoginChanged)
     Q_PROPERTY(pellam::Preferences *preferences READ preferencesObject CONSTANT)
@@ -139,6 +144,8 @@ public:
     ~AppModel() override;
 
     const Profile &profile() const { return m_services.profile; }
+    // What the model stands on, for its parts to read.
+    const Services &services() const { return m_services; }
     // The one sound player, for the views that play cues of their own (a card sealed).
     SoundPlayer &sounds() const { return *m_services.sounds; }
     // The name of the spring the change being announced is made with; empty for a plain change.
@@ -191,23 +198,13 @@ public:
     int waitingCount() const;
     int pendingCount() const { return waitingCount(); }
 
-    // Search entry: a changed text searches; the same text does nothing.
-    const QString &searchText() const { return m_searchText; }
-    void setSearchText(const QString &value);
-    // Searches again with the current text (a change of search style calls it).
-    void search();
-    const QList<SearchHit> &searchResults() const { return m_searchResults; }
-    const QStringList &searchUnderstood() const { return m_searchUnderstood; }
-    bool searching() const { return m_searching; }
-    const std::optional<QString> &answer() const { return m_answer; }
-    bool answering() const { return m_answering; }
-    const std::optional<FileCommand> &command() const { return m_command; }
+    // The search entry, made with the model and living as long as it.
+    SearchEntry &searchEntry() const { return *m_searchEntry; }
+    SearchEntry *searchEntryObject() const { return m_searchEntry.get(); }
+    // Whether the on-device language model can answer now.
     ModelStatus aiStatus() const { return m_aiStatus; }
     // Reads the model's status again; tells the observers only of a change.
     void refreshAIStatus();
-    // Whether typed questions are answered at all (the engine settings' switch for the language model).
-    bool usesLanguageModel() const { return m_usesLanguageModel; }
-    void setUsesLanguageModel(bool value) { m_usesLanguageModel = value; }
 
     // History: saved whole through the profile's store after every change. A failure sets `message`; the notice to
     // other processes goes out once the save is durable (never from a test profile).
@@ -249,7 +246,7 @@ public:
     WidgetSnapshot widgetSnapshot(const QDateTime &now, const Reminders::Calendar &calendar) const;
     // Reads the key details of the papers among the newest entries, one file at a time, then updates the summary.
     QCoro::Task<> readRecentPaperwork();
-    // Folder pages: engine settings, scanning and reading, closer looks, milestones and explanations.
+    // Folder pages: engine settings, scanning and reading, milestones.
 
     // When automatic sorting was last switched on; saved as "automaticSince" (none removes the key).
     const std::optional<QDateTime> &automaticSince() const { return m_automaticSince; }
@@ -280,40 +277,18 @@ public:
     const std::optional<FileUrl> &hoveredFile() const { return m_hoveredFile; }
     void setHoveredFile(const std::optional<FileUrl> &value) { m_hoveredFile = value; }
 
-    // Closer looks: files whose first answer wants the language model wait per folder, are sharpened in the
-    // background (two at a time, one while the computer is easy-going, none while the viewer is open) and merged
-    // into their pages in small batches.
-    const QHash<FileUrl, QList<FileUrl>> &closerLooks() const { return m_closerLooks; }
-    int lookingNow() const { return m_lookingNow; }
-    const QHash<FileUrl, QList<Proposal>> &closerDone() const { return m_closerDone; }
-    // Queues the folder's proposals that want a closer look and aren't queued yet, and starts looks.
-    void lookCloser(const FileUrl &folder);
-    // Every file still floating in the folder's pond dissolves.
-    void settleSphere(const FileUrl &folder);
-    // The full-window viewer's file (its type belongs to the viewer); closing the viewer starts closer looks.
-    const std::optional<QVariant> &previewing() const { return m_previewing; }
-    void setPreviewing(const std::optional<QVariant> &value);
-    // Opens the viewer on `file`, stepping through `among` (with the file in front when it lacks it), from `at`
-    // seconds in: until the viewer lands, `previewing` holds {url, among, at}.
-    void preview(const FileUrl &file, QList<FileUrl> among = {}, std::optional<double> at = std::nullopt);
+    // The folder's state becomes `state`; the observers are told.
+    void storeState(const FileUrl &folder, const FolderState &state);
+    // A naming engine over the current settings and lessons.
+    std::shared_ptr<const NamingEngine> engine() const;
+
+    // Closer looks, the full-window viewer and explanations, made with the model and living as long as it.
+    CloserLooks &closerLooks() const { return *m_closerLooks; }
+    CloserLooks *closerLooksObject() const { return m_closerLooks.get(); }
 
     // Milestones: sorted files count toward a lifetime count ("sortedEver"); crossing a round number shows it.
     void countTowardMilestones(int sorted);
     const std::optional<int> &milestone() const { return m_milestone; }
-
-    // Why a file got its name and place: the history entry that put it there, and the engine's proposal for it.
-    struct Explanation
-    {
-        QUuid id;
-        FileUrl url;
-        std::optional<HistoryEntry> entry;
-        std::optional<Proposal> proposal;
-    };
-    const std::optional<Explanation> &explaining() const { return m_explaining; }
-    // Dismissing the sheet sets none.
-    void setExplaining(const std::optional<Explanation> &value);
-    // Shows the explanation at once and fills in the proposal when the engine has it.
-    void explain(const FileUrl &file);
 
     // Which proposals form occasions, under which folder names.
     QCoro::Task<QHash<FileUrl, QString>> occasions(QList<Proposal> among);
@@ -476,22 +451,13 @@ signals:
     void automaticSinceChanged();
     void ignoredChanged();
     void scansChanged();
-    void previewingChanged();
     void milestoneChanged();
-    void explainingChanged();
     void messageChanged();
     void foldersChanged();
     void selectionChanged();
     void openGroupChanged();
     void focusedCardChanged();
     void statesChanged();
-    void searchTextChanged();
-    void searchResultsChanged();
-    void searchUnderstoodChanged();
-    void searchingChanged();
-    void answerChanged();
-    void answeringChanged();
-    void commandChanged();
     void aiStatusChanged();
     void historyChanged();
     void lessonsChanged();
@@ -519,11 +485,7 @@ private:
     // Stores `value` and emits `changed` when it differs; true when it did.
     template <typename T> bool assign(T &field, const T &value, Signal changed)
     {
-        const bool differs = !(field == value);
-        field = value;
-        if (differs)
-            emit(this->*changed)();
-        return differs;
+        return assignObserved(*this, field, value, changed);
     }
 
     void loadPages();
@@ -537,7 +499,7 @@ private:
     // Widgets
     FileUrl widgetFile() const;
     QHash<FileUrl, KeyDetails> m_detailCache;
-    // Folder pages: engine settings, scanning and reading, closer looks, milestones and explanations.
+    // Folder pages: engine settings, scanning and reading, milestones.
     struct Reading;
     // When automatic sorting began and the files left alone.
     void loadSortingMarks();
@@ -559,19 +521,6 @@ private:
     QList<FileUrl> stillUnanswered(const Reading &reading) const;
     static QCoro::Task<> gatherOccasions(QPointer<AppModel> model, FileUrl folder);
     void endReading(const FileUrl &folder);
-    void storeState(const FileUrl &folder, const FolderState &state);
-    void pumpCloserLooks();
-    struct CloserLook
-    {
-        FileUrl folder;
-        Proposal proposal;
-    };
-    std::optional<CloserLook> nextCloserLook();
-    static QCoro::Task<> closerLookTask(QPointer<AppModel> model, CloserLook look,
-                                        std::shared_ptr<const NamingEngine> engine);
-    void scheduleCloserFlush();
-    void flushCloserLooks();
-    std::shared_ptr<const NamingEngine> engine() const;
 
     std::optional<QDateTime> m_automaticSince;
     QSet<QString> m_ignored;
@@ -580,13 +529,7 @@ private:
     std::unordered_map<FileUrl, TaskHandle> m_lookAgain;
     std::unordered_map<FileUrl, std::unique_ptr<FlightDeck>> m_decks;
     std::optional<FileUrl> m_hoveredFile;
-    QHash<FileUrl, QList<FileUrl>> m_closerLooks;
-    int m_lookingNow = 0;
-    QHash<FileUrl, QList<Proposal>> m_closerDone;
-    TaskHandle m_closerFlush;
-    std::optional<QVariant> m_previewing;
     std::optional<int> m_milestone;
-    std::optional<Explanation> m_explaining;
     // Each folder's running arrivals work: the only handle to it.
     std::unordered_map<FileUrl, TaskHandle> m_arrivalRuns;
 
@@ -719,17 +662,7 @@ private:
     std::optional<QString> m_focusedCard;
     QHash<FileUrl, FolderState> m_states;
 
-    QString m_searchText;
-    QList<SearchHit> m_searchResults;
-    QStringList m_searchUnderstood;
-    bool m_searching = false;
-    std::optional<QString> m_answer;
-    bool m_answering = false;
-    std::optional<FileCommand> m_command;
     ModelStatus m_aiStatus = ModelStatus::unavailable;
-    bool m_usesLanguageModel = true;
-    // The running search's stop flag; the only handle to it.
-    std::optional<CancelToken> m_searchTask;
 
     QList<HistoryEntry> m_history;
     Lessons m_lessons;
@@ -743,6 +676,10 @@ private:
     std::unique_ptr<PowerState> m_power;
     MemoryPressure *m_memoryWatch = nullptr;
     std::unique_ptr<FolderWatcher> m_watcher;
+
+    // The parts, last: they go first, and their tasks with them.
+    std::unique_ptr<SearchEntry> m_searchEntry;
+    std::unique_ptr<CloserLooks> m_closerLooks;
 };
 
 } // namespace pellam

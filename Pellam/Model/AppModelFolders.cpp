@@ -1,5 +1,6 @@
 // Folder pages: the scan of a watched folder and the read it prepares.
 #include "Model/AppModel.h"
+#include "Model/CloserLooks.h"
 #include "Model/Preferences.h"
 
 #include "Async/Async.h"
@@ -56,7 +57,7 @@ void AppModel::scan(const FileUrl &folder, bool onlyNew, const std::optional<QSe
     m_scans.erase(folder);
     refreshAIStatus();
     if (!onlyNew)
-        m_closerLooks.remove(folder);
+        closerLooks().forgetQueue(folder);
     FolderState &state = m_states[folder];
     ScanRequest request{folder, onlyNew, 0, std::nullopt, std::nullopt};
     if (!onlyNew && !state.scanning) {

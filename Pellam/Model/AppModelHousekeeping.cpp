@@ -3,6 +3,7 @@
 #include "Model/AppModel.h"
 #include "Model/Preferences.h"
 
+#include "Model/CloserLooks.h"
 #include "Model/SortSchedule.h"
 
 #include "Look/Thumbnails.h"
@@ -52,7 +53,7 @@ void AppModel::housekeep()
         else
             m_services.search->refreshIndex(releasedRefreshDelay);
     }
-    pumpCloserLooks();
+    closerLooks().pumpCloserLooks();
 }
 
 // The scheduled sort takes up what arrived since auto-sort was switched on and was not handled yet; the date goes

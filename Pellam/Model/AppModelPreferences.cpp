@@ -2,6 +2,7 @@
 #include "Look/Studio.h"
 #include "Model/AppModel.h"
 #include "Model/Preferences.h"
+#include "Model/SearchEntry.h"
 
 #include "Platform/UserDefaults.h"
 

@@ -2,6 +2,7 @@
 #include "Model/AppModel.h"
 #include "Model/Preferences.h"
 
+#include "Model/CloserLooks.h"
 #include "Model/OccasionFolder.h"
 
 #include "Async/Async.h"
@@ -197,9 +198,9 @@ void AppModel::endReading(const FileUrl &folder)
         state->pending.clear();
         withSpring("settle", [this] { emit statesChanged(); });
     }
-    lookCloser(folder);
+    closerLooks().lookCloser(folder);
     if (m_states.contains(folder) && m_states.value(folder).proposals.isEmpty())
-        settleSphere(folder);
+        closerLooks().settleSphere(folder);
 }
 
 QCoro::Task<QHash<FileUrl, QString>> AppModel::occasions(QList<Proposal> among)

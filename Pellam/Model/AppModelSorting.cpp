@@ -3,6 +3,7 @@
 #include "Model/Preferences.h"
 
 #include "Look/Thumbnails.h"
+#include "Model/CloserLooks.h"
 #include "Model/DestinationGroups.h"
 #include "Model/MoveRun.h"
 #include "Model/SortPace.h"
@@ -239,7 +240,7 @@ void AppModel::finishSort(const FileUrl &folder, const QUuid &batch)
     // The folder may have been removed meanwhile: it gets no page again.
     if (const auto state = m_states.find(folder); state != m_states.end()) {
         if (state->proposals.isEmpty())
-            settleSphere(folder);
+            closerLooks().settleSphere(folder);
         withSpring("settle", [&] {
             m_states[folder].sorting = false;
             emit statesChanged();
@@ -251,7 +252,7 @@ void AppModel::finishSort(const FileUrl &folder, const QUuid &batch)
     countTowardMilestones(
         int(std::count_if(entries.cbegin(), entries.cend(), [](const HistoryEntry &entry) { return !entry.undone; })));
     startQueuedArrivals(folder);
-    pumpCloserLooks();
+    closerLooks().pumpCloserLooks();
     afterSort(folder);
 }
 

@@ -2,6 +2,7 @@
 #include "Model/Preferences.h"
 
 #include "Model/AppModel.h"
+#include "Model/SearchEntry.h"
 
 #include "Look/Studio.h"
 
@@ -156,7 +157,7 @@ const auto &Preferences::rows()
         Row<Season>{"season"_L1, Season::automatic, &P::m_season, &P::seasonChanged, nullptr, AtStart::argumentsWin},
         Row<bool>{"weeklyNote"_L1, true, &P::m_weeklyNote, &P::weeklyNoteChanged},
         Row<SearchStyle>{"searchStyle"_L1, SearchStyle::smart, &P::m_searchStyle, &P::searchStyleChanged,
-                         [](P &preferences, const SearchStyle &) { preferences.m_model.search(); }},
+                         [](P &preferences, const SearchStyle &) { preferences.m_model.searchEntry().search(); }},
         Row<bool>{"searchReadsInsides"_L1, true, &P::m_searchReadsInsides, &P::searchReadsInsidesChanged,
                   [](P &preferences, const bool &) { preferences.m_model.searchBody().rebuildIndex(); }},
         Row<bool>{"welcomed"_L1, false, &P::m_welcomed, &P::welcomedChanged},

@@ -3,6 +3,7 @@
 #include "Look/AppLogging.h"
 
 #include "Model/AppModel.h"
+#include "Model/CloserLooks.h"
 #include "Model/FileViewer.h"
 #include "Screens/Browser/RenameNow.h"
 #include "Screens/Browser/SmartRename.h"
@@ -83,7 +84,7 @@ void AppDoors::openLink(const QString &link)
         break;
     case QuilloryLink::Action::why:
         m_model->showWindow(std::nullopt);
-        m_model->explain(request->files.first());
+        m_model->closerLooks().explain(request->files.first());
         break;
     }
 }

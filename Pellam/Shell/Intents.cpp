@@ -1,5 +1,6 @@
 #include "Shell/Intents.h"
 
+#include "Model/SearchEntry.h"
 #include "Moving/UndoReport.h"
 #include "Platform/UserFolders.h"
 
@@ -79,7 +80,7 @@ QCoro::Task<IntentResult> FindFilesIntent::perform(AppModel &model) const
     if (question.isEmpty())
         throw IntentNeedsValue("What are you looking for?");
     model.showWindow(std::nullopt);
-    model.setSearchText(question);
+    model.searchEntry().setSearchText(question);
     return answered({});
 }
 

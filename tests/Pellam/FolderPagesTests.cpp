@@ -2,19 +2,15 @@
 #include "Model/DestinationGroups.h"
 #include "Model/Preferences.h"
 
-#include "FakeClock.h"
-#include "ScriptedEngine.h"
+#include "ScriptedPage.h"
 
-#include "Platform/ArgumentDomain.h"
 #include "Platform/UserDefaults.h"
 
 #include "Support/AsyncTest.h"
 #include "Support/HistoryEntries.h"
-#include "Support/TempFolder.h"
 
 #include <QCoroSignal>
 #include <QSignalSpy>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +19,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-using test::FakeClock;
+using test::files;
+using test::Page;
 
 // Runs the lanes over made-up answers that finish one by one, in the order the test names them.
 class Finisher : public QObject
@@ -76,60 +73,6 @@ private:
             }(this, std::move(file));
         };
     }
-};
-
-QList<FileUrl> files(int count, const QString &folder = u"/w"_s)
-{
-    QList<FileUrl> made;
-    for (int n = 0; n < count; ++n)
-        made.append(FileUrl::fromPath(folder + u"/f%1.txt"_s.arg(n)));
-    return made;
-}
-
-// A model over a test profile with a scripted engine and a clock the test steps.
-struct Page
-{
-    explicit Page(const QStringList &arguments = {}, bool easyGoing = false)
-    {
-        if (easyGoing) {
-            home.write(u"sys/power/BAT0/type"_s, "Battery\n");
-            home.write(u"sys/power/BAT0/status"_s, "Discharging\n");
-        }
-        auto services = AppModel::Services::test(home.path());
-        services.arguments = LaunchArguments(ArgumentDomain::parse(arguments));
-        services.pause = clock.pause();
-        services.engine = test::ScriptedEngine::maker(&script);
-        services.processors = [] { return 8; };
-        model = std::make_unique<AppModel>(std::move(services));
-    }
-    FileUrl folder(const QString &name) const { return FileUrl::fromPath(home.filePath(name)); }
-    Proposal proposal(const FileUrl &file, bool sharpens = true) const
-    {
-        script.wantsLook.insert(file);
-        Proposal made = script.madeUp(file, file.parent());
-        made.sharpens = sharpens;
-        return made;
-    }
-    // Puts these proposals on the folder's page.
-    void show(const FileUrl &folder, const QList<Proposal> &proposals)
-    {
-        auto states = model->states();
-        states[folder].proposals = proposals;
-        model->setStates(states);
-    }
-    // Held answers are let go and the looks they held end, so that no task outlives the test.
-    ~Page()
-    {
-        script.release();
-        waitUntil([this] { return model->lookingNow() == 0; });
-    }
-    // Runs the event loop until `done` holds.
-    static void waitUntil(const std::function<bool()> &done) { ASSERT_TRUE(QTest::qWaitFor(done, 5000)); }
-
-    test::TempFolder home;
-    FakeClock clock;
-    mutable test::Script script;
-    std::unique_ptr<AppModel> model;
 };
 
 } // namespace
@@ -359,136 +302,6 @@ TEST(FolderScan, LookingAgainTwiceScansOnceForNewFiles)
     page.waitUntil([&] { return !page.script.answered.isEmpty() && !page.model->states().value(folder).scanning; });
     EXPECT_EQ(page.script.answered, QList<FileUrl>{FileUrl::fromPath(file.fileName())});
     EXPECT_EQ(page.model->states().value(folder).proposals.size(), 1);
-}
-
-TEST(CloserLooks, QueueAppendsOnlyNewFilesAndCountsWhatIsLeft)
-{
-    Page page;
-    AppModel &model = *page.model;
-    const FileUrl folder = page.folder(u"w"_s);
-    const auto file = [&](const QString &name) { return folder.appending(name); };
-    // Two looks finish; their merge waits for the clock.
-    page.show(folder, {page.proposal(file(u"a"_s)), page.proposal(file(u"b"_s))});
-    model.lookCloser(folder);
-    page.waitUntil([&] { return model.closerDone().value(folder).size() == 2; });
-    EXPECT_EQ(model.lookingNow(), 0);
-
-    model.setPreviewing(QVariant(u"viewer"_s));
-    page.show(folder, {page.proposal(file(u"c"_s)), page.proposal(file(u"d"_s)), page.proposal(file(u"e"_s))});
-    model.lookCloser(folder);
-    EXPECT_EQ(model.states().value(folder).closerLeft, 5);
-    page.show(folder, {page.proposal(file(u"c"_s)), page.proposal(file(u"f"_s)), page.proposal(file(u"g"_s)),
-                       page.proposal(file(u"h"_s)), page.proposal(file(u"i"_s), false)});
-    model.lookCloser(folder);
-    EXPECT_EQ(model.closerLooks().value(folder),
-              (QList<FileUrl>{file(u"c"_s), file(u"d"_s), file(u"e"_s), file(u"f"_s), file(u"g"_s), file(u"h"_s)}));
-    EXPECT_EQ(model.states().value(folder).closerLeft, 8);
-    EXPECT_EQ(page.script.sharpened.size(), 2); // the open viewer started nothing
-
-    // Closing the viewer starts two at once; d and e left the page and are dropped on the way.
-    page.script.holdsLooks = true;
-    model.setPreviewing(std::nullopt);
-    EXPECT_EQ(model.lookingNow(), 2);
-    page.waitUntil([&] { return page.script.sharpened.size() == 4; });
-    EXPECT_EQ(page.script.sharpened.mid(2), (QList<FileUrl>{file(u"c"_s), file(u"f"_s)}));
-    EXPECT_EQ(model.states().value(folder).closerLeft, 6);
-    model.setPreviewing(std::nullopt); // none again pumps nothing
-    EXPECT_EQ(model.lookingNow(), 2);
-}
-
-TEST(CloserLooks, TheShownFolderFirstAndOneAtATimeWhenEasyGoing)
-{
-    Page page({}, true);
-    AppModel &model = *page.model;
-    const FileUrl other = page.folder(u"other"_s), shown = page.folder(u"shown"_s);
-    model.setFolders({other, shown});
-    page.script.holdsLooks = true;
-    model.setSelection(SidebarItem::page(SidebarItem::Page::history));
-    page.show(other, {page.proposal(other.appending(u"o"_s))});
-    model.lookCloser(other);
-    EXPECT_EQ(model.lookingNow(), 0); // easy-going with no folder shown: nothing starts
-
-    page.show(shown, {page.proposal(shown.appending(u"s1"_s)), page.proposal(shown.appending(u"s2"_s))});
-    model.setSelection(SidebarItem::folderPage(shown));
-    model.lookCloser(shown);
-    EXPECT_EQ(model.lookingNow(), 1);
-    page.waitUntil([&] { return page.script.sharpened.size() == 1; });
-    EXPECT_EQ(page.script.sharpened, QList<FileUrl>{shown.appending(u"s1"_s)});
-    EXPECT_EQ(page.script.mostInEngine, 1);
-}
-
-TEST(CloserLooks, TheMergeKeepsWhatTheUserChose)
-{
-    Page page;
-    AppModel &model = *page.model;
-    const FileUrl folder = page.folder(u"w"_s);
-    const auto file = [&](const QString &name) { return folder.appending(name); };
-    Proposal typed = page.proposal(file(u"typed"_s));
-    typed.newName = u"My own name.txt"_s;
-    Proposal inOccasion = page.proposal(file(u"trip"_s));
-    inOccasion.occasion = u"Lisbon trip"_s;
-    inOccasion.destinationFolder = folder.appending(u"Events/Lisbon trip"_s);
-    Proposal plain = page.proposal(file(u"plain"_s));
-    Proposal stays = page.proposal(file(u"stays"_s));
-    page.script.sharpen = [&](const Proposal &first) {
-        Proposal better = first;
-        if (first.original() == stays.original()) {
-            better.newName = first.original().fileName();
-            better.destinationFolder.reset();
-        } else {
-            better.newName = u"Sharper.txt"_s;
-        }
-        return better;
-    };
-    page.show(folder, {plain, stays, typed, inOccasion});
-    auto states = model.states();
-    states[folder].edited.insert(typed.original(), u"Named typed"_s);
-    model.setStates(states);
-
-    page.script.holdsLooks = true;
-    model.lookCloser(folder);
-    page.waitUntil([&] { return page.script.sharpened.size() == 2; });
-    // The user moves `plain` to another card while its look runs.
-    states = model.states();
-    states[folder].proposals[0].sharpens = false;
-    states[folder].proposals[0].destinationFolder = folder.appending(u"Finance"_s);
-    model.setStates(states);
-    page.script.release();
-    page.waitUntil([&] { return model.lookingNow() == 0 && model.closerDone().value(folder).size() == 4; });
-    page.clock.tick();
-
-    const FolderState state = model.states().value(folder);
-    ASSERT_EQ(state.proposals.size(), 3);
-    EXPECT_EQ(state.proposals[0].newName, plain.newName); // the user's card stands
-    EXPECT_EQ(state.proposals[0].destinationFolder, folder.appending(u"Finance"_s));
-    EXPECT_EQ(state.proposals[1].newName, u"My own name.txt"_s);
-    EXPECT_FALSE(state.proposals[1].sharpens);
-    EXPECT_EQ(state.proposals[2].newName, u"Sharper.txt"_s);
-    EXPECT_EQ(state.proposals[2].occasion, u"Lisbon trip"_s);
-    EXPECT_EQ(state.proposals[2].destinationFolder, folder.appending(u"Events/Lisbon trip"_s));
-    EXPECT_EQ(state.groups.value(inOccasion.original()), u"Events/Lisbon trip"_s);
-    EXPECT_EQ(state.alreadyPellam, 1); // `stays` changes nothing now and leaves the page
-    EXPECT_EQ(state.closerLeft, 0);
-    EXPECT_TRUE(model.closerDone().isEmpty());
-}
-
-TEST(CloserLooks, SettlingTheSphereDissolvesWhatStillFloats)
-{
-    Page page;
-    const FileUrl folder = page.folder(u"w"_s);
-    auto &deck = static_cast<RecordingDeck &>(page.model->deck(folder));
-    deck.reset(files(5), {});
-    deck.dissolve(files(5)[1]);
-    deck.dissolve(files(5)[3]);
-    page.model->settleSphere(folder);
-    EXPECT_EQ(deck.departed().size(), 5);
-    EXPECT_EQ(deck.dissolved.size(), 5);
-    page.model->settleSphere(folder);
-    EXPECT_EQ(deck.dissolved.size(), 5);
-
-    const FileUrl never = page.folder(u"never"_s);
-    page.model->settleSphere(never);
-    EXPECT_TRUE(page.model->deck(never).sphereFiles().isEmpty());
 }
 
 #include "FolderPagesTests.moc"

@@ -4,7 +4,9 @@
 #include "ItemTree.h"
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/CloserLooks.h"
 #include "Model/Preferences.h"
+#include "Model/SearchEntry.h"
 #include "Screens/Main/MainViewModel.h"
 #include "SharedQuickEngine.h"
 
@@ -163,7 +165,7 @@ TEST_F(MainViewTest, TypingKeepsOneSearchPageAndEmptyingItOnHistoryMarksTheIslan
     EXPECT_EQ(view->pageSwitch().size(), 2);
     view->setSearchText(u"a"_s);
     view->setSearchText(u"ab"_s);
-    EXPECT_EQ(model->searchText(), u"ab"_s);
+    EXPECT_EQ(model->searchEntry().searchText(), u"ab"_s);
     EXPECT_EQ(pages.size(), 1);
     EXPECT_EQ(view->page(), u"SearchView"_s);
     EXPECT_TRUE(view->pageSwitch().isEmpty());
@@ -348,7 +350,7 @@ TEST_F(MainViewWindowTest, RoutesEveryPageAndDrawsIt)
     ASSERT_TRUE(search);
     search->setProperty("text", u"invoice"_s);
     QMetaObject::invokeMethod(search, "textEdited");
-    EXPECT_EQ(model->searchText(), u"invoice"_s);
+    EXPECT_EQ(model->searchEntry().searchText(), u"invoice"_s);
     EXPECT_EQ(placeholder(), u"SearchView"_s);
     pictures(u"search"_s);
 }
@@ -356,8 +358,8 @@ TEST_F(MainViewWindowTest, RoutesEveryPageAndDrawsIt)
 TEST_F(MainViewWindowTest, ATextSizeRebuildsThePageWhileTheOpenSheetStays)
 {
     model->setSelection(SidebarItem::page(Page::history));
-    model->setExplaining(
-        AppModel::Explanation{QUuid::createUuid(), fileUrl(u"Scan.pdf"_s), std::nullopt, std::nullopt});
+    model->closerLooks().setExplaining(
+        CloserLooks::Explanation{QUuid::createUuid(), fileUrl(u"Scan.pdf"_s), std::nullopt, std::nullopt});
     QQuickItem *before = page();
     ASSERT_TRUE(before);
     QPointer<QQuickItem> watched(before);
@@ -370,12 +372,12 @@ TEST_F(MainViewWindowTest, ATextSizeRebuildsThePageWhileTheOpenSheetStays)
     ASSERT_TRUE(page());
     EXPECT_EQ(placeholder(), u"HistoryView"_s);
     EXPECT_TRUE(sheet->property("visible").toBool());
-    EXPECT_TRUE(model->explaining().has_value());
+    EXPECT_TRUE(model->closerLooks().explaining().has_value());
     pictures(u"why-sheet"_s);
 
     // Closing the sheet clears what it explained.
     QMetaObject::invokeMethod(sheet, "close");
-    EXPECT_FALSE(model->explaining().has_value());
+    EXPECT_FALSE(model->closerLooks().explaining().has_value());
 }
 
 TEST_F(MainViewWindowTest, DropsOnTheWindowAndTheOverlay)

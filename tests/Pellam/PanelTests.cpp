@@ -5,6 +5,7 @@
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
 #include "Model/Preferences.h"
+#include "Model/SearchEntry.h"
 #include "Screens/Panel/MenuBarPanel.h"
 #include "Shell/MenuBarLabel.h"
 #include "Shell/PanelWindow.h"
@@ -233,7 +234,7 @@ TEST_F(PanelTest, FindSearchesTheTrimmedTextAfterClosingTheMenu)
     panel->setQuestion(u" tax\n"_s);
     panel->find();
     EXPECT_EQ(done, (QStringList{u"close"_s, u"window"_s}));
-    EXPECT_EQ(model->searchText(), u"tax"_s);
+    EXPECT_EQ(model->searchEntry().searchText(), u"tax"_s);
     EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::insights));
     EXPECT_TRUE(panel->question().isEmpty());
     EXPECT_FALSE(panel->showsReturn());
@@ -323,7 +324,7 @@ TEST_F(PanelTest, QmlFieldSearchesOnReturn)
     type(shown, "tax ");
     QTest::keyClick(shown, Qt::Key_Return);
     EXPECT_EQ(done, (QStringList{u"close"_s, u"window"_s}));
-    EXPECT_EQ(model->searchText(), u"tax"_s);
+    EXPECT_EQ(model->searchEntry().searchText(), u"tax"_s);
     EXPECT_FALSE(window->isOpen());
     EXPECT_EQ(text(u"searchField"_s), QString());
     EXPECT_FALSE(find(u"returnMark"_s)->isVisible());

@@ -1,4 +1,7 @@
+#include "Model/SearchEntry.h"
+
 #include "Model/AppModel.h"
+#include "Model/CloserLooks.h"
 #include "Model/Preferences.h"
 
 #include "FakeClock.h"
@@ -71,41 +74,41 @@ struct Searching
 TEST(SearchEntry, ATextRestsThenIsSearched)
 {
     Searching s;
-    s.model->setSearchText(u"  invoices\n"_s);
-    EXPECT_TRUE(s.model->searching());
-    EXPECT_FALSE(s.model->answering());
+    s.model->searchEntry().setSearchText(u"  invoices\n"_s);
+    EXPECT_TRUE(s.model->searchEntry().searching());
+    EXPECT_FALSE(s.model->searchEntry().answering());
     EXPECT_TRUE(s.body->queries.isEmpty());
     EXPECT_EQ(s.clock.waitsBesideHousekeeping(), QList<qint64>{60});
 
     s.clock.tick();
     EXPECT_EQ(s.body->queries, QStringList{u"invoices"_s});
-    EXPECT_FALSE(s.model->searching());
-    EXPECT_EQ(s.model->searchResults().size(), 1);
-    EXPECT_EQ(s.model->searchUnderstood(), QStringList{u"invoices"_s});
+    EXPECT_FALSE(s.model->searchEntry().searching());
+    EXPECT_EQ(s.model->searchEntry().searchResults().size(), 1);
+    EXPECT_EQ(s.model->searchEntry().searchUnderstood(), QStringList{u"invoices"_s});
 }
 
 TEST(SearchEntry, BlankTextIsEmptyAndStartsNothing)
 {
     Searching s;
-    s.model->setSearchText(u"invoices"_s);
+    s.model->searchEntry().setSearchText(u"invoices"_s);
     s.clock.tick();
-    s.model->setSearchText(u" \n\t "_s);
-    EXPECT_TRUE(s.model->searchResults().isEmpty());
-    EXPECT_TRUE(s.model->searchUnderstood().isEmpty());
-    EXPECT_FALSE(s.model->searching());
-    EXPECT_FALSE(s.model->answering());
-    EXPECT_EQ(s.model->answer(), std::nullopt);
-    EXPECT_EQ(s.model->command(), std::nullopt);
+    s.model->searchEntry().setSearchText(u" \n\t "_s);
+    EXPECT_TRUE(s.model->searchEntry().searchResults().isEmpty());
+    EXPECT_TRUE(s.model->searchEntry().searchUnderstood().isEmpty());
+    EXPECT_FALSE(s.model->searchEntry().searching());
+    EXPECT_FALSE(s.model->searchEntry().answering());
+    EXPECT_EQ(s.model->searchEntry().answer(), std::nullopt);
+    EXPECT_EQ(s.model->searchEntry().command(), std::nullopt);
     EXPECT_EQ(s.clock.waitsBesideHousekeeping().size(), 1);
 }
 
 TEST(SearchEntry, TheSameTextStartsNothingButANewStyleSearchesAgain)
 {
     Searching s;
-    s.model->setSearchText(u"receipts"_s);
+    s.model->searchEntry().setSearchText(u"receipts"_s);
     s.clock.tick();
-    QSignalSpy told(s.model.get(), &AppModel::searchTextChanged);
-    s.model->setSearchText(u"receipts"_s);
+    QSignalSpy told(&s.model->searchEntry(), &SearchEntry::searchTextChanged);
+    s.model->searchEntry().setSearchText(u"receipts"_s);
     EXPECT_EQ(told.size(), 0);
     EXPECT_EQ(s.clock.waitsBesideHousekeeping().size(), 1);
 
@@ -120,20 +123,20 @@ TEST(SearchEntry, TheSameTextStartsNothingButANewStyleSearchesAgain)
 TEST(SearchEntry, AKeystrokeCancelsTheLastSearch)
 {
     Searching s;
-    s.model->setSearchText(u"inv"_s);
-    s.model->setSearchText(u"invo"_s);
+    s.model->searchEntry().setSearchText(u"inv"_s);
+    s.model->searchEntry().setSearchText(u"invo"_s);
     s.clock.tick(); // both pauses end; only the latest goes on
     EXPECT_EQ(s.body->queries, QStringList{u"invo"_s});
-    EXPECT_EQ(s.model->searchUnderstood(), QStringList{u"invo"_s});
+    EXPECT_EQ(s.model->searchEntry().searchUnderstood(), QStringList{u"invo"_s});
 }
 
 TEST(SearchEntry, ACommandIsNoQuestionAndSearchesForItsFiles)
 {
     Searching s;
-    s.model->setSearchText(u"move tax papers to Finance?"_s);
-    ASSERT_TRUE(s.model->command().has_value());
-    EXPECT_EQ(s.model->command()->folder, u"Finance?"_s);
-    EXPECT_FALSE(s.model->answering());
+    s.model->searchEntry().setSearchText(u"move tax papers to Finance?"_s);
+    ASSERT_TRUE(s.model->searchEntry().command().has_value());
+    EXPECT_EQ(s.model->searchEntry().command()->folder, u"Finance?"_s);
+    EXPECT_FALSE(s.model->searchEntry().answering());
     s.clock.tick();
     EXPECT_EQ(s.body->queries, QStringList{u"tax papers"_s});
     s.clock.tick();
@@ -143,23 +146,23 @@ TEST(SearchEntry, ACommandIsNoQuestionAndSearchesForItsFiles)
 TEST(SearchEntry, AQuestionShowsFilesFirstThenTheAnswer)
 {
     Searching s;
-    s.model->setSearchText(u"which invoices are due?"_s);
-    EXPECT_TRUE(s.model->answering());
+    s.model->searchEntry().setSearchText(u"which invoices are due?"_s);
+    EXPECT_TRUE(s.model->searchEntry().answering());
     s.clock.tick();
-    EXPECT_EQ(s.model->searchResults().size(), 1);
-    EXPECT_TRUE(s.model->answering());
+    EXPECT_EQ(s.model->searchEntry().searchResults().size(), 1);
+    EXPECT_TRUE(s.model->searchEntry().answering());
     EXPECT_EQ(s.clock.waitsBesideHousekeeping(), (QList<qint64>{60, 500}));
-    QSignalSpy answered(s.model.get(), &AppModel::answerChanged);
+    QSignalSpy answered(&s.model->searchEntry(), &SearchEntry::answerChanged);
     s.clock.tick();
-    EXPECT_EQ(s.model->answer(), u"Three invoices."_s);
-    EXPECT_FALSE(s.model->answering());
+    EXPECT_EQ(s.model->searchEntry().answer(), u"Three invoices."_s);
+    EXPECT_FALSE(s.model->searchEntry().answering());
     EXPECT_EQ(answered.size(), 1);
 
     // Typing between the hits and the answer cancels both.
-    s.model->setSearchText(u"which receipts?"_s);
-    EXPECT_EQ(s.model->answer(), std::nullopt);
+    s.model->searchEntry().setSearchText(u"which receipts?"_s);
+    EXPECT_EQ(s.model->searchEntry().answer(), std::nullopt);
     s.clock.tick();
-    s.model->setSearchText(u"which receipts are old?"_s);
+    s.model->searchEntry().setSearchText(u"which receipts are old?"_s);
     s.clock.tick();
     s.clock.tick();
     EXPECT_EQ(s.body->asked, (QStringList{u"which invoices are due?"_s, u"which receipts are old?"_s}));
@@ -168,16 +171,33 @@ TEST(SearchEntry, AQuestionShowsFilesFirstThenTheAnswer)
 TEST(SearchEntry, WithoutAReadyModelAQuestionIsSearchedAsWords)
 {
     Searching s(ModelStatus::preparing);
-    s.model->setSearchText(u"which invoices are due?"_s);
-    EXPECT_FALSE(s.model->answering());
+    s.model->searchEntry().setSearchText(u"which invoices are due?"_s);
+    EXPECT_FALSE(s.model->searchEntry().answering());
     s.clock.tick();
     s.clock.tick();
     EXPECT_TRUE(s.body->asked.isEmpty());
 
     Searching off;
-    off.model->setUsesLanguageModel(false);
-    off.model->setSearchText(u"which invoices are due?"_s);
-    EXPECT_FALSE(off.model->answering());
+    PellamSettings noModel = off.model->preferences().settings();
+    noModel.useAppleIntelligence = false;
+    off.model->preferences().setSettings(noModel);
+    off.model->searchEntry().setSearchText(u"which invoices are due?"_s);
+    EXPECT_FALSE(off.model->searchEntry().answering());
     off.clock.tick();
     EXPECT_TRUE(off.body->asked.isEmpty());
+}
+
+TEST(SearchEntry, QmlReachesTheEntryThroughTheModel)
+{
+    Searching s;
+    auto *entry = s.model->property("searchEntry").value<SearchEntry *>();
+    ASSERT_EQ(entry, &s.model->searchEntry());
+    QSignalSpy told(entry, &SearchEntry::searchTextChanged);
+    ASSERT_TRUE(entry->setProperty("searchText", u"invoices"_s));
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_TRUE(entry->property("searching").toBool());
+    EXPECT_FALSE(entry->property("answering").toBool());
+    s.clock.tick();
+    EXPECT_FALSE(entry->property("searching").toBool());
+    EXPECT_EQ(s.model->property("closerLooks").value<CloserLooks *>(), &s.model->closerLooks());
 }

@@ -8,6 +8,8 @@
 
 #include "HandedInFiles.h"
 #include "Model/AppModel.h"
+#include "Model/CloserLooks.h"
+#include "Model/SearchEntry.h"
 #include "Screens/Browser/RenameNow.h"
 #include "Screens/Browser/SmartRename.h"
 #include "ScriptedEngine.h"
@@ -165,7 +167,7 @@ TEST(AppDoors, LinksGoFirstInTheirOrderThenThePaths)
     const FileUrl note = shell.write(u"Inbox/note.txt"_s);
     const FileUrl watched = shell.folder(u"Projects"_s);
     QStringList seen;
-    QObject::connect(shell.model.get(), &AppModel::explainingChanged, [&] {
+    QObject::connect(&shell.model->closerLooks(), &CloserLooks::explainingChanged, [&] {
         if (seen.isEmpty() || seen.last() != u"explained"_s)
             seen.append(u"explained"_s);
     });
@@ -178,13 +180,13 @@ TEST(AppDoors, LinksGoFirstInTheirOrderThenThePaths)
                       {watched});
 
     EXPECT_EQ(seen, (QStringList{u"explained"_s, u"watched"_s}));
-    ASSERT_TRUE(shell.model->explaining());
-    EXPECT_EQ(shell.model->explaining()->url, note);
+    ASSERT_TRUE(shell.model->closerLooks().explaining());
+    EXPECT_EQ(shell.model->closerLooks().explaining()->url, note);
     EXPECT_EQ(SmartRename::shared().opened().last(), QList<QUrl>{QUrl::fromLocalFile(bill.path())});
     EXPECT_EQ(RenameNow::shared().runs().last(), QList<QUrl>{QUrl::fromLocalFile(note.path())});
     EXPECT_EQ(shell.model->folders().last(), watched);
     EXPECT_GT(shell.model->windowRequests(), requests);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shell.model->explaining()->proposal.has_value(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shell.model->closerLooks().explaining()->proposal.has_value(); }, 5000));
 }
 
 TEST(AppDoors, TheOpenHostOnlyBringsTheWindowForward)
@@ -198,7 +200,7 @@ TEST(AppDoors, TheOpenHostOnlyBringsTheWindowForward)
 
     EXPECT_EQ(shell.model->windowRequests(), requests + 2);
     EXPECT_EQ(SmartRename::shared().opened().size(), renames);
-    EXPECT_FALSE(shell.model->explaining());
+    EXPECT_FALSE(shell.model->closerLooks().explaining());
     EXPECT_EQ(shell.model->selection(), shown);
 }
 
@@ -311,7 +313,7 @@ TEST(Intents, FindFilesBringsTheWindowWithTheQuestionUnchanged)
     EXPECT_EQ(test::await(FindFilesIntent{question}.perform(*shell.model)), IntentResult());
 
     EXPECT_EQ(shell.model->windowRequests(), requests + 1);
-    EXPECT_EQ(shell.model->searchText(), question);
+    EXPECT_EQ(shell.model->searchEntry().searchText(), question);
     EXPECT_THROW(test::await(FindFilesIntent().perform(*shell.model)), IntentNeedsValue);
 }
 

@@ -7,6 +7,7 @@
 #include "Look/Symbols.h"
 #include "Look/WhyLines.h"
 #include "Model/AppModel.h"
+#include "Model/CloserLooks.h"
 #include "Screens/WhySheet/WhySheet.h"
 #include "SharedQuickEngine.h"
 
@@ -87,16 +88,17 @@ protected:
     QUuid explain(const QString &file, std::optional<HistoryEntry> entry = std::nullopt)
     {
         const QUuid id = QUuid::createUuid();
-        model->setExplaining(AppModel::Explanation{id, FileUrl::fromPath(file), std::move(entry), std::nullopt});
+        model->closerLooks().setExplaining(
+            CloserLooks::Explanation{id, FileUrl::fromPath(file), std::move(entry), std::nullopt});
         return id;
     }
 
     // The proposal arrives for the explanation shown, as the model hands it over.
     void arrive(Proposal arrived)
     {
-        AppModel::Explanation explanation = *model->explaining();
+        CloserLooks::Explanation explanation = *model->closerLooks().explaining();
         explanation.proposal = std::move(arrived);
-        model->setExplaining(explanation);
+        model->closerLooks().setExplaining(explanation);
     }
 
     void show()
@@ -341,15 +343,16 @@ TEST_F(WhySheetTest, ReturnClosesAndShowingTheFileDoesNot)
     show();
 
     QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre(u"show"_s));
-    ASSERT_TRUE(shown.wait(5000));
+    // The call may be answered while the click is still being delivered.
+    ASSERT_TRUE(!shown.isEmpty() || shown.wait(5000));
     EXPECT_EQ(shown[0][0].toStringList(), QStringList{QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)});
     EXPECT_TRUE(shown[0][0].toStringList().first().endsWith(u"/Caf%C3%A9%20&%20more%20%232.pdf"_s));
     EXPECT_TRUE(fallback.started.isEmpty());
-    EXPECT_TRUE(model->explaining().has_value());
+    EXPECT_TRUE(model->closerLooks().explaining().has_value());
 
     QSignalSpy presented(sheet.get(), &WhySheet::presentedChanged);
     QTest::keyClick(window.get(), Qt::Key_Return);
-    EXPECT_FALSE(model->explaining().has_value());
+    EXPECT_FALSE(model->closerLooks().explaining().has_value());
     EXPECT_FALSE(sheet->presented());
     EXPECT_EQ(presented.size(), 1);
     // The last explanation stays drawn while the host closes the sheet.

@@ -6,6 +6,7 @@
 
 #include "Look/Localized.h"
 #include "Model/AppModel.h"
+#include "Model/CloserLooks.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -40,7 +41,8 @@ BrowserMenu::Actions BrowserMenu::Actions::standard(AppModel &model, Browser &br
         QList<QUrl> list = among;
         if (!list.contains(file))
             list.prepend(file);
-        model.setPreviewing(QVariantMap{{u"url"_s, file}, {u"among"_s, QVariant::fromValue(list)}, {u"at"_s, {}}});
+        model.closerLooks().setPreviewing(
+            QVariantMap{{u"url"_s, file}, {u"among"_s, QVariant::fromValue(list)}, {u"at"_s, {}}});
     };
     actions.smartRename = [](const QList<QUrl> &files) { SmartRename::shared().open(files); };
     actions.receive = [&model](const QList<QUrl> &urls) {

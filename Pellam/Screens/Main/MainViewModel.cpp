@@ -25,14 +25,15 @@ MainViewModel::MainViewModel(AppModel &model, Browser &browser, Services service
 {
     if (!m_services.receive)
         m_services.receive = [&model](const QList<FileUrl> &urls) { model.receive(urls); };
-    connect(&model, &AppModel::searchTextChanged, this, &MainViewModel::searchTextChanged);
-    for (const auto changed : {&AppModel::searchTextChanged, &AppModel::selectionChanged})
+    connect(&model.searchEntry(), &SearchEntry::searchTextChanged, this, &MainViewModel::searchTextChanged);
+    connect(&model.searchEntry(), &SearchEntry::searchTextChanged, this, &MainViewModel::followPage);
+    for (const auto changed : {&AppModel::selectionChanged})
         connect(&model, changed, this, &MainViewModel::followPage);
     connect(&model.preferences(), &Preferences::welcomedChanged, this, &MainViewModel::followPage);
     connect(&model.preferences(), &Preferences::textSizeChanged, this, &MainViewModel::textSizeChanged);
     connect(&model.preferences(), &Preferences::welcomedChanged, this, &MainViewModel::welcomedChanged);
     connect(&model, &AppModel::commandBarShownChanged, this, &MainViewModel::commandBarShownChanged);
-    connect(&model, &AppModel::previewingChanged, this, &MainViewModel::previewingChanged);
+    connect(&model.closerLooks(), &CloserLooks::previewingChanged, this, &MainViewModel::previewingChanged);
     connect(&model, &AppModel::importingChanged, this, &MainViewModel::bannerChanged);
     connect(&model, &AppModel::lookingInsideChanged, this, &MainViewModel::bannerChanged);
     connect(this, &MainViewModel::pageChanged, this, &MainViewModel::titleChanged);
@@ -136,7 +137,7 @@ QList<FileUrl> MainViewModel::kept(const QList<QUrl> &urls, bool fromInside,
 
 void MainViewModel::setSearchText(const QString &text)
 {
-    m_model.setSearchText(text);
+    m_model.searchEntry().setSearchText(text);
 }
 
 QVariantMap MainViewModel::texts() const

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "Model/AppModel.h"
+#include "Model/CloserLooks.h"
 #include "Model/Preferences.h"
+#include "Model/SearchEntry.h"
 #include "Screens/Browser/BrowserPage.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/Sidebar/SidebarModel.h"
@@ -98,9 +100,9 @@ public:
     SidebarModel *sidebar() const { return m_sidebar.get(); }
     WhySheet *whySheet() const { return m_whySheet.get(); }
     BrowserPage *browserPage() const { return m_browserPage.get(); }
-    QString searchText() const { return m_model.searchText(); }
+    QString searchText() const { return m_model.searchEntry().searchText(); }
     void setSearchText(const QString &text);
-    bool searching() const { return isSearch(m_model.searchText()); }
+    bool searching() const { return isSearch(m_model.searchEntry().searchText()); }
     QString pageKey() const { return pageKey(searching(), m_model.selection()); }
     QString page() const { return page(searching(), m_model.selection()); }
     QString title() const;
@@ -112,7 +114,7 @@ public:
     bool welcomed() const { return m_model.preferences().welcomed(); }
     bool commandBarShown() const { return m_model.commandBarShown(); }
     void setCommandBarShown(bool shown) { m_model.setCommandBarShown(shown); }
-    bool previewing() const { return m_model.previewing().has_value(); }
+    bool previewing() const { return m_model.closerLooks().previewing().has_value(); }
     QString bannerKind() const { return banner(m_model.importing(), m_model.lookingInside()).kind; }
     QString bannerText() const { return banner(m_model.importing(), m_model.lookingInside()).text; }
     bool dropping() const { return m_dropping; }

@@ -5,6 +5,7 @@
 #include "Look/Localized.h"
 #include "Model/AppModel.h"
 #include "Model/Preferences.h"
+#include "Model/SearchEntry.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -177,7 +178,7 @@ void MenuBarPanel::find()
         return;
     emit closeRequested();
     m_model.showWindow(std::nullopt);
-    m_model.setSearchText(text);
+    m_model.searchEntry().setSearchText(text);
     setQuestion(QString());
 }
 

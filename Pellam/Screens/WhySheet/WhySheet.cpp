@@ -42,16 +42,16 @@ QString keeping(const QString &text, qsizetype kept)
 } // namespace
 
 WhySheet::WhySheet(AppModel &model, FileManager::Services fileManager, QObject *parent)
-    : QObject(parent), m_model(model), m_fileManager(std::move(fileManager)), m_shown(model.explaining()),
+    : QObject(parent), m_model(model), m_fileManager(std::move(fileManager)), m_shown(model.closerLooks().explaining()),
       m_presented(m_shown.has_value())
 {
-    connect(&m_model, &AppModel::explainingChanged, this, &WhySheet::follow);
+    connect(&m_model.closerLooks(), &CloserLooks::explainingChanged, this, &WhySheet::follow);
 }
 
 void WhySheet::follow()
 {
-    if (m_model.explaining()) {
-        m_shown = m_model.explaining();
+    if (m_model.closerLooks().explaining()) {
+        m_shown = m_model.closerLooks().explaining();
         emit changed();
     }
     if (m_presented != presented()) {
@@ -151,8 +151,8 @@ void WhySheet::showInFileManager() const
 
 void WhySheet::dismiss()
 {
-    if (m_model.explaining())
-        m_model.setExplaining(std::nullopt);
+    if (m_model.closerLooks().explaining())
+        m_model.closerLooks().setExplaining(std::nullopt);
 }
 
 } // namespace pellam

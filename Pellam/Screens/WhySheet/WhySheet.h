@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Model/AppModel.h"
+#include "Model/CloserLooks.h"
 #include "Model/FileManager.h"
 
 #include <QFont>
@@ -46,8 +47,8 @@ public:
     WhySheet(AppModel &model, FileManager::Services fileManager = FileManager::Services::standard(),
              QObject *parent = nullptr);
 
-    bool presented() const { return m_model.explaining().has_value(); }
-    const std::optional<AppModel::Explanation> &shown() const { return m_shown; }
+    bool presented() const { return m_model.closerLooks().explaining().has_value(); }
+    const std::optional<CloserLooks::Explanation> &shown() const { return m_shown; }
     QUrl tile() const;
     QString name() const;
     QString formerName() const;
@@ -80,7 +81,7 @@ private:
 
     AppModel &m_model;
     FileManager::Services m_fileManager;
-    std::optional<AppModel::Explanation> m_shown;
+    std::optional<CloserLooks::Explanation> m_shown;
     bool m_presented = false;
 };
 

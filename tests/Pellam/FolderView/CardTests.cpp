@@ -3,6 +3,7 @@
 #include "CardFixture.h"
 
 #include "Model/CardGeometry.h"
+#include "Model/CloserLooks.h"
 #include "Model/Preferences.h"
 #include "Outside/Haptics.h"
 #include "Screens/FolderView/Card/FolderCardModel.h"
@@ -356,8 +357,9 @@ TEST_F(PeekTest, NamesMenusAndCopyName)
     waitingTile->trigger(u"copy"_s);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"scan 1.pdf"_s);
     waitingTile->trigger(u"look"_s);
-    ASSERT_TRUE(model->previewing());
-    EXPECT_EQ(model->previewing()->toMap().value(u"url"_s).toUrl(), QUrl::fromLocalFile(bill.original().path()));
+    ASSERT_TRUE(model->closerLooks().previewing());
+    EXPECT_EQ(model->closerLooks().previewing()->toMap().value(u"url"_s).toUrl(),
+              QUrl::fromLocalFile(bill.original().path()));
     // No file manager on the bus: the file's folder opens instead.
     waitingTile->trigger(u"show"_s);
     EXPECT_EQ(started,

@@ -1,6 +1,7 @@
 // The folder page's keys over a model of the test's own: the focus walks the board in its order and wraps, Return and
 // Space act only on this page's cards, Ctrl+Backspace leaves out only a waiting file, Escape drops the focus.
 #include "Model/AppModel.h"
+#include "Model/CloserLooks.h"
 #include "Screens/FolderView/Page/Board.h"
 #include "Screens/FolderView/Page/FolderKeys.h"
 
@@ -52,7 +53,8 @@ protected:
     }
     QUrl previewed() const
     {
-        return model->previewing() ? model->previewing()->toMap().value(u"url"_s).toUrl() : QUrl();
+        return model->closerLooks().previewing() ? model->closerLooks().previewing()->toMap().value(u"url"_s).toUrl()
+                                                 : QUrl();
     }
 
     test::TempFolder home;
@@ -105,7 +107,7 @@ TEST_F(FolderKeysTest, SpaceShowsTheHoveredFileElseTheFocusedCardsFirstFile)
     EXPECT_FALSE(press(Qt::Key_Space));
     model->setFocusedCard(u"Elsewhere"_s);
     EXPECT_FALSE(press(Qt::Key_Space));
-    EXPECT_EQ(model->previewing(), std::nullopt);
+    EXPECT_EQ(model->closerLooks().previewing(), std::nullopt);
 
     // Sorted files come first, waiting ones after.
     model->setFocusedCard(u"Images"_s);
@@ -125,14 +127,14 @@ TEST_F(FolderKeysTest, TheViewerStepsThroughItsNeighboursWithTheFileInFront)
 {
     const FileUrl bill = inbox.appending(u"bill.pdf"_s);
     const FileUrl notes = inbox.appending(u"notes.txt"_s);
-    model->preview(bill, {notes}, 12.5);
-    const QVariantMap shown = model->previewing()->toMap();
+    model->closerLooks().preview(bill, {notes}, 12.5);
+    const QVariantMap shown = model->closerLooks().previewing()->toMap();
     EXPECT_EQ(shown.value(u"among"_s).toList(),
               (QVariantList{QUrl::fromLocalFile(bill.path()), QUrl::fromLocalFile(notes.path())}));
     EXPECT_EQ(shown.value(u"at"_s).toDouble(), 12.5);
-    model->preview(notes, {bill, notes});
-    EXPECT_EQ(model->previewing()->toMap().value(u"among"_s).toList().size(), 2);
-    EXPECT_FALSE(model->previewing()->toMap().value(u"at"_s).isValid());
+    model->closerLooks().preview(notes, {bill, notes});
+    EXPECT_EQ(model->closerLooks().previewing()->toMap().value(u"among"_s).toList().size(), 2);
+    EXPECT_FALSE(model->closerLooks().previewing()->toMap().value(u"at"_s).isValid());
 }
 
 TEST_F(FolderKeysTest, CtrlBackspaceLeavesOutOnlyAWaitingFile)

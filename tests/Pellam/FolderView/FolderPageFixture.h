@@ -4,6 +4,7 @@
 
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/CloserLooks.h"
 #include "Model/Preferences.h"
 #include "Screens/FolderView/Page/Board.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
@@ -217,7 +218,8 @@ protected:
     }
     QUrl previewed() const
     {
-        return model->previewing() ? model->previewing()->toMap().value(u"url"_s).toUrl() : QUrl();
+        return model->closerLooks().previewing() ? model->closerLooks().previewing()->toMap().value(u"url"_s).toUrl()
+                                                 : QUrl();
     }
     void pictures(const QString &name) { test::drawInBothLooks(*window, *environment(), u"folder-page-"_s + name); }
 

@@ -1,6 +1,7 @@
 // The open card panel and its rows: their rules without a window, the panel over a real model with a clock the test
 // steps, and the real QML offscreen driven by keys and clicks.
 #include "Model/AppModel.h"
+#include "Model/CloserLooks.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/FolderView/Panel/GroupPanelModel.h"
 #include "Screens/FolderView/Panel/ProposalRow.h"
@@ -300,7 +301,7 @@ TEST_F(GroupPanelTest, KeysStepLookRenameAndLeaveOutAndTheRestGoOnToThePage)
     EXPECT_FALSE(panel->press(Qt::Key_Space, Qt::NoModifier, u" "_s));
     EXPECT_FALSE(panel->press(Qt::Key_R, Qt::NoModifier, u"r"_s));
     EXPECT_FALSE(panel->press(Qt::Key_Delete, Qt::NoModifier, {}));
-    EXPECT_FALSE(model->previewing());
+    EXPECT_FALSE(model->closerLooks().previewing());
     EXPECT_TRUE(panel->press(Qt::Key_Up, Qt::NoModifier, {}));
     EXPECT_EQ(chosen(), u"c.pdf"_s);
     EXPECT_EQ(panel->chosenIndex(), 3);
@@ -316,8 +317,8 @@ TEST_F(GroupPanelTest, KeysStepLookRenameAndLeaveOutAndTheRestGoOnToThePage)
     EXPECT_TRUE(panel->press(Qt::Key_R, Qt::ShiftModifier, u"R"_s));
     EXPECT_EQ(panel->renaming(), folder.appending(u"c.pdf"_s));
     EXPECT_TRUE(panel->press(Qt::Key_Space, Qt::NoModifier, u" "_s));
-    ASSERT_TRUE(model->previewing());
-    const QVariantMap viewer = model->previewing()->toMap();
+    ASSERT_TRUE(model->closerLooks().previewing());
+    const QVariantMap viewer = model->closerLooks().previewing()->toMap();
     EXPECT_EQ(viewer.value(u"url"_s).toUrl(), QUrl::fromLocalFile(path(u"c.pdf"_s)));
     EXPECT_EQ(viewer.value(u"among"_s).value<QList<QUrl>>(),
               (QList<QUrl>{QUrl::fromLocalFile(path(u"b.pdf"_s)), QUrl::fromLocalFile(path(u"d.pdf"_s)),
@@ -729,10 +730,11 @@ TEST_F(GroupPanelViewTest, ThePointerChoosesLooksOffersToPutBackAndCloses)
     ASSERT_TRUE(row);
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, middle(row));
     EXPECT_EQ(view->chosenPath(), path(u"a.pdf"_s));
-    EXPECT_FALSE(model->previewing());
+    EXPECT_FALSE(model->closerLooks().previewing());
     QTest::mouseDClick(window.get(), Qt::LeftButton, {}, middle(row));
-    ASSERT_TRUE(model->previewing());
-    EXPECT_EQ(model->previewing()->toMap().value(u"url"_s).toUrl(), QUrl::fromLocalFile(path(u"a.pdf"_s)));
+    ASSERT_TRUE(model->closerLooks().previewing());
+    EXPECT_EQ(model->closerLooks().previewing()->toMap().value(u"url"_s).toUrl(),
+              QUrl::fromLocalFile(path(u"a.pdf"_s)));
 
     // A click on the card itself keeps it open; one on the dimmed page around it closes it.
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, middle(find(u"panelTitle"_s)));

@@ -2,6 +2,7 @@
 // the cues, then the real QML sheets offscreen, driven by their keys.
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/CloserLooks.h"
 #include "Model/Preferences.h"
 #include "Model/SoundNote.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
@@ -516,8 +517,8 @@ TEST_F(Sheets, CheckOpensTheViewerOnTheFile)
     sheet.setPage(page.get());
     model->setChecking(folder);
     sheet.preview();
-    ASSERT_TRUE(model->previewing().has_value());
-    const QVariantMap shown = model->previewing()->toMap();
+    ASSERT_TRUE(model->closerLooks().previewing().has_value());
+    const QVariantMap shown = model->closerLooks().previewing()->toMap();
     EXPECT_EQ(shown.value(u"url"_s).toUrl(), QUrl::fromLocalFile(folder.appending(u"a.pdf"_s).path()));
 }
 

@@ -2,6 +2,7 @@
 #include "Screens/FolderView/Card/TilePeekModel.h"
 
 #include "Look/Localized.h"
+#include "Model/CloserLooks.h"
 #include "Model/FileManager.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 
@@ -150,7 +151,7 @@ void TilePeekModel::trigger(const QString &action)
     if (!m_page)
         return;
     if (action == u"look"_s) {
-        m_page->model().preview(file());
+        m_page->model().closerLooks().preview(file());
     } else if (action == u"show"_s) {
         FileManager::showItem(m_url, m_page->services().fileManager);
     } else if (action == u"copy"_s) {

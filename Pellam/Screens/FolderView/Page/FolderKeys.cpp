@@ -2,6 +2,7 @@
 #include "Screens/FolderView/Page/FolderKeys.h"
 
 #include "Model/AppModel.h"
+#include "Model/CloserLooks.h"
 #include "Model/Preferences.h"
 #include "Screens/FolderView/Page/Board.h"
 
@@ -71,7 +72,7 @@ bool FolderKeys::open()
 bool FolderKeys::show()
 {
     if (const auto &hovered = m_model.hoveredFile()) {
-        m_model.preview(*hovered);
+        m_model.closerLooks().preview(*hovered);
         return true;
     }
     const auto focus = focusHere();
@@ -79,9 +80,9 @@ bool FolderKeys::show()
         return false;
     const auto card = Board::of(m_model.state(m_folder), m_model.preferences().settings().folderNames).card(*focus);
     if (!card->sorted.isEmpty())
-        m_model.preview(card->sorted.first().id);
+        m_model.closerLooks().preview(card->sorted.first().id);
     else if (!card->planned.isEmpty())
-        m_model.preview(card->planned.first().original());
+        m_model.closerLooks().preview(card->planned.first().original());
     else
         return false;
     return true;

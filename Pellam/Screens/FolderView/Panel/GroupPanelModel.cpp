@@ -7,6 +7,7 @@
 
 #include "Async/Async.h"
 #include "Look/Localized.h"
+#include "Model/CloserLooks.h"
 #include "Model/Preferences.h"
 
 #include <QFileInfo>
@@ -299,7 +300,8 @@ void GroupPanelModel::look(const QString &path)
         among.prepend(url);
     AppModel &model = m_page->model();
     model.withSpring("float", [&] {
-        model.setPreviewing(QVariantMap{{u"url"_s, url}, {u"among"_s, QVariant::fromValue(among)}, {u"at"_s, {}}});
+        model.closerLooks().setPreviewing(
+            QVariantMap{{u"url"_s, url}, {u"among"_s, QVariant::fromValue(among)}, {u"at"_s, {}}});
     });
 }
 

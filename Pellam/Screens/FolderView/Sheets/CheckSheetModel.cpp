@@ -3,6 +3,7 @@
 
 #include "Look/Localized.h"
 #include "Look/WhyLines.h"
+#include "Model/CloserLooks.h"
 #include "Model/SoundNote.h"
 #include "Screens/FolderView/Page/TopBarText.h"
 
@@ -216,7 +217,7 @@ void CheckSheetModel::preview()
     const std::optional<Proposal> asked = current();
     if (!asked)
         return;
-    m_page->model().preview(asked->original());
+    m_page->model().closerLooks().preview(asked->original());
 }
 
 void CheckSheetModel::dismiss()

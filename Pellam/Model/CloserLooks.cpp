@@ -1,11 +1,17 @@
 // Closer looks: the queue of files whose first answer wants the language model, the pump that sharpens them in the
-// background, and the merge of their answers into the pages.
+// background, and the merge of their answers into the pages; the viewer that holds them back; explanations.
+#include "Model/CloserLooks.h"
+
 #include "Model/AppModel.h"
+#include "Model/NamingEngine.h"
+#include "Model/Observed.h"
+#include "Model/Preferences.h"
 
 #include "Async/Async.h"
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace pellam {
 
@@ -22,15 +28,17 @@ constexpr qsizetype quietMergeFrom = 13;
 
 } // namespace
 
-void AppModel::lookCloser(const FileUrl &folder)
+CloserLooks::CloserLooks(AppModel &model) : m_model(model) {}
+
+void CloserLooks::lookCloser(const FileUrl &folder)
 {
-    const auto state = m_states.find(folder);
-    if (state == m_states.end())
+    if (!m_model.states().contains(folder))
         return;
+    FolderState state = m_model.state(folder);
     const QList<FileUrl> queued = m_closerLooks.value(folder);
     const QSet<FileUrl> inQueue(queued.cbegin(), queued.cend());
     QList<FileUrl> wanted;
-    for (const Proposal &proposal : state->proposals) {
+    for (const Proposal &proposal : state.proposals) {
         if (proposal.sharpens && !inQueue.contains(proposal.original()))
             wanted.append(proposal.original());
     }
@@ -38,30 +46,30 @@ void AppModel::lookCloser(const FileUrl &folder)
         return;
     QList<FileUrl> &queue = m_closerLooks[folder];
     queue.append(wanted);
-    state->closerLeft = int(queue.size() + m_closerDone.value(folder).size());
-    emit statesChanged();
+    state.closerLeft = int(queue.size() + m_closerDone.value(folder).size());
+    m_model.storeState(folder, state);
     pumpCloserLooks();
 }
 
-void AppModel::settleSphere(const FileUrl &folder)
+void CloserLooks::settleSphere(const FileUrl &folder)
 {
-    FlightDeck &stage = deck(folder);
+    FlightDeck &stage = m_model.deck(folder);
     const QList<FileUrl> floating = stage.sphereFiles();
     for (const FileUrl &file : floating) {
         if (!stage.departed().contains(file))
-            withSpring("settle", [&] { stage.dissolve(file); });
+            m_model.withSpring("settle", [&] { stage.dissolve(file); });
     }
 }
 
-void AppModel::setPreviewing(const std::optional<QVariant> &value)
+void CloserLooks::setPreviewing(const std::optional<QVariant> &value)
 {
     const bool closed = m_previewing && !value;
-    assign(m_previewing, value, &AppModel::previewingChanged);
+    assignObserved(*this, m_previewing, value, &CloserLooks::previewingChanged);
     if (closed)
         pumpCloserLooks();
 }
 
-void AppModel::preview(const FileUrl &file, QList<FileUrl> among, std::optional<double> at)
+void CloserLooks::preview(const FileUrl &file, QList<FileUrl> among, std::optional<double> at)
 {
     if (!among.isEmpty() && !among.contains(file))
         among.prepend(file);
@@ -71,35 +79,36 @@ void AppModel::preview(const FileUrl &file, QList<FileUrl> among, std::optional<
     const QVariantMap shown{{QStringLiteral("url"), QUrl::fromLocalFile(file.path())},
                             {QStringLiteral("among"), steps},
                             {QStringLiteral("at"), at ? QVariant(*at) : QVariant()}};
-    withSpring("float", [&] { setPreviewing(shown); });
+    m_model.withSpring("float", [&] { setPreviewing(shown); });
 }
 
-void AppModel::pumpCloserLooks()
+void CloserLooks::pumpCloserLooks()
 {
-    while (m_lookingNow < (easyGoing() ? 1 : 2)) {
+    while (m_lookingNow < (m_model.easyGoing() ? 1 : 2)) {
         const auto look = nextCloserLook();
         if (!look)
             return;
         ++m_lookingNow;
-        closerLookTask(QPointer<AppModel>(this), *look, engine());
+        closerLookTask(QPointer<CloserLooks>(this), *look, m_model.engine());
     }
 }
 
 // The folder on screen is served first; the others keep the map's order. Files whose proposal left the page or no
-// longer wants a closer look are dropped on the way.
-std::optional<AppModel::CloserLook> AppModel::nextCloserLook()
+// longer wants a closer look are dropped on the way, and their pages count them off in one change.
+std::optional<CloserLooks::CloserLook> CloserLooks::nextCloserLook()
 {
     if (m_previewing)
         return std::nullopt;
-    const auto shown = [this](const FileUrl &folder) { return m_selection == SidebarItem::folderPage(folder); };
+    const auto shown = [this](const FileUrl &folder) { return m_model.selection() == SidebarItem::folderPage(folder); };
     QList<FileUrl> folders = m_closerLooks.keys();
     std::stable_partition(folders.begin(), folders.end(), shown);
-    const bool easy = easyGoing();
+    const bool easy = m_model.easyGoing();
+    QHash<FileUrl, FolderState> states = m_model.states();
     bool lowered = false;
     std::optional<CloserLook> found;
     for (const FileUrl &folder : folders) {
-        const auto state = m_states.find(folder);
-        if ((state != m_states.end() && state->sorting) || (easy && !shown(folder)))
+        const auto state = states.constFind(folder);
+        if ((state != states.cend() && state->sorting) || (easy && !shown(folder)))
             continue;
         while (!found) {
             const auto queue = m_closerLooks.find(folder);
@@ -108,13 +117,13 @@ std::optional<AppModel::CloserLook> AppModel::nextCloserLook()
                 break;
             }
             const FileUrl file = queue->takeFirst();
-            const QList<Proposal> proposals = m_states.value(folder).proposals;
+            const QList<Proposal> proposals = states.value(folder).proposals;
             const auto proposal = std::find_if(proposals.cbegin(), proposals.cend(),
                                                [&](const Proposal &p) { return p.original() == file; });
             if (proposal != proposals.cend() && proposal->sharpens) {
                 found = CloserLook{folder, *proposal};
-            } else if (state != m_states.end()) {
-                state->closerLeft = std::max(state->closerLeft - 1, 0);
+            } else if (states.contains(folder)) {
+                states[folder].closerLeft = std::max(states[folder].closerLeft - 1, 0);
                 lowered = true;
             }
         }
@@ -122,49 +131,49 @@ std::optional<AppModel::CloserLook> AppModel::nextCloserLook()
             break;
     }
     if (lowered)
-        emit statesChanged();
+        m_model.setStates(states);
     return found;
 }
 
-QCoro::Task<> AppModel::closerLookTask(QPointer<AppModel> model, CloserLook look,
-                                       std::shared_ptr<const NamingEngine> engine)
+QCoro::Task<> CloserLooks::closerLookTask(QPointer<CloserLooks> looks, CloserLook look,
+                                          std::shared_ptr<const NamingEngine> engine)
 {
     // Starts from the event loop, never inside the pump that started it.
     co_await sleep(0ms);
     Proposal sharpened =
-        model ? co_await engine->sharpened(look.proposal, look.folder, closerLookLimit) : look.proposal;
-    if (!model)
+        looks ? co_await engine->sharpened(look.proposal, look.folder, closerLookLimit) : look.proposal;
+    if (!looks)
         co_return;
-    --model->m_lookingNow;
-    model->m_closerDone[look.folder].append(std::move(sharpened));
-    model->scheduleCloserFlush();
-    model->pumpCloserLooks();
+    --looks->m_lookingNow;
+    looks->m_closerDone[look.folder].append(std::move(sharpened));
+    looks->scheduleCloserFlush();
+    looks->pumpCloserLooks();
 }
 
-void AppModel::scheduleCloserFlush()
+void CloserLooks::scheduleCloserFlush()
 {
     if (m_closerFlush.isLive())
         return;
     const CancelToken token;
     m_closerFlush = TaskHandle(token);
-    [](QPointer<AppModel> model, CancelToken stop) -> QCoro::Task<> {
-        const Pause pause = model->m_services.pause;
+    [](QPointer<CloserLooks> looks, CancelToken stop) -> QCoro::Task<> {
+        const Pause pause = looks->m_model.services().pause;
         co_await pause(closerMergeWait, stop);
-        if (!model)
+        if (!looks)
             co_return;
-        model->m_closerFlush = TaskHandle();
-        model->flushCloserLooks();
-    }(QPointer<AppModel>(this), token);
+        looks->m_closerFlush = TaskHandle();
+        looks->flushCloserLooks();
+    }(QPointer<CloserLooks>(this), token);
 }
 
-void AppModel::flushCloserLooks()
+void CloserLooks::flushCloserLooks()
 {
     const QHash<FileUrl, QList<Proposal>> done = std::exchange(m_closerDone, {});
     for (auto entry = done.cbegin(); entry != done.cend(); ++entry) {
         const FileUrl &folder = entry.key();
-        if (!m_states.contains(folder))
+        if (!m_model.states().contains(folder))
             continue;
-        FolderState state = m_states.value(folder);
+        FolderState state = m_model.state(folder);
         QHash<FileUrl, Proposal> sharpened;
         for (const Proposal &proposal : entry.value())
             sharpened.insert(proposal.original(), proposal);
@@ -183,7 +192,8 @@ void AppModel::flushCloserLooks()
                 better.destinationFolder = first.destinationFolder;
             }
             if (better.changesSomething()) {
-                state.groups.insert(better.original(), group(better.moves() ? better.destinationFolder : std::nullopt));
+                state.groups.insert(better.original(),
+                                    m_model.group(better.moves() ? better.destinationFolder : std::nullopt));
                 first = better;
             } else {
                 dropped.insert(first.original());
@@ -194,14 +204,49 @@ void AppModel::flushCloserLooks()
             state.alreadyPellam += int(dropped.size());
         }
         state.closerLeft = int(m_closerLooks.value(folder).size());
-        m_states.insert(folder, state);
         if (entry.value().size() < quietMergeFrom)
-            withSpring("snap", [this] { emit statesChanged(); });
+            m_model.withSpring("snap", [&] { m_model.storeState(folder, state); });
         else
-            emit statesChanged();
+            m_model.storeState(folder, state);
         if (state.proposals.isEmpty() && !state.scanning)
             settleSphere(folder);
     }
+}
+
+void CloserLooks::setExplaining(const std::optional<Explanation> &value)
+{
+    m_explaining = value;
+    emit explainingChanged();
+}
+
+void CloserLooks::explain(const FileUrl &file)
+{
+    const FileUrl asked = FileUrl::fromPath(file.path());
+    const QList<HistoryEntry> &history = m_model.history();
+    std::optional<HistoryEntry> entry;
+    for (auto it = history.crbegin(); it != history.crend(); ++it) {
+        if (!it->undone && FileUrl::fromPath(it->to.path()) == asked) {
+            entry = *it;
+            break;
+        }
+    }
+    setExplaining(Explanation{QUuid::createUuid(), file, entry, std::nullopt});
+
+    // The explanation shows what the engine itself would say: renaming on, every name, no lessons.
+    PellamSettings settings = m_model.preferences().settings();
+    settings.renameFiles = true;
+    settings.onlyUnclearNames = false;
+    [](QPointer<CloserLooks> looks, std::shared_ptr<const NamingEngine> engine, FileUrl url) -> QCoro::Task<> {
+        constexpr double noLimit = std::numeric_limits<double>::infinity();
+        const FileUrl folder = url.parent();
+        Proposal proposal = co_await engine->firstAnswer(url, folder, noLimit, CancelToken());
+        if (proposal.sharpens)
+            proposal = co_await engine->sharpened(proposal, folder, noLimit);
+        if (!looks || !looks->m_explaining || looks->m_explaining->url != url)
+            co_return;
+        looks->m_explaining->proposal = proposal;
+        looks->m_model.withSpring("snap", [&] { emit looks->explainingChanged(); });
+    }(QPointer<CloserLooks>(this), m_model.services().engine(settings, Lessons()), file);
 }
 
 } // namespace pellam

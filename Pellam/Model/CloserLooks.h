@@ -1,0 +1,104 @@
+// Closer looks at the files of folder pages, the full-window viewer that holds them back, and explanations of why a
+// file got its name and place.
+#pragma once
+
+#include "Model/TaskHandle.h"
+
+#include "Foundation/FileUrl.h"
+#include "Records/HistoryEntry.h"
+#include "Records/Proposal.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QUuid>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+namespace pellam {
+
+class AppModel;
+class NamingEngine;
+
+// Made and owned by the AppModel it is given, which it must not outlive; main thread only. It owns the closer-look
+// queues and their results, the viewer's file and the explanation shown; the pages it sharpens stay the model's and
+// are written through it. Its tasks hold it by QPointer and do nothing once it is gone. Assignments follow the
+// model's rules (store always, tell only of a change). Nothing fails towards the caller: a closer look ends with
+// whatever answer the engine gives, also when the language model fails or runs out of time.
+//
+// Closer looks: files whose first answer wants the language model wait per folder, are sharpened in the background
+// (two at a time, one while the computer is easy-going, none while the viewer is open) and merged into their pages
+// in small batches.
+class CloserLooks : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CloserLooks(AppModel &model);
+
+    // Each folder's files waiting for a closer look, in order.
+    const QHash<FileUrl, QList<FileUrl>> &closerLooks() const { return m_closerLooks; }
+    // Closer looks running now.
+    int lookingNow() const { return m_lookingNow; }
+    // Sharpened answers waiting to be merged into their pages.
+    const QHash<FileUrl, QList<Proposal>> &closerDone() const { return m_closerDone; }
+    // Queues the folder's proposals that want a closer look and aren't queued yet, and starts looks.
+    void lookCloser(const FileUrl &folder);
+    // A full scan of the folder replaces its page: what waited for a closer look no longer does.
+    void forgetQueue(const FileUrl &folder) { m_closerLooks.remove(folder); }
+    // Starts waiting looks up to the limit; called wherever a look may have become possible.
+    void pumpCloserLooks();
+    // Every file still floating in the folder's pond dissolves.
+    void settleSphere(const FileUrl &folder);
+
+    // The full-window viewer's file (its type belongs to the viewer); closing the viewer starts closer looks.
+    const std::optional<QVariant> &previewing() const { return m_previewing; }
+    void setPreviewing(const std::optional<QVariant> &value);
+    // Opens the viewer on `file`, stepping through `among` (with the file in front when it lacks it), from `at`
+    // seconds in: until the viewer lands, `previewing` holds {url, among, at}.
+    void preview(const FileUrl &file, QList<FileUrl> among = {}, std::optional<double> at = std::nullopt);
+
+    // Why a file got its name and place: the history entry that put it there, and the engine's proposal for it.
+    struct Explanation
+    {
+        QUuid id;
+        FileUrl url;
+        std::optional<HistoryEntry> entry;
+        std::optional<Proposal> proposal;
+    };
+    // Every assignment tells the observers; dismissing the sheet sets none.
+    const std::optional<Explanation> &explaining() const { return m_explaining; }
+    void setExplaining(const std::optional<Explanation> &value);
+    // Shows the explanation at once and fills in the proposal when the engine has it.
+    void explain(const FileUrl &file);
+
+signals:
+    void previewingChanged();
+    void explainingChanged();
+
+private:
+    struct CloserLook
+    {
+        FileUrl folder;
+        Proposal proposal;
+    };
+    std::optional<CloserLook> nextCloserLook();
+    static QCoro::Task<> closerLookTask(QPointer<CloserLooks> looks, CloserLook look,
+                                        std::shared_ptr<const NamingEngine> engine);
+    void scheduleCloserFlush();
+    void flushCloserLooks();
+
+    AppModel &m_model;
+    QHash<FileUrl, QList<FileUrl>> m_closerLooks;
+    int m_lookingNow = 0;
+    QHash<FileUrl, QList<Proposal>> m_closerDone;
+    TaskHandle m_closerFlush;
+    std::optional<QVariant> m_previewing;
+    std::optional<Explanation> m_explaining;
+};
+
+} // namespace pellam

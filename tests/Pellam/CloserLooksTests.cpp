@@ -1,0 +1,198 @@
+#include "Model/CloserLooks.h"
+
+#include "Model/AppModel.h"
+#include "Model/Preferences.h"
+
+#include "ScriptedPage.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace pellam;
+using namespace Qt::Literals::StringLiterals;
+
+using test::files;
+using test::Page;
+
+TEST(CloserLooks, QueueAppendsOnlyNewFilesAndCountsWhatIsLeft)
+{
+    Page page;
+    AppModel &model = *page.model;
+    CloserLooks &looks = model.closerLooks();
+    const FileUrl folder = page.folder(u"w"_s);
+    const auto file = [&](const QString &name) { return folder.appending(name); };
+    // Two looks finish; their merge waits for the clock.
+    page.show(folder, {page.proposal(file(u"a"_s)), page.proposal(file(u"b"_s))});
+    looks.lookCloser(folder);
+    page.waitUntil([&] { return looks.closerDone().value(folder).size() == 2; });
+    EXPECT_EQ(looks.lookingNow(), 0);
+
+    looks.setPreviewing(QVariant(u"viewer"_s));
+    page.show(folder, {page.proposal(file(u"c"_s)), page.proposal(file(u"d"_s)), page.proposal(file(u"e"_s))});
+    looks.lookCloser(folder);
+    EXPECT_EQ(model.states().value(folder).closerLeft, 5);
+    page.show(folder, {page.proposal(file(u"c"_s)), page.proposal(file(u"f"_s)), page.proposal(file(u"g"_s)),
+                       page.proposal(file(u"h"_s)), page.proposal(file(u"i"_s), false)});
+    looks.lookCloser(folder);
+    EXPECT_EQ(looks.closerLooks().value(folder),
+              (QList<FileUrl>{file(u"c"_s), file(u"d"_s), file(u"e"_s), file(u"f"_s), file(u"g"_s), file(u"h"_s)}));
+    EXPECT_EQ(model.states().value(folder).closerLeft, 8);
+    EXPECT_EQ(page.script.sharpened.size(), 2); // the open viewer started nothing
+
+    // Closing the viewer starts two at once; d and e left the page and are dropped on the way.
+    page.script.holdsLooks = true;
+    looks.setPreviewing(std::nullopt);
+    EXPECT_EQ(looks.lookingNow(), 2);
+    page.waitUntil([&] { return page.script.sharpened.size() == 4; });
+    EXPECT_EQ(page.script.sharpened.mid(2), (QList<FileUrl>{file(u"c"_s), file(u"f"_s)}));
+    EXPECT_EQ(model.states().value(folder).closerLeft, 6);
+    looks.setPreviewing(std::nullopt); // none again pumps nothing
+    EXPECT_EQ(looks.lookingNow(), 2);
+}
+
+TEST(CloserLooks, TheShownFolderFirstAndOneAtATimeWhenEasyGoing)
+{
+    Page page({}, true);
+    AppModel &model = *page.model;
+    CloserLooks &looks = model.closerLooks();
+    const FileUrl other = page.folder(u"other"_s), shown = page.folder(u"shown"_s);
+    model.setFolders({other, shown});
+    page.script.holdsLooks = true;
+    model.setSelection(SidebarItem::page(SidebarItem::Page::history));
+    page.show(other, {page.proposal(other.appending(u"o"_s))});
+    looks.lookCloser(other);
+    EXPECT_EQ(looks.lookingNow(), 0); // easy-going with no folder shown: nothing starts
+
+    page.show(shown, {page.proposal(shown.appending(u"s1"_s)), page.proposal(shown.appending(u"s2"_s))});
+    model.setSelection(SidebarItem::folderPage(shown));
+    looks.lookCloser(shown);
+    EXPECT_EQ(looks.lookingNow(), 1);
+    page.waitUntil([&] { return page.script.sharpened.size() == 1; });
+    EXPECT_EQ(page.script.sharpened, QList<FileUrl>{shown.appending(u"s1"_s)});
+    EXPECT_EQ(page.script.mostInEngine, 1);
+}
+
+TEST(CloserLooks, TheMergeKeepsWhatTheUserChose)
+{
+    Page page;
+    AppModel &model = *page.model;
+    CloserLooks &looks = model.closerLooks();
+    const FileUrl folder = page.folder(u"w"_s);
+    const auto file = [&](const QString &name) { return folder.appending(name); };
+    Proposal typed = page.proposal(file(u"typed"_s));
+    typed.newName = u"My own name.txt"_s;
+    Proposal inOccasion = page.proposal(file(u"trip"_s));
+    inOccasion.occasion = u"Lisbon trip"_s;
+    inOccasion.destinationFolder = folder.appending(u"Events/Lisbon trip"_s);
+    Proposal plain = page.proposal(file(u"plain"_s));
+    Proposal stays = page.proposal(file(u"stays"_s));
+    page.script.sharpen = [&](const Proposal &first) {
+        Proposal better = first;
+        if (first.original() == stays.original()) {
+            better.newName = first.original().fileName();
+            better.destinationFolder.reset();
+        } else {
+            better.newName = u"Sharper.txt"_s;
+        }
+        return better;
+    };
+    page.show(folder, {plain, stays, typed, inOccasion});
+    auto states = model.states();
+    states[folder].edited.insert(typed.original(), u"Named typed"_s);
+    model.setStates(states);
+
+    page.script.holdsLooks = true;
+    looks.lookCloser(folder);
+    page.waitUntil([&] { return page.script.sharpened.size() == 2; });
+    // The user moves `plain` to another card while its look runs.
+    states = model.states();
+    states[folder].proposals[0].sharpens = false;
+    states[folder].proposals[0].destinationFolder = folder.appending(u"Finance"_s);
+    model.setStates(states);
+    page.script.release();
+    page.waitUntil([&] { return looks.lookingNow() == 0 && looks.closerDone().value(folder).size() == 4; });
+    page.clock.tick();
+
+    const FolderState state = model.states().value(folder);
+    ASSERT_EQ(state.proposals.size(), 3);
+    EXPECT_EQ(state.proposals[0].newName, plain.newName); // the user's card stands
+    EXPECT_EQ(state.proposals[0].destinationFolder, folder.appending(u"Finance"_s));
+    EXPECT_EQ(state.proposals[1].newName, u"My own name.txt"_s);
+    EXPECT_FALSE(state.proposals[1].sharpens);
+    EXPECT_EQ(state.proposals[2].newName, u"Sharper.txt"_s);
+    EXPECT_EQ(state.proposals[2].occasion, u"Lisbon trip"_s);
+    EXPECT_EQ(state.proposals[2].destinationFolder, folder.appending(u"Events/Lisbon trip"_s));
+    EXPECT_EQ(state.groups.value(inOccasion.original()), u"Events/Lisbon trip"_s);
+    EXPECT_EQ(state.alreadyPellam, 1); // `stays` changes nothing now and leaves the page
+    EXPECT_EQ(state.closerLeft, 0);
+    EXPECT_TRUE(looks.closerDone().isEmpty());
+}
+
+TEST(CloserLooks, SettlingTheSphereDissolvesWhatStillFloats)
+{
+    Page page;
+    const FileUrl folder = page.folder(u"w"_s);
+    auto &deck = static_cast<RecordingDeck &>(page.model->deck(folder));
+    deck.reset(files(5), {});
+    deck.dissolve(files(5)[1]);
+    deck.dissolve(files(5)[3]);
+    page.model->closerLooks().settleSphere(folder);
+    EXPECT_EQ(deck.departed().size(), 5);
+    EXPECT_EQ(deck.dissolved.size(), 5);
+    page.model->closerLooks().settleSphere(folder);
+    EXPECT_EQ(deck.dissolved.size(), 5);
+
+    const FileUrl never = page.folder(u"never"_s);
+    page.model->closerLooks().settleSphere(never);
+    EXPECT_TRUE(page.model->deck(never).sphereFiles().isEmpty());
+}
+
+TEST(Explanations, FindTheEntryAndDropLateAnswers)
+{
+    Page page;
+    AppModel &model = *page.model;
+    CloserLooks &looks = model.closerLooks();
+    PellamSettings settings;
+    settings.onlyUnclearNames = true;
+    settings.renameFiles = false;
+    model.preferences().setSettings(settings);
+    const FileUrl folder = page.folder(u"Documents"_s);
+    const FileUrl a = folder.appending(u"a.txt"_s), b = folder.appending(u"b.txt"_s);
+    const auto entry = [&](const QString &from, bool undone) {
+        return HistoryEntry{.id = QUuid::createUuid(),
+                            .batch = QUuid::createUuid(),
+                            .date = QDateTime::currentDateTimeUtc(),
+                            .from = FileUrl::fromPath(from),
+                            .to = a,
+                            .undone = undone,
+                            .summary = {}};
+    };
+    const HistoryEntry older = entry(u"/x/older.txt"_s, false), newer = entry(u"/x/newer.txt"_s, false);
+    model.setHistory({older, newer, entry(u"/x/undone.txt"_s, true)});
+
+    page.script.holdAfter = 0;
+    looks.explain(FileUrl::fromPath(folder.path() + u"/sub/./../a.txt"_s));
+    ASSERT_TRUE(looks.explaining().has_value());
+    EXPECT_EQ(looks.explaining()->entry->id, newer.id);
+    EXPECT_EQ(looks.explaining()->proposal, std::nullopt);
+    EXPECT_TRUE(page.script.made.last().renameFiles);
+    EXPECT_FALSE(page.script.made.last().onlyUnclearNames);
+    EXPECT_EQ(page.script.lessonsMade.last(), Lessons());
+
+    looks.explain(b);
+    EXPECT_EQ(looks.explaining()->entry, std::nullopt);
+    page.script.release();
+    page.waitUntil([&] { return page.script.inEngine == 0 && page.script.answered.size() == 2; });
+    page.waitUntil([&] { return looks.explaining()->proposal.has_value(); });
+    EXPECT_EQ(looks.explaining()->url, b);
+    EXPECT_EQ(looks.explaining()->proposal->original(), b);
+
+    page.script.holdAfter = 2;
+    looks.explain(a);
+    looks.setExplaining(std::nullopt); // the sheet closed before the answer
+    page.script.release();
+    page.waitUntil([&] { return page.script.inEngine == 0; });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(looks.explaining().has_value());
+}
