@@ -82,7 +82,10 @@ protected:
         QLocale::setDefault(QLocale::c());
     }
 
-    void makeSheet(FileManager::Services services) { sheet = std::make_unique<WhySheet>(*model, std::move(services)); }
+    void makeSheet(FileManager::Services services)
+    {
+        sheet = std::make_unique<WhySheet>(model->closerLooks(), std::move(services));
+    }
 
     // Explains `file` (already renamed by `entry`, if any), with no proposal yet; returns the explanation's id.
     QUuid explain(const QString &file, std::optional<HistoryEntry> entry = std::nullopt)

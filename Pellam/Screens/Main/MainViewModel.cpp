@@ -19,7 +19,7 @@ QVariantMap half(const char *title, SidebarItem::Page page)
 MainViewModel::MainViewModel(AppModel &model, Browser &browser, Services services, QObject *parent)
     : QObject(parent), m_model(model), m_services(std::move(services)),
       m_sidebar(std::make_unique<SidebarModel>(model, m_services.sidebar)),
-      m_whySheet(std::make_unique<WhySheet>(model, m_services.fileManager)),
+      m_whySheet(std::make_unique<WhySheet>(model.closerLooks(), m_services.fileManager)),
       m_browserPage(std::make_unique<BrowserPage>(browser, BrowserPage::Actions::standard(model, browser))),
       m_shownKey(pageKey())
 {

@@ -41,17 +41,17 @@ QString keeping(const QString &text, qsizetype kept)
 
 } // namespace
 
-WhySheet::WhySheet(AppModel &model, FileManager::Services fileManager, QObject *parent)
-    : QObject(parent), m_model(model), m_fileManager(std::move(fileManager)), m_shown(model.closerLooks().explaining()),
+WhySheet::WhySheet(CloserLooks &looks, FileManager::Services fileManager, QObject *parent)
+    : QObject(parent), m_looks(looks), m_fileManager(std::move(fileManager)), m_shown(looks.explaining()),
       m_presented(m_shown.has_value())
 {
-    connect(&m_model.closerLooks(), &CloserLooks::explainingChanged, this, &WhySheet::follow);
+    connect(&m_looks, &CloserLooks::explainingChanged, this, &WhySheet::follow);
 }
 
 void WhySheet::follow()
 {
-    if (m_model.closerLooks().explaining()) {
-        m_shown = m_model.closerLooks().explaining();
+    if (m_looks.explaining()) {
+        m_shown = m_looks.explaining();
         emit changed();
     }
     if (m_presented != presented()) {
@@ -151,8 +151,8 @@ void WhySheet::showInFileManager() const
 
 void WhySheet::dismiss()
 {
-    if (m_model.closerLooks().explaining())
-        m_model.closerLooks().setExplaining(std::nullopt);
+    if (m_looks.explaining())
+        m_looks.setExplaining(std::nullopt);
 }
 
 } // namespace pellam

@@ -2,7 +2,6 @@
 // why it wasn't sure, and its two buttons. WhySheet.qml binds to these and draws.
 #pragma once
 
-#include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
 #include "Model/FileManager.h"
 
@@ -17,10 +16,10 @@
 
 namespace pellam {
 
-// Made by whoever hosts the sheet, over the one model, which must outlive it. Main thread only; keeps no state but the
-// explanation shown. The sheet is presented while the model's `explaining` holds a value; it shows that explanation,
-// and keeps showing the last one while it closes. The model fills the proposal in under the same id, so the sheet
-// follows it in place; a new id is a new presentation. Nothing fails here.
+// Made by whoever hosts the sheet, over the model's closer looks, which must outlive it. Main thread only; keeps no
+// state but the explanation shown. The sheet is presented while the model's `explaining` holds a value; it shows that
+// explanation, and keeps showing the last one while it closes. The model fills the proposal in under the same id, so
+// the sheet follows it in place; a new id is a new presentation. Nothing fails here.
 class WhySheet : public QObject
 {
     Q_OBJECT
@@ -44,10 +43,10 @@ class WhySheet : public QObject
 public:
     static constexpr int reasonsShown = 6;
 
-    WhySheet(AppModel &model, FileManager::Services fileManager = FileManager::Services::standard(),
+    WhySheet(CloserLooks &looks, FileManager::Services fileManager = FileManager::Services::standard(),
              QObject *parent = nullptr);
 
-    bool presented() const { return m_model.closerLooks().explaining().has_value(); }
+    bool presented() const { return m_looks.explaining().has_value(); }
     const std::optional<CloserLooks::Explanation> &shown() const { return m_shown; }
     QUrl tile() const;
     QString name() const;
@@ -79,7 +78,7 @@ private:
     void follow();
     const Proposal *proposal() const;
 
-    AppModel &m_model;
+    CloserLooks &m_looks;
     FileManager::Services m_fileManager;
     std::optional<CloserLooks::Explanation> m_shown;
     bool m_presented = false;
