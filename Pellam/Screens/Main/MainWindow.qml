@@ -13,7 +13,7 @@ ApplicationWindow {
     required property QtObject commands
     required property QtObject scene
     // The content's rules (MainViewModel).
-    required property QtObject view
+    required property MainViewModel view
 
     title: view.title
     width: 1320

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -23,6 +24,8 @@ namespace pellam {
 class WhySheet : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(WhySheetModel)
+    QML_UNCREATABLE("The why sheet's rules belong to its host")
     // The model explains a file: the host shows the sheet.
     Q_PROPERTY(bool presented READ presented NOTIFY presentedChanged)
     Q_PROPERTY(QUrl tile READ tile NOTIFY changed)
