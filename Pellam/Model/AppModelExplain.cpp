@@ -1,5 +1,6 @@
 // Explanations: why a file got its name and place.
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 
 #include <limits>
@@ -16,7 +17,8 @@ void AppModel::explain(const FileUrl &file)
 {
     const FileUrl asked = FileUrl::fromPath(file.path());
     std::optional<HistoryEntry> entry;
-    for (auto it = m_history.crbegin(); it != m_history.crend(); ++it) {
+    const QList<HistoryEntry> &history = historyKeeping().history();
+    for (auto it = history.crbegin(); it != history.crend(); ++it) {
         if (!it->undone && FileUrl::fromPath(it->to.path()) == asked) {
             entry = *it;
             break;
