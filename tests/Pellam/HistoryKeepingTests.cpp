@@ -4,6 +4,7 @@
 
 #include "Files/FinderMarks.h"
 #include "History/HistoryStore.h"
+#include "Moving/MoveJournal.h"
 #include "Naming/LessonsFile.h"
 
 #include "Support/HistoryEntries.h"
@@ -114,6 +115,24 @@ TEST(HistorySaving, TheHistoryAssignmentTellsOnlyOfChanges)
     model->historyKeeping().setHistory(entries);
     model->historyKeeping().setHistory(entries);
     EXPECT_EQ(told.size(), 1);
+}
+
+TEST(HistoryKeeping, TheModelHoldsItForCodeAndQml)
+{
+    const test::TempFolder folder;
+    auto model = modelIn(folder.path());
+    EXPECT_EQ(model->property("historyKeeping").value<HistoryKeeping *>(), &model->historyKeeping());
+    EXPECT_EQ(model->historyKeeping().parent(), model.get());
+}
+
+TEST(HistoryKeeping, TheJournalItInstalledGoesWithTheModel)
+{
+    const test::TempFolder folder;
+    auto model = modelIn(folder.path());
+    const std::shared_ptr<MoveJournal> journal = model->profile().journal();
+    ASSERT_EQ(MoveJournal::current(), journal);
+    model.reset();
+    EXPECT_EQ(MoveJournal::current(), nullptr);
 }
 
 TEST(FileManagerTags, TheMessageCountsFilesReallyTagged)

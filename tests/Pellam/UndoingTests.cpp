@@ -150,6 +150,14 @@ HistoryEntry madeUp(const QUuid &batch, const QDateTime &date, const QString &na
 
 } // namespace
 
+TEST(Undoing, TheModelHoldsItForCodeAndQml)
+{
+    UndoDesk undoing;
+    EXPECT_EQ(undoing.model->property("undoing").value<Undoing *>(), &undoing.model->undoing());
+    EXPECT_EQ(undoing.model->undoing().parent(), undoing.model.get());
+    EXPECT_TRUE(undoing.model->undoing().undoing().isEmpty());
+}
+
 TEST(Undo, BatchesGroupTheHistoryNewestFirstAndAreKeptUntilItChanges)
 {
     UndoDesk undoing;
