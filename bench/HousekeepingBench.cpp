@@ -2,6 +2,7 @@
 // check for the user's own moves has its full share), beside the widget summary alone, the largest part of a pass,
 // over the same model; the target is 5 ms per pass.
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 
 #include "Platform/FileIdentity.h"
@@ -54,12 +55,12 @@ struct Setting
             history.append(entry);
         }
         model.setFolders({FileUrl::fromPath(folder.filePath(u"W"_s))});
-        model.setHistory(history);
+        model.historyKeeping().setHistory(history);
         PellamSettings settings = model.preferences().settings();
         settings.automatic = true;
         settings.timing = PellamSettings::Timing::hourly;
         model.preferences().setSettings(settings);
-        model.housekeep();
+        model.historyKeeping().housekeep();
     }
 };
 
@@ -81,7 +82,7 @@ void housekeepingPass(benchmark::State &state)
 {
     AppModel &model = setting().model;
     for (auto _ : state) {
-        model.housekeep();
+        model.historyKeeping().housekeep();
         settle(state);
     }
     state.counters["targetMilliseconds"] = targetMilliseconds;

@@ -2,6 +2,7 @@
 // ApplicationWindow's first frame in the same process: from asking for the window to its first frame on screen.
 // Run under `xvfb-run` with QT_QPA_PLATFORM=xcb (offscreen otherwise). The target is 500 ms.
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Shell/SceneWindows.h"
 
@@ -60,7 +61,7 @@ void emptyWindow(benchmark::State &state)
 void mainView(benchmark::State &state)
 {
     AppModel model(AppModel::Services::test(QDir(bench::home().path()).filePath(u"profile"_s)));
-    model.setHistory(test::makeEntries(10000));
+    model.historyKeeping().setHistory(test::makeEntries(10000));
     QList<FileUrl> folders;
     for (int index = 0; index < 50; ++index)
         folders.append(FileUrl::fromPath(QDir(bench::home().path()).filePath(u"Folder %1"_s.arg(index))));

@@ -2,6 +2,7 @@
 // renderer, offscreen) to its first frame on screen, with 10,000 history entries beside an empty history in the same
 // process. The target is 400 ms.
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Shell/SceneWindows.h"
 
 #include "Support/HistoryEntries.h"
@@ -39,7 +40,7 @@ void firstFrame(benchmark::State &state)
 {
     const int count = int(state.range(0));
     AppModel model(AppModel::Services::test(QDir(bench::home().path()).filePath(u"profile-%1"_s.arg(count))));
-    model.setHistory(test::makeEntries(count));
+    model.historyKeeping().setHistory(test::makeEntries(count));
     for (auto _ : state) {
         state.PauseTiming();
         auto windows = std::make_unique<SceneWindows>(model, bench::engine(), AppCommands::Services{});

@@ -2,6 +2,7 @@
 // Quick, software renderer, offscreen) with 10,000 history entries, beside the same panel over an empty history.
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Screens/Panel/MenuBarPanel.h"
 #include "Shell/PanelWindow.h"
 
@@ -30,7 +31,7 @@ void renderPanel(benchmark::State &state)
 {
     const int count = int(state.range(0));
     AppModel model(AppModel::Services::test(QDir(bench::home().path()).filePath(u"profile-%1"_s.arg(count))));
-    model.setHistory(test::makeEntries(count));
+    model.historyKeeping().setHistory(test::makeEntries(count));
     MenuBarPanel panel(model, {});
     PanelWindow window(panel, bench::engine());
     window.environment()->setAnimationsOff(true);

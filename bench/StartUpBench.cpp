@@ -3,6 +3,7 @@
 // queues its save, then starts its tasks. Beside it the same start until the repaired history is durable, the start
 // with no journal, and the history's load alone; the target is 300 ms for the start with the journal.
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 
 #include "History/HistoryStore.h"
 #include "Moving/MoveJournal.h"
@@ -97,7 +98,7 @@ void startUp(benchmark::State &state, bool withJournal, bool untilSaved = false)
         if (untilSaved)
             test::await(model->profile().history->flush());
         state.PauseTiming();
-        if (model->history().size() != historyFileLimit + (withJournal ? journalLines : 0))
+        if (model->historyKeeping().history().size() != historyFileLimit + (withJournal ? journalLines : 0))
             state.SkipWithError("the history didn't load whole");
         model.reset();
         QCoreApplication::processEvents();

@@ -2,7 +2,9 @@
 // beside a plain loop of the organizer's undo over as many files in the same run; the target is at most 1.2 times the
 // loop. Then the history's batches over 100,000 entries: built once (target under 50 ms), and served from the cache.
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/PutBack.h"
+#include "Model/Undoing.h"
 
 #include "Async/Async.h"
 #include "History/HistoryStore.h"
@@ -74,12 +76,12 @@ void undoThroughModel(benchmark::State &state)
     Setting &here = setting();
     for (auto _ : state) {
         state.PauseTiming();
-        here.model.setHistory(here.sorted());
-        const AppModel::Batch batch = here.model.batches().first();
+        here.model.historyKeeping().setHistory(here.sorted());
+        const HistoryKeeping::Batch batch = here.model.historyKeeping().batches().first();
         state.ResumeTiming();
         QEventLoop loop;
         bool done = false;
-        here.model.undo(batch, [&] {
+        here.model.undoing().undo(batch, [&] {
             done = true;
             loop.quit();
         });
@@ -151,11 +153,11 @@ void batchesBuilt(benchmark::State &state)
     AppModel &model = setting().model;
     const QList<HistoryEntry> history = longHistory();
     for (auto _ : state) {
-        model.setHistory({});
-        model.setHistory(history);
+        model.historyKeeping().setHistory({});
+        model.historyKeeping().setHistory(history);
         QElapsedTimer timer;
         timer.start();
-        benchmark::DoNotOptimize(model.batches().size());
+        benchmark::DoNotOptimize(model.historyKeeping().batches().size());
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
     }
     state.counters["entries"] = entryCount;
@@ -165,13 +167,13 @@ void batchesBuilt(benchmark::State &state)
 void batchesFromCache(benchmark::State &state)
 {
     AppModel &model = setting().model;
-    model.setHistory(longHistory());
+    model.historyKeeping().setHistory(longHistory());
     QElapsedTimer first;
     first.start();
-    benchmark::DoNotOptimize(model.batches().size());
+    benchmark::DoNotOptimize(model.historyKeeping().batches().size());
     state.counters["firstBuildMs"] = double(first.nsecsElapsed()) / 1e6;
     for (auto _ : state)
-        benchmark::DoNotOptimize(model.batches().size());
+        benchmark::DoNotOptimize(model.historyKeeping().batches().size());
     state.counters["entries"] = entryCount;
 }
 

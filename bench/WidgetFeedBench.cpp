@@ -1,6 +1,7 @@
 // One tick of the widget summary over 10,000 history entries, 400 of them with key details in the cache, beside a
 // plain counting pass over the same history; the target is 5 ms of main-thread time per tick.
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -44,7 +45,7 @@ struct Setting
                 details.insert(history.last().to, found);
             }
         }
-        model.setHistory(history);
+        model.historyKeeping().setHistory(history);
         model.setDetailCache(details);
         model.updateWidgets(now, calendar);
     }
@@ -66,7 +67,7 @@ void updateWidgets(benchmark::State &state)
 
 void countingPass(benchmark::State &state)
 {
-    const QList<HistoryEntry> &history = setting().model.history();
+    const QList<HistoryEntry> &history = setting().model.historyKeeping().history();
     const qint64 weekStart = calendar.weekStart(now).toMSecsSinceEpoch();
     for (auto _ : state) {
         qint64 week = 0;

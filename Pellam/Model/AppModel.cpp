@@ -2,14 +2,14 @@
 #include "Model/AppModel.h"
 
 #include "Model/CloserLooks.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/HistoryNotice.h"
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
+#include "Model/Undoing.h"
 
 #include "Async/Async.h"
-#include "History/HistoryStore.h"
 #include "LanguageModel/AppleIntelligence.h"
-#include "Moving/MoveJournal.h"
 #include "Platform/LoginItem.h"
 #include "Platform/MemoryPressure.h"
 #include "Platform/UserDefaults.h"
@@ -89,11 +89,8 @@ AppModel::AppModel(Services services, QObject *parent)
     m_preferences = std::make_unique<Preferences>(*this);
     loadSortingMarks();
     guardReading();
-    connect(profile.history.get(), &HistoryStore::saved, this, [this] {
-        if (!m_services.profile.isTest && m_services.noticeBus)
-            HistoryNotice::post(*m_services.noticeBus);
-    });
-    loadHistory();
+    m_historyKeeping = std::make_unique<HistoryKeeping>(*this);
+    m_undoing = std::make_unique<Undoing>(*this);
     loadPages();
     m_memoryWatch = new MemoryPressure(m_services.memoryPressureFile, this);
     connect(m_memoryWatch, &MemoryPressure::pressed, this, &AppModel::memoryShort);
@@ -106,12 +103,10 @@ AppModel &AppModel::shared(const std::function<Services()> &make)
     return *model;
 }
 
-// The process-wide journal and reading guard the start installed go with the model, so that nothing writes into its
-// support folder afterwards.
+// The reading guard the start installed goes with the model (the journal goes with its history keeping), so that
+// nothing writes into its support folder afterwards.
 AppModel::~AppModel()
 {
-    if (MoveJournal::current() == m_services.profile.journal())
-        MoveJournal::setCurrent(nullptr);
     if (m_readingGuard && ReadingGuard::shared() == m_readingGuard)
         ReadingGuard::setShared(nullptr);
 }

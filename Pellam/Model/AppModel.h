@@ -1,5 +1,5 @@
-// The application's one state object: where data lives, the stored choices, the pages, the search entry, the saved
-// history, tags and lessons. Every window and task reads it.
+// The application's one state object: where data lives, the stored choices, the pages, the search entry, tags and
+// lessons, and the parts that keep the history and undo. Every window and task reads it.
 #pragma once
 
 #include "Model/FlightDeck.h"
@@ -52,11 +52,12 @@
 namespace pellam {
 
 class CloserLooks;
+class HistoryKeeping;
 class MemoryPressure;
 class Preferences;
 class ReadingGuard;
 class SearchEntry;
-struct PutBack;
+class Undoing;
 
 // Main thread only: made there, read and written there; tasks that outlive a call hold it by QPointer and do nothing
 // once it is gone. It owns its fields, its task handles, the services in `Services` and its parts (the search entry,
@@ -70,9 +71,11 @@ struct PutBack;
 class AppModel : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("Model/HistoryKeeping.h")
     Q_MOC_INCLUDE("Model/Preferences.h")
     Q_MOC_INCLUDE("Model/CloserLooks.h")
     Q_MOC_INCLUDE("Model/SearchEntry.h")
+    Q_MOC_INCLUDE("Model/Undoing.h")
     Q_PROPERTY(QString message READ messageText NOTIFY messageChanged)
     Q_PROPERTY(QString changeSpring READ changeSpring)
     Q_PROPERTY(pellam::SearchEntry *searchEntry READ searchEntryObject CONSTANT)
@@ -80,6 +83,8 @@ class AppModel : public QObject
     Q_PROPERTY(int waitingCount READ waitingCount NOTIFY statesChanged)
     Q_PROPERTY(bool opensAtLogin READ opensAtLogin WRITE setOpensAtLogin NOTIFY opensAtLoginChanged)
     Q_PROPERTY(pellam::Preferences *preferences READ preferencesObject CONSTANT)
+    Q_PROPERTY(pellam::HistoryKeeping *historyKeeping READ historyKeepingObject CONSTANT)
+    Q_PROPERTY(pellam::Undoing *undoing READ undoingObject CONSTANT)
 
 public:
     // What the model stands on; tests give their own.
@@ -143,9 +148,9 @@ public:
     static AppModel &shared(const std::function<Services()> &make = &Services::standard);
     ~AppModel() override;
 
-    const Profile &profile() const { return m_services.profile; }
-    // What the model stands on, for its parts to read.
+    // What the model stands on, for its parts.
     const Services &services() const { return m_services; }
+    const Profile &profile() const { return m_services.profile; }
     // The one sound player, for the views that play cues of their own (a card sealed).
     SoundPlayer &sounds() const { return *m_services.sounds; }
     // The name of the spring the change being announced is made with; empty for a plain change.
@@ -159,6 +164,12 @@ public:
     // The stored preferences and engine settings.
     Preferences &preferences() const { return *m_preferences; }
     Preferences *preferencesObject() const { return m_preferences.get(); }
+    // The saved history, the housekeeping, the weekly note and milestones.
+    HistoryKeeping &historyKeeping() const { return *m_historyKeeping; }
+    HistoryKeeping *historyKeepingObject() const { return m_historyKeeping.get(); }
+    // Undo of sorts and entries.
+    Undoing &undoing() const { return *m_undoing; }
+    Undoing *undoingObject() const { return m_undoing.get(); }
     // The launch arguments, which win over some stored preferences.
     const LaunchArguments &arguments() const { return m_services.arguments; }
     // The search body the search entry and the index refreshes go to.
@@ -194,6 +205,9 @@ public:
     void setStates(const QHash<FileUrl, FolderState> &value);
     // The folder's state, or a fresh one (not stored) for a folder never read.
     FolderState state(const FileUrl &folder) const { return m_states.value(folder); }
+    // The folder's page forgets having seen `files`, so that its next scan takes them as new. Nothing shown changes,
+    // so nobody is told; a folder without a page is passed over.
+    void forgetSeen(const FileUrl &folder, const QList<FileUrl> &files);
     // Proposals waiting over all folder pages.
     int waitingCount() const;
     int pendingCount() const { return waitingCount(); }
@@ -205,12 +219,6 @@ public:
     ModelStatus aiStatus() const { return m_aiStatus; }
     // Reads the model's status again; tells the observers only of a change.
     void refreshAIStatus();
-
-    // History: saved whole through the profile's store after every change. A failure sets `message`; the notice to
-    // other processes goes out once the save is durable (never from a test profile).
-    const QList<HistoryEntry> &history() const { return m_history; }
-    void setHistory(const QList<HistoryEntry> &value);
-    void saveHistory();
 
     // Tags in the file manager; each sets `message` with what was done.
     void tag(const QList<FileUrl> &files, const QString &tagName);
@@ -227,6 +235,10 @@ public:
     bool easyGoing() const;
     // A search-index refresh is owed until the computer is no longer easy-going.
     bool indexWaitsForPower() const { return m_indexWaitsForPower; }
+    // Refreshes the search index `after` from now, or owes the refresh while the computer is easy-going.
+    void refreshIndexSoon(std::chrono::seconds after = std::chrono::seconds(2));
+    // The refresh owed goes ahead now, unless the computer has become easy-going again; nothing when none is owed.
+    void refreshOwedIndex();
 
     // Login item.
     bool opensAtLogin() const { return m_opensAtLogin; }
@@ -286,10 +298,6 @@ public:
     CloserLooks &closerLooks() const { return *m_closerLooks; }
     CloserLooks *closerLooksObject() const { return m_closerLooks.get(); }
 
-    // Milestones: sorted files count toward a lifetime count ("sortedEver"); crossing a round number shows it.
-    void countTowardMilestones(int sorted);
-    const std::optional<int> &milestone() const { return m_milestone; }
-
     // Which proposals form occasions, under which folder names.
     QCoro::Task<QHash<FileUrl, QString>> occasions(QList<Proposal> among);
 
@@ -298,16 +306,6 @@ public:
     void learnFromYourChanges();
     // The system is moving files itself: an undo, an arrivals run or a sort is under way.
     bool busyMoving() const;
-
-    // Housekeeping: once a minute, from the model's start to its end, the scheduled sort, the weekly note, the widget
-    // summary, the user's own moves and, unless the computer is easy-going, the owed index refresh and closer looks.
-    // One pass, as the loop runs it every minute.
-    void housekeep();
-    // `force` shows the weekly note at once and stores nothing; otherwise, while `weeklyNote` is on, it shows when
-    // "weeklyNoteShown" lies a week or more before `now`, and the first check only starts the week.
-    void showWeeklyNoteIfDue(const QDateTime &now, bool force);
-    // The note of the week before `now` at the island; nothing when that week holds no sorted file.
-    void showWeeklyNote(const QDateTime &now);
 
     // Browsing: revealing files in the in-application file browser, and asking for the main window.
     // The browser the screens hold, where reveal requests open; none leaves them with the browse page alone. It must
@@ -376,32 +374,6 @@ public:
     int sortsStarted() const { return m_sortsStarted; }
     int sortsFinished() const { return m_sortsFinished; }
 
-    // Undo of sorts and entries. Every change can be taken back; entries are marked undone, never removed.
-    struct Batch
-    {
-        QUuid id;
-        QDateTime date;              // the earliest of its entries
-        QList<HistoryEntry> entries; // in history order
-    };
-    // The history by batch, newest first; built once per change of the history.
-    const QList<Batch> &batches() const;
-    // Puts back the batch's files not yet undone or being undone; `then` runs on the main thread once it is over
-    // (as soon as the history store has looked the batch up, when nothing is left to undo). A file not where its
-    // entry says stays, and the message says so. The cue plays at once, whatever there is to undo.
-    void undo(const Batch &batch, std::function<void()> then = {});
-    // Undoes the folder's last sort, its files flying home, then reads the folder again.
-    void undoLastSort(const FileUrl &folder);
-    // Puts back one file alone.
-    void undo(const HistoryEntry &entry);
-    // Entries made elsewhere (renaming in place, typed moves) join the history.
-    void record(const QList<HistoryEntry> &entries);
-    // The newest entry not undone that put a file at `sortedTo`.
-    std::optional<HistoryEntry> entry(const FileUrl &sortedTo) const;
-    // Forgets the whole history.
-    void clearHistory();
-    // Entries whose undo is under way.
-    const QSet<QUuid> &undoing() const { return m_undoing; }
-
     // Editing proposals before a sort: each change reaches the page at once and becomes a lesson.
     void skip(const Proposal &proposal, const FileUrl &folder);
     void rename(const Proposal &proposal, const QString &name, const FileUrl &folder);
@@ -451,7 +423,6 @@ signals:
     void automaticSinceChanged();
     void ignoredChanged();
     void scansChanged();
-    void milestoneChanged();
     void messageChanged();
     void foldersChanged();
     void selectionChanged();
@@ -459,7 +430,6 @@ signals:
     void focusedCardChanged();
     void statesChanged();
     void aiStatusChanged();
-    void historyChanged();
     void lessonsChanged();
     void opensAtLoginChanged();
     void loginItemNeedsApprovalChanged();
@@ -469,7 +439,6 @@ signals:
     void lookingInsideChanged();
     void settingsRequestsChanged();
     void sortsChanged();
-    void undoingChanged();
     void reviewingChanged();
     void checkingChanged();
     // The watcher's report of a watched folder: the files that changed, or none when all of it must be read again.
@@ -492,7 +461,6 @@ private:
     void loadLessons();
     void writeKey(const QString &key, const QVariant &value);
     void writeFolders();
-    void refreshIndexSoon(std::chrono::seconds after = std::chrono::seconds(2));
     void saveLessons();
     void readLoginItem();
 
@@ -529,20 +497,14 @@ private:
     std::unordered_map<FileUrl, TaskHandle> m_lookAgain;
     std::unordered_map<FileUrl, std::unique_ptr<FlightDeck>> m_decks;
     std::optional<FileUrl> m_hoveredFile;
-    std::optional<int> m_milestone;
     // Each folder's running arrivals work: the only handle to it.
     std::unordered_map<FileUrl, TaskHandle> m_arrivalRuns;
 
-    // Housekeeping and learning from the user's own changes.
-    static QCoro::Task<> housekeepingTask(QPointer<AppModel> model, CancelToken stop);
+    // Learning from the user's own changes, and letting go of the thumbnails when memory runs short.
     static QCoro::Task<> followMoves(QPointer<AppModel> model, QList<HistoryEntry> candidates, QList<FileUrl> watched);
-    void startHousekeeping();
-    void runScheduledPellam(const QDateTime &now);
     void watchMemory();
     void followed(const QList<FoundMove> &moves);
     void learnFrom(const HistoryEntry &entry, const FileUrl &now, Lessons &lessons) const;
-    // The loop's only handle: it ends with the model.
-    TaskHandle m_housekeeping;
 
     // Browsing
     Revealer *m_revealer = nullptr;
@@ -596,10 +558,6 @@ private:
     int m_sortsStarted = 0;
     int m_sortsFinished = 0;
 
-    // Undo
-    mutable std::optional<QList<Batch>> m_batchCache;
-    QSet<QUuid> m_undoing;
-
     // Editing proposals
     // Notes the kind the user gave the proposal's file and saves the lessons.
     void noteKind(const Proposal &proposal, FileCategory category);
@@ -611,18 +569,6 @@ private:
     void sortedNow(const QList<Island::Sorted> &sorted, const QList<FileUrl> &files);
     std::optional<FileUrl> m_reviewing;
     std::optional<FileUrl> m_checking;
-
-    // Undo: one undo claims its entries in `m_undoing` before anything waits, so two undos never take one file.
-    void undoEntries(const Batch &batch, bool wholeBatch, std::function<void()> then);
-    static QCoro::Task<> undoTask(QPointer<AppModel> model, Batch batch, bool wholeBatch, std::function<void()> then);
-    // Adds to `m_undoing` the entries neither undone nor under way, and answers their ids.
-    QSet<QUuid> claim(const QList<HistoryEntry> &entries);
-    // Each entry as the history holds it now, where it does.
-    QList<HistoryEntry> latest(const QList<HistoryEntry> &entries) const;
-    void putBackDone(const Batch &batch, const QList<HistoryEntry> &tried, const PutBack &outcome);
-    void markUndone(const QList<HistoryEntry> &putBack);
-    // The pages after one file was put back: off its card, and read again where it came back to.
-    void settlePutBack(const HistoryEntry &entry);
 
     // Sorting a folder page: the page side of one sort, taking its move run's outcomes in order.
     struct Sorting;
@@ -641,7 +587,6 @@ private:
     // Start-up: what the last run left behind, then the watcher, the runs and the tasks that keep the model going.
     // The start-up tasks hold the model by QPointer and end with it.
     void guardReading();
-    void loadHistory();
     void startUp();
     static QCoro::Task<> paperworkTask(QPointer<AppModel> model, CancelToken stop);
     static QCoro::Task<> statusTask(QPointer<AppModel> model, CancelToken stop);
@@ -653,6 +598,8 @@ private:
 
     Services m_services;
     std::unique_ptr<Preferences> m_preferences;
+    std::unique_ptr<HistoryKeeping> m_historyKeeping;
+    std::unique_ptr<Undoing> m_undoing;
     QString m_spring;
     std::optional<QString> m_message;
 
@@ -664,7 +611,6 @@ private:
 
     ModelStatus m_aiStatus = ModelStatus::unavailable;
 
-    QList<HistoryEntry> m_history;
     Lessons m_lessons;
     // "lessons.json" didn't decode at start: it is copied aside before the first write replaces it.
     bool m_lessonsUnreadable = false;

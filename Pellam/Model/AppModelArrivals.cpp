@@ -1,5 +1,6 @@
 // Arrivals runs: files that arrive in a watched folder while auto-sort is on are named and moved by themselves.
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 
 #include "Look/Thumbnails.h"
@@ -193,7 +194,8 @@ QCoro::Task<> AppModel::sortArrivalsTask(QPointer<AppModel> model, ArrivalsRun r
 
 MoveRun AppModel::arrivalMoves(const QList<Proposal> &proposals, const QUuid &batch, const ArrivalsRun &run) const
 {
-    const ArrivalCheck check{preferences().settings().automatic, automaticSince(), run.since, history(), ignored()};
+    const ArrivalCheck check{preferences().settings().automatic, automaticSince(), run.since,
+                             historyKeeping().history(), ignored()};
     return MoveRun{proposals, batch, preferences().settings(), run.folder, check};
 }
 
@@ -235,7 +237,7 @@ void AppModel::arrivalsStopped(const QList<Island::Sorted> &sorted)
     if (preferences().showsIsland() && m_arrivalRuns.empty())
         m_services.island->working(0);
     if (!sorted.isEmpty())
-        saveHistory();
+        historyKeeping().saveHistory();
 }
 
 // The user started sorting the folder (the run comes again once that ends), or stopped watching it.
@@ -252,7 +254,7 @@ bool AppModel::stopsArrivals(const FileUrl &folder)
 void AppModel::recordArrival(const Proposal &proposal, const FileUrl &folder, const HistoryEntry &entry,
                              QList<Island::Sorted> &sorted)
 {
-    setHistory(history() + QList<HistoryEntry>{entry});
+    historyKeeping().setHistory(historyKeeping().history() + QList<HistoryEntry>{entry});
     Thumbnails::shared().moved(entry.from, entry.to);
     sorted.append({entry, proposal.category});
     const auto state = m_states.find(folder);
@@ -271,7 +273,7 @@ QCoro::Task<> AppModel::endArrivals(QPointer<AppModel> model, FileUrl folder, QL
     if (model->preferences().showsIsland() && model->m_arrivalRuns.empty())
         island.working(0);
     if (!sorted.isEmpty()) {
-        model->saveHistory();
+        model->historyKeeping().saveHistory();
         if (model->preferences().showsIsland())
             island.show(sorted);
         if (model->preferences().sendsNotifications() && !model->m_services.profile.isTest) {
@@ -316,7 +318,7 @@ void AppModel::checkAgainIfUnfinished(const FileUrl &folder)
 QSet<FileUrl> AppModel::putBackFiles() const
 {
     QSet<FileUrl> files;
-    for (const HistoryEntry &entry : m_history) {
+    for (const HistoryEntry &entry : historyKeeping().history()) {
         if (entry.undone)
             files.insert(FileUrl::fromPath(entry.from.path()));
     }

@@ -1,6 +1,7 @@
 // Folder pages: the scan of a watched folder and the read it prepares.
 #include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 
 #include "Async/Async.h"
@@ -152,6 +153,15 @@ void AppModel::storeState(const FileUrl &folder, const FolderState &state)
     emit statesChanged();
 }
 
+void AppModel::forgetSeen(const FileUrl &folder, const QList<FileUrl> &files)
+{
+    const auto state = m_states.find(folder);
+    if (state == m_states.end())
+        return;
+    for (const FileUrl &file : files)
+        state->seen.remove(file);
+}
+
 void AppModel::stopScanning(const FileUrl &folder)
 {
     m_scans.erase(folder);
@@ -192,7 +202,7 @@ void AppModel::lookAgainSoon(const FileUrl &folder)
 QSet<FileUrl> AppModel::tidiedFiles() const
 {
     QSet<FileUrl> files;
-    for (const HistoryEntry &entry : m_history) {
+    for (const HistoryEntry &entry : historyKeeping().history()) {
         if (!entry.undone)
             files.insert(FileUrl::fromPath(entry.to.path()));
     }

@@ -1,5 +1,6 @@
 // Files handed in from outside, and sorting at once.
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 
 #include "Look/Thumbnails.h"
@@ -170,7 +171,7 @@ QCoro::Task<AppModel::SortedNow> AppModel::sortNow(QList<FileUrl> files)
         const FileUrl file = outcome->proposal.original();
         if (outcome->applied) {
             const HistoryEntry &entry = outcome->applied->entry;
-            setHistory(history() + QList<HistoryEntry>{entry});
+            historyKeeping().setHistory(historyKeeping().history() + QList<HistoryEntry>{entry});
             Thumbnails::shared().moved(file, entry.to);
             sorted.append({entry, outcome->proposal.category});
             if (outcome->applied->sourceKept)
@@ -191,7 +192,7 @@ QCoro::Task<AppModel::SortedNow> AppModel::sortNow(QList<FileUrl> files)
 void AppModel::sortedNow(const QList<Island::Sorted> &sorted, const QList<FileUrl> &files)
 {
     refreshIndexSoon(std::chrono::seconds(2));
-    saveHistory();
+    historyKeeping().saveHistory();
     QList<HistoryEntry> entries;
     for (const Island::Sorted &one : sorted)
         entries.append(one.entry);

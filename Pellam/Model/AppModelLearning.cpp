@@ -1,7 +1,9 @@
 // Learning from the user's own changes: sorted files the user later moved or renamed are followed in the history,
 // files put back count as undone, and what the user chose becomes lessons.
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
+#include "Model/Undoing.h"
 
 #include "Async/Async.h"
 
@@ -15,14 +17,14 @@ void AppModel::learnFromYourChanges()
 {
     if (busyMoving())
         return;
-    QList<HistoryEntry> candidates = FoundMove::candidates(m_history, m_services.now());
+    QList<HistoryEntry> candidates = FoundMove::candidates(historyKeeping().history(), m_services.now());
     if (!candidates.isEmpty())
         followMoves(QPointer<AppModel>(this), std::move(candidates), m_folders);
 }
 
 bool AppModel::busyMoving() const
 {
-    return !m_undoing.isEmpty() || !m_arrivalRuns.empty() ||
+    return !undoing().undoing().isEmpty() || !m_arrivalRuns.empty() ||
            std::any_of(m_states.cbegin(), m_states.cend(), [](const FolderState &state) { return state.sorting; });
 }
 
@@ -40,7 +42,7 @@ void AppModel::followed(const QList<FoundMove> &moves)
     if (busyMoving())
         return;
     Lessons lessons = m_lessons;
-    QList<HistoryEntry> history = m_history;
+    QList<HistoryEntry> history = historyKeeping().history();
     for (const FoundMove &move : moves) {
         const auto entry = std::find_if(history.begin(), history.end(),
                                         [&move](const HistoryEntry &each) { return each.id == move.id; });
@@ -54,10 +56,10 @@ void AppModel::followed(const QList<FoundMove> &moves)
         learnFrom(*entry, move.now, lessons);
         entry->to = move.now;
     }
-    setHistory(history);
+    historyKeeping().setHistory(history);
     if (!(lessons == m_lessons))
         setLessons(lessons);
-    saveHistory();
+    historyKeeping().saveHistory();
 }
 
 // What moving the entry's file from its `to` to `now` teaches: a name when the base name changed; a kind when it went

@@ -1,6 +1,7 @@
 // The watched folders and the pages: reading them at start, and what each assignment writes and sets off.
 #include "Look/Studio.h"
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
 
@@ -13,6 +14,9 @@ namespace pellam {
 namespace {
 
 using namespace Qt::StringLiterals;
+
+// An owed refresh waits this long once the computer is no longer easy-going.
+constexpr std::chrono::seconds releasedRefreshDelay{2};
 
 // A stored path: a leading "~" is the home folder.
 FileUrl folderOf(const QString &path)
@@ -38,7 +42,7 @@ void AppModel::loadPages()
 {
     const UserDefaults &stored = *m_services.profile.defaults;
     const bool foldersStored = stored.object(u"folders"_s).isValid();
-    if (foldersStored || !m_history.isEmpty() || m_services.profile.isTest)
+    if (foldersStored || !historyKeeping().history().isEmpty() || m_services.profile.isTest)
         m_preferences->countAsWelcomed();
 
     const auto &arguments = m_services.arguments;
@@ -79,6 +83,16 @@ void AppModel::refreshIndexSoon(std::chrono::seconds after)
         m_indexWaitsForPower = true;
     else
         m_services.search->refreshIndex(after);
+}
+
+void AppModel::refreshOwedIndex()
+{
+    if (!std::exchange(m_indexWaitsForPower, false))
+        return;
+    if (easyGoing())
+        m_indexWaitsForPower = true;
+    else
+        m_services.search->refreshIndex(releasedRefreshDelay);
 }
 
 void AppModel::setSelection(const SidebarItem &value)

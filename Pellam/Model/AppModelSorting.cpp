@@ -1,5 +1,6 @@
 // Sorting a folder page: the moves run on one pool thread while the page follows them at the motion setting's pace.
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 
 #include "Look/Thumbnails.h"
@@ -209,7 +210,7 @@ bool AppModel::showOutcome(Sorting &sorting, const MoveRun::Outcome &outcome)
 // One change of the history and one of the page for everything that came in since the last update.
 void AppModel::flushSort(Sorting &sorting)
 {
-    setHistory(m_history + sorting.entries);
+    historyKeeping().setHistory(historyKeeping().history() + sorting.entries);
     const auto state = m_states.find(sorting.folder);
     if (state != m_states.end()) {
         state->proposals.removeIf([&](const Proposal &proposal) { return sorting.gone.contains(proposal.original()); });
@@ -227,7 +228,7 @@ void AppModel::flushSort(Sorting &sorting)
 
 void AppModel::closeBatch(const Sorting &sorting)
 {
-    saveHistory();
+    historyKeeping().saveHistory();
     coverOccasions(batchEntries(sorting.batch));
     if (const std::optional<QString> report = UndoReport::notSorted(sorting.failures)) {
         setMessage(report);
@@ -249,7 +250,7 @@ void AppModel::finishSort(const FileUrl &folder, const QUuid &batch)
     ++m_sortsFinished;
     emit sortsChanged();
     const QList<HistoryEntry> entries = batchEntries(batch);
-    countTowardMilestones(
+    historyKeeping().countTowardMilestones(
         int(std::count_if(entries.cbegin(), entries.cend(), [](const HistoryEntry &entry) { return !entry.undone; })));
     startQueuedArrivals(folder);
     closerLooks().pumpCloserLooks();
@@ -281,7 +282,7 @@ void AppModel::afterSort(const FileUrl &folder)
 QList<HistoryEntry> AppModel::batchEntries(const QUuid &batch) const
 {
     QList<HistoryEntry> entries;
-    std::copy_if(m_history.cbegin(), m_history.cend(), std::back_inserter(entries),
+    std::copy_if(historyKeeping().history().cbegin(), historyKeeping().history().cend(), std::back_inserter(entries),
                  [&](const HistoryEntry &entry) { return entry.batch == batch; });
     return entries;
 }

@@ -1,14 +1,13 @@
-// The model's start: the crash guard of reading, the history repaired from the move journal, and what keeps the
-// model going once it is made (the watcher, arrivals, housekeeping, lessons, caches, index, paperwork, model status).
+// The model's start: the crash guard of reading, and what keeps the model going once it is made (the watcher,
+// arrivals, housekeeping, lessons, caches, index, paperwork, model status).
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 
 #include "Foundation/Logging.h"
-#include "History/HistoryStore.h"
 #include "LanguageModel/AnswerBook.h"
 #include "LanguageModel/AppleIntelligence.h"
 #include "LanguageModel/Instructions.h"
-#include "Moving/MoveJournal.h"
 #include "Platform/FileWriting.h"
 #include "Platform/UserDefaults.h"
 #include "Reading/ContentCache.h"
@@ -71,30 +70,6 @@ void AppModel::guardReading()
     ReadingGuard::setShared(std::move(guard));
 }
 
-// The journal covers the moves and undos the last run made but never saved. The repaired history is saved in the
-// background, ahead of any later save; the lines replayed go once it is durable, so a failed save keeps them for the
-// next start, and the lines of moves made meanwhile stay.
-void AppModel::loadHistory()
-{
-    const Profile &profile = m_services.profile;
-    const std::shared_ptr<MoveJournal> journal = profile.journal();
-    MoveJournal::setCurrent(journal);
-    QList<HistoryEntry> history = profile.history->loadWaiting();
-    const MoveJournal::Unsaved unsaved = journal->unsaved(history);
-    for (HistoryEntry &entry : history)
-        entry.undone = entry.undone || unsaved.undone.contains(entry.id);
-    for (HistoryEntry move : unsaved.moves) {
-        move.undone = move.undone || unsaved.undone.contains(move.id);
-        history.append(move);
-    }
-    m_history = history;
-    if (unsaved.moves.isEmpty() && unsaved.undone.isEmpty()) {
-        journal->clear();
-        return;
-    }
-    profile.history->saveInBackground(history, [journal, read = unsaved.read] { journal->forgetLines(read); });
-}
-
 void AppModel::startUp()
 {
     if (preferences().settings().automatic && !m_automaticSince) {
@@ -108,7 +83,8 @@ void AppModel::startUp()
         for (const FileUrl &folder : folders)
             pellamArrivals(folder, std::nullopt);
     }
-    startHousekeeping();
+    watchMemory();
+    historyKeeping().startHousekeeping();
     loadLessons();
     m_services.openCaches(m_services.profile.supportFolder(), preferences().settings().useAppleIntelligence);
     refreshIndexSoon(indexAfterStart);

@@ -1,5 +1,8 @@
-// The model's hooks into the computer's state: easy-going, the login item and the default folders.
+// The model's hooks into the computer's state: easy-going, memory running short, the login item and the default
+// folders.
 #include "Model/AppModel.h"
+
+#include "Look/Thumbnails.h"
 
 #include "Platform/LoginItem.h"
 #include "Platform/UserFolders.h"
@@ -9,6 +12,12 @@ namespace pellam {
 bool AppModel::easyGoing() const
 {
     return m_power->easyGoing();
+}
+
+// The thumbnails are the largest cache the model can let go of.
+void AppModel::watchMemory()
+{
+    connect(this, &AppModel::memoryShort, this, [] { Thumbnails::shared().release(); });
 }
 
 void AppModel::readLoginItem()

@@ -1,5 +1,6 @@
 // The summary file of the desktop widgets: what waits, what was sorted, and the bills and renewals coming up.
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 
 #include "Async/Async.h"
 #include "Files/FileInspector.h"
@@ -57,7 +58,8 @@ QCoro::Task<KeyDetails> AppModel::details(FileUrl file)
 QCoro::Task<> AppModel::readRecentPaperwork()
 {
     const QPointer<AppModel> model(this);
-    const QList<HistoryEntry> recent = m_history.mid(std::max<qsizetype>(0, m_history.size() - papersLookedAt));
+    const QList<HistoryEntry> &history = historyKeeping().history();
+    const QList<HistoryEntry> recent = history.mid(std::max<qsizetype>(0, history.size() - papersLookedAt));
     for (const HistoryEntry &entry : recent) {
         if (entry.undone || !isPaperwork(entry.category))
             continue;
@@ -92,7 +94,8 @@ WidgetSnapshot AppModel::widgetSnapshot(const QDateTime &now, const Reminders::C
 
     WidgetSnapshot snapshot{.waiting = pendingCount()};
     QList<const HistoryEntry *> recent;
-    for (auto entry = m_history.crbegin(); entry != m_history.crend(); ++entry) {
+    const QList<HistoryEntry> &history = historyKeeping().history();
+    for (auto entry = history.crbegin(); entry != history.crend(); ++entry) {
         if (entry->undone)
             continue;
         const qint64 date = entry->date.toMSecsSinceEpoch();

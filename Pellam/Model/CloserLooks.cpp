@@ -3,6 +3,7 @@
 #include "Model/CloserLooks.h"
 
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/NamingEngine.h"
 #include "Model/Observed.h"
 #include "Model/Preferences.h"
@@ -222,7 +223,7 @@ void CloserLooks::setExplaining(const std::optional<Explanation> &value)
 void CloserLooks::explain(const FileUrl &file)
 {
     const FileUrl asked = FileUrl::fromPath(file.path());
-    const QList<HistoryEntry> &history = m_model.history();
+    const QList<HistoryEntry> &history = m_model.historyKeeping().history();
     std::optional<HistoryEntry> entry;
     for (auto it = history.crbegin(); it != history.crend(); ++it) {
         if (!it->undone && FileUrl::fromPath(it->to.path()) == asked) {

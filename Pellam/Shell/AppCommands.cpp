@@ -2,6 +2,7 @@
 
 #include "Look/AppLogging.h"
 #include "Model/AppModel.h"
+#include "Model/Undoing.h"
 #include "Shell/Project.h"
 #include "Shell/Updates.h"
 
@@ -58,7 +59,7 @@ void AppCommands::undoLastSort()
 {
     const SidebarItem &page = m_model.selection();
     if (page.kind() == SidebarItem::Page::folder)
-        m_model.undoLastSort(page.folder());
+        m_model.undoing().undoLastSort(page.folder());
 }
 
 void AppCommands::toggleCommandBar()

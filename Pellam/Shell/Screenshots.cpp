@@ -1,6 +1,7 @@
 #include "Shell/Screenshots.h"
 
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Shell/PanelWindow.h"
 #include "Shell/SceneWindows.h"
@@ -71,7 +72,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
         for (const int count : {0, 1, 2}) {
             model.setStates(waiting(count));
             for (const bool justSorted : {false, true}) {
-                model.setHistory(justSorted ? sortedJustNow() : QList<HistoryEntry>());
+                model.historyKeeping().setHistory(justSorted ? sortedJustNow() : QList<HistoryEntry>());
                 for (const bool automatic : {true, false}) {
                     PellamSettings settings = model.preferences().settings();
                     settings.automatic = automatic;

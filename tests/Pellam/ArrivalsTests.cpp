@@ -1,4 +1,5 @@
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 
 #include "FakeClock.h"
@@ -421,7 +422,7 @@ TEST(ArrivalsRuns, SureArrivalsMoveAndTheRestStayForTheUser)
     undone.undone = true;
     const HistoryEntry earlier{QUuid::createUuid(), QUuid::createUuid(), QDateTime::currentDateTimeUtc(),
                                FileUrl::fromPath(u"/elsewhere/placed.txt"_s), placed};
-    model.setHistory({undone, earlier});
+    model.historyKeeping().setHistory({undone, earlier});
     model.setIgnored({ignored.path()});
     QSignalSpy saved(model.profile().history.get(), &HistoryStore::saved);
 
@@ -431,15 +432,15 @@ TEST(ArrivalsRuns, SureArrivalsMoveAndTheRestStayForTheUser)
     for (const FileUrl &file : {unsure, kept, unread, putBack, placed, ignored})
         EXPECT_TRUE(arrivals.stayed(file)) << file.fileName().toStdString();
     EXPECT_EQ(model.handledArrivals(), (QSet<FileUrl>{bill, unsure, kept, unread}));
-    ASSERT_EQ(model.history().size(), 3);
-    const HistoryEntry &entry = model.history().last();
+    ASSERT_EQ(model.historyKeeping().history().size(), 3);
+    const HistoryEntry &entry = model.historyKeeping().history().last();
     EXPECT_EQ(entry.from, bill);
     EXPECT_EQ(entry.to, arrivals.sortedPlace(bill));
     EXPECT_EQ(arrivals.island->workingOn, (QList<int>{4, 0}));
     ASSERT_EQ(arrivals.island->shown.size(), 1);
     EXPECT_EQ(arrivals.island->shown.first(), (QList<Island::Sorted>{{entry, FileCategory::invoice}}));
     ASSERT_TRUE(saved.wait(8000));
-    EXPECT_EQ(saved.first().first().value<QList<HistoryEntry>>(), model.history());
+    EXPECT_EQ(saved.first().first().value<QList<HistoryEntry>>(), model.historyKeeping().history());
 
     // A second run takes nothing again.
     arrivals.desk.asked.clear();
@@ -455,7 +456,7 @@ TEST(ArrivalsRuns, NothingSortedSavesAndShowsNothing)
     const FileUrl unsure = arrivals.write(u"unsure.txt"_s);
     arrivals.desk.answers = {{u"unsure.txt"_s, Answer::unsure}};
     QSignalSpy saved(model.profile().history.get(), &HistoryStore::saved);
-    QSignalSpy history(&model, &AppModel::historyChanged);
+    QSignalSpy history(&model.historyKeeping(), &HistoryKeeping::historyChanged);
     arrivals.run();
     EXPECT_EQ(arrivals.desk.asked, QList<FileUrl>{unsure});
     EXPECT_TRUE(arrivals.stayed(unsure));
@@ -567,7 +568,7 @@ TEST(ArrivalsRuns, SwitchingAutoSortDuringARunStopsTheMoves)
         for (const FileUrl &file : files)
             EXPECT_TRUE(arrivals.stayed(file));
         EXPECT_EQ(arrivals.model->handledArrivals(), setOf(files));
-        EXPECT_TRUE(arrivals.model->history().isEmpty());
+        EXPECT_TRUE(arrivals.model->historyKeeping().history().isEmpty());
     }
 }
 
@@ -589,7 +590,7 @@ TEST(ArrivalsRuns, AFailedMoveIsToldAndOnlyTheJournalsRefusalEndsTheRun)
         arrivals.run();
         EXPECT_EQ(arrivals.desk.asked.size(), refused ? 1 : 2);
         EXPECT_EQ(model.handledArrivals(), refused ? QSet<FileUrl>{arrivals.desk.asked[0]} : setOf(files));
-        EXPECT_TRUE(model.history().isEmpty());
+        EXPECT_TRUE(model.historyKeeping().history().isEmpty());
         EXPECT_TRUE(arrivals.island->shown.isEmpty());
         for (const FileUrl &file : files)
             EXPECT_TRUE(QFile::exists(file.path()));
@@ -613,7 +614,7 @@ TEST(ArrivalsRuns, AFileGoneBeforeItsTurnIsNotHandled)
     arrivals.desk.release();
     arrivals.waitForRuns();
     EXPECT_TRUE(model.handledArrivals().isEmpty());
-    EXPECT_TRUE(model.history().isEmpty());
+    EXPECT_TRUE(model.historyKeeping().history().isEmpty());
     EXPECT_EQ(model.message(), std::nullopt);
 
     arrivals.write(u"bill.txt"_s);
@@ -640,8 +641,8 @@ TEST(ArrivalsRuns, RemovingTheFolderEndsItsRun)
     EXPECT_TRUE(model.arrivalsAgain().isEmpty());
     arrivals.desk.release();
     ASSERT_TRUE(saved.wait(8000)); // the file moved before the folder went stays in the saved history
-    EXPECT_EQ(saved.first().first().value<QList<HistoryEntry>>(), model.history());
-    EXPECT_EQ(model.history().size(), 1);
+    EXPECT_EQ(saved.first().first().value<QList<HistoryEntry>>(), model.historyKeeping().history());
+    EXPECT_EQ(model.historyKeeping().history().size(), 1);
     EXPECT_EQ(arrivals.desk.asked.size(), 2);
     EXPECT_TRUE(arrivals.wasMoved(done));
     for (const FileUrl &file : files) {
@@ -744,7 +745,7 @@ TEST(ArrivalsEndToEnd, FilesDroppedIntoAWatchedFolderSortThemselves)
     const QSet<FileUrl> dropped{invoice, screenshot, photo};
     const auto movedFrom = [&] {
         QSet<FileUrl> from;
-        for (const HistoryEntry &entry : model.history())
+        for (const HistoryEntry &entry : model.historyKeeping().history())
             from.insert(entry.from);
         return from;
     };
@@ -756,7 +757,7 @@ TEST(ArrivalsEndToEnd, FilesDroppedIntoAWatchedFolderSortThemselves)
         },
         15000))
         << movedFrom().size();
-    for (const HistoryEntry &entry : model.history()) {
+    for (const HistoryEntry &entry : model.historyKeeping().history()) {
         EXPECT_FALSE(QFile::exists(entry.from.path())) << entry.from.path().toStdString();
         EXPECT_TRUE(QFile::exists(entry.to.path())) << entry.to.path().toStdString();
         EXPECT_TRUE(entry.to.path().startsWith(arrivals.folder.path() + u'/'));

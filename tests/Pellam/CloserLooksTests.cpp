@@ -1,6 +1,7 @@
 #include "Model/CloserLooks.h"
 
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 
 #include "ScriptedPage.h"
@@ -169,7 +170,7 @@ TEST(Explanations, FindTheEntryAndDropLateAnswers)
                             .summary = {}};
     };
     const HistoryEntry older = entry(u"/x/older.txt"_s, false), newer = entry(u"/x/newer.txt"_s, false);
-    model.setHistory({older, newer, entry(u"/x/undone.txt"_s, true)});
+    model.historyKeeping().setHistory({older, newer, entry(u"/x/undone.txt"_s, true)});
 
     page.script.holdAfter = 0;
     looks.explain(FileUrl::fromPath(folder.path() + u"/sub/./../a.txt"_s));

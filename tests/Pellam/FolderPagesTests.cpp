@@ -1,5 +1,6 @@
 #include "Model/AppModel.h"
 #include "Model/DestinationGroups.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 
 #include "ScriptedPage.h"
@@ -219,13 +220,13 @@ TEST(Milestones, TheLargestCrossedIsShownForAMoment)
     };
     for (const auto &c : cases) {
         Page page(c.arguments);
-        page.model->setHistory(test::makeEntries(c.history));
-        page.model->countTowardMilestones(c.sorted);
-        EXPECT_EQ(page.model->milestone(), c.shown) << c.sorted;
+        page.model->historyKeeping().setHistory(test::makeEntries(c.history));
+        page.model->historyKeeping().countTowardMilestones(c.sorted);
+        EXPECT_EQ(page.model->historyKeeping().milestone(), c.shown) << c.sorted;
         EXPECT_EQ(page.model->profile().defaults->number(u"sortedEver"_s), c.stored) << c.sorted;
         if (c.shown) {
             page.clock.tick();
-            EXPECT_EQ(page.model->milestone(), std::nullopt);
+            EXPECT_EQ(page.model->historyKeeping().milestone(), std::nullopt);
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 
 #include "ScriptedEngine.h"
@@ -172,7 +173,7 @@ TEST(FolderReading, ArrivingLeftOutAndTidiedFilesAreNeverRead)
                        .to = tidied,
                        .undone = false,
                        .summary = {}};
-    reading.model->setHistory({entry});
+    reading.model->historyKeeping().setHistory({entry});
     // The arrival is renamed into place until the folder dates it after automatic sorting was switched on.
     FileUrl arrived = reading.write(folder, u"arriving.txt"_s);
     for (int n = 0; FileInspector::dateAdded(arrived) <= since; ++n) {
@@ -187,7 +188,7 @@ TEST(FolderReading, ArrivingLeftOutAndTidiedFilesAreNeverRead)
 
     reading.model->setHandledArrivals({arrived});
     entry.undone = true;
-    reading.model->setHistory({entry});
+    reading.model->historyKeeping().setHistory({entry});
     reading.model->scan(folder, true);
     reading.waitUntil([&] { return reading.answered().size() == 3 && !reading.state(folder).scanning; });
     EXPECT_EQ(reading.answered(), (QSet<FileUrl>{old, arrived, tidied}));

@@ -1,4 +1,5 @@
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/OccasionFolder.h"
 #include "Model/Preferences.h"
 
@@ -223,7 +224,7 @@ TEST(Receive, FilesAloneAreSortedWithoutTheWindow)
     handedIn.model->receive({bill});
     ASSERT_TRUE(saved.wait(5000));
     EXPECT_TRUE(HandedIn::wasSorted(bill));
-    EXPECT_EQ(handedIn.model->history().size(), 1);
+    EXPECT_EQ(handedIn.model->historyKeeping().history().size(), 1);
     EXPECT_EQ(handedIn.model->windowRequests(), 0);
     EXPECT_TRUE(handedIn.model->folders().isEmpty());
     EXPECT_EQ(handedIn.model->message(), std::nullopt);
@@ -250,7 +251,7 @@ TEST(Receive, FoldersComeFirstAndAnUnreadableUrlIsAFile)
     ASSERT_TRUE(saved.wait(5000));
     EXPECT_EQ(handedIn.script.answered, (QList<FileUrl>{bill, unreadable}));
     EXPECT_TRUE(HandedIn::wasSorted(bill));
-    EXPECT_EQ(handedIn.model->history().size(), 1);
+    EXPECT_EQ(handedIn.model->historyKeeping().history().size(), 1);
     EXPECT_EQ(handedIn.model->message(), std::nullopt);
 }
 
@@ -280,7 +281,7 @@ TEST(SortNow, NothingToChangeSortsNothingAndSavesNothing)
         EXPECT_EQ(done.sorted, 0);
         EXPECT_TRUE(done.failed.isEmpty());
         EXPECT_EQ(handedIn.script.answered, files);
-        EXPECT_TRUE(handedIn.model->history().isEmpty());
+        EXPECT_TRUE(handedIn.model->historyKeeping().history().isEmpty());
         EXPECT_EQ(handedIn.savesSoFar(saved), 0);
         EXPECT_TRUE(handedIn.island->shown.isEmpty());
         EXPECT_TRUE(handedIn.search->delays.isEmpty());
@@ -325,7 +326,7 @@ TEST(SortNow, AFailureInTheMiddleLeavesTheOthersSortedInOneBatch)
         EXPECT_TRUE(HandedIn::wasSorted(files[0]));
         EXPECT_TRUE(QFile::exists(files[1].path()));
         EXPECT_TRUE(HandedIn::wasSorted(files[2]));
-        const QList<HistoryEntry> &history = handedIn.model->history();
+        const QList<HistoryEntry> &history = handedIn.model->historyKeeping().history();
         ASSERT_EQ(history.size(), 2);
         EXPECT_EQ(history[0].from, files[0]);
         EXPECT_EQ(history[1].from, files[2]);
@@ -349,7 +350,7 @@ TEST(SortNow, AFileListedTwiceIsSortedOnce)
     EXPECT_EQ(done.sorted, 1);
     EXPECT_TRUE(done.failed.isEmpty());
     EXPECT_TRUE(HandedIn::wasSorted(bill));
-    EXPECT_EQ(handedIn.model->history().size(), 1);
+    EXPECT_EQ(handedIn.model->historyKeeping().history().size(), 1);
     EXPECT_TRUE(handedIn.model->states().isEmpty()); // a folder without a page is not read
 }
 
@@ -365,7 +366,7 @@ TEST(SortNow, AMoveTheJournalRefusesStopsTheRun)
     EXPECT_EQ(done.failed.first().first, files[0]);
     EXPECT_TRUE(QFile::exists(files[0].path()));
     EXPECT_TRUE(QFile::exists(files[1].path()));
-    EXPECT_TRUE(handedIn.model->history().isEmpty());
+    EXPECT_TRUE(handedIn.model->historyKeeping().history().isEmpty());
     EXPECT_TRUE(UndoReport::notSorted(done.failed)->startsWith(u"Sorting stopped at “a.txt”"_s));
 }
 
@@ -413,7 +414,7 @@ TEST(SortNow, OccasionsGoIntoTheirFoldersEvents)
     EXPECT_EQ(done.sorted, 3);
     EXPECT_EQ(handedIn.occasions->asked, (QList<QList<FileUrl>>{{files[0], files[2]}, {files[1]}}));
 
-    const QList<HistoryEntry> &history = handedIn.model->history();
+    const QList<HistoryEntry> &history = handedIn.model->historyKeeping().history();
     ASSERT_EQ(history.size(), 3);
     const FileUrl lakeDay = files[0].parent().appending(u"Events"_s).appending(u"Lake Day"_s);
     EXPECT_EQ(history[0].to.parent(), lakeDay);

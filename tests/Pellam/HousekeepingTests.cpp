@@ -1,4 +1,5 @@
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/SortSchedule.h"
 #include "Model/WeeklyNote.h"
 
@@ -270,7 +271,8 @@ TEST(Housekeeping, TheWeeklyNoteComesAWeekAfterItWasFirstSeenOn)
     const QDateTime start = utc(6, 1, 9);
     Model made(start);
     EXPECT_EQ(made.stored(u"weeklyNoteShown"_s), start); // the first check only starts the week
-    made.model->setHistory({sorted(start.addDays(2), u"/home/u/Downloads/Finance/a.pdf"_s, FileCategory::invoice)});
+    made.model->historyKeeping().setHistory(
+        {sorted(start.addDays(2), u"/home/u/Downloads/Finance/a.pdf"_s, FileCategory::invoice)});
 
     made.passAt(start.addDays(7).addSecs(-1));
     EXPECT_TRUE(made.notes.isEmpty());
@@ -286,7 +288,7 @@ TEST(Housekeeping, TheWeeklyNoteComesAWeekAfterItWasFirstSeenOn)
     EXPECT_EQ(made.stored(u"weeklyNoteShown"_s), week.addDays(7));
 
     // Forced: shown at once, nothing stored.
-    made.model->showWeeklyNoteIfDue(start.addDays(3), true);
+    made.model->historyKeeping().showWeeklyNoteIfDue(start.addDays(3), true);
     EXPECT_EQ(made.notes.size(), 2);
     EXPECT_EQ(made.stored(u"weeklyNoteShown"_s), week.addDays(7));
 }
@@ -295,7 +297,7 @@ TEST(Housekeeping, WithTheWeeklyNoteOffItsDateIsNeitherReadNorWritten)
 {
     const QDateTime start = utc(6, 1, 9);
     Model made(start, {{u"weeklyNote"_s, false}, {u"weeklyNoteShown"_s, start.addDays(-30)}});
-    made.model->setHistory({sorted(start, u"/home/u/Downloads/Finance/a.pdf"_s)});
+    made.model->historyKeeping().setHistory({sorted(start, u"/home/u/Downloads/Finance/a.pdf"_s)});
     made.passAt(start.addDays(8));
     EXPECT_TRUE(made.notes.isEmpty());
     EXPECT_EQ(made.stored(u"weeklyNoteShown"_s), start.addDays(-30));

@@ -1,5 +1,6 @@
 #include "Model/AppModel.h"
 #include "Model/FoundMove.h"
+#include "Model/HistoryKeeping.h"
 
 #include "FakeClock.h"
 
@@ -186,7 +187,7 @@ TEST(LearningFromYourChanges, FollowsTheUsersMovesAndLearnsFromThem)
         AppModel model(std::move(services));
         model.setFolders({url(home, u"W"_s)});
         const HistoryEntry entry = sortedFile(home, u"Inbox/Northwind.pdf"_s, c.to, c.category);
-        model.setHistory({entry});
+        model.historyKeeping().setHistory({entry});
         const Lessons before = model.lessons();
         userMoves(home, c.to, c.now);
 
@@ -194,7 +195,7 @@ TEST(LearningFromYourChanges, FollowsTheUsersMovesAndLearnsFromThem)
         model.learnFromYourChanges();
         ASSERT_TRUE(saved.wait(5000)) << c.what;
 
-        const HistoryEntry &after = model.history().constFirst();
+        const HistoryEntry &after = model.historyKeeping().history().constFirst();
         EXPECT_EQ(after.undone, c.undone) << c.what;
         EXPECT_EQ(after.to, c.undone ? entry.to : url(home, c.now)) << c.what;
         const Lessons &lessons = model.lessons();

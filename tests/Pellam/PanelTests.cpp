@@ -4,6 +4,7 @@
 #include "ItemTree.h"
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
 #include "Screens/Panel/MenuBarPanel.h"
@@ -285,8 +286,8 @@ TEST_F(PanelTest, TheSwitchWritesAutomaticSorting)
 TEST_F(PanelTest, QmlShowsTheTextsAndCountsByteForByte)
 {
     model->setStates(waiting(1));
-    model->setHistory({entry(u"Sunday Bill.pdf"_s, monday.addSecs(-14 * 3600)),
-                       entry(u"Water Bill 2026.pdf"_s, monday.addSecs(-60))});
+    model->historyKeeping().setHistory({entry(u"Sunday Bill.pdf"_s, monday.addSecs(-14 * 3600)),
+                                        entry(u"Water Bill 2026.pdf"_s, monday.addSecs(-60))});
     show();
     EXPECT_EQ(text(u"waitingCount"_s), u"1"_s);
     EXPECT_EQ(text(u"waitingCaption"_s), u"file waiting"_s);
@@ -302,7 +303,7 @@ TEST_F(PanelTest, QmlShowsTheTextsAndCountsByteForByte)
         EXPECT_EQ(find(u"row%1"_s.arg(row))->property("title").toString(), titles[row]);
 
     model->setStates(waiting(2));
-    model->setHistory({});
+    model->historyKeeping().setHistory({});
     EXPECT_EQ(text(u"waitingCaption"_s), u"files waiting"_s);
     EXPECT_EQ(find(u"row0"_s)->property("title").toString(), u"Review 2 suggestions…"_s);
     EXPECT_EQ(find(u"weekCount"_s)->property("shownText").toString(), u"0"_s);
@@ -369,10 +370,10 @@ TEST_F(PanelTest, QmlUndoPutsOneFileBack)
     recent.to = FileUrl::fromPath(folder.filePath(u"Documents/Water Bill.pdf"_s));
     now = QDateTime::currentDateTimeUtc();
     recent.date = now.addSecs(-60);
-    model->setHistory({recent});
+    model->historyKeeping().setHistory({recent});
     show();
     QTest::mouseClick(window->window(), Qt::LeftButton, {}, centre(u"undo"_s));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return model->history().first().undone; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return model->historyKeeping().history().first().undone; }, 5000));
     EXPECT_TRUE(QFile::exists(recent.from.path()));
     EXPECT_FALSE(QFile::exists(recent.to.path()));
     EXPECT_FALSE(find(u"justSortedCard"_s)->isVisible());
@@ -393,10 +394,10 @@ TEST_F(PanelTest, PanelPictures)
     show();
     for (const Case &each : cases) {
         model->setStates(waiting(each.pending));
-        model->setHistory(each.recent
-                              ? QList<HistoryEntry>{entry(u"Electricity Bill March.pdf"_s, monday.addSecs(-7200)),
-                                                    entry(u"Passport Scan.jpg"_s, monday.addSecs(-600))}
-                              : QList<HistoryEntry>{});
+        model->historyKeeping().setHistory(
+            each.recent ? QList<HistoryEntry>{entry(u"Electricity Bill March.pdf"_s, monday.addSecs(-7200)),
+                                              entry(u"Passport Scan.jpg"_s, monday.addSecs(-600))}
+                        : QList<HistoryEntry>{});
         panel->setAutomatic(each.automatic);
         pictures(QString::fromLatin1(each.name));
     }

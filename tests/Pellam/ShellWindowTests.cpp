@@ -2,6 +2,7 @@
 // menus and the values it passes down.
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Screens/Panel/MenuBarPanel.h"
 #include "Shell/AppCommands.h"
@@ -101,7 +102,7 @@ TEST(AppCommands, UndoLastSortOnlyOnAFolderPage)
                              .to = FileUrl::fromPath(sortedPath),
                              .undone = false};
     shell.model->setFolders({inbox});
-    shell.model->setHistory({entry});
+    shell.model->historyKeeping().setHistory({entry});
     FolderState state;
     state.lastBatch = entry.batch;
     state.sorted = {{entry.to, entry.from, u"Documents"_s}};

@@ -1,7 +1,9 @@
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/OutcomeQueue.h"
 #include "Model/Preferences.h"
 #include "Model/SortPace.h"
+#include "Model/Undoing.h"
 
 #include "FakeClock.h"
 #include "IndexRefreshes.h"
@@ -304,7 +306,7 @@ TEST(Sorting, MovesRecordsAndEmptiesThePage)
     EXPECT_EQ(desk.names(u"Finance"_s), QStringList{u"Bill.txt"_s});
     const FolderState state = desk.state();
     EXPECT_TRUE(state.proposals.isEmpty()) << "the file deleted after the read leaves the page too";
-    const QList<HistoryEntry> &history = desk.model->history();
+    const QList<HistoryEntry> &history = desk.model->historyKeeping().history();
     ASSERT_EQ(history.size(), 2);
     EXPECT_EQ(history[0].batch, state.lastBatch);
     EXPECT_EQ(history[1].batch, state.lastBatch);
@@ -392,7 +394,7 @@ TEST(Sorting, FailuresAreReportedOnceAndStayOnThePage)
         << message.toStdString();
     EXPECT_EQ(desk.sounds->played, (QList<std::pair<Cue, int>>{{Cue::brush, 0}, {Cue::attention, 0}}));
     EXPECT_EQ(desk.state().proposals, (QList<Proposal>{a, b}));
-    EXPECT_EQ(desk.model->history().size(), 1);
+    EXPECT_EQ(desk.model->historyKeeping().history().size(), 1);
     EXPECT_EQ(desk.names(), (QStringList{u"a.pdf"_s, u"b.pdf"_s}));
     EXPECT_EQ(desk.model->profile().defaults->number(u"sortedEver"_s), 11) << "only the sorted file counts";
 }
@@ -420,7 +422,7 @@ TEST(Sorting, AMoveThatCannotBeRecordedStopsTheSortThere)
 
     EXPECT_TRUE(desk.model->messageText().startsWith(u"Sorting stopped at \u201Cf1.txt\u201D"_s))
         << desk.model->messageText().toStdString();
-    EXPECT_EQ(desk.model->history().size(), 1);
+    EXPECT_EQ(desk.model->historyKeeping().history().size(), 1);
     EXPECT_EQ(desk.state().proposals, shown.mid(1)) << "the file that failed and the one never tried stay";
     EXPECT_EQ(desk.names(), (QStringList{u"f1.txt"_s, u"f2.txt"_s}));
 }
@@ -443,7 +445,7 @@ TEST(Sorting, NamesAreCleanedAndOneCleanedToNothingStaysOnThePage)
     EXPECT_EQ(desk.names(u"Documents"_s), QStringList{SafeNames::sanitize(typed)});
     EXPECT_EQ(desk.names(), QStringList{u"note.txt"_s});
     EXPECT_EQ(desk.state().proposals, QList<Proposal>{nameless});
-    EXPECT_EQ(desk.model->history().size(), 1);
+    EXPECT_EQ(desk.model->historyKeeping().history().size(), 1);
     EXPECT_EQ(desk.model->message(), std::nullopt);
 }
 
@@ -484,7 +486,7 @@ TEST(Sorting, TypedNamesBecomeLessonsBeforeAnyMoveAndOnlyOnce)
     QObject::connect(desk.model.get(), &AppModel::lessonsChanged,
                      [&] { inPlaceAtLesson = QFile::exists(typed.path()); });
     std::optional<bool> writtenAtFirstMove;
-    QObject::connect(desk.model.get(), &AppModel::historyChanged, [&] {
+    QObject::connect(&desk.model->historyKeeping(), &HistoryKeeping::historyChanged, [&] {
         if (!writtenAtFirstMove)
             writtenAtFirstMove = QFile::exists(lessonsPath);
     });
@@ -586,8 +588,8 @@ TEST(Sorting, AReadPageIsSortedAndItsLastSortUndoneEndToEnd)
 
     EXPECT_TRUE(desk.names().isEmpty());
     EXPECT_EQ(desk.names(u"Documents"_s), (QStringList{u"Named bill.txt"_s, u"Named memo.txt"_s, u"Named plan.txt"_s}));
-    ASSERT_EQ(desk.model->history().size(), 3);
-    for (const HistoryEntry &entry : desk.model->history())
+    ASSERT_EQ(desk.model->historyKeeping().history().size(), 3);
+    for (const HistoryEntry &entry : desk.model->historyKeeping().history())
         EXPECT_EQ(entry.batch, desk.state().lastBatch);
     // The read for new files 2.5 s after the sort finds none.
     ASSERT_TRUE(QTest::qWaitFor([&] { return desk.clock.waitsBesideHousekeeping().contains(2500); }, 5000));
@@ -595,11 +597,11 @@ TEST(Sorting, AReadPageIsSortedAndItsLastSortUndoneEndToEnd)
     ASSERT_TRUE(readAgain(0));
     EXPECT_EQ(desk.script.answered.size(), 3);
 
-    desk.model->undoLastSort(desk.folder);
+    desk.model->undoing().undoLastSort(desk.folder);
 
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            const QList<HistoryEntry> &history = desk.model->history();
+            const QList<HistoryEntry> &history = desk.model->historyKeeping().history();
             return std::all_of(history.cbegin(), history.cend(),
                                [](const HistoryEntry &entry) { return entry.undone; });
         },

@@ -1,4 +1,5 @@
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 
 #include "FakeClock.h"
@@ -224,7 +225,7 @@ TEST(StartUpHistory, TheJournalRepairsTheHistoryWhichIsSavedOnce)
     HistoryEntry undone = older;
     undone.undone = true;
     const QList<HistoryEntry> repaired{undone, kept, unknown};
-    EXPECT_EQ(start.model->history(), repaired);
+    EXPECT_EQ(start.model->historyKeeping().history(), repaired);
     EXPECT_EQ(start.storedHistory(), repaired);
     EXPECT_FALSE(start.journalExists());
     EXPECT_EQ(MoveJournal::current(), start.model->profile().journal());
@@ -241,7 +242,7 @@ TEST(StartUpHistory, AJournalWithNothingNewIsRemovedWithoutASave)
     ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentDateTime() > written.addMSecs(20); }, 1000));
 
     start.make();
-    EXPECT_EQ(start.model->history(), QList<HistoryEntry>{entry});
+    EXPECT_EQ(start.model->historyKeeping().history(), QList<HistoryEntry>{entry});
     EXPECT_EQ(QFileInfo(file).lastModified(), written) << "nothing saved";
     EXPECT_FALSE(start.journalExists());
 }
@@ -257,7 +258,7 @@ TEST(StartUpHistory, AFailedSaveKeepsTheJournal)
 
     start.make();
     test::await(start.model->profile().history->flush());
-    EXPECT_EQ(start.model->history(), QList<HistoryEntry>{unknown}) << "the repair stays in memory";
+    EXPECT_EQ(start.model->historyKeeping().history(), QList<HistoryEntry>{unknown}) << "the repair stays in memory";
     ASSERT_TRUE(start.journalExists());
     EXPECT_EQ(start.journal().moves(), QList<HistoryEntry>{unknown});
 }

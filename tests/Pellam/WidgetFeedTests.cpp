@@ -1,4 +1,5 @@
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/Reminders.h"
 
 #include "Support/AsyncTest.h"
@@ -106,7 +107,7 @@ TEST(WidgetFeed, AnEmptyHistoryIsWrittenOnceAndThenLeftAlone)
     // A write replaces the file with a new one; an unchanged summary keeps the old.
     EXPECT_EQ(feed.written(), WidgetSnapshot{});
     EXPECT_EQ(inodeOf(feed.file()), first);
-    feed.model.setHistory({entry(u"/d/a.pdf"_s, now)});
+    feed.model.historyKeeping().setHistory({entry(u"/d/a.pdf"_s, now)});
     EXPECT_EQ(feed.written().sortedToday, 1);
     EXPECT_NE(inodeOf(feed.file()), first);
 }
@@ -114,7 +115,7 @@ TEST(WidgetFeed, AnEmptyHistoryIsWrittenOnceAndThenLeftAlone)
 TEST(WidgetFeed, CountsTodayAndThisWeekInTheUsersCalendar)
 {
     Feed feed;
-    feed.model.setHistory({
+    feed.model.historyKeeping().setHistory({
         entry(u"/d/sunday.pdf"_s, at("2024-03-03T12:00:00Z")),
         entry(u"/d/last-week.pdf"_s, at("2024-02-27T12:00:00Z")),
         entry(u"/d/yesterday.pdf"_s, at("2024-03-05T12:00:00Z")),
@@ -150,7 +151,7 @@ TEST(WidgetFeed, ComingUpHoldsTheEightEarliestBillsAndRenewals)
     paper(u"undone.pdf"_s, {.vendor = u"Undone"_s, .due = at("2024-03-09T00:00:00Z")}, true);
     // Never read: no item.
     history.append(entry(u"/d/unread.pdf"_s, now));
-    feed.model.setHistory(history);
+    feed.model.historyKeeping().setHistory(history);
     feed.model.setDetailCache(details);
 
     const QList<WidgetSnapshot::Due> expected = {
@@ -172,7 +173,7 @@ TEST(WidgetFeed, KeepsTheEightEarliestInHistoryOrderOnEqualDates)
         history.append(entry(u"/d/%1.pdf"_s.arg(n / 2), now));
         details.insert(history.last().to, {.vendor = u"V%1"_s.arg(n / 2), .due = now.addDays(10 - n / 4)});
     }
-    feed.model.setHistory(history);
+    feed.model.historyKeeping().setHistory(history);
     feed.model.setDetailCache(details);
     QStringList titles;
     for (const auto &due : feed.written().comingUp)
@@ -186,9 +187,9 @@ TEST(WidgetFeed, RecentPaperworkIsReadOnceAndCached)
     const FileUrl invoice = FileUrl::fromPath(feed.folder.write(u"Acme invoice.txt"_s, "Thank you"));
     const FileUrl photo = FileUrl::fromPath(feed.folder.write(u"Beach.txt"_s, "sand"));
     const FileUrl cached = FileUrl::fromPath(feed.folder.filePath(u"gone.pdf"_s));
-    feed.model.setHistory({entry(invoice.path(), now, false, FileCategory::invoice),
-                           entry(photo.path(), now, false, FileCategory::photo),
-                           entry(cached.path(), now, false, FileCategory::receipt)});
+    feed.model.historyKeeping().setHistory({entry(invoice.path(), now, false, FileCategory::invoice),
+                                            entry(photo.path(), now, false, FileCategory::photo),
+                                            entry(cached.path(), now, false, FileCategory::receipt)});
     const KeyDetails known{.vendor = u"Known"_s, .due = QDateTime::currentDateTimeUtc().addDays(3)};
     feed.model.setDetailCache({{cached, known}});
 

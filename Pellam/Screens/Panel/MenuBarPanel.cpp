@@ -4,8 +4,10 @@
 #include "Look/AppLogging.h"
 #include "Look/Localized.h"
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
+#include "Model/Undoing.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -29,7 +31,7 @@ MenuBarPanel::MenuBarPanel(AppModel &model, Services services, QObject *parent)
     if (!m_services.quit)
         m_services.quit = [] { QCoreApplication::quit(); };
     connect(&m_model, &AppModel::statesChanged, this, &MenuBarPanel::changed);
-    connect(&m_model, &AppModel::historyChanged, this, &MenuBarPanel::changed);
+    connect(&m_model.historyKeeping(), &HistoryKeeping::historyChanged, this, &MenuBarPanel::changed);
     connect(&m_model.preferences(), &Preferences::settingsChanged, this, &MenuBarPanel::changed);
 }
 
@@ -82,7 +84,7 @@ int MenuBarPanel::pending() const
 
 int MenuBarPanel::week() const
 {
-    return sortedThisWeek(m_model.history(), m_services.now(), m_services.calendar());
+    return sortedThisWeek(m_model.historyKeeping().history(), m_services.now(), m_services.calendar());
 }
 
 QString MenuBarPanel::weekCaption() const
@@ -137,7 +139,7 @@ QString MenuBarPanel::undoTitle() const
 
 QList<HistoryEntry> MenuBarPanel::justSorted() const
 {
-    return justSorted(m_model.history(), m_services.now());
+    return justSorted(m_model.historyKeeping().history(), m_services.now());
 }
 
 QVariantList MenuBarPanel::justSortedRows() const
@@ -211,7 +213,7 @@ void MenuBarPanel::undo(const QString &id)
     const QUuid wanted(id);
     for (const HistoryEntry &entry : justSorted()) {
         if (entry.id == wanted) {
-            m_model.undo(entry);
+            m_model.undoing().undo(entry);
             return;
         }
     }

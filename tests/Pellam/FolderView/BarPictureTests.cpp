@@ -1,6 +1,7 @@
 // The folder page's top bar in each phase and the bar after a sort, drawn on OpenGL to PNGs light and dark.
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 
@@ -119,11 +120,11 @@ TEST_F(BarPictures, TheTopBarInEachPhase)
             {folder.appending(u"Finance/f%1.pdf"_s.arg(n)), folder.appending(u"f%1.pdf"_s.arg(n)), u"Finance"_s});
     FolderState failed = sorted;
     failed.error = u"Permission denied"_s;
-    model->setHistory({HistoryEntry{.id = QUuid::createUuid(),
-                                    .batch = QUuid::createUuid(),
-                                    .date = now.addSecs(-2 * 3600),
-                                    .from = folder.appending(u"old.pdf"_s),
-                                    .to = folder.appending(u"Finance/old.pdf"_s)}});
+    model->historyKeeping().setHistory({HistoryEntry{.id = QUuid::createUuid(),
+                                                     .batch = QUuid::createUuid(),
+                                                     .date = now.addSecs(-2 * 3600),
+                                                     .from = folder.appending(u"old.pdf"_s),
+                                                     .to = folder.appending(u"Finance/old.pdf"_s)}});
     const struct
     {
         const char *name;

@@ -2,6 +2,7 @@
 // card and the pond's frame; then the board in each phase drawn into PNGs, light and dark.
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 
 #include "Support/TempFolder.h"
@@ -199,7 +200,7 @@ TEST_F(BoardViewTest, TheQuietPageListsTheThreeNewestAndShowsThemInTheFileManage
     for (int index = 0; index < 5; ++index)
         history.append(movedOut(folder, u"file%1.pdf"_s.arg(index), home.filePath(u"Finance/Bill %1.pdf"_s.arg(index)),
                                 60 * (5 - index)));
-    model->setHistory(history);
+    model->historyKeeping().setHistory(history);
     // Only the duplicates card holds files (sorted there): the pond is still, the quiet page shows above the card.
     show({}, [this](FolderState &state) { state.sorted.append(duplicate()); });
     EXPECT_TRUE(find(u"card:Duplicates"_s));
@@ -316,7 +317,7 @@ TEST_F(BoardViewTest, DrawnToPictures)
     for (int index = 0; index < 4; ++index)
         history.append(movedOut(folder, u"file%1.pdf"_s.arg(index),
                                 home.filePath(u"Finance/Electricity bill 2026-0%1.pdf"_s.arg(index + 1)), 90 * index));
-    model->setHistory(history);
+    model->historyKeeping().setHistory(history);
     show({});
     pictures(u"quiet"_s);
 

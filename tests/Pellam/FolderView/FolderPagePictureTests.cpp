@@ -1,6 +1,7 @@
 // The folder page drawn on OpenGL in each phase to PNGs light and dark: reading, ready with its cards and the
 // language-model notice (and scrolled under the top edge), the quiet page, the milestone, and sorted with the bar.
 #include "FolderPageFixture.h"
+#include "Model/HistoryKeeping.h"
 
 using namespace pellam;
 using namespace pellam::test;
@@ -41,7 +42,7 @@ TEST_F(FolderPageWindow, Pictures)
     show(folder, {});
     pictures(u"quiet"_s);
 
-    model->countTowardMilestones(12);
+    model->historyKeeping().countTowardMilestones(12);
     ASSERT_TRUE(soon([&] { return find(u"milestone"_s) != nullptr; }));
     pictures(u"milestone"_s);
     clock.tick();

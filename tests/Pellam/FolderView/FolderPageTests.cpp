@@ -1,6 +1,7 @@
 // The folder page: its rules without a window (the first read, the notices, the toolbar button, the widths, the
 // milestone), the main window's model of it, then the real FolderView.qml offscreen, driven by its keys and sheets.
 #include "FolderPageFixture.h"
+#include "Model/HistoryKeeping.h"
 
 #include "Model/NamingWords.h"
 #include "Screens/FolderView/Page/PageLink.h"
@@ -156,7 +157,7 @@ TEST_F(FolderPage, TheMilestoneShowsUntilTheModelClearsIt)
 {
     QSignalSpy changed(page.get(), &FolderViewModel::milestoneChanged);
     EXPECT_FALSE(page->milestoneShown());
-    model->countTowardMilestones(12);
+    model->historyKeeping().countTowardMilestones(12);
     EXPECT_TRUE(page->milestoneShown());
     EXPECT_EQ(page->milestoneText(), u"1,000 files sorted"_s);
     EXPECT_EQ(page->milestoneSeal(), u"\u6E08"_s);

@@ -2,6 +2,7 @@
 // steps, and the real QML offscreen driven by keys and clicks.
 #include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
+#include "Model/HistoryKeeping.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/FolderView/Panel/GroupPanelModel.h"
 #include "Screens/FolderView/Panel/ProposalRow.h"
@@ -481,7 +482,7 @@ TEST_F(GroupPanelTest, RowsFollowTheStateAndSortedRowsOfferToPutBack)
     entry.from = folder.appending(u"Scan 12.pdf"_s);
     entry.to = folder.appending(u"Documents/Bill.pdf"_s);
     QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
-    model->setHistory({entry});
+    model->historyKeeping().setHistory({entry});
     EXPECT_GE(changed.size(), 1);
     EXPECT_EQ(role(4, "putBackHelp"), u"Put back where it was, as \u201cScan 12.pdf\u201d"_s);
     EXPECT_EQ(role(3, "putBackHelp"), QString());
@@ -708,7 +709,7 @@ TEST_F(GroupPanelViewTest, ThePointerChoosesLooksOffersToPutBackAndCloses)
     entry.date = QDateTime::currentDateTimeUtc();
     entry.from = folder.appending(u"Scan 12.pdf"_s);
     entry.to = folder.appending(u"Documents/Bill.pdf"_s);
-    model->setHistory({entry});
+    model->historyKeeping().setHistory({entry});
     const auto middle = [](const QQuickItem *item) {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     };

@@ -1,5 +1,6 @@
 // The sorted bar's sentence, its rise after a sort and its countdown.
 #include "Screens/FolderView/Bars/SortedBarModel.h"
+#include "Model/Undoing.h"
 
 #include "Async/Async.h"
 #include "Look/AppLogging.h"
@@ -82,7 +83,7 @@ void SortedBarModel::setHovering(bool hovering)
 void SortedBarModel::undo()
 {
     if (m_page)
-        m_page->model().undoLastSort(m_page->folder());
+        m_page->model().undoing().undoLastSort(m_page->folder());
     setShown(false);
 }
 

@@ -1,5 +1,7 @@
 // The top bar's rules: phase, title, status texts and buttons.
 #include "Screens/FolderView/Bars/TopBarModel.h"
+#include "Model/HistoryKeeping.h"
+#include "Model/Undoing.h"
 
 #include "Look/AppLogging.h"
 #include "Look/Localized.h"
@@ -241,8 +243,9 @@ QString TopBarModel::checkHelp()
 void TopBarModel::setPage(FolderViewModel *page)
 {
     const bool repointed = m_page.repoint(page, [this](FolderViewModel &now) {
-        return QList{connect(&now, &FolderViewModel::changed, this, &TopBarModel::changed),
-                     connect(&now.model(), &AppModel::historyChanged, this, &TopBarModel::changed)};
+        return QList{
+            connect(&now, &FolderViewModel::changed, this, &TopBarModel::changed),
+            connect(&now.model().historyKeeping(), &HistoryKeeping::historyChanged, this, &TopBarModel::changed)};
     });
     if (!repointed)
         return;
@@ -265,7 +268,7 @@ void TopBarModel::sort()
 void TopBarModel::undo()
 {
     if (m_page && actionNow() == Action::undo)
-        m_page->model().undoLastSort(m_page->folder());
+        m_page->model().undoing().undoLastSort(m_page->folder());
 }
 
 void TopBarModel::check()
@@ -291,7 +294,7 @@ QString TopBarModel::statusNow() const
     const FolderState state = stateNow();
     // The board is only needed by the ready line.
     const Board board = phase(state) == Phase::ready ? m_page->board() : Board();
-    return status(state, board, m_page->folder(), m_page->model().history(), m_page->services().now());
+    return status(state, board, m_page->folder(), m_page->model().historyKeeping().history(), m_page->services().now());
 }
 
 } // namespace pellam

@@ -1,5 +1,6 @@
 // The quiet page's list of recent changes.
 #include "Screens/FolderView/Board/StillnessModel.h"
+#include "Model/HistoryKeeping.h"
 
 #include "Look/AppLogging.h"
 #include "Look/FileIcon.h"
@@ -81,8 +82,9 @@ StillnessModel::StillnessModel(QObject *parent) : QObject(parent) {}
 void StillnessModel::setPage(FolderViewModel *page)
 {
     const bool repointed = m_page.repoint(page, [this](FolderViewModel &now) {
-        return QList{connect(&now, &FolderViewModel::changed, this, &StillnessModel::changed),
-                     connect(&now.model(), &AppModel::historyChanged, this, &StillnessModel::changed)};
+        return QList{
+            connect(&now, &FolderViewModel::changed, this, &StillnessModel::changed),
+            connect(&now.model().historyKeeping(), &HistoryKeeping::historyChanged, this, &StillnessModel::changed)};
     });
     if (repointed)
         emit changed();
@@ -101,7 +103,7 @@ QVariantList StillnessModel::lately() const
         return {};
     const QDateTime now = m_page->services().now();
     QVariantList rows;
-    for (const HistoryEntry &entry : lately(m_page->model().history(), m_page->folder()))
+    for (const HistoryEntry &entry : lately(m_page->model().historyKeeping().history(), m_page->folder()))
         rows.append(QVariantMap{{u"id"_s, entry.id.toString()},
                                 {u"name"_s, entry.to.baseName()},
                                 {u"path"_s, entry.to.path()},

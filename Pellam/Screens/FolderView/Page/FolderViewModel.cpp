@@ -1,5 +1,6 @@
 // The folder page's link to the model, and the page's own rules.
 #include "Screens/FolderView/Page/FolderViewModel.h"
+#include "Model/HistoryKeeping.h"
 
 #include "Look/Localized.h"
 #include "Model/NamingWords.h"
@@ -29,7 +30,7 @@ FolderViewModel::FolderViewModel(AppModel &model, FileUrl folder, Services servi
         connect(&m_model, signal, this, &FolderViewModel::noticesChanged);
     for (const auto signal : {&Preferences::settingsChanged, &Preferences::aiNoticeDismissedChanged})
         connect(preferences, signal, this, &FolderViewModel::noticesChanged);
-    connect(&m_model, &AppModel::milestoneChanged, this, &FolderViewModel::milestoneChanged);
+    connect(&m_model.historyKeeping(), &HistoryKeeping::milestoneChanged, this, &FolderViewModel::milestoneChanged);
 }
 
 std::optional<FolderViewModel::Notice> FolderViewModel::aiNotice(bool useLanguageModel, ModelStatus status,
@@ -111,7 +112,7 @@ QString FolderViewModel::readShortcut() const
 
 QString FolderViewModel::milestoneText() const
 {
-    const auto &count = m_model.milestone();
+    const auto &count = m_model.historyKeeping().milestone();
     return count ? milestoneSentence(*count) : QString();
 }
 

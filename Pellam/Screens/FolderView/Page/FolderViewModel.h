@@ -5,6 +5,7 @@
 
 #include "Model/AppModel.h"
 #include "Model/FileManager.h"
+#include "Model/HistoryKeeping.h"
 #include "Screens/FolderView/Page/Board.h"
 #include "Screens/FolderView/Page/FolderKeys.h"
 
@@ -111,7 +112,7 @@ public:
     QString readSymbol() const;
     QString readHelp() const;
     QString readShortcut() const;
-    bool milestoneShown() const { return m_model.milestone().has_value(); }
+    bool milestoneShown() const { return m_model.historyKeeping().milestone().has_value(); }
     QString milestoneText() const;
     QString milestoneSeal() const;
 

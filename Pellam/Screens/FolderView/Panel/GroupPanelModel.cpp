@@ -1,5 +1,7 @@
 // The open card panel: its rows and texts from the page's state, its keys, and its pauses before closing and sorting.
 #include "Screens/FolderView/Panel/GroupPanelModel.h"
+#include "Model/HistoryKeeping.h"
+#include "Model/Undoing.h"
 
 #include "Look/AppLogging.h"
 #include "Screens/FolderView/Panel/ProposalRow.h"
@@ -43,7 +45,7 @@ GroupPanelModel::GroupPanelModel(QObject *parent)
 GroupPanelModel::GroupPanelModel(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services)),
       m_rows([this](const FileUrl &file) -> std::optional<HistoryEntry> {
-          return m_page ? m_page->model().entry(file) : std::nullopt;
+          return m_page ? m_page->model().historyKeeping().entry(file) : std::nullopt;
       })
 {}
 
@@ -127,7 +129,8 @@ void GroupPanelModel::setPage(FolderViewModel *page)
 {
     const bool repointed = m_page.repoint(page, [this](FolderViewModel &now) {
         return QList{connect(&now, &FolderViewModel::changed, this, &GroupPanelModel::refresh),
-                     connect(&now.model(), &AppModel::historyChanged, this, [this] { m_rows.historyChanged(); }),
+                     connect(&now.model().historyKeeping(), &HistoryKeeping::historyChanged, this,
+                             [this] { m_rows.historyChanged(); }),
                      connect(&now.deck(), &FlightDeck::framesChanged, this, &GroupPanelModel::framesChanged)};
     });
     if (!repointed)
@@ -310,13 +313,13 @@ void GroupPanelModel::putBack(const QString &path, bool animated)
     if (!m_page)
         return;
     AppModel &model = m_page->model();
-    const std::optional<HistoryEntry> entry = model.entry(fileOf(path));
+    const std::optional<HistoryEntry> entry = model.historyKeeping().entry(fileOf(path));
     if (!entry)
         return;
     if (animated)
-        model.withSpring("settle", [&] { model.undo(*entry); });
+        model.withSpring("settle", [&] { model.undoing().undo(*entry); });
     else
-        model.undo(*entry);
+        model.undoing().undo(*entry);
 }
 
 void GroupPanelModel::showFolder()

@@ -1,4 +1,6 @@
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
+#include "Model/Undoing.h"
 
 #include "IndexRefreshes.h"
 #include "ScriptedEngine.h"
@@ -27,9 +29,9 @@ namespace {
 // A model over a test profile (its history store has a database) watching "Inbox", with the scripted engine and
 // the recording sounds, covers and deck. Files are sorted for real with the organizer: from "Inbox" (or another
 // folder of the home) into cards inside "Inbox", or into "Filed".
-struct Undoing
+struct UndoDesk
 {
-    Undoing()
+    UndoDesk()
     {
         QDir().mkpath(inbox.path());
         UserDefaults(home.filePath(u"Quillory.conf"_s)).set(u"folders"_s, QStringList{inbox.path()});
@@ -41,9 +43,10 @@ struct Undoing
         model = std::make_unique<AppModel>(std::move(services));
         search->delays.clear(); // the start's own refresh
         store = model->profile().history;
-        QObject::connect(model.get(), &AppModel::historyChanged, [this] { springs.append(model->changeSpring()); });
+        QObject::connect(&model->historyKeeping(), &HistoryKeeping::historyChanged,
+                         [this] { springs.append(model->changeSpring()); });
     }
-    ~Undoing()
+    ~UndoDesk()
     {
         model.reset();
         test::await(store->flush());
@@ -86,12 +89,12 @@ struct Undoing
     void undoNewest()
     {
         bool done = false;
-        model->undo(model->batches().first(), [&done] { done = true; });
+        model->undoing().undo(model->historyKeeping().batches().first(), [&done] { done = true; });
         waitUntil([&] { return done; });
     }
     void waitForPutBack() const
     {
-        waitUntil([&] { return model->undoing().isEmpty(); });
+        waitUntil([&] { return model->undoing().undoing().isEmpty(); });
     }
     void waitForRead(const FileUrl &folder) const
     {
@@ -147,9 +150,17 @@ HistoryEntry madeUp(const QUuid &batch, const QDateTime &date, const QString &na
 
 } // namespace
 
+TEST(Undoing, TheModelHoldsItForCodeAndQml)
+{
+    UndoDesk undoing;
+    EXPECT_EQ(undoing.model->property("undoing").value<Undoing *>(), &undoing.model->undoing());
+    EXPECT_EQ(undoing.model->undoing().parent(), undoing.model.get());
+    EXPECT_TRUE(undoing.model->undoing().undoing().isEmpty());
+}
+
 TEST(Undo, BatchesGroupTheHistoryNewestFirstAndAreKeptUntilItChanges)
 {
-    Undoing undoing;
+    UndoDesk undoing;
     const QUuid older = QUuid::createUuid();
     const QUuid newer = QUuid::createUuid();
     const QDateTime start = QDateTime::currentDateTimeUtc();
@@ -157,9 +168,9 @@ TEST(Undo, BatchesGroupTheHistoryNewestFirstAndAreKeptUntilItChanges)
     const QList<HistoryEntry> history{madeUp(newer, start.addSecs(10), u"b1"_s), madeUp(older, start, u"a1"_s),
                                       madeUp(newer, start.addSecs(11), u"b2"_s),
                                       madeUp(older, start.addSecs(12), u"a2"_s)};
-    undoing.model->setHistory(history);
+    undoing.model->historyKeeping().setHistory(history);
 
-    const QList<AppModel::Batch> &batches = undoing.model->batches();
+    const QList<HistoryKeeping::Batch> &batches = undoing.model->historyKeeping().batches();
     ASSERT_EQ(batches.size(), 2);
     EXPECT_EQ(batches[0].id, newer);
     EXPECT_EQ(batches[0].date, start.addSecs(10));
@@ -168,9 +179,9 @@ TEST(Undo, BatchesGroupTheHistoryNewestFirstAndAreKeptUntilItChanges)
     EXPECT_EQ(batches[1].date, start);
     EXPECT_EQ(idsOf(batches[1].entries), (QList<QUuid>{history[1].id, history[3].id}));
 
-    undoing.model->setHistory(history.mid(0, 1));
-    ASSERT_EQ(undoing.model->batches().size(), 1);
-    EXPECT_EQ(undoing.model->batches()[0].entries.size(), 1);
+    undoing.model->historyKeeping().setHistory(history.mid(0, 1));
+    ASSERT_EQ(undoing.model->historyKeeping().batches().size(), 1);
+    EXPECT_EQ(undoing.model->historyKeeping().batches()[0].entries.size(), 1);
 }
 
 TEST(Undo, ABatchPutsEveryFileBackMarksItUndoneAndSaves)
@@ -182,24 +193,25 @@ TEST(Undo, ABatchPutsEveryFileBackMarksItUndoneAndSaves)
     };
     for (const Case &each : {Case{3, u"float"_s}, Case{41, QString()}}) {
         SCOPED_TRACE(each.files);
-        Undoing undoing;
+        UndoDesk undoing;
         QStringList names;
         for (int n = 0; n < each.files; ++n)
             names.append(u"note %1.txt"_s.arg(n));
         const QList<HistoryEntry> sorted = undoing.sortInbox(names);
-        undoing.model->setHistory(sorted);
-        QSignalSpy undoingChanged(undoing.model.get(), &AppModel::undoingChanged);
+        undoing.model->historyKeeping().setHistory(sorted);
+        QSignalSpy undoingChanged(&undoing.model->undoing(), &Undoing::undoingChanged);
         undoing.springs.clear();
 
         undoing.undoNewest();
 
         EXPECT_TRUE(undoing.allBack(sorted));
-        EXPECT_TRUE(std::all_of(undoing.model->history().cbegin(), undoing.model->history().cend(),
+        EXPECT_TRUE(std::all_of(undoing.model->historyKeeping().history().cbegin(),
+                                undoing.model->historyKeeping().history().cend(),
                                 [](const HistoryEntry &entry) { return entry.undone; }));
         EXPECT_EQ(undoing.springs, QStringList{each.spring}) << "one change of the history";
         EXPECT_EQ(undoing.cues(), QList<SoundPlayer::Cue>{SoundPlayer::Cue::undo});
         EXPECT_EQ(undoingChanged.count(), 2);
-        EXPECT_TRUE(undoing.model->undoing().isEmpty());
+        EXPECT_TRUE(undoing.model->undoing().undoing().isEmpty());
         EXPECT_EQ(undoing.model->message(), std::nullopt);
         ASSERT_EQ(undoing.covers->uncovered.size(), 1);
         EXPECT_EQ(undoing.covers->uncovered[0], sorted);
@@ -214,20 +226,20 @@ TEST(Undo, ABatchPutsEveryFileBackMarksItUndoneAndSaves)
 
 TEST(Undo, ABatchAlreadyUndoneMovesNothingAndCompletes)
 {
-    Undoing undoing;
+    UndoDesk undoing;
     QList<HistoryEntry> sorted = undoing.sortInbox({u"a.txt"_s, u"b.txt"_s});
     for (HistoryEntry &entry : sorted)
         entry.undone = true;
-    undoing.model->setHistory(sorted);
+    undoing.model->historyKeeping().setHistory(sorted);
     undoing.model->setMessage(u"Earlier news"_s);
-    QSignalSpy historyChanged(undoing.model.get(), &AppModel::historyChanged);
-    QSignalSpy undoingChanged(undoing.model.get(), &AppModel::undoingChanged);
+    QSignalSpy historyChanged(&undoing.model->historyKeeping(), &HistoryKeeping::historyChanged);
+    QSignalSpy undoingChanged(&undoing.model->undoing(), &Undoing::undoingChanged);
 
     undoing.undoNewest();
 
     EXPECT_EQ(undoing.cues(), QList<SoundPlayer::Cue>{SoundPlayer::Cue::undo});
     for (const HistoryEntry &entry : sorted)
-        EXPECT_TRUE(Undoing::at(entry.to) && !Undoing::at(entry.from));
+        EXPECT_TRUE(UndoDesk::at(entry.to) && !UndoDesk::at(entry.from));
     EXPECT_EQ(undoing.model->message(), u"Earlier news"_s);
     EXPECT_EQ(historyChanged.count(), 0);
     EXPECT_EQ(undoingChanged.count(), 0);
@@ -267,7 +279,7 @@ TEST(Undo, FilesMissingOrStuckStayAndTheMessageNamesThem)
     };
     for (const Case &each : cases) {
         SCOPED_TRACE(each.message.toStdString());
-        Undoing undoing;
+        UndoDesk undoing;
         const FileUrl filed = undoing.folder(u"Filed"_s);
         const QUuid batch = QUuid::createUuid();
         QList<HistoryEntry> entries;
@@ -282,57 +294,58 @@ TEST(Undo, FilesMissingOrStuckStayAndTheMessageNamesThem)
             ASSERT_TRUE(QDir(undoing.home.path()).rename(u"Stuck"_s, u"Stuck before"_s));
             undoing.write(FileUrl::fromPath(undoing.home.path()), u"Stuck"_s);
         }
-        undoing.model->setHistory(entries);
+        undoing.model->historyKeeping().setHistory(entries);
 
         undoing.undoNewest();
 
         EXPECT_EQ(undoing.model->messageText().toStdString(), each.message.toStdString());
         for (int n = 0; n < entries.size(); ++n) {
             const bool back = each.files[n].second == Fate::back;
-            EXPECT_EQ(undoing.model->history()[n].undone, back) << each.files[n].first.toStdString();
-            EXPECT_EQ(Undoing::at(entries[n].from), back);
-            EXPECT_EQ(Undoing::at(entries[n].to), each.files[n].second == Fate::stuck);
+            EXPECT_EQ(undoing.model->historyKeeping().history()[n].undone, back) << each.files[n].first.toStdString();
+            EXPECT_EQ(UndoDesk::at(entries[n].from), back);
+            EXPECT_EQ(UndoDesk::at(entries[n].to), each.files[n].second == Fate::stuck);
         }
-        EXPECT_TRUE(undoing.model->undoing().isEmpty());
+        EXPECT_TRUE(undoing.model->undoing().undoing().isEmpty());
     }
 }
 
 TEST(Undo, OverlappingUndosMoveEachFileOnce)
 {
-    Undoing undoing;
+    UndoDesk undoing;
     const QList<HistoryEntry> sorted = undoing.sortInbox({u"a.txt"_s, u"b.txt"_s, u"c.txt"_s, u"d.txt"_s});
-    undoing.model->setHistory(sorted);
-    const AppModel::Batch batch = undoing.model->batches().first();
+    undoing.model->historyKeeping().setHistory(sorted);
+    const HistoryKeeping::Batch batch = undoing.model->historyKeeping().batches().first();
     int completions = 0;
 
-    undoing.model->undo(sorted[1]);
-    undoing.model->undo(batch, [&completions] { ++completions; });
-    undoing.model->undo(batch, [&completions] { ++completions; });
-    undoing.waitUntil([&] { return completions == 2 && undoing.model->undoing().isEmpty(); });
+    undoing.model->undoing().undo(sorted[1]);
+    undoing.model->undoing().undo(batch, [&completions] { ++completions; });
+    undoing.model->undoing().undo(batch, [&completions] { ++completions; });
+    undoing.waitUntil([&] { return completions == 2 && undoing.model->undoing().undoing().isEmpty(); });
 
     EXPECT_TRUE(undoing.allBack(sorted));
     EXPECT_EQ(QDir(undoing.inbox.path()).entryList(QDir::Files).size(), 4) << "no file moved twice";
     EXPECT_EQ(undoing.model->message(), std::nullopt);
-    for (const HistoryEntry &entry : undoing.model->history())
+    for (const HistoryEntry &entry : undoing.model->historyKeeping().history())
         EXPECT_TRUE(entry.undone);
     EXPECT_EQ(undoing.cues().size(), 3);
 }
 
 TEST(Undo, AnOldBatchIsCompletedFromTheDatabase)
 {
-    Undoing undoing;
+    UndoDesk undoing;
     const QList<HistoryEntry> sorted = undoing.sortInbox({u"a.txt"_s, u"b.txt"_s, u"c.txt"_s, u"d.txt"_s, u"e.txt"_s});
-    undoing.model->setHistory(sorted);
-    undoing.model->saveHistory();
+    undoing.model->historyKeeping().setHistory(sorted);
+    undoing.model->historyKeeping().saveHistory();
     test::await(undoing.store->flush());
     // Only the newest entries are in memory.
-    undoing.model->setHistory(sorted.mid(3));
+    undoing.model->historyKeeping().setHistory(sorted.mid(3));
 
     undoing.undoNewest();
 
     EXPECT_TRUE(undoing.allBack(sorted));
-    ASSERT_EQ(undoing.model->history().size(), 2);
-    EXPECT_TRUE(undoing.model->history()[0].undone && undoing.model->history()[1].undone);
+    ASSERT_EQ(undoing.model->historyKeeping().history().size(), 2);
+    EXPECT_TRUE(undoing.model->historyKeeping().history()[0].undone &&
+                undoing.model->historyKeeping().history()[1].undone);
     const QList<HistoryEntry> stored = undoing.stored(sorted[0].batch);
     ASSERT_EQ(stored.size(), 5);
     for (const HistoryEntry &entry : stored)
@@ -342,9 +355,9 @@ TEST(Undo, AnOldBatchIsCompletedFromTheDatabase)
 
 TEST(Undo, OneFilePutBackLeavesItsCardAndIsReadAgain)
 {
-    Undoing undoing;
+    UndoDesk undoing;
     const QList<HistoryEntry> sorted = undoing.sortInbox({u"a.txt"_s, u"b.txt"_s, u"c.txt"_s, u"d.txt"_s, u"e.txt"_s});
-    undoing.model->setHistory(sorted);
+    undoing.model->historyKeeping().setHistory(sorted);
     FolderState state;
     state.lastBatch = sorted[0].batch;
     for (const HistoryEntry &entry : sorted) {
@@ -356,16 +369,16 @@ TEST(Undo, OneFilePutBackLeavesItsCardAndIsReadAgain)
     QObject::connect(undoing.model.get(), &AppModel::statesChanged,
                      [&] { springs.append(undoing.model->changeSpring()); });
 
-    undoing.model->undo(sorted[2]);
+    undoing.model->undoing().undo(sorted[2]);
     undoing.waitForPutBack();
     undoing.waitUntil([&] { return !undoing.script.answered.isEmpty(); });
     undoing.waitForRead(undoing.inbox);
 
-    EXPECT_TRUE(Undoing::at(sorted[2].from) && !Undoing::at(sorted[2].to));
+    EXPECT_TRUE(UndoDesk::at(sorted[2].from) && !UndoDesk::at(sorted[2].to));
     EXPECT_TRUE(undoing.allBack({sorted[2]}));
     for (int n : {0, 1, 3, 4})
-        EXPECT_TRUE(Undoing::at(sorted[n].to) && !undoing.model->history()[n].undone);
-    EXPECT_TRUE(undoing.model->history()[2].undone);
+        EXPECT_TRUE(UndoDesk::at(sorted[n].to) && !undoing.model->historyKeeping().history()[n].undone);
+    EXPECT_TRUE(undoing.model->historyKeeping().history()[2].undone);
     const FolderState after = undoing.model->states().value(undoing.inbox);
     EXPECT_EQ(after.sorted.size(), 4);
     EXPECT_FALSE(after.sorted.contains(SortedFile{sorted[2].to, sorted[2].from, u"Documents"_s}));
@@ -375,19 +388,19 @@ TEST(Undo, OneFilePutBackLeavesItsCardAndIsReadAgain)
     EXPECT_TRUE(undoing.covers->uncovered.value(0) == QList<HistoryEntry>{sorted[2]});
 
     // Already undone: nothing happens, not even the cue.
-    undoing.model->undo(undoing.model->history()[2]);
+    undoing.model->undoing().undo(undoing.model->historyKeeping().history()[2]);
     EXPECT_EQ(undoing.cues().size(), 1);
 }
 
 TEST(Undo, TheLastSortFliesHomeAndTheFolderIsReadAgain)
 {
-    Undoing undoing;
+    UndoDesk undoing;
     const QList<HistoryEntry> before = undoing.sortInbox({u"old.txt"_s});
     const QUuid batch = QUuid::createUuid();
     QList<HistoryEntry> last = undoing.sortInbox({u"a.txt"_s}, u"Documents"_s, batch);
     last += undoing.sortInbox({u"b.txt"_s}, u"Pictures"_s, batch);
     last += undoing.sortInbox({u"c.txt"_s}, u"Documents"_s, batch);
-    undoing.model->setHistory(before + last);
+    undoing.model->historyKeeping().setHistory(before + last);
     FolderState state;
     state.lastBatch = batch;
     state.sorted = {{before[0].to, before[0].from, u"Documents"_s},
@@ -398,7 +411,7 @@ TEST(Undo, TheLastSortFliesHomeAndTheFolderIsReadAgain)
         state.seen.insert(entry.from);
     undoing.model->setStates({{undoing.inbox, state}});
 
-    undoing.model->undoLastSort(undoing.inbox);
+    undoing.model->undoing().undoLastSort(undoing.inbox);
     auto &deck = dynamic_cast<RecordingDeck &>(undoing.model->deck(undoing.inbox));
     const QList<FlightDeck::Flight> home{
         {last[0].from, u"Documents"_s, 1}, {last[1].from, u"Pictures"_s, 0}, {last[2].from, u"Documents"_s, 2}};
@@ -408,14 +421,14 @@ TEST(Undo, TheLastSortFliesHomeAndTheFolderIsReadAgain)
     undoing.waitForRead(undoing.inbox);
 
     EXPECT_TRUE(undoing.allBack(last));
-    EXPECT_TRUE(Undoing::at(before[0].to));
+    EXPECT_TRUE(UndoDesk::at(before[0].to));
     QSet<FileUrl> waiting;
     for (const Proposal &proposal : undoing.model->states().value(undoing.inbox).proposals)
         waiting.insert(proposal.original());
     EXPECT_EQ(waiting, (QSet<FileUrl>{last[0].from, last[1].from, last[2].from}));
 
-    // Undoing the same sort again finds it undone.
-    undoing.model->undoLastSort(undoing.inbox);
+    // UndoDesk the same sort again finds it undone.
+    undoing.model->undoing().undoLastSort(undoing.inbox);
     undoing.waitForPutBack();
     EXPECT_EQ(undoing.model->message(), std::nullopt);
     EXPECT_TRUE(undoing.allBack(last));
@@ -423,9 +436,9 @@ TEST(Undo, TheLastSortFliesHomeAndTheFolderIsReadAgain)
 
 TEST(Undo, NoLastSortNoUndo)
 {
-    Undoing undoing;
+    UndoDesk undoing;
     const QList<HistoryEntry> sorted = undoing.sortInbox({u"a.txt"_s});
-    undoing.model->setHistory(sorted);
+    undoing.model->historyKeeping().setHistory(sorted);
     const FileUrl elsewhere = undoing.folder(u"Elsewhere"_s);
     FolderState noBatch;
     FolderState unknownBatch;
@@ -433,18 +446,18 @@ TEST(Undo, NoLastSortNoUndo)
     undoing.model->setStates({{undoing.inbox, noBatch}, {elsewhere, unknownBatch}});
 
     for (const FileUrl &folder : {undoing.inbox, elsewhere, undoing.folder(u"Unread"_s)})
-        undoing.model->undoLastSort(folder);
+        undoing.model->undoing().undoLastSort(folder);
 
     EXPECT_TRUE(undoing.sounds->played.isEmpty());
-    EXPECT_TRUE(undoing.model->undoing().isEmpty());
-    EXPECT_TRUE(Undoing::at(sorted[0].to));
+    EXPECT_TRUE(undoing.model->undoing().undoing().isEmpty());
+    EXPECT_TRUE(UndoDesk::at(sorted[0].to));
 }
 
 TEST(Undo, RecordedEntriesJoinTheHistoryAndTheirFoldersAreReadForNewFiles)
 {
-    Undoing undoing;
-    QSignalSpy historyChanged(undoing.model.get(), &AppModel::historyChanged);
-    undoing.model->record({});
+    UndoDesk undoing;
+    QSignalSpy historyChanged(&undoing.model->historyKeeping(), &HistoryKeeping::historyChanged);
+    undoing.model->historyKeeping().record({});
     EXPECT_EQ(historyChanged.count(), 0);
     test::await(undoing.store->flush());
     EXPECT_FALSE(QFile::exists(undoing.store->fileUrl().path())) << "nothing saved";
@@ -459,9 +472,9 @@ TEST(Undo, RecordedEntriesJoinTheHistoryAndTheirFoldersAreReadForNewFiles)
     ASSERT_TRUE(QFile::rename(unread.appending(u"x.txt"_s).path(), renamed.to.path()));
     made.append(renamed);
 
-    undoing.model->record(made);
+    undoing.model->historyKeeping().record(made);
 
-    EXPECT_EQ(undoing.model->history(), made);
+    EXPECT_EQ(undoing.model->historyKeeping().history(), made);
     EXPECT_EQ(undoing.search->delays, QList<qint64>{2});
     undoing.waitUntil([&] { return undoing.model->detailCache().contains(made[0].to); });
     undoing.waitUntil([&] { return undoing.script.answered.contains(waiting); });
@@ -474,7 +487,7 @@ TEST(Undo, RecordedEntriesJoinTheHistoryAndTheirFoldersAreReadForNewFiles)
 
 TEST(Undo, TheEntryOfASortedFileIsTheNewestNotUndone)
 {
-    Undoing undoing;
+    UndoDesk undoing;
     const QUuid batch = QUuid::createUuid();
     const QDateTime now = QDateTime::currentDateTimeUtc();
     HistoryEntry first = madeUp(batch, now, u"a.pdf"_s);
@@ -484,28 +497,28 @@ TEST(Undo, TheEntryOfASortedFileIsTheNewestNotUndone)
     undone.to = first.to;
     undone.undone = true;
     const HistoryEntry other = madeUp(batch, now.addSecs(3), u"d.pdf"_s);
-    undoing.model->setHistory({first, second, undone, other});
+    undoing.model->historyKeeping().setHistory({first, second, undone, other});
 
-    EXPECT_EQ(undoing.model->entry(first.to), second);
-    EXPECT_EQ(undoing.model->entry(other.to), other);
-    EXPECT_EQ(undoing.model->entry(FileUrl::fromPath(u"/home/ann/Documents/e.pdf"_s)), std::nullopt);
-    undoing.model->setHistory({undone});
-    EXPECT_EQ(undoing.model->entry(first.to), std::nullopt);
+    EXPECT_EQ(undoing.model->historyKeeping().entry(first.to), second);
+    EXPECT_EQ(undoing.model->historyKeeping().entry(other.to), other);
+    EXPECT_EQ(undoing.model->historyKeeping().entry(FileUrl::fromPath(u"/home/ann/Documents/e.pdf"_s)), std::nullopt);
+    undoing.model->historyKeeping().setHistory({undone});
+    EXPECT_EQ(undoing.model->historyKeeping().entry(first.to), std::nullopt);
 }
 
 TEST(Undo, ClearingForgetsTheWholeHistory)
 {
-    Undoing undoing;
+    UndoDesk undoing;
     const QList<HistoryEntry> sorted = undoing.sortInbox({u"a.txt"_s, u"b.txt"_s});
-    undoing.model->setHistory(sorted);
-    undoing.model->saveHistory();
+    undoing.model->historyKeeping().setHistory(sorted);
+    undoing.model->historyKeeping().saveHistory();
     ASSERT_EQ(undoing.stored(sorted[0].batch).size(), 2);
-    ASSERT_EQ(undoing.model->batches().size(), 1);
+    ASSERT_EQ(undoing.model->historyKeeping().batches().size(), 1);
 
-    undoing.model->clearHistory();
+    undoing.model->historyKeeping().clearHistory();
 
-    EXPECT_TRUE(undoing.model->history().isEmpty());
-    EXPECT_TRUE(undoing.model->batches().isEmpty());
+    EXPECT_TRUE(undoing.model->historyKeeping().history().isEmpty());
+    EXPECT_TRUE(undoing.model->historyKeeping().batches().isEmpty());
     EXPECT_TRUE(undoing.stored(sorted[0].batch).isEmpty());
     EXPECT_EQ(test::await(undoing.store->load()), QList<HistoryEntry>());
     EXPECT_TRUE(QFile::exists(undoing.store->fileUrl().path())) << "the empty history is written";
@@ -513,9 +526,9 @@ TEST(Undo, ClearingForgetsTheWholeHistory)
 
 TEST(Undo, AnUndoWhoseModelIsGoneDoesNothingMore)
 {
-    Undoing undoing;
+    UndoDesk undoing;
     const QList<HistoryEntry> sorted = undoing.sortInbox({u"a.txt"_s});
-    undoing.model->setHistory(sorted);
+    undoing.model->historyKeeping().setHistory(sorted);
     bool completed = false;
 
     // The pool is kept busy until the model is gone, so the file can't have moved back before: the undo comes back
@@ -524,7 +537,8 @@ TEST(Undo, AnUndoWhoseModelIsGoneDoesNothingMore)
     QSemaphore busy;
     for (int n = 0; n < pool.maxThreadCount(); ++n)
         pool.start([&busy] { busy.acquire(); });
-    undoing.model->undo(undoing.model->batches().first(), [&completed] { completed = true; });
+    undoing.model->undoing().undo(undoing.model->historyKeeping().batches().first(),
+                                  [&completed] { completed = true; });
     undoing.model.reset();
     busy.release(pool.maxThreadCount());
     test::await(undoing.store->flush());
@@ -536,23 +550,23 @@ TEST(Undo, AnUndoWhoseModelIsGoneDoesNothingMore)
 
 TEST(Undo, AFileWhoseNameIsTakenComesBackBesideIt)
 {
-    Undoing undoing;
+    UndoDesk undoing;
     const QList<HistoryEntry> sorted = undoing.sortInbox({u"a.txt"_s});
-    undoing.model->setHistory(sorted);
+    undoing.model->historyKeeping().setHistory(sorted);
     QFile newcomer(sorted[0].from.path());
     ASSERT_TRUE(newcomer.open(QIODevice::WriteOnly));
     newcomer.write("A newer a.txt");
     newcomer.close();
 
-    undoing.model->undo(sorted[0]);
+    undoing.model->undoing().undo(sorted[0]);
     undoing.waitForPutBack();
 
     ASSERT_TRUE(newcomer.open(QIODevice::ReadOnly));
     EXPECT_EQ(newcomer.readAll(), "A newer a.txt") << "never replaced";
     const QStringList files = QDir(undoing.inbox.path()).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 2);
-    EXPECT_FALSE(Undoing::at(sorted[0].to));
-    EXPECT_TRUE(undoing.model->history()[0].undone);
+    EXPECT_FALSE(UndoDesk::at(sorted[0].to));
+    EXPECT_TRUE(undoing.model->historyKeeping().history()[0].undone);
     for (const QString &name : files)
         EXPECT_TRUE(undoing.model->handledArrivals().contains(undoing.inbox.appending(name))) << name.toStdString();
 }

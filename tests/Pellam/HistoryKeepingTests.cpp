@@ -1,8 +1,10 @@
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/HistoryNotice.h"
 
 #include "Files/FinderMarks.h"
 #include "History/HistoryStore.h"
+#include "Moving/MoveJournal.h"
 #include "Naming/LessonsFile.h"
 
 #include "Support/HistoryEntries.h"
@@ -67,8 +69,8 @@ TEST(HistorySaving, ADurableSaveIsAnnouncedOnTheSessionBus)
     services.noticeBus = bus.connect(u"application"_s);
     AppModel model(std::move(services));
     QSignalSpy saved(model.profile().history.get(), &HistoryStore::saved);
-    model.setHistory(test::makeEntries(3));
-    model.saveHistory();
+    model.historyKeeping().setHistory(test::makeEntries(3));
+    model.historyKeeping().saveHistory();
     // Either may have come while waiting for the other: wait only for what has not come yet.
     ASSERT_TRUE(!saved.isEmpty() || saved.wait(10000));
     ASSERT_TRUE(!heard.isEmpty() || heard.wait(10000));
@@ -90,8 +92,8 @@ TEST(HistorySaving, AFailedSaveSaysSoAndAnnouncesNothing)
     services.noticeBus = bus.connect(u"application"_s);
     AppModel model(std::move(services));
     QSignalSpy told(&model, &AppModel::messageChanged);
-    model.setHistory(test::makeEntries(1));
-    model.saveHistory();
+    model.historyKeeping().setHistory(test::makeEntries(1));
+    model.historyKeeping().saveHistory();
     ASSERT_TRUE(!told.isEmpty() || told.wait(10000));
     ASSERT_TRUE(model.message().has_value());
     EXPECT_TRUE(model.message()->startsWith(u"Quillory couldn’t save its history: "_s))
@@ -109,10 +111,28 @@ TEST(HistorySaving, TheHistoryAssignmentTellsOnlyOfChanges)
     const test::TempFolder folder;
     auto model = modelIn(folder.path());
     const auto entries = test::makeEntries(2);
-    QSignalSpy told(model.get(), &AppModel::historyChanged);
-    model->setHistory(entries);
-    model->setHistory(entries);
+    QSignalSpy told(&model->historyKeeping(), &HistoryKeeping::historyChanged);
+    model->historyKeeping().setHistory(entries);
+    model->historyKeeping().setHistory(entries);
     EXPECT_EQ(told.size(), 1);
+}
+
+TEST(HistoryKeeping, TheModelHoldsItForCodeAndQml)
+{
+    const test::TempFolder folder;
+    auto model = modelIn(folder.path());
+    EXPECT_EQ(model->property("historyKeeping").value<HistoryKeeping *>(), &model->historyKeeping());
+    EXPECT_EQ(model->historyKeeping().parent(), model.get());
+}
+
+TEST(HistoryKeeping, TheJournalItInstalledGoesWithTheModel)
+{
+    const test::TempFolder folder;
+    auto model = modelIn(folder.path());
+    const std::shared_ptr<MoveJournal> journal = model->profile().journal();
+    ASSERT_EQ(MoveJournal::current(), journal);
+    model.reset();
+    EXPECT_EQ(MoveJournal::current(), nullptr);
 }
 
 TEST(FileManagerTags, TheMessageCountsFilesReallyTagged)
@@ -212,4 +232,4 @@ TEST(LessonsFile, AStoredFileIsReadAtStart)
     EXPECT_EQ(model->lessons().taught.first().times, std::nullopt);
 }
 
-#include "HistorySavingTests.moc"
+#include "HistoryKeepingTests.moc"

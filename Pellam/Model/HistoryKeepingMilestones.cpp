@@ -1,4 +1,6 @@
 // Milestones: sorted files count toward a lifetime count, and crossing a round number shows it for a moment.
+#include "Model/HistoryKeeping.h"
+
 #include "Model/AppModel.h"
 
 #include "Platform/UserDefaults.h"
@@ -25,14 +27,15 @@ bool countsInTest(const LaunchArguments &arguments)
 
 } // namespace
 
-void AppModel::countTowardMilestones(int sorted)
+void HistoryKeeping::countTowardMilestones(int sorted)
 {
     if (sorted <= 0)
         return;
-    const auto &arguments = m_services.arguments;
-    UserDefaults &stored = *m_services.profile.defaults;
+    const Profile &profile = m_model.profile();
+    const LaunchArguments &arguments = m_model.arguments();
+    UserDefaults &stored = *profile.defaults;
     std::optional<qint64> before;
-    if (m_services.profile.isTest) {
+    if (profile.isTest) {
         if (!countsInTest(arguments))
             return;
         if (const auto given = arguments.number(u"sortedEver"_s))
@@ -53,19 +56,26 @@ void AppModel::countTowardMilestones(int sorted)
 
     for (const int milestone : milestones) {
         if (*before < milestone && milestone <= after) {
-            withSpring("settle",
-                       [&] { assign(m_milestone, std::optional<int>(milestone), &AppModel::milestoneChanged); });
-            [](QPointer<AppModel> model) -> QCoro::Task<> {
-                const Pause pause = model->m_services.pause;
+            showMilestone(milestone, "settle");
+            [](QPointer<HistoryKeeping> part) -> QCoro::Task<> {
+                const Pause pause = part->m_model.services().pause;
                 co_await pause(milestoneShown, CancelToken());
-                if (model)
-                    model->withSpring("gentle", [&] {
-                        model->assign(model->m_milestone, std::optional<int>(), &AppModel::milestoneChanged);
-                    });
-            }(QPointer<AppModel>(this));
+                if (part)
+                    part->showMilestone(std::nullopt, "gentle");
+            }(QPointer<HistoryKeeping>(this));
             return;
         }
     }
+}
+
+void HistoryKeeping::showMilestone(std::optional<int> value, const char *spring)
+{
+    m_model.withSpring(spring, [&] {
+        const bool differs = m_milestone != value;
+        m_milestone = value;
+        if (differs)
+            emit milestoneChanged();
+    });
 }
 
 } // namespace pellam

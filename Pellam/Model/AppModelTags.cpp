@@ -1,41 +1,11 @@
-// Saving the history, and tags put on and taken off files in the file manager.
+// Tags put on and taken off files in the file manager.
 #include "Model/AppModel.h"
 
 #include "Files/FinderMarks.h"
-#include "History/HistoryStore.h"
 
 #include <QFileInfo>
-#include <QPointer>
 
 namespace pellam {
-
-namespace {
-
-// Awaits the save until it is durable; a failure, also one of a write queued behind others, reaches the user.
-QCoro::Task<> saveNow(QPointer<AppModel> model, std::shared_ptr<HistoryStore> store, QList<HistoryEntry> history)
-{
-    try {
-        co_await store->save(history);
-    } catch (const std::exception &error) {
-        if (model)
-            model->setMessage(AppModel::tr("Quillory couldn’t save its history: ") + QString::fromUtf8(error.what()));
-    }
-}
-
-} // namespace
-
-void AppModel::setHistory(const QList<HistoryEntry> &value)
-{
-    m_batchCache.reset();
-    assign(m_history, value, &AppModel::historyChanged);
-}
-
-// The journal is trimmed by the store and the notice posted on its `saved` signal, both only once the save is
-// durable.
-void AppModel::saveHistory()
-{
-    saveNow(QPointer<AppModel>(this), m_services.profile.history, m_history);
-}
 
 void AppModel::tag(const QList<FileUrl> &files, const QString &tagName)
 {

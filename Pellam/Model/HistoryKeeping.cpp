@@ -1,0 +1,161 @@
+// The saved history: loading it at start, saving it, its batches and the entries made elsewhere.
+#include "Model/HistoryKeeping.h"
+
+#include "Model/AppModel.h"
+#include "Model/HistoryNotice.h"
+
+#include "History/HistoryStore.h"
+#include "Moving/MoveJournal.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <vector>
+
+namespace pellam {
+
+namespace {
+
+// Awaits the save until it is durable; a failure, also one of a write queued behind others, reaches the user.
+QCoro::Task<> saveNow(QPointer<AppModel> model, std::shared_ptr<HistoryStore> store, QList<HistoryEntry> history)
+{
+    try {
+        co_await store->save(history);
+    } catch (const std::exception &error) {
+        if (model)
+            model->setMessage(AppModel::tr("Quillory couldn’t save its history: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+// Two passes, so that each batch's list is made once at its final size.
+QList<HistoryKeeping::Batch> byBatch(const QList<HistoryEntry> &history)
+{
+    QList<HistoryKeeping::Batch> batches;
+    QHash<QUuid, qsizetype> where;
+    QList<qsizetype> sizes;
+    std::vector<qsizetype> batchOf;
+    batchOf.reserve(size_t(history.size()));
+    for (const HistoryEntry &entry : history) {
+        auto found = where.find(entry.batch);
+        if (found == where.end()) {
+            found = where.insert(entry.batch, batches.size());
+            batches.append({entry.batch, entry.date, {}});
+            sizes.append(0);
+        }
+        HistoryKeeping::Batch &batch = batches[*found];
+        batch.date = std::min(batch.date, entry.date);
+        ++sizes[*found];
+        batchOf.push_back(*found);
+    }
+    for (qsizetype n = 0; n < batches.size(); ++n)
+        batches[n].entries.reserve(sizes[n]);
+    for (qsizetype n = 0; n < history.size(); ++n)
+        batches[batchOf[size_t(n)]].entries.append(history[n]);
+    std::stable_sort(
+        batches.begin(), batches.end(),
+        [](const HistoryKeeping::Batch &one, const HistoryKeeping::Batch &other) { return one.date > other.date; });
+    return batches;
+}
+
+} // namespace
+
+HistoryKeeping::HistoryKeeping(AppModel &model) : QObject(&model), m_model(model)
+{
+    connect(m_model.profile().history.get(), &HistoryStore::saved, this, [this] {
+        const AppModel::Services &services = m_model.services();
+        if (!services.profile.isTest && services.noticeBus)
+            HistoryNotice::post(*services.noticeBus);
+    });
+    loadHistory();
+}
+
+HistoryKeeping::~HistoryKeeping()
+{
+    if (MoveJournal::current() == m_model.profile().journal())
+        MoveJournal::setCurrent(nullptr);
+}
+
+// The journal covers the moves and undos the last run made but never saved. The repaired history is saved in the
+// background, ahead of any later save; the lines replayed go once it is durable, so a failed save keeps them for the
+// next start, and the lines of moves made meanwhile stay.
+void HistoryKeeping::loadHistory()
+{
+    const Profile &profile = m_model.profile();
+    const std::shared_ptr<MoveJournal> journal = profile.journal();
+    MoveJournal::setCurrent(journal);
+    QList<HistoryEntry> history = profile.history->loadWaiting();
+    const MoveJournal::Unsaved unsaved = journal->unsaved(history);
+    for (HistoryEntry &entry : history)
+        entry.undone = entry.undone || unsaved.undone.contains(entry.id);
+    for (HistoryEntry move : unsaved.moves) {
+        move.undone = move.undone || unsaved.undone.contains(move.id);
+        history.append(move);
+    }
+    m_history = history;
+    if (unsaved.moves.isEmpty() && unsaved.undone.isEmpty()) {
+        journal->clear();
+        return;
+    }
+    profile.history->saveInBackground(history, [journal, read = unsaved.read] { journal->forgetLines(read); });
+}
+
+void HistoryKeeping::setHistory(const QList<HistoryEntry> &value)
+{
+    m_batchCache.reset();
+    const bool differs = !(m_history == value);
+    m_history = value;
+    if (differs)
+        emit historyChanged();
+}
+
+// The journal is trimmed by the store and the notice posted on its `saved` signal, both only once the save is
+// durable.
+void HistoryKeeping::saveHistory()
+{
+    saveNow(QPointer<AppModel>(&m_model), m_model.profile().history, m_history);
+}
+
+const QList<HistoryKeeping::Batch> &HistoryKeeping::batches() const
+{
+    if (!m_batchCache)
+        m_batchCache = byBatch(m_history);
+    return *m_batchCache;
+}
+
+void HistoryKeeping::record(const QList<HistoryEntry> &entries)
+{
+    if (entries.isEmpty())
+        return;
+    setHistory(m_history + entries);
+    saveHistory();
+    m_model.readRecentPaperwork();
+    m_model.refreshIndexSoon(std::chrono::seconds(2));
+    QList<FileUrl> folders;
+    for (const HistoryEntry &entry : entries) {
+        const FileUrl folder = entry.to.parent();
+        if (m_model.states().contains(folder) && !folders.contains(folder))
+            folders.append(folder);
+    }
+    for (const FileUrl &folder : std::as_const(folders))
+        m_model.scan(folder, true);
+}
+
+std::optional<HistoryEntry> HistoryKeeping::entry(const FileUrl &sortedTo) const
+{
+    const auto found = std::find_if(m_history.crbegin(), m_history.crend(), [&sortedTo](const HistoryEntry &entry) {
+        return !entry.undone && entry.to == sortedTo;
+    });
+    if (found == m_history.crend())
+        return std::nullopt;
+    return *found;
+}
+
+// The store's jobs run in order: the database is emptied before the empty history is saved.
+void HistoryKeeping::clearHistory()
+{
+    setHistory({});
+    m_model.profile().history->clear();
+    saveHistory();
+}
+
+} // namespace pellam

@@ -1,0 +1,237 @@
+// Undo of sorts and entries: batches and single files put back, their entries marked undone.
+#include "Model/Undoing.h"
+
+#include "Model/AppModel.h"
+#include "Model/PutBack.h"
+
+#include "Look/Thumbnails.h"
+
+#include "Async/Async.h"
+#include "History/HistoryStore.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace pellam {
+
+namespace {
+
+// Marking more files undone than this isn't animated.
+constexpr qsizetype mostAnimated = 40;
+
+// The store's entries of a batch (oldest first), each replaced by the copy held in memory where there is one: that
+// copy knows the latest `undone` and `to`.
+QList<HistoryEntry> completed(const QList<HistoryEntry> &stored, const QList<HistoryEntry> &inMemory)
+{
+    QHash<QUuid, HistoryEntry> known;
+    for (const HistoryEntry &entry : inMemory)
+        known.insert(entry.id, entry);
+    QList<HistoryEntry> list;
+    list.reserve(stored.size());
+    for (const HistoryEntry &entry : stored)
+        list.append(known.value(entry.id, entry));
+    return list;
+}
+
+// Where each file of a sort flies home from: its slot counts the folder's sorted files of its card before it.
+QList<FlightDeck::Flight> flightsHome(const QList<SortedFile> &sorted, const QList<HistoryEntry> &entries)
+{
+    QSet<FileUrl> places;
+    for (const HistoryEntry &entry : entries)
+        places.insert(entry.to);
+    QHash<QString, int> earlier;
+    QList<FlightDeck::Flight> flights;
+    for (const SortedFile &file : sorted) {
+        const int slot = earlier[file.group]++;
+        if (places.contains(file.id))
+            flights.append({file.original, file.group, slot});
+    }
+    return flights;
+}
+
+} // namespace
+
+Undoing::Undoing(AppModel &model) : QObject(&model), m_model(model) {}
+
+Undoing::~Undoing() = default;
+
+void Undoing::undo(const HistoryKeeping::Batch &batch, std::function<void()> then)
+{
+    undoEntries(batch, true, std::move(then));
+}
+
+void Undoing::undoLastSort(const FileUrl &folder)
+{
+    const auto state = m_model.states().constFind(folder);
+    if (state == m_model.states().cend() || !state->lastBatch)
+        return;
+    const QList<HistoryKeeping::Batch> &all = m_model.historyKeeping().batches();
+    const auto found =
+        std::find_if(all.cbegin(), all.cend(),
+                     [id = *state->lastBatch](const HistoryKeeping::Batch &batch) { return batch.id == id; });
+    if (found == all.cend())
+        return;
+    // A copy: the cache goes with the next change of the history.
+    const HistoryKeeping::Batch batch = *found;
+    const QList<FlightDeck::Flight> flights = flightsHome(state->sorted, batch.entries);
+    m_model.deck(folder).flyHome(flights);
+    undo(batch, [model = QPointer<AppModel>(&m_model), folder, batch] {
+        if (!model)
+            return;
+        QList<FileUrl> places;
+        for (const HistoryEntry &entry : batch.entries)
+            places.append(entry.from);
+        model->forgetSeen(folder, places);
+        model->scan(folder, false);
+    });
+}
+
+void Undoing::undo(const HistoryEntry &entry)
+{
+    if (entry.undone)
+        return;
+    undoEntries({entry.batch, entry.date, {entry}}, false, [part = QPointer<Undoing>(this), entry] {
+        if (part)
+            part->settlePutBack(entry);
+    });
+}
+
+void Undoing::undoEntries(const HistoryKeeping::Batch &batch, bool wholeBatch, std::function<void()> then)
+{
+    m_model.sounds().play(SoundPlayer::Cue::undo, 0);
+    undoTask(QPointer<Undoing>(this), batch, wholeBatch, std::move(then));
+}
+
+// Only a whole batch is completed from the store; its in-memory entries are claimed before the store is asked, the
+// store's others once it has answered.
+QCoro::Task<> Undoing::undoTask(QPointer<Undoing> part, HistoryKeeping::Batch batch, bool wholeBatch,
+                                std::function<void()> then)
+{
+    QList<HistoryEntry> list = part->latest(batch.entries);
+    QSet<QUuid> claimed = part->claim(list);
+    if (wholeBatch) {
+        const std::shared_ptr<HistoryStore> store = part->m_model.profile().history;
+        const QList<HistoryEntry> stored = co_await store->entries(batch.id);
+        if (!part)
+            co_return;
+        if (stored.size() > list.size()) {
+            list = completed(stored, list);
+            claimed.unite(part->claim(list));
+        }
+    }
+    QList<HistoryEntry> toDo;
+    for (auto entry = list.crbegin(); entry != list.crend(); ++entry) {
+        if (claimed.contains(entry->id))
+            toDo.append(*entry);
+    }
+    if (!toDo.isEmpty()) {
+        const PutBack outcome = co_await onPool([toDo] { return PutBack::run(toDo); });
+        if (!part)
+            co_return;
+        part->putBackDone(batch, toDo, outcome);
+    }
+    if (then)
+        then();
+}
+
+QSet<QUuid> Undoing::claim(const QList<HistoryEntry> &entries)
+{
+    QSet<QUuid> claimed;
+    for (const HistoryEntry &entry : entries) {
+        if (!entry.undone && !m_undoing.contains(entry.id)) {
+            m_undoing.insert(entry.id);
+            claimed.insert(entry.id);
+        }
+    }
+    if (!claimed.isEmpty())
+        emit undoingChanged();
+    return claimed;
+}
+
+QList<HistoryEntry> Undoing::latest(const QList<HistoryEntry> &entries) const
+{
+    QHash<QUuid, qsizetype> wanted;
+    for (qsizetype n = 0; n < entries.size(); ++n)
+        wanted.insert(entries[n].id, n);
+    QList<HistoryEntry> now = entries;
+    for (const HistoryEntry &entry : m_model.historyKeeping().history()) {
+        if (const auto found = wanted.constFind(entry.id); found != wanted.cend())
+            now[*found] = entry;
+    }
+    return now;
+}
+
+// Missing and failed entries stay as they were, to be undone later.
+void Undoing::putBackDone(const HistoryKeeping::Batch &batch, const QList<HistoryEntry> &tried, const PutBack &outcome)
+{
+    // A file that came back under a free variant of its name is no arrival either.
+    QSet<FileUrl> handled = m_model.handledArrivals();
+    for (qsizetype n = 0; n < outcome.entries.size(); ++n) {
+        handled.insert(outcome.entries[n].from);
+        handled.insert(outcome.places[n]);
+        Thumbnails::shared().moved(outcome.entries[n].to, outcome.places[n]);
+    }
+    m_model.setHandledArrivals(handled);
+    for (const HistoryEntry &entry : tried)
+        m_undoing.remove(entry.id);
+    emit undoingChanged();
+    if (!outcome.entries.isEmpty()) {
+        if (outcome.entries.size() <= mostAnimated)
+            m_model.withSpring("float", [&] { markUndone(outcome.entries); });
+        else
+            markUndone(outcome.entries);
+    }
+    m_model.historyKeeping().saveHistory();
+    m_model.services().covers->uncover(batch.entries);
+    if (const std::optional<QString> report = UndoReport::summary(outcome.missing, outcome.failed))
+        m_model.setMessage(*report);
+}
+
+// Entries older than the loaded history were completed from the database: they are marked there alone.
+void Undoing::markUndone(const QList<HistoryEntry> &putBack)
+{
+    QHash<QUuid, HistoryEntry> outside;
+    for (const HistoryEntry &entry : putBack)
+        outside.insert(entry.id, entry);
+    HistoryKeeping &keeping = m_model.historyKeeping();
+    QList<HistoryEntry> history = keeping.history();
+    for (HistoryEntry &entry : history) {
+        if (outside.remove(entry.id))
+            entry.undone = true;
+    }
+    keeping.setHistory(history);
+    if (outside.isEmpty())
+        return;
+    QList<HistoryEntry> marked;
+    for (const HistoryEntry &entry : putBack) {
+        if (outside.contains(entry.id)) {
+            marked.append(entry);
+            marked.last().undone = true;
+        }
+    }
+    m_model.profile().history->saveOutsideFile(marked);
+}
+
+void Undoing::settlePutBack(const HistoryEntry &entry)
+{
+    const auto wasHere = [&entry](const SortedFile &file) { return file.id == entry.to; };
+    for (const FileUrl &folder : QList<FileUrl>(m_model.folders())) {
+        if (!m_model.states().contains(folder))
+            continue;
+        const QList<SortedFile> sorted = m_model.state(folder).sorted;
+        if (std::any_of(sorted.cbegin(), sorted.cend(), wasHere)) {
+            m_model.withSpring("settle", [&] {
+                QHash<FileUrl, FolderState> states = m_model.states();
+                states[folder].sorted.removeIf(wasHere);
+                m_model.setStates(states);
+            });
+        }
+        if (entry.from.parent() == folder) {
+            m_model.forgetSeen(folder, {entry.from});
+            m_model.scan(folder, true);
+        }
+    }
+}
+
+} // namespace pellam

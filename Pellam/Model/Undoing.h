@@ -1,0 +1,69 @@
+// Undo of sorts and entries: whole batches and single files put back, and the entries whose undo is under way.
+#pragma once
+
+#include "Model/HistoryKeeping.h"
+
+#include "Foundation/FileUrl.h"
+#include "Records/HistoryEntry.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QUuid>
+
+#include <QCoroTask>
+
+#include <functional>
+
+namespace pellam {
+
+class AppModel;
+struct PutBack;
+
+// Made and owned by the model, living as long as it; main thread only. It owns the set of entries being undone; the
+// history it marks through the model's history keeping, the pages through the model.
+//
+// Every change can be taken back; entries are marked undone, never removed. One undo claims its entries before
+// anything waits, so two undos never take one file. Nothing here fails towards its caller: a file not where its entry
+// says stays (and is undone later), and the model's `message` says so.
+class Undoing : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Undoing(AppModel &model);
+    ~Undoing() override;
+
+    // Puts back the batch's files not yet undone or being undone; `then` runs on the main thread once it is over
+    // (as soon as the history store has looked the batch up, when nothing is left to undo). The cue plays at once,
+    // whatever there is to undo.
+    void undo(const HistoryKeeping::Batch &batch, std::function<void()> then = {});
+    // Undoes the folder's last sort, its files flying home, then reads the folder again.
+    void undoLastSort(const FileUrl &folder);
+    // Puts back one file alone.
+    void undo(const HistoryEntry &entry);
+    // Entries whose undo is under way.
+    const QSet<QUuid> &undoing() const { return m_undoing; }
+
+signals:
+    void undoingChanged();
+
+private:
+    void undoEntries(const HistoryKeeping::Batch &batch, bool wholeBatch, std::function<void()> then);
+    static QCoro::Task<> undoTask(QPointer<Undoing> part, HistoryKeeping::Batch batch, bool wholeBatch,
+                                  std::function<void()> then);
+    // Adds to `m_undoing` the entries neither undone nor under way, and answers their ids.
+    QSet<QUuid> claim(const QList<HistoryEntry> &entries);
+    // Each entry as the history holds it now, where it does.
+    QList<HistoryEntry> latest(const QList<HistoryEntry> &entries) const;
+    void putBackDone(const HistoryKeeping::Batch &batch, const QList<HistoryEntry> &tried, const PutBack &outcome);
+    void markUndone(const QList<HistoryEntry> &putBack);
+    // The pages after one file was put back: off its card, and read again where it came back to.
+    void settlePutBack(const HistoryEntry &entry);
+
+    AppModel &m_model;
+    QSet<QUuid> m_undoing;
+};
+
+} // namespace pellam
