@@ -1,8 +1,10 @@
 // The application model's construction and the fields every topic shares.
 #include "Model/AppModel.h"
 
+#include "Model/Arrivals.h"
 #include "Model/HistoryNotice.h"
 #include "Model/Preferences.h"
+#include "Model/SortRuns.h"
 
 #include "Async/Async.h"
 #include "History/HistoryStore.h"
@@ -83,6 +85,8 @@ AppModel::AppModel(Services services, QObject *parent) : QObject(parent), m_serv
     carrySettingsOver(*profile.defaults, QString::fromLatin1(applicationId),
                       QFileInfo(profile.defaults->file()).dir().filePath(QStringLiteral("Pellam.conf")));
     m_preferences = std::make_unique<Preferences>(*this);
+    m_arrivals = std::make_unique<Arrivals>(*this);
+    m_sortRuns = std::make_unique<SortRuns>(*this);
     loadSortingMarks();
     guardReading();
     connect(profile.history.get(), &HistoryStore::saved, this, [this] {

@@ -1,6 +1,7 @@
 // The model's once-a-minute chores: scheduled sorting, the weekly note, the widget summary, following the user's own
 // moves and the background work that waits for power; and letting go of the thumbnails when memory runs short.
 #include "Model/AppModel.h"
+#include "Model/Arrivals.h"
 #include "Model/Preferences.h"
 
 #include "Model/SortSchedule.h"
@@ -69,7 +70,7 @@ void AppModel::runScheduledPellam(const QDateTime &now)
     defaults.set(lastScheduledRun, now);
     const QList<FileUrl> folders = m_folders;
     for (const FileUrl &folder : folders)
-        pellamArrivals(folder, std::nullopt);
+        arrivals().pellamArrivals(folder, std::nullopt);
 }
 
 void AppModel::watchMemory()

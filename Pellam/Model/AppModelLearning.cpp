@@ -1,6 +1,7 @@
 // Learning from the user's own changes: sorted files the user later moved or renamed are followed in the history,
 // files put back count as undone, and what the user chose becomes lessons.
 #include "Model/AppModel.h"
+#include "Model/Arrivals.h"
 #include "Model/Preferences.h"
 
 #include "Async/Async.h"
@@ -22,7 +23,7 @@ void AppModel::learnFromYourChanges()
 
 bool AppModel::busyMoving() const
 {
-    return !m_undoing.isEmpty() || !m_arrivalRuns.empty() ||
+    return !m_undoing.isEmpty() || arrivals().anyRunning() ||
            std::any_of(m_states.cbegin(), m_states.cend(), [](const FolderState &state) { return state.sorting; });
 }
 

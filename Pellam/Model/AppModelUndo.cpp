@@ -1,5 +1,6 @@
 // Undo of sorts and entries: the history by batch, batches and single files put back, entries made elsewhere.
 #include "Model/AppModel.h"
+#include "Model/Arrivals.h"
 
 #include "Look/Thumbnails.h"
 #include "Model/PutBack.h"
@@ -233,8 +234,8 @@ void AppModel::putBackDone(const Batch &batch, const QList<HistoryEntry> &tried,
 {
     // A file that came back under a free variant of its name is no arrival either.
     for (qsizetype n = 0; n < outcome.entries.size(); ++n) {
-        m_handledArrivals.insert(outcome.entries[n].from);
-        m_handledArrivals.insert(outcome.places[n]);
+        arrivals().markHandled(outcome.entries[n].from);
+        arrivals().markHandled(outcome.places[n]);
         Thumbnails::shared().moved(outcome.entries[n].to, outcome.places[n]);
     }
     for (const HistoryEntry &entry : tried)

@@ -5,6 +5,7 @@
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
 #include "Model/Preferences.h"
+#include "Model/SortRuns.h"
 #include "Screens/Panel/MenuBarPanel.h"
 #include "Shell/MenuBarLabel.h"
 #include "Shell/PanelWindow.h"
@@ -261,7 +262,7 @@ TEST_F(PanelTest, RowsCloseTheMenuBeforeActingAndTheDisabledOneDoesNothing)
         panel->choose(int(each.row));
         EXPECT_EQ(done, each.done) << int(each.row);
         if (each.row == MenuBarPanel::Row::review)
-            EXPECT_EQ(model->reviewing(), FileUrl::fromPath(u"/home/ann/Downloads"_s));
+            EXPECT_EQ(model->sortRuns().reviewing(), FileUrl::fromPath(u"/home/ann/Downloads"_s));
         if (each.row == MenuBarPanel::Row::history)
             EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::history));
     }

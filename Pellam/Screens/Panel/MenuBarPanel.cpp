@@ -5,6 +5,7 @@
 #include "Look/Localized.h"
 #include "Model/AppModel.h"
 #include "Model/Preferences.h"
+#include "Model/SortRuns.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -188,7 +189,7 @@ void MenuBarPanel::choose(int row)
     emit closeRequested();
     switch (Row(row)) {
     case Row::review:
-        m_model.reviewWaitingChanges();
+        m_model.sortRuns().reviewWaitingChanges();
         break;
     case Row::open:
         m_model.showWindow(std::nullopt);

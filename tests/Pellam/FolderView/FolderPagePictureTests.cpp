@@ -2,6 +2,8 @@
 // language-model notice (and scrolled under the top edge), the quiet page, the milestone, and sorted with the bar.
 #include "FolderPageFixture.h"
 
+#include "Model/SortRuns.h"
+
 using namespace pellam;
 using namespace pellam::test;
 using namespace Qt::Literals::StringLiterals;
@@ -48,9 +50,9 @@ TEST_F(FolderPageWindow, Pictures)
 
     // Last, as the folder is read again after its sort.
     show(folder, shown);
-    const int before = model->sortsFinished();
-    model->sort(shown.mid(0, 3), folder);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sortsFinished() == before + 1; }, 15000));
+    const int before = model->sortRuns().sortsFinished();
+    model->sortRuns().sort(shown.mid(0, 3), folder);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sortRuns().sortsFinished() == before + 1; }, 15000));
     ASSERT_TRUE(soon([&] { return find(u"sortedBar"_s) != nullptr; })) << model->messageText().toStdString();
     pictures(u"sorted"_s);
 }
