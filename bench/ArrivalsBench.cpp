@@ -4,6 +4,7 @@
 // and their ratio (wanted: at most 1.15).
 #include "MixedFiles.h"
 #include "Model/AppModel.h"
+#include "Model/Arrivals.h"
 #include "Moving/Organizer.h"
 #include "Naming/Pellamer.h"
 #include "Platform/UserDefaults.h"
@@ -65,7 +66,7 @@ QCoro::Task<> sortEach(QList<FileUrl> urls, FileUrl watched)
     const Pellamer engine{settings, Lessons()};
     const QUuid batch = QUuid::createUuid();
     for (const FileUrl &url : urls) {
-        const std::optional<Proposal> proposal = co_await engine.proposal(url, watched, AppModel::arrivalSeconds);
+        const std::optional<Proposal> proposal = co_await engine.proposal(url, watched, Arrivals::arrivalSeconds);
         if (proposal && proposal->sure && proposal->changesSomething())
             benchmark::DoNotOptimize(Organizer::apply(*proposal, batch, settings, FileMover(), watched));
     }
@@ -109,15 +110,15 @@ Sorted arrivalsRun()
     }
     AppModel model(AppModel::Services::test(scratch.path()));
     QEventLoop loop;
-    QObject::connect(&model, &AppModel::arrivalRunsChanged, [&] {
-        if (!model.sortingArrivals(downloads))
+    QObject::connect(&model.arrivals(), &Arrivals::arrivalRunsChanged, [&] {
+        if (!model.arrivals().sortingArrivals(downloads))
             loop.quit();
     });
     return sorting(downloads, [&] {
-        model.pellamArrivals(downloads, std::nullopt);
+        model.arrivals().pellamArrivals(downloads, std::nullopt);
         loop.exec();
         // The look-up hands over to the sorting task at once; the run ends when no task is left.
-        while (model.sortingArrivals(downloads))
+        while (model.arrivals().sortingArrivals(downloads))
             loop.exec();
     });
 }

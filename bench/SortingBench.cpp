@@ -4,6 +4,7 @@
 // timer while the model sorted (wanted: under 50 ms).
 #include "Model/AppModel.h"
 #include "Model/Preferences.h"
+#include "Model/SortRuns.h"
 
 #include "Moving/MoveJournal.h"
 #include "Moving/Organizer.h"
@@ -107,8 +108,8 @@ ModelSort modelSort(bool journaled)
     // The model's start-up work (its history loaded, its folders watched) is over before the sort begins.
     QTimer::singleShot(500, &loop, &QEventLoop::quit);
     loop.exec();
-    QObject::connect(&model, &AppModel::sortsChanged, [&] {
-        if (model.sortsFinished() == 1)
+    QObject::connect(&model.sortRuns(), &SortRuns::sortsChanged, [&] {
+        if (model.sortRuns().sortsFinished() == 1)
             loop.quit();
     });
     QElapsedTimer sinceTick;
@@ -121,7 +122,7 @@ ModelSort modelSort(bool journaled)
     timer.start();
     sinceTick.start();
     ticker.start();
-    model.sort(work, folder);
+    model.sortRuns().sort(work, folder);
     loop.exec();
     ModelSort result{double(timer.nsecsElapsed()) / 1e9, 0, model.state(folder).sorted.size()};
     ticker.stop();

@@ -1,11 +1,13 @@
 // The application model's construction and the fields every topic shares.
 #include "Model/AppModel.h"
 
+#include "Model/Arrivals.h"
 #include "Model/CloserLooks.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/HistoryNotice.h"
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
+#include "Model/SortRuns.h"
 #include "Model/Undoing.h"
 
 #include "Async/Async.h"
@@ -87,6 +89,8 @@ AppModel::AppModel(Services services, QObject *parent)
     carrySettingsOver(*profile.defaults, QString::fromLatin1(applicationId),
                       QFileInfo(profile.defaults->file()).dir().filePath(QStringLiteral("Pellam.conf")));
     m_preferences = std::make_unique<Preferences>(*this);
+    m_arrivals = std::make_unique<Arrivals>(*this);
+    m_sortRuns = std::make_unique<SortRuns>(*this);
     loadSortingMarks();
     guardReading();
     m_historyKeeping = std::make_unique<HistoryKeeping>(*this);

@@ -51,12 +51,14 @@
 
 namespace pellam {
 
+class Arrivals;
 class CloserLooks;
 class HistoryKeeping;
 class MemoryPressure;
 class Preferences;
 class ReadingGuard;
 class SearchEntry;
+class SortRuns;
 class Undoing;
 
 // Main thread only: made there, read and written there; tasks that outlive a call hold it by QPointer and do nothing
@@ -76,6 +78,8 @@ class AppModel : public QObject
     Q_MOC_INCLUDE("Model/CloserLooks.h")
     Q_MOC_INCLUDE("Model/SearchEntry.h")
     Q_MOC_INCLUDE("Model/Undoing.h")
+    Q_MOC_INCLUDE("Model/Arrivals.h")
+    Q_MOC_INCLUDE("Model/SortRuns.h")
     Q_PROPERTY(QString message READ messageText NOTIFY messageChanged)
     Q_PROPERTY(QString changeSpring READ changeSpring)
     Q_PROPERTY(pellam::SearchEntry *searchEntry READ searchEntryObject CONSTANT)
@@ -85,6 +89,8 @@ class AppModel : public QObject
     Q_PROPERTY(pellam::Preferences *preferences READ preferencesObject CONSTANT)
     Q_PROPERTY(pellam::HistoryKeeping *historyKeeping READ historyKeepingObject CONSTANT)
     Q_PROPERTY(pellam::Undoing *undoing READ undoingObject CONSTANT)
+    Q_PROPERTY(pellam::Arrivals *arrivals READ arrivalsObject CONSTANT)
+    Q_PROPERTY(pellam::SortRuns *sortRuns READ sortRunsObject CONSTANT)
 
 public:
     // What the model stands on; tests give their own.
@@ -266,9 +272,6 @@ public:
     // Paths of files the user left alone; saved as "ignored" and never proposed again.
     const QSet<QString> &ignored() const { return m_ignored; }
     void setIgnored(const QSet<QString> &value);
-    // Arrived files that an arrivals run has handled; until then they stay off the page.
-    const QSet<FileUrl> &handledArrivals() const { return m_handledArrivals; }
-    void setHandledArrivals(const QSet<FileUrl> &value) { m_handledArrivals = value; }
 
     // Reads the folder for its page, replacing the folder's running scan: everything again (`onlyNew` false), or
     // only files the page hasn't seen (`changed` narrows that to the files the watcher named, in a big folder).
@@ -330,16 +333,7 @@ public:
     bool commandBarShown() const { return m_commandBarShown; }
     void setCommandBarShown(bool value);
 
-    // Folder changes and watched folders: the watcher's reports of a folder are gathered and acted on once the folder
-    // has been quiet for `quietSpell` and no sort of it runs (looked at again every `heldStep`). Acting starts an
-    // arrivals run (auto-sort on, as files arrive), refreshes the search index 15 seconds later (or owes it while the
-    // computer is easy-going) and reads the folder's page again for new files when it was read.
-    static constexpr std::chrono::seconds quietSpell{2};
-    static constexpr std::chrono::seconds heldStep{1};
-    static constexpr std::chrono::seconds indexAfterChange{15};
-    // Adds the reported files of `folder` (none: the whole folder changed; that stands until the action) and starts
-    // its quiet wait again. A folder no longer watched is passed over.
-    void folderChanged(const FileUrl &folder, const std::optional<QSet<FileUrl>> &changed);
+    // Watched folders: the watcher's reports go to `arrivals()`.
     // Asks for a folder (Services::chooser); one chosen is watched (once), its page shown and read afresh.
     void addFolder();
     // Watches the folder and reads it, unless it is watched already.
@@ -349,30 +343,12 @@ public:
     // way stops after the file in hand and nothing follows it.
     void removeFolder(const FileUrl &folder);
 
-    // Arrivals runs. At most one per folder: a request while the folder's run or a sort of it is under way is
-    // queued and starts, over the whole folder, when that ends. A run moves a file only when its proposal changes
-    // something, is sure and the file is still an arrival; every file it looked at stays off later runs until quit.
-    static constexpr int mostArrivalsAtOnce = 10000;
-    static constexpr double arrivalSeconds = 180;
-    // With auto-sort on, the files that arrived in a watched folder are named and moved by themselves. `changed`
-    // narrows the run to the files the watcher named in a big folder; none looks at the whole folder.
-    void pellamArrivals(const FileUrl &folder, const std::optional<QSet<FileUrl>> &changed);
-    // Whether a watched folder's arrivals are being looked for or sorted.
-    bool sortingArrivals(const FileUrl &folder) const { return m_arrivalRuns.contains(folder); }
-    // Folders whose arrivals run starts again when their run or sort ends.
-    const QSet<FileUrl> &arrivalsAgain() const { return m_arrivalsAgain; }
-    // Starts the run queued for the folder, if any; the end of a sort of the folder calls it. True when one was.
-    bool startQueuedArrivals(const FileUrl &folder);
-    // Where the user or an undo put files back (the places entries were undone to): never taken as arrivals.
-    QSet<FileUrl> putBackFiles() const;
-
-    // Sorting a folder page: the page's proposals carried out at the pace the motion setting sets, the files flying
-    // to their cards, the history saved once at the end. One sort per folder at a time.
-    // Returns at once: the moves run on one pool thread, the page follows on the main thread.
-    void sort(const QList<Proposal> &proposals, const FileUrl &folder);
-    // Sorts begun and finished during this run of the application.
-    int sortsStarted() const { return m_sortsStarted; }
-    int sortsFinished() const { return m_sortsFinished; }
+    // Folder changes and arrivals runs.
+    Arrivals &arrivals() const { return *m_arrivals; }
+    Arrivals *arrivalsObject() const { return m_arrivals.get(); }
+    // Page sorts, sorts at once and files handed in.
+    SortRuns &sortRuns() const { return *m_sortRuns; }
+    SortRuns *sortRunsObject() const { return m_sortRuns.get(); }
 
     // Editing proposals before a sort: each change reaches the page at once and becomes a lesson.
     void skip(const Proposal &proposal, const FileUrl &folder);
@@ -387,30 +363,6 @@ public:
     // Until when a drag that started inside the application counts as under way.
     const std::optional<QDateTime> &draggingInside() const { return m_draggingInside; }
     void setDraggingInside(const std::optional<QDateTime> &value) { m_draggingInside = value; }
-
-    // Files handed in from outside, and sorting at once without a page.
-    // The window on the first watched folder with waiting proposals, asking for their review.
-    void reviewWaitingChanges();
-    // The folder whose review of waiting proposals is asked for.
-    const std::optional<FileUrl> &reviewing() const { return m_reviewing; }
-    void setReviewing(const std::optional<FileUrl> &value);
-    // The folder whose check of files it isn't sure about is asked for; its page sets none when the sheet closes.
-    const std::optional<FileUrl> &checking() const { return m_checking; }
-    void setChecking(const std::optional<FileUrl> &value);
-    // Folders become watched and shown; files are sorted at once in a task, and what it couldn't sort is told in
-    // `message`.
-    void receive(const QList<FileUrl> &urls);
-    // What a sort at once did: how many files were sorted, and the files that failed for another reason than being
-    // gone.
-    struct SortedNow
-    {
-        int sorted = 0;
-        QList<UndoReport::Failure> failed;
-    };
-    // The folder's loose files, sorted at once.
-    QCoro::Task<SortedNow> sortNow(FileUrl folder);
-    // The files, each proposed afresh and applied under one batch.
-    QCoro::Task<SortedNow> sortNow(QList<FileUrl> files);
 
     // Progress the main window shows in a banner: a camera-card import as (done, total), and the PDF being looked
     // through for several documents. None while nothing of the kind runs.
@@ -438,13 +390,8 @@ signals:
     void importingChanged();
     void lookingInsideChanged();
     void settingsRequestsChanged();
-    void sortsChanged();
-    void reviewingChanged();
-    void checkingChanged();
     // The watcher's report of a watched folder: the files that changed, or none when all of it must be read again.
     void folderReported(const pellam::FileUrl &folder, const std::optional<QSet<pellam::FileUrl>> &files);
-    void arrivalRunsChanged();
-    void arrivalsAgainChanged();
     // Memory runs short: caches should let go.
     void memoryShort();
 
@@ -492,13 +439,10 @@ private:
 
     std::optional<QDateTime> m_automaticSince;
     QSet<QString> m_ignored;
-    QSet<FileUrl> m_handledArrivals;
     std::unordered_map<FileUrl, TaskHandle> m_scans;
     std::unordered_map<FileUrl, TaskHandle> m_lookAgain;
     std::unordered_map<FileUrl, std::unique_ptr<FlightDeck>> m_decks;
     std::optional<FileUrl> m_hoveredFile;
-    // Each folder's running arrivals work: the only handle to it.
-    std::unordered_map<FileUrl, TaskHandle> m_arrivalRuns;
 
     // Learning from the user's own changes, and letting go of the thumbnails when memory runs short.
     static QCoro::Task<> followMoves(QPointer<AppModel> model, QList<HistoryEntry> candidates, QList<FileUrl> watched);
@@ -512,51 +456,9 @@ private:
     bool m_commandBarShown = false;
     int m_settingsRequests = 0;
     std::optional<QString> m_settingsPane;
-    // Arrivals and folder changes
-    struct ArrivalsRun
-    {
-        FileUrl folder;
-        QDateTime since;
-        QList<FileUrl> files;
-        std::shared_ptr<const NamingEngine> engine;
-        CancelToken stop;
-    };
+    // Watched folders
     void watchFolders();
-    static QCoro::Task<> debounce(QPointer<AppModel> model, FileUrl folder, CancelToken stop);
-    void actOnChanges(const FileUrl &folder);
     static QCoro::Task<> chooseAndAdd(QPointer<AppModel> model, std::shared_ptr<FolderChooser> chooser);
-    static QCoro::Task<> lookForArrivals(QPointer<AppModel> model, FileUrl folder, QDateTime since,
-                                         std::optional<QSet<FileUrl>> changed);
-    void sortArrivals(const QList<FileUrl> &arrivals, const FileUrl &folder, const QDateTime &since);
-    static QCoro::Task<> sortArrivalsTask(QPointer<AppModel> model, ArrivalsRun run);
-    bool stopsArrivals(const FileUrl &folder);
-    // The moves of named arrivals, checked on the pool against the model's state as it is now.
-    MoveRun arrivalMoves(const QList<Proposal> &proposals, const QUuid &batch, const ArrivalsRun &run) const;
-    // Carries out the moves of `files` and takes in what became of each; false when the run must end.
-    static QCoro::Task<bool> moveArrivals(QPointer<AppModel> model, MoveRun moves, QList<FileUrl> files,
-                                          QList<Island::Sorted> *sorted);
-    // Takes in what became of one arrival; false when the run must end.
-    bool tookArrival(const FileUrl &file, const MoveRun::Outcome &outcome, const FileUrl &folder,
-                     QList<Island::Sorted> &sorted);
-    void recordArrival(const Proposal &proposal, const FileUrl &folder, const HistoryEntry &entry,
-                       QList<Island::Sorted> &sorted);
-    static QCoro::Task<> endArrivals(QPointer<AppModel> model, FileUrl folder, QList<Island::Sorted> sorted);
-    void arrivalsStopped(const QList<Island::Sorted> &sorted);
-    void arrivalsEnded(const FileUrl &folder);
-    void checkAgainIfUnfinished(const FileUrl &folder);
-    void setArrivalsAgain(const QSet<FileUrl> &value);
-    QHash<FileUrl, QSet<FileUrl>> m_changedFiles;
-    QSet<FileUrl> m_changedEverything;
-    // Each folder's quiet wait: the only handle to it; a newer report replaces it.
-    std::unordered_map<FileUrl, TaskHandle> m_pendingChanges;
-    QSet<FileUrl> m_arrivalsAgain;
-
-    // Sorting a folder page
-    void noteEdits(const QList<Proposal> &proposals, const FileUrl &folder);
-    // Dresses the occasion folders the entries' files went into.
-    void coverOccasions(const QList<HistoryEntry> &entries);
-    int m_sortsStarted = 0;
-    int m_sortsFinished = 0;
 
     // Editing proposals
     // Notes the kind the user gave the proposal's file and saves the lessons.
@@ -564,25 +466,6 @@ private:
     std::optional<QDateTime> m_draggingInside;
     std::optional<std::pair<int, int>> m_importing;
     std::optional<FileUrl> m_lookingInside;
-
-    // Handed in
-    void sortedNow(const QList<Island::Sorted> &sorted, const QList<FileUrl> &files);
-    std::optional<FileUrl> m_reviewing;
-    std::optional<FileUrl> m_checking;
-
-    // Sorting a folder page: the page side of one sort, taking its move run's outcomes in order.
-    struct Sorting;
-    static QCoro::Task<> showSort(QPointer<AppModel> model, std::shared_ptr<Sorting> sorting);
-    // True when it updated the page.
-    bool showOutcome(Sorting &sorting, const MoveRun::Outcome &outcome);
-    void flushSort(Sorting &sorting);
-    void closeBatch(const Sorting &sorting);
-    void finishSort(const FileUrl &folder, const QUuid &batch);
-    void afterSort(const FileUrl &folder);
-    QList<HistoryEntry> batchEntries(const QUuid &batch) const;
-    // Cancelled with the model: every sort's waits end then, and its moves stop after the file in hand.
-    CancelToken m_sortWaits;
-    TaskHandle m_sortWaitsEnd{m_sortWaits};
 
     // Start-up: what the last run left behind, then the watcher, the runs and the tasks that keep the model going.
     // The start-up tasks hold the model by QPointer and end with it.
@@ -623,9 +506,11 @@ private:
     MemoryPressure *m_memoryWatch = nullptr;
     std::unique_ptr<FolderWatcher> m_watcher;
 
-    // The parts, last: they go first, and their tasks with them.
+    // The parts, last: they go first, while everything they read still stands, and their tasks with them.
     std::unique_ptr<SearchEntry> m_searchEntry;
     std::unique_ptr<CloserLooks> m_closerLooks;
+    std::unique_ptr<Arrivals> m_arrivals;
+    std::unique_ptr<SortRuns> m_sortRuns;
 };
 
 } // namespace pellam

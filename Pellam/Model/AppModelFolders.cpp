@@ -1,5 +1,6 @@
 // Folder pages: the scan of a watched folder and the read it prepares.
 #include "Model/AppModel.h"
+#include "Model/Arrivals.h"
 #include "Model/CloserLooks.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
@@ -119,7 +120,7 @@ void AppModel::read(const FileUrl &folder, const FolderScan::Outcome &listed, bo
     QList<FileUrl> fresh;
     for (const FileUrl &file : listing.files) {
         if (state.seen.contains(file) || m_ignored.contains(file.path()) || tidied.contains(file) ||
-            (arriving.contains(file) && !m_handledArrivals.contains(file)))
+            (arriving.contains(file) && !arrivals().handledArrivals().contains(file)))
             continue;
         fresh.append(file);
     }

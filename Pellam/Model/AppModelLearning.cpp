@@ -1,6 +1,7 @@
 // Learning from the user's own changes: sorted files the user later moved or renamed are followed in the history,
 // files put back count as undone, and what the user chose becomes lessons.
 #include "Model/AppModel.h"
+#include "Model/Arrivals.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Model/Undoing.h"
@@ -24,7 +25,7 @@ void AppModel::learnFromYourChanges()
 
 bool AppModel::busyMoving() const
 {
-    return !undoing().undoing().isEmpty() || !m_arrivalRuns.empty() ||
+    return !undoing().undoing().isEmpty() || arrivals().anyRunning() ||
            std::any_of(m_states.cbegin(), m_states.cend(), [](const FolderState &state) { return state.sorting; });
 }
 

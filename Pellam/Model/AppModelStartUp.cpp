@@ -1,6 +1,7 @@
 // The model's start: the crash guard of reading, and what keeps the model going once it is made (the watcher,
 // arrivals, housekeeping, lessons, caches, index, paperwork, model status).
 #include "Model/AppModel.h"
+#include "Model/Arrivals.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 
@@ -81,7 +82,7 @@ void AppModel::startUp()
     if (preferences().settings().timing == PellamSettings::Timing::arrival) {
         const QList<FileUrl> folders = m_folders;
         for (const FileUrl &folder : folders)
-            pellamArrivals(folder, std::nullopt);
+            arrivals().pellamArrivals(folder, std::nullopt);
     }
     watchMemory();
     historyKeeping().startHousekeeping();

@@ -1,6 +1,7 @@
 // The model's once-a-minute chores: scheduled sorting, the weekly note, the widget summary, following the user's own
 // moves and the background work that waits for power.
 #include "Model/AppModel.h"
+#include "Model/Arrivals.h"
 #include "Model/CloserLooks.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
@@ -66,7 +67,7 @@ void HistoryKeeping::runScheduledPellam(const QDateTime &now)
     defaults.set(lastScheduledRun, now);
     const QList<FileUrl> folders = m_model.folders();
     for (const FileUrl &folder : folders)
-        m_model.pellamArrivals(folder, std::nullopt);
+        m_model.arrivals().pellamArrivals(folder, std::nullopt);
 }
 
 void HistoryKeeping::showWeeklyNoteIfDue(const QDateTime &now, bool force)

@@ -2,6 +2,7 @@
 #include "Model/Undoing.h"
 
 #include "Model/AppModel.h"
+#include "Model/Arrivals.h"
 #include "Model/PutBack.h"
 
 #include "Look/Thumbnails.h"
@@ -166,13 +167,11 @@ QList<HistoryEntry> Undoing::latest(const QList<HistoryEntry> &entries) const
 void Undoing::putBackDone(const HistoryKeeping::Batch &batch, const QList<HistoryEntry> &tried, const PutBack &outcome)
 {
     // A file that came back under a free variant of its name is no arrival either.
-    QSet<FileUrl> handled = m_model.handledArrivals();
     for (qsizetype n = 0; n < outcome.entries.size(); ++n) {
-        handled.insert(outcome.entries[n].from);
-        handled.insert(outcome.places[n]);
+        m_model.arrivals().markHandled(outcome.entries[n].from);
+        m_model.arrivals().markHandled(outcome.places[n]);
         Thumbnails::shared().moved(outcome.entries[n].to, outcome.places[n]);
     }
-    m_model.setHandledArrivals(handled);
     for (const HistoryEntry &entry : tried)
         m_undoing.remove(entry.id);
     emit undoingChanged();

@@ -5,6 +5,7 @@
 #include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
 #include "Model/FileViewer.h"
+#include "Model/SortRuns.h"
 #include "Screens/Browser/RenameNow.h"
 #include "Screens/Browser/SmartRename.h"
 
@@ -56,7 +57,7 @@ void AppDoors::open(const QStringList &links, const QList<FileUrl> &paths)
     if (revealsAll(paths))
         m_model->reveal(urls(paths));
     else
-        m_model->receive(paths);
+        m_model->sortRuns().receive(paths);
 }
 
 void AppDoors::openLink(const QString &link)
@@ -80,7 +81,7 @@ void AppDoors::openLink(const QString &link)
         RenameNow::shared().run(urls(request->files));
         break;
     case QuilloryLink::Action::sort:
-        m_model->receive(request->files);
+        m_model->sortRuns().receive(request->files);
         break;
     case QuilloryLink::Action::why:
         m_model->showWindow(std::nullopt);
@@ -107,7 +108,7 @@ void AppDoors::service(CommandLine::Service kind, const QList<FileUrl> &paths)
     if (kind == CommandLine::Service::rename)
         SmartRename::shared().open(urls(paths));
     else if (m_model)
-        m_model->receive(paths);
+        m_model->sortRuns().receive(paths);
 }
 
 } // namespace pellam

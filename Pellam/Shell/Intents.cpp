@@ -13,16 +13,16 @@ namespace pellam {
 namespace {
 
 // The files that failed are told after the count, so that a failure never reads as success.
-QString withFailures(QString dialog, const AppModel::SortedNow &done)
+QString withFailures(QString dialog, const SortRuns::SortedNow &done)
 {
     if (const auto told = UndoReport::notSorted(done.failed))
         dialog += u' ' + *told;
     return dialog;
 }
 
-QCoro::Task<AppModel::SortedNow> sortNow(QPointer<AppModel> model, FileUrl folder)
+QCoro::Task<SortRuns::SortedNow> sortNow(QPointer<AppModel> model, FileUrl folder)
 {
-    AppModel::SortedNow done = co_await model->sortNow(std::move(folder));
+    SortRuns::SortedNow done = co_await model->sortRuns().sortNow(std::move(folder));
     if (!model)
         throw std::runtime_error("Quillory quit before the sort ended.");
     co_return done;
@@ -30,13 +30,13 @@ QCoro::Task<AppModel::SortedNow> sortNow(QPointer<AppModel> model, FileUrl folde
 
 QCoro::Task<IntentResult> sortFolder(QPointer<AppModel> model, FileUrl folder)
 {
-    const AppModel::SortedNow done = co_await sortNow(model, folder);
+    const SortRuns::SortedNow done = co_await sortNow(model, folder);
     co_return IntentResult{done.sorted, SortFolderIntent::dialog(done, folder.fileName())};
 }
 
 QCoro::Task<IntentResult> sortDownloads(QPointer<AppModel> model, FileUrl folder)
 {
-    const AppModel::SortedNow done = co_await sortNow(model, std::move(folder));
+    const SortRuns::SortedNow done = co_await sortNow(model, std::move(folder));
     co_return IntentResult{done.sorted, SortDownloadsIntent::dialog(done)};
 }
 
@@ -54,7 +54,7 @@ QCoro::Task<IntentResult> SortFolderIntent::perform(AppModel &model) const
     return sortFolder(QPointer<AppModel>(&model), *folder);
 }
 
-QString SortFolderIntent::dialog(const AppModel::SortedNow &done, const QString &folderName)
+QString SortFolderIntent::dialog(const SortRuns::SortedNow &done, const QString &folderName)
 {
     const QString count = done.sorted == 1 ? u"Sorted 1 file"_s : u"Sorted %1 files"_s.arg(done.sorted);
     return withFailures(count + u" in "_s + folderName + u'.', done);
@@ -68,7 +68,7 @@ QCoro::Task<IntentResult> SortDownloadsIntent::perform(AppModel &model) const
     return sortDownloads(QPointer<AppModel>(&model), *downloads);
 }
 
-QString SortDownloadsIntent::dialog(const AppModel::SortedNow &done)
+QString SortDownloadsIntent::dialog(const SortRuns::SortedNow &done)
 {
     if (done.sorted == 0 && done.failed.isEmpty())
         return u"Your Downloads are already in order."_s;

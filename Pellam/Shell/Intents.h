@@ -4,6 +4,7 @@
 
 #include "Foundation/FileUrl.h"
 #include "Model/AppModel.h"
+#include "Model/SortRuns.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -40,7 +41,7 @@ struct SortFolderIntent
 
     QCoro::Task<IntentResult> perform(AppModel &model) const;
     // "Sorted 1 file in <name>." or "Sorted <n> files in <name>.", then what could not be sorted.
-    static QString dialog(const AppModel::SortedNow &done, const QString &folderName);
+    static QString dialog(const SortRuns::SortedNow &done, const QString &folderName);
 };
 
 // "Sort Downloads": the user's Downloads folder sorted at once.
@@ -49,7 +50,7 @@ struct SortDownloadsIntent
     QCoro::Task<IntentResult> perform(AppModel &model) const;
     // "Your Downloads are already in order." when nothing was sorted and nothing failed, else
     // "Sorted <n> files in Downloads." (also for one), then what could not be sorted.
-    static QString dialog(const AppModel::SortedNow &done);
+    static QString dialog(const SortRuns::SortedNow &done);
 };
 
 // "Find Files by What They Are": the main window comes forward and the question goes into its search entry. No

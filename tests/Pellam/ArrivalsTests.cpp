@@ -1,4 +1,5 @@
 #include "Model/AppModel.h"
+#include "Model/Arrivals.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 
@@ -119,9 +120,9 @@ struct Settings
 
 // A model over a test profile with one watched folder, "Downloads", auto-sort switched on an hour ago (so every file
 // written by the test is an arrival), the test engine, the island that records and a clock the test moves.
-struct Arrivals
+struct ArrivalsDesk
 {
-    explicit Arrivals(Settings chosen = {}, bool realEngine = false)
+    explicit ArrivalsDesk(Settings chosen = {}, bool realEngine = false)
     {
         UserDefaults defaults(home.filePath(u"Quillory.conf"_s));
         PellamSettings settings;
@@ -150,12 +151,12 @@ struct Arrivals
         model = std::make_unique<AppModel>(std::move(services));
         // What the start asked for is not the test's: its run over the empty folder ends first, with its look for
         // unfinished downloads.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->sortingArrivals(folder); }, 8000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, 8000));
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
         search->delays.clear();
     }
-    ~Arrivals()
+    ~ArrivalsDesk()
     {
         desk.release();
         model.reset();
@@ -230,12 +231,12 @@ struct Arrivals
     // Runs the arrivals of the folder and waits until the run and any run queued behind it have ended.
     void run(const std::optional<QSet<FileUrl>> &changed = std::nullopt)
     {
-        model->pellamArrivals(folder, changed);
+        model->arrivals().pellamArrivals(folder, changed);
         waitForRuns();
     }
     void waitForRuns() const
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->sortingArrivals(folder); }, 8000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, 8000));
     }
     void waitForAsked(qsizetype count) const
     {
@@ -289,15 +290,15 @@ TEST(FolderChanges, ABurstOfReportsBecomesOneActionWithTheirUnion)
     };
     for (const Case &each : cases) {
         SCOPED_TRACE(each.name);
-        Arrivals arrivals;
+        ArrivalsDesk arrivals;
         arrivals.readPage(6000); // a big folder: a run looks only at the files reported
         const QList<FileUrl> files = arrivals.writeMany(u"bill"_s, 11);
         for (const auto &report : each.reports)
-            arrivals.model->folderChanged(arrivals.folder,
-                                          report ? std::optional(QSet<FileUrl>{files[*report]}) : std::nullopt);
+            arrivals.model->arrivals().folderChanged(
+                arrivals.folder, report ? std::optional(QSet<FileUrl>{files[*report]}) : std::nullopt);
         EXPECT_EQ(arrivals.clock.waitsBesideHousekeeping(), QList<qint64>(each.reports.size(), 2000));
         EXPECT_TRUE(arrivals.search->delays.isEmpty());
-        EXPECT_FALSE(arrivals.model->sortingArrivals(arrivals.folder));
+        EXPECT_FALSE(arrivals.model->arrivals().sortingArrivals(arrivals.folder));
 
         arrivals.clock.tick();
         EXPECT_EQ(arrivals.search->delays, QList<qint64>{15});
@@ -309,14 +310,14 @@ TEST(FolderChanges, ABurstOfReportsBecomesOneActionWithTheirUnion)
 
 TEST(FolderChanges, ActsOnlyOnceTheSortOfTheFolderHasEnded)
 {
-    Arrivals arrivals;
+    ArrivalsDesk arrivals;
     arrivals.readPage(10, true);
     const FileUrl bill = arrivals.write(u"bill.txt"_s);
-    arrivals.model->folderChanged(arrivals.folder, QSet<FileUrl>{bill});
+    arrivals.model->arrivals().folderChanged(arrivals.folder, QSet<FileUrl>{bill});
     arrivals.clock.tick();
     EXPECT_EQ(arrivals.clock.waitsBesideHousekeeping(), (QList<qint64>{2000, 1000}));
     // A report while held waits its own two quiet seconds again.
-    arrivals.model->folderChanged(arrivals.folder, std::nullopt);
+    arrivals.model->arrivals().folderChanged(arrivals.folder, std::nullopt);
     arrivals.clock.tick();
     arrivals.clock.tick();
     EXPECT_EQ(arrivals.clock.waitsBesideHousekeeping(), (QList<qint64>{2000, 1000, 2000, 1000, 1000}));
@@ -339,11 +340,11 @@ TEST(FolderChanges, WithoutAutoSortAsFilesArriveOnlyTheIndexAndThePageFollow)
                                    {true, PellamSettings::Timing::evening}};
     for (const Settings &chosen : cases) {
         SCOPED_TRACE(chosen.timing.rawValue().toStdString() + (chosen.automatic ? " on" : " off"));
-        Arrivals arrivals(chosen);
+        ArrivalsDesk arrivals(chosen);
         arrivals.readPage(10);
         const FileUrl bill = arrivals.write(u"bill.txt"_s);
-        QSignalSpy runs(arrivals.model.get(), &AppModel::arrivalRunsChanged);
-        arrivals.model->folderChanged(arrivals.folder, QSet<FileUrl>{bill});
+        QSignalSpy runs(&arrivals.model->arrivals(), &Arrivals::arrivalRunsChanged);
+        arrivals.model->arrivals().folderChanged(arrivals.folder, QSet<FileUrl>{bill});
         arrivals.clock.tick();
         EXPECT_EQ(arrivals.search->delays, QList<qint64>{15});
         ASSERT_TRUE(QTest::qWaitFor([&] { return arrivals.desk.read.contains(bill); }, 8000));
@@ -355,7 +356,7 @@ TEST(FolderChanges, WithoutAutoSortAsFilesArriveOnlyTheIndexAndThePageFollow)
 
 TEST(FolderChanges, AddingWatchingAndRemovingFolders)
 {
-    Arrivals arrivals(Settings{false, PellamSettings::Timing::arrival});
+    ArrivalsDesk arrivals(Settings{false, PellamSettings::Timing::arrival});
     AppModel &model = *arrivals.model;
     const FileUrl inbox = FileUrl::fromPath(arrivals.home.filePath(u"Inbox"_s));
     const FileUrl scans = FileUrl::fromPath(arrivals.home.filePath(u"Scans"_s));
@@ -383,7 +384,7 @@ TEST(FolderChanges, AddingWatchingAndRemovingFolders)
     EXPECT_EQ(scanned.size(), 1);
 
     // Removing the folder shown shows the first one left, and nothing waiting for it acts any more.
-    model.folderChanged(inbox, std::nullopt);
+    model.arrivals().folderChanged(inbox, std::nullopt);
     model.removeFolder(inbox);
     arrivals.clock.tick();
     EXPECT_FALSE(arrivals.search->delays.contains(15)); // the refreshes of changed folder lists come after 2 seconds
@@ -392,7 +393,7 @@ TEST(FolderChanges, AddingWatchingAndRemovingFolders)
     EXPECT_EQ(model.selection(), SidebarItem::folderPage(arrivals.folder));
     EXPECT_EQ(arrivals.home.path() + u"/Downloads"_s, model.profile().defaults->strings(u"folders"_s)->first());
     // A report still on its way for a removed folder is passed over.
-    model.folderChanged(inbox, std::nullopt);
+    model.arrivals().folderChanged(inbox, std::nullopt);
     EXPECT_EQ(arrivals.clock.waitsBesideHousekeeping().size(), 1);
     // A page not shown leaves the page as it is; the last folder gone leaves the history.
     model.removeFolder(scans);
@@ -406,7 +407,7 @@ TEST(FolderChanges, AddingWatchingAndRemovingFolders)
 // application placed, the user put back or left out are never taken.
 TEST(ArrivalsRuns, SureArrivalsMoveAndTheRestStayForTheUser)
 {
-    Arrivals arrivals;
+    ArrivalsDesk arrivals;
     AppModel &model = *arrivals.model;
     const FileUrl bill = arrivals.write(u"bill.txt"_s);
     const FileUrl unsure = arrivals.write(u"unsure.txt"_s);
@@ -431,7 +432,7 @@ TEST(ArrivalsRuns, SureArrivalsMoveAndTheRestStayForTheUser)
     EXPECT_TRUE(arrivals.wasMoved(bill));
     for (const FileUrl &file : {unsure, kept, unread, putBack, placed, ignored})
         EXPECT_TRUE(arrivals.stayed(file)) << file.fileName().toStdString();
-    EXPECT_EQ(model.handledArrivals(), (QSet<FileUrl>{bill, unsure, kept, unread}));
+    EXPECT_EQ(model.arrivals().handledArrivals(), (QSet<FileUrl>{bill, unsure, kept, unread}));
     ASSERT_EQ(model.historyKeeping().history().size(), 3);
     const HistoryEntry &entry = model.historyKeeping().history().last();
     EXPECT_EQ(entry.from, bill);
@@ -451,7 +452,7 @@ TEST(ArrivalsRuns, SureArrivalsMoveAndTheRestStayForTheUser)
 
 TEST(ArrivalsRuns, NothingSortedSavesAndShowsNothing)
 {
-    Arrivals arrivals;
+    ArrivalsDesk arrivals;
     AppModel &model = *arrivals.model;
     const FileUrl unsure = arrivals.write(u"unsure.txt"_s);
     arrivals.desk.answers = {{u"unsure.txt"_s, Answer::unsure}};
@@ -470,51 +471,51 @@ TEST(ArrivalsRuns, NothingSortedSavesAndShowsNothing)
 // A run asked for without auto-sort, or for a folder no longer watched, does nothing and queues nothing.
 TEST(ArrivalsRuns, NoRunWithoutAutoSortOrForAFolderNotWatched)
 {
-    Arrivals off(Settings{false, PellamSettings::Timing::arrival});
+    ArrivalsDesk off(Settings{false, PellamSettings::Timing::arrival});
     off.write(u"bill.txt"_s);
-    off.model->pellamArrivals(off.folder, std::nullopt);
-    EXPECT_FALSE(off.model->sortingArrivals(off.folder));
-    EXPECT_TRUE(off.model->arrivalsAgain().isEmpty());
+    off.model->arrivals().pellamArrivals(off.folder, std::nullopt);
+    EXPECT_FALSE(off.model->arrivals().sortingArrivals(off.folder));
+    EXPECT_TRUE(off.model->arrivals().arrivalsAgain().isEmpty());
 
-    Arrivals removed;
+    ArrivalsDesk removed;
     removed.write(u"bill.txt"_s);
     removed.model->removeFolder(removed.folder);
-    removed.model->pellamArrivals(removed.folder, std::nullopt);
-    EXPECT_FALSE(removed.model->sortingArrivals(removed.folder));
-    EXPECT_TRUE(removed.model->arrivalsAgain().isEmpty());
+    removed.model->arrivals().pellamArrivals(removed.folder, std::nullopt);
+    EXPECT_FALSE(removed.model->arrivals().sortingArrivals(removed.folder));
+    EXPECT_TRUE(removed.model->arrivals().arrivalsAgain().isEmpty());
 }
 
 // Requests while a run is under way, or while the user sorts the folder, start exactly one more run afterwards,
 // over the whole folder.
 TEST(ArrivalsRuns, RequestsDuringARunOrASortQueueOneMoreRun)
 {
-    Arrivals arrivals;
+    ArrivalsDesk arrivals;
     AppModel &model = *arrivals.model;
     arrivals.readPage(6000);
     const FileUrl first = arrivals.write(u"first.txt"_s);
     arrivals.desk.holdAfter = 0;
-    model.pellamArrivals(arrivals.folder, QSet<FileUrl>{first});
+    model.arrivals().pellamArrivals(arrivals.folder, QSet<FileUrl>{first});
     arrivals.waitForAsked(1);
     const FileUrl second = arrivals.write(u"second.txt"_s);
-    model.pellamArrivals(arrivals.folder, QSet<FileUrl>{second});
-    model.pellamArrivals(arrivals.folder, QSet<FileUrl>{second});
-    EXPECT_EQ(model.arrivalsAgain(), QSet<FileUrl>{arrivals.folder});
-    QSignalSpy runs(&model, &AppModel::arrivalRunsChanged);
+    model.arrivals().pellamArrivals(arrivals.folder, QSet<FileUrl>{second});
+    model.arrivals().pellamArrivals(arrivals.folder, QSet<FileUrl>{second});
+    EXPECT_EQ(model.arrivals().arrivalsAgain(), QSet<FileUrl>{arrivals.folder});
+    QSignalSpy runs(&model.arrivals(), &Arrivals::arrivalRunsChanged);
     arrivals.desk.release();
     arrivals.waitForRuns();
     EXPECT_EQ(arrivals.desk.asked, (QList<FileUrl>{first, second}));
     EXPECT_TRUE(arrivals.wasMoved(first) && arrivals.wasMoved(second));
-    EXPECT_TRUE(model.arrivalsAgain().isEmpty());
+    EXPECT_TRUE(model.arrivals().arrivalsAgain().isEmpty());
 
     // During the user's sort the request waits; the sort's end starts it.
     const FileUrl third = arrivals.write(u"third.txt"_s);
     arrivals.setSorting(true);
-    model.pellamArrivals(arrivals.folder, QSet<FileUrl>{third});
-    EXPECT_FALSE(model.sortingArrivals(arrivals.folder));
-    EXPECT_EQ(model.arrivalsAgain(), QSet<FileUrl>{arrivals.folder});
+    model.arrivals().pellamArrivals(arrivals.folder, QSet<FileUrl>{third});
+    EXPECT_FALSE(model.arrivals().sortingArrivals(arrivals.folder));
+    EXPECT_EQ(model.arrivals().arrivalsAgain(), QSet<FileUrl>{arrivals.folder});
     arrivals.setSorting(false);
-    EXPECT_TRUE(model.startQueuedArrivals(arrivals.folder));
-    EXPECT_FALSE(model.startQueuedArrivals(arrivals.folder));
+    EXPECT_TRUE(model.arrivals().startQueuedArrivals(arrivals.folder));
+    EXPECT_FALSE(model.arrivals().startQueuedArrivals(arrivals.folder));
     arrivals.waitForRuns();
     EXPECT_TRUE(arrivals.wasMoved(third));
 }
@@ -522,12 +523,12 @@ TEST(ArrivalsRuns, RequestsDuringARunOrASortQueueOneMoreRun)
 // A sort the user starts meanwhile ends the run after the file in hand, which is left for the next run.
 TEST(ArrivalsRuns, AManualSortEndsTheRunAfterTheFileInHand)
 {
-    Arrivals arrivals;
+    ArrivalsDesk arrivals;
     AppModel &model = *arrivals.model;
     arrivals.readPage(10);
     const QList<FileUrl> files = arrivals.writeMany(u"bill"_s, 3);
     arrivals.desk.holdAfter = 1;
-    model.pellamArrivals(arrivals.folder, std::nullopt);
+    model.arrivals().pellamArrivals(arrivals.folder, std::nullopt);
     arrivals.waitForAsked(2);
     const FileUrl done = arrivals.desk.asked[0];
     const FileUrl inHand = arrivals.desk.asked[1];
@@ -537,12 +538,12 @@ TEST(ArrivalsRuns, AManualSortEndsTheRunAfterTheFileInHand)
     EXPECT_TRUE(arrivals.wasMoved(done));
     EXPECT_TRUE(arrivals.stayed(inHand));
     EXPECT_EQ(arrivals.desk.asked.size(), 2);
-    EXPECT_FALSE(model.handledArrivals().contains(inHand));
-    EXPECT_EQ(model.arrivalsAgain(), QSet<FileUrl>{arrivals.folder});
+    EXPECT_FALSE(model.arrivals().handledArrivals().contains(inHand));
+    EXPECT_EQ(model.arrivals().arrivalsAgain(), QSet<FileUrl>{arrivals.folder});
 
     arrivals.setSorting(false);
     arrivals.desk.asked.clear();
-    model.startQueuedArrivals(arrivals.folder);
+    model.arrivals().startQueuedArrivals(arrivals.folder);
     arrivals.waitForRuns();
     EXPECT_EQ(setOf(arrivals.desk.asked), setOf(files) - QSet<FileUrl>{done});
     for (const FileUrl &file : files)
@@ -554,10 +555,10 @@ TEST(ArrivalsRuns, SwitchingAutoSortDuringARunStopsTheMoves)
 {
     for (const bool onAgain : {false, true}) {
         SCOPED_TRACE(onAgain ? "off and on" : "off");
-        Arrivals arrivals;
+        ArrivalsDesk arrivals;
         const QList<FileUrl> files = arrivals.writeMany(u"bill"_s, 2);
         arrivals.desk.holdAfter = 0;
-        arrivals.model->pellamArrivals(arrivals.folder, std::nullopt);
+        arrivals.model->arrivals().pellamArrivals(arrivals.folder, std::nullopt);
         arrivals.waitForAsked(1);
         arrivals.setAutomatic(false);
         if (onAgain)
@@ -567,7 +568,7 @@ TEST(ArrivalsRuns, SwitchingAutoSortDuringARunStopsTheMoves)
         EXPECT_EQ(arrivals.desk.asked.size(), 2);
         for (const FileUrl &file : files)
             EXPECT_TRUE(arrivals.stayed(file));
-        EXPECT_EQ(arrivals.model->handledArrivals(), setOf(files));
+        EXPECT_EQ(arrivals.model->arrivals().handledArrivals(), setOf(files));
         EXPECT_TRUE(arrivals.model->historyKeeping().history().isEmpty());
     }
 }
@@ -578,7 +579,7 @@ TEST(ArrivalsRuns, AFailedMoveIsToldAndOnlyTheJournalsRefusalEndsTheRun)
 {
     for (const bool refused : {false, true}) {
         SCOPED_TRACE(refused ? "the journal refuses" : "the move fails");
-        Arrivals arrivals;
+        ArrivalsDesk arrivals;
         AppModel &model = *arrivals.model;
         const QList<FileUrl> files = arrivals.writeMany(u"bill"_s, 2);
         // A file where the folder the moves go to should be, left out so that it is no arrival itself.
@@ -589,7 +590,7 @@ TEST(ArrivalsRuns, AFailedMoveIsToldAndOnlyTheJournalsRefusalEndsTheRun)
             refusing.emplace(arrivals.home);
         arrivals.run();
         EXPECT_EQ(arrivals.desk.asked.size(), refused ? 1 : 2);
-        EXPECT_EQ(model.handledArrivals(), refused ? QSet<FileUrl>{arrivals.desk.asked[0]} : setOf(files));
+        EXPECT_EQ(model.arrivals().handledArrivals(), refused ? QSet<FileUrl>{arrivals.desk.asked[0]} : setOf(files));
         EXPECT_TRUE(model.historyKeeping().history().isEmpty());
         EXPECT_TRUE(arrivals.island->shown.isEmpty());
         for (const FileUrl &file : files)
@@ -604,16 +605,16 @@ TEST(ArrivalsRuns, AFailedMoveIsToldAndOnlyTheJournalsRefusalEndsTheRun)
 // takes it.
 TEST(ArrivalsRuns, AFileGoneBeforeItsTurnIsNotHandled)
 {
-    Arrivals arrivals;
+    ArrivalsDesk arrivals;
     AppModel &model = *arrivals.model;
     const FileUrl bill = arrivals.write(u"bill.txt"_s);
     arrivals.desk.holdAfter = 0;
-    model.pellamArrivals(arrivals.folder, std::nullopt);
+    model.arrivals().pellamArrivals(arrivals.folder, std::nullopt);
     arrivals.waitForAsked(1);
     ASSERT_TRUE(QFile::remove(bill.path()));
     arrivals.desk.release();
     arrivals.waitForRuns();
-    EXPECT_TRUE(model.handledArrivals().isEmpty());
+    EXPECT_TRUE(model.arrivals().handledArrivals().isEmpty());
     EXPECT_TRUE(model.historyKeeping().history().isEmpty());
     EXPECT_EQ(model.message(), std::nullopt);
 
@@ -627,18 +628,18 @@ TEST(ArrivalsRuns, AFileGoneBeforeItsTurnIsNotHandled)
 // Removing the folder during its run ends the run after the file in hand, and nothing follows it.
 TEST(ArrivalsRuns, RemovingTheFolderEndsItsRun)
 {
-    Arrivals arrivals;
+    ArrivalsDesk arrivals;
     AppModel &model = *arrivals.model;
     const QList<FileUrl> files = arrivals.writeMany(u"bill"_s, 3);
     arrivals.writeUnfinished(u"film.mkv"_s); // an unfinished download would otherwise bring the folder back
     arrivals.desk.holdAfter = 1;
     QSignalSpy saved(model.profile().history.get(), &HistoryStore::saved);
-    model.pellamArrivals(arrivals.folder, std::nullopt);
+    model.arrivals().pellamArrivals(arrivals.folder, std::nullopt);
     arrivals.waitForAsked(2);
     const FileUrl done = arrivals.desk.asked[0];
-    model.pellamArrivals(arrivals.folder, std::nullopt);
+    model.arrivals().pellamArrivals(arrivals.folder, std::nullopt);
     model.removeFolder(arrivals.folder);
-    EXPECT_TRUE(model.arrivalsAgain().isEmpty());
+    EXPECT_TRUE(model.arrivals().arrivalsAgain().isEmpty());
     arrivals.desk.release();
     ASSERT_TRUE(saved.wait(8000)); // the file moved before the folder went stays in the saved history
     EXPECT_EQ(saved.first().first().value<QList<HistoryEntry>>(), model.historyKeeping().history());
@@ -658,9 +659,9 @@ TEST(ArrivalsRuns, AnUnfinishedDownloadBringsTheFolderBack)
 {
     for (const PellamSettings::Timing timing : {PellamSettings::Timing::arrival, PellamSettings::Timing::hourly}) {
         SCOPED_TRACE(timing.rawValue().toStdString());
-        Arrivals arrivals(Settings{true, timing});
+        ArrivalsDesk arrivals(Settings{true, timing});
         arrivals.writeUnfinished(u"film.mkv"_s);
-        QSignalSpy runs(arrivals.model.get(), &AppModel::arrivalRunsChanged);
+        QSignalSpy runs(&arrivals.model->arrivals(), &Arrivals::arrivalRunsChanged);
         arrivals.run();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !arrivals.clock.waitsBesideHousekeeping().isEmpty(); }, 8000));
         const int first = int(runs.size());
@@ -676,29 +677,29 @@ TEST(ArrivalsRuns, AnUnfinishedDownloadBringsTheFolderBack)
 TEST(ArrivalsRuns, MoreThanTenThousandAtOnceAreLeftToTheUser)
 {
     QLocale::setDefault(QLocale(u"en_US"_s));
-    Arrivals arrivals;
+    ArrivalsDesk arrivals;
     AppModel &model = *arrivals.model;
     arrivals.readPage(20000);
     arrivals.desk.otherwise = Answer::unchanged;
-    const QList<FileUrl> files = arrivals.linkMany(u"scan"_s, AppModel::mostArrivalsAtOnce + 1);
+    const QList<FileUrl> files = arrivals.linkMany(u"scan"_s, Arrivals::mostArrivalsAtOnce + 1);
     arrivals.run(setOf(files));
     EXPECT_EQ(model.message(), u"10,001 files arrived in “Downloads” at once. Auto-sort leaves a batch this big for "
                                u"you: open the folder to sort it."_s);
     EXPECT_TRUE(arrivals.desk.asked.isEmpty());
     EXPECT_TRUE(arrivals.island->workingOn.isEmpty());
-    EXPECT_EQ(model.handledArrivals(), setOf(files));
+    EXPECT_EQ(model.arrivals().handledArrivals(), setOf(files));
     arrivals.run(setOf(files));
     EXPECT_TRUE(arrivals.desk.asked.isEmpty());
 
     // As if the application had started again, with one file fewer.
     model.setMessage(std::nullopt);
-    model.setHandledArrivals({});
+    model.arrivals().setHandledArrivals({});
     const QSet<FileUrl> fewer = setOf(files.mid(1));
     arrivals.run(fewer);
     EXPECT_EQ(model.message(), std::nullopt);
     EXPECT_EQ(setOf(arrivals.desk.asked), fewer);
-    EXPECT_EQ(arrivals.island->workingOn, (QList<int>{AppModel::mostArrivalsAtOnce, 0}));
-    EXPECT_EQ(model.handledArrivals(), fewer);
+    EXPECT_EQ(arrivals.island->workingOn, (QList<int>{Arrivals::mostArrivalsAtOnce, 0}));
+    EXPECT_EQ(model.arrivals().handledArrivals(), fewer);
     QLocale::setDefault(QLocale::c());
 }
 
@@ -709,7 +710,7 @@ TEST(ArrivalsEndToEnd, FilesDroppedIntoAWatchedFolderSortThemselves)
     // Pictures are read in this process: the reader tool is not built beside the tests.
     const test::ScopedVariable inProcess("QUILLORY_IN_PROCESS", QByteArray("1"));
     ContentCache::shared().use(std::nullopt);
-    Arrivals arrivals(Settings{false, PellamSettings::Timing::arrival}, true);
+    ArrivalsDesk arrivals(Settings{false, PellamSettings::Timing::arrival}, true);
     AppModel &model = *arrivals.model;
     const FileUrl old = arrivals.write(u"notes.txt"_s);
     // Watching starts by noting the files there as seen.
@@ -753,7 +754,7 @@ TEST(ArrivalsEndToEnd, FilesDroppedIntoAWatchedFolderSortThemselves)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             arrivals.clock.tick();
-            return movedFrom() == dropped && !model.sortingArrivals(arrivals.folder);
+            return movedFrom() == dropped && !model.arrivals().sortingArrivals(arrivals.folder);
         },
         15000))
         << movedFrom().size();
@@ -763,6 +764,6 @@ TEST(ArrivalsEndToEnd, FilesDroppedIntoAWatchedFolderSortThemselves)
         EXPECT_TRUE(entry.to.path().startsWith(arrivals.folder.path() + u'/'));
     }
     EXPECT_TRUE(QFile::exists(old.path()));
-    EXPECT_FALSE(model.handledArrivals().contains(old));
+    EXPECT_FALSE(model.arrivals().handledArrivals().contains(old));
     ASSERT_TRUE(!saved.isEmpty() || saved.wait(8000));
 }

@@ -1,4 +1,5 @@
 #include "Model/AppModel.h"
+#include "Model/Arrivals.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 
@@ -186,7 +187,7 @@ TEST(FolderReading, ArrivingLeftOutAndTidiedFilesAreNeverRead)
     EXPECT_EQ(reading.answered(), QSet<FileUrl>{old});
     EXPECT_FALSE(reading.state(folder).sphere.contains(arrived));
 
-    reading.model->setHandledArrivals({arrived});
+    reading.model->arrivals().setHandledArrivals({arrived});
     entry.undone = true;
     reading.model->historyKeeping().setHistory({entry});
     reading.model->scan(folder, true);

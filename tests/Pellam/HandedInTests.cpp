@@ -2,6 +2,7 @@
 #include "Model/HistoryKeeping.h"
 #include "Model/OccasionFolder.h"
 #include "Model/Preferences.h"
+#include "Model/SortRuns.h"
 
 #include "HandedInFiles.h"
 #include "IndexRefreshes.h"
@@ -97,7 +98,10 @@ struct HandedIn
         states[folder].proposals = proposals;
         model->setStates(states);
     }
-    AppModel::SortedNow sortNow(const QList<FileUrl> &files) const { return test::await(model->sortNow(files)); }
+    SortRuns::SortedNow sortNow(const QList<FileUrl> &files) const
+    {
+        return test::await(model->sortRuns().sortNow(files));
+    }
     static void waitUntil(const std::function<bool()> &done) { ASSERT_TRUE(QTest::qWaitFor(done, 5000)); }
 
     test::TempFolder home;
@@ -118,17 +122,17 @@ TEST(ReviewWaitingChanges, OpensTheFirstFolderWithWaitingProposals)
     handedIn.showProposals(folders[0], {});
     const SidebarItem before = handedIn.model->selection();
 
-    handedIn.model->reviewWaitingChanges();
+    handedIn.model->sortRuns().reviewWaitingChanges();
     EXPECT_EQ(handedIn.model->windowRequests(), 0);
-    EXPECT_EQ(handedIn.model->reviewing(), std::nullopt);
+    EXPECT_EQ(handedIn.model->sortRuns().reviewing(), std::nullopt);
     EXPECT_EQ(handedIn.model->selection(), before);
 
     const FileUrl file = handedIn.write(u"c/bill.txt"_s);
     handedIn.showProposals(folders[2], {handedIn.script.madeUp(file, folders[2])});
-    handedIn.model->reviewWaitingChanges();
+    handedIn.model->sortRuns().reviewWaitingChanges();
     EXPECT_EQ(handedIn.model->windowRequests(), 1);
     EXPECT_EQ(handedIn.model->selection(), SidebarItem::folderPage(folders[2]));
-    EXPECT_EQ(handedIn.model->reviewing(), folders[2]);
+    EXPECT_EQ(handedIn.model->sortRuns().reviewing(), folders[2]);
 }
 
 TEST(ShowWindow, CountsEveryRequestAndKeepsThePageWithoutOne)
@@ -160,7 +164,7 @@ TEST(ShowSettings, CountsEveryRequestWithThePaneAskedFor)
 TEST(Receive, AnEmptyListDoesNothing)
 {
     HandedIn handedIn;
-    handedIn.model->receive({});
+    handedIn.model->sortRuns().receive({});
     EXPECT_TRUE(handedIn.model->folders().isEmpty());
     EXPECT_EQ(handedIn.model->windowRequests(), 0);
     EXPECT_TRUE(handedIn.script.made.isEmpty());
@@ -207,7 +211,7 @@ TEST(Receive, FoldersAreWatchedOnceShownAndReadWhenNew)
             }
         });
 
-        handedIn.model->receive(folders(each.handedIn));
+        handedIn.model->sortRuns().receive(folders(each.handedIn));
         EXPECT_EQ(handedIn.model->folders(), folders(each.after));
         EXPECT_EQ(watchedAtRequest, QList<QList<FileUrl>>{folders(each.after)});
         EXPECT_EQ(handedIn.model->selection(), SidebarItem::folderPage(folders(each.handedIn).last()));
@@ -221,7 +225,7 @@ TEST(Receive, FilesAloneAreSortedWithoutTheWindow)
     HandedIn handedIn;
     const FileUrl bill = handedIn.write(u"in/bill.txt"_s);
     QSignalSpy saved(handedIn.model->profile().history.get(), &HistoryStore::saved);
-    handedIn.model->receive({bill});
+    handedIn.model->sortRuns().receive({bill});
     ASSERT_TRUE(saved.wait(5000));
     EXPECT_TRUE(HandedIn::wasSorted(bill));
     EXPECT_EQ(handedIn.model->historyKeeping().history().size(), 1);
@@ -243,7 +247,7 @@ TEST(Receive, FoldersComeFirstAndAnUnreadableUrlIsAFile)
                      [&] { answeredAtRequest = handedIn.script.answered; });
     QSignalSpy saved(handedIn.model->profile().history.get(), &HistoryStore::saved);
 
-    handedIn.model->receive({bill, folder, unreadable});
+    handedIn.model->sortRuns().receive({bill, folder, unreadable});
     EXPECT_EQ(handedIn.model->folders(), QList<FileUrl>{folder});
     EXPECT_TRUE(answeredAtRequest.isEmpty());
     EXPECT_EQ(handedIn.model->windowRequests(), 1);
@@ -277,7 +281,7 @@ TEST(SortNow, NothingToChangeSortsNothingAndSavesNothing)
                 handedIn.script.unchanged.insert(files.last());
         }
         QSignalSpy saved(handedIn.model->profile().history.get(), &HistoryStore::saved);
-        const AppModel::SortedNow done = handedIn.sortNow(files);
+        const SortRuns::SortedNow done = handedIn.sortNow(files);
         EXPECT_EQ(done.sorted, 0);
         EXPECT_TRUE(done.failed.isEmpty());
         EXPECT_EQ(handedIn.script.answered, files);
@@ -313,10 +317,10 @@ TEST(SortNow, AFailureInTheMiddleLeavesTheOthersSortedInOneBatch)
         QList<UndoReport::Failure> failed;
         if (handed) {
             QSignalSpy told(handedIn.model.get(), &AppModel::messageChanged);
-            handedIn.model->receive(files);
+            handedIn.model->sortRuns().receive(files);
             ASSERT_TRUE(!told.isEmpty() || told.wait(5000));
         } else {
-            const AppModel::SortedNow done = handedIn.sortNow(files);
+            const SortRuns::SortedNow done = handedIn.sortNow(files);
             EXPECT_EQ(done.sorted, 2);
             failed = done.failed;
             ASSERT_EQ(failed.size(), 1);
@@ -345,7 +349,7 @@ TEST(SortNow, AFileListedTwiceIsSortedOnce)
 {
     HandedIn handedIn;
     const FileUrl bill = handedIn.write(u"in/bill.txt"_s);
-    const AppModel::SortedNow done = handedIn.sortNow({bill, bill});
+    const SortRuns::SortedNow done = handedIn.sortNow({bill, bill});
     EXPECT_EQ(handedIn.script.answered, (QList<FileUrl>{bill, bill}));
     EXPECT_EQ(done.sorted, 1);
     EXPECT_TRUE(done.failed.isEmpty());
@@ -360,7 +364,7 @@ TEST(SortNow, AMoveTheJournalRefusesStopsTheRun)
     HandedIn handedIn;
     const QList<FileUrl> files = {handedIn.write(u"in/a.txt"_s), handedIn.write(u"in/b.txt"_s)};
     const test::RefusingJournal refusing(handedIn.home);
-    const AppModel::SortedNow done = handedIn.sortNow(files);
+    const SortRuns::SortedNow done = handedIn.sortNow(files);
     EXPECT_EQ(done.sorted, 0);
     ASSERT_EQ(done.failed.size(), 1);
     EXPECT_EQ(done.failed.first().first, files[0]);
@@ -410,7 +414,7 @@ TEST(SortNow, OccasionsGoIntoTheirFoldersEvents)
     const QList<FileUrl> files = {handedIn.write(u"one/a.jpg"_s), handedIn.write(u"two/b.jpg"_s),
                                   handedIn.write(u"one/c.jpg"_s)};
     handedIn.occasions->names = {{u"a.jpg"_s, u"Lake Day"_s}, {u"b.jpg"_s, u"../../Escape"_s}};
-    const AppModel::SortedNow done = handedIn.sortNow(files);
+    const SortRuns::SortedNow done = handedIn.sortNow(files);
     EXPECT_EQ(done.sorted, 3);
     EXPECT_EQ(handedIn.occasions->asked, (QList<QList<FileUrl>>{{files[0], files[2]}, {files[1]}}));
 
@@ -429,10 +433,12 @@ TEST(SortNow, AFolderSortsItsLooseFiles)
     HandedIn handedIn;
     const FileUrl folder = handedIn.folder(u"in"_s);
     const QList<FileUrl> files = {handedIn.write(u"in/a.txt"_s), handedIn.write(u"in/b.txt"_s)};
-    EXPECT_EQ(test::await(handedIn.model->sortNow(folder)).sorted, 2);
+    EXPECT_EQ(test::await(handedIn.model->sortRuns().sortNow(folder)).sorted, 2);
     for (const FileUrl &file : files)
         EXPECT_TRUE(HandedIn::wasSorted(file));
-    EXPECT_EQ(test::await(handedIn.model->sortNow(FileUrl::fromPath(handedIn.home.filePath(u"missing"_s)))).sorted, 0);
+    EXPECT_EQ(
+        test::await(handedIn.model->sortRuns().sortNow(FileUrl::fromPath(handedIn.home.filePath(u"missing"_s)))).sorted,
+        0);
 }
 
 // A model gone while the engine thinks: the run ends quietly when the answer comes.
@@ -441,7 +447,7 @@ TEST(SortNow, AModelGoneMidRunEndsItQuietly)
     HandedIn handedIn;
     const FileUrl bill = handedIn.write(u"in/bill.txt"_s);
     handedIn.script.holdAfter = 0;
-    handedIn.model->receive({bill});
+    handedIn.model->sortRuns().receive({bill});
     EXPECT_EQ(handedIn.script.answered, QList<FileUrl>{bill});
     handedIn.model.reset();
     handedIn.script.release();

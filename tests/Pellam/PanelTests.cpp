@@ -7,6 +7,7 @@
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
+#include "Model/SortRuns.h"
 #include "Screens/Panel/MenuBarPanel.h"
 #include "Shell/MenuBarLabel.h"
 #include "Shell/PanelWindow.h"
@@ -263,7 +264,7 @@ TEST_F(PanelTest, RowsCloseTheMenuBeforeActingAndTheDisabledOneDoesNothing)
         panel->choose(int(each.row));
         EXPECT_EQ(done, each.done) << int(each.row);
         if (each.row == MenuBarPanel::Row::review)
-            EXPECT_EQ(model->reviewing(), FileUrl::fromPath(u"/home/ann/Downloads"_s));
+            EXPECT_EQ(model->sortRuns().reviewing(), FileUrl::fromPath(u"/home/ann/Downloads"_s));
         if (each.row == MenuBarPanel::Row::history)
             EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::history));
     }

@@ -10,6 +10,7 @@
 #include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
 #include "Model/SearchEntry.h"
+#include "Model/SortRuns.h"
 #include "Screens/Browser/RenameNow.h"
 #include "Screens/Browser/SmartRename.h"
 #include "ScriptedEngine.h"
@@ -250,10 +251,10 @@ TEST(Intents, DialogsCountTheFilesAndTellWhatFailed)
 {
     const auto failure = std::make_exception_ptr(
         MoveFailure(std::make_error_code(std::errc::permission_denied), u"“a.pdf” can't be moved."_s));
-    const AppModel::SortedNow failedOne{0, {{FileUrl::fromPath(u"/w/a.pdf"_s), failure}}};
+    const SortRuns::SortedNow failedOne{0, {{FileUrl::fromPath(u"/w/a.pdf"_s), failure}}};
     struct Case
     {
-        AppModel::SortedNow done;
+        SortRuns::SortedNow done;
         QString folder;
         QString downloads;
     };

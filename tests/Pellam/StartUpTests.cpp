@@ -1,4 +1,5 @@
 #include "Model/AppModel.h"
+#include "Model/Arrivals.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 
@@ -322,8 +323,8 @@ TEST(StartUpArrivals, TheDateIsRepairedAndArrivalsRunOnlyAsFilesArrive)
         const std::optional<QDateTime> expected = c.since ? std::optional(start.now) : std::nullopt;
         EXPECT_EQ(start.model->automaticSince(), expected) << c.what;
         EXPECT_EQ(start.defaults.date(u"automaticSince"_s), expected) << c.what;
-        EXPECT_EQ(start.model->sortingArrivals(inbox), c.runs) << c.what;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !start.model->sortingArrivals(inbox); }, 5000)) << c.what;
+        EXPECT_EQ(start.model->arrivals().sortingArrivals(inbox), c.runs) << c.what;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !start.model->arrivals().sortingArrivals(inbox); }, 5000)) << c.what;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "Model/AppModel.h"
+#include "Model/Arrivals.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Undoing.h"
 
@@ -216,7 +217,7 @@ TEST(Undo, ABatchPutsEveryFileBackMarksItUndoneAndSaves)
         ASSERT_EQ(undoing.covers->uncovered.size(), 1);
         EXPECT_EQ(undoing.covers->uncovered[0], sorted);
         for (const HistoryEntry &entry : sorted)
-            EXPECT_TRUE(undoing.model->handledArrivals().contains(entry.from));
+            EXPECT_TRUE(undoing.model->arrivals().handledArrivals().contains(entry.from));
         const QList<HistoryEntry> stored = undoing.stored(sorted[0].batch);
         ASSERT_EQ(stored.size(), each.files);
         EXPECT_TRUE(
@@ -384,7 +385,7 @@ TEST(Undo, OneFilePutBackLeavesItsCardAndIsReadAgain)
     EXPECT_FALSE(after.sorted.contains(SortedFile{sorted[2].to, sorted[2].from, u"Documents"_s}));
     EXPECT_TRUE(springs.contains(u"settle"_s));
     EXPECT_EQ(undoing.script.answered, QList<FileUrl>{sorted[2].from}) << "only the file put back is read";
-    EXPECT_TRUE(undoing.model->handledArrivals().contains(sorted[2].from));
+    EXPECT_TRUE(undoing.model->arrivals().handledArrivals().contains(sorted[2].from));
     EXPECT_TRUE(undoing.covers->uncovered.value(0) == QList<HistoryEntry>{sorted[2]});
 
     // Already undone: nothing happens, not even the cue.
@@ -568,5 +569,6 @@ TEST(Undo, AFileWhoseNameIsTakenComesBackBesideIt)
     EXPECT_FALSE(UndoDesk::at(sorted[0].to));
     EXPECT_TRUE(undoing.model->historyKeeping().history()[0].undone);
     for (const QString &name : files)
-        EXPECT_TRUE(undoing.model->handledArrivals().contains(undoing.inbox.appending(name))) << name.toStdString();
+        EXPECT_TRUE(undoing.model->arrivals().handledArrivals().contains(undoing.inbox.appending(name)))
+            << name.toStdString();
 }

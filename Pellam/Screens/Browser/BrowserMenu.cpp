@@ -7,6 +7,7 @@
 #include "Look/Localized.h"
 #include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
+#include "Model/SortRuns.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -51,7 +52,7 @@ BrowserMenu::Actions BrowserMenu::Actions::standard(AppModel &model, Browser &br
             if (const QByteArray path = FolderUrls::nativePath(url); !path.isEmpty())
                 files.append(FileUrl::fromNativePath(path));
         }
-        model.receive(files);
+        model.sortRuns().receive(files);
     };
     actions.showInFileManager = [](const QUrl &folder) { FileManager::showFolder(folder); };
     actions.copyText = [](const QString &text) {

@@ -1,6 +1,7 @@
 #include "Screens/Main/MainViewModel.h"
 
 #include "Model/DiskFacts.h"
+#include "Model/SortRuns.h"
 #include "Screens/Browser/Pickable.h"
 
 namespace pellam {
@@ -24,7 +25,7 @@ MainViewModel::MainViewModel(AppModel &model, Browser &browser, Services service
       m_shownKey(pageKey())
 {
     if (!m_services.receive)
-        m_services.receive = [&model](const QList<FileUrl> &urls) { model.receive(urls); };
+        m_services.receive = [&model](const QList<FileUrl> &urls) { model.sortRuns().receive(urls); };
     connect(&model.searchEntry(), &SearchEntry::searchTextChanged, this, &MainViewModel::searchTextChanged);
     connect(&model.searchEntry(), &SearchEntry::searchTextChanged, this, &MainViewModel::followPage);
     for (const auto changed : {&AppModel::selectionChanged})

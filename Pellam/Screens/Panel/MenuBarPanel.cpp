@@ -7,6 +7,7 @@
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
+#include "Model/SortRuns.h"
 #include "Model/Undoing.h"
 
 #include <QCoreApplication>
@@ -191,7 +192,7 @@ void MenuBarPanel::choose(int row)
     emit closeRequested();
     switch (Row(row)) {
     case Row::review:
-        m_model.reviewWaitingChanges();
+        m_model.sortRuns().reviewWaitingChanges();
         break;
     case Row::open:
         m_model.showWindow(std::nullopt);

@@ -1,8 +1,10 @@
 // The folder page's top bar in each phase and the bar after a sort, drawn on OpenGL to PNGs light and dark.
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/Arrivals.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
+#include "Model/SortRuns.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 
 #include "Support/TempFolder.h"
@@ -45,7 +47,7 @@ protected:
         services.engine = test::ScriptedEngine::maker(&script);
         services.watchesAtStart = false;
         model = std::make_unique<AppModel>(std::move(services));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->sortingArrivals(folder); }, 8000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, 8000));
         QThreadPool::globalInstance()->waitForDone();
         model->preferences().setMotion(Motion::off);
         FolderViewModel::Services pageServices;
@@ -144,8 +146,8 @@ TEST_F(BarPictures, TheSortedBar)
     const QList<Proposal> chosen{proposal(u"a.pdf"_s, u"Finance"_s), proposal(u"b.pdf"_s, u"Finance"_s),
                                  proposal(u"c.pdf"_s, u"Travel"_s)};
     model->setStates({{folder, FolderState{.proposals = chosen}}});
-    model->sort(chosen, folder);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sortsFinished() == 1; }, 8000));
+    model->sortRuns().sort(chosen, folder);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sortRuns().sortsFinished() == 1; }, 8000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model->state(folder).sorting; }, 8000));
     draw(u"sorted-bar"_s);
 }

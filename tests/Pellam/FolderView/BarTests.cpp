@@ -3,8 +3,10 @@
 #include "Look/EnvironmentValues.h"
 #include "Look/Symbols.h"
 #include "Model/AppModel.h"
+#include "Model/Arrivals.h"
 #include "Model/DestinationGroups.h"
 #include "Model/Preferences.h"
+#include "Model/SortRuns.h"
 #include "Screens/FolderView/Bars/SortedBarModel.h"
 #include "Screens/FolderView/Bars/TopBarModel.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
@@ -330,7 +332,7 @@ protected:
         services.engine = test::ScriptedEngine::maker(&script);
         services.watchesAtStart = false;
         model = std::make_unique<AppModel>(std::move(services));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->sortingArrivals(folder); }, 8000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, 8000));
         QThreadPool::globalInstance()->waitForDone();
         model->preferences().setMotion(Motion::off);
         FolderViewModel::Services pageServices;
@@ -354,13 +356,13 @@ protected:
         auto states = model->states();
         states[folder].proposals = chosen;
         model->setStates(states);
-        const int finished = model->sortsFinished();
-        model->sort(chosen, folder);
+        const int finished = model->sortRuns().sortsFinished();
+        model->sortRuns().sort(chosen, folder);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                if (model->sortsFinished() == finished)
+                if (model->sortRuns().sortsFinished() == finished)
                     modelClock.tick();
-                return model->sortsFinished() > finished;
+                return model->sortRuns().sortsFinished() > finished;
             },
             8000));
     }
@@ -522,7 +524,7 @@ TEST_F(Desk, TheTopBarActsOnlyThroughItsShownButtons)
     bar.check();
     bar.sort();
     EXPECT_TRUE(checks.isEmpty());
-    EXPECT_EQ(model->sortsStarted(), 0);
+    EXPECT_EQ(model->sortRuns().sortsStarted(), 0);
 
     states[folder].scanning = false;
     model->setStates(states);
@@ -536,10 +538,10 @@ TEST_F(Desk, TheTopBarActsOnlyThroughItsShownButtons)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             modelClock.tick();
-            return model->sortsFinished() == 1;
+            return model->sortRuns().sortsFinished() == 1;
         },
         8000));
-    EXPECT_EQ(model->sortsStarted(), 1);
+    EXPECT_EQ(model->sortRuns().sortsStarted(), 1);
     EXPECT_EQ(bar.property("phase").toString(), u"sorted"_s);
     EXPECT_TRUE(bar.property("showsUndo").toBool());
     EXPECT_EQ(bar.property("status").toString(), u"Sorted 2 files"_s);

@@ -4,6 +4,7 @@
 
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/Arrivals.h"
 #include "Model/CloserLooks.h"
 #include "Model/Preferences.h"
 #include "Screens/FolderView/Page/Board.h"
@@ -65,7 +66,7 @@ protected:
         services.arguments =
             LaunchArguments(ArgumentDomain::parse({u"-milestones"_s, u"yes"_s, u"-sortedEver"_s, u"990"_s}));
         model = std::make_unique<AppModel>(std::move(services));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->sortingArrivals(folder); }, 8000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, 8000));
         QThreadPool::globalInstance()->waitForDone();
         model->preferences().setMotion(Motion::off);
         model->setFolders({folder, desktop});

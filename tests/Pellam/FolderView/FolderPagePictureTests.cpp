@@ -3,6 +3,8 @@
 #include "FolderPageFixture.h"
 #include "Model/HistoryKeeping.h"
 
+#include "Model/SortRuns.h"
+
 using namespace pellam;
 using namespace pellam::test;
 using namespace Qt::Literals::StringLiterals;
@@ -49,9 +51,9 @@ TEST_F(FolderPageWindow, Pictures)
 
     // Last, as the folder is read again after its sort.
     show(folder, shown);
-    const int before = model->sortsFinished();
-    model->sort(shown.mid(0, 3), folder);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sortsFinished() == before + 1; }, 15000));
+    const int before = model->sortRuns().sortsFinished();
+    model->sortRuns().sort(shown.mid(0, 3), folder);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sortRuns().sortsFinished() == before + 1; }, 15000));
     ASSERT_TRUE(soon([&] { return find(u"sortedBar"_s) != nullptr; })) << model->messageText().toStdString();
     pictures(u"sorted"_s);
 }

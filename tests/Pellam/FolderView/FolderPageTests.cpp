@@ -4,6 +4,7 @@
 #include "Model/HistoryKeeping.h"
 
 #include "Model/NamingWords.h"
+#include "Model/SortRuns.h"
 #include "Screens/FolderView/Page/PageLink.h"
 #include "Screens/Main/MainViewModel.h"
 
@@ -181,7 +182,7 @@ TEST_F(FolderPage, AnOpenCardShowsOnlyOnItsOwnFoldersPage)
 TEST_F(FolderPage, TheCheckAskedForIsThisFolders)
 {
     page->check();
-    EXPECT_EQ(model->checking(), std::optional(folder));
+    EXPECT_EQ(model->sortRuns().checking(), std::optional(folder));
 }
 
 TEST_F(FolderPage, TheMainWindowMakesAPageModelThatGoesWithItsPage)
@@ -401,28 +402,28 @@ TEST_F(FolderPageWindow, EachSheetShowsOnlyOnItsFoldersPage)
     show(desktop, {waiting(u"elsewhere.pdf"_s, u"Travel"_s)});
     open();
 
-    model->setReviewing(desktop);
-    model->setChecking(desktop);
+    model->sortRuns().setReviewing(desktop);
+    model->sortRuns().setChecking(desktop);
     QCoreApplication::processEvents();
     EXPECT_FALSE(sheetShown(u"reviewSheet"_s));
     EXPECT_FALSE(sheetShown(u"checkSheet"_s));
 
-    model->setReviewing(folder);
+    model->sortRuns().setReviewing(folder);
     ASSERT_TRUE(soon([&] { return sheetShown(u"reviewSheet"_s); }));
     key(Qt::Key_Escape);
-    EXPECT_EQ(model->reviewing(), std::nullopt);
+    EXPECT_EQ(model->sortRuns().reviewing(), std::nullopt);
     EXPECT_TRUE(soon([&] { return !sheetShown(u"reviewSheet"_s); }));
 
     // The top bar's check opens this folder's check sheet.
-    model->setChecking(std::nullopt);
+    model->sortRuns().setChecking(std::nullopt);
     QObject *bar = find(u"topBar"_s)->property("bar").value<QObject *>();
     ASSERT_TRUE(bar);
     ASSERT_TRUE(bar->property("showsCheck").toBool());
     QMetaObject::invokeMethod(bar, "check");
-    EXPECT_EQ(model->checking(), std::optional(folder));
+    EXPECT_EQ(model->sortRuns().checking(), std::optional(folder));
     ASSERT_TRUE(soon([&] { return sheetShown(u"checkSheet"_s); }));
     key(Qt::Key_Escape);
-    EXPECT_EQ(model->checking(), std::nullopt);
+    EXPECT_EQ(model->sortRuns().checking(), std::nullopt);
 }
 
 TEST_F(FolderPageWindow, NoticesShowAndHide)

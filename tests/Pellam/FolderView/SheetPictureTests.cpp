@@ -2,7 +2,9 @@
 // OpenGL to PNGs light and dark.
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/Arrivals.h"
 #include "Model/Preferences.h"
+#include "Model/SortRuns.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/FolderView/Sheets/CheckSheetModel.h"
 #include "Screens/FolderView/Sheets/ReviewSheetModel.h"
@@ -43,7 +45,7 @@ protected:
         auto services = AppModel::Services::test(home.path());
         services.watchesAtStart = false;
         model = std::make_unique<AppModel>(std::move(services));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->sortingArrivals(folder); }, 8000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, 8000));
         QThreadPool::globalInstance()->waitForDone();
         model->preferences().setMotion(Motion::off);
         page = std::make_unique<FolderViewModel>(*model, folder, FolderViewModel::Services{});
@@ -129,7 +131,7 @@ TEST_F(SheetPictures, ReviewWithSomeUnticked)
     show(waiting());
     ReviewSheetModel sheet;
     sheet.setPage(page.get());
-    model->setReviewing(folder);
+    model->sortRuns().setReviewing(folder);
     sheet.setIncluded(2, false);
     sheet.setIncluded(4, false);
     ASSERT_EQ(sheet.summary(), u"4 of 6 selected"_s);
@@ -142,7 +144,7 @@ TEST_F(SheetPictures, CheckMidwayAndItsSummary)
     show(waiting());
     CheckSheetModel sheet;
     sheet.setPage(page.get());
-    model->setChecking(folder);
+    model->sortRuns().setChecking(folder);
     sheet.answer(0);
     ASSERT_EQ(sheet.progress(), u"Not sure \u00b7 2 of 3"_s);
     draw("CheckSheetBody", &sheet, QSize(640, 520));

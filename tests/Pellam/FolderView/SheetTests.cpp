@@ -2,8 +2,10 @@
 // the cues, then the real QML sheets offscreen, driven by their keys.
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/Arrivals.h"
 #include "Model/CloserLooks.h"
 #include "Model/Preferences.h"
+#include "Model/SortRuns.h"
 #include "Model/SoundNote.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/FolderView/Sheets/CheckSheetModel.h"
@@ -50,7 +52,7 @@ protected:
         services.watchesAtStart = false;
         services.sounds = sounds;
         model = std::make_unique<AppModel>(std::move(services));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->sortingArrivals(folder); }, 8000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, 8000));
         QThreadPool::globalInstance()->waitForDone();
         model->preferences().setMotion(Motion::off);
         page = std::make_unique<FolderViewModel>(*model, folder, FolderViewModel::Services{});
@@ -161,13 +163,13 @@ TEST(Teachable, IsTheTwelveKindsInTheirOrder)
 
 TEST_F(Sheets, CheckingTellsOnlyOfAChange)
 {
-    QSignalSpy told(model.get(), &AppModel::checkingChanged);
-    model->setChecking(folder);
-    EXPECT_EQ(model->checking(), std::optional(folder));
-    model->setChecking(folder);
+    QSignalSpy told(&model->sortRuns(), &SortRuns::checkingChanged);
+    model->sortRuns().setChecking(folder);
+    EXPECT_EQ(model->sortRuns().checking(), std::optional(folder));
+    model->sortRuns().setChecking(folder);
     EXPECT_EQ(told.size(), 1);
-    model->setChecking(std::nullopt);
-    EXPECT_FALSE(model->checking().has_value());
+    model->sortRuns().setChecking(std::nullopt);
+    EXPECT_FALSE(model->sortRuns().checking().has_value());
     EXPECT_EQ(told.size(), 2);
 }
 
@@ -198,7 +200,7 @@ TEST_F(Sheets, ReviewWithTwoUntickedSortsThree)
     EXPECT_FALSE(sheet.presented());
     EXPECT_EQ(sheet.rowCount(), 0);
 
-    model->setReviewing(folder);
+    model->sortRuns().setReviewing(folder);
     ASSERT_TRUE(sheet.presented());
     ASSERT_EQ(sheet.rowCount(), 5);
     EXPECT_TRUE(sheet.allSelected());
@@ -217,7 +219,7 @@ TEST_F(Sheets, ReviewWithTwoUntickedSortsThree)
     EXPECT_TRUE(sheet.press(Qt::Key_Return, Qt::NoModifier));
     ASSERT_EQ(applied.size(), 1);
     EXPECT_EQ(names(applied.first()), (QStringList{u"a.pdf"_s, u"c.pdf"_s, u"e.pdf"_s}));
-    EXPECT_FALSE(model->reviewing().has_value());
+    EXPECT_FALSE(model->sortRuns().reviewing().has_value());
     EXPECT_FALSE(sheet.presented());
 }
 
@@ -226,7 +228,7 @@ TEST_F(Sheets, ReviewOfOneUsesTheSingular)
     show({proposal(u"only.pdf"_s)});
     ReviewSheetModel sheet;
     sheet.setPage(page.get());
-    model->setReviewing(folder);
+    model->sortRuns().setReviewing(folder);
     EXPECT_EQ(sheet.title(), u"Ready to sort 1 file?"_s);
     EXPECT_EQ(sheet.titleTemplate(), u"Ready to sort %@ file?"_s);
     EXPECT_EQ(sheet.titleAccent(), u"1"_s);
@@ -240,7 +242,7 @@ TEST_F(Sheets, ReviewWithNothingTickedCannotSort)
     int applied = 0;
     sheet.setApply([&](const QList<Proposal> &) { ++applied; });
     sheet.setPage(page.get());
-    model->setReviewing(folder);
+    model->sortRuns().setReviewing(folder);
 
     sheet.setIncluded(0, false);
     sheet.setAllSelected(false);
@@ -268,13 +270,13 @@ TEST_F(Sheets, ReviewEscapeClosesWithoutSorting)
     int applied = 0;
     sheet.setApply([&](const QList<Proposal> &) { ++applied; });
     sheet.setPage(page.get());
-    model->setReviewing(folder);
+    model->sortRuns().setReviewing(folder);
 
     EXPECT_FALSE(sheet.press(Qt::Key_Escape, Qt::ControlModifier));
     EXPECT_FALSE(sheet.press(Qt::Key_Space, Qt::NoModifier));
     EXPECT_TRUE(sheet.presented());
     EXPECT_TRUE(sheet.press(Qt::Key_Escape, Qt::NoModifier));
-    EXPECT_FALSE(model->reviewing().has_value());
+    EXPECT_FALSE(model->sortRuns().reviewing().has_value());
     EXPECT_EQ(applied, 0);
     // Closed, the sheet takes no keys.
     EXPECT_FALSE(sheet.press(Qt::Key_Return, Qt::NoModifier));
@@ -288,14 +290,14 @@ TEST_F(Sheets, ReviewShowsOnlyOnItsFolderAndStartsOverEachTime)
     show({proposal(u"x.pdf"_s)}, other);
     ReviewSheetModel sheet;
     sheet.setPage(page.get());
-    model->setReviewing(other);
+    model->sortRuns().setReviewing(other);
     EXPECT_FALSE(sheet.presented());
     EXPECT_EQ(sheet.rowCount(), 0);
 
-    model->setReviewing(folder);
+    model->sortRuns().setReviewing(folder);
     sheet.setIncluded(0, false);
-    model->setReviewing(std::nullopt);
-    model->setReviewing(folder);
+    model->sortRuns().setReviewing(std::nullopt);
+    model->sortRuns().setReviewing(folder);
     EXPECT_TRUE(sheet.allSelected());
     EXPECT_EQ(sheet.summary(), u"5 of 5 selected"_s);
 }
@@ -309,7 +311,7 @@ TEST_F(Sheets, ReviewRowsFollowTheFolder)
     show(proposals);
     ReviewSheetModel sheet;
     sheet.setPage(page.get());
-    model->setReviewing(folder);
+    model->sortRuns().setReviewing(folder);
 
     const auto at = [&](int row, int role) { return sheet.data(sheet.index(row), role); };
     EXPECT_EQ(at(0, ReviewSheetModel::UrlRole).toUrl(), QUrl::fromLocalFile(folder.appending(u"a.pdf"_s).path()));
@@ -334,15 +336,15 @@ TEST_F(Sheets, ReviewSortsThroughTheModel)
     show(proposals);
     ReviewSheetModel sheet;
     sheet.setPage(page.get());
-    model->setReviewing(folder);
+    model->sortRuns().setReviewing(folder);
     sheet.setIncluded(1, false);
 
     sheet.sortChosen();
-    EXPECT_EQ(model->sortsStarted(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sortsFinished() == 1; }, 10000));
+    EXPECT_EQ(model->sortRuns().sortsStarted(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sortRuns().sortsFinished() == 1; }, 10000));
     EXPECT_TRUE(QFile::exists(folder.appending(u"Finance"_s).appending(u"New kept.pdf"_s).path()));
     EXPECT_TRUE(QFile::exists(folder.appending(u"left.pdf"_s).path()));
-    EXPECT_FALSE(model->reviewing().has_value());
+    EXPECT_FALSE(model->sortRuns().reviewing().has_value());
 }
 
 // Check sheet
@@ -413,7 +415,7 @@ TEST_F(Sheets, CheckAnswersAndPassesOverToTheEnd)
     show(threeUnsure());
     CheckSheetModel sheet;
     sheet.setPage(page.get());
-    model->setChecking(folder);
+    model->sortRuns().setChecking(folder);
     ASSERT_TRUE(sheet.presented());
     ASSERT_TRUE(sheet.asking());
     EXPECT_EQ(sheet.progress(), u"Not sure \u00b7 1 of 3"_s);
@@ -452,10 +454,10 @@ TEST_F(Sheets, CheckAnswersAndPassesOverToTheEnd)
     EXPECT_FALSE(sheet.press(Qt::Key_1, Qt::NoModifier));
     EXPECT_FALSE(sheet.press(Qt::Key_Escape, Qt::NoModifier));
     EXPECT_TRUE(sheet.press(Qt::Key_Return, Qt::NoModifier));
-    EXPECT_FALSE(model->checking().has_value());
+    EXPECT_FALSE(model->sortRuns().checking().has_value());
 
     // A new sheet asks about the file passed over again.
-    model->setChecking(folder);
+    model->sortRuns().setChecking(folder);
     EXPECT_EQ(sheet.progress(), u"Not sure \u00b7 1 of 1"_s);
     EXPECT_EQ(sheet.name(), u"New c.png"_s);
 }
@@ -465,7 +467,7 @@ TEST_F(Sheets, CheckWithNothingUnsureOpensOnTheSummary)
     show({proposal(u"a.pdf"_s), proposal(u"b.pdf"_s)});
     CheckSheetModel sheet;
     sheet.setPage(page.get());
-    model->setChecking(folder);
+    model->sortRuns().setChecking(folder);
     EXPECT_TRUE(sheet.presented());
     EXPECT_FALSE(sheet.asking());
     EXPECT_EQ(sheet.finishedTitle(), u"Nothing to check"_s);
@@ -479,9 +481,9 @@ TEST_F(Sheets, CheckFollowsTheModelAndKeepsTaughtAnswers)
     show(proposals);
     CheckSheetModel sheet;
     sheet.setPage(page.get());
-    model->setChecking(FileUrl::fromPath(home.filePath(u"Desktop"_s)));
+    model->sortRuns().setChecking(FileUrl::fromPath(home.filePath(u"Desktop"_s)));
     EXPECT_FALSE(sheet.presented());
-    model->setChecking(folder);
+    model->sortRuns().setChecking(folder);
     // A name that stays has no former name line.
     EXPECT_EQ(sheet.formerName(), QString());
 
@@ -505,7 +507,7 @@ TEST_F(Sheets, CheckFollowsTheModelAndKeepsTaughtAnswers)
 
     // Escape closes from a question; what was taught stays.
     EXPECT_TRUE(sheet.press(Qt::Key_Escape, Qt::NoModifier));
-    EXPECT_FALSE(model->checking().has_value());
+    EXPECT_FALSE(model->sortRuns().checking().has_value());
     EXPECT_TRUE(state().proposals.at(0).sure);
     EXPECT_FALSE(sheet.press(Qt::Key_1, Qt::NoModifier));
 }
@@ -515,7 +517,7 @@ TEST_F(Sheets, CheckOpensTheViewerOnTheFile)
     show(threeUnsure());
     CheckSheetModel sheet;
     sheet.setPage(page.get());
-    model->setChecking(folder);
+    model->sortRuns().setChecking(folder);
     sheet.preview();
     ASSERT_TRUE(model->closerLooks().previewing().has_value());
     const QVariantMap shown = model->closerLooks().previewing()->toMap();
@@ -531,7 +533,7 @@ TEST_F(Sheets, CheckDoubtsReadAsOneSentence)
     show(proposals);
     CheckSheetModel sheet;
     sheet.setPage(page.get());
-    model->setChecking(folder);
+    model->sortRuns().setChecking(folder);
     EXPECT_EQ(sheet.doubtsLabel(), u"Why it's not sure: The words say receipt. The layout says invoice."_s);
     EXPECT_EQ(sheet.lines().size(), 2);
     const QVariantMap guess = sheet.answers().first().toMap();
@@ -596,7 +598,7 @@ TEST_F(SheetWindows, ReviewKeysReachTheSheet)
     Sheets::show(five());
     show("ReviewSheet");
     EXPECT_TRUE(findAll(u"summary"_s).isEmpty());
-    model->setReviewing(folder);
+    model->sortRuns().setReviewing(folder);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !findAll(u"summary"_s).isEmpty(); }, 5000));
     EXPECT_EQ(text(u"summary"_s), u"5 of 5 selected"_s);
     EXPECT_EQ(text(u"sort"_s), u"Sort 5 Files"_s);
@@ -611,25 +613,25 @@ TEST_F(SheetWindows, ReviewKeysReachTheSheet)
 
     // Digits are the check sheet's; here they go on.
     key(Qt::Key_1);
-    EXPECT_TRUE(model->reviewing().has_value());
+    EXPECT_TRUE(model->sortRuns().reviewing().has_value());
     key(Qt::Key_Escape);
-    EXPECT_FALSE(model->reviewing().has_value());
+    EXPECT_FALSE(model->sortRuns().reviewing().has_value());
     EXPECT_TRUE(soon([&] { return findAll(u"summary"_s).isEmpty(); }));
-    EXPECT_EQ(model->sortsStarted(), 0);
+    EXPECT_EQ(model->sortRuns().sortsStarted(), 0);
 
-    model->setReviewing(folder);
+    model->sortRuns().setReviewing(folder);
     EXPECT_TRUE(soon([&] { return !findAll(u"summary"_s).isEmpty(); }));
     key(Qt::Key_Return);
-    EXPECT_EQ(model->sortsStarted(), 1);
-    EXPECT_FALSE(model->reviewing().has_value());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sortsFinished() == 1; }, 10000));
+    EXPECT_EQ(model->sortRuns().sortsStarted(), 1);
+    EXPECT_FALSE(model->sortRuns().reviewing().has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sortRuns().sortsFinished() == 1; }, 10000));
 }
 
 TEST_F(SheetWindows, CheckKeysReachTheSheet)
 {
     Sheets::show(threeUnsure());
     show("CheckSheet");
-    model->setChecking(folder);
+    model->sortRuns().setChecking(folder);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !findAll(u"progress"_s).isEmpty(); }, 5000));
     EXPECT_EQ(text(u"progress"_s), u"NOT SURE \u00b7 1 OF 3"_s);
     EXPECT_EQ(findAll(u"answer"_s).size(), 12);
@@ -660,9 +662,9 @@ TEST_F(SheetWindows, CheckKeysReachTheSheet)
     EXPECT_EQ(text(u"finishedLine"_s), u"1 left as Not sure: it stays out of auto-sort until you say."_s);
 
     key(Qt::Key_Escape);
-    EXPECT_TRUE(model->checking().has_value());
+    EXPECT_TRUE(model->sortRuns().checking().has_value());
     key(Qt::Key_Return);
-    EXPECT_FALSE(model->checking().has_value());
+    EXPECT_FALSE(model->sortRuns().checking().has_value());
     EXPECT_TRUE(soon([&] { return findAll(u"finished"_s).isEmpty(); }));
 }
 
@@ -670,10 +672,10 @@ TEST_F(SheetWindows, CheckEscapeClosesFromAQuestion)
 {
     Sheets::show(threeUnsure());
     show("CheckSheet");
-    model->setChecking(folder);
+    model->sortRuns().setChecking(folder);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !findAll(u"progress"_s).isEmpty(); }, 5000));
     key(Qt::Key_Escape);
-    EXPECT_FALSE(model->checking().has_value());
+    EXPECT_FALSE(model->sortRuns().checking().has_value());
     EXPECT_TRUE(soon([&] { return findAll(u"progress"_s).isEmpty(); }));
     EXPECT_FALSE(state().proposals.at(0).sure);
     EXPECT_TRUE(sounds->played.isEmpty());

@@ -6,6 +6,7 @@
 #include "Look/AppLogging.h"
 #include "Look/Localized.h"
 #include "Model/DestinationGroups.h"
+#include "Model/SortRuns.h"
 #include "Screens/FolderView/Page/TopBarText.h"
 
 #include <QFileInfo>
@@ -59,9 +60,9 @@ void SortedBarModel::setPage(FolderViewModel *page)
 {
     const bool repointed = m_page.repoint(page, [this](FolderViewModel &now) {
         // Only sorts that finish from now on raise the bar.
-        m_sortsFinished = now.model().sortsFinished();
+        m_sortsFinished = now.model().sortRuns().sortsFinished();
         return QList{connect(&now, &FolderViewModel::changed, this, &SortedBarModel::changed),
-                     connect(&now.model(), &AppModel::sortsChanged, this, &SortedBarModel::sortsChanged)};
+                     connect(&now.model().sortRuns(), &SortRuns::sortsChanged, this, &SortedBarModel::sortsChanged)};
     });
     if (!repointed)
         return;
@@ -131,7 +132,7 @@ QString SortedBarModel::dismissLabel()
 
 void SortedBarModel::sortsChanged()
 {
-    const int finished = m_page->model().sortsFinished();
+    const int finished = m_page->model().sortRuns().sortsFinished();
     if (finished == m_sortsFinished)
         return; // a sort started
     m_sortsFinished = finished;

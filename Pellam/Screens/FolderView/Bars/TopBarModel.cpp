@@ -7,6 +7,7 @@
 #include "Look/Localized.h"
 #include "Model/DestinationGroups.h"
 #include "Model/DiskFacts.h"
+#include "Model/SortRuns.h"
 #include "Screens/FolderView/Page/TopBarText.h"
 
 #include <QLocale>
@@ -262,7 +263,7 @@ void TopBarModel::sort()
 {
     const FolderState state = stateNow();
     if (m_page && phase(state) == Phase::ready)
-        m_page->model().sort(state.proposals, m_page->folder());
+        m_page->model().sortRuns().sort(state.proposals, m_page->folder());
 }
 
 void TopBarModel::undo()

@@ -5,6 +5,7 @@
 #include "Model/CardGeometry.h"
 #include "Model/FileManager.h"
 #include "Model/Preferences.h"
+#include "Model/SortRuns.h"
 #include "Outside/Haptics.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 
@@ -271,7 +272,7 @@ void FolderCardModel::trigger(const QString &action)
         if (const auto place = destination())
             FileManager::showFolder(QUrl::fromLocalFile(*place), m_page->services().fileManager);
     } else if (action == u"sort"_s) {
-        m_page->model().sort(card().planned, *folder);
+        m_page->model().sortRuns().sort(card().planned, *folder);
     } else if (action == u"leave"_s) {
         for (const Proposal &proposal : card().planned)
             m_page->model().skip(proposal, *folder);

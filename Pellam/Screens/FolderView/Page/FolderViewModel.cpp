@@ -5,6 +5,7 @@
 #include "Look/Localized.h"
 #include "Model/NamingWords.h"
 #include "Model/Preferences.h"
+#include "Model/SortRuns.h"
 
 #include <QLocale>
 
@@ -23,8 +24,9 @@ FolderViewModel::FolderViewModel(AppModel &model, FileUrl folder, Services servi
     connect(&m_model, &AppModel::statesChanged, this, [this] { m_board.reset(); });
     connect(preferences, &Preferences::settingsChanged, this, [this] { m_board.reset(); });
     for (const auto signal : {&AppModel::statesChanged, &AppModel::openGroupChanged, &AppModel::focusedCardChanged,
-                              &AppModel::selectionChanged, &AppModel::sortsChanged})
+                              &AppModel::selectionChanged})
         connect(&m_model, signal, this, &FolderViewModel::changed);
+    connect(&m_model.sortRuns(), &SortRuns::sortsChanged, this, &FolderViewModel::changed);
     connect(preferences, &Preferences::settingsChanged, this, &FolderViewModel::changed);
     for (const auto signal : {&AppModel::aiStatusChanged, &AppModel::messageChanged})
         connect(&m_model, signal, this, &FolderViewModel::noticesChanged);
@@ -152,7 +154,7 @@ void FolderViewModel::dismissMessage()
 
 void FolderViewModel::check()
 {
-    m_model.setChecking(m_folder);
+    m_model.sortRuns().setChecking(m_folder);
 }
 
 std::optional<FolderViewModel::Notice> FolderViewModel::aiNoticeNow() const

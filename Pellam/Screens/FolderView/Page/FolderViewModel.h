@@ -6,6 +6,7 @@
 #include "Model/AppModel.h"
 #include "Model/FileManager.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/SortRuns.h"
 #include "Screens/FolderView/Page/Board.h"
 #include "Screens/FolderView/Page/FolderKeys.h"
 
@@ -101,7 +102,7 @@ public:
     bool scanning() const { return state().scanning; }
     bool sorting() const { return state().sorting; }
     bool quiet() const;
-    int sortsFinished() const { return m_model.sortsFinished(); }
+    int sortsFinished() const { return m_model.sortRuns().sortsFinished(); }
     QString openGroup() const;
     bool aiNoticeShown() const { return aiNoticeNow().has_value(); }
     QString aiNoticeText() const { return aiNoticeNow().value_or(Notice{}).text; }

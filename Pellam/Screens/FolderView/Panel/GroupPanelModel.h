@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Model/SearchParts.h"
+#include "Model/SortRuns.h"
 #include "Screens/FolderView/Page/Board.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/FolderView/Page/PageLink.h"
@@ -79,7 +80,7 @@ public:
         Pause pause;
         std::function<void(AppModel &, const QList<Proposal> &, const FileUrl &)> sort =
             [](AppModel &model, const QList<Proposal> &proposals, const FileUrl &folder) {
-                model.sort(proposals, folder);
+                model.sortRuns().sort(proposals, folder);
             };
     };
 

@@ -4,6 +4,7 @@
 #include "Look/Localized.h"
 #include "Look/WhyLines.h"
 #include "Model/CloserLooks.h"
+#include "Model/SortRuns.h"
 #include "Model/SoundNote.h"
 #include "Screens/FolderView/Page/TopBarText.h"
 
@@ -62,7 +63,7 @@ void CheckSheetModel::setPage(FolderViewModel *page)
 {
     const bool repointed = m_page.repoint(page, [this](FolderViewModel &now) {
         return QList{connect(&now, &FolderViewModel::changed, this, &CheckSheetModel::follow),
-                     connect(&now.model(), &AppModel::checkingChanged, this, &CheckSheetModel::follow)};
+                     connect(&now.model().sortRuns(), &SortRuns::checkingChanged, this, &CheckSheetModel::follow)};
     });
     if (!repointed)
         return;
@@ -72,7 +73,7 @@ void CheckSheetModel::setPage(FolderViewModel *page)
 
 void CheckSheetModel::follow()
 {
-    const bool presented = m_page && m_page->model().checking() == m_page->folder();
+    const bool presented = m_page && m_page->model().sortRuns().checking() == m_page->folder();
     if (presented && !m_presented) {
         m_passed.clear();
         m_answered = 0;
@@ -223,7 +224,7 @@ void CheckSheetModel::preview()
 void CheckSheetModel::dismiss()
 {
     if (m_presented)
-        m_page->model().setChecking(std::nullopt);
+        m_page->model().sortRuns().setChecking(std::nullopt);
 }
 
 bool CheckSheetModel::press(int key, int modifiers)

@@ -1,4 +1,7 @@
-// Arrivals runs: files that arrive in a watched folder while auto-sort is on are named and moved by themselves.
+// Folder changes and arrivals runs: reports gathered until the folder is quiet; arrivals named and moved by
+// themselves.
+#include "Model/Arrivals.h"
+
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
@@ -74,11 +77,67 @@ QString toldOf(const std::exception_ptr &failure)
 
 } // namespace
 
-void AppModel::pellamArrivals(const FileUrl &folder, const std::optional<QSet<FileUrl>> &changed)
+Arrivals::Arrivals(AppModel &model) : m_model(model) {}
+
+Arrivals::~Arrivals() = default;
+
+void Arrivals::folderChanged(const FileUrl &folder, const std::optional<QSet<FileUrl>> &changed)
 {
-    if (!preferences().settings().automatic || !m_automaticSince || !m_folders.contains(folder))
+    // A report can still be on its way to the main thread when its folder is removed.
+    if (!m_model.folders().contains(folder))
         return;
-    if (m_arrivalRuns.contains(folder) || m_states.value(folder).sorting) {
+    if (changed && !m_changedEverything.contains(folder)) {
+        m_changedFiles[folder].unite(*changed);
+    } else {
+        m_changedEverything.insert(folder);
+        m_changedFiles.remove(folder);
+    }
+    const CancelToken token;
+    m_pendingChanges[folder] = TaskHandle(token);
+    debounce(QPointer<Arrivals>(this), folder, token);
+}
+
+void Arrivals::forgetFolder(const FileUrl &folder)
+{
+    m_pendingChanges.erase(folder);
+    m_changedFiles.remove(folder);
+    m_changedEverything.remove(folder);
+    if (m_arrivalsAgain.contains(folder))
+        setArrivalsAgain(m_arrivalsAgain - QSet<FileUrl>{folder});
+}
+
+QCoro::Task<> Arrivals::debounce(QPointer<Arrivals> self, FileUrl folder, CancelToken stop)
+{
+    const Pause pause = self->m_model.services().pause;
+    if (!co_await pause(quietSpell, stop))
+        co_return;
+    while (self && self->m_model.state(folder).sorting) {
+        if (!co_await pause(heldStep, stop))
+            co_return;
+    }
+    if (self && !stop.isCancelled())
+        self->actOnChanges(folder);
+}
+
+void Arrivals::actOnChanges(const FileUrl &folder)
+{
+    std::optional<QSet<FileUrl>> changed;
+    if (!m_changedEverything.remove(folder) && m_changedFiles.contains(folder))
+        changed = m_changedFiles.take(folder);
+    m_changedFiles.remove(folder);
+    if (m_model.preferences().settings().automatic &&
+        m_model.preferences().settings().timing == PellamSettings::Timing::arrival)
+        pellamArrivals(folder, changed);
+    m_model.refreshIndexSoon(indexAfterChange);
+    if (m_model.states().contains(folder))
+        m_model.scan(folder, true, changed);
+}
+
+void Arrivals::pellamArrivals(const FileUrl &folder, const std::optional<QSet<FileUrl>> &changed)
+{
+    if (!m_model.preferences().settings().automatic || !m_model.automaticSince() || !m_model.folders().contains(folder))
+        return;
+    if (m_arrivalRuns.contains(folder) || m_model.state(folder).sorting) {
         setArrivalsAgain(m_arrivalsAgain + QSet<FileUrl>{folder});
         return;
     }
@@ -86,10 +145,11 @@ void AppModel::pellamArrivals(const FileUrl &folder, const std::optional<QSet<Fi
     m_arrivalRuns[folder] = TaskHandle(token);
     emit arrivalRunsChanged();
     // Only a big folder is looked at by the files reported; listing any other whole is as quick and misses nothing.
-    lookForArrivals(QPointer<AppModel>(this), folder, *m_automaticSince, isBig(folder) ? changed : std::nullopt);
+    lookForArrivals(QPointer<Arrivals>(this), folder, *m_model.automaticSince(),
+                    m_model.isBig(folder) ? changed : std::nullopt);
 }
 
-QCoro::Task<> AppModel::lookForArrivals(QPointer<AppModel> model, FileUrl folder, QDateTime since,
+QCoro::Task<> Arrivals::lookForArrivals(QPointer<Arrivals> self, FileUrl folder, QDateTime since,
                                         std::optional<QSet<FileUrl>> changed)
 {
     const QList<FileUrl> found = co_await onPool([folder, since, changed] {
@@ -103,25 +163,25 @@ QCoro::Task<> AppModel::lookForArrivals(QPointer<AppModel> model, FileUrl folder
             return QList<FileUrl>();
         }
     });
-    if (!model)
+    if (!self)
         co_return;
-    model->m_arrivalRuns.erase(folder);
-    emit model->arrivalRunsChanged();
-    model->sortArrivals(found, folder, since);
+    self->m_arrivalRuns.erase(folder);
+    emit self->arrivalRunsChanged();
+    self->sortArrivals(found, folder, since);
 }
 
-void AppModel::sortArrivals(const QList<FileUrl> &arrivals, const FileUrl &folder, const QDateTime &since)
+void Arrivals::sortArrivals(const QList<FileUrl> &arrivals, const FileUrl &folder, const QDateTime &since)
 {
     // The folder was removed while its arrivals were looked for: nothing of it is sorted any more.
-    if (!m_folders.contains(folder))
+    if (!m_model.folders().contains(folder))
         return;
-    const QSet<FileUrl> tidied = tidiedFiles();
+    const QSet<FileUrl> tidied = m_model.tidiedFiles();
     const QSet<FileUrl> putBack = putBackFiles();
     QList<FileUrl> files;
     for (const FileUrl &file : arrivals) {
         const FileUrl standardized = FileUrl::fromPath(file.path());
-        if (!m_handledArrivals.contains(file) && !m_ignored.contains(file.path()) && !tidied.contains(standardized) &&
-            !putBack.contains(standardized))
+        if (!m_handledArrivals.contains(file) && !m_model.ignored().contains(file.path()) &&
+            !tidied.contains(standardized) && !putBack.contains(standardized))
             files.append(file);
     }
     if (files.isEmpty()) {
@@ -130,24 +190,25 @@ void AppModel::sortArrivals(const QList<FileUrl> &arrivals, const FileUrl &folde
     }
     if (files.size() > mostArrivalsAtOnce) {
         m_handledArrivals.unite(QSet<FileUrl>(files.cbegin(), files.cend()));
-        setMessage(tr("%1 files arrived in “%2” at once. Auto-sort leaves a batch this big for you: open the folder "
-                      "to sort it.")
-                       .arg(QLocale().toString(files.size()), folder.fileName()));
+        m_model.setMessage(
+            tr("%1 files arrived in “%2” at once. Auto-sort leaves a batch this big for you: open the folder "
+               "to sort it.")
+                .arg(QLocale().toString(files.size()), folder.fileName()));
         return;
     }
-    ArrivalsRun run{folder, since, files, m_services.engine(preferences().settings(), m_lessons), CancelToken()};
-    if (preferences().showsIsland())
-        m_services.island->working(int(files.size()));
+    ArrivalsRun run{folder, since, files, m_model.engine(), CancelToken()};
+    if (m_model.preferences().showsIsland())
+        m_model.services().island->working(int(files.size()));
     m_arrivalRuns[folder] = TaskHandle(run.stop);
     emit arrivalRunsChanged();
-    sortArrivalsTask(QPointer<AppModel>(this), std::move(run));
+    sortArrivalsTask(QPointer<Arrivals>(this), std::move(run));
 }
 
 // One file at a time: each file is named on the main thread, and one that may move is carried out before the next is
 // named, so the history grows file by file and a stop (the folder removed, a sort of it started) comes between two
 // files. A file that stays (its proposal changes nothing or is not sure) only owes a look on the pool at whether it is
 // still there, which goes with the next move or the run's end: a long row of them costs one trip.
-QCoro::Task<> AppModel::sortArrivalsTask(QPointer<AppModel> model, ArrivalsRun run)
+QCoro::Task<> Arrivals::sortArrivalsTask(QPointer<Arrivals> self, ArrivalsRun run)
 {
     const QUuid batch = QUuid::createUuid();
     QList<FileUrl> named; // since the last trip, in order
@@ -157,58 +218,58 @@ QCoro::Task<> AppModel::sortArrivalsTask(QPointer<AppModel> model, ArrivalsRun r
         if (run.stop.isCancelled())
             break;
         const std::optional<Proposal> proposal = co_await run.engine->proposal(file, run.folder, arrivalSeconds);
-        if (!model)
+        if (!self)
             co_return;
         if (run.stop.isCancelled())
             break;
         if (!proposal) {
-            model->m_handledArrivals.insert(file);
+            self->m_handledArrivals.insert(file);
             continue;
         }
-        if (model->stopsArrivals(run.folder))
+        if (self->stopsArrivals(run.folder))
             break;
         named.append(file);
         proposals.append(*proposal);
         if (!mayMove(*proposal))
             continue;
-        const bool goesOn = co_await moveArrivals(model, model->arrivalMoves(std::exchange(proposals, {}), batch, run),
+        const bool goesOn = co_await moveArrivals(self, self->arrivalMoves(std::exchange(proposals, {}), batch, run),
                                                   std::exchange(named, {}), &sorted);
-        if (!model)
+        if (!self)
             co_return;
         if (!goesOn)
             break;
     }
     if (!named.isEmpty()) {
-        co_await moveArrivals(model, model->arrivalMoves(proposals, batch, run), named, &sorted);
-        if (!model)
+        co_await moveArrivals(self, self->arrivalMoves(proposals, batch, run), named, &sorted);
+        if (!self)
             co_return;
     }
     if (run.stop.isCancelled()) {
         // Stopped from outside (the folder removed): its handle is gone already, and the files moved so far stay in
         // the history.
-        model->arrivalsStopped(sorted);
+        self->arrivalsStopped(sorted);
         co_return;
     }
-    co_await endArrivals(model, run.folder, std::move(sorted));
+    co_await endArrivals(self, run.folder, std::move(sorted));
 }
 
-MoveRun AppModel::arrivalMoves(const QList<Proposal> &proposals, const QUuid &batch, const ArrivalsRun &run) const
+MoveRun Arrivals::arrivalMoves(const QList<Proposal> &proposals, const QUuid &batch, const ArrivalsRun &run) const
 {
-    const ArrivalCheck check{preferences().settings().automatic, automaticSince(), run.since,
-                             historyKeeping().history(), ignored()};
-    return MoveRun{proposals, batch, preferences().settings(), run.folder, check};
+    const ArrivalCheck check{m_model.preferences().settings().automatic, m_model.automaticSince(), run.since,
+                             m_model.historyKeeping().history(), m_model.ignored()};
+    return MoveRun{proposals, batch, m_model.preferences().settings(), run.folder, check};
 }
 
 // The files named, whose outcomes come in their order; once started, the trip is stopped by nothing but the model's
 // end, since the file in hand is carried out whatever stops the run meanwhile.
-QCoro::Task<bool> AppModel::moveArrivals(QPointer<AppModel> model, MoveRun moves, QList<FileUrl> files,
+QCoro::Task<bool> Arrivals::moveArrivals(QPointer<Arrivals> self, MoveRun moves, QList<FileUrl> files,
                                          QList<Island::Sorted> *sorted)
 {
-    const CancelToken alive = model->m_sortWaits;
+    const CancelToken alive = self->m_moveWaits;
     const auto outcomes = moves.start(alive);
     for (const FileUrl &file : std::as_const(files)) {
         const std::optional<MoveRun::Outcome> outcome = co_await outcomes->next(alive);
-        if (!model || !outcome || !model->tookArrival(file, *outcome, moves.folder, *sorted))
+        if (!self || !outcome || !self->tookArrival(file, *outcome, moves.folder, *sorted))
             co_return false;
     }
     co_return true;
@@ -216,7 +277,7 @@ QCoro::Task<bool> AppModel::moveArrivals(QPointer<AppModel> model, MoveRun moves
 
 // A file gone before its turn is not handled, so a later run takes it should it come back; any other is. A failed
 // move is told and the run goes on, unless the journal refused it: every later move would fail alike.
-bool AppModel::tookArrival(const FileUrl &file, const MoveRun::Outcome &outcome, const FileUrl &folder,
+bool Arrivals::tookArrival(const FileUrl &file, const MoveRun::Outcome &outcome, const FileUrl &folder,
                            QList<Island::Sorted> &sorted)
 {
     if (outcome.missing())
@@ -225,77 +286,79 @@ bool AppModel::tookArrival(const FileUrl &file, const MoveRun::Outcome &outcome,
     if (outcome.applied) {
         recordArrival(outcome.proposal, folder, outcome.applied->entry, sorted);
         if (outcome.applied->sourceKept)
-            setMessage(QString::fromUtf8(outcome.applied->sourceKept->what()));
+            m_model.setMessage(QString::fromUtf8(outcome.applied->sourceKept->what()));
     } else if (outcome.failure) {
-        setMessage(toldOf(outcome.failure));
+        m_model.setMessage(toldOf(outcome.failure));
     }
     return !outcome.endsRun();
 }
 
-void AppModel::arrivalsStopped(const QList<Island::Sorted> &sorted)
+void Arrivals::arrivalsStopped(const QList<Island::Sorted> &sorted)
 {
-    if (preferences().showsIsland() && m_arrivalRuns.empty())
-        m_services.island->working(0);
+    if (m_model.preferences().showsIsland() && m_arrivalRuns.empty())
+        m_model.services().island->working(0);
     if (!sorted.isEmpty())
-        historyKeeping().saveHistory();
+        m_model.historyKeeping().saveHistory();
 }
 
 // The user started sorting the folder (the run comes again once that ends), or stopped watching it.
-bool AppModel::stopsArrivals(const FileUrl &folder)
+bool Arrivals::stopsArrivals(const FileUrl &folder)
 {
-    if (!m_folders.contains(folder))
+    if (!m_model.folders().contains(folder))
         return true;
-    if (!m_states.value(folder).sorting)
+    if (!m_model.state(folder).sorting)
         return false;
     setArrivalsAgain(m_arrivalsAgain + QSet<FileUrl>{folder});
     return true;
 }
 
-void AppModel::recordArrival(const Proposal &proposal, const FileUrl &folder, const HistoryEntry &entry,
+void Arrivals::recordArrival(const Proposal &proposal, const FileUrl &folder, const HistoryEntry &entry,
                              QList<Island::Sorted> &sorted)
 {
-    historyKeeping().setHistory(historyKeeping().history() + QList<HistoryEntry>{entry});
+    m_model.historyKeeping().setHistory(m_model.historyKeeping().history() + QList<HistoryEntry>{entry});
     Thumbnails::shared().moved(entry.from, entry.to);
     sorted.append({entry, proposal.category});
-    const auto state = m_states.find(folder);
-    if (state != m_states.end() &&
-        state->proposals.removeIf([&](const Proposal &p) { return p.original() == proposal.original(); }) > 0)
-        emit statesChanged();
+    if (!m_model.states().contains(folder))
+        return;
+    QHash<FileUrl, FolderState> states = m_model.states();
+    if (states[folder].proposals.removeIf([&](const Proposal &p) { return p.original() == proposal.original(); }) > 0)
+        m_model.setStates(states);
 }
 
-QCoro::Task<> AppModel::endArrivals(QPointer<AppModel> model, FileUrl folder, QList<Island::Sorted> sorted)
+QCoro::Task<> Arrivals::endArrivals(QPointer<Arrivals> self, FileUrl folder, QList<Island::Sorted> sorted)
 {
-    model->m_arrivalRuns.erase(folder);
-    emit model->arrivalRunsChanged();
-    if (model->m_states.contains(folder) && model->m_folders.contains(folder))
-        model->scan(folder, true);
-    Island &island = *model->m_services.island;
-    if (model->preferences().showsIsland() && model->m_arrivalRuns.empty())
+    AppModel &model = self->m_model;
+    self->m_arrivalRuns.erase(folder);
+    emit self->arrivalRunsChanged();
+    if (model.states().contains(folder) && model.folders().contains(folder))
+        model.scan(folder, true);
+    Island &island = *model.services().island;
+    if (model.preferences().showsIsland() && self->m_arrivalRuns.empty())
         island.working(0);
     if (!sorted.isEmpty()) {
-        model->historyKeeping().saveHistory();
-        if (model->preferences().showsIsland())
+        model.historyKeeping().saveHistory();
+        if (model.preferences().showsIsland())
             island.show(sorted);
-        if (model->preferences().sendsNotifications() && !model->m_services.profile.isTest) {
+        if (model.preferences().sendsNotifications() && !model.services().profile.isTest) {
             QList<HistoryEntry> entries;
             for (const Island::Sorted &one : std::as_const(sorted))
                 entries.append(one.entry);
-            const std::shared_ptr<Notices> notices = model->m_services.notices;
+            const std::shared_ptr<Notices> notices = model.services().notices;
             co_await notices->tidied(entries);
-            if (!model)
+            if (!self)
                 co_return;
         }
     }
-    model->arrivalsEnded(folder);
+    self->arrivalsEnded(folder);
 }
 
-void AppModel::arrivalsEnded(const FileUrl &folder)
+void Arrivals::arrivalsEnded(const FileUrl &folder)
 {
-    if (!startQueuedArrivals(folder) && m_folders.contains(folder))
+    if (!startQueuedArrivals(folder) && m_model.folders().contains(folder))
         checkAgainIfUnfinished(folder);
 }
 
-bool AppModel::startQueuedArrivals(const FileUrl &folder)
+bool Arrivals::startQueuedArrivals(const FileUrl &folder)
 {
     if (!m_arrivalsAgain.contains(folder))
         return false;
@@ -305,29 +368,32 @@ bool AppModel::startQueuedArrivals(const FileUrl &folder)
 }
 
 // A download still being written is looked at again after the folder's quiet wait, until it is done.
-void AppModel::checkAgainIfUnfinished(const FileUrl &folder)
+void Arrivals::checkAgainIfUnfinished(const FileUrl &folder)
 {
-    [](QPointer<AppModel> model, FileUrl watched) -> QCoro::Task<> {
+    [](QPointer<Arrivals> self, FileUrl watched) -> QCoro::Task<> {
         const bool unfinished = co_await onPool(
             [watched] { return FileInspector::hasUnfinishedFiles(watched, QDateTime::currentDateTimeUtc()); });
-        if (unfinished && model)
-            model->folderChanged(watched, std::nullopt);
-    }(QPointer<AppModel>(this), folder);
+        if (unfinished && self)
+            self->folderChanged(watched, std::nullopt);
+    }(QPointer<Arrivals>(this), folder);
 }
 
-QSet<FileUrl> AppModel::putBackFiles() const
+QSet<FileUrl> Arrivals::putBackFiles() const
 {
     QSet<FileUrl> files;
-    for (const HistoryEntry &entry : historyKeeping().history()) {
+    for (const HistoryEntry &entry : m_model.historyKeeping().history()) {
         if (entry.undone)
             files.insert(FileUrl::fromPath(entry.from.path()));
     }
     return files;
 }
 
-void AppModel::setArrivalsAgain(const QSet<FileUrl> &value)
+void Arrivals::setArrivalsAgain(const QSet<FileUrl> &value)
 {
-    assign(m_arrivalsAgain, value, &AppModel::arrivalsAgainChanged);
+    if (m_arrivalsAgain == value)
+        return;
+    m_arrivalsAgain = value;
+    emit arrivalsAgainChanged();
 }
 
 } // namespace pellam

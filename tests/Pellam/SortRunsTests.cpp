@@ -1,8 +1,10 @@
 #include "Model/AppModel.h"
+#include "Model/Arrivals.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/OutcomeQueue.h"
 #include "Model/Preferences.h"
 #include "Model/SortPace.h"
+#include "Model/SortRuns.h"
 #include "Model/Undoing.h"
 
 #include "FakeClock.h"
@@ -98,7 +100,7 @@ struct Desk
         model = std::make_unique<AppModel>(std::move(services));
         // What the start asked for is not the test's: its arrivals run over the empty folder ends first, with its
         // look for unfinished downloads.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->sortingArrivals(folder); }, 8000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, 8000));
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
         search->delays.clear();
@@ -108,8 +110,8 @@ struct Desk
                 springs.append(model->changeSpring());
         });
         QObject::connect(model.get(), &AppModel::scansChanged, [this] { log.seen.append(u"scan"_s); });
-        QObject::connect(model.get(), &AppModel::arrivalRunsChanged, [this] {
-            if (model->sortingArrivals(folder))
+        QObject::connect(&model->arrivals(), &Arrivals::arrivalRunsChanged, [this] {
+            if (model->arrivals().sortingArrivals(folder))
                 log.seen.append(u"arrivals"_s);
         });
     }
@@ -152,7 +154,7 @@ struct Desk
     // Sorts and steps the clock until the sort has finished.
     void sortAll(const QList<Proposal> &chosen)
     {
-        model->sort(chosen, folder);
+        model->sortRuns().sort(chosen, folder);
         land();
     }
     void land()
@@ -298,7 +300,7 @@ TEST(Sorting, MovesRecordsAndEmptiesThePage)
                                 desk.proposal(gone, u"Gone.txt"_s, u"Finance"_s)};
     desk.show(shown, {{bill, u"Papers"_s}});
     ASSERT_TRUE(QFile::remove(gone.path()));
-    QSignalSpy sorts(desk.model.get(), &AppModel::sortsChanged);
+    QSignalSpy sorts(&desk.model->sortRuns(), &SortRuns::sortsChanged);
 
     desk.sortAll(shown);
 
@@ -318,8 +320,8 @@ TEST(Sorting, MovesRecordsAndEmptiesThePage)
     EXPECT_EQ(desk.deck().flightTime(), 0);
     EXPECT_EQ(desk.model->message(), std::nullopt) << "a deleted file is no failure";
     EXPECT_EQ(desk.sounds->played, (QList<std::pair<Cue, int>>{{Cue::brush, 0}}));
-    EXPECT_EQ(desk.model->sortsStarted(), 1);
-    EXPECT_EQ(desk.model->sortsFinished(), 1);
+    EXPECT_EQ(desk.model->sortRuns().sortsStarted(), 1);
+    EXPECT_EQ(desk.model->sortRuns().sortsFinished(), 1);
     EXPECT_EQ(sorts.count(), 2);
     EXPECT_TRUE(desk.springs.contains(u"snap"_s));
     EXPECT_EQ(desk.clock.waitsBesideHousekeeping(), (QList<qint64>{350, 2500}))
@@ -459,14 +461,14 @@ TEST(Sorting, NothingToSortLeavesNoTrace)
     QSignalSpy states(desk.model.get(), &AppModel::statesChanged);
     QSignalSpy lessons(desk.model.get(), &AppModel::lessonsChanged);
 
-    desk.model->sort({}, desk.folder);
-    desk.model->sort({stale}, desk.folder);
-    desk.model->sort({waiting}, FileUrl::fromPath(desk.home.filePath(u"Unread"_s)));
+    desk.model->sortRuns().sort({}, desk.folder);
+    desk.model->sortRuns().sort({stale}, desk.folder);
+    desk.model->sortRuns().sort({waiting}, FileUrl::fromPath(desk.home.filePath(u"Unread"_s)));
 
     EXPECT_EQ(states.count(), 0);
     EXPECT_EQ(lessons.count(), 0);
     EXPECT_TRUE(desk.sounds->played.isEmpty());
-    EXPECT_EQ(desk.model->sortsStarted(), 0);
+    EXPECT_EQ(desk.model->sortRuns().sortsStarted(), 0);
     // A folder that is gone can't take moves: the preflight says so, and nothing else happens.
     EXPECT_EQ(desk.model->message(),
               u"Quillory isn\u2019t allowed to change \u201CUnread\u201D. Check its permissions in the file manager "
@@ -492,9 +494,9 @@ TEST(Sorting, TypedNamesBecomeLessonsBeforeAnyMoveAndOnlyOnce)
     });
     QSignalSpy lessons(desk.model.get(), &AppModel::lessonsChanged);
 
-    desk.model->sort(shown, desk.folder);
+    desk.model->sortRuns().sort(shown, desk.folder);
     ASSERT_TRUE(desk.sorting()) << "sort() returns before anything of the sort is shown";
-    desk.model->sort(shown, desk.folder); // ignored while the first runs
+    desk.model->sortRuns().sort(shown, desk.folder); // ignored while the first runs
     desk.land();
 
     EXPECT_EQ(lessons.count(), 1);
@@ -502,8 +504,8 @@ TEST(Sorting, TypedNamesBecomeLessonsBeforeAnyMoveAndOnlyOnce)
     EXPECT_EQ(writtenAtFirstMove, true);
     EXPECT_EQ(desk.model->lessons().renamed,
               (QList<Lessons::Renamed>{{FileCategory::invoice, u"Invoice"_s, u"Garden invoice"_s}}));
-    EXPECT_EQ(desk.model->sortsStarted(), 1);
-    EXPECT_EQ(desk.model->sortsFinished(), 1);
+    EXPECT_EQ(desk.model->sortRuns().sortsStarted(), 1);
+    EXPECT_EQ(desk.model->sortRuns().sortsFinished(), 1);
     EXPECT_EQ(desk.names(u"Finance"_s), (QStringList{u"Garden invoice.pdf"_s, u"Other.pdf"_s}));
 }
 
@@ -546,15 +548,15 @@ TEST(Sorting, TheWaitingArrivalsRunStartsBeforeTheChimeAndTheRescan)
     ASSERT_TRUE(desk.model->preferences().settings().automatic);
     ASSERT_TRUE(desk.model->automaticSince());
     ASSERT_EQ(desk.model->folders(), QList<FileUrl>{desk.folder});
-    desk.model->sort(shown, desk.folder);
+    desk.model->sortRuns().sort(shown, desk.folder);
     ASSERT_TRUE(desk.sorting()) << "sort() returns before anything of the sort is shown";
-    desk.model->pellamArrivals(desk.folder, std::nullopt);
-    EXPECT_TRUE(desk.model->arrivalsAgain().contains(desk.folder));
+    desk.model->arrivals().pellamArrivals(desk.folder, std::nullopt);
+    EXPECT_TRUE(desk.model->arrivals().arrivalsAgain().contains(desk.folder));
     desk.log.seen.clear();
 
     desk.land();
     EXPECT_EQ(desk.log.seen, QStringList{u"arrivals"_s});
-    EXPECT_FALSE(desk.model->arrivalsAgain().contains(desk.folder));
+    EXPECT_FALSE(desk.model->arrivals().arrivalsAgain().contains(desk.folder));
 
     desk.clock.tick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return desk.log.seen.contains(u"scan"_s); }, 5000));
@@ -562,7 +564,7 @@ TEST(Sorting, TheWaitingArrivalsRunStartsBeforeTheChimeAndTheRescan)
     EXPECT_EQ(desk.sounds->played.last(), std::make_pair(Cue::chime, 0));
     EXPECT_EQ(desk.search->delays.last(), 6);
     // The arrivals run ends before the test does.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !desk.model->sortingArrivals(desk.folder); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desk.model->arrivals().sortingArrivals(desk.folder); }, 5000));
 }
 
 TEST(Sorting, AReadPageIsSortedAndItsLastSortUndoneEndToEnd)

@@ -1,0 +1,131 @@
+// Folder changes and arrivals runs: the watcher's reports gathered per folder, and files that arrive sorted by
+// themselves.
+#pragma once
+
+#include "Model/Island.h"
+#include "Model/MoveRun.h"
+#include "Model/NamingEngine.h"
+#include "Model/TaskHandle.h"
+
+#include "Async/CancelToken.h"
+#include "Foundation/FileUrl.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+namespace pellam {
+
+class AppModel;
+
+// Made and owned by the model, living as long as it; main thread only. It owns the folders' waiting changes, their
+// quiet waits, the running and queued arrivals runs and the arrivals already handled; the folders, pages, history and
+// settings it reads and changes through the model. Its tasks hold it by QPointer and do nothing once it is gone; a run
+// under way stops after the file in hand then. Nothing here fails towards its caller: a move that fails is told in the
+// model's `message` and the run goes on, unless the move journal refused it.
+//
+// Folder changes: the reports of a folder are gathered and acted on once the folder has been quiet for `quietSpell`
+// and no sort of it runs (looked at again every `heldStep`). Acting starts an arrivals run (auto-sort on, as files
+// arrive), refreshes the search index `indexAfterChange` later (or owes it while the computer is easy-going) and
+// reads the folder's page again for new files when it was read.
+//
+// Arrivals runs: at most one per folder; a request while the folder's run or a sort of it is under way is queued and
+// starts, over the whole folder, when that ends. A run moves a file only when its proposal changes something, is sure
+// and the file is still an arrival; every file it looked at stays off later runs until quit.
+class Arrivals : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Arrivals(AppModel &model);
+    ~Arrivals() override;
+
+    static constexpr std::chrono::seconds quietSpell{2};
+    static constexpr std::chrono::seconds heldStep{1};
+    static constexpr std::chrono::seconds indexAfterChange{15};
+    static constexpr int mostArrivalsAtOnce = 10000;
+    static constexpr double arrivalSeconds = 180;
+
+    // Adds the reported files of `folder` (none: the whole folder changed; that stands until the action) and starts
+    // its quiet wait again. A folder no longer watched is passed over.
+    void folderChanged(const FileUrl &folder, const std::optional<QSet<FileUrl>> &changed);
+    // The folder is no longer watched: its waiting changes and its queued run are dropped.
+    void forgetFolder(const FileUrl &folder);
+
+    // With auto-sort on, the files that arrived in a watched folder are named and moved by themselves. `changed`
+    // narrows the run to the files the watcher named in a big folder; none looks at the whole folder.
+    void pellamArrivals(const FileUrl &folder, const std::optional<QSet<FileUrl>> &changed);
+    // Whether a watched folder's arrivals are being looked for or sorted.
+    bool sortingArrivals(const FileUrl &folder) const { return m_arrivalRuns.contains(folder); }
+    // Whether any folder's arrivals are being looked for or sorted.
+    bool anyRunning() const { return !m_arrivalRuns.empty(); }
+    // Folders whose arrivals run starts again when their run or sort ends.
+    const QSet<FileUrl> &arrivalsAgain() const { return m_arrivalsAgain; }
+    // Starts the run queued for the folder, if any; the end of a sort of the folder calls it. True when one was.
+    bool startQueuedArrivals(const FileUrl &folder);
+    // Where the user or an undo put files back (the places entries were undone to): never taken as arrivals.
+    QSet<FileUrl> putBackFiles() const;
+
+    // Arrived files that an arrivals run has handled (or an undo put back); until then they stay off the page.
+    const QSet<FileUrl> &handledArrivals() const { return m_handledArrivals; }
+    void setHandledArrivals(const QSet<FileUrl> &value) { m_handledArrivals = value; }
+    void markHandled(const FileUrl &file) { m_handledArrivals.insert(file); }
+
+signals:
+    void arrivalRunsChanged();
+    void arrivalsAgainChanged();
+
+private:
+    struct ArrivalsRun
+    {
+        FileUrl folder;
+        QDateTime since;
+        QList<FileUrl> files;
+        std::shared_ptr<const NamingEngine> engine;
+        CancelToken stop;
+    };
+    static QCoro::Task<> debounce(QPointer<Arrivals> self, FileUrl folder, CancelToken stop);
+    void actOnChanges(const FileUrl &folder);
+    static QCoro::Task<> lookForArrivals(QPointer<Arrivals> self, FileUrl folder, QDateTime since,
+                                         std::optional<QSet<FileUrl>> changed);
+    void sortArrivals(const QList<FileUrl> &arrivals, const FileUrl &folder, const QDateTime &since);
+    static QCoro::Task<> sortArrivalsTask(QPointer<Arrivals> self, ArrivalsRun run);
+    bool stopsArrivals(const FileUrl &folder);
+    // The moves of named arrivals, checked on the pool against the model's state as it is now.
+    MoveRun arrivalMoves(const QList<Proposal> &proposals, const QUuid &batch, const ArrivalsRun &run) const;
+    // Carries out the moves of `files` and takes in what became of each; false when the run must end.
+    static QCoro::Task<bool> moveArrivals(QPointer<Arrivals> self, MoveRun moves, QList<FileUrl> files,
+                                          QList<Island::Sorted> *sorted);
+    // Takes in what became of one arrival; false when the run must end.
+    bool tookArrival(const FileUrl &file, const MoveRun::Outcome &outcome, const FileUrl &folder,
+                     QList<Island::Sorted> &sorted);
+    void recordArrival(const Proposal &proposal, const FileUrl &folder, const HistoryEntry &entry,
+                       QList<Island::Sorted> &sorted);
+    static QCoro::Task<> endArrivals(QPointer<Arrivals> self, FileUrl folder, QList<Island::Sorted> sorted);
+    void arrivalsStopped(const QList<Island::Sorted> &sorted);
+    void arrivalsEnded(const FileUrl &folder);
+    void checkAgainIfUnfinished(const FileUrl &folder);
+    void setArrivalsAgain(const QSet<FileUrl> &value);
+
+    AppModel &m_model;
+    QHash<FileUrl, QSet<FileUrl>> m_changedFiles;
+    QSet<FileUrl> m_changedEverything;
+    // Each folder's quiet wait: the only handle to it; a newer report replaces it.
+    std::unordered_map<FileUrl, TaskHandle> m_pendingChanges;
+    // Each folder's running arrivals work: the only handle to it.
+    std::unordered_map<FileUrl, TaskHandle> m_arrivalRuns;
+    QSet<FileUrl> m_arrivalsAgain;
+    QSet<FileUrl> m_handledArrivals;
+    // Cancelled with the part: every run's moves stop after the file in hand.
+    CancelToken m_moveWaits;
+    TaskHandle m_moveWaitsEnd{m_moveWaits};
+};
+
+} // namespace pellam

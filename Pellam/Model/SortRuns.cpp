@@ -1,0 +1,497 @@
+// Sorts: a folder page's sort at the motion setting's pace, sorts at once and files handed in from outside.
+#include "Model/SortRuns.h"
+
+#include "Model/AppModel.h"
+#include "Model/Arrivals.h"
+#include "Model/CloserLooks.h"
+#include "Model/DestinationGroups.h"
+#include "Model/HistoryKeeping.h"
+#include "Model/OccasionFolder.h"
+#include "Model/Preferences.h"
+#include "Model/SortPace.h"
+
+#include "Look/Thumbnails.h"
+
+#include "Async/Async.h"
+#include "Async/FirstAnswer.h"
+#include "Files/FileInspector.h"
+#include "Foundation/Logging.h"
+#include "Foundation/SafeNames.h"
+#include "Moving/Organizer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+
+namespace pellam {
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace Qt::Literals::StringLiterals;
+
+constexpr auto chimeAfter = 350ms;
+constexpr auto rescanAfter = 2500ms;
+constexpr auto indexAfterSort = 6s;
+
+// A test profile dresses occasion folders only when its launch arguments ask for it.
+bool coversInTest(const LaunchArguments &arguments)
+{
+    const QString asked = arguments.string(u"covers"_s).value_or(QString()).toLower();
+    return asked == u"yes" || asked == u"true" || asked == u"1";
+}
+
+// The proposals with their names cleaned; one whose name cleans to nothing is no move, and its file stays on the page.
+QList<Proposal> cleanNames(const QList<Proposal> &proposals)
+{
+    QList<Proposal> cleaned;
+    for (Proposal proposal : proposals) {
+        proposal.newName = SafeNames::sanitize(proposal.newName);
+        if (!proposal.newName.isEmpty())
+            cleaned.append(std::move(proposal));
+    }
+    return cleaned;
+}
+
+// Resumes from the event loop: the caller's caller returns first, and the main thread's other work gets its turn.
+// Posted to the application, which outlives every task, so the resumption is never dropped.
+QCoro::Task<> turnOfTheEventLoop()
+{
+    const auto later = std::make_shared<FirstAnswer<bool>>();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [later] { later->give(true); }, Qt::QueuedConnection);
+    co_await later->wait();
+}
+
+// A sort at once waits for every answer, however long the engine takes.
+constexpr double noLimit = std::numeric_limits<double>::infinity();
+
+// Only what the file system calls a folder is one; a URL that can't be examined is taken for a file.
+bool isFolder(const FileUrl &url)
+{
+    return QFileInfo(url.path()).isDir();
+}
+
+// One fresh proposal per file, one file after another, sharpened when its first answer asks for it.
+QCoro::Task<QList<Proposal>> freshProposals(std::shared_ptr<const NamingEngine> engine, QList<FileUrl> files)
+{
+    QList<Proposal> proposals;
+    for (const FileUrl &file : std::as_const(files)) {
+        const FileUrl folder = file.parent();
+        Proposal proposal = co_await engine->firstAnswer(file, folder, noLimit, CancelToken());
+        if (proposal.sharpens)
+            proposal = co_await engine->sharpened(std::move(proposal), folder, noLimit);
+        proposals.append(std::move(proposal));
+    }
+    co_return proposals;
+}
+
+// Occasions are asked for folder by folder, with that folder's proposals in order. A name becomes one cleaned
+// folder inside that folder's "Events", given to the first proposal of its file; a name that cleans to nothing is
+// passed over.
+QCoro::Task<QList<Proposal>> withOccasions(QPointer<AppModel> model, QList<Proposal> proposals)
+{
+    QList<FileUrl> folders;
+    QHash<FileUrl, QList<Proposal>> groups;
+    for (const Proposal &proposal : std::as_const(proposals)) {
+        const FileUrl folder = proposal.original().parent();
+        if (!groups.contains(folder))
+            folders.append(folder);
+        groups[folder].append(proposal);
+    }
+    for (const FileUrl &folder : std::as_const(folders)) {
+        const QHash<FileUrl, QString> names = co_await model->occasions(groups.value(folder));
+        if (!model)
+            co_return proposals;
+        for (auto name = names.cbegin(); name != names.cend(); ++name) {
+            const auto destination = occasionFolder(folder, name.value());
+            const auto first = std::find_if(proposals.begin(), proposals.end(), [&](const Proposal &proposal) {
+                return proposal.original() == name.key();
+            });
+            if (!destination || first == proposals.end())
+                continue;
+            first->destinationFolder = destination;
+            first->occasion = destination->fileName();
+        }
+    }
+    co_return proposals;
+}
+
+// Nobody waits for a hand-in's sort; what it could not sort reaches the user.
+QCoro::Task<> sortHandedIn(QPointer<SortRuns> runs, AppModel &model, QList<FileUrl> files)
+{
+    const SortRuns::SortedNow done = co_await runs->sortNow(std::move(files));
+    if (!runs)
+        co_return;
+    if (const auto told = UndoReport::notSorted(done.failed))
+        model.setMessage(*told);
+}
+
+} // namespace
+
+SortRuns::SortRuns(AppModel &model) : m_model(model) {}
+
+SortRuns::~SortRuns() = default;
+
+// The page side of one sort: what has come in since the last update of the page, and what failed.
+struct SortRuns::Sorting
+{
+    FileUrl folder;
+    QUuid batch;
+    SortPace pace;
+    QHash<FileUrl, QString> labels; // the card each file goes to
+    std::shared_ptr<OutcomeQueue<MoveRun::Outcome>> outcomes;
+
+    QSet<FileUrl> gone;
+    QList<HistoryEntry> entries;
+    QList<SortedFile> sorted;
+    QList<UndoReport::Failure> failures;
+    QElapsedTimer sinceFlush;
+};
+
+void SortRuns::sort(const QList<Proposal> &proposals, const FileUrl &folder)
+{
+    if (const std::optional<QString> refusal = Organizer::preflight(folder)) {
+        m_model.setMessage(refusal);
+        return;
+    }
+    const auto state = m_model.states().constFind(folder);
+    if (state == m_model.states().cend())
+        return;
+    QSet<FileUrl> waiting;
+    for (const Proposal &proposal : state->proposals)
+        waiting.insert(proposal.original());
+    QList<Proposal> work;
+    std::copy_if(proposals.cbegin(), proposals.cend(), std::back_inserter(work),
+                 [&](const Proposal &proposal) { return waiting.contains(proposal.original()); });
+    if (work.isEmpty() || state->sorting)
+        return;
+
+    noteEdits(work, folder);
+    auto sorting = std::make_shared<Sorting>();
+    sorting->folder = folder;
+    sorting->batch = QUuid::createUuid();
+    sorting->pace = SortPace::of(m_model.preferences().motion(), work.size());
+    QHash<FileUrl, FolderState> states = m_model.states();
+    states[folder].sorting = true;
+    states[folder].lastBatch = sorting->batch;
+    m_model.withSpring("settle", [&] { m_model.setStates(states); });
+    ++m_sortsStarted;
+    emit sortsChanged();
+    m_model.sounds().play(SoundPlayer::Cue::brush, 0);
+    m_model.deck(folder).setFlightTime(sorting->pace.flightTime);
+
+    sorting->labels = m_model.state(folder).groups;
+    for (const Proposal &proposal : std::as_const(work)) {
+        if (!sorting->labels.contains(proposal.original()))
+            sorting->labels.insert(proposal.original(),
+                                   m_model.group(proposal.moves() ? proposal.destinationFolder : std::nullopt));
+    }
+    sorting->outcomes =
+        MoveRun{cleanNames(work), sorting->batch, m_model.preferences().settings(), folder, {}}.start(m_sortWaits);
+    showSort(QPointer<SortRuns>(this), std::move(sorting));
+}
+
+void SortRuns::noteEdits(const QList<Proposal> &proposals, const FileUrl &folder)
+{
+    const QHash<FileUrl, QString> edited = m_model.state(folder).edited;
+    for (const Proposal &proposal : proposals) {
+        const auto suggested = edited.constFind(proposal.original());
+        if (suggested == edited.cend())
+            continue;
+        Lessons lessons = m_model.lessons();
+        lessons.noteRename(proposal.category, *suggested, proposal.newName, proposal.original().fileName());
+        // Written after each one, so that a lesson is kept even should the sort go wrong.
+        m_model.setLessons(lessons);
+    }
+}
+
+void SortRuns::coverOccasions(const QList<HistoryEntry> &entries)
+{
+    if (!m_model.preferences().settings().coversEvents ||
+        (m_model.profile().isTest && !coversInTest(m_model.arguments())))
+        return;
+    QSet<FileUrl> occasions;
+    for (const HistoryEntry &entry : entries) {
+        const FileUrl folder = entry.to.parent();
+        if (folder.parent().fileName() == Proposal::eventsFolder)
+            occasions.insert(folder);
+    }
+    if (!occasions.isEmpty())
+        m_model.services().covers->cover(occasions);
+}
+
+// Main thread: takes the outcomes in their order, pausing after each for the show; the moves never wait for it.
+QCoro::Task<> SortRuns::showSort(QPointer<SortRuns> self, std::shared_ptr<Sorting> sorting)
+{
+    const Pause pause = self->m_model.services().pause;
+    const CancelToken stop = self->m_sortWaits;
+    // The page follows from the event loop, even when the moves are done before it starts.
+    co_await turnOfTheEventLoop();
+    sorting->sinceFlush.start();
+    while (std::optional<MoveRun::Outcome> outcome = co_await sorting->outcomes->next(stop)) {
+        if (!self)
+            co_return;
+        const bool flushed = self->showOutcome(*sorting, *outcome);
+        if (sorting->pace.step > 0)
+            co_await pause(inMilliseconds(sorting->pace.step), stop);
+        else if (flushed)
+            co_await turnOfTheEventLoop();
+        if (!self)
+            co_return;
+    }
+    if (!self || stop.isCancelled())
+        co_return;
+    if (!sorting->gone.isEmpty() || !sorting->sorted.isEmpty())
+        self->flushSort(*sorting);
+    self->closeBatch(*sorting);
+    if (sorting->pace.landing > 0)
+        co_await pause(inMilliseconds(sorting->pace.landing), stop);
+    if (!self)
+        co_return;
+    self->finishSort(sorting->folder, sorting->batch);
+}
+
+bool SortRuns::showOutcome(Sorting &sorting, const MoveRun::Outcome &outcome)
+{
+    const FileUrl &original = outcome.proposal.original();
+    if (outcome.missing()) {
+        sorting.gone.insert(original);
+    } else if (!outcome.applied) {
+        sorting.failures.append({original, outcome.failure});
+    } else {
+        const HistoryEntry &entry = outcome.applied->entry;
+        const QString label = sorting.labels.value(original, DestinationGroups::renamedInPlace());
+        sorting.entries.append(entry);
+        Thumbnails::shared().moved(original, entry.to);
+        m_model.deck(sorting.folder).launch(original, label);
+        sorting.gone.insert(original);
+        sorting.sorted.append({entry.to, original, label});
+        // The copy is in place and recorded, but the original stayed: the user hears of it with the failures.
+        if (outcome.applied->sourceKept)
+            sorting.failures.append({original, std::make_exception_ptr(*outcome.applied->sourceKept)});
+    }
+    const double sinceFlush = double(sorting.sinceFlush.nsecsElapsed()) / 1e9;
+    if (sinceFlush <= sorting.pace.flushInterval || (sorting.gone.isEmpty() && sorting.sorted.isEmpty()))
+        return false;
+    flushSort(sorting);
+    return true;
+}
+
+// One change of the history and one of the page for everything that came in since the last update.
+void SortRuns::flushSort(Sorting &sorting)
+{
+    m_model.historyKeeping().setHistory(m_model.historyKeeping().history() + sorting.entries);
+    if (m_model.states().contains(sorting.folder)) {
+        QHash<FileUrl, FolderState> states = m_model.states();
+        FolderState &state = states[sorting.folder];
+        state.proposals.removeIf([&](const Proposal &proposal) { return sorting.gone.contains(proposal.original()); });
+        state.sorted.append(sorting.sorted);
+        if (sorting.pace.snaps)
+            m_model.withSpring("snap", [&] { m_model.setStates(states); });
+        else
+            m_model.setStates(states);
+    }
+    sorting.gone.clear();
+    sorting.entries.clear();
+    sorting.sorted.clear();
+    sorting.sinceFlush.restart();
+}
+
+void SortRuns::closeBatch(const Sorting &sorting)
+{
+    m_model.historyKeeping().saveHistory();
+    coverOccasions(batchEntries(sorting.batch));
+    if (const std::optional<QString> report = UndoReport::notSorted(sorting.failures)) {
+        m_model.setMessage(report);
+        m_model.sounds().play(SoundPlayer::Cue::attention, 0);
+    }
+}
+
+void SortRuns::finishSort(const FileUrl &folder, const QUuid &batch)
+{
+    // The folder may have been removed meanwhile: it gets no page again.
+    if (m_model.states().contains(folder)) {
+        if (m_model.state(folder).proposals.isEmpty())
+            m_model.closerLooks().settleSphere(folder);
+        QHash<FileUrl, FolderState> states = m_model.states();
+        states[folder].sorting = false;
+        m_model.withSpring("settle", [&] { m_model.setStates(states); });
+    }
+    ++m_sortsFinished;
+    emit sortsChanged();
+    const QList<HistoryEntry> entries = batchEntries(batch);
+    m_model.historyKeeping().countTowardMilestones(
+        int(std::count_if(entries.cbegin(), entries.cend(), [](const HistoryEntry &entry) { return !entry.undone; })));
+    m_model.arrivals().startQueuedArrivals(folder);
+    m_model.closerLooks().pumpCloserLooks();
+    afterSort(folder);
+}
+
+// The chime once the last files have landed, and a little later the folder read again for what came meanwhile.
+void SortRuns::afterSort(const FileUrl &folder)
+{
+    const QPointer<SortRuns> self(this);
+    const Pause pause = m_model.services().pause;
+    const CancelToken stop = m_sortWaits;
+    [](QPointer<SortRuns> chiming, Pause wait, CancelToken token) -> QCoro::Task<> {
+        co_await wait(chimeAfter, token);
+        if (chiming && !token.isCancelled())
+            chiming->m_model.sounds().play(SoundPlayer::Cue::chime, 0);
+    }(self, pause, stop);
+    [](QPointer<SortRuns> reading, FileUrl sorted, Pause wait, CancelToken token) -> QCoro::Task<> {
+        co_await wait(rescanAfter, token);
+        if (!reading || token.isCancelled())
+            co_return;
+        // A folder no longer shown (removed meanwhile) gets no page again.
+        AppModel &model = reading->m_model;
+        if (model.states().contains(sorted))
+            model.scan(sorted, true);
+        model.refreshIndexSoon(indexAfterSort);
+    }(self, folder, pause, stop);
+}
+
+QList<HistoryEntry> SortRuns::batchEntries(const QUuid &batch) const
+{
+    QList<HistoryEntry> entries;
+    std::copy_if(m_model.historyKeeping().history().cbegin(), m_model.historyKeeping().history().cend(),
+                 std::back_inserter(entries), [&](const HistoryEntry &entry) { return entry.batch == batch; });
+    return entries;
+}
+
+void SortRuns::reviewWaitingChanges()
+{
+    for (const FileUrl &folder : m_model.folders()) {
+        if (m_model.state(folder).proposals.isEmpty())
+            continue;
+        m_model.showWindow(SidebarItem::folderPage(folder));
+        setReviewing(folder);
+        return;
+    }
+}
+
+void SortRuns::setReviewing(const std::optional<FileUrl> &value)
+{
+    const bool differs = m_reviewing != value;
+    m_reviewing = value;
+    if (differs)
+        emit reviewingChanged();
+}
+
+void SortRuns::setChecking(const std::optional<FileUrl> &value)
+{
+    const bool differs = m_checking != value;
+    m_checking = value;
+    if (differs)
+        emit checkingChanged();
+}
+
+// The folders first, each watched once and shown, the last one staying on screen; then the window, once. Files
+// alone leave the window where it is.
+void SortRuns::receive(const QList<FileUrl> &urls)
+{
+    QList<FileUrl> files;
+    bool folderHandedIn = false;
+    for (const FileUrl &url : urls) {
+        if (!isFolder(url)) {
+            files.append(url);
+            continue;
+        }
+        folderHandedIn = true;
+        if (!m_model.folders().contains(url))
+            m_model.setFolders(m_model.folders() + QList<FileUrl>{url});
+        m_model.setSelection(SidebarItem::folderPage(url));
+        if (!m_model.states().contains(url))
+            m_model.scan(url, false);
+    }
+    if (folderHandedIn)
+        m_model.showWindow(std::nullopt);
+    if (!files.isEmpty())
+        sortHandedIn(QPointer<SortRuns>(this), m_model, std::move(files));
+}
+
+// The listing runs off the main thread; a folder that can't be listed, or a code project, has nothing to sort.
+QCoro::Task<SortRuns::SortedNow> SortRuns::sortNow(FileUrl folder)
+{
+    const QPointer<SortRuns> self(this);
+    QList<FileUrl> files = co_await onPool([folder] {
+        try {
+            return FileInspector::candidates(folder, QDateTime::currentDateTimeUtc());
+        } catch (const std::exception &error) {
+            qCInfo(logFiles) << "Nothing sorted at once in" << folder.path() << error.what();
+            return QList<FileUrl>();
+        }
+    });
+    if (!self)
+        co_return SortedNow();
+    co_return co_await self->sortNow(std::move(files));
+}
+
+// Nothing of a folder page is used: no preflight, no show, no sound. A file gone before its turn is passed over
+// silently; any other failure is kept for the caller, and one the move journal refuses ends the run, since every
+// later move would fail alike. Each file stays within its own folder.
+QCoro::Task<SortRuns::SortedNow> SortRuns::sortNow(QList<FileUrl> files)
+{
+    const QPointer<SortRuns> self(this);
+    // Cancelled with the part: the moves stop after the file in hand.
+    const CancelToken stop = m_sortWaits;
+    QList<Proposal> proposals = co_await freshProposals(m_model.engine(), files);
+    if (!self)
+        co_return SortedNow();
+    proposals = co_await withOccasions(QPointer<AppModel>(&m_model), std::move(proposals));
+    if (!self)
+        co_return SortedNow();
+    proposals.removeIf([](const Proposal &proposal) { return !proposal.changesSomething(); });
+    const auto outcomes =
+        MoveRun{proposals, QUuid::createUuid(), m_model.preferences().settings(), FileUrl(), {}}.start(stop);
+    SortedNow done;
+    QList<Island::Sorted> sorted;
+    while (const std::optional<MoveRun::Outcome> outcome = co_await outcomes->next(stop)) {
+        if (!self)
+            co_return done;
+        const FileUrl file = outcome->proposal.original();
+        if (outcome->applied) {
+            const HistoryEntry &entry = outcome->applied->entry;
+            m_model.historyKeeping().setHistory(m_model.historyKeeping().history() + QList<HistoryEntry>{entry});
+            Thumbnails::shared().moved(file, entry.to);
+            sorted.append({entry, outcome->proposal.category});
+            if (outcome->applied->sourceKept)
+                done.failed.append({file, std::make_exception_ptr(*outcome->applied->sourceKept)});
+        } else if (!outcome->missing()) {
+            done.failed.append({file, outcome->failure});
+        }
+    }
+    if (!self || sorted.isEmpty())
+        co_return done;
+    done.sorted = int(sorted.size());
+    sortedNow(sorted, files);
+    co_return done;
+}
+
+// Once per run that moved anything: the index, one history save, the occasion covers, the island, and the pages of
+// the files' folders read again.
+void SortRuns::sortedNow(const QList<Island::Sorted> &sorted, const QList<FileUrl> &files)
+{
+    m_model.refreshIndexSoon(std::chrono::seconds(2));
+    m_model.historyKeeping().saveHistory();
+    QList<HistoryEntry> entries;
+    for (const Island::Sorted &one : sorted)
+        entries.append(one.entry);
+    coverOccasions(entries);
+    if (m_model.preferences().showsIsland())
+        m_model.services().island->show(sorted);
+    QSet<FileUrl> rescanned;
+    for (const FileUrl &file : files) {
+        const FileUrl folder = file.parent();
+        if (m_model.states().contains(folder) && !rescanned.contains(folder)) {
+            rescanned.insert(folder);
+            m_model.scan(folder, false);
+        }
+    }
+}
+
+} // namespace pellam

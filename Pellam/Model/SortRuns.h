@@ -1,0 +1,97 @@
+// Sorts: a folder page's proposals carried out before the user's eyes, sorts at once and files handed in from outside.
+#pragma once
+
+#include "Model/Island.h"
+#include "Model/MoveRun.h"
+#include "Model/TaskHandle.h"
+
+#include "Async/CancelToken.h"
+#include "Foundation/FileUrl.h"
+#include "Moving/UndoReport.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+namespace pellam {
+
+class AppModel;
+
+// Made and owned by the model, living as long as it; main thread only. It owns the counts of sorts begun and
+// finished and the folders whose review or check is asked for; the pages, history and lessons it reads and changes
+// through the model. Its tasks hold it by QPointer and do nothing once it is gone; the moves under way stop after the
+// file in hand then. Nothing here fails towards its caller: a page sort tells what it couldn't sort in the model's
+// `message`; a sort at once answers it to its caller.
+class SortRuns : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SortRuns(AppModel &model);
+    ~SortRuns() override;
+
+    // Sorting a folder page: the page's proposals carried out at the pace the motion setting sets, the files flying
+    // to their cards, the history saved once at the end. One sort per folder at a time.
+    // Returns at once: the moves run on one pool thread, the page follows on the main thread.
+    void sort(const QList<Proposal> &proposals, const FileUrl &folder);
+    // Sorts begun and finished during this run of the application.
+    int sortsStarted() const { return m_sortsStarted; }
+    int sortsFinished() const { return m_sortsFinished; }
+
+    // The window on the first watched folder with waiting proposals, asking for their review.
+    void reviewWaitingChanges();
+    // The folder whose review of waiting proposals is asked for.
+    const std::optional<FileUrl> &reviewing() const { return m_reviewing; }
+    void setReviewing(const std::optional<FileUrl> &value);
+    // The folder whose check of files it isn't sure about is asked for; its page sets none when the sheet closes.
+    const std::optional<FileUrl> &checking() const { return m_checking; }
+    void setChecking(const std::optional<FileUrl> &value);
+    // Folders become watched and shown; files are sorted at once in a task, and what it couldn't sort is told in
+    // the model's `message`.
+    void receive(const QList<FileUrl> &urls);
+    // What a sort at once did: how many files were sorted, and the files that failed for another reason than being
+    // gone.
+    struct SortedNow
+    {
+        int sorted = 0;
+        QList<UndoReport::Failure> failed;
+    };
+    // The folder's loose files, sorted at once.
+    QCoro::Task<SortedNow> sortNow(FileUrl folder);
+    // The files, each proposed afresh and applied under one batch.
+    QCoro::Task<SortedNow> sortNow(QList<FileUrl> files);
+
+signals:
+    void sortsChanged();
+    void reviewingChanged();
+    void checkingChanged();
+
+private:
+    // The page side of one sort, taking its move run's outcomes in order.
+    struct Sorting;
+    static QCoro::Task<> showSort(QPointer<SortRuns> self, std::shared_ptr<Sorting> sorting);
+    // True when it updated the page.
+    bool showOutcome(Sorting &sorting, const MoveRun::Outcome &outcome);
+    void flushSort(Sorting &sorting);
+    void closeBatch(const Sorting &sorting);
+    void finishSort(const FileUrl &folder, const QUuid &batch);
+    void afterSort(const FileUrl &folder);
+    QList<HistoryEntry> batchEntries(const QUuid &batch) const;
+    void noteEdits(const QList<Proposal> &proposals, const FileUrl &folder);
+    // Dresses the occasion folders the entries' files went into.
+    void coverOccasions(const QList<HistoryEntry> &entries);
+    void sortedNow(const QList<Island::Sorted> &sorted, const QList<FileUrl> &files);
+
+    AppModel &m_model;
+    int m_sortsStarted = 0;
+    int m_sortsFinished = 0;
+    std::optional<FileUrl> m_reviewing;
+    std::optional<FileUrl> m_checking;
+    // Cancelled with the part: every sort's waits end then, and its moves stop after the file in hand.
+    CancelToken m_sortWaits;
+    TaskHandle m_sortWaitsEnd{m_sortWaits};
+};
+
+} // namespace pellam
