@@ -8,6 +8,7 @@
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
 #include "Model/SortRuns.h"
+#include "ModelRows.h"
 #include "Screens/Panel/MenuBarPanel.h"
 #include "Shell/MenuBarLabel.h"
 #include "Shell/PanelWindow.h"
@@ -17,8 +18,10 @@
 
 #include "SharedQuickEngine.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QLocale>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -207,21 +210,66 @@ TEST_F(PanelTest, TextsFollowTheWaitingCount)
     const Case cases[] = {{0, u"files waiting"_s, u"Nothing waiting for review"_s},
                           {1, u"file waiting"_s, u"Review 1 suggestion…"_s},
                           {2, u"files waiting"_s, u"Review 2 suggestions…"_s}};
-    QSignalSpy changed(panel.get(), &MenuBarPanel::changed);
+    QSignalSpy changed(panel.get(), &MenuBarPanel::pendingChanged);
     for (const Case &each : cases) {
         model->setStates(waiting(each.pending));
         EXPECT_EQ(panel->pending(), each.pending);
         EXPECT_EQ(panel->waitingCaption(), each.caption);
-        const QVariantMap review = panel->rows().first().toMap();
+        const QVariantMap review = test::rowOf(*panel->rows(), 0);
         EXPECT_EQ(review[u"title"_s].toString(), each.review);
-        EXPECT_EQ(review[u"enabled"_s].toBool(), each.pending > 0);
+        EXPECT_EQ(review[u"available"_s].toBool(), each.pending > 0);
     }
     EXPECT_EQ(changed.size(), 3);
-    QStringList titles;
-    for (const QVariant &row : panel->rows())
-        titles.append(row.toMap()[u"title"_s].toString());
-    EXPECT_EQ(titles, (QStringList{u"Review 2 suggestions…"_s, u"Open Quillory"_s, u"History"_s, u"Settings…"_s,
-                                   u"Quit Quillory"_s}));
+    EXPECT_EQ(test::column(*panel->rows(), u"title"_s),
+              (QVariantList{u"Review 2 suggestions…"_s, u"Open Quillory"_s, u"History"_s, u"Settings…"_s,
+                            u"Quit Quillory"_s}));
+}
+
+TEST_F(PanelTest, ListsFollowTheModelRowByRow)
+{
+    const auto fatal = QAbstractItemModelTester::FailureReportingMode::Fatal;
+    const QAbstractItemModelTester commandsTester(panel->rows(), fatal);
+    const QAbstractItemModelTester sortedTester(panel->justSortedRows(), fatal);
+    EXPECT_EQ(test::column(*panel->rows(), u"key"_s),
+              (QVariantList{u"review"_s, u"open"_s, u"history"_s, u"settings"_s, u"quit"_s}));
+    model->setStates(waiting(1));
+    QSignalSpy commands(panel->rows(), &RowList::dataChanged);
+    QSignalSpy commandsReset(panel->rows(), &RowList::modelReset);
+
+    // A new count: the first row's title, and nothing else.
+    model->setStates(waiting(2));
+    ASSERT_EQ(commands.size(), 1);
+    EXPECT_EQ(commands[0][0].toModelIndex().row(), 0);
+    EXPECT_EQ(commands[0][1].toModelIndex().row(), 0);
+    EXPECT_EQ(test::rolesTold(*panel->rows(), commands[0]), QStringList{u"title"_s});
+    // Nothing waiting: the title and the row's availability.
+    model->setStates(waiting(0));
+    ASSERT_EQ(commands.size(), 2);
+    EXPECT_EQ(test::rolesTold(*panel->rows(), commands[1]), (QStringList{u"title"_s, u"available"_s}));
+    EXPECT_TRUE(commandsReset.isEmpty());
+
+    // A file sorted goes in on top; one undone comes out; the others stay where they are.
+    RowList &sorted = *panel->justSortedRows();
+    QSignalSpy inserted(&sorted, &RowList::rowsInserted);
+    QSignalSpy removed(&sorted, &RowList::rowsRemoved);
+    QSignalSpy sortedChanged(&sorted, &RowList::dataChanged);
+    QSignalSpy sortedReset(&sorted, &RowList::modelReset);
+    QList<HistoryEntry> history{entry(u"Gas Bill.pdf"_s, monday.addSecs(-600))};
+    model->historyKeeping().setHistory(history);
+    history.append(entry(u"Water Bill.pdf"_s, monday.addSecs(-60)));
+    model->historyKeeping().setHistory(history);
+    ASSERT_EQ(inserted.size(), 2);
+    EXPECT_EQ(inserted[1][1].toInt(), 0);
+    EXPECT_EQ(test::column(sorted, u"name"_s), (QVariantList{u"Water Bill"_s, u"Gas Bill"_s}));
+    EXPECT_EQ(test::column(sorted, u"entryId"_s), (QVariantList{history[1].id.toString(QUuid::WithoutBraces),
+                                                                history[0].id.toString(QUuid::WithoutBraces)}));
+    history[1].undone = true;
+    model->historyKeeping().setHistory(history);
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 0);
+    EXPECT_TRUE(sortedChanged.isEmpty());
+    EXPECT_TRUE(sortedReset.isEmpty());
+    EXPECT_EQ(test::column(sorted, u"name"_s), QVariantList{u"Gas Bill"_s});
 }
 
 TEST_F(PanelTest, FindSearchesTheTrimmedTextAfterClosingTheMenu)
@@ -275,7 +323,7 @@ TEST_F(PanelTest, TheSwitchWritesAutomaticSorting)
     EXPECT_FALSE(panel->automatic());
     EXPECT_EQ(panel->autoSortSubtitle(), u"New files wait for you"_s);
     EXPECT_EQ(panel->autoSortSymbol(), u"bolt"_s);
-    QSignalSpy changed(panel.get(), &MenuBarPanel::changed);
+    QSignalSpy changed(panel.get(), &MenuBarPanel::automaticChanged);
     panel->setAutomatic(true);
     EXPECT_TRUE(model->preferences().settings().automatic);
     EXPECT_TRUE(model->automaticSince().has_value());
@@ -360,6 +408,28 @@ TEST_F(PanelTest, QmlSwitchAndRows)
     QTest::mouseMove(shown, centre(u"row1"_s));
     QTest::mouseMove(shown, centre(u"row0"_s));
     EXPECT_TRUE(find(u"row0"_s)->property("highlighted").toBool());
+}
+
+TEST_F(PanelTest, QmlANewCountRedrawsItsOneRowAndKeepsEveryDelegate)
+{
+    const HistoryEntry gas = entry(u"Gas Bill.pdf"_s, monday.addSecs(-600));
+    model->setStates(waiting(1));
+    model->historyKeeping().setHistory({gas});
+    show();
+    const QStringList names{u"row0"_s, u"row1"_s, u"row2"_s, u"row3"_s, u"row4"_s, u"justSorted:Gas Bill"_s};
+    QList<QPointer<QQuickItem>> drawn;
+    for (const QString &name : names)
+        drawn.append(find(name));
+    QSignalSpy commands(panel->rows(), &RowList::dataChanged);
+
+    model->setStates(waiting(2));
+    model->historyKeeping().setHistory({gas, entry(u"Water Bill.pdf"_s, monday.addSecs(-60))});
+    ASSERT_EQ(commands.size(), 1);
+    EXPECT_EQ(commands[0][0].toModelIndex().row(), 0);
+    EXPECT_EQ(find(u"row0"_s)->property("title").toString(), u"Review 2 suggestions…"_s);
+    EXPECT_TRUE(find(u"justSorted:Water Bill"_s));
+    for (qsizetype index = 0; index < names.size(); ++index)
+        EXPECT_TRUE(drawn[index] && find(names[index]) == drawn[index]) << names[index].toStdString() << " made again";
 }
 
 TEST_F(PanelTest, QmlUndoPutsOneFileBack)

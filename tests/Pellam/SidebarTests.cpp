@@ -6,6 +6,7 @@
 #include "Look/PageArrival.h"
 #include "Model/AppModel.h"
 #include "Model/Preferences.h"
+#include "ModelRows.h"
 #include "Screens/Sidebar/SidebarModel.h"
 
 #include "Support/PrivateBus.h"
@@ -14,7 +15,9 @@
 #include "FakeFileManager.h"
 #include "SharedQuickEngine.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -147,14 +150,25 @@ protected:
         sidebar = std::make_unique<SidebarModel>(*model, std::move(services));
     }
 
+    // The rows of section `index` (0 folders, 1 browse, 2 activity).
+    RowList *section(int index) const
+    {
+        return qobject_cast<RowList *>(test::rowOf(*sidebar->sections(), index).value(u"rows"_s).value<QObject *>());
+    }
+    // Every row of every section, in order, as the sidebar shows it.
+    QList<QVariantMap> allRows() const
+    {
+        QList<QVariantMap> rows;
+        for (int index = 0; index < sidebar->sections()->rowCount(); ++index)
+            rows.append(test::rowsOf(*section(index)));
+        return rows;
+    }
     // The row of `key` as the sidebar shows it.
     QVariantMap row(const QString &key) const
     {
-        for (const QVariant &section : sidebar->sections()) {
-            for (const QVariant &each : section.toMap().value(u"rows"_s).toList()) {
-                if (each.toMap().value(u"key"_s) == key)
-                    return each.toMap();
-            }
+        for (const QVariantMap &each : allRows()) {
+            if (each.value(u"key"_s) == key)
+                return each;
         }
         ADD_FAILURE() << "no row " << key.toStdString();
         return {};
@@ -162,11 +176,9 @@ protected:
     QStringList selectedKeys() const
     {
         QStringList keys;
-        for (const QVariant &section : sidebar->sections()) {
-            for (const QVariant &each : section.toMap().value(u"rows"_s).toList()) {
-                if (each.toMap().value(u"selected"_s).toBool())
-                    keys.append(each.toMap().value(u"key"_s).toString());
-            }
+        for (const QVariantMap &each : allRows()) {
+            if (each.value(u"selected"_s).toBool())
+                keys.append(each.value(u"key"_s).toString());
         }
         return keys;
     }
@@ -193,12 +205,8 @@ TEST_F(SidebarTest, SectionsRowsAndCountsFollowTheModel)
     model->setStates(
         {{downloads, waiting(downloads, 1000)}, {screenshots, waiting(screenshots, 5)}, {papers, reading}});
 
-    const QVariantList sections = sidebar->sections();
-    ASSERT_EQ(sections.size(), 3);
-    QStringList titles;
-    for (const QVariant &section : sections)
-        titles.append(section.toMap().value(u"title"_s).toString());
-    EXPECT_EQ(titles, (QStringList{u"Folders"_s, u"Browse"_s, u"Activity"_s}));
+    ASSERT_EQ(sidebar->sections()->rowCount(), 3);
+    EXPECT_EQ(test::column(*sidebar->sections(), u"title"_s), (QVariantList{u"Folders"_s, u"Browse"_s, u"Activity"_s}));
 
     const QVariantMap first = row(folderKey(downloads));
     EXPECT_EQ(first.value(u"symbol"_s), u"arrow.down.circle.fill"_s);
@@ -246,7 +254,7 @@ TEST_F(SidebarTest, PairedPagesHighlightTheirRowAndChoosingWritesTheSelection)
         EXPECT_EQ(selectedKeys(), QStringList{each.highlighted}) << each.highlighted.toStdString();
     }
 
-    QSignalSpy changed(sidebar.get(), &SidebarModel::changed);
+    QSignalSpy changed(sidebar.get(), &SidebarModel::selectedKeyChanged);
     sidebar->choose(u"history"_s);
     EXPECT_EQ(model->selection(), SidebarItem::page(Page::history));
     sidebar->choose(folderKey(screenshots));
@@ -293,7 +301,7 @@ TEST_F(SidebarTest, StopSortingMovesOffTheFolderAndTheFooterActs)
     sidebar->stopSorting(QUrl::fromLocalFile(papers.path()));
     EXPECT_TRUE(model->folders().isEmpty());
     EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::history));
-    EXPECT_EQ(sidebar->sections().first().toMap().value(u"rows"_s).toList().size(), 0);
+    EXPECT_EQ(section(0)->rowCount(), 0);
 
     // The auto-sort switch writes the settings, and its texts follow together.
     EXPECT_EQ(sidebar->autoSortState(), u"Off"_s);
@@ -317,6 +325,55 @@ TEST_F(SidebarTest, StopSortingMovesOffTheFolderAndTheFooterActs)
     sidebar->showNamingSettings();
     EXPECT_EQ(model->settingsRequests(), requests + 1);
     EXPECT_EQ(model->settingsPane(), u"naming"_s);
+}
+
+TEST_F(SidebarTest, RowsFollowTheModelOneByOne)
+{
+    // Qt's model tester watches every list through every step.
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+    const auto fatal = QAbstractItemModelTester::FailureReportingMode::Fatal;
+    testers.push_back(std::make_unique<QAbstractItemModelTester>(sidebar->sections(), fatal));
+    for (int index = 0; index < 3; ++index)
+        testers.push_back(std::make_unique<QAbstractItemModelTester>(section(index), fatal));
+    model->setSelection(SidebarItem::folderPage(downloads));
+    RowList &folders = *section(0);
+    QSignalSpy changed(&folders, &RowList::dataChanged);
+    QSignalSpy inserted(&folders, &RowList::rowsInserted);
+    QSignalSpy removed(&folders, &RowList::rowsRemoved);
+    QSignalSpy moved(&folders, &RowList::rowsMoved);
+    QSignalSpy reset(&folders, &RowList::modelReset);
+
+    // A new count: its one row, in the badge's roles only.
+    model->setStates({{screenshots, waiting(screenshots, 5)}});
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 1);
+    EXPECT_EQ(changed[0][1].toModelIndex().row(), 1);
+    EXPECT_EQ(test::rolesTold(folders, changed[0]), (QStringList{u"count"_s, u"countText"_s, u"countLabel"_s}));
+
+    // Another folder shown: the rows that lost and gained the highlight.
+    changed.clear();
+    model->setSelection(SidebarItem::folderPage(papers));
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 0);
+    EXPECT_EQ(changed[1][0].toModelIndex().row(), 2);
+    EXPECT_EQ(test::rolesTold(folders, changed[1]), QStringList{u"selected"_s});
+
+    // A folder added: one row in; one taken away: one row out; the list reordered: rows moved.
+    const FileUrl letters = FileUrl::fromPath(home.filePath(u"Letters"_s));
+    model->setFolders({downloads, screenshots, papers, letters});
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 3);
+    EXPECT_EQ(row(folderKey(letters)).value(u"title"_s), u"Letters"_s);
+    model->removeFolder(screenshots);
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 1);
+    model->setFolders({letters, downloads, papers});
+    EXPECT_FALSE(moved.isEmpty());
+    EXPECT_EQ(test::column(folders, u"key"_s),
+              (QVariantList{folderKey(letters), folderKey(downloads), folderKey(papers)}));
+    EXPECT_EQ(inserted.size(), 1);
+    EXPECT_EQ(removed.size(), 1);
+    EXPECT_TRUE(reset.isEmpty());
 }
 
 TEST(FolderMenu, ShowInFileManagerAsksTheBusElseXdgOpen)
@@ -406,7 +463,7 @@ TEST_F(SidebarViewTest, RowsClickAndTheTodaySymbolBouncesOnlyWhenItsRowBecomesSe
     // The insights half of the page switch keeps "Today" highlighted: no second bounce.
     model->setSelection(SidebarItem::page(SidebarItem::Page::insights));
     EXPECT_EQ(today->property("chosen").toInt(), 1);
-    EXPECT_TRUE(find(u"row:overview"_s)->property("row").toMap().value(u"selected"_s).toBool());
+    EXPECT_TRUE(find(u"row:overview"_s)->property("selected").toBool());
 
     click(u"autoSortSwitch"_s);
     EXPECT_TRUE(model->preferences().settings().automatic);
@@ -433,6 +490,37 @@ TEST_F(SidebarViewTest, TheFocusedListAnswersUpAndDownAndBadgesShowTheirCount)
     EXPECT_EQ(count->property("shownText"), u"5"_s);
     model->setStates({{screenshots, waiting(screenshots, 1200)}});
     EXPECT_EQ(count->property("shownText"), u"999+"_s);
+}
+
+TEST_F(SidebarViewTest, ANewCountRedrawsItsOneRowAndKeepsEveryDelegate)
+{
+    const auto rowItems = [this] {
+        return test::itemsUnder(window->contentItem(),
+                                [](const QQuickItem *item) { return item->objectName().startsWith(u"row:"_s); });
+    };
+    QList<QPointer<QQuickItem>> drawn;
+    for (QQuickItem *item : rowItems())
+        drawn.append(item);
+    ASSERT_EQ(drawn.size(), 7);
+    QSignalSpy changed(section(0), &RowList::dataChanged);
+    QSignalSpy reset(section(0), &RowList::modelReset);
+
+    model->setStates({{screenshots, waiting(screenshots, 5)}});
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 1);
+    EXPECT_TRUE(reset.isEmpty());
+    EXPECT_EQ(find(u"count"_s, find(folderKey(screenshots).prepend(u"row:"_s)))->property("shownText"), u"5"_s);
+    const QList<QQuickItem *> after = rowItems();
+    EXPECT_EQ(after.size(), drawn.size());
+    for (const QPointer<QQuickItem> &item : drawn)
+        EXPECT_TRUE(item && after.contains(item.data())) << "a delegate was made again";
+
+    // A folder added makes its one delegate; the others stay.
+    model->setFolders({downloads, screenshots, papers, FileUrl::fromPath(home.filePath(u"Letters"_s))});
+    const QList<QQuickItem *> added = rowItems();
+    EXPECT_EQ(added.size(), drawn.size() + 1);
+    for (const QPointer<QQuickItem> &item : drawn)
+        EXPECT_TRUE(item && added.contains(item.data())) << "a delegate was made again";
 }
 
 TEST_F(SidebarViewTest, FolderMenuStopsSortingTheFolder)

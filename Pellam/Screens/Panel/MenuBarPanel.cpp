@@ -1,4 +1,4 @@
-// The panel's counts, texts and commands, read from the model each time they are asked for.
+// The panel's counts, texts and commands: counts and texts read from the model when asked for, lists kept in step.
 #include "Screens/Panel/MenuBarPanel.h"
 
 #include "Look/AppLogging.h"
@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMetaEnum>
 
 namespace pellam {
 namespace {
@@ -27,13 +28,19 @@ QString withoutExtension(const QString &path)
 } // namespace
 
 MenuBarPanel::MenuBarPanel(AppModel &model, Services services, QObject *parent)
-    : QObject(parent), m_model(model), m_services(std::move(services))
+    : QObject(parent), m_model(model), m_services(std::move(services)),
+      m_justSorted({"entryId", "tile", "name", "folder", "help"}, this),
+      m_rows({"key", "title", "symbol", "available"}, this)
 {
     if (!m_services.quit)
         m_services.quit = [] { QCoreApplication::quit(); };
-    connect(&m_model, &AppModel::statesChanged, this, &MenuBarPanel::changed);
-    connect(&m_model.historyKeeping(), &HistoryKeeping::historyChanged, this, &MenuBarPanel::changed);
-    connect(&m_model.preferences(), &Preferences::settingsChanged, this, &MenuBarPanel::changed);
+    updateJustSorted();
+    updateRows();
+    connect(&m_model, &AppModel::statesChanged, this, &MenuBarPanel::updateRows);
+    connect(&m_model, &AppModel::statesChanged, this, &MenuBarPanel::pendingChanged);
+    connect(&m_model.historyKeeping(), &HistoryKeeping::historyChanged, this, &MenuBarPanel::updateJustSorted);
+    connect(&m_model.historyKeeping(), &HistoryKeeping::historyChanged, this, &MenuBarPanel::weekChanged);
+    connect(&m_model.preferences(), &Preferences::settingsChanged, this, &MenuBarPanel::automaticChanged);
 }
 
 QList<HistoryEntry> MenuBarPanel::justSorted(const QList<HistoryEntry> &history, const QDateTime &now)
@@ -143,12 +150,12 @@ QList<HistoryEntry> MenuBarPanel::justSorted() const
     return justSorted(m_model.historyKeeping().history(), m_services.now());
 }
 
-QVariantList MenuBarPanel::justSortedRows() const
+void MenuBarPanel::updateJustSorted()
 {
-    QVariantList rows;
+    QList<QVariantMap> rows;
     for (const HistoryEntry &entry : justSorted()) {
         rows.append(QVariantMap{
-            {QStringLiteral("id"), entry.id.toString(QUuid::WithoutBraces)},
+            {QStringLiteral("entryId"), entry.id.toString(QUuid::WithoutBraces)},
             {QStringLiteral("tile"), QUrl::fromLocalFile(entry.to.path())},
             {QStringLiteral("name"), withoutExtension(entry.to.path())},
             {QStringLiteral("folder"), QFileInfo(QFileInfo(entry.to.path()).path()).fileName()},
@@ -156,22 +163,31 @@ QVariantList MenuBarPanel::justSortedRows() const
                                          .arg(QFileInfo(entry.from.path()).fileName())},
         });
     }
-    return rows;
+    m_justSorted.update(rows);
 }
 
-QVariantList MenuBarPanel::rows() const
+void MenuBarPanel::updateRows()
 {
     const int waiting = pending();
-    const auto row = [](const QString &title, const char *symbol, bool enabled = true) {
-        return QVariantMap{{QStringLiteral("title"), title},
-                           {QStringLiteral("symbol"), QString::fromLatin1(symbol)},
-                           {QStringLiteral("enabled"), enabled}};
+    const auto row = [](Row key, const QString &title, const char *symbol, bool available = true) {
+        return QVariantMap{
+            {QStringLiteral("key"), QString::fromLatin1(QMetaEnum::fromType<Row>().valueToKey(int(key)))},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("symbol"), QString::fromLatin1(symbol)},
+            {QStringLiteral("available"), available}};
     };
-    return {row(reviewTitle(waiting), "tray.full", waiting > 0),
-            row(localized(QStringLiteral("Open Quillory")), "macwindow"),
-            row(localized(QStringLiteral("History")), "clock.arrow.circlepath"),
-            row(localized(QStringLiteral("Settings…")), "gearshape"),
-            row(localized(QStringLiteral("Quit Quillory")), "power")};
+    m_rows.update({row(Row::review, reviewTitle(waiting), "tray.full", waiting > 0),
+                   row(Row::open, localized(QStringLiteral("Open Quillory")), "macwindow"),
+                   row(Row::history, localized(QStringLiteral("History")), "clock.arrow.circlepath"),
+                   row(Row::settings, localized(QStringLiteral("Settings…")), "gearshape"),
+                   row(Row::quit, localized(QStringLiteral("Quit Quillory")), "power")});
+}
+
+void MenuBarPanel::refresh()
+{
+    updateJustSorted();
+    updateRows();
+    emit weekChanged();
 }
 
 void MenuBarPanel::find()

@@ -2,13 +2,13 @@
 // and the command rows. MenuBarPanel.qml binds to these and draws.
 #pragma once
 
+#include "Look/RowList.h"
 #include "Model/Reminders.h"
 #include "Records/HistoryEntry.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QObject>
-#include <QVariantList>
 
 #include <functional>
 
@@ -16,31 +16,31 @@ namespace pellam {
 
 class AppModel;
 
-// Made by the application over its one model, which must outlive it (tests make their own). Main thread only. It
-// keeps no copy of the model's state: every count and list is worked out when read, and `changed` tells the panel
-// that any of them may differ (the folder pages, the history or the settings changed, or `refresh()` was called).
-// Nothing fails here: a row or entry that isn't there does nothing.
+// Made by the application over its one model, which must outlive it (tests make their own). Main thread only. The two
+// lists follow the model row by row as it announces the folder pages and the history (and at `refresh()`); every count
+// and text is worked out when read and announced by the signal of its concern. It owns its row lists. Nothing fails
+// here: a row or entry that isn't there does nothing.
 class MenuBarPanel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(int pending READ pending NOTIFY changed)
-    Q_PROPERTY(QString waitingCaption READ waitingCaption NOTIFY changed)
-    Q_PROPERTY(int week READ week NOTIFY changed)
+    Q_PROPERTY(int pending READ pending NOTIFY pendingChanged)
+    Q_PROPERTY(QString waitingCaption READ waitingCaption NOTIFY pendingChanged)
+    Q_PROPERTY(int week READ week NOTIFY weekChanged)
     Q_PROPERTY(QString weekCaption READ weekCaption CONSTANT)
     Q_PROPERTY(QString searchPrompt READ searchPrompt CONSTANT)
     Q_PROPERTY(QString question READ question WRITE setQuestion NOTIFY questionChanged)
     // The field holds anything at all, white space included: the Return mark shows.
     Q_PROPERTY(bool showsReturn READ showsReturn NOTIFY questionChanged)
-    Q_PROPERTY(bool automatic READ automatic WRITE setAutomatic NOTIFY changed)
+    Q_PROPERTY(bool automatic READ automatic WRITE setAutomatic NOTIFY automaticChanged)
     Q_PROPERTY(QString autoSortTitle READ autoSortTitle CONSTANT)
-    Q_PROPERTY(QString autoSortSubtitle READ autoSortSubtitle NOTIFY changed)
-    Q_PROPERTY(QString autoSortSymbol READ autoSortSymbol NOTIFY changed)
+    Q_PROPERTY(QString autoSortSubtitle READ autoSortSubtitle NOTIFY automaticChanged)
+    Q_PROPERTY(QString autoSortSymbol READ autoSortSymbol NOTIFY automaticChanged)
     Q_PROPERTY(QString justSortedHeading READ justSortedHeading CONSTANT)
     Q_PROPERTY(QString undoTitle READ undoTitle CONSTANT)
-    // One map per file just sorted, newest first: id, tile (file URL), name, folder, help.
-    Q_PROPERTY(QVariantList justSorted READ justSortedRows NOTIFY changed)
-    // The five command rows in order: title, symbol, enabled.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // One row per file just sorted, newest first: entryId (the entry's id), tile (file URL), name, folder, help.
+    Q_PROPERTY(RowList *justSorted READ justSortedRows CONSTANT)
+    // The five command rows in order: key (the `Row`'s name), title, symbol, available.
+    Q_PROPERTY(RowList *rows READ rows CONSTANT)
 
 public:
     // What the panel stands on beyond the model; tests give their own.
@@ -92,8 +92,8 @@ public:
     QString justSortedHeading() const;
     QString undoTitle() const;
     QList<HistoryEntry> justSorted() const;
-    QVariantList justSortedRows() const;
-    QVariantList rows() const;
+    RowList *justSortedRows() { return &m_justSorted; }
+    RowList *rows() { return &m_rows; }
 
     // Submits the field: white space alone does nothing and keeps the text; else the menu is closed, the main window is
     // asked for on the page it shows, the trimmed text becomes the model's search and the field empties.
@@ -102,19 +102,28 @@ public:
     Q_INVOKABLE void choose(int row);
     // Puts back the one file of the just-sorted entry `id`.
     Q_INVOKABLE void undo(const QString &id);
-    // Works the counts out again, for a panel about to show (entries age out of "Just sorted" on their own).
-    Q_INVOKABLE void refresh() { emit changed(); }
+    // Works the week and the lists out again, for a panel about to show (entries age out of "Just sorted" on their
+    // own).
+    Q_INVOKABLE void refresh();
 
 signals:
-    void changed();
+    void pendingChanged();
+    void weekChanged();
+    // The auto-sort switch and its texts.
+    void automaticChanged();
     // The panel's window should hide: every row and a search ask it before they act.
     void closeRequested();
     void questionChanged();
 
 private:
+    void updateJustSorted();
+    void updateRows();
+
     AppModel &m_model;
     Services m_services;
     QString m_question;
+    RowList m_justSorted;
+    RowList m_rows;
 };
 
 } // namespace pellam

@@ -267,7 +267,7 @@ Item {
             // The files just sorted.
             Rectangle {
                 objectName: "justSortedCard"
-                visible: root.panel.justSorted.length > 0
+                visible: root.panel.justSorted.count > 0
                 width: parent.width
                 height: visible ? recent.implicitHeight + 5 : 0
                 radius: 16
@@ -291,29 +291,33 @@ Item {
                         model: root.panel.justSorted
                         delegate: Item {
                             id: entry
-                            required property var modelData
-                            objectName: "justSorted:" + modelData.name
+                            required property string entryId
+                            required property url tile
+                            required property string name
+                            required property string folder
+                            required property string help
+                            objectName: "justSorted:" + name
                             width: recent.width
-                            height: Math.max(tile.height, names.implicitHeight) + 10
+                            height: Math.max(picture.height, names.implicitHeight) + 10
                             Accessible.role: Accessible.ListItem
-                            Accessible.name: modelData.name + ", " + modelData.folder
+                            Accessible.name: name + ", " + folder
 
                             FileTile {
-                                id: tile
+                                id: picture
                                 x: 11
                                 anchors.verticalCenter: parent.verticalCenter
-                                url: entry.modelData.tile
+                                url: entry.tile
                                 size: 26
                             }
                             Column {
                                 id: names
                                 anchors {
-                                    left: tile.right; leftMargin: 9; right: undo.left; rightMargin: 6
+                                    left: picture.right; leftMargin: 9; right: undo.left; rightMargin: 6
                                     verticalCenter: parent.verticalCenter
                                 }
                                 Text {
                                     width: parent.width
-                                    text: entry.modelData.name
+                                    text: entry.name
                                     font: root.face(12 * root.textScale, Font.Medium)
                                     color: root.colors.ink
                                     elide: Text.ElideMiddle
@@ -321,7 +325,7 @@ Item {
                                 }
                                 Text {
                                     width: parent.width
-                                    text: entry.modelData.folder
+                                    text: entry.folder
                                     font: root.face(10.5 * root.textScale, Font.Normal)
                                     color: root.colors.muted
                                     elide: Text.ElideRight
@@ -336,11 +340,11 @@ Item {
                                 font: root.face(11.5 * root.textScale, Font.DemiBold)
                                 color: root.colors.accentText
                                 Accessible.role: Accessible.Button
-                                Accessible.description: entry.modelData.help
+                                Accessible.description: entry.help
                                 Controls.ToolTip.visible: undoHover.hovered
-                                Controls.ToolTip.text: entry.modelData.help
+                                Controls.ToolTip.text: entry.help
                                 HoverHandler { id: undoHover }
-                                TapHandler { onTapped: root.panel.undo(entry.modelData.id) }
+                                TapHandler { onTapped: root.panel.undo(entry.entryId) }
                             }
                         }
                     }
@@ -365,14 +369,15 @@ Item {
                 width: parent.width
                 spacing: 1
                 Repeater {
-                    // A count, not the list: the rows stay (and keep the pointer) while their texts change.
-                    model: root.panel.rows.length
+                    // The rows stay (and keep the pointer) while their texts change.
+                    model: root.panel.rows
                     delegate: Rectangle {
                         id: row
                         required property int index
-                        readonly property var command: root.panel.rows[index]
-                        readonly property string title: command.title
-                        readonly property bool highlighted: pointer.containsMouse && command.enabled
+                        required property string title
+                        required property string symbol
+                        required property bool available
+                        readonly property bool highlighted: pointer.containsMouse && available
                         objectName: "row" + index
                         width: parent.width
                         height: 30
@@ -385,27 +390,27 @@ Item {
                         }
 
                         SymbolIcon {
-                            id: symbol
+                            id: glyph
                             x: 10
                             width: 18
                             anchors.verticalCenter: parent.verticalCenter
                             horizontalAlignment: Text.AlignHCenter
-                            name: row.command.symbol
+                            name: row.symbol
                             size: 12.5 * root.textScale
                             color: row.highlighted ? root.colors.onInk : root.colors.muted
                         }
                         Text {
-                            anchors { left: symbol.right; leftMargin: 10; verticalCenter: parent.verticalCenter }
+                            anchors { left: glyph.right; leftMargin: 10; verticalCenter: parent.verticalCenter }
                             text: row.title
                             font: root.face(13 * root.textScale, Font.Normal)
                             color: row.highlighted ? root.colors.onInk
-                                                   : row.command.enabled ? root.colors.ink : root.tertiary
+                                                   : row.available ? root.colors.ink : root.tertiary
                         }
                         MouseArea {
                             id: pointer
                             anchors.fill: parent
                             hoverEnabled: true
-                            enabled: row.command.enabled
+                            enabled: row.available
                             onClicked: root.panel.choose(row.index)
                         }
                     }

@@ -50,28 +50,26 @@ Item {
             width: list.width - 16
             spacing: 10
 
-            // Counted by index, so rows live on while their texts and counts change, and a row's symbol can bounce.
+            // The rows are kept by key, so they live on while their texts and counts change, and a row's symbol
+            // can bounce.
             Repeater {
-                model: root.sidebar.sections.length
+                model: root.sidebar.sections
                 Column {
                     id: part
-                    required property int index
-                    readonly property var section: root.sidebar.sections[index]
+                    required property string title
+                    required property RowList rows
                     width: sections.width
                     spacing: 1
                     Text {
                         leftPadding: 8
                         bottomPadding: 3
-                        text: part.section.title
+                        text: part.title
                         font: root.system(11, Font.DemiBold)
                         color: root.colors.muted
                     }
                     Repeater {
-                        model: part.section.rows.length
-                        SidebarRow {
-                            required property int index
-                            row: part.section.rows[index]
-                        }
+                        model: part.rows
+                        SidebarRow {}
                     }
                 }
             }
@@ -225,16 +223,25 @@ Item {
     // One row: its bouncing symbol, its title and its spinner or badge; a folder row has the folder menu.
     component SidebarRow: Rectangle {
         id: line
-        property var row
-        objectName: "row:" + row.key
+        required property string key
+        required property string title
+        required property string symbol
+        required property string tint
+        required property bool selected
+        required property url folder
+        required property bool busy
+        required property int count
+        required property string countText
+        required property string countLabel
+        objectName: "row:" + key
         width: sections.width
-        height: Math.max(28, title.implicitHeight + 10)
+        height: Math.max(28, titleText.implicitHeight + 10)
         radius: 6
-        color: row.selected ? root.tint(root.colors.accent, 0.16)
-                            : (rowHover.hovered ? root.tint(root.colors.ink, 0.05) : "transparent")
+        color: selected ? root.tint(root.colors.accent, 0.16)
+                        : (rowHover.hovered ? root.tint(root.colors.ink, 0.05) : "transparent")
         Accessible.role: Accessible.ListItem
-        Accessible.name: row.title
-        Accessible.selected: row.selected
+        Accessible.name: title
+        Accessible.selected: selected
 
         HoverHandler {
             id: rowHover
@@ -243,14 +250,14 @@ Item {
             acceptedButtons: Qt.LeftButton
             onTapped: {
                 list.forceActiveFocus();
-                root.sidebar.choose(line.row.key);
+                root.sidebar.choose(line.key);
             }
         }
         TapHandler {
             acceptedButtons: Qt.RightButton
-            enabled: line.row.folder !== undefined
+            enabled: line.folder.toString() !== ""
             onTapped: (point) => {
-                folderMenu.folder = line.row.folder;
+                folderMenu.folder = line.folder;
                 const at = line.mapToItem(root, point.position.x, point.position.y);
                 folderMenu.x = at.x;
                 folderMenu.y = at.y;
@@ -259,17 +266,17 @@ Item {
         }
 
         SymbolIcon {
-            id: symbol
+            id: glyph
             objectName: "symbol"
-            property bool selected: line.row.selected
+            property bool selected: line.selected
             property int chosen: 0
             anchors.verticalCenter: parent.verticalCenter
             x: 8
             width: 18
             horizontalAlignment: Text.AlignHCenter
-            name: line.row.symbol
+            name: line.symbol
             size: 14 * root.textScale
-            color: line.row.tint === "accent" ? root.colors.accent : root.colors.serif
+            color: line.tint === "accent" ? root.colors.accent : root.colors.serif
             onSelectedChanged: {
                 if (selected)
                     chosen += 1;
@@ -288,11 +295,11 @@ Item {
             }
         }
         Text {
-            id: title
+            id: titleText
             objectName: "title"
             anchors.verticalCenter: parent.verticalCenter
-            anchors { left: symbol.right; leftMargin: 8; right: trailing.left; rightMargin: 6 }
-            text: line.row.title
+            anchors { left: glyph.right; leftMargin: 8; right: trailing.left; rightMargin: 6 }
+            text: line.title
             elide: Text.ElideMiddle
             font: root.system(13)
             color: root.colors.ink
@@ -310,7 +317,7 @@ Item {
                 height: 12
                 dots: 8
                 color: root.colors.muted
-                opacity: line.row.busy ? 1 : 0
+                opacity: line.busy ? 1 : 0
                 visible: opacity > 0
                 spinning: visible
                 Behavior on opacity {
@@ -323,20 +330,20 @@ Item {
                 id: pill
                 objectName: "badge"
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                visible: !line.row.busy && line.row.countText !== ""
-                width: Math.max(18, count.implicitWidth + 12)
+                visible: !line.busy && line.countText !== ""
+                width: Math.max(18, number.implicitWidth + 12)
                 height: 16
                 radius: height / 2
                 color: root.tint(root.colors.accent, 0.15)
                 Accessible.role: Accessible.StaticText
-                Accessible.name: line.row.countLabel
+                Accessible.name: line.countLabel
                 // A new count rolls in; "999+" stays put while the count stays above it.
                 RollingNumber {
-                    id: count
+                    id: number
                     objectName: "count"
                     anchors.centerIn: parent
-                    value: line.row.count
-                    text: line.row.countText
+                    value: line.count
+                    text: line.countText
                     quiet: root.still
                     font: root.system(10.5, Font.DemiBold)
                     color: root.colors.accentText

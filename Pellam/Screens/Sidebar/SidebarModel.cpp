@@ -42,20 +42,29 @@ SidebarItem rowOf(const SidebarItem &selection)
     }
 }
 
-QVariantMap section(const QString &title, const QVariantList &rows)
+const QByteArrayList rowRoles{"key",    "title", "symbol", "tint",      "selected",
+                              "folder", "busy",  "count",  "countText", "countLabel"};
+
+QVariantMap section(const QString &key, const QString &title, RowList &rows)
 {
-    return {{u"title"_s, localized(title)}, {u"rows"_s, rows}};
+    return {{u"key"_s, key}, {u"title"_s, localized(title)}, {u"rows"_s, QVariant::fromValue<QObject *>(&rows)}};
 }
 
 } // namespace
 
 SidebarModel::SidebarModel(AppModel &model, Services services, QObject *parent)
-    : QObject(parent), m_model(model), m_services(std::move(services))
+    : QObject(parent), m_model(model), m_services(std::move(services)), m_folders(rowRoles, this),
+      m_browse(rowRoles, this), m_activity(rowRoles, this), m_sections({"key", "title", "rows"}, this)
 {
-    for (const auto signal :
-         {&AppModel::foldersChanged, &AppModel::statesChanged, &AppModel::selectionChanged, &AppModel::aiStatusChanged})
-        connect(&m_model, signal, this, &SidebarModel::changed);
-    connect(&m_model.preferences(), &Preferences::settingsChanged, this, &SidebarModel::changed);
+    m_sections.update({section(u"folders"_s, u"Folders"_s, m_folders), section(u"browse"_s, u"Browse"_s, m_browse),
+                       section(u"activity"_s, u"Activity"_s, m_activity)});
+    updateRows();
+    for (const auto signal : {&AppModel::foldersChanged, &AppModel::statesChanged, &AppModel::selectionChanged})
+        connect(&m_model, signal, this, &SidebarModel::updateRows);
+    connect(&m_model, &AppModel::selectionChanged, this, &SidebarModel::selectedKeyChanged);
+    connect(&m_model, &AppModel::aiStatusChanged, this, &SidebarModel::namingChanged);
+    connect(&m_model.preferences(), &Preferences::settingsChanged, this, &SidebarModel::automaticChanged);
+    connect(&m_model.preferences(), &Preferences::settingsChanged, this, &SidebarModel::namingChanged);
 }
 
 QString SidebarModel::icon(const QUrl &folder)
@@ -113,15 +122,16 @@ QVariantMap SidebarModel::pageRow(SidebarItem::Page page, const QString &title, 
             {u"symbol"_s, symbol},
             {u"tint"_s, u"serif"_s},
             {u"selected"_s, rowOf(m_model.selection()) == item},
+            {u"folder"_s, QUrl()},
             {u"busy"_s, false},
             {u"count"_s, count},
             {u"countText"_s, countText(count)},
             {u"countLabel"_s, countLabel(count)}};
 }
 
-QVariantList SidebarModel::sections() const
+void SidebarModel::updateRows()
 {
-    QVariantList folders;
+    QList<QVariantMap> folders;
     const SidebarItem shown = rowOf(m_model.selection());
     for (const FileUrl &folder : m_model.folders()) {
         const FolderState state = m_model.state(folder);
@@ -140,11 +150,11 @@ QVariantList SidebarModel::sections() const
     }
     using Page = SidebarItem::Page;
     const int cleanUp = m_services.cleanupCount() + m_services.similarSets();
-    return {section(u"Folders"_s, folders),
-            section(u"Browse"_s, {pageRow(Page::browse, u"All Files"_s, u"square.grid.2x2"_s, 0)}),
-            section(u"Activity"_s, {pageRow(Page::overview, u"Today"_s, u"sun.horizon"_s, m_services.nudgeCount()),
-                                    pageRow(Page::history, u"History"_s, u"clock.arrow.circlepath"_s, 0),
-                                    pageRow(Page::cleanup, u"Clean Up"_s, u"sparkles"_s, cleanUp)})};
+    m_folders.update(folders);
+    m_browse.update({pageRow(Page::browse, u"All Files"_s, u"square.grid.2x2"_s, 0)});
+    m_activity.update({pageRow(Page::overview, u"Today"_s, u"sun.horizon"_s, m_services.nudgeCount()),
+                       pageRow(Page::history, u"History"_s, u"clock.arrow.circlepath"_s, 0),
+                       pageRow(Page::cleanup, u"Clean Up"_s, u"sparkles"_s, cleanUp)});
 }
 
 QString SidebarModel::selectedKey() const
@@ -226,12 +236,11 @@ void SidebarModel::step(int by)
 {
     QStringList keys;
     qsizetype highlighted = -1;
-    for (const QVariant &section : sections()) {
-        for (const QVariant &row : section.toMap().value(u"rows"_s).toList()) {
-            const QVariantMap fields = row.toMap();
-            if (fields.value(u"selected"_s).toBool())
+    for (const RowList *section : {&m_folders, &m_browse, &m_activity}) {
+        for (const QVariantMap &row : section->rows()) {
+            if (row.value(u"selected"_s).toBool())
                 highlighted = keys.size();
-            keys.append(fields.value(u"key"_s).toString());
+            keys.append(row.value(u"key"_s).toString());
         }
     }
     if (keys.isEmpty())

@@ -3,13 +3,14 @@
 #pragma once
 
 #include "LanguageModel/AppleIntelligence.h"
+#include "Look/RowList.h"
 #include "Model/FileManager.h"
 #include "Model/SearchParts.h"
 #include "Model/SidebarItem.h"
 
 #include <QObject>
 #include <QUrl>
-#include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -18,36 +19,36 @@ namespace pellam {
 
 class AppModel;
 
-// Made by the main window over the one model, which must outlive it (tests make their own). Main thread only. It keeps
-// no copy of the model's state: every row and text is worked out when read, and `changed` tells the sidebar that any
-// may differ (folders, folder pages, selection, settings or the model's status changed, or `refresh()` was called).
-// Nothing fails here: a key or folder that isn't there does nothing.
+// Made by the main window over the one model, which must outlive it (tests make their own). Main thread only. The rows
+// follow the model row by row as it announces folders, folder pages and the selection (and at `refresh()`); every
+// other text is worked out when read and announced by the signal of its concern. It owns its row lists. Nothing fails
+// here: a key or folder that isn't there does nothing.
 class SidebarModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The sidebar is made over the application's model")
-    // The three sections in order, each {title, rows}; a row is {key, title, symbol, tint ("accent" or "serif"),
-    // selected, folder (its URL, folder rows only), busy (a spinner instead of the badge), count, countText,
-    // countLabel}.
-    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    // The three sections in order, each {key, title, rows}; `rows` is the section's list of {key, title, symbol, tint
+    // ("accent" or "serif"), selected, folder (its URL; empty for a page), busy (a spinner instead of the badge),
+    // count, countText, countLabel}.
+    Q_PROPERTY(RowList *sections READ sections CONSTANT)
     // The key of the page shown, the row keys' form: a page switch shows its second half while it is that half's key.
-    Q_PROPERTY(QString selectedKey READ selectedKey NOTIFY changed)
+    Q_PROPERTY(QString selectedKey READ selectedKey NOTIFY selectedKeyChanged)
     Q_PROPERTY(QString showInFileManagerTitle READ showInFileManagerTitle CONSTANT)
     Q_PROPERTY(QString stopSortingTitle READ stopSortingTitle CONSTANT)
     Q_PROPERTY(QString addFolderTitle READ addFolderTitle CONSTANT)
-    Q_PROPERTY(bool automatic READ automatic WRITE setAutomatic NOTIFY changed)
+    Q_PROPERTY(bool automatic READ automatic WRITE setAutomatic NOTIFY automaticChanged)
     Q_PROPERTY(QString autoSortTitle READ autoSortTitle CONSTANT)
-    Q_PROPERTY(QString autoSortState READ autoSortState NOTIFY changed)
-    Q_PROPERTY(QString autoSortSymbol READ autoSortSymbol NOTIFY changed)
-    Q_PROPERTY(QString autoSortTip READ autoSortTip NOTIFY changed)
+    Q_PROPERTY(QString autoSortState READ autoSortState NOTIFY automaticChanged)
+    Q_PROPERTY(QString autoSortSymbol READ autoSortSymbol NOTIFY automaticChanged)
+    Q_PROPERTY(QString autoSortTip READ autoSortTip NOTIFY automaticChanged)
     // The toggle's accessible name; not shown.
     Q_PROPERTY(QString autoSortToggleName READ autoSortToggleName CONSTANT)
     Q_PROPERTY(QString namingSymbol READ namingSymbol CONSTANT)
-    Q_PROPERTY(QString namingTitle READ namingTitle NOTIFY changed)
+    Q_PROPERTY(QString namingTitle READ namingTitle NOTIFY namingChanged)
     // The symbol takes the secondary colour rather than the accent.
-    Q_PROPERTY(bool namingSecondary READ namingSecondary NOTIFY changed)
-    Q_PROPERTY(QString namingTip READ namingTip NOTIFY changed)
+    Q_PROPERTY(bool namingSecondary READ namingSecondary NOTIFY namingChanged)
+    Q_PROPERTY(QString namingTip READ namingTip NOTIFY namingChanged)
 
 public:
     // What the sidebar shows of other pages' work, and the file manager it asks. The clean-up and home-page counts
@@ -84,7 +85,7 @@ public:
     // The model's status as the naming status reads it.
     static AppleIntelligence::Status statusOf(ModelStatus status);
 
-    QVariantList sections() const;
+    RowList *sections() { return &m_sections; }
     QString selectedKey() const;
     QString showInFileManagerTitle() const;
     QString stopSortingTitle() const;
@@ -115,16 +116,24 @@ public:
     // The Settings window at its naming pane.
     Q_INVOKABLE void showNamingSettings();
     // Works the rows out again, for counts that changed elsewhere.
-    Q_INVOKABLE void refresh() { emit changed(); }
+    Q_INVOKABLE void refresh() { updateRows(); }
 
 signals:
-    void changed();
+    void selectedKeyChanged();
+    // The auto-sort switch and its texts.
+    void automaticChanged();
+    void namingChanged();
 
 private:
+    void updateRows();
     QVariantMap pageRow(SidebarItem::Page page, const QString &title, const QString &symbol, int count) const;
 
     AppModel &m_model;
     Services m_services;
+    RowList m_folders;
+    RowList m_browse;
+    RowList m_activity;
+    RowList m_sections;
 };
 
 } // namespace pellam
