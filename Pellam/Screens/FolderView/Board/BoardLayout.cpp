@@ -15,12 +15,13 @@ constexpr qreal gaps = 56;
 constexpr qreal cellMinimum = 180;
 constexpr qreal cellSpacing = 12;
 
-QStringList ids(const QList<CardModel> &cards)
+// A side's rows: each card's id.
+QList<QVariantMap> rows(const QList<CardModel> &cards)
 {
-    QStringList list;
+    QList<QVariantMap> list;
     list.reserve(cards.size());
     for (const CardModel &card : cards)
-        list.append(card.id);
+        list.append({{QStringLiteral("key"), card.id}});
     return list;
 }
 
@@ -89,12 +90,10 @@ void BoardLayout::update()
 {
     const Board board = m_page ? m_page->board() : Board{};
     const Sides sides = BoardLayout::sides(board);
-    const QStringList left = ids(sides.left.cards);
-    const QStringList right = ids(sides.right.cards);
     const QString duplicates = board.duplicates ? board.duplicates->id : QString();
     const bool stillness = m_page && showsStillness(board, m_page->scanning());
-    m_leftCards.set(left);
-    m_rightCards.set(right);
+    m_leftCards.update(rows(sides.left.cards));
+    m_rightCards.update(rows(sides.right.cards));
     if (sides.left.heading == m_leftHeading && sides.right.heading == m_rightHeading && duplicates == m_duplicates &&
         stillness == m_stillness)
         return;

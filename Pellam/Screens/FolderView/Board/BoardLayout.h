@@ -2,7 +2,7 @@
 // the sides and the stage, the fold into one column, and when the quiet page shows.
 #pragma once
 
-#include "Look/KeyedList.h"
+#include "Look/RowList.h"
 #include "Screens/FolderView/Page/Board.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 
@@ -32,10 +32,10 @@ class BoardLayout : public QObject
     Q_PROPERTY(QString leftHeading READ leftHeading NOTIFY cardsChanged)
     Q_PROPERTY(bool leftHeadingShown READ leftHeadingShown NOTIFY cardsChanged)
     // Each side's card ids, changed row by row: a card that stays keeps its delegate.
-    Q_PROPERTY(pellam::KeyedList *leftCards READ leftCards CONSTANT)
+    Q_PROPERTY(pellam::RowList *leftCards READ leftCards CONSTANT)
     Q_PROPERTY(QString rightHeading READ rightHeading NOTIFY cardsChanged)
     Q_PROPERTY(bool rightHeadingShown READ rightHeadingShown NOTIFY cardsChanged)
-    Q_PROPERTY(pellam::KeyedList *rightCards READ rightCards CONSTANT)
+    Q_PROPERTY(pellam::RowList *rightCards READ rightCards CONSTANT)
     // The duplicates card's id, empty when the board has none.
     Q_PROPERTY(QString duplicatesCard READ duplicatesCard NOTIFY cardsChanged)
     Q_PROPERTY(bool stillnessShown READ stillnessShown NOTIFY cardsChanged)
@@ -86,10 +86,10 @@ public:
     qreal cellWidth() const { return cellWidth(sideWidth()); }
     QString leftHeading() const { return heading(m_leftHeading); }
     bool leftHeadingShown() const { return m_leftHeading.has_value(); }
-    KeyedList *leftCards() { return &m_leftCards; }
+    RowList *leftCards() { return &m_leftCards; }
     QString rightHeading() const { return heading(m_rightHeading); }
     bool rightHeadingShown() const { return m_rightHeading.has_value(); }
-    KeyedList *rightCards() { return &m_rightCards; }
+    RowList *rightCards() { return &m_rightCards; }
     QString duplicatesCard() const { return m_duplicates; }
     bool stillnessShown() const { return m_stillness; }
 
@@ -110,8 +110,9 @@ private:
     // Only what the view shows is kept, so a card's files changing lays nothing out again.
     std::optional<QString> m_leftHeading;
     std::optional<QString> m_rightHeading;
-    KeyedList m_leftCards;
-    KeyedList m_rightCards;
+    // Rows of one role, "key": the card's id.
+    RowList m_leftCards{{"key"}};
+    RowList m_rightCards{{"key"}};
     QString m_duplicates;
     bool m_stillness = false;
 };

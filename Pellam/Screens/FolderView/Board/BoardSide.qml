@@ -14,7 +14,7 @@ Column {
     property Item studio
     property string heading
     property bool headingShown
-    property KeyedList cards
+    property RowList cards
     readonly property bool still: EnvironmentValues.animationsOff || Studio.reduceMotion
 
     spacing: 12
