@@ -129,7 +129,20 @@ void AppModel::setMessage(const std::optional<QString> &message)
 
 void AppModel::setStates(const QHash<FileUrl, FolderState> &value)
 {
+    QList<FileUrl> told = m_states.keys();
+    for (auto state = value.cbegin(); state != value.cend(); ++state) {
+        if (!m_states.contains(state.key()))
+            told.append(state.key());
+    }
     m_states = value;
+    for (const FileUrl &folder : std::as_const(told))
+        emit stateChanged(folder);
+    emit statesChanged();
+}
+
+void AppModel::tellState(const FileUrl &folder)
+{
+    emit stateChanged(folder);
     emit statesChanged();
 }
 

@@ -206,8 +206,11 @@ public:
     const std::optional<QString> &focusedCard() const { return m_focusedCard; }
     void setFocusedCard(const std::optional<QString> &value);
 
-    // Folder pages: every assignment tells the observers (a state has no cheap equality).
+    // Folder pages: every assignment tells the observers (a state has no cheap equality): `stateChanged` for each
+    // folder whose state it may change, then `statesChanged` once. Whoever shows one folder follows `stateChanged`
+    // of that folder; whoever counts over all folders follows `statesChanged`.
     const QHash<FileUrl, FolderState> &states() const { return m_states; }
+    // Every folder that had or has a state is told; a change to one folder goes through storeState.
     void setStates(const QHash<FileUrl, FolderState> &value);
     // The folder's state, or a fresh one (not stored) for a folder never read.
     FolderState state(const FileUrl &folder) const { return m_states.value(folder); }
@@ -381,6 +384,8 @@ signals:
     void openGroupChanged();
     void focusedCardChanged();
     void statesChanged();
+    // One folder's state changed (or went); `statesChanged` follows.
+    void stateChanged(const pellam::FileUrl &folder);
     void aiStatusChanged();
     void lessonsChanged();
     void opensAtLoginChanged();
@@ -396,6 +401,8 @@ signals:
     void memoryShort();
 
 private:
+    // The folder's state changed in place: its observers are told, then those of all states.
+    void tellState(const FileUrl &folder);
     using Signal = void (AppModel::*)();
 
     // Stores `value` and emits `changed` when it differs; true when it did.

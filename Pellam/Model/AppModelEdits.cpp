@@ -68,7 +68,7 @@ void AppModel::skip(const Proposal &proposal, const FileUrl &folder)
     const auto removed = found->proposals.removeIf(
         [&proposal](const Proposal &waiting) { return waiting.original() == proposal.original(); });
     if (removed > 0)
-        withSpring("float", [this] { emit statesChanged(); });
+        withSpring("float", [&] { tellState(folder); });
 }
 
 void AppModel::rename(const Proposal &proposal, const QString &name, const FileUrl &folder)
@@ -87,7 +87,7 @@ void AppModel::rename(const Proposal &proposal, const QString &name, const FileU
     if (!found->edited.contains(file))
         found->edited.insert(file, proposal.newName);
     waiting->newName = name;
-    emit statesChanged();
+    tellState(folder);
 }
 
 bool AppModel::move(const QList<FileUrl> &files, const QString &card, const FileUrl &folder)

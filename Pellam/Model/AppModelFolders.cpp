@@ -69,7 +69,7 @@ void AppModel::scan(const FileUrl &folder, bool onlyNew, const std::optional<QSe
         request.changed = changed;
     }
     request.limit = FolderScan::listingLimit(state.seen.size(), m_ignored.size());
-    emit statesChanged();
+    tellState(folder);
     if (preferences().settings().automatic && preferences().settings().timing == PellamSettings::Timing::arrival)
         request.cutOff = m_automaticSince;
 
@@ -151,7 +151,7 @@ void AppModel::read(const FileUrl &folder, const FolderScan::Outcome &listed, bo
 void AppModel::storeState(const FileUrl &folder, const FolderState &state)
 {
     m_states.insert(folder, state);
-    emit statesChanged();
+    tellState(folder);
 }
 
 void AppModel::forgetSeen(const FileUrl &folder, const QList<FileUrl> &files)
@@ -173,7 +173,7 @@ void AppModel::stopScanning(const FileUrl &folder)
         return;
     found->scanning = false;
     found->pending.clear();
-    withSpring("settle", [this] { emit statesChanged(); });
+    withSpring("settle", [&] { tellState(folder); });
 }
 
 bool AppModel::isBig(const FileUrl &folder) const

@@ -78,7 +78,7 @@ QCoro::Task<> AppModel::readTask(QPointer<AppModel> model, std::shared_ptr<Readi
         if (const auto state = model->m_states.find(r.folder); state != model->m_states.end()) {
             state->duplicates = int(std::count_if(r.files.cbegin(), r.files.cend(),
                                                   [&](const FileUrl &file) { return r.copies->contains(file); }));
-            emit model->statesChanged();
+            model->tellState(r.folder);
         }
     }
     r.sinceFlush.start();
@@ -165,9 +165,9 @@ void AppModel::flush(Reading &reading)
                                  group(proposal.moves() ? proposal.destinationFolder : std::nullopt));
         state->proposals.append(proposals);
         if (ReadingLanes::animates(reading.published))
-            withSpring("float", [this] { emit statesChanged(); });
+            withSpring("float", [&] { tellState(reading.folder); });
         else
-            emit statesChanged();
+            tellState(reading.folder);
     }
     FlightDeck &stage = deck(reading.folder);
     QSet<FileUrl> unread = stage.unread();
@@ -196,7 +196,7 @@ void AppModel::endReading(const FileUrl &folder)
     if (const auto state = m_states.find(folder); state != m_states.end()) {
         state->scanning = false;
         state->pending.clear();
-        withSpring("settle", [this] { emit statesChanged(); });
+        withSpring("settle", [&] { tellState(folder); });
     }
     closerLooks().lookCloser(folder);
     if (m_states.contains(folder) && m_states.value(folder).proposals.isEmpty())

@@ -53,7 +53,7 @@ void AppModel::removeFolder(const FileUrl &folder)
     kept.removeAll(folder);
     setFolders(kept);
     if (m_states.remove(folder))
-        emit statesChanged();
+        tellState(folder);
     if (m_selection == SidebarItem::folderPage(folder))
         setSelection(kept.isEmpty() ? SidebarItem::page(SidebarItem::Page::history)
                                     : SidebarItem::folderPage(kept.constFirst()));

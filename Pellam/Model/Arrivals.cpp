@@ -320,9 +320,9 @@ void Arrivals::recordArrival(const Proposal &proposal, const FileUrl &folder, co
     sorted.append({entry, proposal.category});
     if (!m_model.states().contains(folder))
         return;
-    QHash<FileUrl, FolderState> states = m_model.states();
-    if (states[folder].proposals.removeIf([&](const Proposal &p) { return p.original() == proposal.original(); }) > 0)
-        m_model.setStates(states);
+    FolderState state = m_model.state(folder);
+    if (state.proposals.removeIf([&](const Proposal &p) { return p.original() == proposal.original(); }) > 0)
+        m_model.storeState(folder, state);
 }
 
 QCoro::Task<> Arrivals::endArrivals(QPointer<Arrivals> self, FileUrl folder, QList<Island::Sorted> sorted)

@@ -176,10 +176,10 @@ void SortRuns::sort(const QList<Proposal> &proposals, const FileUrl &folder)
     sorting->folder = folder;
     sorting->batch = QUuid::createUuid();
     sorting->pace = SortPace::of(m_model.preferences().motion(), work.size());
-    QHash<FileUrl, FolderState> states = m_model.states();
-    states[folder].sorting = true;
-    states[folder].lastBatch = sorting->batch;
-    m_model.withSpring("settle", [&] { m_model.setStates(states); });
+    FolderState started = m_model.state(folder);
+    started.sorting = true;
+    started.lastBatch = sorting->batch;
+    m_model.withSpring("settle", [&] { m_model.storeState(folder, started); });
     ++m_sortsStarted;
     emit sortsChanged();
     m_model.sounds().play(SoundPlayer::Cue::brush, 0);
@@ -287,14 +287,13 @@ void SortRuns::flushSort(Sorting &sorting)
 {
     m_model.historyKeeping().setHistory(m_model.historyKeeping().history() + sorting.entries);
     if (m_model.states().contains(sorting.folder)) {
-        QHash<FileUrl, FolderState> states = m_model.states();
-        FolderState &state = states[sorting.folder];
+        FolderState state = m_model.state(sorting.folder);
         state.proposals.removeIf([&](const Proposal &proposal) { return sorting.gone.contains(proposal.original()); });
         state.sorted.append(sorting.sorted);
         if (sorting.pace.snaps)
-            m_model.withSpring("snap", [&] { m_model.setStates(states); });
+            m_model.withSpring("snap", [&] { m_model.storeState(sorting.folder, state); });
         else
-            m_model.setStates(states);
+            m_model.storeState(sorting.folder, state);
     }
     sorting.gone.clear();
     sorting.entries.clear();
@@ -318,9 +317,9 @@ void SortRuns::finishSort(const FileUrl &folder, const QUuid &batch)
     if (m_model.states().contains(folder)) {
         if (m_model.state(folder).proposals.isEmpty())
             m_model.closerLooks().settleSphere(folder);
-        QHash<FileUrl, FolderState> states = m_model.states();
-        states[folder].sorting = false;
-        m_model.withSpring("settle", [&] { m_model.setStates(states); });
+        FolderState state = m_model.state(folder);
+        state.sorting = false;
+        m_model.withSpring("settle", [&] { m_model.storeState(folder, state); });
     }
     ++m_sortsFinished;
     emit sortsChanged();

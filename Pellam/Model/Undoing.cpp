@@ -220,11 +220,9 @@ void Undoing::settlePutBack(const HistoryEntry &entry)
             continue;
         const QList<SortedFile> sorted = m_model.state(folder).sorted;
         if (std::any_of(sorted.cbegin(), sorted.cend(), wasHere)) {
-            m_model.withSpring("settle", [&] {
-                QHash<FileUrl, FolderState> states = m_model.states();
-                states[folder].sorted.removeIf(wasHere);
-                m_model.setStates(states);
-            });
+            FolderState state = m_model.state(folder);
+            state.sorted.removeIf(wasHere);
+            m_model.withSpring("settle", [&] { m_model.storeState(folder, state); });
         }
         if (entry.from.parent() == folder) {
             m_model.forgetSeen(folder, {entry.from});

@@ -9,6 +9,7 @@
 #include "Screens/Main/MainViewModel.h"
 
 #include <QPointer>
+#include <QSignalSpy>
 
 using namespace pellam;
 using namespace pellam::test;
@@ -177,6 +178,39 @@ TEST_F(FolderPage, AnOpenCardShowsOnlyOnItsOwnFoldersPage)
     EXPECT_EQ(other->openGroup(), QString());
     model->setOpenGroup(u"Elsewhere"_s);
     EXPECT_EQ(page->openGroup(), QString());
+}
+
+TEST_F(FolderPage, AnotherFoldersStateLeavesThisPageAlone)
+{
+    show(folder, four());
+    show(desktop, {});
+    QSignalSpy changed(page.get(), &FolderViewModel::changed);
+    QSignalSpy told(model.get(), &AppModel::stateChanged);
+    QSignalSpy all(model.get(), &AppModel::statesChanged);
+
+    // One folder's state: only its own observers are told, then those of all states.
+    FolderState other = model->state(desktop);
+    other.total = 7;
+    model->storeState(desktop, other);
+    EXPECT_EQ(changed.size(), 0);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.first().first().value<FileUrl>(), desktop);
+    EXPECT_EQ(all.size(), 1);
+
+    FolderState mine = model->state(folder);
+    mine.total = 9;
+    model->storeState(folder, mine);
+    EXPECT_EQ(changed.size(), 1);
+
+    // The whole map replaced: every folder that had or has a state is told, once.
+    told.clear();
+    model->setStates({{folder, mine}});
+    QSet<FileUrl> folders;
+    for (const QList<QVariant> &signal : std::as_const(told))
+        folders.insert(signal.first().value<FileUrl>());
+    EXPECT_EQ(folders, (QSet<FileUrl>{folder, desktop}));
+    EXPECT_EQ(told.size(), 2);
+    EXPECT_EQ(changed.size(), 2);
 }
 
 TEST_F(FolderPage, TheCheckAskedForIsThisFolders)

@@ -20,11 +20,15 @@ FolderViewModel::FolderViewModel(AppModel &model, FileUrl folder, Services servi
       m_keys(model, m_folder)
 {
     const Preferences *preferences = &m_model.preferences();
-    // Connected first, so that whoever hears `changed` reads the new board.
-    connect(&m_model, &AppModel::statesChanged, this, [this] { m_board.reset(); });
+    // Only this folder's state is this page's; the board is made again before anyone hears `changed`.
+    connect(&m_model, &AppModel::stateChanged, this, [this](const FileUrl &changedFolder) {
+        if (changedFolder != m_folder)
+            return;
+        m_board.reset();
+        emit changed();
+    });
     connect(preferences, &Preferences::settingsChanged, this, [this] { m_board.reset(); });
-    for (const auto signal : {&AppModel::statesChanged, &AppModel::openGroupChanged, &AppModel::focusedCardChanged,
-                              &AppModel::selectionChanged})
+    for (const auto signal : {&AppModel::openGroupChanged, &AppModel::focusedCardChanged, &AppModel::selectionChanged})
         connect(&m_model, signal, this, &FolderViewModel::changed);
     connect(&m_model.sortRuns(), &SortRuns::sortsChanged, this, &FolderViewModel::changed);
     connect(preferences, &Preferences::settingsChanged, this, &FolderViewModel::changed);
