@@ -2,6 +2,7 @@
 // folders.
 #include "Model/AppModel.h"
 
+#include "Look/Localized.h"
 #include "Look/Thumbnails.h"
 
 #include "Platform/LoginItem.h"
@@ -32,7 +33,8 @@ void AppModel::setOpensAtLogin(bool wanted)
     try {
         LoginItem::set(wanted, m_services.loginEntry);
     } catch (const std::exception &error) {
-        setMessage(tr("Quillory couldn’t change its login setting: ") + QString::fromUtf8(error.what()));
+        setMessage(localized(QStringLiteral("Quillory couldn’t change its login setting: ")) +
+                   QString::fromUtf8(error.what()));
     }
     readLoginItem();
 }

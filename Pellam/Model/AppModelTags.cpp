@@ -2,6 +2,7 @@
 #include "Model/AppModel.h"
 
 #include "Files/FinderMarks.h"
+#include "Look/Localized.h"
 
 #include <QFileInfo>
 
@@ -14,8 +15,9 @@ void AppModel::tag(const QList<FileUrl> &files, const QString &tagName)
         if (QFileInfo::exists(file.path()) && FinderMarks::addTag(tagName, file))
             ++tagged;
     }
-    setMessage(tagged == 1 ? tr("1 file tagged “%1” in the file manager.").arg(tagName)
-                           : tr("%1 files tagged “%2” in the file manager.").arg(tagged).arg(tagName));
+    setMessage(tagged == 1
+                   ? localized(QStringLiteral("1 file tagged “%1” in the file manager.")).arg(tagName)
+                   : localized(QStringLiteral("%1 files tagged “%2” in the file manager.")).arg(tagged).arg(tagName));
 }
 
 // Says so when files still carry the tag afterwards, rather than claiming they are all clear.
@@ -28,11 +30,12 @@ void AppModel::untag(const QList<FileUrl> &files, const QString &tagName)
             ++kept;
     }
     if (kept == 0)
-        setMessage(tr("The tag “%1” is off those files.").arg(tagName));
+        setMessage(localized(QStringLiteral("The tag “%1” is off those files.")).arg(tagName));
     else if (kept == 1)
-        setMessage(tr("Quillory couldn’t take the tag “%1” off 1 file.").arg(tagName));
+        setMessage(localized(QStringLiteral("Quillory couldn’t take the tag “%1” off 1 file.")).arg(tagName));
     else
-        setMessage(tr("Quillory couldn’t take the tag “%1” off %2 files.").arg(tagName).arg(kept));
+        setMessage(
+            localized(QStringLiteral("Quillory couldn’t take the tag “%1” off %2 files.")).arg(tagName).arg(kept));
 }
 
 } // namespace pellam

@@ -2,6 +2,7 @@
 // themselves.
 #include "Model/Arrivals.h"
 
+#include "Look/Localized.h"
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
@@ -191,8 +192,10 @@ void Arrivals::sortArrivals(const QList<FileUrl> &arrivals, const FileUrl &folde
     if (files.size() > mostArrivalsAtOnce) {
         m_handledArrivals.unite(QSet<FileUrl>(files.cbegin(), files.cend()));
         m_model.setMessage(
-            tr("%1 files arrived in “%2” at once. Auto-sort leaves a batch this big for you: open the folder "
-               "to sort it.")
+            localized(
+                QStringLiteral(
+                    "%1 files arrived in “%2” at once. Auto-sort leaves a batch this big for you: open the folder "
+                    "to sort it."))
                 .arg(QLocale().toString(files.size()), folder.fileName()));
         return;
     }

@@ -1,6 +1,7 @@
 // The saved history: loading it at start, saving it, its batches and the entries made elsewhere.
 #include "Model/HistoryKeeping.h"
 
+#include "Look/Localized.h"
 #include "Model/AppModel.h"
 #include "Model/HistoryNotice.h"
 
@@ -23,7 +24,8 @@ QCoro::Task<> saveNow(QPointer<AppModel> model, std::shared_ptr<HistoryStore> st
         co_await store->save(history);
     } catch (const std::exception &error) {
         if (model)
-            model->setMessage(AppModel::tr("Quillory couldn’t save its history: ") + QString::fromUtf8(error.what()));
+            model->setMessage(localized(QStringLiteral("Quillory couldn’t save its history: ")) +
+                              QString::fromUtf8(error.what()));
     }
 }
 
