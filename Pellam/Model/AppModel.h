@@ -62,8 +62,9 @@ class SortRuns;
 class Undoing;
 
 // Main thread only: made there, read and written there; tasks that outlive a call hold it by QPointer and do nothing
-// once it is gone. It owns its fields, its task handles, the services in `Services` and its parts (the search entry,
-// the closer looks), which it makes first and which go, with their tasks, before the rest of it.
+// once it is gone. It owns its fields, its task handles, the services in `Services` and its parts (preferences,
+// history keeping, undoing, the search entry, closer looks, arrivals and sort runs), which it makes as it starts; the
+// parts that run tasks go, with their tasks, before the rest of it.
 //
 // Assignment rules, the same for every observed field: an assignment stores the value and then runs the field's side
 // effects (writing its preference key, re-arming the watcher, a follow-up search) every time, equal or not; the
