@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -23,6 +24,8 @@ class AppModel;
 class MenuBarPanel : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(MenuBarPanelModel)
+    QML_UNCREATABLE("The tray panel's rules belong to the shell")
     Q_PROPERTY(int pending READ pending NOTIFY pendingChanged)
     Q_PROPERTY(QString waitingCaption READ waitingCaption NOTIFY pendingChanged)
     Q_PROPERTY(int week READ week NOTIFY weekChanged)

@@ -5,11 +5,12 @@ import QtQuick.Controls as Controls
 import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 import Pellam.Look
+import Pellam.Screens.Panel
 
 Item {
     id: root
 
-    required property var panel
+    required property MenuBarPanelModel panel
     readonly property var colors: EnvironmentValues.palette
     readonly property real textScale: Studio.textScale
     readonly property int fade: EnvironmentValues.animationsOff ? 0 : 120
