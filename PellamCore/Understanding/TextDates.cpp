@@ -7,6 +7,8 @@
 #include "Platform/DateDetector.h"
 #include "Understanding/DateReaders.h"
 
+#include <QTimeZone>
+
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -186,12 +188,12 @@ private:
     {
         m_covered.append(match);
         const QString matchText = m_text.sliced(match.start, match.length);
-        if (!m_window.holds(match.date) || !plausibleDetectorMatch(m_text, match, matchText) || holdsShopDate(match) ||
+        if (!plausibleDetectorMatch(m_text, match, matchText) || holdsShopDate(match) ||
             (m_own && afterBirthWord(m_text, match.start)))
             return false;
-        QDateTime date = match.date;
-        if (m_dayGuess && *m_dayGuess != m_calendar.dayFirst() && onlyNumbersAndSeparators(matchText))
-            date = reread(matchText, date, *m_dayGuess, m_calendar);
+        const QDateTime date = inPaperOrder(match.date, matchText);
+        if (!m_window.holds(date))
+            return false;
         m_results.append(date);
         if (m_first)
             return true;
@@ -201,6 +203,17 @@ private:
                 m_results.append(end);
         }
         return false;
+    }
+
+    // A numeric detector date read again in the paper's own day order, the time written beside it kept.
+    QDateTime inPaperOrder(const QDateTime &date, const QString &matchText) const
+    {
+        const QString datePart = matchText.section(u' ', 0, 0);
+        if (!m_dayGuess || *m_dayGuess == m_calendar.dayFirst() || !onlyNumbersAndSeparators(datePart))
+            return date;
+        const QDateTime read = reread(datePart, date, *m_dayGuess, m_calendar);
+        const QDateTime local = date.toTimeZone(QTimeZone(m_calendar.timeZoneId().toUtf8()));
+        return local.addDays(local.date().daysTo(m_calendar.dayOf(read)));
     }
 
     // Whether a shop date not yet merged begins inside the match.

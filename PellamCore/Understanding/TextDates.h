@@ -29,7 +29,7 @@ const QStringList &dueLabels();
 // begin before it (shop dates with two-digit years too, and a detector match that holds one is left out); a detector
 // date right behind an English deadline word, or without four digits in a row or an English month abbreviation, is left
 // out; so is a paper reader's date within 18 characters after a birth word. A year-first or month-word date inside a
-// detector match yields to it. A numeric detector date is read again in the day order the paper's numeric dates prove,
+// detector match yields to it. A numeric detector date (its time kept) is read again in the day order the paper proves,
 // when that differs from the calendar's. A detector range gives its start and, when plausible, its end. With `first`,
 // at most the first date.
 QList<QDateTime> dates(const QString &text, const QDateTime &now, bool first,
