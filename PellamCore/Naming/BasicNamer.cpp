@@ -402,6 +402,16 @@ Titled titleFor(const FileFacts &facts, const FileContent &content, FileCategory
 
 } // namespace
 
+QDateTime latestPaperDate(const FileFacts &facts, const QDateTime &now)
+{
+    QDateTime latest = now;
+    for (const QDateTime &fileTime : {facts.created, facts.modified}) {
+        if (fileTime.isValid() && fileTime < latest)
+            latest = fileTime;
+    }
+    return latest;
+}
+
 std::optional<FileDescription> describe(const FileFacts &facts, const FileContent &content, const QDateTime &now,
                                         const std::function<void(const QString &)> &note)
 {
@@ -415,7 +425,7 @@ std::optional<FileDescription> describe(const FileFacts &facts, const FileConten
 
     std::optional<QDateTime> date;
     if (!category.datedByCreation())
-        date = TextClues::firstDate(content.text, now);
+        date = TextClues::firstDate(content.text, latestPaperDate(facts, now));
     std::optional<QString> amount;
     if (category.carriesAmount())
         amount = TextClues::totalAmount(content.text);

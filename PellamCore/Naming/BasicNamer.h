@@ -38,8 +38,13 @@ struct KindWord
 // The words a cut title must not end with: the break words and "and", "of", "the" and the like.
 [[nodiscard]] const QSet<QString> &joiningWords();
 
+// The latest day a paper's own date can be: the file's own time (the earlier of when it was made and last changed)
+// when that is valid and before `now`, else `now`.
+[[nodiscard]] QDateTime latestPaperDate(const FileFacts &facts, const QDateTime &now);
+
 // The rules' description of a file, or nothing when no title can be made. `now` is the reference time of dates read
-// from the text; `note`, when given, takes a trace line for each picture title made.
+// from the text, the paper's date being no later than latestPaperDate(); `note`, when given, takes a trace line for
+// each picture title made.
 [[nodiscard]] std::optional<FileDescription> describe(const FileFacts &facts, const FileContent &content,
                                                       const QDateTime &now = QDateTime::currentDateTime(),
                                                       const std::function<void(const QString &)> &note = {});

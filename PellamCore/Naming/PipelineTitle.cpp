@@ -60,11 +60,11 @@ bool cameFromOutside(const FileFacts &facts)
 }
 
 FileDescription fromKnown(const KnownDocuments::Known &known, FileCategory category, const FileContent &content,
-                          const QDateTime &now)
+                          const QDateTime &latest)
 {
     std::optional<QDateTime> date;
     if (!known.undated)
-        date = known.date ? known.date : TextClues::firstDate(content.text, now);
+        date = known.date ? known.date : TextClues::firstDate(content.text, latest);
     return {known.title, date, known.amount, category, category.label(), known.undated};
 }
 
@@ -136,7 +136,8 @@ FileDescription fromJudgement(NamingPass &pass, const FileFacts &facts, const Fi
         }
     }
 
-    std::optional<QDateTime> date = Pellamer::printedDate(judged.date, content, pass.category);
+    std::optional<QDateTime> date =
+        Pellamer::printedDate(judged.date, content, pass.category, BasicNamer::latestPaperDate(facts, now));
     const bool picker = qEnvironmentVariable("QUILLORY_PICKER") == "1"_L1;
     // A model's date that the paper never prints gives way to the date the rules found printed.
     if (!picker && !pass.category.datedByCreation() && judged.date && !printsDay(content.text, *judged.date, now) &&
@@ -151,7 +152,7 @@ std::optional<FileDescription> source(NamingPass &pass, const FileFacts &facts, 
                                       const QDateTime &now)
 {
     if (pass.known)
-        return fromKnown(*pass.known, pass.category, content, now);
+        return fromKnown(*pass.known, pass.category, content, BasicNamer::latestPaperDate(facts, now));
     if (content.locked == true)
         return FileDescription(u"Password-protected PDF"_s, std::nullopt, std::nullopt, pass.category,
                                u"Locked with a password"_s, false);

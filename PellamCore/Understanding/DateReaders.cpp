@@ -73,6 +73,89 @@ void append(QList<DateAt> &dates, const Regex::Match &match, std::optional<QDate
         dates.append({match.ranges.first().start, *date});
 }
 
+// Two numbers and a year in the given order, unless a number above 12 says which is the day.
+std::optional<QDateTime> dayAndMonth(const LocalCalendar &calendar, qint64 year, qint64 a, qint64 b, bool dayFirst)
+{
+    const bool aIsDay = a >= 13 || (b <= 12 && dayFirst);
+    return aIsDay ? noon(calendar, year, b, a) : noon(calendar, year, a, b);
+}
+
+qint64 fullYear(qint64 shortYear)
+{
+    return shortYear < 70 ? 2000 + shortYear : 1900 + shortYear;
+}
+
+const Regex &shortNumericPattern()
+{
+    static const Regex pattern(uR"((?<![\d/.-])(\d{1,2})([/.-])(\d{1,2})([/.-])(\d{2})(?![\d/.:-]))"_s);
+    return pattern;
+}
+
+// One separator throughout, and dots only between two-digit parts: "1.2.18" is more often a version than a date.
+bool shopNumericDate(const Regex::Match &match, const QString &text)
+{
+    const QString separator = match.captured(text, 2);
+    if (separator != match.captured(text, 4))
+        return false;
+    return separator != u"."_s || (match.ranges[1].length == 2 && match.ranges[3].length == 2);
+}
+
+// The first two numbers of the shop dates with two-digit years, for the day order: groups 1 and 2 as in the numeric
+// pattern's matches.
+QList<Regex::Match> shortNumericMatches(const QString &text)
+{
+    QList<Regex::Match> found;
+    for (Regex::Match match : shortNumericPattern().matches(asciiDigits(text))) {
+        if (!shopNumericDate(match, text))
+            continue;
+        match.ranges = {match.ranges[0], match.ranges[1], match.ranges[3], match.ranges[5]};
+        found.append(match);
+    }
+    return found;
+}
+
+const Regex &shortMonthWordPattern()
+{
+    static const Regex pattern(
+        uR"((?<![\p{L}\d])(\d{1,2})([-/ ]?)(\p{L}{3,9})\.?([-/ ]?)(\d{2}|(?:19|20)\d{2})(?![\d:]))"_s);
+    return pattern;
+}
+
+int anyMonth(const QString &lowerWord)
+{
+    for (const QHash<QString, int> *table : {&MonthWords::english(), &MonthWords::world(), &malayMonths()}) {
+        if (const int month = table->value(lowerWord, 0))
+            return month;
+    }
+    return 0;
+}
+
+QList<DateAt> shortMonthWordDates(const QString &text, const LocalCalendar &calendar)
+{
+    QList<DateAt> dates;
+    for (const Regex::Match &match : shortMonthWordPattern().matches(asciiDigits(text))) {
+        const QString word = Classifier::lowered(match.captured(text, 3));
+        const int month = anyMonth(word);
+        const bool twoDigitYear = match.ranges[5].length == 2;
+        if (month == 0 || match.captured(text, 2) != match.captured(text, 4) ||
+            (!twoDigitYear && !malayMonths().contains(word)))
+            continue;
+        const std::optional<qint64> day = groupNumber(text, match, 1);
+        const std::optional<qint64> year = groupNumber(text, match, 5);
+        if (day && year)
+            append(dates, match, noon(calendar, twoDigitYear ? fullYear(*year) : *year, month, *day));
+    }
+    return dates;
+}
+
+// Papers of countries that write the day first: their currency, their sales tax, a Malaysian company.
+bool dayFirstCountry(const QString &text)
+{
+    static const Regex signs(
+        uR"([€£₹]|\bRM\b|\b(MYR|EUR|GBP|INR|SGD|AUD|NZD)\b|\bRs\.?\s?\d|(?i:\b(gst|sst|vat)\b|\bsdn\.?\s?bhd\b))"_s);
+    return signs.contains(text);
+}
+
 // The dates of a pattern whose groups 1 to 3 are year, month and day.
 QList<DateAt> yearMonthDayDates(const Regex &pattern, const QString &text, const LocalCalendar &calendar)
 {
@@ -105,17 +188,22 @@ void sortByPosition(QList<DateAt> &dates)
     std::stable_sort(dates.begin(), dates.end(), [](const DateAt &a, const DateAt &b) { return a.at < b.at; });
 }
 
+const Regex &americanStateAndZip()
+{
+    static const Regex pattern(
+        uR"(\b(A[LKZR]|C[AOT]|D[EC]|FL|GA|HI|I[ADLN]|K[SY]|LA|M[ADEINOST]|N[CDEHJMVY]|O[HKR]|PA|RI|S[CD]|T[NX]|UT|V[AT]|W[AIVY])\s\d{5}(-\d{4})?\b)"_s);
+    return pattern;
+}
+
 // No day-first or month-first evidence: an American paper (a state with its ZIP code, dollars and no other currency)
 // whose dates are written with "/" is month first.
 bool americanSlashDates(const QList<Regex::Match> &matches, const QString &text)
 {
-    static const Regex stateAndZip(
-        uR"(\b(A[LKZR]|C[AOT]|D[EC]|FL|GA|HI|I[ADLN]|K[SY]|LA|M[ADEINOST]|N[CDEHJMVY]|O[HKR]|PA|RI|S[CD]|T[NX]|UT|V[AT]|W[AIVY])\s\d{5}(-\d{4})?\b)"_s);
     static const Regex otherCurrency(
         uR"([₹€£¥₩₽₺]|R\$|A\$|NZ\$|S\$|HK\$|C\$|CA\$|AU\$|\b(AUD|NZD|SGD|HKD|CAD|INR|EUR|GBP|Rs\.?)\b)"_s);
     const bool allSlashed = std::all_of(matches.begin(), matches.end(),
                                         [&](const Regex::Match &match) { return match.captured(text).contains(u'/'); });
-    return allSlashed && text.contains(u'$') && stateAndZip.contains(text) && !otherCurrency.contains(text);
+    return allSlashed && text.contains(u'$') && americanStateAndZip().contains(text) && !otherCurrency.contains(text);
 }
 
 } // namespace
@@ -146,9 +234,22 @@ QList<DateAt> numericDates(const QList<Regex::Match> &matches, const QString &te
         const std::optional<qint64> year = groupNumber(text, match, 3);
         if (!a || !b || !year)
             continue;
-        const bool aIsDay = *a >= 13 || (*b <= 12 && dayFirst);
-        append(dates, match, aIsDay ? noon(calendar, *year, *b, *a) : noon(calendar, *year, *a, *b));
+        append(dates, match, dayAndMonth(calendar, *year, *a, *b, dayFirst));
     }
+    return dates;
+}
+
+QList<DateAt> shortDates(const QString &text, bool dayFirst, const LocalCalendar &calendar)
+{
+    QList<DateAt> dates = shortMonthWordDates(text, calendar);
+    for (const Regex::Match &match : shortNumericMatches(text)) {
+        const std::optional<qint64> a = groupNumber(text, match, 1);
+        const std::optional<qint64> b = groupNumber(text, match, 2);
+        const std::optional<qint64> year = groupNumber(text, match, 3);
+        if (a && b && year)
+            append(dates, match, dayAndMonth(calendar, fullYear(*year), *a, *b, dayFirst));
+    }
+    sortByPosition(dates);
     return dates;
 }
 
@@ -175,7 +276,7 @@ std::optional<bool> paperDayFirst(const QList<Regex::Match> &matches, const QStr
     bool anyPair = false;
     bool dayEvidence = false;
     bool monthEvidence = false;
-    for (const Regex::Match &match : matches) {
+    for (const Regex::Match &match : matches + shortNumericMatches(text)) {
         const std::optional<qint64> first = groupNumber(text, match, 1);
         const std::optional<qint64> second = groupNumber(text, match, 2);
         if (!first || !second)
@@ -186,8 +287,12 @@ std::optional<bool> paperDayFirst(const QList<Regex::Match> &matches, const QStr
     }
     if (dayEvidence != monthEvidence)
         return dayEvidence;
-    if (!dayEvidence && anyPair && americanSlashDates(matches, text))
+    if (dayEvidence || monthEvidence)
+        return std::nullopt;
+    if (anyPair && americanSlashDates(matches, text))
         return false;
+    if (dayFirstCountry(text) && !americanStateAndZip().contains(text))
+        return true;
     return std::nullopt;
 }
 
@@ -215,6 +320,13 @@ std::optional<qint64> number(QStringView digits)
 const QHash<QString, int> &monthNames()
 {
     return MonthWords::world();
+}
+
+const QHash<QString, int> &malayMonths()
+{
+    static const QHash<QString, int> words{{u"mac"_s, 3}, {u"julai"_s, 7}, {u"ogos"_s, 8},
+                                           {u"ogo"_s, 8}, {u"dis"_s, 12},  {u"disember"_s, 12}};
+    return words;
 }
 
 } // namespace pellam::TextClues

@@ -1,5 +1,6 @@
 // Readers of the dates a paper writes in its own ways (numeric day/month/year in the paper's day order, year first,
-// month words of thirteen languages, East Asian forms) and the order of day and month in numeric dates.
+// month words of thirteen languages, East Asian forms, shop dates with two-digit years) and the order of day and
+// month in numeric dates.
 #pragma once
 
 #include "Foundation/Regex.h"
@@ -49,9 +50,18 @@ QList<DateAt> isoDates(const QString &text, const LocalCalendar &calendar = Loca
 // order. English month words are left to the date detector.
 QList<DateAt> worldDates(const QString &text, const LocalCalendar &calendar = LocalCalendar::user());
 
-// The day order a paper's numeric dates prove: true when one of them can only be day first ("25/12/2023"), false
-// when one can only be month first ("12/25/2023"), none when both or neither. Without either, a paper that writes
-// its dates with "/", an American state and ZIP code and "$" and no other currency is month first.
+// Dates as tills and ledgers print them that the other readers miss, in text order: numeric day, month and two-digit
+// year with one separator ("29/03/18", "02-01-18", "11.03.18" with two-digit parts), in the given day order unless a
+// number above 12 says which is the day; and a day, month word and year with one separator or none ("02-JAN-18",
+// "18 Mac 2018", "5-Ogos-18"), read when the year has two digits or the month word is Malay. A two-digit year below
+// 70 is in this century, else in the last; a two-digit year followed by ":" is a time, not a year.
+QList<DateAt> shortDates(const QString &text, bool dayFirst, const LocalCalendar &calendar = LocalCalendar::user());
+
+// The day order a paper's numeric dates (and its two-digit-year ones) prove: true when one of them can only be day
+// first ("25/12/2023"), false when one can only be month first ("12/25/2023"), none when both. With neither, a paper
+// that writes its dates with "/", an American state and ZIP code and "$" and no other currency is month first, and
+// a paper without a state and ZIP code that names a day-first country's currency or tax (RM, €, £, ₹, GST, VAT,
+// "Sdn Bhd") is day first.
 std::optional<bool> paperDayFirst(const QList<Regex::Match> &matches, const QString &text);
 
 // Whether the user's locale writes the day before the month; worked out once per process.
@@ -63,5 +73,8 @@ std::optional<qint64> number(QStringView digits);
 
 // Month words of thirteen languages, lower case, to their month (1 to 12); English words left out.
 const QHash<QString, int> &monthNames();
+
+// Malay month words that neither the English nor the world table holds ("mac", "ogos"), lower case.
+const QHash<QString, int> &malayMonths();
 
 } // namespace pellam::TextClues

@@ -7,6 +7,8 @@
 #include "Platform/DateDetector.h"
 #include "Understanding/DateReaders.h"
 
+#include <QTimeZone>
+
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -67,12 +69,17 @@ QStringList separatedNumbers(const QString &text)
     return pieces;
 }
 
-// One paper reader's date waiting to be merged. `extra` dates yield to a detector match that covers them.
+// Where a paper reader's date stands against the detector's: numeric dates stand beside its reading, extra dates
+// yield to a detector match that covers them, and a shop date wins over the detector's match, which read its
+// two-digit year as none.
+enum class Standing { beside, yields, wins };
+
+// One paper reader's date waiting to be merged.
 struct Candidate
 {
     qsizetype at = 0;
     QDateTime date;
-    bool extra = false;
+    Standing standing = Standing::beside;
 };
 
 struct Window
@@ -110,20 +117,25 @@ bool plausibleDetectorMatch(const QString &text, const DateMatch &match, const Q
 //    lies in a detector match already seen is dropped. Detector ranges come in text order and never overlap, so one
 //    index into them (`m_coveredAt`) moves forward with the dates.
 // 3. The match itself follows (addMatch); at the end the rest of the pending dates.
-// In first mode the first date merged ends the call.
+// In first mode the first date merged ends the call. For the paper's own dates, none is later than `now` and the
+// detector's dates behind a birth word are left out too.
 class Merge
 {
 public:
-    Merge(const QString &text, const QDateTime &now, bool first, const LocalCalendar &calendar)
-        : m_text(text), m_now(now), m_first(first),
-          m_calendar(calendar), m_window{QDateTime::fromSecsSinceEpoch(631'152'000, Qt::UTC), now.addSecs(34'560'000)}
+    enum class Which { all, first, ownAll, ownFirst };
+
+    Merge(const QString &text, const QDateTime &now, Which which, const LocalCalendar &calendar)
+        : m_text(text), m_now(now), m_first(which == Which::first || which == Which::ownFirst),
+          m_own(which == Which::ownAll || which == Which::ownFirst),
+          m_calendar(calendar), m_window{QDateTime::fromSecsSinceEpoch(631'152'000, Qt::UTC),
+                                         m_own ? now : now.addSecs(34'560'000)}
     {}
 
     QList<QDateTime> run()
     {
         const QList<Regex::Match> numeric = numericMatches(m_text);
-        gather(numeric);
         m_dayGuess = paperDayFirst(numeric, m_text);
+        gather(numeric);
         for (const DateMatch &match : DateDetector(m_calendar).matches(m_text, m_now)) {
             if (takeBefore(match.start) || addMatch(match))
                 return m_results;
@@ -136,11 +148,13 @@ private:
     void gather(const QList<Regex::Match> &numeric)
     {
         for (const DateAt &date : numericDates(numeric, m_text, m_calendar))
-            m_pending.append({date.at, date.date, false});
+            m_pending.append({date.at, date.date, Standing::beside});
         for (const QList<DateAt> &extra : {isoDates(m_text, m_calendar), worldDates(m_text, m_calendar)}) {
             for (const DateAt &date : extra)
-                m_pending.append({date.at, date.date, true});
+                m_pending.append({date.at, date.date, Standing::yields});
         }
+        for (const DateAt &date : shortDates(m_text, m_dayGuess.value_or(m_calendar.dayFirst()), m_calendar))
+            m_pending.append({date.at, date.date, Standing::wins});
         std::stable_sort(m_pending.begin(), m_pending.end(),
                          [](const Candidate &a, const Candidate &b) { return a.at < b.at; });
         m_pending.removeIf([&](const Candidate &c) { return !m_window.holds(c.date) || afterBirthWord(m_text, c.at); });
@@ -158,7 +172,7 @@ private:
     {
         for (; m_next < m_pending.size() && m_pending[m_next].at < position; ++m_next) {
             const Candidate &candidate = m_pending[m_next];
-            if (candidate.extra && covered(candidate.at))
+            if (candidate.standing == Standing::yields && covered(candidate.at))
                 continue;
             m_results.append(candidate.date);
             if (m_first) {
@@ -174,11 +188,12 @@ private:
     {
         m_covered.append(match);
         const QString matchText = m_text.sliced(match.start, match.length);
-        if (!m_window.holds(match.date) || !plausibleDetectorMatch(m_text, match, matchText))
+        if (!plausibleDetectorMatch(m_text, match, matchText) || holdsShopDate(match) ||
+            (m_own && afterBirthWord(m_text, match.start)))
             return false;
-        QDateTime date = match.date;
-        if (m_dayGuess && *m_dayGuess != m_calendar.dayFirst() && onlyNumbersAndSeparators(matchText))
-            date = reread(matchText, date, *m_dayGuess, m_calendar);
+        const QDateTime date = inPaperOrder(match.date, matchText);
+        if (!m_window.holds(date))
+            return false;
         m_results.append(date);
         if (m_first)
             return true;
@@ -190,9 +205,31 @@ private:
         return false;
     }
 
+    // A numeric detector date read again in the paper's own day order, the time written beside it kept.
+    QDateTime inPaperOrder(const QDateTime &date, const QString &matchText) const
+    {
+        const QString datePart = matchText.section(u' ', 0, 0);
+        if (!m_dayGuess || *m_dayGuess == m_calendar.dayFirst() || !onlyNumbersAndSeparators(datePart))
+            return date;
+        const QDateTime read = reread(datePart, date, *m_dayGuess, m_calendar);
+        const QDateTime local = date.toTimeZone(QTimeZone(m_calendar.timeZoneId().toUtf8()));
+        return local.addDays(local.date().daysTo(m_calendar.dayOf(read)));
+    }
+
+    // Whether a shop date not yet merged begins inside the match.
+    bool holdsShopDate(const DateMatch &match) const
+    {
+        for (qsizetype i = m_next; i < m_pending.size() && m_pending[i].at < match.end(); ++i) {
+            if (m_pending[i].standing == Standing::wins)
+                return true;
+        }
+        return false;
+    }
+
     const QString &m_text;
     const QDateTime m_now;
     const bool m_first;
+    const bool m_own;
     const LocalCalendar &m_calendar;
     const Window m_window;
     QList<Candidate> m_pending;
@@ -262,7 +299,7 @@ QList<QDateTime> dates(const QString &text, const QDateTime &now, bool first, co
 {
     if (text.isEmpty() || !now.isValid())
         return {};
-    Merge merge(text, now, first, calendar);
+    Merge merge(text, now, first ? Merge::Which::first : Merge::Which::all, calendar);
     return merge.run();
 }
 
@@ -286,7 +323,9 @@ QList<QDateTime> dueDates(const QString &text, const QDateTime &now, const Local
 
 std::optional<QDateTime> firstDate(const QString &text, const QDateTime &now, const LocalCalendar &calendar)
 {
-    const QList<QDateTime> leading = dates(text, now, true, calendar);
+    if (text.isEmpty() || !now.isValid())
+        return std::nullopt;
+    const QList<QDateTime> leading = Merge(text, now, Merge::Which::ownFirst, calendar).run();
     if (leading.isEmpty())
         return std::nullopt;
     const QList<QDateTime> due = dueDates(text, now, calendar);
@@ -295,7 +334,7 @@ std::optional<QDateTime> firstDate(const QString &text, const QDateTime &now, co
     };
     if (!isDue(leading.first()))
         return leading.first();
-    const QList<QDateTime> all = dates(text, now, false, calendar);
+    const QList<QDateTime> all = Merge(text, now, Merge::Which::ownAll, calendar).run();
     const auto issued = std::find_if_not(all.begin(), all.end(), isDue);
     return issued != all.end() ? *issued : leading.first();
 }

@@ -26,11 +26,12 @@ const QStringList &dueLabels();
 
 // The plausible dates of the text in text order: from 1990-01-01 00:00 UTC to 400 days after `now`, both included;
 // none when that span is empty. The detector's dates come in its order, each after the paper readers' dates that
-// begin before it; a detector date right behind an English deadline word, or without four digits in a row or an
-// English month abbreviation, is left out; so is a paper reader's date within 18 characters after a birth word. A
-// year-first or month-word date inside a detector match yields to it. A numeric detector date is read again in the
-// day order the paper's numeric dates prove, when that differs from the calendar's. A detector range gives its start
-// and, when plausible, its end. With `first`, at most the first date.
+// begin before it (shop dates with two-digit years too, and a detector match that holds one is left out); a detector
+// date right behind an English deadline word, or without four digits in a row or an English month abbreviation, is left
+// out; so is a paper reader's date within 18 characters after a birth word. A year-first or month-word date inside a
+// detector match yields to it. A numeric detector date (its time kept) is read again in the day order the paper proves,
+// when that differs from the calendar's. A detector range gives its start and, when plausible, its end. With `first`,
+// at most the first date.
 QList<QDateTime> dates(const QString &text, const QDateTime &now, bool first,
                        const LocalCalendar &calendar = LocalCalendar::user());
 
@@ -40,7 +41,9 @@ QList<QDateTime> dueDates(const QString &text, const QDateTime &now,
                           const LocalCalendar &calendar = LocalCalendar::user());
 
 // The date the paper was made or issued: its first date, unless that falls on the day of a due date; then its first
-// date that falls on no due date's day; the first date again when every one does.
+// date that falls on no due date's day; the first date again when every one does. Only dates up to `now` count (a
+// delivery or expiry date is not when the paper was made: pass the file's own time when it is earlier), and no date
+// behind a birth word, whichever reader found it.
 std::optional<QDateTime> firstDate(const QString &text, const QDateTime &now = QDateTime::currentDateTimeUtc(),
                                    const LocalCalendar &calendar = LocalCalendar::user());
 

@@ -232,7 +232,7 @@ TEST(BasicNamer, DescribeFillsDateAmountAndSummaryByKind)
     const Sample sample;
     const auto receipt = BasicNamer::describe(
         sample.facts(u"receipt.pdf"_s, ContentType::pdf()),
-        withText(u"Acme\nThank you for shopping\n12/03/2024 18:22\nMilk 2.00\nBread 1.50\nTOTAL $3.50\n"
+        withText(u"Acme\nThank you for shopping\n02/03/2024 18:22\nMilk 2.00\nBread 1.50\nTOTAL $3.50\n"
                  u"Paid by card\n"_s),
         now);
     ASSERT_TRUE(receipt);

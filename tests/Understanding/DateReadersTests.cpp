@@ -177,3 +177,51 @@ TEST(DateReaders, MonthTableHoldsTheWorldsWordsWithoutEnglish)
     for (const auto &c : cases)
         EXPECT_EQ(table.value(c.word, 0), c.month) << c.word.toStdString();
 }
+
+TEST(DateReaders, ShopDatesWithTwoDigitYearsAndMalayMonths)
+{
+    const struct
+    {
+        QString text;
+        bool dayFirst;
+        QList<QDate> found;
+    } cases[] = {
+        {u"29/03/18 13:24"_s, true, {{2018, 3, 29}}},
+        {u"Date: 10/03/18"_s, true, {{2018, 3, 10}}},
+        {u"Date: 10/03/18"_s, false, {{2018, 10, 3}}},
+        {u"02-01-18 and 11.03.18"_s, true, {{2018, 1, 2}, {2018, 3, 11}}},
+        {u"31/12/99"_s, true, {{1999, 12, 31}}},
+        {u"02-JAN-18"_s, false, {{2018, 1, 2}}},
+        {u"18 Mac 2018, 5-Ogos-18, 1 Dis 2017"_s, true, {{2018, 3, 18}, {2018, 8, 5}, {2017, 12, 1}}},
+        {u"7 julai 18 and 02JAN18"_s, true, {{2018, 7, 7}, {2018, 1, 2}}},
+        // Left to the other readers, or no date at all: four-digit years with English or world month words, mixed
+        // separators, dots between short parts, a time after a day and month, a day the calendar lacks.
+        {u"18 Mar 2018, 15 März 2024, 02-JAN-2018"_s, true, {}},
+        {u"10/03-18, 1.2.18, 12 Jan 18:30, 31/04/18, 12/03/2018"_s, true, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(days(shortDates(c.text, c.dayFirst, dayFirstParis)), c.found) << c.text.toStdString();
+}
+
+TEST(DateReaders, DayOrderFromTheCountryOfThePaper)
+{
+    const struct
+    {
+        QString text;
+        std::optional<bool> dayFirst;
+    } cases[] = {
+        {u"Total (RM) 12.00\n10/03/2018"_s, true},
+        {u"GST Reg No. 000123\n10/03/18"_s, true},
+        {u"Kedai Runcit Sdn. Bhd.\n10-03-2018"_s, true},
+        {u"Summe 12,00 €\n10.03.2018"_s, true},
+        {u"Total £4.20 10/03/2018"_s, true},
+        // The paper's own numbers outweigh its country; an American address keeps its own order.
+        {u"RM 5.00 03/25/2018"_s, false},
+        {u"Acme Inc., Austin, TX 78701\nVAT 0.00 03/04/2018"_s, std::nullopt},
+        {u"Paid 5.00 on 10/03/2018"_s, std::nullopt},
+        // A two-digit-year date proves the order as well as a long one.
+        {u"13/03/18 then 10/03/2018"_s, true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(paperDayFirst(numericMatches(c.text), c.text), c.dayFirst) << c.text.toStdString();
+}

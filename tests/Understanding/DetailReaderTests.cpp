@@ -225,9 +225,10 @@ TEST(DetailReader, ReadsWholePapers)
           std::nullopt}},
         {u"Sunrise Insurance\nPolicy number HLT/2024/55120\nPremium Rs. 12,499.00\nValid until 31/01/2025"_s,
          u"policy.pdf"_s,
-         // Without another date the issue date falls back to the first date of the text.
-         {u"Sunrise Insurance"_s, u"HLT/2024/55120"_s, u"Rs. 12,499.00"_s, 12499, u"INR"_s, noon(2025, 1, 31),
-          std::nullopt, noon(2025, 1, 31)}},
+         // Without another date the issue date falls back to the first date of the text, but never to one still to
+         // come: a paper is not issued on its expiry date.
+         {u"Sunrise Insurance"_s, u"HLT/2024/55120"_s, u"Rs. 12,499.00"_s, 12499, u"INR"_s, std::nullopt, std::nullopt,
+          noon(2025, 1, 31)}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(DetailReader::read(c.text, c.name, now, british), c.details) << c.text.toStdString();

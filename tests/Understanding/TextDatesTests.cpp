@@ -297,3 +297,34 @@ TEST(TextDates, TablesHoldTheirWords)
     EXPECT_EQ(dueLabels().first(), u"fällig am"_s);
     EXPECT_EQ(dueLabels().last(), u"batas pembayaran"_s);
 }
+
+TEST(TextDates, ThePapersOwnDateAsPrinted)
+{
+    const LocalCalendar americanInKualaLumpur(u"Asia/Kuala_Lumpur"_s, u"en_US"_s);
+    const QDateTime fileTime(QDate(2018, 6, 1), QTime(12, 0), Qt::UTC);
+    const struct
+    {
+        const char *paper;
+        QString text;
+        std::optional<Day> issued;
+    } cases[] = {
+        {"Malaysian receipt, day order from its currency, time kept",
+         u"KEDAI MAKAN SDN BHD\nDate : 10-03-2018 10:13\nTotal (RM) 12.00"_s, Day{{2018, 3, 10}, QTime(10, 13)}},
+        {"two-digit year and tax number", u"GST Reg No. 000123456\n10/03/18 16:30 Slip No. 90"_s, Day{{2018, 3, 10}}},
+        {"month word and two-digit year", u"TAX INVOICE\nDate: 02-JAN-18\nTotal 5.00"_s, Day{{2018, 1, 2}}},
+        {"Malay month", u"Tarikh: 18 Mac 2018\nJumlah RM 4.50"_s, Day{{2018, 3, 18}}},
+        {"a later day on the paper proves the order", u"Order 05/04/2018\nPrinted 13/04/2018"_s, Day{{2018, 4, 5}}},
+        // A delivery or expiry date after the file was made is not the paper's.
+        {"delivery after the file", u"Delivery 20/07/2018\nInvoice date 02/05/2018 RM 9.00"_s, Day{{2018, 5, 2}}},
+        {"only a later date", u"Best before 01/01/2019"_s, std::nullopt},
+        // A date of birth is never the paper's, whichever reader finds it.
+        {"date of birth first", u"Patient DOB 12 May 1980\nVisit 3 April 2018"_s, Day{{2018, 4, 3}}},
+        {"nothing but a birth date", u"Date of birth: 12.05.1995"_s, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const std::optional<QDateTime> issued = firstDate(c.text, fileTime, americanInKualaLumpur);
+        ASSERT_EQ(issued.has_value(), c.issued.has_value()) << c.paper;
+        if (issued)
+            EXPECT_EQ(*issued, inZone(americanInKualaLumpur, {*c.issued}).first()) << c.paper;
+    }
+}
