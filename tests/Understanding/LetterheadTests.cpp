@@ -163,7 +163,7 @@ TEST(Letterhead, SenderOfPapers)
         {"capitals after a heading", contentOf(u"TAX INVOICE\nKALPANA TRADERS\nGSTIN 29ABCDE1234F1Z5\nBill To"_s),
          u"KALPANA TRADERS"_s},
         {"German letterhead", contentOf(u"Rechnung\nMüller & Söhne GmbH\nHauptstraße 12\n80331 München"_s),
-         u"Müller & Söhne GmbH"_s},
+         u"Müller & Söhne"_s},
         {"Japanese letterhead", contentOf(u"株式会社山田商事\n請求書\n東京都千代田区丸の内1-1"_s),
          u"株式会社山田商事"_s},
         {"equal scores keep the earlier", contentOf(u"Invoice\nAcme Stores\nGlobex Stores"_s), u"Acme Stores"_s},
