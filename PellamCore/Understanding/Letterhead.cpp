@@ -176,8 +176,7 @@ QString withoutForms(const QString &cleaned)
 {
     static const Regex ends(
         u"(?i)(\\s+(\\([^()]{0,12}\\)?|[a-z]{0,2}\\d[\\d\\s]{3,12}-?\\s?[a-z]\\)?|[s5][a-z0-9]n\\.?|b[a-z]{1,2}d?\\.?|"
-        u"berhad|[s5]/b\\.?|sb|co\\.?|ltd\\.?|limited|pvt\\.?|private|inc\\.?|llc|gmbh|ag|s\\.a\\.|sa|sarl|sas|"
-        u"b\\.v\\.|n\\.v\\.|s\\.l\\.|plc|llp|corp\\.?))+\\W*$"_s);
+        u"berhad|[s5]/b\\.?|sb|co\\.?))+\\W*$"_s);
     if (!hasCompanyForm(cleaned) && !ends.contains(cleaned))
         return cleaned;
     return clean(ends.replacing(u' ' + cleaned, QString()));
@@ -232,6 +231,12 @@ bool opensRecipient(const QString &line)
     return label.contains(line);
 }
 
+// The lines before the recipient's block.
+QStringList beforeRecipient(const QStringList &lines)
+{
+    return lines.first(std::find_if(lines.cbegin(), lines.cend(), opensRecipient) - lines.cbegin());
+}
+
 // A line that holds a company registration or tax number: "(123456-X)", "Co. Reg: ...", "GST ID: ...".
 bool isRegistration(const QString &line)
 {
@@ -278,13 +283,13 @@ std::optional<int> blockWeight(const QStringList &lines, qsizetype index)
     return 0;
 }
 
-// The issuer by the letterhead block, before the recipient's block: the first line with a company form, else the
+// The issuer by the letterhead block: the first line with a company form, else the
 // first name line above a registration number.
 std::optional<QString> blockSender(const QStringList &lines)
 {
     std::optional<qsizetype> chosen;
     int chosenWeight = 1;
-    for (qsizetype index = 0; index < lines.size() && !opensRecipient(lines[index]); ++index) {
+    for (qsizetype index = 0; index < lines.size(); ++index) {
         const std::optional<int> weight = blockWeight(lines, index);
         if (weight && *weight > chosenWeight) {
             chosen = index;
@@ -485,9 +490,9 @@ std::optional<QString> sender(const FileContent &content)
         return paid;
     if (auto labelled = labelledSender(Classifier::lines(content.text, 14)))
         return labelled;
-    if (auto block = blockSender(Classifier::lines(content.text, 12)))
+    if (auto block = blockSender(beforeRecipient(Classifier::lines(content.text, 12))))
         return companyName(*block);
-    if (auto top = topSender(Classifier::lines(content.text, 5), content.headings))
+    if (auto top = topSender(beforeRecipient(Classifier::lines(content.text, 5)), content.headings))
         return companyName(*top);
     return std::nullopt;
 }

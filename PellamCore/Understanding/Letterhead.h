@@ -45,8 +45,9 @@ bool isAddress(const QString &line);
 // "Co."), also as text recognition misreads "Sdn Bhd" ("SON BHD", "SDN BHI", "S/B").
 bool hasCompanyForm(const QString &line);
 
-// The cleaned line without the company forms and registration numbers at its end ("AEON CO. (M) BHD. (126926-H)"
-// gives "AEON"); the cleaned line when nothing of two characters or more would be left.
+// The cleaned line without the Malaysian company forms ("Sdn Bhd", "Bhd", "S/B", "Co. (M)") and registration
+// numbers at its end ("AEON CO. (M) BHD. (126926-H)" gives "AEON"); forms of other countries ("GmbH", "Ltd") stay.
+// The cleaned line when nothing of two characters or more would be left.
 QString companyName(const QString &line);
 
 // How much the line looks like a sender's name; nothing when it cannot be one (a sentence, a heading, an address, a
