@@ -171,6 +171,136 @@ std::optional<QString> labelledSender(const QStringList &lines)
     return std::nullopt;
 }
 
+// The cleaned line without the company forms and registration numbers at its end; it may be empty.
+QString withoutForms(const QString &cleaned)
+{
+    static const Regex ends(
+        u"(?i)(\\s+(\\([^()]{0,12}\\)?|[a-z]{0,2}\\d[\\d\\s]{3,12}-?\\s?[a-z]\\)?|[s5][a-z0-9]n\\.?|b[a-z]{1,2}d?\\.?|"
+        u"berhad|[s5]/b\\.?|sb|co\\.?))+\\W*$"_s);
+    if (!hasCompanyForm(cleaned) && !ends.contains(cleaned))
+        return cleaned;
+    return clean(ends.replacing(u' ' + cleaned, QString()));
+}
+
+qsizetype letterCount(const QString &text)
+{
+    const QStringList characters = graphemes(text);
+    return std::count_if(characters.cbegin(), characters.cend(), Characters::isLetter);
+}
+
+// Words of a table's column heads ("Item Qty S-Price Amount").
+const QSet<QString> &columnWords()
+{
+    static const QSet<QString> words{u"item"_s,    u"items"_s, u"qty"_s,  u"quantity"_s, u"price"_s,       u"amount"_s,
+                                     u"amt"_s,     u"total"_s, u"tax"_s,  u"uom"_s,      u"description"_s, u"desc"_s,
+                                     u"code"_s,    u"disc"_s,  u"rm"_s,   u"unit"_s,     u"s/price"_s,     u"u.price"_s,
+                                     u"u/price"_s, u"no"_s,    u"rate"_s, u"product"_s};
+    return words;
+}
+
+// A table's column heads: two words or more, and at least half the line, are column words.
+bool isColumnHeads(const QStringList &lowered)
+{
+    const auto heads = std::count_if(lowered.cbegin(), lowered.cend(),
+                                     [](const QString &word) { return columnWords().contains(word); });
+    return heads >= 2 && 2 * heads >= lowered.size();
+}
+
+// A note written at the top by hand and read by recognition: three words at most, every letter lower case.
+bool isNote(const QString &line, const QStringList &words)
+{
+    const QStringList characters = graphemes(line);
+    return words.size() <= 3 && std::any_of(characters.cbegin(), characters.cend(), Characters::isLowercase) &&
+           std::none_of(characters.cbegin(), characters.cend(), Characters::isUppercase);
+}
+
+// Whether a line can never name the issuer, whatever its shape: an address, a total, column heads, a note.
+bool isNeverSender(const QString &line)
+{
+    const QStringList words = Characters::words(line);
+    const QStringList lowered = loweredWords(words);
+    return words.isEmpty() || isAddress(line) || lowered.contains(u"total"_s) || isColumnHeads(lowered) ||
+           isNote(line, words);
+}
+
+// A line that opens the recipient's block: what follows it is the buyer's, not the issuer's.
+bool opensRecipient(const QString &line)
+{
+    static const Regex label(u"(?i)^\\W*(bill(ed)?\\s+to|ship\\s+to|sold\\s+to|invoice\\s+to|customer|kunde|"
+                             u"rechnungsempfänger|facturé\\s+à|client)\\b"_s);
+    return label.contains(line);
+}
+
+// The lines before the recipient's block.
+QStringList beforeRecipient(const QStringList &lines)
+{
+    return lines.first(std::find_if(lines.cbegin(), lines.cend(), opensRecipient) - lines.cbegin());
+}
+
+// A line that holds a company registration or tax number: "(123456-X)", "Co. Reg: ...", "GST ID: ...".
+bool isRegistration(const QString &line)
+{
+    static const Regex labelled(u"(?i)\\b(co\\.?\\s*-?\\s*(reg|no)|company\\s+(reg|no)|br\\s+no|gst\\s*(id|reg|no)|"
+                                u"tax\\s+id|vat\\s+(no|reg)|roc)\\b"_s);
+    static const Regex number(u"(?i)^[a-z]{0,2}\\d{4,12}-?[a-z]$"_s);
+    const QString compact = Characters::runs(line, [](QStringView c) {
+                                return c == u"-" || Characters::isLetter(c) || Characters::isNumeric(c);
+                            }).join(QString());
+    return labelled.contains(line) || number.contains(compact);
+}
+
+// A line of the letterhead carrying a company form with no name of its own ("CO. (M) SDN BHD") joined to the
+// name line above it ("POPULAR BOOK").
+QString withNameAbove(const QStringList &lines, qsizetype index)
+{
+    const QString candidate = clean(lines[index]);
+    if (index == 0 || Characters::words(withoutForms(candidate)).size() > 1)
+        return candidate;
+    const QString above = clean(lines[index - 1]);
+    if (isNeverSender(above) || isRegistration(above) || !score(above, true, false))
+        return candidate;
+    return above + u' ' + candidate;
+}
+
+// How strongly a line of the letterhead block names the issuer: 3 for a company form, 2 above a registration number
+// (past the address), 0 otherwise; nothing when it cannot be a name.
+std::optional<int> blockWeight(const QStringList &lines, qsizetype index)
+{
+    const QString candidate = clean(lines[index]);
+    if (isNeverSender(candidate) || isRegistration(candidate))
+        return std::nullopt;
+    if (hasCompanyForm(candidate))
+        return letterCount(withoutForms(withNameAbove(lines, index))) >= 2 ? std::optional(3) : std::nullopt;
+    if (!score(candidate, true, false))
+        return std::nullopt;
+    for (qsizetype below = index + 1; below < lines.size() && below <= index + 4; ++below) {
+        const QString line = clean(lines[below]);
+        if (isRegistration(line))
+            return 2;
+        if (!line.isEmpty() && !isAddress(line))
+            break;
+    }
+    return 0;
+}
+
+// The issuer by the letterhead block: the first line with a company form, else the
+// first name line above a registration number.
+std::optional<QString> blockSender(const QStringList &lines)
+{
+    std::optional<qsizetype> chosen;
+    int chosenWeight = 1;
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const std::optional<int> weight = blockWeight(lines, index);
+        if (weight && *weight > chosenWeight) {
+            chosen = index;
+            chosenWeight = *weight;
+        }
+    }
+    if (!chosen)
+        return std::nullopt;
+    return withNameAbove(lines, *chosen);
+}
+
 std::optional<QString> topSender(const QStringList &lines, const QStringList &headings)
 {
     QStringList large;
@@ -181,7 +311,7 @@ std::optional<QString> topSender(const QStringList &lines, const QStringList &he
     bool first = true;
     for (const QString &line : lines) {
         const QString candidate = clean(line);
-        if (candidate.isEmpty())
+        if (candidate.isEmpty() || isNeverSender(candidate))
             continue;
         const std::optional<int> points = score(candidate, first, large.contains(candidate));
         first = false;
@@ -226,7 +356,8 @@ const QSet<QString> &companyEnds()
         u"pathlabs"_s,    u"motors"_s,    u"school"_s,       u"university"_s, u"college"_s,     u"insurance"_s,
         u"finserv"_s,     u"finance"_s,   u"securities"_s,   u"traders"_s,    u"enterprises"_s, u"industries"_s,
         u"electronics"_s, u"interiors"_s, u"contractors"_s,  u"plumbing"_s,   u"studio"_s,      u"media"_s,
-        u"consulting"_s,  u"advisory"_s,  u"analytics"_s,    u"airlines"_s,   u"airways"_s,     u"railways"_s};
+        u"consulting"_s,  u"advisory"_s,  u"analytics"_s,    u"airlines"_s,   u"airways"_s,     u"railways"_s,
+        u"sdn"_s,         u"bhd"_s,       u"berhad"_s,       u"enterprise"_s, u"trading"_s};
     return words;
 }
 
@@ -313,6 +444,30 @@ bool isForeignAddress(const QString &line)
     return (eastAsian.contains(line) && hasHanKanaOrHangul(line)) || streets.contains(line);
 }
 
+bool isAddress(const QString &line)
+{
+    static const Regex streets(
+        u"(?i)(\\bjln\\b|\\btaman\\b|\\bkawasan\\b|\\blorong\\b|\\bpersiaran\\b|\\bseksyen\\b|\\bsection\\b|"
+        u"\\bstreet\\b|\\broad\\b|\\bfloor\\b|\\blevel\\b|\\bunit\\b|\\bmukim\\b|^\\W*(no|lot)\\b|\\b\\d{5}\\b)"_s);
+    return isForeignAddress(line) || streets.contains(line);
+}
+
+bool hasCompanyForm(const QString &line)
+{
+    static const Regex forms(u"(?i)(\\b[s5][a-z0-9]n\\.?\\s+b[a-z]{1,2}d?\\b|\\bs[dou0]n\\.?\\s+b[a-z]{2}\\b|"
+                             u"\\bbhd\\b|\\bberhad\\b|\\b[s5]/b\\b|\\benterprises?\\b|\\btrading\\b|\\bltd\\b|"
+                             u"\\blimited\\b|\\bllc\\b|\\binc\\b|\\bgmbh\\b|\\bag\\b|\\bs\\.a\\.|\\bsarl\\b|\\bsas\\b|"
+                             u"\\bb\\.v\\.|\\bn\\.v\\.|\\bs\\.l\\.|\\bco\\.|\\bplc\\b|\\bllp\\b)"_s);
+    return forms.contains(line);
+}
+
+QString companyName(const QString &line)
+{
+    const QString cleaned = clean(line);
+    const QString name = withoutForms(cleaned);
+    return graphemeCount(name) >= 2 ? name : cleaned;
+}
+
 std::optional<int> score(const QString &line, bool first, bool large)
 {
     const QStringList words = Characters::words(line);
@@ -335,7 +490,11 @@ std::optional<QString> sender(const FileContent &content)
         return paid;
     if (auto labelled = labelledSender(Classifier::lines(content.text, 14)))
         return labelled;
-    return topSender(Classifier::lines(content.text, 5), content.headings);
+    if (auto block = blockSender(beforeRecipient(Classifier::lines(content.text, 12))))
+        return companyName(*block);
+    if (auto top = topSender(beforeRecipient(Classifier::lines(content.text, 5)), content.headings))
+        return companyName(*top);
+    return std::nullopt;
 }
 
 std::optional<QString> kindHeading(const FileContent &content)

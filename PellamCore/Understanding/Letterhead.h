@@ -37,12 +37,28 @@ QString clean(const QString &line);
 // Indonesian or Arabic style.
 bool isForeignAddress(const QString &line);
 
+// Whether the line reads as a street address: a foreign one, or one with street, estate or floor words ("Jalan",
+// "Taman", "Kawasan", "Lot", "No. 5", "Floor") or a five-digit postcode.
+bool isAddress(const QString &line);
+
+// Whether the line carries a company form ("Sdn Bhd", "Bhd", "Enterprise", "Trading", "Ltd", "GmbH", "S.A.",
+// "Co."), also as text recognition misreads "Sdn Bhd" ("SON BHD", "SDN BHI", "S/B").
+bool hasCompanyForm(const QString &line);
+
+// The cleaned line without the Malaysian company forms ("Sdn Bhd", "Bhd", "S/B", "Co. (M)") and registration
+// numbers at its end ("AEON CO. (M) BHD. (126926-H)" gives "AEON"); forms of other countries ("GmbH", "Ltd") stay.
+// The cleaned line when nothing of two characters or more would be left.
+QString companyName(const QString &line);
+
 // How much the line looks like a sender's name; nothing when it cannot be one (a sentence, a heading, an address, a
 // number). `first`: the first candidate of the page; `large`: printed in large type.
 std::optional<int> score(const QString &line, bool first, bool large);
 
 // The paper's sender, spelled as printed and cleaned: the sender the reader already knew, a payee of a printed code
-// that the text shows, a labelled seller in the first 14 lines, or the best-scoring of the first 5 lines.
+// that the text shows, a labelled seller in the first 14 lines; else, from the letterhead before any "Bill to"
+// block, the first of the first 12 lines carrying a company form (joined to the name line above when it has no
+// name of its own), the name line above a registration number, or the best-scoring of the first 5 lines, company
+// forms taken off (companyName()). Addresses, totals, column heads and short lower-case notes are never the sender.
 std::optional<QString> sender(const FileContent &content);
 
 // The kind heading from the large-print headings, then the first 6 lines: lower-case words joined by single spaces

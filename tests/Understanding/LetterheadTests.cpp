@@ -214,3 +214,87 @@ TEST(Letterhead, WorldHeadingsArePlainWords)
     for (const QString &word : {u"rechnung"_s, u"請求書"_s, u"счет фактура"_s, u"facture d électricité"_s})
         EXPECT_TRUE(Letterhead::worldHeadings().contains(word)) << word.toStdString();
 }
+
+TEST(Letterhead, AddressesAndCompanyForms)
+{
+    const struct
+    {
+        QString line;
+        bool address, company;
+    } cases[] = {
+        {u"27, JALAN MAWAR 13,"_s, true, false},
+        {u"TAMAN SRI MELATI,"_s, true, false},
+        {u"KAWASAN PERINDUSTRIAN SEJATI,"_s, true, false},
+        {u"LOT 12-A, JLN KENANGA 4"_s, true, false},
+        {u"No. 5, Ground Floor"_s, true, false},
+        {u"81100 KOTA BARU"_s, true, false},
+        {u"12 Baker Street"_s, true, false},
+        {u"MERANTI HOME DECO SDN BHD"_s, false, true},
+        {u"MERANTI HOME DECO SON BHI"_s, false, true}, // as recognition misreads it
+        {u"MERANTI DECO S/B"_s, false, true},
+        {u"KEDAI MERANTI ENTERPRISE"_s, false, true},
+        {u"Meranti Trading"_s, false, true},
+        {u"Meranti GmbH"_s, false, true},
+        {u"Meranti S.A."_s, false, true},
+        {u"MERANTI CO. (M) BHD."_s, false, true},
+        {u"Meranti Home Deco"_s, false, false},
+        {u"Sonata Bakery"_s, false, false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(Letterhead::isAddress(c.line), c.address) << c.line.toStdString();
+        EXPECT_EQ(Letterhead::hasCompanyForm(c.line), c.company) << c.line.toStdString();
+    }
+}
+
+TEST(Letterhead, CompanyNamesLoseTheirForms)
+{
+    const struct
+    {
+        QString line, name;
+    } cases[] = {
+        {u"MERANTI CO. (M) BHD. (123456-H)"_s, u"MERANTI"_s},
+        {u"MERANTI HOME DECO SDN BHD"_s, u"MERANTI HOME DECO"_s},
+        {u"MERANTI BAKERIES (KL) SDN BHD (139386 X)"_s, u"MERANTI BAKERIES"_s},
+        {u"MERANTI DECO S/B."_s, u"MERANTI DECO"_s},
+        {u"KEDAI MERANTI ENTERPRISE"_s, u"KEDAI MERANTI ENTERPRISE"_s},
+        {u"Meranti Trading Ltd"_s, u"Meranti Trading Ltd"_s}, // forms of other countries stay
+        {u"Meranti Co. Ltd."_s, u"Meranti Co. Ltd."_s},
+        {u"SDN BHD"_s, u"SDN BHD"_s}, // nothing of its own would be left
+        {u"Meranti Home Deco"_s, u"Meranti Home Deco"_s},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Letterhead::companyName(c.line).toStdString(), c.name.toStdString()) << c.line.toStdString();
+}
+
+TEST(Letterhead, SenderOfShopReceipts)
+{
+    const struct
+    {
+        const char *what;
+        QString text;
+        std::optional<QString> sender;
+    } cases[] = {
+        {"a handwritten note above the letterhead",
+         u"lim ah kow\nMERANTI HOME DECO\n27, JALAN MAWAR 13,\nTAMAN SRI MELATI,\nRECEIPT"_s, u"MERANTI HOME DECO"_s},
+        {"a company form below noise", u"3180301\nye FO\nMERANTI STATIONERS SDN BHD\n(1122327-U)\nTAX INVOICE"_s,
+         u"MERANTI STATIONERS"_s},
+        {"the owner's company below the shop's name",
+         u"CEMPAKA BOOK SHOP\nNO. 3, JALAN SETIA\nTAX INVOICE\nOwned By :\nMERANTI SUPPLY SDN BHD (1135772-K)"_s,
+         u"MERANTI SUPPLY"_s},
+        {"a company form with no name of its own", u"3180300\nMERANTI BOOK\nCO. (M) SDN BHD\n(Co. No. 113825-W)"_s,
+         u"MERANTI BOOK"_s},
+        {"the name above a registration number", u"31803053\nMERANTI KEY MAKER\n(000760274-K)\nNo 5, Jalan Kenari 2"_s,
+         u"MERANTI KEY MAKER"_s},
+        {"the name above the address and its tax number",
+         u"MERANTI BISTRO\nLOT 4, JALAN SS21/1A\nTAMAN MELATI\nGST ID : 001661886464\nTAX INVOICE"_s,
+         u"MERANTI BISTRO"_s},
+        {"not the customer's company", u"TAX INVOICE\nBill To :\nCEMPAKA FRESH MARKET SDN BHD\nNO. 4, JALAN SS 15/4B"_s,
+         std::nullopt},
+        {"column heads passed over", u"Item Qty S-Price Amount\nMERANTI\n2 x 3.50"_s, u"MERANTI"_s},
+        {"not a total", u"TOTAL (EX) 4.60\nCASH 5.00"_s, std::nullopt},
+        {"not an address", u"KAWASAN PERINDUSTRIAN SEJATI,\n43300 SERI KEMBANGAN"_s, std::nullopt},
+        {"not a greeting", u"Welcome to Meranti\nThank you"_s, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(shown(Letterhead::sender(contentOf(c.text))), shown(c.sender)) << c.what;
+}
