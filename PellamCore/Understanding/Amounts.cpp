@@ -266,6 +266,129 @@ std::optional<double> decimal(const QString &text)
     return value;
 }
 
+// Receipts print many totals: the one the customer pays is told by its label. A label is the word "total" (also as
+// text recognition misreads it: "T0TAL", "Tota]", "Totai"), "jumlah", "amount due" or "balance due", with a word
+// before it that may make it final.
+const Regex &receiptLabel()
+{
+    static const Regex pattern(u"(?<!\\p{L})(?:(grand|nett?|final|rounded)\\s*)?"
+                               "(?:t[o0]t[a4][l1i\\]|!]|jumlah|amount\\s+(?:due|payable)|balance\\s+due)"_s,
+                               Regex::caseInsensitive);
+    return pattern;
+}
+
+// An amount written the English way with two decimals, with the currency before it when printed. A space after the
+// point is a misreading and is dropped; a figure that goes on past its decimals or is a percentage is none.
+const Regex &receiptMoney()
+{
+    static const Regex pattern(u"(?<![\\d.,'’])(?<!\\d )(?:(RM|MYR|Rs\\.?|INR|SGD|USD|EUR|GBP|US\\$|S\\$|[$€£₹¥])[ ]?)?"
+                               "(\\d[\\d,]*+\\.[ ]?\\d{2})(?![\\d%])"_s);
+    return pattern;
+}
+
+// A currency printed between the label and its amount ("Total (RM)").
+const Regex &receiptCurrency()
+{
+    static const Regex pattern(u"(?<!\\p{L})(?:RM|MYR|Rs\\.?|INR|SGD|USD|EUR|GBP)(?!\\p{L})|US\\$|S\\$|[$€£₹¥]"_s);
+    return pattern;
+}
+
+// Words after the label that make it a count, a part of the bill or money handed back rather than the total paid.
+const Regex &partialWords()
+{
+    static const Regex pattern(u"(?<!\\p{L})(?:sub|qty|quantity|items?|pcs|units?|excl\\p{L}*|before|sebelum|"
+                               "disc\\p{L}*|saving\\p{L}*|supplies|change|tender\\p{L}*|points?)(?!\\p{L})"_s,
+                               Regex::caseInsensitive);
+    return pattern;
+}
+
+const Regex &taxWords()
+{
+    static const Regex pattern(u"(?<!\\p{L})(?:gst|sst|tax|vat|cukai)(?!\\p{L})"_s, Regex::caseInsensitive);
+    return pattern;
+}
+
+// "Incl. GST" marks the sum with its tax; "includes GST" or "GST included" mark the tax within it.
+const Regex &inclusiveWords()
+{
+    static const Regex pattern(u"(?<!\\p{L})(?:incl(?:usive|uding)?|inc\\.|termasuk|with)(?!\\p{L})"_s,
+                               Regex::caseInsensitive);
+    return pattern;
+}
+
+// Words after the label that make it the last word on what is paid.
+const Regex &finalWords()
+{
+    static const Regex pattern(u"(?<!\\p{L})(?:round\\p{L}*|adj\\p{L}*|payable|due|bayar\\p{L}*|nett?)(?!\\p{L})"_s,
+                               Regex::caseInsensitive);
+    return pattern;
+}
+
+// A label that ends "Sub-total" or "included in total".
+const Regex &partialBefore()
+{
+    static const Regex pattern(u"(?<!\\p{L})(?:sub|in)[\\s\\-]*$"_s, Regex::caseInsensitive);
+    return pattern;
+}
+
+// A total said to include the tax is the sum paid before any rounding; a plain "Total" may also sum a tax table.
+enum class TotalRank { none, partial, plain, inclusive, final };
+
+// How far past its label a total's amount may be printed on the label's row.
+constexpr qsizetype labelReach = 40;
+
+// The rank of a total from its label, the few characters before it and the words between it and its amount.
+TotalRank rankOf(const Regex::Match &label, const QString &before, const QString &words)
+{
+    if (partialBefore().contains(before) || partialWords().contains(words))
+        return TotalRank::partial;
+    const auto tax = taxWords().firstMatch(words);
+    const auto inclusive = inclusiveWords().firstMatch(words);
+    if (tax && (!inclusive || inclusive->ranges[0].start > tax->ranges[0].start))
+        return TotalRank::partial;
+    if (label.ranges[1].start >= 0 || finalWords().contains(words))
+        return TotalRank::final;
+    return inclusive ? TotalRank::inclusive : TotalRank::plain;
+}
+
+struct RowTotal
+{
+    TotalRank rank = TotalRank::none;
+    QString written;
+};
+
+QString writtenMoney(const Regex::Match &money, const QString &row, const QString &words)
+{
+    QString currency = money.captured(row, 1);
+    if (currency.isEmpty()) {
+        if (const auto printed = receiptCurrency().firstMatch(words))
+            currency = printed->captured(words);
+    }
+    QString written = currency + money.captured(row, 2);
+    return written.remove(u' ');
+}
+
+// The total a label on `row` names: its amount on the row within reach, or alone at the start of the row below.
+RowTotal rowTotal(const QString &row, const QString &below)
+{
+    const auto label = receiptLabel().firstMatch(row);
+    if (!label)
+        return {};
+    const qsizetype end = label->ranges[0].start + label->ranges[0].length;
+    const QString before = row.mid(qMax(qsizetype(0), label->ranges[0].start - 12), qMin(label->ranges[0].start, 12));
+    const QString rest = row.mid(end, labelReach);
+    if (const auto money = receiptMoney().firstMatch(rest)) {
+        const QString words = rest.left(money->ranges[0].start);
+        return {rankOf(*label, before, words), writtenMoney(*money, rest, words)};
+    }
+    static const Regex leading(u"^[^\\p{L}\\d]*"_s);
+    const qsizetype lead = leading.firstMatch(below)->ranges[0].length;
+    const auto money = receiptMoney().firstMatch(below, lead);
+    if (row.size() - end > labelReach || !money || money->ranges[0].start != lead)
+        return {};
+    return {rankOf(*label, before, rest), writtenMoney(*money, below, rest)};
+}
+
 } // namespace
 
 const QStringList &totalLabels()
@@ -325,8 +448,25 @@ const QStringList &totalLabels()
     return labels;
 }
 
+std::optional<QString> receiptTotal(const QString &text)
+{
+    static const Regex lineBreaks(u"[\\n\\x{0B}\\f\\r\\x{85}\\x{2028}\\x{2029}]+"_s);
+    const QStringList rows = lineBreaks.replacing(text, u"\n"_s).split(u'\n', Qt::SkipEmptyParts);
+    RowTotal best;
+    for (qsizetype at = 0; at < rows.size(); ++at) {
+        const RowTotal found = rowTotal(rows[at], at + 1 < rows.size() ? rows[at + 1] : QString());
+        if (found.rank > TotalRank::partial && found.rank >= best.rank)
+            best = found;
+    }
+    if (best.rank == TotalRank::none)
+        return std::nullopt;
+    return best.written;
+}
+
 std::optional<QString> totalAmount(const QString &text)
 {
+    if (auto paid = receiptTotal(text))
+        return paid;
     std::optional<QString> last;
     for (const Regex::Match &match : englishTotal().matches(text)) {
         if (readsEnglish(text, match.ranges[1]))

@@ -15,8 +15,18 @@ namespace pellam::TextClues {
 // The total of a bill: the currency followed by the amount, as the English labels ("grand total", "amount due",
 // "total" and the like) print it, with "$", "€", "£", "₹", "¥", "USD", "EUR", "GBP" or "INR" before a number written
 // the English way; the matched text with its spaces removed ("USD1,250.00"). The last such total in the text wins.
-// A label that ends a longer word ("Subtotal") does not count. When the English way finds nothing, worldTotal().
+// A label that ends a longer word ("Subtotal") does not count. receiptTotal() is asked first; when neither it nor the
+// English way finds anything, worldTotal().
 [[nodiscard]] std::optional<QString> totalAmount(const QString &text);
+
+// The total the customer pays on a receipt or bill whose amounts are written the English way with two decimals: of
+// the rows labelled "total" (also as text recognition misreads it), "jumlah", "amount due" or "balance due", those
+// that count, tax or hold back part of the bill ("Sub-total", "Total Qty", "Total GST", "Total Excl. GST") lose, a
+// "Grand", "Nett", "Rounded", "Final" or "Payable" total wins over the others, and among equals the last one wins.
+// The amount is the first on the label's row, or alone at the start of the row below; it is written as printed
+// with its currency ("RM", "MYR", "Rs.", "₹", "$" and the like, also from the label: "Total (RM)") and without spaces
+// ("RM12.50"), or bare when none is printed.
+[[nodiscard]] std::optional<QString> receiptTotal(const QString &text);
 
 // The total by the labels of totalLabels(), with the currency before or after the number and any of the usual
 // decimal and grouping marks, in one normal form: the currency ("AED ", "CHF " and "zł " with a space after them,

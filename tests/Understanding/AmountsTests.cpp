@@ -71,6 +71,80 @@ TEST_F(Amounts, SubtotalIsNoTotalOnTheEnglishPath)
     });
 }
 
+TEST_F(Amounts, ReceiptTotalLabelsInTheirCommonForms)
+{
+    expectTotals({
+        {u"Bread 2.50\nTOTAL 9.00\nCASH 20.00"_s, u"9.00"_s},
+        {u"Total (RM): 12.40\nCash 20.00"_s, u"RM12.40"_s},
+        {u"NETT TOTAL: 45.00\nCASH: 50.00"_s, u"45.00"_s},
+        {u"Rounded Total 18.95"_s, u"18.95"_s},
+        {u"TOTAL INCL. GST@6% RM 21.50\nCASH RM 51.50"_s, u"RM21.50"_s},
+        {u"Total Amount: MYR 7.60"_s, u"MYR7.60"_s},
+        {u"Grand Total 1,204.10"_s, u"1,204.10"_s},
+        {u"Jumlah (RM) 33.00"_s, u"RM33.00"_s},
+        {u"Amount payable Rs. 1,255.00"_s, u"Rs.1,255.00"_s},
+        {u"Total Payable: 54.19\nE.&.O.E."_s, u"54.19"_s},
+    });
+}
+
+TEST_F(Amounts, ReceiptTotalReadsMisreadLabelsAndPoints)
+{
+    expectTotals({
+        {u"Tota] 8.70"_s, u"8.70"_s},
+        {u"TOTAI 8.70"_s, u"8.70"_s},
+        {u"T0TAL 8.70"_s, u"8.70"_s},
+        {u"Totai 8.70 |"_s, u"8.70"_s},
+        {u"| TOTAL: 6. 00\nCASH : 6. 00"_s, u"6.00"_s},
+        {u"TOTAL : ‘ 14.85 ;"_s, u"14.85"_s},
+    });
+}
+
+TEST_F(Amounts, ReceiptTotalOnTheRowBelowItsLabel)
+{
+    expectTotals({
+        {u"Total (RM)\n9.00\nCash 10.00"_s, u"RM9.00"_s},
+        {u"TOTAL:\nRM 15.30"_s, u"RM15.30"_s},
+        // Words before the amount below: another row's label and amount, not the total's.
+        {u"Final Total = ——\nCASH 10.00"_s, std::nullopt},
+        {u"Total Sales Inclusive GST\nDiscount 6.00\nTotal 8.70"_s, u"8.70"_s},
+    });
+}
+
+TEST_F(Amounts, ReceiptTotalPaidWinsOverPartsCountsAndTax)
+{
+    expectTotals({
+        {u"SUB-TOTAL : 9.00\nTOTAL 9.50"_s, u"9.50"_s},
+        {u"Total 9.50\nSub Total 9.00"_s, u"9.50"_s},
+        {u"Total 12.80\nTotal Qty: 4.00\nTotal items 3.00"_s, u"12.80"_s},
+        {u"Total 94.92\nTotal GST 5.70"_s, u"94.92"_s},
+        {u"Total Excl. GST 94.92\nTotal 100.62"_s, u"100.62"_s},
+        {u"Total Incl. GST 100.62\nTotal Excl. GST 94.92"_s, u"100.62"_s},
+        {u"Total (incl GST) 70.30\nChange 9.00\nTOTAL INCLUDES 6% GST 3.98"_s, u"70.30"_s},
+        {u"GST @6% included in total RM 1.22\nTOTAL RM 21.50"_s, u"RM21.50"_s},
+        {u"Total 6% supplies (excl. GST): 22.80\nTotal Payable: 54.19\nTotal 0% supplies: 30.03"_s, u"54.19"_s},
+        // A rounded, nett, grand or payable total wins wherever it stands.
+        {u"Total Sales Incl. GST 100.62\nTotal After Rounding 100.60\nTotal 94.92 5.70"_s, u"100.60"_s},
+        {u"Nett Total: $7.60\nTotal: $8.00"_s, u"$7.60"_s},
+        {u"Total Amt Payable 12.00\nTotal 12.35"_s, u"12.00"_s},
+        // A total said to include the tax wins over a plain total summing a tax table below it.
+        {u"Total Sales (Inclusive of GST) : 101.76\nCASH : 150.00\nSR 6% 96.00 5.76\nTotal : 96.00 5.76"_s,
+         u"101.76"_s},
+        // Equal totals: the last one.
+        {u"Total 8.70\nTotal 9.70"_s, u"9.70"_s},
+        {u"Total Qty 3\nSub-total 40.00"_s, std::nullopt},
+    });
+}
+
+TEST_F(Amounts, ReceiptTotalTakesNoFigureThatGoesOnOrIsAShare)
+{
+    expectTotals({
+        {u"Total 6% 12.00"_s, u"12.00"_s},
+        {u"Total 12.505"_s, std::nullopt},
+        {u"Total 1 234.50"_s, std::nullopt},
+    });
+    EXPECT_EQ(TextClues::receiptTotal(u"Total: €12,50"_s), std::nullopt);
+}
+
 TEST_F(Amounts, EnglishPathLeavesOtherConventionsToTheWorldPath)
 {
     expectTotals({
