@@ -285,6 +285,12 @@ private:
     std::vector<Found> m_found;
 };
 
+bool writesYear(const QString &text, const Found &date)
+{
+    static const Regex fullYear(u"[0-9]{4}"_s);
+    return fullYear.contains(text.mid(date.start, date.end - date.start));
+}
+
 // 1 (Monday) to 7 for a weekday word or its abbreviation.
 int weekdayNumber(const QString &word)
 {
@@ -312,7 +318,6 @@ void joinWeekdays(const QString &text, std::vector<Found> &found, const QDate &t
 {
     if (found.empty())
         return;
-    static const Regex fullYear(u"[0-9]{4}"_s);
     QHash<qsizetype, qsizetype> startByEnd;
     for (const Regex::Match &match : patterns().weekdayBefore.matches(text))
         startByEnd.insert(match.ranges.first().start + match.ranges.first().length, match.ranges.first().start);
@@ -321,7 +326,7 @@ void joinWeekdays(const QString &text, std::vector<Found> &found, const QDate &t
             continue;
         const qsizetype weekdayStart = startByEnd.value(date.start);
         const int weekday = weekdayNumber(text.mid(weekdayStart, date.start - weekdayStart));
-        const bool yearless = !fullYear.contains(text.mid(date.start, date.end - date.start));
+        const bool yearless = !writesYear(text, date);
         if (yearless && weekday > 0 && date.date.date().dayOfWeek() != weekday && today.isValid())
             date.date = onWeekday(date.date, weekday, today);
         date.start = weekdayStart;
@@ -342,6 +347,21 @@ std::vector<Found> leftmostLongest(std::vector<Found> found)
     return kept;
 }
 
+// A range's start written without a year ("April 1 - April 30, 2024") shares its end's year, or the year before when
+// it would fall after the end ("Dec 20 - Jan 5, 2025").
+QDateTime rangeStart(const QString &text, const Found &start, const Found &end)
+{
+    if (start.relative || end.relative || writesYear(text, start) || !writesYear(text, end))
+        return start.date;
+    const QDate day = start.date.date();
+    for (const int year : {end.date.date().year(), end.date.date().year() - 1}) {
+        const QDateTime moved(QDate(year, day.month(), day.day()), start.date.time(), start.date.timeZone());
+        if (moved.isValid() && moved < end.date)
+            return moved;
+    }
+    return start.date;
+}
+
 // Two dates joined by a range word ("1 May 2024 to 5 May 2024") become one range from the first to the second.
 QList<DateMatch> joinedRanges(const QString &text, const std::vector<Found> &found)
 {
@@ -352,11 +372,13 @@ QList<DateMatch> joinedRanges(const QString &text, const std::vector<Found> &fou
         DateMatch match{date.start, date.end - date.start, date.date, date.durationSeconds};
         if (i + 1 < found.size()) {
             const Found &next = found[i + 1];
+            const QDateTime start = rangeStart(text, date, next);
             const bool joinable = !date.relative && !next.relative && date.durationSeconds == 0 &&
-                                  next.start - date.end <= longestJoin && next.date > date.date;
+                                  next.start - date.end <= longestJoin && next.date > start;
             if (joinable && patterns().rangeJoin.contains(text.sliced(date.end, next.start - date.end))) {
                 match.length = next.end - date.start;
-                match.durationSeconds = date.date.secsTo(next.date);
+                match.date = start;
+                match.durationSeconds = start.secsTo(next.date);
                 ++i;
             }
         }

@@ -91,11 +91,20 @@ const Regex &shortNumericPattern()
     return pattern;
 }
 
+// A till pads day and month alike: one digit beside a padded "0x" is a day or month clipped by the scan ("9/06/17"
+// for "19/06/17").
+bool clippedPart(const Regex::Match &match, const QString &text)
+{
+    const QString first = match.captured(text, 1);
+    const QString second = match.captured(text, 3);
+    return (first.size() == 1 && second.startsWith(u'0')) || (second.size() == 1 && first.startsWith(u'0'));
+}
+
 // One separator throughout, and dots only between two-digit parts: "1.2.18" is more often a version than a date.
 bool shopNumericDate(const Regex::Match &match, const QString &text)
 {
     const QString separator = match.captured(text, 2);
-    if (separator != match.captured(text, 4))
+    if (separator != match.captured(text, 4) || clippedPart(match, text))
         return false;
     return separator != u"."_s || (match.ranges[1].length == 2 && match.ranges[3].length == 2);
 }
@@ -206,7 +215,67 @@ bool americanSlashDates(const QList<Regex::Match> &matches, const QString &text)
     return allSlashed && text.contains(u'$') && americanStateAndZip().contains(text) && !otherCurrency.contains(text);
 }
 
+// What text recognition prints for a digit it misread, in a date's place.
+QChar lookAlikeDigit(QChar c)
+{
+    static const QHash<QChar, QChar> digits{
+        {u'O', u'0'}, {u'o', u'0'}, {u'D', u'0'}, {u'Q', u'0'}, {u'C', u'0'}, {u'I', u'1'},
+        {u'l', u'1'}, {u'|', u'1'}, {u'Z', u'2'}, {u'S', u'5'}, {u'G', u'6'}, {u'B', u'8'},
+    };
+    return digits.value(c, c);
+}
+
+// Day, month and year as a till prints them, with look-alike letters allowed: groups 1 to 3.
+const Regex &misreadDatePattern()
+{
+    static const Regex pattern(
+        uR"((?<![\p{L}\p{N}/.|-])([0-9ODQCIlZSGB|]{2})([/.-])([0-9ODQCIlZSGB|]{2})\2([0-9]{2}|[0-9]{4})(?![\p{L}\p{N}/.-]))"_s);
+    return pattern;
+}
+
+// A part of two characters that holds a digit and only look-alike letters besides.
+bool plainShape(const QString &part)
+{
+    return std::any_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+void repairPart(QString &text, const Regex::Range &range)
+{
+    for (qsizetype i = range.start; i < range.start + range.length; ++i)
+        text[i] = lookAlikeDigit(text[i]);
+}
+
+// Text recognition reads a 0 as a 6 too: "19/62/2018" and "30/09/2617" hold no date, and only a 0 makes one.
+void repairSixes(QString &text, const Regex::Match &match)
+{
+    const Regex::Range first = match.ranges[1];
+    const Regex::Range second = match.ranges[3];
+    const Regex::Range year = match.ranges[4];
+    const auto valueAt = [&](const Regex::Range &range) { return text.mid(range.start, range.length).toInt(); };
+    if (valueAt(first) > 12 && valueAt(second) > 12) {
+        for (const Regex::Range &part : {first, second}) {
+            if (text[part.start] == u'6')
+                text[part.start] = u'0';
+        }
+    }
+    if (year.length == 4 && text.mid(year.start, 2) == u"26"_s)
+        text[year.start + 1] = u'0';
+}
+
 } // namespace
+
+QString repairedDates(const QString &text)
+{
+    QString repaired = text;
+    for (const Regex::Match &match : misreadDatePattern().matches(repaired)) {
+        if (!plainShape(match.captured(repaired, 1)) || !plainShape(match.captured(repaired, 3)))
+            continue;
+        repairPart(repaired, match.ranges[1]);
+        repairPart(repaired, match.ranges[3]);
+        repairSixes(repaired, match);
+    }
+    return repaired;
+}
 
 const Regex &numericPattern()
 {

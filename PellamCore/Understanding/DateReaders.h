@@ -53,9 +53,16 @@ QList<DateAt> worldDates(const QString &text, const LocalCalendar &calendar = Lo
 // Dates as tills and ledgers print them that the other readers miss, in text order: numeric day, month and two-digit
 // year with one separator ("29/03/18", "02-01-18", "11.03.18" with two-digit parts), in the given day order unless a
 // number above 12 says which is the day; and a day, month word and year with one separator or none ("02-JAN-18",
-// "18 Mac 2018", "5-Ogos-18"), read when the year has two digits or the month word is Malay. A two-digit year below
-// 70 is in this century, else in the last; a two-digit year followed by ":" is a time, not a year.
+// "18 Mac 2018", "5-Ogos-18"), read when the year has two digits or the month word is Malay. A numeric one with one
+// digit beside a padded "0x" ("9/06/17") is clipped, no date. A two-digit year below 70 is in this century, else in
+// the last; a two-digit year followed by ":" is a time, not a year.
 QList<DateAt> shortDates(const QString &text, bool dayFirst, const LocalCalendar &calendar = LocalCalendar::user());
+
+// The text with its numeric dates as text recognition misread them put right, each character in its place: in a
+// day, month and year of two, two and two or four characters ("D2/O2/17", "O6/C2/2016") whose day and month each hold
+// an ASCII digit, the letters that look like digits as those digits; a 6 that leaves no date where a 0 makes one
+// ("19/62/2018", "30/09/2617") as a 0.
+QString repairedDates(const QString &text);
 
 // The day order a paper's numeric dates (and its two-digit-year ones) prove: true when one of them can only be day
 // first ("25/12/2023"), false when one can only be month first ("12/25/2023"), none when both. With neither, a paper

@@ -117,15 +117,15 @@ bool plausibleDetectorMatch(const QString &text, const DateMatch &match, const Q
 //    lies in a detector match already seen is dropped. Detector ranges come in text order and never overlap, so one
 //    index into them (`m_coveredAt`) moves forward with the dates.
 // 3. The match itself follows (addMatch); at the end the rest of the pending dates.
-// In first mode the first date merged ends the call. For the paper's own dates, none is later than `now` and the
-// detector's dates behind a birth word are left out too.
+// In first mode the first date merged ends the call. All readers read the text with its misread dates put right. For
+// the paper's own dates, none is later than `now` and the detector's dates behind a birth word are left out too.
 class Merge
 {
 public:
     enum class Which { all, first, ownAll, ownFirst };
 
     Merge(const QString &text, const QDateTime &now, Which which, const LocalCalendar &calendar)
-        : m_text(text), m_now(now), m_first(which == Which::first || which == Which::ownFirst),
+        : m_text(repairedDates(text)), m_now(now), m_first(which == Which::first || which == Which::ownFirst),
           m_own(which == Which::ownAll || which == Which::ownFirst),
           m_calendar(calendar), m_window{QDateTime::fromSecsSinceEpoch(631'152'000, Qt::UTC),
                                          m_own ? now : now.addSecs(34'560'000)}
@@ -226,7 +226,7 @@ private:
         return false;
     }
 
-    const QString &m_text;
+    const QString m_text; // its misread dates put right, each character in its place
     const QDateTime m_now;
     const bool m_first;
     const bool m_own;
@@ -295,6 +295,12 @@ const QStringList &dueLabels()
     return labels;
 }
 
+const QStringList &englishDueLabels()
+{
+    static const QStringList labels{u"payment due"_s, u"due date"_s, u"date due"_s, u"due by"_s, u"pay by"_s};
+    return labels;
+}
+
 QList<QDateTime> dates(const QString &text, const QDateTime &now, bool first, const LocalCalendar &calendar)
 {
     if (text.isEmpty() || !now.isValid())
@@ -306,10 +312,11 @@ QList<QDateTime> dates(const QString &text, const QDateTime &now, bool first, co
 QList<QDateTime> dueDates(const QString &text, const QDateTime &now, const LocalCalendar &calendar)
 {
     constexpr qsizetype charactersAfterLabel = 40;
+    static const QStringList labels = dueLabels() + englishDueLabels();
     QList<QDateTime> due;
     for (const QString &line : Classifier::lines(text)) {
         const QString lower = Classifier::lowered(line);
-        for (const QString &label : dueLabels()) {
+        for (const QString &label : labels) {
             const qsizetype at = lower.indexOf(label);
             if (at < 0)
                 continue;

@@ -13,7 +13,7 @@
 
 // Pure functions over constant tables and patterns: any thread may call them. Nothing fails: what cannot be read is
 // absent. Each call merges the date detector (Platform/DateDetector.h) with the paper readers of DateReaders.h, all
-// in the given calendar, the user's by default.
+// in the given calendar, the user's by default, over the text with its misread dates put right (repairedDates()).
 namespace pellam::TextClues {
 
 // Words that mark a date of birth, lower case, looked for as plain substrings of the lower-cased 18 characters
@@ -23,6 +23,10 @@ const QStringList &birthWords();
 // Due-date labels of thirteen languages, lower case; the first of them (in this order) that a line holds decides.
 // English deadlines are told by the words before a date ("before ", "by ", "until ", "till ", "within ").
 const QStringList &dueLabels();
+
+// English due-date labels of bills, lower case, looked for after those of dueLabels() ("payment due", "due date",
+// "due by", "pay by").
+const QStringList &englishDueLabels();
 
 // The plausible dates of the text in text order: from 1990-01-01 00:00 UTC to 400 days after `now`, both included;
 // none when that span is empty. The detector's dates come in its order, each after the paper readers' dates that
@@ -35,8 +39,8 @@ const QStringList &dueLabels();
 QList<QDateTime> dates(const QString &text, const QDateTime &now, bool first,
                        const LocalCalendar &calendar = LocalCalendar::user());
 
-// The dates standing right behind a due-date label, at most one per line: the first date of the 40 characters after
-// the label's first occurrence.
+// The dates standing right behind a due-date label (dueLabels(), then englishDueLabels()), at most one per line: the
+// first date of the 40 characters after the label's first occurrence.
 QList<QDateTime> dueDates(const QString &text, const QDateTime &now,
                           const LocalCalendar &calendar = LocalCalendar::user());
 

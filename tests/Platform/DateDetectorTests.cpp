@@ -144,6 +144,11 @@ TEST(DateDetector, ReadsRangesAsTheirStartAndLength)
         {u"Period 01/03/2024 – 31/03/2024"_s, {{u"01/03/2024 – 31/03/2024"_s, {2024, 3, 1}, QTime(12, 0), 30}}},
         // Across the change to summer time the range still ends at noon.
         {u"Stay 30/03/2024 until 02/04/2024"_s, {{u"30/03/2024 until 02/04/2024"_s, {2024, 3, 30}, QTime(12, 0), 3}}},
+        // A start written without a year shares the end's year, read long after ("now" is March 2024), or the year
+        // before when the range runs over New Year.
+        {u"Statement April 1 - April 30, 2021"_s, {{u"April 1 - April 30, 2021"_s, {2021, 4, 1}, QTime(12, 0), 29}}},
+        {u"Period 1 April to 30 April 2019"_s, {{u"1 April to 30 April 2019"_s, {2019, 4, 1}, QTime(12, 0), 29}}},
+        {u"Holidays Dec 20 - Jan 5, 2021"_s, {{u"Dec 20 - Jan 5, 2021"_s, {2020, 12, 20}, QTime(12, 0), 16}}},
         // A day range that runs backwards is no date.
         {u"Pages 5-1 May 2024"_s, {}},
         // Backwards, or too far apart, two dates stay two.

@@ -198,9 +198,34 @@ TEST(DateReaders, ShopDatesWithTwoDigitYearsAndMalayMonths)
         // separators, dots between short parts, a time after a day and month, a day the calendar lacks.
         {u"18 Mar 2018, 15 März 2024, 02-JAN-2018"_s, true, {}},
         {u"10/03-18, 1.2.18, 12 Jan 18:30, 31/04/18, 12/03/2018"_s, true, {}},
+        // A till pads day and month alike: one digit beside a padded one was clipped by the scan.
+        {u"(9/06/17) RECEIPT 19/06/17 and 5/1/17, 06/9/17"_s, true, {{2017, 6, 19}, {2017, 1, 5}}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(days(shortDates(c.text, c.dayFirst, dayFirstParis)), c.found) << c.text.toStdString();
+}
+
+TEST(DateReaders, MisreadDatesArePutRightInPlace)
+{
+    const struct
+    {
+        QString text;
+        QString repaired;
+    } cases[] = {
+        // Letters that look like digits, where day and month each hold a digit.
+        {u"Date:D2/O2/17 19346"_s, u"Date:02/02/17 19346"_s},
+        {u"O6/C2/2016 20:01"_s, u"06/02/2016 20:01"_s},
+        {u"1l/O5/18 and 2S-1O-2018"_s, u"11/05/18 and 25-10-2018"_s},
+        // A 6 where only a 0 makes a date.
+        {u"19/62/2018 16:45"_s, u"19/02/2018 16:45"_s},
+        {u"Date: 30/09/2617"_s, u"Date: 30/09/2017"_s},
+        // Left alone: words, codes, parts without a digit ("Il"), other scripts' digits, dates that are dates already.
+        {u"SO/OD/18, AB12/O3/18, OS/IO/2018"_s, u"SO/OD/18, AB12/O3/18, OS/IO/2018"_s},
+        {u"ID: O6/C2/2016X, १२/०५/२०२४"_s, u"ID: O6/C2/2016X, १२/०५/२०२४"_s},
+        {u"16/06/2026, 25/12/2023"_s, u"16/06/2026, 25/12/2023"_s},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(repairedDates(c.text), c.repaired) << c.text.toStdString();
 }
 
 TEST(DateReaders, DayOrderFromTheCountryOfThePaper)

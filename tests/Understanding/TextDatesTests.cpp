@@ -68,8 +68,9 @@ TEST(TextDates, MergesDetectorAndPaperReadersInTextOrder)
          {{{2024, 3, 15}, QTime(14, 30)}, {{2024, 3, 15}}},
          {{{2024, 3, 15}, QTime(14, 30)}}},
         {u"١٥/٠٣/٢٠٢٤ then 1 April 2024"_s, british, {{{2024, 3, 15}}, {{2024, 4, 1}}}, {{{2024, 3, 15}}}},
-        // A range gives its start and then its end.
+        // A range gives its start and then its end; a start without a year shares the end's.
         {u"Valid from 1 May 2024 to 5 May 2024"_s, british, {{{2024, 5, 1}}, {{2024, 5, 5}}}, {{{2024, 5, 1}}}},
+        {u"Usage April 1 - April 30, 2021"_s, american, {{{2021, 4, 1}}, {{2021, 4, 30}}}, {{{2021, 4, 1}}}},
         // The paper's own dates prove the order: the detector's "03/04/2024" is read again.
         {u"25/12/2023 and 03/04/2024"_s,
          american,
@@ -116,6 +117,13 @@ TEST(TextDates, DueDatesStandRightBehindTheirLabel)
          Day{{2024, 5, 15}}},
         {u"ÉCHÉANCE 12/03/2024\u2028Date 12/03/2024 09:00"_s, {{{2024, 3, 12}}}, Day{{2024, 3, 12}}},
         {u"No dates at all"_s, {}, std::nullopt},
+        // English bills: their labels after those of the other languages.
+        {u"Invoice 01/03/2024\nPayment due: 31 March 2024"_s, {{{2024, 3, 31}}}, Day{{2024, 3, 1}}},
+        {u"Payment due date 15/04/2024\nStatement date 01/04/2024"_s, {{{2024, 4, 15}}}, Day{{2024, 4, 1}}},
+        {u"DUE DATE: 20.05.2024"_s, {{{2024, 5, 20}}}, Day{{2024, 5, 20}}},
+        {u"Bill of 2 May 2024, due by 16 May 2024"_s, {{{2024, 5, 16}}}, Day{{2024, 5, 2}}},
+        {u"Please pay by 30 April 2024. Issued 10 April 2024"_s, {{{2024, 4, 30}}}, Day{{2024, 4, 10}}},
+        {u"Date due: see overleaf\n12/04/2024"_s, {}, Day{{2024, 4, 12}}},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(dueDates(c.text, now, british), inZone(british, c.due)) << c.text.toStdString();
@@ -320,6 +328,12 @@ TEST(TextDates, ThePapersOwnDateAsPrinted)
         // A date of birth is never the paper's, whichever reader finds it.
         {"date of birth first", u"Patient DOB 12 May 1980\nVisit 3 April 2018"_s, Day{{2018, 4, 3}}},
         {"nothing but a birth date", u"Date of birth: 12.05.1995"_s, std::nullopt},
+        // Text recognition's misreadings of a printed date.
+        {"letters for digits", u"Inv No :6KI30785499 Date:D2/O2/17 19346"_s, Day{{2017, 2, 2}}},
+        {"a 6 for a 0 in the month", u"19/62/2018 16:45 5132 002"_s, Day{{2018, 2, 19}, QTime(16, 45)}},
+        {"a 6 for a 0 in the year", u"VEOS 14 Date: 30/09/2617"_s, Day{{2017, 9, 30}}},
+        {"a clipped day first", u"(9/06/17) [11237)\nRECEIPT NO. 90550288 19/06/17 11:43"_s, Day{{2017, 6, 19}}},
+        {"a misread year after the file", u"14 Mar 2048 18:40\nTAX INVOICE RM 8.20"_s, std::nullopt},
     };
     for (const auto &c : cases) {
         const std::optional<QDateTime> issued = firstDate(c.text, fileTime, americanInKualaLumpur);

@@ -30,6 +30,17 @@ QString headerOr(const MailMessage &message, const QString &name, const QString 
     return message.headers.value(name, fallback);
 }
 
+// The day the Date header gives, as the sender's clock wrote it ("2024-06-03"); after the body, so the dates the mail
+// speaks of come first and the day it was sent dates a mail that speaks of none.
+std::optional<QString> sentDay(const MailMessage &message)
+{
+    const QString value = leadingGraphemes(message.headers.value(u"date"_s), mostHeaderCharacters).trimmed();
+    const QDateTime sent = QDateTime::fromString(value, Qt::RFC2822Date);
+    if (!sent.isValid())
+        return std::nullopt;
+    return sent.date().toString(Qt::ISODate);
+}
+
 bool isLineBreak(QChar c)
 {
     return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == u'\u0085' || c == u'\u2028' || c == u'\u2029';
@@ -187,6 +198,8 @@ std::optional<FileContent> email(const FileUrl &url)
     const QString body = bodyText(message.body, headerOr(message, u"content-type"_s, u"text/plain"_s),
                                   message.headers.value(u"content-transfer-encoding"_s));
     content.text = head.join(u'\n') + u'\n' + body;
+    if (const std::optional<QString> sent = sentDay(message))
+        content.text += u'\n' + *sent;
     return content;
 }
 

@@ -27,8 +27,8 @@ struct MailMessage
     friend bool operator==(const MailMessage &, const MailMessage &) = default;
 };
 
-// Subject as title, sender name, and subject, sender and body as text; nothing only when the file can't be read or
-// isn't a regular file.
+// Subject as title, sender name, and subject, sender and body as text, then the day of a Date header that reads as
+// RFC 2822 ("2024-06-03", the sender's own day); nothing only when the file can't be read or isn't a regular file.
 std::optional<FileContent> email(const FileUrl &url);
 
 // The header block (up to the first blank line) unfolded into a map, and the rest. Lines end in "\n".

@@ -117,6 +117,28 @@ TEST_F(MailReadingTest, SubjectSenderAndBodyMakeTheRecord)
     EXPECT_EQ(content.text, u"Café bill\nJane Doe\nAmount due: 12 EUR"_s);
 }
 
+TEST_F(MailReadingTest, TheDateHeaderEndsTheTextAsTheSendersDay)
+{
+    const struct
+    {
+        QByteArray header;
+        QString last;
+    } cases[] = {
+        {"Date: Mon, 03 Jun 2024 09:12:00 +0100", u"2024-06-03"_s},
+        // The sender's day, not the reader's: late in the evening west of here.
+        {"Date: Tue, 4 Jun 2024 23:30:00 -0800", u"2024-06-04"_s},
+        {"Date: 5 Jun 2024 08:00:00 +0000", u"2024-06-05"_s},
+        // A header that is no date adds nothing.
+        {"Date: sometime last week", u"Your receipt"_s},
+        {"X-Date: Mon, 03 Jun 2024 09:12:00 +0100", u"Your receipt"_s},
+    };
+    for (const auto &c : cases) {
+        const FileContent content = read(c.header + "\r\nSubject: Order\r\n\r\nYour receipt\r\n");
+        EXPECT_EQ(content.text.split(u'\n').last(), c.last) << c.header.toStdString();
+        EXPECT_TRUE(content.text.startsWith(u"Order\nYour receipt"_s)) << c.header.toStdString();
+    }
+}
+
 TEST_F(MailReadingTest, EmlxDropsItsByteCountLineOnly)
 {
     const QByteArray message = "1534\n\nSubject: Hi\n\nBody";
