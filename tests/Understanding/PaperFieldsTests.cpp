@@ -68,6 +68,9 @@ TEST(PaperFields, ReadFromTextInSeveralLanguages)
          {u"Zahnarztpraxis Dr. Weber"_s, std::nullopt, day(2024, 4, 15), u"€120.00"_s, u"889"_s}},
         {u"CORNER HARDWARE\nReceipt No: R-5512\n03/02/2024\nTOTAL $48.60"_s,
          {u"CORNER HARDWARE"_s, day(2024, 2, 3), std::nullopt, u"$48.60"_s, u"R-5512"_s}},
+        // An English payment reminder whose only date is its due date.
+        {u"Northfield Water\nPayment reminder\nInvoice No: NW-204\nPayment due: 28 March 2024\nTotal £64.10"_s,
+         {u"Northfield Water"_s, std::nullopt, day(2024, 3, 28), u"£64.10"_s, u"NW-204"_s}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(PaperFields::of(paper(c.text), now, german), c.fields)
