@@ -50,7 +50,8 @@ const Regex &creditPattern()
 
 const Regex &subjectPattern()
 {
-    static const Regex pattern(u"^\\s*(subject|sub|re)\\s*[:.-]\\s*"_s, Regex::caseInsensitive);
+    // A hyphen joined to the next word makes one word ("Sub-Total"), not a label.
+    static const Regex pattern(u"^\\s*(subject|sub|re)\\s*([:.]|-(?!\\p{L}))\\s*"_s, Regex::caseInsensitive);
     return pattern;
 }
 

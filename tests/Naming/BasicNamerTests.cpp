@@ -197,6 +197,10 @@ TEST(BasicNamer, DescribeTakesTitlesFromTheFilesOwnLines)
         {"empty subject passed over", sample.facts(u"scan_0002.pdf"_s, ContentType::pdf()),
          withText(u"Ann Lee\nRe:\nSub - Broken window in flat 4B\nDear Sir,\nPlease repair it.\n"_s),
          u"Broken window in flat 4B"_s},
+        {"a till's sub-total is no subject", sample.facts(u"scan_0003.pdf"_s, ContentType::pdf()),
+         withText(
+             u"MERANTI FLORIST\n(001234-P)\nNO. 4, JALAN MAWAR\nRECEIPT # CS0042\nSUB-TOTAL : 9.00\nTOTAL 9.00\n"_s),
+         u"MERANTI FLORIST"_s},
         {"video length", sample.facts(u"VID_0001.mp4"_s, ContentType::forExtension(u"mp4"_s)),
          [] {
              FileContent content;
