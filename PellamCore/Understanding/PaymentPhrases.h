@@ -1,5 +1,5 @@
-// Whether a paper's text says it has been paid, that something is still due, or that it concerns India's goods and
-// services tax.
+// Whether a paper's text says it has been paid or shows payment at a counter, that something is still due, or that it
+// concerns India's goods and services tax.
 #pragma once
 
 #include <QString>
