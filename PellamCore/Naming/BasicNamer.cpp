@@ -210,7 +210,9 @@ std::optional<QString> paperTitle(FileCategory category, const FileContent &cont
     if (!hasSubject) {
         if (const std::optional<QString> sender = Letterhead::sender(content)) {
             if (const std::optional<QString> kind = Letterhead::kindHeading(content)) {
-                title = Letterhead::title(*sender, *kind);
+                // A receipt headed "Tax Invoice" is named what it is.
+                const bool paid = category == FileCategory::receipt && kind->contains(u"invoice"_s);
+                title = Letterhead::title(*sender, paid ? u"receipt"_s : *kind);
             } else if (Letterhead::namedBySender().contains(category)) {
                 const QLocale locale;
                 if (!title || !locale.toLower(*title).contains(locale.toLower(*sender)))

@@ -267,29 +267,46 @@ std::optional<double> decimal(const QString &text)
 }
 
 // Receipts print many totals: the one the customer pays is told by its label. A label is the word "total" (also as
-// text recognition misreads it: "T0TAL", "Tota]", "Totai"), "jumlah", "amount due" or "balance due", with a word
-// before it that may make it final.
+// text recognition misreads it: "T0TAL", "Tota]", "Totai", "Tota2"), "jumlah", "amount due" (also "Amt Due") or
+// "balance due", with a word before it that may make it final.
 const Regex &receiptLabel()
 {
     static const Regex pattern(u"(?<!\\p{L})(?:(grand|nett?|final|rounded)\\s*)?"
-                               "(?:t[o0]t[a4][l1i\\]|!]|jumlah|amount\\s+(?:due|payable)|balance\\s+due)"_s,
+                               "(?:t[o0]t[a4][l1i2\\]|!]|jumlah|am(?:oun)?t\\.?\\s+(?:due|payable)|balance\\s+due)"_s,
                                Regex::caseInsensitive);
     return pattern;
 }
 
-// An amount written the English way with two decimals, with the currency before it when printed. A space after the
-// point is a misreading and is dropped; a figure that goes on past its decimals or is a percentage is none.
-const Regex &receiptMoney()
+const QString receiptCurrencyCodes = u"RM|MYR|Rs\\.?|INR|SGD|USD|EUR|GBP"_s;
+
+// An amount written the English way with two decimals, with its currency when printed before or after it; with
+// `commaPoint`, a comma before exactly two decimals stands for the point. A space after the point is a misreading
+// and is dropped; a figure that goes on past its decimals or is a percentage is none.
+const Regex &receiptMoney(bool commaPoint)
 {
-    static const Regex pattern(u"(?<![\\d.,'’])(?<!\\d )(?:(RM|MYR|Rs\\.?|INR|SGD|USD|EUR|GBP|US\\$|S\\$|[$€£₹¥])[ ]?)?"
-                               "(\\d[\\d,]*+\\.[ ]?\\d{2})(?![\\d%])"_s);
-    return pattern;
+    static const auto made = [](const QString &misreadPoint) {
+        return Regex(u"(?<![\\d.,'’])(?<!\\d )(?:("_s + receiptCurrencyCodes +
+                     u"|US\\$|S\\$|[$€£₹¥])[ ]?)?(\\d[\\d,]*+\\.[ ]?\\d{2}"_s + misreadPoint +
+                     u")(?![\\d%])(?:[ ]?("_s + receiptCurrencyCodes + u")(?!\\p{L}))?"_s);
+    };
+    static const Regex points = made(QString());
+    static const Regex commas = made(u"|\\d+,\\d{2}"_s);
+    return commaPoint ? commas : points;
+}
+
+// Whether the paper writes its amounts with a decimal point: then a decimal comma is a misreading. Papers whose
+// amounts use decimal commas keep them out of the receipt total.
+bool writesPoints(const QString &text)
+{
+    static const Regex point(u"\\d\\.\\d{2}(?!\\d)"_s);
+    static const Regex comma(u"\\d,\\d{2}(?!\\d)"_s);
+    return point.matches(text).size() > comma.matches(text).size();
 }
 
 // A currency printed between the label and its amount ("Total (RM)").
 const Regex &receiptCurrency()
 {
-    static const Regex pattern(u"(?<!\\p{L})(?:RM|MYR|Rs\\.?|INR|SGD|USD|EUR|GBP)(?!\\p{L})|US\\$|S\\$|[$€£₹¥]"_s);
+    static const Regex pattern(u"(?<!\\p{L})(?:"_s + receiptCurrencyCodes + u")(?!\\p{L})|US\\$|S\\$|[$€£₹¥]"_s);
     return pattern;
 }
 
@@ -308,11 +325,26 @@ const Regex &taxWords()
     return pattern;
 }
 
-// "Incl. GST" marks the sum with its tax; "includes GST" or "GST included" mark the tax within it.
+// "Incl. GST" and "GST Incl" mark the sum with its tax; "includes GST" or "GST included" mark the tax within it.
 const Regex &inclusiveWords()
 {
     static const Regex pattern(u"(?<!\\p{L})(?:incl(?:usive|uding)?|inc\\.|termasuk|with)(?!\\p{L})"_s,
                                Regex::caseInsensitive);
+    return pattern;
+}
+
+// "Total GST Incl": the tax word names what the sum includes, not a tax total.
+const Regex &taxThenInclusive()
+{
+    static const Regex pattern(u"(?<!\\p{L})(?:gst|sst|tax|vat)\\W{0,2}(?:incl(?:usive)?|inc\\.)(?!\\p{L})"_s,
+                               Regex::caseInsensitive);
+    return pattern;
+}
+
+// "Total includes GST": the amount may be the sum or the tax within it, so any other total wins over it.
+const Regex &includesWords()
+{
+    static const Regex pattern(u"^\\W*includes?(?!\\p{L})"_s, Regex::caseInsensitive);
     return pattern;
 }
 
@@ -332,7 +364,7 @@ const Regex &partialBefore()
 }
 
 // A total said to include the tax is the sum paid before any rounding; a plain "Total" may also sum a tax table.
-enum class TotalRank { none, partial, plain, inclusive, final };
+enum class TotalRank { none, partial, includes, plain, inclusive, final };
 
 // How far past its label a total's amount may be printed on the label's row.
 constexpr qsizetype labelReach = 40;
@@ -344,7 +376,9 @@ TotalRank rankOf(const Regex::Match &label, const QString &before, const QString
         return TotalRank::partial;
     const auto tax = taxWords().firstMatch(words);
     const auto inclusive = inclusiveWords().firstMatch(words);
-    if (tax && (!inclusive || inclusive->ranges[0].start > tax->ranges[0].start))
+    if (tax && includesWords().contains(words))
+        return TotalRank::includes;
+    if (tax && (!inclusive || inclusive->ranges[0].start > tax->ranges[0].start) && !taxThenInclusive().contains(words))
         return TotalRank::partial;
     if (label.ranges[1].start >= 0 || finalWords().contains(words))
         return TotalRank::final;
@@ -357,19 +391,25 @@ struct RowTotal
     QString written;
 };
 
+// The amount as printed with its currency in front, wherever that was printed; a misread decimal comma as a point.
 QString writtenMoney(const Regex::Match &money, const QString &row, const QString &words)
 {
     QString currency = money.captured(row, 1);
     if (currency.isEmpty()) {
         if (const auto printed = receiptCurrency().firstMatch(words))
             currency = printed->captured(words);
+        else
+            currency = money.captured(row, 3);
     }
-    QString written = currency + money.captured(row, 2);
+    QString number = money.captured(row, 2);
+    if (!number.contains(u'.'))
+        number.replace(u',', u'.');
+    QString written = currency + number;
     return written.remove(u' ');
 }
 
 // The total a label on `row` names: its amount on the row within reach, or alone at the start of the row below.
-RowTotal rowTotal(const QString &row, const QString &below)
+RowTotal rowTotal(const QString &row, const QString &below, bool commaPoint)
 {
     const auto label = receiptLabel().firstMatch(row);
     if (!label)
@@ -377,13 +417,14 @@ RowTotal rowTotal(const QString &row, const QString &below)
     const qsizetype end = label->ranges[0].start + label->ranges[0].length;
     const QString before = row.mid(qMax(qsizetype(0), label->ranges[0].start - 12), qMin(label->ranges[0].start, 12));
     const QString rest = row.mid(end, labelReach);
-    if (const auto money = receiptMoney().firstMatch(rest)) {
+    const Regex &moneyPattern = receiptMoney(commaPoint);
+    if (const auto money = moneyPattern.firstMatch(rest)) {
         const QString words = rest.left(money->ranges[0].start);
         return {rankOf(*label, before, words), writtenMoney(*money, rest, words)};
     }
     static const Regex leading(u"^[^\\p{L}\\d]*"_s);
     const qsizetype lead = leading.firstMatch(below)->ranges[0].length;
-    const auto money = receiptMoney().firstMatch(below, lead);
+    const auto money = moneyPattern.firstMatch(below, lead);
     if (row.size() - end > labelReach || !money || money->ranges[0].start != lead)
         return {};
     return {rankOf(*label, before, rest), writtenMoney(*money, below, rest)};
@@ -452,9 +493,10 @@ std::optional<QString> receiptTotal(const QString &text)
 {
     static const Regex lineBreaks(u"[\\n\\x{0B}\\f\\r\\x{85}\\x{2028}\\x{2029}]+"_s);
     const QStringList rows = lineBreaks.replacing(text, u"\n"_s).split(u'\n', Qt::SkipEmptyParts);
+    const bool commaPoint = writesPoints(text);
     RowTotal best;
     for (qsizetype at = 0; at < rows.size(); ++at) {
-        const RowTotal found = rowTotal(rows[at], at + 1 < rows.size() ? rows[at + 1] : QString());
+        const RowTotal found = rowTotal(rows[at], at + 1 < rows.size() ? rows[at + 1] : QString(), commaPoint);
         if (found.rank > TotalRank::partial && found.rank >= best.rank)
             best = found;
     }

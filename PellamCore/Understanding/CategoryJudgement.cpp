@@ -267,18 +267,22 @@ QList<Candidate> scored(const FileFacts &facts, const Texts &texts, const Flags 
 }
 
 // When both invoice and receipt score, a text that says it is paid and nothing is due leans to the receipt, one that
-// says something is due and nothing is paid to the invoice.
+// says something is due and nothing is paid to the invoice. A paid shop bill is often headed "Tax Invoice": an
+// invoice showing payment at the counter is a receipt even when no receipt word scored.
 void weighPaidOrDue(QList<Candidate> &candidates, const QString &bodyAndName)
 {
     const auto find = [&candidates](FileCategory category) {
         return std::find_if(candidates.begin(), candidates.end(),
                             [category](const Candidate &candidate) { return candidate.category == category; });
     };
+    const bool counter = KnownDocuments::showsPayment(bodyAndName);
+    if (counter && find(FileCategory::invoice) != candidates.end() && find(FileCategory::receipt) == candidates.end())
+        candidates.append(Candidate{FileCategory::receipt, 0});
     const auto invoice = find(FileCategory::invoice);
     const auto receipt = find(FileCategory::receipt);
     if (invoice == candidates.end() || receipt == candidates.end())
         return;
-    const bool paid = KnownDocuments::isPaid(bodyAndName);
+    const bool paid = counter || KnownDocuments::isPaid(bodyAndName);
     const bool due = KnownDocuments::isDue(bodyAndName);
     if (paid && !due)
         receipt->score = std::max(receipt->score, invoice->score + 3);

@@ -16,6 +16,14 @@ bool isPaid(const QString &plainText)
     return phrases.any(plainText);
 }
 
+bool showsPayment(const QString &plainText)
+{
+    static const PhraseSet signs({u"cash"_s, u"change"_s, u"tendered"_s, u"card"_s, u"visa"_s, u"mastercard"_s,
+                                  u"paid"_s, u"thank you"_s, u"cashier"_s, u"till"_s, u"tunai"_s, u"baki"_s,
+                                  u"terima kasih"_s});
+    return signs.found(plainText).count(true) >= 2;
+}
+
 bool isDue(const QString &plainText)
 {
     static const PhraseSet phrases({u"amount due"_s, u"total due"_s, u"balance due"_s, u"amount payable"_s,

@@ -248,6 +248,15 @@ TEST(BasicNamer, DescribeFillsDateAmountAndSummaryByKind)
     EXPECT_FALSE(receipt->undated);
     EXPECT_FALSE(receipt->settled);
 
+    // Paid at the counter, the shop's "Tax Invoice" is named a receipt, as it is judged.
+    const auto till = BasicNamer::describe(sample.facts(u"till.pdf"_s, ContentType::pdf()),
+                                           withText(u"Corner Bakery Sdn Bhd\nTAX INVOICE\n02/03/2024\nTotal 39,90\n"
+                                                    u"Cash 50.00\nChange 10.10\n"_s),
+                                           now);
+    ASSERT_TRUE(till);
+    EXPECT_EQ(till->category, FileCategory::receipt);
+    EXPECT_EQ(till->title, u"Corner Bakery receipt"_s);
+
     FileContent documented = withText(u"Subject: Request for refund\nDear Sir,\nPlease return my deposit.\n"_s);
     documented.documentTitle = u"Tenancy deposit refund"_s;
     const auto letter = BasicNamer::describe(sample.facts(u"letter.pdf"_s, ContentType::pdf()), documented, now);

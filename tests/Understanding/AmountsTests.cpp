@@ -135,6 +135,40 @@ TEST_F(Amounts, ReceiptTotalPaidWinsOverPartsCountsAndTax)
     });
 }
 
+TEST_F(Amounts, ReceiptTotalReadsAMisreadDecimalCommaOnAPaperOfPoints)
+{
+    expectTotals({
+        {u"Coffee 12.90\nCake 27.00\nTotal 39,90\nCash 50.00\nChange 10.10"_s, u"39.90"_s},
+        {u"Tea 4.20\nTotal 5.10\nTotal Payable: 65,50\nCash 70.00"_s, u"65.50"_s},
+        {u"Item 129.30\nAmt Due 129,30\nGST 0.00"_s, u"129.30"_s},
+        // A paper whose amounts all use decimal commas keeps them off the receipt path.
+        {u"Brot 2,50\nKäse 4,90\nTotal 7,40 €"_s, u"€7.40"_s},
+        // As many commas as points: no misreading is assumed.
+        {u"Tea 4.20\nTotal 5,10"_s, std::nullopt},
+    });
+}
+
+TEST_F(Amounts, ReceiptTotalReadsItsCurrencyAfterTheNumber)
+{
+    expectTotals({
+        {u"Total 12.50 RM\nCash 20.00"_s, u"RM12.50"_s},
+        {u"Grand Total 8.00MYR"_s, u"MYR8.00"_s},
+        // A word that merely begins with a currency code is no currency.
+        {u"Total 8.00 RMX"_s, u"8.00"_s},
+    });
+}
+
+TEST_F(Amounts, ReceiptTotalReadsTaxInclusiveAndMisreadLabels)
+{
+    expectTotals({
+        {u"SUBTOTAL 13.70\nTOTAL (GST INCL) 13.78\nCASH 20.00"_s, u"13.78"_s},
+        {u"Total Qty: 4.00\nTotal Includes GST 0% 8.20\nCash 20.20"_s, u"8.20"_s},
+        // The tax a total includes loses to any other total.
+        {u"Total 21.20\nTotal includes GST 6% 1.20"_s, u"21.20"_s},
+        {u"Sub Total RM40.00\nTota2 RM40.00\nCash RM50.00"_s, u"RM40.00"_s},
+    });
+}
+
 TEST_F(Amounts, ReceiptTotalTakesNoFigureThatGoesOnOrIsAShare)
 {
     expectTotals({

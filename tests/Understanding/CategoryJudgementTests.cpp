@@ -160,6 +160,12 @@ TEST(CategoryJudgement, PaidOrDueDecidesBetweenInvoiceAndReceipt)
          FileCategory::invoice, certain},
         // Neither said: equal scores keep invoice first.
         {u"both.pdf"_s, u"Invoice\nReceipt"_s, FileCategory::invoice, Certainty::likely},
+        // A shop's tax invoice paid at the counter is a receipt, though no receipt word is printed.
+        {u"shop.pdf"_s, u"TAX INVOICE\nInvoice No 88\nTotal 39.90\nCash 50.00\nChange 10.10"_s, FileCategory::receipt,
+         certain},
+        // Payment at a counter with something still due stays an invoice.
+        {u"credit.pdf"_s, u"TAX INVOICE\nInvoice No 88\nCash 50.00\nChange 10.10\nBalance due 20.00"_s,
+         FileCategory::invoice, certain},
     });
 }
 

@@ -33,3 +33,20 @@ TEST(PaymentPhrases, FindWholePhrasesOnly)
     // Without the plain form's leading space a phrase at the very start is missed: callers pass plain text.
     EXPECT_FALSE(KnownDocuments::isPaid(u"paid in full "_s));
 }
+
+TEST(PaymentPhrases, PaymentAtACounterNeedsTwoSigns)
+{
+    const struct
+    {
+        QString text;
+        bool shown;
+    } cases[] = {
+        {u"CASH 50.00\nCHANGE 10.10"_s, true},
+        {u"Cashier: 2\nThank you, please come again"_s, true},
+        {u"Tunai 20.00 Baki 4.50"_s, true},
+        {u"Thank you for your business"_s, false},
+        {u"Cashless payments only. Exchange within 7 days"_s, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(KnownDocuments::showsPayment(Classifier::plain(c.text)), c.shown) << c.text.toStdString();
+}
