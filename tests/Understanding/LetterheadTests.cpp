@@ -305,15 +305,15 @@ TEST(Letterhead, SenderOfShopReceipts)
 
 TEST(Letterhead, TillLines)
 {
+    // A total without its sum may be a title's word ("Total Rewards Statement").
     const struct
     {
         QString line;
         bool till;
     } cases[] = {
-        {u"Total 75.00"_s, true},          {u"TOTAL (EX) - 4.60"_s, true},        {u"Description Amount"_s, true},
-        {u"ITEM QTY DISC (RM)"_s, true},   {u"Total Rewards Statement"_s, false}, // a total without its sum is a
-                                                                                  // title's word
-        {u"Meranti Price Watch"_s, false}, {u"MERANTI HOME DECO"_s, false},
+        {u"Total 75.00"_s, true},        {u"TOTAL (EX) - 4.60"_s, true},        {u"Description Amount"_s, true},
+        {u"ITEM QTY DISC (RM)"_s, true}, {u"Total Rewards Statement"_s, false}, {u"Meranti Price Watch"_s, false},
+        {u"MERANTI HOME DECO"_s, false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Letterhead::isTillLine(c.line), c.till) << c.line.toStdString();
