@@ -144,7 +144,7 @@ std::optional<QString> headingTitle(const FileContent &content, const QStringLis
     const std::optional<QString> sender = Letterhead::sender(content);
     for (const QString &heading : content.headings) {
         const QString trimmed = trimmedOfPunctuation(heading);
-        if (trimmed.isEmpty() || !kept.contains(trimmed))
+        if (trimmed.isEmpty() || !kept.contains(trimmed) || Letterhead::isTillLine(trimmed))
             continue;
         if (sender && Letterhead::clean(heading) == *sender)
             continue;
@@ -160,15 +160,18 @@ std::optional<QString> baseTitle(const std::optional<QString> &subject, const st
         return subject;
     if (heading)
         return heading;
-    QStringList body = kept;
+    // A till's total or column heads never name a paper.
+    QStringList named = kept;
+    named.removeIf([](const QString &line) { return Letterhead::isTillLine(line); });
+    QStringList body = named;
     body.removeIf([](const QString &line) { return addressedPattern().contains(line); });
     for (const QString &line : body)
         if (spaceWords(line).size() < 7)
             return line;
     if (!body.isEmpty())
         return body.first();
-    if (!kept.isEmpty())
-        return kept.first();
+    if (!named.isEmpty())
+        return named.first();
     return std::nullopt;
 }
 

@@ -214,12 +214,11 @@ bool isNote(const QString &line, const QStringList &words)
            std::none_of(characters.cbegin(), characters.cend(), Characters::isUppercase);
 }
 
-// Whether a line can never name the issuer, whatever its shape: an address, a total, column heads, a note.
+// Whether a line can never name the issuer, whatever its shape: an address, a till line or total, a note.
 bool isNeverSender(const QString &line)
 {
     const QStringList words = Characters::words(line);
-    const QStringList lowered = loweredWords(words);
-    return words.isEmpty() || isAddress(line) || lowered.contains(u"total"_s) || isColumnHeads(lowered) ||
+    return words.isEmpty() || isAddress(line) || isTillLine(line) || loweredWords(words).contains(u"total"_s) ||
            isNote(line, words);
 }
 
@@ -448,7 +447,7 @@ bool isAddress(const QString &line)
 {
     static const Regex streets(
         u"(?i)(\\bjln\\b|\\btaman\\b|\\bkawasan\\b|\\blorong\\b|\\bpersiaran\\b|\\bseksyen\\b|\\bsection\\b|"
-        u"\\bstreet\\b|\\broad\\b|\\bfloor\\b|\\blevel\\b|\\bunit\\b|\\bmukim\\b|^\\W*(no|lot)\\b|\\b\\d{5}\\b)"_s);
+        u"\\bstreet\\b|\\broad\\b|\\bfloor\\b|\\blevel\\b|\\bunit\\b|\\bmukim\\b|^\\W*(no|lot)\\b|\\b\\d{5}\\b(?!-))"_s);
     return isForeignAddress(line) || streets.contains(line);
 }
 
@@ -459,6 +458,12 @@ bool hasCompanyForm(const QString &line)
                              u"\\blimited\\b|\\bllc\\b|\\binc\\b|\\bgmbh\\b|\\bag\\b|\\bs\\.a\\.|\\bsarl\\b|\\bsas\\b|"
                              u"\\bb\\.v\\.|\\bn\\.v\\.|\\bs\\.l\\.|\\bco\\.|\\bplc\\b|\\bllp\\b)"_s);
     return forms.contains(line);
+}
+
+bool isTillLine(const QString &line)
+{
+    const QStringList lowered = loweredWords(Characters::words(line));
+    return (lowered.contains(u"total"_s) && Characters::hasNumeric(line)) || isColumnHeads(lowered);
 }
 
 QString companyName(const QString &line)

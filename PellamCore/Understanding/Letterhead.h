@@ -38,12 +38,16 @@ QString clean(const QString &line);
 bool isForeignAddress(const QString &line);
 
 // Whether the line reads as a street address: a foreign one, or one with street, estate or floor words ("Jalan",
-// "Taman", "Kawasan", "Lot", "No. 5", "Floor") or a five-digit postcode.
+// "Taman", "Kawasan", "Lot", "No. 5", "Floor") or a five-digit postcode (not a registration number "88842-H").
 bool isAddress(const QString &line);
 
 // Whether the line carries a company form ("Sdn Bhd", "Bhd", "Enterprise", "Trading", "Ltd", "GmbH", "S.A.",
 // "Co."), also as text recognition misreads "Sdn Bhd" ("SON BHD", "SDN BHI", "S/B").
 bool hasCompanyForm(const QString &line);
+
+// Whether the line is printed by a till, never a name or a heading: a total with its sum ("TOTAL (EX) 4.60") or a
+// table's column heads ("Description Amount", "Item Qty Price").
+bool isTillLine(const QString &line);
 
 // The cleaned line without the Malaysian company forms ("Sdn Bhd", "Bhd", "S/B", "Co. (M)") and registration
 // numbers at its end ("AEON CO. (M) BHD. (126926-H)" gives "AEON"); forms of other countries ("GmbH", "Ltd") stay.

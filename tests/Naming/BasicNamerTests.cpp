@@ -201,6 +201,17 @@ TEST(BasicNamer, DescribeTakesTitlesFromTheFilesOwnLines)
          withText(
              u"MERANTI FLORIST\n(001234-P)\nNO. 4, JALAN MAWAR\nRECEIPT # CS0042\nSUB-TOTAL : 9.00\nTOTAL 9.00\n"_s),
          u"MERANTI FLORIST"_s},
+        {"column heads are no title", sample.facts(u"scan_0004.pdf"_s, ContentType::pdf()),
+         withText(u"Description Amount\nMeranti Garden Centre\nFern pot 2 x 9.00\n"_s), u"Meranti Garden Centre"_s},
+        {"column heads are no heading", sample.facts(u"scan_0005.pdf"_s, ContentType::pdf()),
+         [] {
+             FileContent content = withText(u"Item Qty Price\nMeranti Garden Centre\nFern pot 2 x 9.00\n"_s);
+             content.headings = {u"Item Qty Price"_s};
+             return content;
+         }(),
+         u"Meranti Garden Centre"_s},
+        {"a total is no title", sample.facts(u"scan_0006.pdf"_s, ContentType::pdf()),
+         withText(u"Total 75.00\nMeranti Garden Centre\n"_s), u"Meranti Garden Centre"_s},
         {"video length", sample.facts(u"VID_0001.mp4"_s, ContentType::forExtension(u"mp4"_s)),
          [] {
              FileContent content;

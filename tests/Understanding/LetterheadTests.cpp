@@ -228,6 +228,7 @@ TEST(Letterhead, AddressesAndCompanyForms)
         {u"LOT 12-A, JLN KENANGA 4"_s, true, false},
         {u"No. 5, Ground Floor"_s, true, false},
         {u"81100 KOTA BARU"_s, true, false},
+        {u"MERANTI DECO SDN BHD (88842-H)"_s, false, true}, // a registration number, not a postcode
         {u"12 Baker Street"_s, true, false},
         {u"MERANTI HOME DECO SDN BHD"_s, false, true},
         {u"MERANTI HOME DECO SON BHI"_s, false, true}, // as recognition misreads it
@@ -291,10 +292,29 @@ TEST(Letterhead, SenderOfShopReceipts)
         {"not the customer's company", u"TAX INVOICE\nBill To :\nCEMPAKA FRESH MARKET SDN BHD\nNO. 4, JALAN SS 15/4B"_s,
          std::nullopt},
         {"column heads passed over", u"Item Qty S-Price Amount\nMERANTI\n2 x 3.50"_s, u"MERANTI"_s},
+        {"a registration number beside the name",
+         u"TAX INVOICE\nMERANTI DECO SDN BHD (88842-H)\nNo. 7, Jalan Kenari 2,\n47500 Subang Jaya"_s,
+         u"MERANTI DECO"_s},
         {"not a total", u"TOTAL (EX) 4.60\nCASH 5.00"_s, std::nullopt},
         {"not an address", u"KAWASAN PERINDUSTRIAN SEJATI,\n43300 SERI KEMBANGAN"_s, std::nullopt},
         {"not a greeting", u"Welcome to Meranti\nThank you"_s, std::nullopt},
     };
     for (const auto &c : cases)
         EXPECT_EQ(shown(Letterhead::sender(contentOf(c.text))), shown(c.sender)) << c.what;
+}
+
+TEST(Letterhead, TillLines)
+{
+    // A total without its sum may be a title's word ("Total Rewards Statement").
+    const struct
+    {
+        QString line;
+        bool till;
+    } cases[] = {
+        {u"Total 75.00"_s, true},        {u"TOTAL (EX) - 4.60"_s, true},        {u"Description Amount"_s, true},
+        {u"ITEM QTY DISC (RM)"_s, true}, {u"Total Rewards Statement"_s, false}, {u"Meranti Price Watch"_s, false},
+        {u"MERANTI HOME DECO"_s, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Letterhead::isTillLine(c.line), c.till) << c.line.toStdString();
 }
