@@ -118,7 +118,9 @@ std::optional<Theme> Theme::of(const QStringList &labels, const QString &text, i
                 scores[theme] += weight;
         }
     }
-    if (faces >= 1)
+    // A lone face that small on a picture with writing is most often a mark or a photo on a paper, not a person.
+    const bool strayFace = faces == 1 && largestFace < 0.02 && !text.trimmed().isEmpty();
+    if (faces >= 1 && !strayFace)
         scores[people] += 3;
 
     // Ties go to the earlier theme, except that people loses every tie.

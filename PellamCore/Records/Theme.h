@@ -22,7 +22,8 @@ public:
     QString folderName() const;
 
     // The theme of a picture from its labels (earlier labels weigh more), its read text, its face count and the
-    // area of its largest face as a fraction of the picture. Pure; safe from any thread.
+    // area of its largest face as a fraction of the picture; a lone face under 2% of a picture that carries writing
+    // counts for no person. Pure; safe from any thread.
     static std::optional<Theme> of(const QStringList &labels, const QString &text, int faces, double largestFace);
 };
 

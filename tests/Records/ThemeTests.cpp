@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace pellam;
+using namespace Qt::Literals::StringLiterals;
 
 TEST(Theme, FolderNamesAndRawValues)
 {
@@ -76,6 +77,10 @@ TEST(Theme, OfPicture)
         {"only one final s is dropped", {"dresses"}, {}, 0, 0, std::nullopt},
         {"fifth label alone weighs too little", {"a", "b", "c", "d", "dog"}, {}, 0, 0, std::nullopt},
         {"a face alone", {}, {}, 1, 0, Theme::people},
+        {"a lone face under 2% on a picture with writing", {}, u"TOTAL 5.00"_s, 1, 0.019, std::nullopt},
+        {"a lone face of 2% on a picture with writing", {}, u"TOTAL 5.00"_s, 1, 0.02, Theme::people},
+        {"two small faces on a picture with writing", {}, u"TOTAL 5.00"_s, 2, 0.01, Theme::people},
+        {"a lone small face without writing", {}, u"  "_s, 1, 0.01, Theme::people},
         {"people loses ties", {"x", "y", "dog"}, {}, 1, 0, Theme::animals},
         {"a word in two lists counts for both", {"beach", "surfing"}, {}, 0, 0, Theme::travel},
         {"earlier theme wins ties", {"x", "pizza", "y", "z", "a", "b"}, {}, 0, 0, Theme::food},
