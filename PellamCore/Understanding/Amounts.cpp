@@ -268,11 +268,13 @@ std::optional<double> decimal(const QString &text)
 
 // Receipts print many totals: the one the customer pays is told by its label. A label is the word "total" (also as
 // text recognition misreads it: "T0TAL", "Tota]", "Totai", "Tota2", and as tills shorten it: "TTL", "TL"), "jumlah",
-// "amount due" (also "Amt Due") or "balance due", with a word before it that may make it final.
+// "amount due" (also "Amt Due") or "balance due", with a word before it that may make it final. Tills that also
+// spell the word out keep their abbreviations for side rows ("TTL QTY", "TTL AFT RND"), so an abbreviation counts
+// only when no spelled-out total does.
 const Regex &receiptLabel()
 {
     static const Regex pattern(u"(?<!\\p{L})(?:(grand|nett?|final|rounded)\\s*)?"
-                               "(?:t[o0]t[a4][l1i2\\]|!]|t?tl(?!\\p{L})|jumlah|am(?:oun)?t\\.?\\s+(?:due|payable)|"
+                               "(?:t[o0]t[a4][l1i2\\]|!]|(t?tl)(?!\\p{L})|jumlah|am(?:oun)?t\\.?\\s+(?:due|payable)|"
                                "balance\\s+due)"_s,
                                Regex::caseInsensitive);
     return pattern;
@@ -368,13 +370,13 @@ const Regex &partialBefore()
 }
 
 // A total said to include the tax is the sum paid before any rounding; a plain "Total" may also sum a tax table.
-enum class TotalRank { none, partial, includes, plain, inclusive, final };
+enum class TotalRank { none, partial, includes, abbreviated, plain, inclusive, final };
 
 // How far past its label a total's amount may be printed on the label's row.
 constexpr qsizetype labelReach = 40;
 
 // The rank of a total from its label, the few characters before it and the words between it and its amount.
-TotalRank rankOf(const Regex::Match &label, const QString &before, const QString &words)
+TotalRank rankByWords(const Regex::Match &label, const QString &before, const QString &words)
 {
     if (partialBefore().contains(before) || partialWords().contains(words))
         return TotalRank::partial;
@@ -387,6 +389,12 @@ TotalRank rankOf(const Regex::Match &label, const QString &before, const QString
     if (label.ranges[1].start >= 0 || finalWords().contains(words))
         return TotalRank::final;
     return inclusive ? TotalRank::inclusive : TotalRank::plain;
+}
+
+TotalRank rankOf(const Regex::Match &label, const QString &before, const QString &words)
+{
+    const TotalRank rank = rankByWords(label, before, words);
+    return label.ranges[2].start >= 0 ? std::min(rank, TotalRank::abbreviated) : rank;
 }
 
 struct RowTotal

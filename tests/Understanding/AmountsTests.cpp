@@ -153,6 +153,9 @@ TEST_F(Amounts, ReceiptTotalReadsTillAbbreviationsAndShortDecimals)
     expectTotals({
         {u"Bread 2.50\nTTL 9.00\nCASH 20.00"_s, u"9.00"_s},
         {u"SUBTOTAL: 12.40\nTL: RM 12.40\nCASH 20.00"_s, u"RM12.40"_s},
+        // Beside a spelled-out total an abbreviation labels a side row.
+        {u"Total: 72.90\nTTL AFT RND 72.95\nPayment 80.00"_s, u"72.90"_s},
+        {u"Total 12.00\nTTL QTY 3.00"_s, u"12.00"_s},
         // A word that merely begins with the letters is no label.
         {u"TLC Cafe 4.20\nTitle 3.00"_s, std::nullopt},
         // One decimal printed: the second is a zero.
