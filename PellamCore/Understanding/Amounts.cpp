@@ -267,27 +267,33 @@ std::optional<double> decimal(const QString &text)
 }
 
 // Receipts print many totals: the one the customer pays is told by its label. A label is the word "total" (also as
-// text recognition misreads it: "T0TAL", "Tota]", "Totai", "Tota2"), "jumlah", "amount due" (also "Amt Due") or
-// "balance due", with a word before it that may make it final.
+// text recognition misreads it: "T0TAL", "Tota]", "Totai", "Tota2", and as tills shorten it: "TTL", "TL"), "jumlah",
+// "amount due" (also "Amt Due") or "balance due", with a word before it that may make it final. Tills that also
+// spell the word out keep their abbreviations for side rows ("TTL QTY", "TTL AFT RND"), so an abbreviation counts
+// only when no spelled-out total does.
 const Regex &receiptLabel()
 {
     static const Regex pattern(u"(?<!\\p{L})(?:(grand|nett?|final|rounded)\\s*)?"
-                               "(?:t[o0]t[a4][l1i2\\]|!]|jumlah|am(?:oun)?t\\.?\\s+(?:due|payable)|balance\\s+due)"_s,
+                               "(?:t[o0]t[a4][l1i2\\]|!]|(t?tl)(?!\\p{L})|jumlah|am(?:oun)?t\\.?\\s+(?:due|payable)|"
+                               "balance\\s+due)"_s,
                                Regex::caseInsensitive);
     return pattern;
 }
 
 const QString receiptCurrencyCodes = u"RM|MYR|Rs\\.?|INR|SGD|USD|EUR|GBP"_s;
 
-// An amount written the English way with two decimals, with its currency when printed before or after it; with
-// `commaPoint`, a comma before exactly two decimals stands for the point. A space after the point is a misreading
-// and is dropped; a figure that goes on past its decimals or is a percentage is none.
+// An amount written the English way with one or two decimals, with its currency when printed before or after it;
+// with `commaPoint`, a comma before exactly two decimals stands for the point. A space after the point is a
+// misreading and is dropped; so is a point read as a space between the units and two decimals, but only right after
+// a printed currency ("RM 28 60"), where a count cannot stand before the amount. A figure that goes on past its
+// decimals or is a percentage is none.
 const Regex &receiptMoney(bool commaPoint)
 {
     static const auto made = [](const QString &misreadPoint) {
         return Regex(u"(?<![\\d.,'’])(?<!\\d )(?:("_s + receiptCurrencyCodes +
-                     u"|US\\$|S\\$|[$€£₹¥])[ ]?)?(\\d[\\d,]*+\\.[ ]?\\d{2}"_s + misreadPoint +
-                     u")(?![\\d%])(?:[ ]?("_s + receiptCurrencyCodes + u")(?!\\p{L}))?"_s);
+                     u"|US\\$|S\\$|[$€£₹¥])[ ]?)?(\\d[\\d,]*+\\.[ ]?\\d{1,2}"_s + misreadPoint + u"|(?<=(?:"_s +
+                     receiptCurrencyCodes + u"|\\$|[€£₹¥])[ ]?)\\d{1,4} \\d{2}(?![\\d.,]))(?![\\d%])(?:[ ]?("_s +
+                     receiptCurrencyCodes + u")(?!\\p{L}))?"_s);
     };
     static const Regex points = made(QString());
     static const Regex commas = made(u"|\\d+,\\d{2}"_s);
@@ -364,13 +370,13 @@ const Regex &partialBefore()
 }
 
 // A total said to include the tax is the sum paid before any rounding; a plain "Total" may also sum a tax table.
-enum class TotalRank { none, partial, includes, plain, inclusive, final };
+enum class TotalRank { none, partial, includes, abbreviated, plain, inclusive, final };
 
 // How far past its label a total's amount may be printed on the label's row.
 constexpr qsizetype labelReach = 40;
 
 // The rank of a total from its label, the few characters before it and the words between it and its amount.
-TotalRank rankOf(const Regex::Match &label, const QString &before, const QString &words)
+TotalRank rankByWords(const Regex::Match &label, const QString &before, const QString &words)
 {
     if (partialBefore().contains(before) || partialWords().contains(words))
         return TotalRank::partial;
@@ -385,13 +391,20 @@ TotalRank rankOf(const Regex::Match &label, const QString &before, const QString
     return inclusive ? TotalRank::inclusive : TotalRank::plain;
 }
 
+TotalRank rankOf(const Regex::Match &label, const QString &before, const QString &words)
+{
+    const TotalRank rank = rankByWords(label, before, words);
+    return label.ranges[2].start >= 0 ? std::min(rank, TotalRank::abbreviated) : rank;
+}
+
 struct RowTotal
 {
     TotalRank rank = TotalRank::none;
     QString written;
 };
 
-// The amount as printed with its currency in front, wherever that was printed; a misread decimal comma as a point.
+// The amount as printed with its currency in front, wherever that was printed; a misread decimal comma or space as a
+// point, and one decimal written as two ("174.9" gives "174.90").
 QString writtenMoney(const Regex::Match &money, const QString &row, const QString &words)
 {
     QString currency = money.captured(row, 1);
@@ -403,9 +416,11 @@ QString writtenMoney(const Regex::Match &money, const QString &row, const QStrin
     }
     QString number = money.captured(row, 2);
     if (!number.contains(u'.'))
-        number.replace(u',', u'.');
-    QString written = currency + number;
-    return written.remove(u' ');
+        number.replace(u',', u'.').replace(u' ', u'.');
+    number.remove(u' ');
+    if (number.indexOf(u'.') == number.size() - 2)
+        number.append(u'0');
+    return currency.remove(u' ') + number;
 }
 
 // The total a label on `row` names: its amount on the row within reach, or alone at the start of the row below.

@@ -148,6 +148,36 @@ TEST_F(Amounts, ReceiptTotalReadsAMisreadDecimalCommaOnAPaperOfPoints)
     });
 }
 
+TEST_F(Amounts, ReceiptTotalReadsTillAbbreviationsAndShortDecimals)
+{
+    expectTotals({
+        {u"Bread 2.50\nTTL 9.00\nCASH 20.00"_s, u"9.00"_s},
+        {u"SUBTOTAL: 12.40\nTL: RM 12.40\nCASH 20.00"_s, u"RM12.40"_s},
+        // Beside a spelled-out total an abbreviation labels a side row.
+        {u"Total: 72.90\nTTL AFT RND 72.95\nPayment 80.00"_s, u"72.90"_s},
+        {u"Total 12.00\nTTL QTY 3.00"_s, u"12.00"_s},
+        // A word that merely begins with the letters is no label.
+        {u"TLC Cafe 4.20\nTitle 3.00"_s, std::nullopt},
+        // One decimal printed: the second is a zero.
+        {u"SUB TOTAL 159.00\nNET TOTAL 174.9\nCASH 200.00"_s, u"174.90"_s},
+        {u"Total RM 8.5"_s, u"RM8.50"_s},
+        {u"Total 12.5%"_s, std::nullopt},
+    });
+}
+
+TEST_F(Amounts, ReceiptTotalReadsASpaceForThePointAfterACurrency)
+{
+    expectTotals({
+        {u"Tea 4.20\nTL: RM 28 60\nCASH 100.00"_s, u"RM28.60"_s},
+        {u"Total $ 5 10"_s, u"$5.10"_s},
+        // Without a currency the first figure may be a count.
+        {u"Total 2 10"_s, std::nullopt},
+        // A figure that goes on is no amount.
+        {u"Total RM 28 605"_s, std::nullopt},
+        {u"Total RM 2 10.00"_s, std::nullopt},
+    });
+}
+
 TEST_F(Amounts, ReceiptTotalReadsItsCurrencyAfterTheNumber)
 {
     expectTotals({
