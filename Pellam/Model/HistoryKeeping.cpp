@@ -4,6 +4,7 @@
 #include "Look/Localized.h"
 #include "Model/AppModel.h"
 #include "Model/HistoryNotice.h"
+#include "Model/Observed.h"
 
 #include "History/HistoryStore.h"
 #include "Moving/MoveJournal.h"
@@ -104,10 +105,7 @@ void HistoryKeeping::loadHistory()
 void HistoryKeeping::setHistory(const QList<HistoryEntry> &value)
 {
     m_batchCache.reset();
-    const bool differs = !(m_history == value);
-    m_history = value;
-    if (differs)
-        emit historyChanged();
+    assignObserved(*this, m_history, value, &HistoryKeeping::historyChanged);
 }
 
 // The journal is trimmed by the store and the notice posted on its `saved` signal, both only once the save is

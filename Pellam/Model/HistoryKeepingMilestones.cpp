@@ -2,6 +2,7 @@
 #include "Model/HistoryKeeping.h"
 
 #include "Model/AppModel.h"
+#include "Model/Observed.h"
 
 #include "Platform/UserDefaults.h"
 
@@ -70,12 +71,7 @@ void HistoryKeeping::countTowardMilestones(int sorted)
 
 void HistoryKeeping::showMilestone(std::optional<int> value, const char *spring)
 {
-    m_model.withSpring(spring, [&] {
-        const bool differs = m_milestone != value;
-        m_milestone = value;
-        if (differs)
-            emit milestoneChanged();
-    });
+    m_model.withSpring(spring, [&] { assignObserved(*this, m_milestone, value, &HistoryKeeping::milestoneChanged); });
 }
 
 } // namespace pellam

@@ -2,6 +2,7 @@
 #include "Model/Preferences.h"
 
 #include "Model/AppModel.h"
+#include "Model/Observed.h"
 #include "Model/SearchEntry.h"
 
 #include "Look/Studio.h"
@@ -219,11 +220,7 @@ template <typename T> void Preferences::load(const Row<T> &row)
 
 template <typename T> void Preferences::set(const Row<T> &row, const T &value)
 {
-    T &field = this->*row.field;
-    const bool differs = !(field == value);
-    field = value;
-    if (differs)
-        emit(this->*row.changed)();
+    assignObserved(*this, this->*row.field, value, row.changed);
     UserDefaults &stored = *m_model.profile().defaults;
     if (const QVariant written = StoredForm<T>::write(value); written.isValid())
         stored.set(QString(row.key), written);
@@ -360,10 +357,7 @@ void Preferences::loadSettings()
 void Preferences::setSettings(const PellamSettings &value)
 {
     const PellamSettings previous = m_settings;
-    const bool differs = !(m_settings == value);
-    m_settings = value;
-    if (differs)
-        emit settingsChanged();
+    assignObserved(*this, m_settings, value, &Preferences::settingsChanged);
     settingsChangedFrom(previous);
 }
 

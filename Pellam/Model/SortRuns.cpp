@@ -6,6 +6,7 @@
 #include "Model/CloserLooks.h"
 #include "Model/DestinationGroups.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/Observed.h"
 #include "Model/OccasionFolder.h"
 #include "Model/Preferences.h"
 #include "Model/SortPace.h"
@@ -375,18 +376,12 @@ void SortRuns::reviewWaitingChanges()
 
 void SortRuns::setReviewing(const std::optional<FileUrl> &value)
 {
-    const bool differs = m_reviewing != value;
-    m_reviewing = value;
-    if (differs)
-        emit reviewingChanged();
+    assignObserved(*this, m_reviewing, value, &SortRuns::reviewingChanged);
 }
 
 void SortRuns::setChecking(const std::optional<FileUrl> &value)
 {
-    const bool differs = m_checking != value;
-    m_checking = value;
-    if (differs)
-        emit checkingChanged();
+    assignObserved(*this, m_checking, value, &SortRuns::checkingChanged);
 }
 
 // The folders first, each watched once and shown, the last one staying on screen; then the window, once. Files

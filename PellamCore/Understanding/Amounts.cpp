@@ -3,6 +3,7 @@
 #include "Understanding/Amounts.h"
 
 #include "Foundation/Logging.h"
+#include "Foundation/PlainText.h"
 #include "Foundation/Regex.h"
 
 #include <QHash>
@@ -506,8 +507,7 @@ const QStringList &totalLabels()
 
 std::optional<QString> receiptTotal(const QString &text)
 {
-    static const Regex lineBreaks(u"[\\n\\x{0B}\\f\\r\\x{85}\\x{2028}\\x{2029}]+"_s);
-    const QStringList rows = lineBreaks.replacing(text, u"\n"_s).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList rows = Classifier::lines(text);
     const bool commaPoint = writesPoints(text);
     RowTotal best;
     for (qsizetype at = 0; at < rows.size(); ++at) {
