@@ -105,7 +105,7 @@ std::optional<CloserLooks::CloserLook> CloserLooks::nextCloserLook()
     std::stable_partition(folders.begin(), folders.end(), shown);
     const bool easy = m_model.easyGoing();
     QHash<FileUrl, FolderState> states = m_model.states();
-    bool lowered = false;
+    QSet<FileUrl> lowered;
     std::optional<CloserLook> found;
     for (const FileUrl &folder : folders) {
         const auto state = states.constFind(folder);
@@ -125,14 +125,15 @@ std::optional<CloserLooks::CloserLook> CloserLooks::nextCloserLook()
                 found = CloserLook{folder, *proposal};
             } else if (states.contains(folder)) {
                 states[folder].closerLeft = std::max(states[folder].closerLeft - 1, 0);
-                lowered = true;
+                lowered.insert(folder);
             }
         }
         if (found)
             break;
     }
-    if (lowered)
-        m_model.setStates(states);
+    // Only the folders whose count went down are told.
+    for (const FileUrl &folder : std::as_const(lowered))
+        m_model.storeState(folder, states.value(folder));
     return found;
 }
 

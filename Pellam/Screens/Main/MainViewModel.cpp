@@ -28,8 +28,7 @@ MainViewModel::MainViewModel(AppModel &model, Browser &browser, Services service
         m_services.receive = [&model](const QList<FileUrl> &urls) { model.sortRuns().receive(urls); };
     connect(&model.searchEntry(), &SearchEntry::searchTextChanged, this, &MainViewModel::searchTextChanged);
     connect(&model.searchEntry(), &SearchEntry::searchTextChanged, this, &MainViewModel::followPage);
-    for (const auto changed : {&AppModel::selectionChanged})
-        connect(&model, changed, this, &MainViewModel::followPage);
+    connect(&model, &AppModel::selectionChanged, this, &MainViewModel::followPage);
     connect(&model.preferences(), &Preferences::welcomedChanged, this, &MainViewModel::followPage);
     connect(&model.preferences(), &Preferences::textSizeChanged, this, &MainViewModel::textSizeChanged);
     connect(&model.preferences(), &Preferences::welcomedChanged, this, &MainViewModel::welcomedChanged);
