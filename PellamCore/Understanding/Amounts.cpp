@@ -2,6 +2,8 @@
 // digits of values.
 #include "Understanding/Amounts.h"
 
+#include "Understanding/ReceiptTotal.h"
+
 #include "Foundation/Logging.h"
 #include "Foundation/PlainText.h"
 #include "Foundation/Regex.h"
@@ -267,185 +269,6 @@ std::optional<double> decimal(const QString &text)
     return value;
 }
 
-// Receipts print many totals: the one the customer pays is told by its label. A label is the word "total" (also as
-// text recognition misreads it: "T0TAL", "Tota]", "Totai", "Tota2", and as tills shorten it: "TTL", "TL"), "jumlah",
-// "amount due" (also "Amt Due") or "balance due", with a word before it that may make it final. Tills that also
-// spell the word out keep their abbreviations for side rows ("TTL QTY", "TTL AFT RND"), so an abbreviation counts
-// only when no spelled-out total does.
-const Regex &receiptLabel()
-{
-    static const Regex pattern(u"(?<!\\p{L})(?:(grand|nett?|final|rounded)\\s*)?"
-                               "(?:t[o0]t[a4][l1i2\\]|!]|(t?tl)(?!\\p{L})|jumlah|am(?:oun)?t\\.?\\s+(?:due|payable)|"
-                               "balance\\s+due)"_s,
-                               Regex::caseInsensitive);
-    return pattern;
-}
-
-const QString receiptCurrencyCodes = u"RM|MYR|Rs\\.?|INR|SGD|USD|EUR|GBP"_s;
-
-// An amount written the English way with one or two decimals, with its currency when printed before or after it;
-// with `commaPoint`, a comma before exactly two decimals stands for the point. A space after the point is a
-// misreading and is dropped; so is a point read as a space between the units and two decimals, but only right after
-// a printed currency ("RM 28 60"), where a count cannot stand before the amount. A figure that goes on past its
-// decimals or is a percentage is none.
-const Regex &receiptMoney(bool commaPoint)
-{
-    static const auto made = [](const QString &misreadPoint) {
-        return Regex(u"(?<![\\d.,'’])(?<!\\d )(?:("_s + receiptCurrencyCodes +
-                     u"|US\\$|S\\$|[$€£₹¥])[ ]?)?(\\d[\\d,]*+\\.[ ]?\\d{1,2}"_s + misreadPoint + u"|(?<=(?:"_s +
-                     receiptCurrencyCodes + u"|\\$|[€£₹¥])[ ]?)\\d{1,4} \\d{2}(?![\\d.,]))(?![\\d%])(?:[ ]?("_s +
-                     receiptCurrencyCodes + u")(?!\\p{L}))?"_s);
-    };
-    static const Regex points = made(QString());
-    static const Regex commas = made(u"|\\d+,\\d{2}"_s);
-    return commaPoint ? commas : points;
-}
-
-// Whether the paper writes its amounts with a decimal point: then a decimal comma is a misreading. Papers whose
-// amounts use decimal commas keep them out of the receipt total.
-bool writesPoints(const QString &text)
-{
-    static const Regex point(u"\\d\\.\\d{2}(?!\\d)"_s);
-    static const Regex comma(u"\\d,\\d{2}(?!\\d)"_s);
-    return point.matches(text).size() > comma.matches(text).size();
-}
-
-// A currency printed between the label and its amount ("Total (RM)").
-const Regex &receiptCurrency()
-{
-    static const Regex pattern(u"(?<!\\p{L})(?:"_s + receiptCurrencyCodes + u")(?!\\p{L})|US\\$|S\\$|[$€£₹¥]"_s);
-    return pattern;
-}
-
-// Words after the label that make it a count, a part of the bill or money handed back rather than the total paid.
-const Regex &partialWords()
-{
-    static const Regex pattern(u"(?<!\\p{L})(?:sub|qty|quantity|items?|pcs|units?|excl\\p{L}*|before|sebelum|"
-                               "disc\\p{L}*|saving\\p{L}*|supplies|change|tender\\p{L}*|points?)(?!\\p{L})"_s,
-                               Regex::caseInsensitive);
-    return pattern;
-}
-
-const Regex &taxWords()
-{
-    static const Regex pattern(u"(?<!\\p{L})(?:gst|sst|tax|vat|cukai)(?!\\p{L})"_s, Regex::caseInsensitive);
-    return pattern;
-}
-
-// "Incl. GST" and "GST Incl" mark the sum with its tax; "includes GST" or "GST included" mark the tax within it.
-const Regex &inclusiveWords()
-{
-    static const Regex pattern(u"(?<!\\p{L})(?:incl(?:usive|uding)?|inc\\.|termasuk|with)(?!\\p{L})"_s,
-                               Regex::caseInsensitive);
-    return pattern;
-}
-
-// "Total GST Incl": the tax word names what the sum includes, not a tax total.
-const Regex &taxThenInclusive()
-{
-    static const Regex pattern(u"(?<!\\p{L})(?:gst|sst|tax|vat)\\W{0,2}(?:incl(?:usive)?|inc\\.)(?!\\p{L})"_s,
-                               Regex::caseInsensitive);
-    return pattern;
-}
-
-// "Total includes GST": the amount may be the sum or the tax within it, so any other total wins over it.
-const Regex &includesWords()
-{
-    static const Regex pattern(u"^\\W*includes?(?!\\p{L})"_s, Regex::caseInsensitive);
-    return pattern;
-}
-
-// Words after the label that make it the last word on what is paid.
-const Regex &finalWords()
-{
-    static const Regex pattern(u"(?<!\\p{L})(?:round\\p{L}*|adj\\p{L}*|payable|due|bayar\\p{L}*|nett?)(?!\\p{L})"_s,
-                               Regex::caseInsensitive);
-    return pattern;
-}
-
-// A label that ends "Sub-total" or "included in total".
-const Regex &partialBefore()
-{
-    static const Regex pattern(u"(?<!\\p{L})(?:sub|in)[\\s\\-]*$"_s, Regex::caseInsensitive);
-    return pattern;
-}
-
-// A total said to include the tax is the sum paid before any rounding; a plain "Total" may also sum a tax table.
-enum class TotalRank { none, partial, includes, abbreviated, plain, inclusive, final };
-
-// How far past its label a total's amount may be printed on the label's row.
-constexpr qsizetype labelReach = 40;
-
-// The rank of a total from its label, the few characters before it and the words between it and its amount.
-TotalRank rankByWords(const Regex::Match &label, const QString &before, const QString &words)
-{
-    if (partialBefore().contains(before) || partialWords().contains(words))
-        return TotalRank::partial;
-    const auto tax = taxWords().firstMatch(words);
-    const auto inclusive = inclusiveWords().firstMatch(words);
-    if (tax && includesWords().contains(words))
-        return TotalRank::includes;
-    if (tax && (!inclusive || inclusive->ranges[0].start > tax->ranges[0].start) && !taxThenInclusive().contains(words))
-        return TotalRank::partial;
-    if (label.ranges[1].start >= 0 || finalWords().contains(words))
-        return TotalRank::final;
-    return inclusive ? TotalRank::inclusive : TotalRank::plain;
-}
-
-TotalRank rankOf(const Regex::Match &label, const QString &before, const QString &words)
-{
-    const TotalRank rank = rankByWords(label, before, words);
-    return label.ranges[2].start >= 0 ? std::min(rank, TotalRank::abbreviated) : rank;
-}
-
-struct RowTotal
-{
-    TotalRank rank = TotalRank::none;
-    QString written;
-};
-
-// The amount as printed with its currency in front, wherever that was printed; a misread decimal comma or space as a
-// point, and one decimal written as two ("174.9" gives "174.90").
-QString writtenMoney(const Regex::Match &money, const QString &row, const QString &words)
-{
-    QString currency = money.captured(row, 1);
-    if (currency.isEmpty()) {
-        if (const auto printed = receiptCurrency().firstMatch(words))
-            currency = printed->captured(words);
-        else
-            currency = money.captured(row, 3);
-    }
-    QString number = money.captured(row, 2);
-    if (!number.contains(u'.'))
-        number.replace(u',', u'.').replace(u' ', u'.');
-    number.remove(u' ');
-    if (number.indexOf(u'.') == number.size() - 2)
-        number.append(u'0');
-    return currency.remove(u' ') + number;
-}
-
-// The total a label on `row` names: its amount on the row within reach, or alone at the start of the row below.
-RowTotal rowTotal(const QString &row, const QString &below, bool commaPoint)
-{
-    const auto label = receiptLabel().firstMatch(row);
-    if (!label)
-        return {};
-    const qsizetype end = label->ranges[0].start + label->ranges[0].length;
-    const QString before = row.mid(qMax(qsizetype(0), label->ranges[0].start - 12), qMin(label->ranges[0].start, 12));
-    const QString rest = row.mid(end, labelReach);
-    const Regex &moneyPattern = receiptMoney(commaPoint);
-    if (const auto money = moneyPattern.firstMatch(rest)) {
-        const QString words = rest.left(money->ranges[0].start);
-        return {rankOf(*label, before, words), writtenMoney(*money, rest, words)};
-    }
-    static const Regex leading(u"^[^\\p{L}\\d]*"_s);
-    const qsizetype lead = leading.firstMatch(below)->ranges[0].length;
-    const auto money = moneyPattern.firstMatch(below, lead);
-    if (row.size() - end > labelReach || !money || money->ranges[0].start != lead)
-        return {};
-    return {rankOf(*label, before, rest), writtenMoney(*money, below, rest)};
-}
-
 } // namespace
 
 const QStringList &totalLabels()
@@ -503,21 +326,6 @@ const QStringList &totalLabels()
         u"total"_s,
     };
     return labels;
-}
-
-std::optional<QString> receiptTotal(const QString &text)
-{
-    const QStringList rows = Classifier::lines(text);
-    const bool commaPoint = writesPoints(text);
-    RowTotal best;
-    for (qsizetype at = 0; at < rows.size(); ++at) {
-        const RowTotal found = rowTotal(rows[at], at + 1 < rows.size() ? rows[at + 1] : QString(), commaPoint);
-        if (found.rank > TotalRank::partial && found.rank >= best.rank)
-            best = found;
-    }
-    if (best.rank == TotalRank::none)
-        return std::nullopt;
-    return best.written;
 }
 
 std::optional<QString> totalAmount(const QString &text)

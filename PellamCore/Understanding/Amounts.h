@@ -19,19 +19,6 @@ namespace pellam::TextClues {
 // English way finds anything, worldTotal().
 [[nodiscard]] std::optional<QString> totalAmount(const QString &text);
 
-// The total the customer pays on a receipt or bill whose amounts are written the English way with two decimals: of
-// the rows labelled "total" (also as text recognition misreads it, and "TTL" or "TL" when no spelled-out total counts),
-// "jumlah", "amount due" ("Amt Due") or "balance due", those that count, tax or hold back part of the bill
-// ("Sub-total", "Total Qty", "Total GST", "Total Excl. GST") lose, a "Total includes GST" row counts only when no other
-// total does, a "Grand", "Nett", "Rounded", "Final" or "Payable" total wins over the others, and among equals the last
-// one wins. The amount is the first on the label's row, or alone at the start of the row below; on a paper that writes
-// more of its amounts with a decimal point than with a decimal comma, a comma before two decimals is read as a misread
-// point ("39,90" gives "39.90"). An amount printed with one decimal gets its second ("174.9" gives "174.90"), and right
-// after a printed currency a space between the units and two decimals is read as a misread point ("RM 28 60" gives
-// "RM28.60"). It is written with its currency in front, printed before or after it ("RM", "MYR", "Rs.", "₹", "$" and
-// the like, also from the label: "Total (RM)"), without spaces ("RM12.50"), or bare when none is printed.
-[[nodiscard]] std::optional<QString> receiptTotal(const QString &text);
-
 // The total by the labels of totalLabels(), with the currency before or after the number and any of the usual
 // decimal and grouping marks, in one normal form: the currency ("AED ", "CHF " and "zł " with a space after them,
 // "US$" as "$", "Rp." as "Rp", "￥" as "¥") and the number grouped by "," with "." before exactly two decimals, or

@@ -175,8 +175,8 @@ std::optional<QString> labelledSender(const QStringList &lines)
 QString withoutForms(const QString &cleaned)
 {
     static const Regex ends(
-        u"(?i)(\\s+(\\([^()]{0,12}\\)?|[a-z]{0,2}\\d[\\d\\s]{3,12}-?\\s?[a-z]\\)?|[s5][a-z0-9]n\\.?|b[a-z]{1,2}d?\\.?|"
-        u"berhad|[s5]/b\\.?|sb|co\\.?))+\\W*$"_s);
+        u"(?i)(\\s+([({\\[][^(){}\\[\\]]{0,12}[)}\\]]?|[a-z]{0,2}\\d[\\d\\s]{3,12}-?\\s?[a-z]\\)?|[s5][a-z0-9]n\\.?|"
+        u"b[a-z]{1,2}d?\\.?|berhad|[s5]/[b8]\\.?|sb|co\\.?))+\\W*$"_s);
     if (!hasCompanyForm(cleaned) && !ends.contains(cleaned))
         return cleaned;
     return clean(ends.replacing(u' ' + cleaned, QString()));
@@ -214,12 +214,33 @@ bool isNote(const QString &line, const QStringList &words)
            std::none_of(characters.cbegin(), characters.cend(), Characters::isUppercase);
 }
 
-// Whether a line can never name the issuer, whatever its shape: an address, a till line or total, a note.
+// Fewer than two different letters ("OOO", "III"): a rule or a smudge as recognition reads it.
+bool isSmudge(const QString &line)
+{
+    QSet<QString> letters;
+    for (const QString &character : graphemes(Classifier::lowered(line)))
+        if (Characters::isLetter(character))
+            letters.insert(character);
+    return letters.size() < 2;
+}
+
+// Whether a line can never name the issuer, whatever its shape: an address, a till line or total, a note, a smudge.
 bool isNeverSender(const QString &line)
 {
     const QStringList words = Characters::words(line);
     return words.isEmpty() || isAddress(line) || isTillLine(line) || loweredWords(words).contains(u"total"_s) ||
-           isNote(line, words);
+           isNote(line, words) || isSmudge(line);
+}
+
+// No word of letters alone: a code, a number or a misread mark ("PVOZ1EE", "3180303"), which says nothing of which
+// line opens the paper.
+bool isNoise(const QString &line)
+{
+    const QStringList words = Characters::words(line);
+    return std::none_of(words.cbegin(), words.cend(), [](const QString &word) {
+        const QStringList characters = graphemes(word);
+        return characters.size() >= 2 && std::all_of(characters.cbegin(), characters.cend(), Characters::isLetter);
+    });
 }
 
 // A line that opens the recipient's block: what follows it is the buyer's, not the issuer's.
@@ -261,22 +282,41 @@ QString withNameAbove(const QStringList &lines, qsizetype index)
     return above + u' ' + candidate;
 }
 
-// How strongly a line of the letterhead block names the issuer: 3 for a company form, 2 above a registration number
-// (past the address), 0 otherwise; nothing when it cannot be a name.
+// Every word that has case begins with a capital: a printed name, not a scribble read as mixed case ("ye FO").
+bool isCapitalised(const QString &line)
+{
+    const QStringList words = Characters::words(line);
+    return std::all_of(words.cbegin(), words.cend(), [](const QString &word) {
+        const QString first = leadingGraphemes(word, 1);
+        return !Characters::isLowercase(first);
+    });
+}
+
+// A registration number in brackets closing the line ("99 MERANTI MART S/B (519537-X)"), as recognition reads
+// the brackets.
+bool endsInRegistration(const QString &line)
+{
+    static const Regex number(u"(?i)[({\\[]\\s*[a-z]{0,2}\\d{5,12}\\s*-?\\s*[a-z]\\s*[)}\\]]?\\W*$"_s);
+    return number.contains(line);
+}
+
+// How strongly a line of the letterhead block names the issuer: 3 for a company form or a registration number of its
+// own, 2 above a registration number (past the address and the other lines of the name: a trade below it), 0
+// otherwise; nothing when it cannot be a name.
 std::optional<int> blockWeight(const QStringList &lines, qsizetype index)
 {
     const QString candidate = clean(lines[index]);
     if (isNeverSender(candidate) || isRegistration(candidate))
         return std::nullopt;
-    if (hasCompanyForm(candidate))
+    if (hasCompanyForm(candidate) || endsInRegistration(candidate))
         return letterCount(withoutForms(withNameAbove(lines, index))) >= 2 ? std::optional(3) : std::nullopt;
-    if (!score(candidate, true, false))
+    if (!score(candidate, false, false))
         return std::nullopt;
-    for (qsizetype below = index + 1; below < lines.size() && below <= index + 4; ++below) {
+    for (qsizetype below = index + 1; isCapitalised(candidate) && below < lines.size() && below <= index + 4; ++below) {
         const QString line = clean(lines[below]);
         if (isRegistration(line))
             return 2;
-        if (!line.isEmpty() && !isAddress(line))
+        if (!line.isEmpty() && !isAddress(line) && !score(line, false, false))
             break;
     }
     return 0;
@@ -310,7 +350,7 @@ std::optional<QString> topSender(const QStringList &lines, const QStringList &he
     bool first = true;
     for (const QString &line : lines) {
         const QString candidate = clean(line);
-        if (candidate.isEmpty() || isNeverSender(candidate))
+        if (candidate.isEmpty() || isNeverSender(candidate) || isNoise(candidate))
             continue;
         const std::optional<int> points = score(candidate, first, large.contains(candidate));
         first = false;
@@ -447,7 +487,7 @@ bool isAddress(const QString &line)
 {
     static const Regex streets(
         u"(?i)(\\bjln\\b|\\btaman\\b|\\bkawasan\\b|\\blorong\\b|\\bpersiaran\\b|\\bseksyen\\b|\\bsection\\b|"
-        u"\\bstreet\\b|\\broad\\b|\\bfloor\\b|\\blevel\\b|\\bunit\\b|\\bmukim\\b|^\\W*(no|lot)\\b|\\b\\d{5}\\b(?!-))"_s);
+        u"\\bstreet\\b|\\broad\\b|\\bfloor\\b|\\blevel\\b|\\bunit\\b|\\bmukim\\b|^\\W*(no|lot)\\b|^\\W*\\d{1,5}[a-z]?\\s*,|\\b\\d{5}\\b(?!-))"_s);
     return isForeignAddress(line) || streets.contains(line);
 }
 

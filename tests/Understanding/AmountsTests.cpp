@@ -1,5 +1,6 @@
 // Totals of bills and receipts in many languages, the number in an amount text, and the digits of values.
 #include "Understanding/Amounts.h"
+#include "Understanding/ReceiptTotal.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -227,6 +227,7 @@ TEST(Letterhead, AddressesAndCompanyForms)
         {u"KAWASAN PERINDUSTRIAN SEJATI,"_s, true, false},
         {u"LOT 12-A, JLN KENANGA 4"_s, true, false},
         {u"No. 5, Ground Floor"_s, true, false},
+        {u"109, SS21/1A,"_s, true, false},
         {u"81100 KOTA BARU"_s, true, false},
         {u"MERANTI DECO SDN BHD (88842-H)"_s, false, true}, // a registration number, not a postcode
         {u"12 Baker Street"_s, true, false},
@@ -257,6 +258,7 @@ TEST(Letterhead, CompanyNamesLoseTheirForms)
         {u"MERANTI HOME DECO SDN BHD"_s, u"MERANTI HOME DECO"_s},
         {u"MERANTI BAKERIES (KL) SDN BHD (139386 X)"_s, u"MERANTI BAKERIES"_s},
         {u"MERANTI DECO S/B."_s, u"MERANTI DECO"_s},
+        {u"99 MERANTI MART 5/8 {519537-X)"_s, u"99 MERANTI MART"_s}, // as recognition misreads it
         {u"KEDAI MERANTI ENTERPRISE"_s, u"KEDAI MERANTI ENTERPRISE"_s},
         {u"Meranti Trading Ltd"_s, u"Meranti Trading Ltd"_s}, // forms of other countries stay
         {u"Meranti Co. Ltd."_s, u"Meranti Co. Ltd."_s},
@@ -298,6 +300,17 @@ TEST(Letterhead, SenderOfShopReceipts)
         {"not a total", u"TOTAL (EX) 4.60\nCASH 5.00"_s, std::nullopt},
         {"not an address", u"KAWASAN PERINDUSTRIAN SEJATI,\n43300 SERI KEMBANGAN"_s, std::nullopt},
         {"not a greeting", u"Welcome to Meranti\nThank you"_s, std::nullopt},
+        {"a trade below the name",
+         u"MERANTI STOOGES\nBISTRO & CAFE\n109, SS21/1A,\nDAMANSARA UTAMA\nGST ID : 001661886464"_s,
+         u"MERANTI STOOGES"_s},
+        {"a smudge above the name", u"OOO\nMERANTI Palekbang\nLot 1626, Mukim Kampung Laut\nTumpat"_s,
+         u"MERANTI Palekbang"_s},
+        {"a note and a code above the name",
+         u"fare poe\nPVOZ1EE\nPASAR MERANTI JIN SENG\n379, JALAN PERMAS SATU,\nTEL + 07-4874904"_s,
+         u"PASAR MERANTI JIN SENG"_s},
+        {"a misread registration number closing the name",
+         u"31705509\nbi ,\nFei ,\nme\n99 MERANTI MART 5/8 {519537-X) :\n| LOT P.T, 2811, JALAN ANGSA,"_s,
+         u"99 MERANTI MART"_s},
     };
     for (const auto &c : cases)
         EXPECT_EQ(shown(Letterhead::sender(contentOf(c.text))), shown(c.sender)) << c.what;
