@@ -9,6 +9,7 @@
 #include "Understanding/Formats.h"
 #include "Understanding/LettersAndForms.h"
 #include "Understanding/PaymentPhrases.h"
+#include "Understanding/ReceiptTotal.h"
 #include "Understanding/TypeCategories.h"
 
 #include <QSet>
@@ -23,6 +24,7 @@ namespace {
 constexpr qsizetype mostTopLines = 60;
 constexpr qsizetype bodyCharacters = 4000;
 constexpr qsizetype shortestPictureText = 41;
+constexpr int tillReceipt = 3; // the least score a category needs to be taken
 
 // The words the scores look for in the body searched at once: one automaton over all settling and pointing words and
 // the study words, one over all headings, and for each record of signs() the indexes of its words in them.
@@ -268,22 +270,30 @@ QList<Candidate> scored(const FileFacts &facts, const Texts &texts, const Flags 
 
 // When both invoice and receipt score, a text that says it is paid and nothing is due leans to the receipt, one that
 // says something is due and nothing is paid to the invoice. A paid shop bill is often headed "Tax Invoice": an
-// invoice showing payment at the counter is a receipt even when no receipt word scored.
-void weighPaidOrDue(QList<Candidate> &candidates, const QString &bodyAndName)
+// invoice showing payment at the counter is a receipt even when no receipt word scored. A till's total paid at the
+// counter makes a photographed paper a receipt even when recognition misread every receipt word ("Cashler",
+// "SubTatat").
+void weighPaidOrDue(QList<Candidate> &candidates, const Texts &texts, bool photographedPaper)
 {
     const auto find = [&candidates](FileCategory category) {
         return std::find_if(candidates.begin(), candidates.end(),
                             [category](const Candidate &candidate) { return candidate.category == category; });
     };
-    const bool counter = KnownDocuments::showsPayment(bodyAndName);
+    const bool counter = KnownDocuments::showsPayment(texts.bodyAndName);
     if (counter && find(FileCategory::invoice) != candidates.end() && find(FileCategory::receipt) == candidates.end())
         candidates.append(Candidate{FileCategory::receipt, 0});
+    if (counter && photographedPaper && TextClues::receiptTotal(texts.raw)) {
+        if (const auto receipt = find(FileCategory::receipt); receipt != candidates.end())
+            receipt->score = std::max(receipt->score, tillReceipt);
+        else
+            candidates.append(Candidate{FileCategory::receipt, tillReceipt});
+    }
     const auto invoice = find(FileCategory::invoice);
     const auto receipt = find(FileCategory::receipt);
     if (invoice == candidates.end() || receipt == candidates.end())
         return;
-    const bool paid = counter || KnownDocuments::isPaid(bodyAndName);
-    const bool due = KnownDocuments::isDue(bodyAndName);
+    const bool paid = counter || KnownDocuments::isPaid(texts.bodyAndName);
+    const bool due = KnownDocuments::isDue(texts.bodyAndName);
     if (paid && !due)
         receipt->score = std::max(receipt->score, invoice->score + 3);
     else if (due && !paid)
@@ -361,7 +371,7 @@ Judgement judge(const FileFacts &facts, const FileContent &content)
     flags.academic = isAcademic(texts);
 
     QList<Candidate> candidates = scored(facts, texts, flags);
-    weighPaidOrDue(candidates, texts.bodyAndName);
+    weighPaidOrDue(candidates, texts, picture && content.paper);
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate &a, const Candidate &b) { return a.score > b.score; });
 

@@ -7,6 +7,8 @@
 #include "Understanding/Characters.h"
 #include "Understanding/WorldWords.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -174,9 +176,9 @@ std::optional<QString> labelledSender(const QStringList &lines)
 // The cleaned line without the company forms and registration numbers at its end; it may be empty.
 QString withoutForms(const QString &cleaned)
 {
-    static const Regex ends(
-        u"(?i)(\\s+([({\\[][^(){}\\[\\]]{0,12}[)}\\]]?|[a-z]{0,2}\\d[\\d\\s]{3,12}-?\\s?[a-z]\\)?|[s5][a-z0-9]n\\.?|"
-        u"b[a-z]{1,2}d?\\.?|berhad|[s5]/[b8]\\.?|sb|co\\.?))+\\W*$"_s);
+    static const Regex ends(u"(?i)(\\s+(\\([^()]{0,12}\\)?|[{\\[]\\s*[a-z]{0,2}\\d[^(){}\\[\\]]{0,11}[)}\\]]?|[a-z]{0,"
+                            u"2}\\d[\\d\\s]{3,12}-?\\s?[a-z]\\)?|[s5][a-z0-9]n\\.?|"
+                            u"b[a-z]{1,2}d?\\.?|berhad|[s5]/[b8]\\.?|sb|co\\.?))+\\W*$"_s);
     if (!hasCompanyForm(cleaned) && !ends.contains(cleaned))
         return cleaned;
     return clean(ends.replacing(u' ' + cleaned, QString()));
@@ -290,6 +292,24 @@ bool isCapitalised(const QString &line)
         const QString first = leadingGraphemes(word, 1);
         return !Characters::isLowercase(first);
     });
+}
+
+// Initials with points ("D.I.Y.") as recognition misreads their letters: a digit or "¥" between the points of a
+// run that holds a letter is the letter it looks like ("D.1.¥." gives "D.I.Y.").
+QString withInitialsRead(const QString &name)
+{
+    static const Regex initials(u"(?<![\\p{L}\\d])(?:[\\p{Lu}\\d¥]\\.){2,}(?![\\p{L}\\d])"_s);
+    static const QHash<QChar, QChar> looks{{u'1', u'I'}, {u'0', u'O'}, {u'5', u'S'}, {u'8', u'B'}, {u'¥', u'Y'}};
+    QString read = name;
+    for (const Regex::Match &match : initials.matches(name)) {
+        const QString run = match.captured(name);
+        if (!std::any_of(run.cbegin(), run.cend(), [](QChar c) { return c.isLetter(); }))
+            continue;
+        for (qsizetype at = 0; at < run.size(); ++at)
+            if (looks.contains(run[at]))
+                read[match.ranges[0].start + at] = looks[run[at]];
+    }
+    return read;
 }
 
 // A registration number in brackets closing the line ("99 MERANTI MART S/B (519537-X)"), as recognition reads
@@ -510,7 +530,7 @@ QString companyName(const QString &line)
 {
     const QString cleaned = clean(line);
     const QString name = withoutForms(cleaned);
-    return graphemeCount(name) >= 2 ? name : cleaned;
+    return withInitialsRead(graphemeCount(name) >= 2 ? name : cleaned);
 }
 
 std::optional<int> score(const QString &line, bool first, bool large)

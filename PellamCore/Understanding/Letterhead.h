@@ -51,7 +51,8 @@ bool isTillLine(const QString &line);
 
 // The cleaned line without the Malaysian company forms ("Sdn Bhd", "Bhd", "S/B", "Co. (M)") and registration
 // numbers at its end ("AEON CO. (M) BHD. (126926-H)" gives "AEON"); forms of other countries ("GmbH", "Ltd") stay.
-// The cleaned line when nothing of two characters or more would be left.
+// The cleaned line when nothing of two characters or more would be left. Initials keep their letters as recognition
+// misreads them with digits ("D.1.¥." gives "D.I.Y.").
 QString companyName(const QString &line);
 
 // How much the line looks like a sender's name; nothing when it cannot be one (a sentence, a heading, an address, a

@@ -221,6 +221,12 @@ TEST(CategoryJudgement, PhotographedTillReceipt)
     expectJudged({u"IMG_2.jpg"_s, till.text, FileCategory::receipt, Certainty::likely}, till);
     // The same words in a PDF add nothing.
     expectJudged({u"till.pdf"_s, till.text, FileCategory::document, Certainty::likely}, till);
+    // Every receipt word misread: the total and the card's payment still tell.
+    FileContent misread =
+        contentOf(u"MERANTI (SP) SDN. BHD.\nCashler : ann\nSubTatat: 191.22\nTotal Inclusive GST: 191.20\n"
+                  u"VISA 191.20\nThank you. Please come again."_s);
+    misread.paper = true;
+    expectJudged({u"IMG_3.jpg"_s, misread.text, FileCategory::receipt, Certainty::likely}, misread);
 }
 
 TEST(CategoryJudgement, CertaintyFromInteger)
