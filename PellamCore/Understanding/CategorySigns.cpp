@@ -25,6 +25,7 @@ Signs receipt()
     return {.category = FileCategory::receipt,
             .settling = {u"invoice cum receipt"_s,
                          u"cash memo"_s,
+                         u"cash receipt"_s,
                          u"thank you for shopping"_s,
                          u"thank you for your order"_s,
                          u"thank you for your purchase"_s,

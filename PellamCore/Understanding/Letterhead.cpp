@@ -176,7 +176,7 @@ std::optional<QString> labelledSender(const QStringList &lines)
 // The cleaned line without the company forms and registration numbers at its end; it may be empty.
 QString withoutForms(const QString &cleaned)
 {
-    static const Regex ends(u"(?i)(\\s+(\\([^()]{0,12}\\)?|[{\\[]\\s*[a-z]{0,2}\\d[^(){}\\[\\]]{0,11}[)}\\]]?|[a-z]{0,"
+    static const Regex ends(u"(?i)(\\s+(\\([^()]{0,12}\\)?|[{\\[][\\p{L}\\d][^(){}\\[\\].]{0,11}[)}\\]]?|[a-z]{0,"
                             u"2}\\d[\\d\\s]{3,12}-?\\s?[a-z]\\)?|[s5][a-z0-9]n\\.?|"
                             u"b[a-z]{1,2}d?\\.?|berhad|[s5]/[b8]\\.?|sb|co\\.?))+\\W*$"_s);
     if (!hasCompanyForm(cleaned) && !ends.contains(cleaned))

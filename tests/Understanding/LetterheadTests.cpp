@@ -260,6 +260,7 @@ TEST(Letterhead, CompanyNamesLoseTheirForms)
         {u"MERANTI DECO S/B."_s, u"MERANTI DECO"_s},
         {u"99 MERANTI MART 5/8 {519537-X)"_s, u"99 MERANTI MART"_s}, // as recognition misreads it
         {u"MR. D.1.¥. (M) SDN BHD"_s, u"MR. D.I.Y."_s},              // initials' letters misread
+        {u"MERANTI {SP} SON. BHD."_s, u"MERANTI"_s},                 // a misread bracket
         {u"A.1 MOTORS 2.0 SDN BHD"_s, u"A.1 MOTORS 2.0"_s},          // no run of initials
         {u"KEDAI MERANTI ENTERPRISE"_s, u"KEDAI MERANTI ENTERPRISE"_s},
         {u"Meranti Trading Ltd"_s, u"Meranti Trading Ltd"_s}, // forms of other countries stay
