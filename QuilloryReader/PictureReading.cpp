@@ -1,10 +1,10 @@
 // Reading the text of one requested picture file.
 #include "PictureReading.h"
 
+#include "Platform/BoundedFile.h"
 #include "Platform/TextRecognizer.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
 
@@ -31,23 +31,14 @@ ReaderAnswer failure(qint64 id, const QString &error)
     return answer;
 }
 
+// Opened as the engine opens a user's file: a FIFO, device or folder put where a picture was is refused at once
+// instead of holding a reading thread, and a file that grows while it is read is taken at its size when opened.
 std::optional<QByteArray> fileBytes(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<BoundedFile> file = BoundedFile::open(FileUrl::fromPath(path));
+    if (!file || file->size() > mostFileBytes)
         return std::nullopt;
-    QByteArray bytes;
-    for (;;) {
-        const QByteArray chunk = file.read(qint64(1) << 20);
-        if (chunk.isEmpty())
-            break;
-        bytes += chunk;
-        if (bytes.size() > mostFileBytes)
-            return std::nullopt;
-    }
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    return file->read(0, file->size());
 }
 
 } // namespace

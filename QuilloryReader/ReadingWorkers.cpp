@@ -1,8 +1,6 @@
 // The reader tool's three reading threads and the one lock its answer lines are written under.
 #include "ReadingWorkers.h"
 
-#include "PictureReading.h"
-
 #include "Platform/TextRecognizer.h"
 
 #include <cerrno>
@@ -11,7 +9,7 @@
 
 namespace pellam::reader {
 
-ReadingWorkers::ReadingWorkers(int output) : m_output(output)
+ReadingWorkers::ReadingWorkers(int output, PictureReader read) : m_output(output), m_read(std::move(read))
 {
     for (int i = 0; i < turns; ++i)
         std::thread([this] { work(); }).detach();
@@ -53,7 +51,7 @@ void ReadingWorkers::work()
             request = std::move(m_queue.front());
             m_queue.pop_front();
         }
-        send(encodeAnswer(readPicture(request, recognizer)));
+        send(encodeAnswer(m_read(request, recognizer)));
         m_turns.release();
     }
 }

@@ -1,17 +1,26 @@
 // The reader tool's three reading threads and the one lock its answer lines are written under.
 #pragma once
 
+#include "ReaderAnswer.h"
 #include "ReaderRequest.h"
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <semaphore>
 
+namespace pellam {
+class TextRecognizer;
+}
+
 namespace pellam::reader {
 
-// Reads at most three pictures at once, each thread with a text recognizer of its own, and writes every answer as
-// one whole line to `output` under one lock, in the order the readings finish.
+// Reads the picture of one request with the calling thread's recognizer; never fails (an error is an answer).
+using PictureReader = std::function<ReaderAnswer(const ReaderRequest &, TextRecognizer &)>;
+
+// Reads at most three pictures at once with `read`, each thread with a text recognizer of its own, and writes every
+// answer as one whole line to `output` under one lock, in the order the readings finish.
 //
 // Made once by the main thread, which alone calls hand(); the threads are never joined: the process ends with its
 // input and leaves readings under way unanswered. A failed write of an answer is dropped (the client's time limit
@@ -21,7 +30,7 @@ class ReadingWorkers
 public:
     static constexpr int turns = 3;
 
-    explicit ReadingWorkers(int output);
+    ReadingWorkers(int output, PictureReader read);
     ReadingWorkers(const ReadingWorkers &) = delete;
     ReadingWorkers &operator=(const ReadingWorkers &) = delete;
 
@@ -36,6 +45,7 @@ private:
     void work();
 
     const int m_output;
+    const PictureReader m_read;
     std::mutex m_writing;
     std::counting_semaphore<turns> m_turns{turns};
     std::mutex m_queueLock;

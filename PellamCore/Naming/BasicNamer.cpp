@@ -389,7 +389,9 @@ Titled titleFor(const FileFacts &facts, const FileContent &content, FileCategory
         sight.subject.reset();
     const std::optional<QString> subjectText = subjectLine(content.text);
     const std::optional<QString> heading = plainPicture ? std::nullopt : headingTitle(content, kept);
-    sight.base = baseTitle(subjectText, heading, kept);
+    // A misread picture's text names nothing; what the picture shows still may.
+    if (content.misread != true)
+        sight.base = baseTitle(subjectText, heading, kept);
 
     switch (category) {
     case FileCategory::screenshot:
@@ -402,6 +404,8 @@ Titled titleFor(const FileFacts &facts, const FileContent &content, FileCategory
     case FileCategory::video:
         return unsettled(videoTitle(sight));
     default:
+        if (content.misread == true)
+            return {};
         return unsettled(paperTitle(category, content, sight.base, subjectText.has_value()));
     }
 }

@@ -74,6 +74,7 @@ FileContent Coder<FileContent>::decode(const QJsonValue &value)
     content.pageKindProbability = maybe<double>(object, "pageKindProbability"_L1);
     content.codes = maybe<QList<PrintedCode>>(object, "codes"_L1);
     content.wordsMissed = require<bool>(object, "wordsMissed"_L1);
+    content.misread = maybe<bool>(object, "misread"_L1);
     content.speechUnclear = maybe<bool>(object, "speechUnclear"_L1);
     content.unopenable = maybe<bool>(object, "unopenable"_L1);
     content.spoken = require<QList<SpokenPiece>>(object, "spoken"_L1);
@@ -116,6 +117,7 @@ QJsonValue Coder<FileContent>::encode(const FileContent &content)
     put(object, "pageKindProbability"_L1, content.pageKindProbability);
     put(object, "codes"_L1, content.codes);
     put(object, "wordsMissed"_L1, content.wordsMissed);
+    put(object, "misread"_L1, content.misread);
     put(object, "speechUnclear"_L1, content.speechUnclear);
     put(object, "unopenable"_L1, content.unopenable);
     put(object, "spoken"_L1, content.spoken);

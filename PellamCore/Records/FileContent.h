@@ -41,7 +41,8 @@ struct FileContent
     std::optional<QString> pageKind; // raw value of a FileCategory
     std::optional<double> pageKindProbability;
     std::optional<QList<PrintedCode>> codes;
-    bool wordsMissed = false; // a text step gave up without text: not cached, read again later
+    bool wordsMissed = false;    // a text step gave up without text: not cached, read again later
+    std::optional<bool> misread; // a picture's text was read but looks misread: it names nothing
     std::optional<bool> speechUnclear;
     std::optional<bool> unopenable;
     QList<SpokenPiece> spoken;

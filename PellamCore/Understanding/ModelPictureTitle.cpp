@@ -134,7 +134,7 @@ std::optional<QString> forModel(const QString &title, const QString &whatItIs, c
                                 const QString &summary, const FileContent &content)
 {
     const std::optional<QString> kind = what(whatItIs);
-    if (!kind)
+    if (!kind || content.misread == true)
         return std::nullopt;
     QString which = isAddress(whichOne) ? QString() : whichOne;
     if (alertKinds().contains(*kind))

@@ -23,11 +23,11 @@ const QSet<QString> &fromSomeone();
 // Words that, with a long number, make a text a reference rather than a name ("order", "txn", "pnr").
 const QSet<QString> &referenceWords();
 
-// The model's title as the picture's text (only `content.text` is read) bears it out, or none. `whatItIs`: what the
-// model says the picture is; `whichOne`: which one, empty when the model gave none; `summary`: its one sentence.
-// An alert is titled by the gist of its message; a headlined kind by its printed headline; otherwise the which-one
-// as printed (for a paper from someone, only when it is the paper's sender), else the title when it is one of the
-// picture's first title-like lines. A title that carries only a fragment of the kind phrase gives none.
+// The model's title as the picture's text (`content.text`) bears it out, or none; none for a misread text. `whatItIs`:
+// what the model says the picture is; `whichOne`: which one, empty when the model gave none; `summary`: its one
+// sentence. An alert is titled by the gist of its message; a headlined kind by its printed headline; otherwise the
+// which-one as printed (for a paper from someone, only when it is the paper's sender), else the title when it is one of
+// the picture's first title-like lines. A title that carries only a fragment of the kind phrase gives none.
 [[nodiscard]] std::optional<QString> forModel(const QString &title, const QString &whatItIs, const QString &whichOne,
                                               const QString &summary, const FileContent &content);
 

@@ -284,6 +284,56 @@ TEST(BasicNamer, DescribeFillsDateAmountAndSummaryByKind)
     EXPECT_FALSE(audio->date.has_value());
 }
 
+// The text of a misread picture names nothing, whatever the picture is; what it shows still may.
+TEST(BasicNamer, AMisreadPictureIsNotTitledByItsText)
+{
+    const Sample sample;
+    const struct
+    {
+        FileFacts facts;
+        QString text;
+        QStringList labels;
+        std::optional<QString> read, misread;
+    } cases[] = {
+        {sample.facts(u"Screenshot 2024-03-04 at 10.00.00.png"_s, ContentType::png(), {}, true),
+         u"Quarterly sales dashboard\n"_s,
+         {},
+         u"Quarterly sales dashboard screenshot"_s,
+         std::nullopt},
+        {sample.facts(u"IMG_2231.jpg"_s, ContentType::jpeg()),
+         u"Morning over Lake Como\n"_s,
+         {},
+         u"Morning over Lake Como"_s,
+         std::nullopt},
+        {sample.facts(u"IMG_2232.jpg"_s, ContentType::jpeg()),
+         u"Morning over Lake Como\n"_s,
+         {u"animal"_s, u"dog"_s},
+         u"Morning over Lake Como"_s,
+         u"Photo of dog"_s},
+        {sample.facts(u"IMG_4410.jpg"_s, ContentType::jpeg()),
+         u"Lemon Cake\nServes 4\nIngredients\n2 cups flour\n1 tbsp sugar\n"_s,
+         {},
+         u"Lemon Cake recipe"_s,
+         std::nullopt},
+        {sample.facts(u"IMG_3736.jpg"_s, ContentType::jpeg()),
+         u"MERANTI FLORIST\n(001234-P)\nNO. 4, JALAN MAWAR\nRECEIPT # CS0042\nSUB-TOTAL : 9.00\nTOTAL 9.00\n"_s,
+         {},
+         u"MERANTI FLORIST"_s,
+         std::nullopt},
+    };
+    const auto title = [](const std::optional<FileDescription> &described) {
+        return described ? std::optional(described->title) : std::nullopt;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.facts.name.toStdString());
+        FileContent content = withText(c.text);
+        content.imageLabels = c.labels;
+        EXPECT_EQ(title(BasicNamer::describe(c.facts, content, now)).value_or(QString()).startsWith(*c.read), true);
+        content.misread = true;
+        EXPECT_EQ(title(BasicNamer::describe(c.facts, content, now)), c.misread);
+    }
+}
+
 TEST(BasicNamer, PictureTitlesOfTheRulesSettlePlainPicturesOnly)
 {
     const Sample sample;

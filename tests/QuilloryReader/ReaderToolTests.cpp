@@ -21,14 +21,19 @@ namespace {
 // Generous limits on waits for events, never sleeps: a slow machine only makes the test slower.
 constexpr int patience = 120'000;
 
+// The tool built for the tests, the same but for one thing: its reading of a named pipe first waits until the test
+// has written the pipe to its end.
+const QString heldTool = QStringLiteral(HELD_READER_TOOL);
+
 // The real tool as a child process, driven as the application's client drives it.
 class Tool
 {
 public:
-    explicit Tool(const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+    explicit Tool(const QString &program = QStringLiteral(QUILLORY_READER),
+                  const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
     {
         m_process.setProcessEnvironment(environment);
-        m_process.start(QStringLiteral(QUILLORY_READER), {});
+        m_process.start(program, {});
         EXPECT_TRUE(m_process.waitForStarted(patience));
     }
     ~Tool()
@@ -136,7 +141,8 @@ void expectWellFormed(const QJsonObject &answer)
     }
 }
 
-// A named pipe in place of a picture: the tool's reading of it waits until the test opens and closes its end.
+// A named pipe in place of a picture: the held tool's reading of it waits until the test opens and closes its end;
+// the real tool refuses it at once.
 QString namedPipe(const pellam::test::TempFolder &folder, const QString &name)
 {
     const QString path = folder.filePath(name);
@@ -144,7 +150,7 @@ QString namedPipe(const pellam::test::TempFolder &folder, const QString &name)
     return path;
 }
 
-// Opens the writing end of a named pipe; returns once the tool has opened it for reading.
+// Opens the writing end of a named pipe; returns once the held tool has opened it for reading.
 int waitForReader(const QString &pipe)
 {
     return ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_CLOEXEC);
@@ -265,6 +271,48 @@ TEST(ReaderTool, AnswersUnreadablePicturesWithTheirError)
     }
 }
 
+// Nothing but a regular file is read, and nothing else is waited on: a pipe nobody writes to, a folder and a device
+// are answered at once, each through a link too, while pictures, linked or not, still read.
+TEST(ReaderTool, RefusesWhatIsNoRegularFileAtOnce)
+{
+    pellam::test::TempFolder folder;
+    const QString invoice = saved(folder, u"invoice.png"_s, pellam::test::invoiceLine());
+    const QString pipe = namedPipe(folder, u"pipe.png"_s);
+    const auto linked = [&folder](const QString &target, const QString &name) {
+        const QString path = folder.filePath(name);
+        EXPECT_TRUE(QFile::link(target, path)) << name.toStdString();
+        return path;
+    };
+    struct Case
+    {
+        QString image;
+        bool reads;
+    };
+    const Case cases[] = {
+        {pipe, false},           {linked(pipe, u"pipe-link.png"_s), false},
+        {folder.path(), false},  {linked(folder.path(), u"folder-link.png"_s), false},
+        {u"/dev/zero"_s, false}, {linked(u"/dev/zero"_s, u"device-link.png"_s), false},
+        {invoice, true},         {linked(invoice, u"invoice-link.png"_s), true},
+    };
+    Tool tool;
+    tool.nextAnswer();
+    for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i)
+        tool.request(readingOf(i + 1, cases[i].image));
+    const auto answers = tool.answers(int(std::size(cases)));
+    for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].image.toStdString());
+        ASSERT_EQ(answers.count(i + 1), 1);
+        const QJsonObject answer = answers.value(i + 1);
+        expectWellFormed(answer);
+        if (cases[i].reads) {
+            EXPECT_FALSE(answer.contains(u"error"_s));
+            EXPECT_TRUE(strings(answer.value(u"lines"_s)).join(u' ').contains(u"Invoice"_s));
+        } else {
+            EXPECT_EQ(answer.value(u"error"_s).toString(), u"unreadable picture"_s);
+        }
+    }
+}
+
 TEST(ReaderTool, ReadsDrawnPicturesSeveralAtOnce)
 {
     pellam::test::TempFolder folder;
@@ -373,7 +421,7 @@ TEST(ReaderTool, IgnoresTheCallersEnvironment)
     QProcessEnvironment environment;
     environment.insert(u"TESSDATA_PREFIX"_s, folder.path());
     environment.insert(u"OMP_THREAD_LIMIT"_s, u"64"_s);
-    Tool tool(environment);
+    Tool tool(QStringLiteral(QUILLORY_READER), environment);
     tool.nextAnswer();
     tool.request(readingOf(1, invoice));
     const auto answer = tool.nextAnswer();
@@ -382,14 +430,14 @@ TEST(ReaderTool, IgnoresTheCallersEnvironment)
     EXPECT_TRUE(strings(answer->value(u"lines"_s)).join(u' ').contains(u"Invoice"_s));
 }
 
-// Five requests at once: three pictures that wait on named pipes hold the three turns, so the fourth and fifth
+// Five requests at once: three pictures that the held tool waits on hold the three turns, so the fourth and fifth
 // (missing files, answered as soon as they start) wait until one of the three has been answered.
 TEST(ReaderTool, ReadsAtMostThreePicturesAtOnce)
 {
     pellam::test::TempFolder folder;
     const QString pipes[] = {namedPipe(folder, u"1.png"_s), namedPipe(folder, u"2.png"_s),
                              namedPipe(folder, u"3.png"_s)};
-    Tool tool;
+    Tool tool(heldTool);
     tool.nextAnswer();
     QByteArray five;
     for (qint64 id = 1; id <= 5; ++id) {
@@ -418,7 +466,7 @@ TEST(ReaderTool, EndsAtOnceWhenInputEndsWithReadingsUnderWay)
 {
     pellam::test::TempFolder folder;
     const QString pipe = namedPipe(folder, u"held.png"_s);
-    Tool tool;
+    Tool tool(heldTool);
     tool.nextAnswer();
     tool.request(readingOf(1, pipe));
     const int held = waitForReader(pipe);

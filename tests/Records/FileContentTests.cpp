@@ -185,6 +185,7 @@ TEST(FileContent, AFullRecordRoundTrips)
     code.amount = 12;
     content.codes = QList<PrintedCode>{code};
     content.wordsMissed = true;
+    content.misread = true;
     content.speechUnclear = true;
     content.unopenable = false;
     content.spoken = {{0.5, u"hello"_s}};
@@ -201,7 +202,7 @@ TEST(FileContent, AFullRecordRoundTrips)
     content.software = u"software"_s;
 
     const QJsonObject stored = json::Coder<FileContent>::encode(content).toObject();
-    EXPECT_EQ(stored.size(), 35);
+    EXPECT_EQ(stored.size(), 36);
     EXPECT_DOUBLE_EQ(stored.value(u"taken").toDouble(), 1'700'000'000.25 - json::referenceDateOffset);
     for (const char *key : FileContent::dateKeys)
         EXPECT_TRUE(stored.value(QLatin1StringView(key)).isDouble()) << key;

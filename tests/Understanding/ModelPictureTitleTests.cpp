@@ -150,7 +150,13 @@ TEST(ModelPictureTitle, TitlesTheTextBearsOut)
         {u"Summer Fair"_s, u"poster"_s, u"www.summerfair.org"_s, QString(), poster, u"Summer Fair poster"_s},
         {u"Summer Fair"_s, u"a picture"_s, QString(), QString(), poster, none},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(shown(PictureTitle::forModel(c.title, c.whatItIs, c.whichOne, c.summary, c.content)), shown(c.result))
             << c.title.toStdString() << " / " << c.whatItIs.toStdString();
+        // A misread text bears nothing out.
+        FileContent misread = c.content;
+        misread.misread = true;
+        EXPECT_EQ(PictureTitle::forModel(c.title, c.whatItIs, c.whichOne, c.summary, misread), none)
+            << c.title.toStdString();
+    }
 }

@@ -143,8 +143,7 @@ std::optional<Transcript> transcribe(const FileUrl &url, const QString &locale, 
         qCDebug(logReading) << "The speech of" << url.path() << "could not be heard";
         return std::nullopt;
     }
-    const std::optional<double> sureness = mean(heard->confidences);
-    if ((sureness && *sureness < leastSureness) || heard->pieces.isEmpty())
+    if (!isSureEnough(heard->confidences) || heard->pieces.isEmpty())
         return std::nullopt;
     return Transcript{heard->pieces, duration, !firstSeconds || *firstSeconds >= duration};
 }
@@ -158,6 +157,14 @@ bool isUnclear(const FileUrl &url, double firstSeconds)
         return false;
     const std::optional<double> measured = sureness(url, languages.first(), std::min(firstSeconds, unclearSeconds));
     return measured && *measured < leastSureness;
+}
+
+bool isSureEnough(const QList<double> &confidences)
+{
+    const std::optional<double> sureness = mean(confidences);
+    if (!sureness)
+        return true;
+    return *sureness >= (confidences.size() < fewWords ? leastSurenessOfFew : leastSureness);
 }
 
 QStringList candidates(const QStringList &installed, const QString &current,

@@ -26,6 +26,10 @@ using Stretch = AudioStretch;
 inline constexpr double forNaming = 180;
 // A transcript whose mean word confidence is below this is thrown away.
 inline constexpr double leastSureness = 0.45;
+// A transcript of fewer words than this must be surer still: noise, music and misheard short phrases come out as a
+// few words, some of them heard with confidence, while a few words clearly spoken are heard at 0.85 and above.
+inline constexpr int fewWords = 8;
+inline constexpr double leastSurenessOfFew = 0.8;
 // A language trial hears the opening this long.
 inline constexpr double trialSeconds = 20;
 
@@ -58,6 +62,10 @@ std::optional<Transcript> transcribe(const FileUrl &url, const QString &locale, 
                                      std::optional<double> firstSeconds, const CancelToken &cancel = {});
 // The unclear-speech test of unclear(), blocking.
 bool isUnclear(const FileUrl &url, double firstSeconds);
+// Whether a transcript whose words were heard with `confidences` (one per word, 0 to 1) is sure enough to keep: their
+// mean is at least leastSureness, and at least leastSurenessOfFew for fewer than fewWords words. True without
+// confidences (nothing to measure).
+bool isSureEnough(const QList<double> &confidences);
 
 // The speech languages worth trying, best first: an installed English one (of the current region, else the installed
 // equivalent of the current locale, else the first), then every installed language that isn't English. `equivalent`

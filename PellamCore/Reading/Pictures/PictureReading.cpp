@@ -167,6 +167,8 @@ QCoro::Task<> readText(FileContent &content, FileUrl url, QImage picture, Kind k
             content.codes = std::move(codes);
     }
     content.wordsMissed = false;
+    if (chosen.measures.looksMisread)
+        content.misread = true;
     content.text = chosen.reading.rowLines().join(u'\n');
 }
 

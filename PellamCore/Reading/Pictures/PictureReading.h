@@ -21,7 +21,8 @@ bool isPoor(const ReadingMeasures &measures);
 // one after another: capture facts, a quick look at camera photos, the text (the best reading of a poor one, a
 // straightened page where that reads better), the paper test, printed codes, labels and faces. A text reading that
 // gave nothing sets `wordsMissed`, so the record is read again later; every other step that gives nothing leaves
-// its fields empty. A file that is no decodable picture gives the empty record. Keeps no state: await it for many
+// its fields empty. A chosen reading that looks misread sets `misread`: its text is kept, but names nothing. A file
+// that is no decodable picture gives the empty record. Keeps no state: await it for many
 // files at once, from any thread with an event loop. Never fails.
 QCoro::Task<FileContent> readImage(FileUrl url, PictureServices services = PictureServices::standard());
 

@@ -324,6 +324,8 @@ QString compose(const QString &what, const QString &which)
 std::optional<QString> forRules(const std::optional<QString> &heading, const FileContent &content, bool screenshot,
                                 bool screenLike, const std::function<void(const QString &)> &note)
 {
+    if (content.misread == true)
+        return std::nullopt;
     const std::optional<QString> found = kind(content, screenshot, screenLike);
     if (!found)
         return std::nullopt;

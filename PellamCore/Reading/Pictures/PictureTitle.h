@@ -36,7 +36,8 @@ const QSet<QString> &ownLineKinds();
 [[nodiscard]] QString compose(const QString &what, const QString &which);
 
 // The rules' title of a picture, or none: its kind, which one it is (else the caller's `heading`, for the kinds that
-// may take it) and the title of the two ("Terminal git status", ‘City Bank OTP’, "Daily steps"). `note` takes one
+// may take it) and the title of the two ("Terminal git status", ‘City Bank OTP’, "Daily steps"); none for a misread
+// text (`content.misread`). `note` takes one
 // trace line for each title made, when given.
 [[nodiscard]] std::optional<QString> forRules(const std::optional<QString> &heading, const FileContent &content,
                                               bool screenshot, bool screenLike,

@@ -108,6 +108,41 @@ TEST_F(SpeechReaderTest, NothingToTranscribe)
     EXPECT_FALSE(SpeechReader::transcribe(talk, u"en-US"_s, 2.8, std::nullopt, cancelled.cancel));
 }
 
+// A card's name read aloud is misheard as "a ton of close", four words at a mean of about 0.6: sure enough for a long
+// transcript, not for so few words, so it gives no transcript to name the file by. A short clear command still does.
+TEST_F(SpeechReaderTest, FewMisheardWordsAreNoTranscript)
+{
+    const std::vector<float> card = test::spoken(u"cards/001.wav"_s);
+    ASSERT_FALSE(card.empty());
+    EXPECT_FALSE(transcription(write(u"card.wav"_s, card), 7200, std::nullopt));
+    const std::optional<SpeechReader::Transcript> clear = transcription(write(u"command.wav"_s, command), 7200, 180);
+    ASSERT_TRUE(clear);
+    EXPECT_EQ(text(clear->segments), u"go forward ten meters"_s);
+}
+
+TEST(SpeechSurenessTest, FewWordsMustBeSurer)
+{
+    const auto repeated = [](double confidence, int words) { return QList<double>(words, confidence); };
+    const std::pair<QList<double>, bool> cases[] = {
+        {{}, true},
+        {repeated(0.46, 8), true},
+        {repeated(0.44, 8), false},
+        {repeated(0.81, 7), true},
+        {repeated(0.79, 7), false},
+        {{1.0}, true},
+        {{0.14}, false},
+        {{0.44, 1.0}, false},
+        {{0.05, 0.72, 0.81, 0.88}, false},
+        {{1.0, 1.0, 0.76, 0.78}, true},
+    };
+    for (const auto &[confidences, sure] : cases) {
+        QStringList shown;
+        for (const double confidence : confidences)
+            shown.append(QString::number(confidence));
+        EXPECT_EQ(SpeechReader::isSureEnough(confidences), sure) << shown.join(u' ').toStdString();
+    }
+}
+
 TEST_F(SpeechReaderTest, SpeechDrownedInNoiseIsUnclear)
 {
     std::vector<float> drowned = test::joined({youngMan, amiable});

@@ -654,6 +654,33 @@ TEST_F(PictureReadingTest, LabelsAndHintsAreCappedInTheClassifiersOrder)
     EXPECT_EQ(content.largestFace, 0);
 }
 
+// The chosen reading alone decides: a misread one keeps its text but is marked, so that it names nothing; a misread
+// first reading that a clean one replaces leaves no mark.
+TEST_F(PictureReadingTest, AMisreadChosenReadingIsMarked)
+{
+    const QString garbled = u"tHe qUiCk\nbRoWn fOx"_s;
+    const QString clean = u"The quick brown fox jumps\nover the lazy dog today"_s;
+    Sample misread = wordy(garbled, 4, 16);
+    misread.misread = true;
+    const struct
+    {
+        QMap<QString, Sample> readings;
+        QString text;
+        std::optional<bool> marked;
+    } cases[] = {
+        {{{u"up"_s, wordy(clean, 9, 40)}}, clean, std::nullopt},
+        {{{u"up"_s, misread}}, garbled, true},
+        {{{u"up"_s, misread}, {u"any"_s, wordy(clean, 9, 40)}}, clean, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        fake.readings = c.readings;
+        const FileContent content = read(u"words.png"_s);
+        EXPECT_EQ(content.text, c.text);
+        EXPECT_EQ(content.misread, c.marked);
+    }
+}
+
 TEST_F(PictureReadingTest, CaptureFactsAndHeadingsAreKept)
 {
     fake.taken = true;

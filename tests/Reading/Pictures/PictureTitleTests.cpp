@@ -161,6 +161,30 @@ TEST(PictureKind, RuleTitles)
     }
 }
 
+// Texts that the rules title when read cleanly give none once their reading looked misread.
+TEST(PictureKind, MisreadTextsGiveNoRuleTitle)
+{
+    const struct
+    {
+        QStringList text;
+        std::optional<QString> heading;
+        bool screenshot;
+    } cases[] = {
+        {{u"Maya Lin"_s, u"+44 20 7946 0958"_s, u"maya@harbor.studio"_s}, u"Harbor Studio"_s, false},
+        {{u"Steps"_s, u"8,204"_s, u"5.2 km"_s}, none, true},
+        {{u"Lisbon"_s, u"24°"_s, u"Sunny"_s, u"H:26° L:17°"_s}, none, true},
+        {{u"Lemon Tart"_s, u"Serves 4"_s, u"Ingredients"_s, u"2 cups flour"_s, u"1 tbsp sugar"_s}, none, false},
+    };
+    for (const auto &c : cases) {
+        FileContent content = lines(c.text);
+        EXPECT_TRUE(PictureTitle::forRules(c.heading, content, c.screenshot, false))
+            << c.text.join(u" | "_s).toStdString();
+        content.misread = true;
+        EXPECT_EQ(PictureTitle::forRules(c.heading, content, c.screenshot, false), none)
+            << c.text.join(u" | "_s).toStdString();
+    }
+}
+
 TEST(PictureKind, RuleTitlesLeaveATraceLine)
 {
     QStringList noted;
