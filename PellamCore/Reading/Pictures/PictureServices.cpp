@@ -23,7 +23,7 @@ PictureServices joined(WarmUp warmUp)
                                .letters = read.letters(),
                                .junk = read.junk(),
                                .devanagari = read.devanagari(),
-                               .looksMisread = read.looksMisread(),
+                               .looksMisread = read.looksMisread(Eyes::languages()),
                                .summary = read.summary()};
     };
     joined.readsIndianScripts = [] { return Eyes::readsIndianScripts(); };

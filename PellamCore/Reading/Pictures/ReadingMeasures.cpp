@@ -248,14 +248,18 @@ int Reading::devanagari() const
     return count;
 }
 
-bool Reading::looksMisread() const
+bool Reading::looksMisread(const QStringList &languages) const
 {
+    if (junk() > 0.35 || garbled() > 0.3)
+        return true;
+    if (!languages.isEmpty() && languages != QStringList{u"eng"_s})
+        return false;
     int foreign = 0;
     for (const char32_t scalar : lines.join(QString()).toUcs4()) {
         const bool ascii = (scalar >= u'A' && scalar <= u'Z') || (scalar >= u'a' && scalar <= u'z');
         foreign += !ascii && u_hasBinaryProperty(UChar32(scalar), UCHAR_ALPHABETIC) ? 1 : 0;
     }
-    return foreign > 1 || junk() > 0.35 || garbled() > 0.3;
+    return foreign > 1;
 }
 
 QString Reading::summary() const

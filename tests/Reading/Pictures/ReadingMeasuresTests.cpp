@@ -74,6 +74,25 @@ TEST(ReadingMeasures, CountsJunkGarbleAndMisreading)
     }
 }
 
+// Letters beyond English are misreadings only for a reader of English alone; junk is a misreading for any reader.
+TEST(ReadingMeasures, ForeignLettersDependOnTheReadersLanguages)
+{
+    const struct
+    {
+        QString line;
+        QStringList languages;
+        bool misread;
+    } cases[] = {
+        {u"Größe der Übersicht"_s, {}, true},
+        {u"Größe der Übersicht"_s, {u"eng"_s}, true},
+        {u"Größe der Übersicht"_s, {u"deu"_s, u"eng"_s}, false},
+        {u"a b c Größe"_s, {u"deu"_s, u"eng"_s}, true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(linesOnly({c.line}).looksMisread(c.languages), c.misread)
+            << c.line.toStdString() << " " << c.languages.join(u',').toStdString();
+}
+
 TEST(ReadingMeasures, HeadingsAreTallLinesNearTheTop)
 {
     struct Case
