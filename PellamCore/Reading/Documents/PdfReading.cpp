@@ -26,6 +26,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <tuple>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -50,6 +51,9 @@ constexpr qsizetype snapshotChunk = qsizetype(4) << 20; // the context is asked 
 constexpr double touchingGap = 0.15;
 constexpr double largeGap = 1.2;
 constexpr double sameSize = 0.05; // sizes this part apart or closer are one size
+// Runs whose baselines lie at most this part of the smaller one's height apart share a row; the next line of a cell,
+// a whole line further down, never does.
+constexpr double sameRow = 0.3;
 
 QString fromPoppler(const poppler::ustring &text)
 {
@@ -170,22 +174,53 @@ double typeSize(const poppler::text_box &word)
     return word.has_font_info() ? word.get_font_size() : 0;
 }
 
+// A word's box turned with its writing upright: `left` and `right` along the writing, `top` and `bottom` across it,
+// growing down the upright page.
+struct UprightBox
+{
+    int rotation = 0; // quarter turns, 0 to 3
+    double left = 0;
+    double right = 0;
+    double top = 0;
+    double bottom = 0;
+
+    double height() const { return bottom - top; }
+};
+
+// Poppler lays rotated writing out with its boxes on the page: a quarter turn (1) reads down the page with the tops
+// of its letters to the right.
+UprightBox upright(const poppler::text_box &word)
+{
+    const poppler::rectf box = word.bbox();
+    switch (word.rotation()) {
+    case 1:
+        return {1, box.top(), box.bottom(), -box.right(), -box.left()};
+    case 2:
+        return {2, -box.right(), -box.left(), -box.bottom(), -box.top()};
+    case 3:
+        return {3, -box.bottom(), -box.top(), box.left(), box.right()};
+    default:
+        return {0, box.left(), box.right(), box.top(), box.bottom()};
+    }
+}
+
 // The measure of gaps after a word: its type size, or its height when the size is unknown.
 double em(const poppler::text_box &word)
 {
     const double size = typeSize(word);
-    return size > 0 ? size : word.bbox().height();
+    return size > 0 ? size : upright(word).height();
 }
 
-// The space from the end of `word` to the start of `next`; nothing when they don't share a baseline.
+// The space from the end of `word` to the start of `next` along their writing; nothing when they don't share a
+// baseline.
 std::optional<double> gapBetween(const poppler::text_box &word, const poppler::text_box &next)
 {
-    const poppler::rectf bounds = word.bbox();
-    const poppler::rectf after = next.bbox();
+    const UprightBox bounds = upright(word);
+    const UprightBox after = upright(next);
     const double tolerance = std::max(bounds.height(), after.height()) / 2;
-    if (std::abs(bounds.bottom() - after.bottom()) > tolerance)
+    if (bounds.rotation != after.rotation || std::abs(bounds.bottom - after.bottom) > tolerance)
         return std::nullopt;
-    return after.x() - bounds.right();
+    return after.left - bounds.right;
 }
 
 // Poppler ends a line after the last word, which has no space after it. A word without one that `next` touches on
@@ -197,16 +232,72 @@ bool touches(const poppler::text_box &word, const poppler::text_box &next)
     return !word.has_space_after() && gap && *gap >= -reach && *gap <= reach;
 }
 
-// The words joined as poppler lays out its lines, each line ended by a line feed.
-QString pageText(const std::vector<poppler::text_box> &words)
+// A run of words that poppler set on one line, in the frame where its writing stands upright.
+struct Run
 {
     QString text;
+    UprightBox box; // `top` and `bottom` of its tallest word: a subscript doesn't move the run's baseline
+};
+
+// The words joined into poppler's lines: a line ends after a word without a space after it that its next word
+// doesn't touch. The line ends inside a table's cell or a block of an address stay.
+std::vector<Run> runsOf(const std::vector<poppler::text_box> &words)
+{
+    std::vector<Run> runs;
+    bool ended = true;
     for (size_t k = 0; k < words.size(); ++k) {
-        text += fromPoppler(words[k].text());
-        if (k + 1 == words.size())
-            text += u'\n';
-        else if (!touches(words[k], words[k + 1]))
-            text += words[k].has_space_after() ? u' ' : u'\n';
+        const poppler::text_box &word = words[k];
+        const UprightBox box = upright(word);
+        if (ended)
+            runs.push_back({QString(), box});
+        Run &run = runs.back();
+        run.text += fromPoppler(word.text());
+        run.box.left = std::min(run.box.left, box.left);
+        run.box.right = std::max(run.box.right, box.right);
+        if (box.height() > run.box.height()) {
+            run.box.top = box.top;
+            run.box.bottom = box.bottom;
+        }
+        const bool last = k + 1 == words.size();
+        const bool joined = !last && touches(word, words[k + 1]);
+        ended = last || (!joined && !word.has_space_after());
+        if (!ended && !joined)
+            run.text += u' ';
+    }
+    return runs;
+}
+
+// The page's text by rows, as it is printed: runs whose baselines agree make one line, left to right with one space
+// between them, rows from the top down. A label at the left and its amount at the right margin share a line, where
+// poppler's reading order puts them in different blocks. Each direction of writing makes rows of its own, the one with
+// the most text first: a sideways note in the margin comes after the body.
+QString pageText(const std::vector<poppler::text_box> &words)
+{
+    std::vector<Run> runs = runsOf(words);
+    std::array<qsizetype, 4> written{};
+    for (const Run &run : runs)
+        written[size_t(run.box.rotation)] += run.text.size();
+    const auto before = [&written](const Run &a, const Run &b) {
+        const int turnA = a.box.rotation;
+        const int turnB = b.box.rotation;
+        if (turnA != turnB)
+            return std::tie(written[size_t(turnB)], turnA) < std::tie(written[size_t(turnA)], turnB);
+        return a.box.bottom < b.box.bottom;
+    };
+    std::stable_sort(runs.begin(), runs.end(), before);
+    QString text;
+    for (auto row = runs.begin(); row != runs.end();) {
+        const UprightBox first = row->box;
+        const auto shares = [&first](const Run &run) {
+            return run.box.rotation == first.rotation &&
+                   run.box.bottom - first.bottom <= sameRow * std::min(run.box.height(), first.height());
+        };
+        const auto end = std::find_if_not(row + 1, runs.end(), shares);
+        std::stable_sort(row, end, [](const Run &a, const Run &b) { return a.box.left < b.box.left; });
+        for (auto run = row; run != end; ++run)
+            text += (run == row ? QString() : u" "_s) + run->text;
+        text += u'\n';
+        row = end;
     }
     return text;
 }

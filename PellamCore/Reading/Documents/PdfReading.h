@@ -21,13 +21,15 @@ namespace pellam::PdfReading {
 
 // One PDF file as content: `pageCount`, `locked`, `documentTitle`, `headings`, `text`, and for a PDF whose pages
 // carry (almost) no text `scanned`, the reading of up to two page pictures, `pageKind` and `wordsMissed`. Only the
-// first three pages and the end of the last are read, whatever the page count. Poppler reads a copy of the file's
-// bytes as they were when it was opened, at most its first 64 MiB. Never fails: a file that is no readable PDF, a
-// link, a pipe or a device gives an empty record (and one line in logReading), a locked one `pageCount` and `locked`
-// only. A cancelled context stops at the next page, or before poppler starts when the copy isn't whole yet: the
-// record then holds the pages read so far and is never a scanned one. Await it on any thread with an event loop;
-// the file is read, and poppler opens, reads and draws the document, on the parser pool. Page pictures are read, and
-// their codes and paper kind looked for, through `services`.
+// first three pages and the end of the last are read, whatever the page count. The text layer is set out by rows as
+// printed: words on one baseline make one line, left to right, so a label and its amount at the right margin share
+// one; a line end inside a cell stays. Poppler reads a copy of the file's bytes as they were when it was opened, at
+// most its first 64 MiB. Never fails: a file that is no readable PDF, a link, a pipe or a device gives an empty
+// record (and one line in logReading), a locked one `pageCount` and `locked` only. A cancelled context stops at the
+// next page, or before poppler starts when the copy isn't whole yet: the record then holds the pages read so far and is
+// never a scanned one. Await it on any thread with an event loop; the file is read, and poppler opens, reads and draws
+// the document, on the parser pool. Page pictures are read, and their codes and paper kind looked for, through
+// `services`.
 QCoro::Task<FileContent> readPDF(FileUrl url, OperationContext context,
                                  PictureServices services = PictureServices::standard());
 

@@ -1,4 +1,4 @@
-// Tests of PDF reading: text layer, last page, title, headings, lock, scanned pages, damaged and hostile files.
+// Tests of PDF reading: text layer, rows, last page, title, headings, lock, scanned pages, damaged and hostile files.
 #include "Async/WithTimeout.h"
 #include "Files/FileInspector.h"
 #include "Foundation/UnicodeText.h"
@@ -10,6 +10,9 @@
 #include "Support/SamplePdf.h"
 #include "Support/TempFolder.h"
 
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <poppler-document.h>
@@ -262,6 +265,145 @@ TEST(PdfReading, LinesEndWherePopplerEndsThem)
     PdfPage invoice{cases[0].texts};
     invoice.texts.append({{u"Due on receipt"_s, 12, 72, 634}, {u"Thank you for your order"_s, 12, 72, 618}});
     EXPECT_EQ(readPdf(folder, "invoice.pdf", samplePdf({invoice})).headings, QStringList{u"INVOICE"_s});
+}
+
+namespace {
+
+// Text set as office programs and billing systems set it: each piece in its own box on an upright A4 page, in points
+// from its top left, in DejaVu Sans. A piece turned a quarter (90) reads down the page.
+struct Drawn
+{
+    QString text;
+    QRectF box;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    double size = 10;
+    int page = 0;
+    int turn = 0;
+};
+
+// The pieces written with Qt's PDF writer on pages turned `turn` degrees clockwise, as a sideways scan or a
+// landscape print is.
+QByteArray drawnPdf(const QList<Drawn> &pieces, int turn)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(72);
+    const QPageLayout::Orientation orientation = turn % 180 == 0 ? QPageLayout::Portrait : QPageLayout::Landscape;
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF()));
+    QTransform turned;
+    turned.rotate(turn);
+    const QRectF upright = QPageSize(QPageSize::A4).rectPoints();
+    const QRectF onPage = turned.mapRect(upright);
+    turned *= QTransform::fromTranslate(-onPage.left(), -onPage.top());
+    QPainter painter(&writer);
+    int page = 0;
+    for (const Drawn &piece : pieces) {
+        for (; page < piece.page; ++page)
+            writer.newPage();
+        QFont font(u"DejaVu Sans"_s);
+        font.setPointSizeF(piece.size);
+        painter.setFont(font);
+        QTransform placed;
+        placed.translate(piece.box.left(), piece.box.top());
+        placed.rotate(piece.turn);
+        painter.setTransform(placed * turned);
+        painter.drawText(QRectF(QPointF(), piece.box.size()), int(piece.alignment | Qt::AlignTop), piece.text);
+    }
+    painter.end();
+    return bytes;
+}
+
+Drawn leftColumn(const QString &text, double top, double size = 10)
+{
+    return {text, QRectF(50, top, 250, 60), Qt::AlignLeft, size};
+}
+
+Drawn rightColumn(const QString &text, double top)
+{
+    return {text, QRectF(330, top, 215, 60)};
+}
+
+// Set flush against the right margin.
+Drawn amount(const QString &text, double top, double size = 10)
+{
+    return {text, QRectF(300, top, 245, 60), Qt::AlignRight, size};
+}
+
+// A two-column invoice: the seller's letterhead at the left, the customer's block at the right, amounts at the right
+// margin, and a cell of two lines beside a cell of one.
+const QList<Drawn> invoice{
+    leftColumn(u"Acme Supplies Ltd"_s, 40, 18),
+    leftColumn(u"12 Harbour Road\nLeeds LS1 4AB"_s, 80),
+    rightColumn(u"Bill to\nJane Example\n4 Elm Street, York"_s, 80),
+    leftColumn(u"Invoice 2024-117"_s, 150),
+    amount(u"Date: 3 May 2024"_s, 150),
+    leftColumn(u"Item"_s, 190),
+    amount(u"Amount"_s, 190),
+    leftColumn(u"Desk lamp"_s, 206),
+    amount(u"90.00"_s, 206),
+    leftColumn(u"Swivel chair"_s, 222),
+    amount(u"1,144.00"_s, 222),
+    leftColumn(u"Total"_s, 250, 12),
+    amount(u"1,234.00"_s, 250, 12),
+    leftColumn(u"Delivery to\nWarehouse 3"_s, 290),
+    rightColumn(u"Paid by card"_s, 290),
+};
+
+const QStringList invoiceLines{
+    u"Acme Supplies Ltd"_s,
+    u"12 Harbour Road Bill to"_s,
+    u"Leeds LS1 4AB Jane Example"_s,
+    u"4 Elm Street, York"_s,
+    u"Invoice 2024-117 Date: 3 May 2024"_s,
+    u"Item Amount"_s,
+    u"Desk lamp 90.00"_s,
+    u"Swivel chair 1,144.00"_s,
+    u"Total 1,234.00"_s,
+    u"Delivery to Paid by card"_s,
+    u"Warehouse 3"_s,
+};
+
+} // namespace
+
+TEST(PdfReading, WordsOnOneBaselineMakeOneLine)
+{
+    struct Case
+    {
+        const char *name;
+        QList<Drawn> pieces;
+        int turn;
+        QStringList lines;
+    };
+    QList<Drawn> withNote = invoice;
+    // A company's registration printed up the left edge, as many invoices carry it.
+    withNote.append({u"Registered in England 01234567"_s, QRectF(24, 700, 400, 20), Qt::AlignLeft, 7, 0, -90});
+    const Case cases[] = {
+        {"two columns", invoice, 0, invoiceLines},
+        {"turned right", invoice, 90, invoiceLines},
+        {"turned left", invoice, 270, invoiceLines},
+        {"upside down", invoice, 180, invoiceLines},
+        {"margin note", withNote, 0, invoiceLines + QStringList{u"Registered in England 01234567"_s}},
+        {"pages",
+         {leftColumn(u"Statement of account"_s, 40),
+          leftColumn(u"Subtotal"_s, 100),
+          amount(u"1,000.00"_s, 100),
+          {u"Shipping"_s, QRectF(50, 60, 250, 60), Qt::AlignLeft, 10, 1},
+          {u"234.00"_s, QRectF(300, 60, 245, 60), Qt::AlignRight, 10, 1},
+          {u"Total due"_s, QRectF(50, 60, 250, 60), Qt::AlignLeft, 10, 2},
+          {u"1,234.00"_s, QRectF(300, 60, 245, 60), Qt::AlignRight, 10, 2}},
+         0,
+         {u"Statement of account"_s, u"Subtotal 1,000.00"_s, u"Shipping 234.00"_s, u"Total due 1,234.00"_s}},
+    };
+    const TempFolder folder;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileContent content =
+            readPdf(folder, u"%1.pdf"_s.arg(QString::fromLatin1(c.name)), drawnPdf(c.pieces, c.turn));
+        EXPECT_FALSE(content.scanned);
+        EXPECT_EQ(content.text.toStdString(), c.lines.join(u'\n').toStdString());
+    }
 }
 
 TEST(PdfReading, FirstPageIsLaidOutOnce)
