@@ -32,14 +32,15 @@ SystemLanguageModel::State offState()
 QCoro::Task<bool> seesPictures(QString model)
 {
     try {
-        const QJsonObject props = (co_await ModelServer::get(u"/props"_s)).object();
+        const QJsonObject props = (co_await ModelServer::get(u"/props"_s, {}, ModelServer::statusLimit)).object();
         if (const QJsonValue vision = props.value(u"modalities"_s).toObject().value(u"vision"_s); vision.isBool())
             co_return vision.toBool();
     } catch (const ModelServer::Failure &) {
     }
     try {
         const QByteArray asked = QJsonDocument(QJsonObject{{u"model"_s, model}}).toJson(QJsonDocument::Compact);
-        const QJsonObject shown = (co_await ModelServer::post(u"/api/show"_s, asked)).object();
+        const QJsonObject shown =
+            (co_await ModelServer::post(u"/api/show"_s, asked, {}, ModelServer::statusLimit)).object();
         co_return shown.value(u"capabilities"_s).toArray().contains(u"vision"_s);
     } catch (const ModelServer::Failure &) {
         co_return false;
@@ -137,7 +138,7 @@ QCoro::Task<> AppleIntelligence::refresh()
     }
     SystemLanguageModel::State state{false, noAnswer, false, true, false, {}};
     try {
-        const QJsonObject models = (co_await ModelServer::get(u"/v1/models"_s)).object();
+        const QJsonObject models = (co_await ModelServer::get(u"/v1/models"_s, {}, ModelServer::statusLimit)).object();
         state.model = models.value(u"data"_s).toArray().first().toObject().value(u"id"_s).toString();
         state.seesPictures = co_await seesPictures(state.model);
         state.available = true;

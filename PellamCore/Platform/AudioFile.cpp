@@ -56,6 +56,31 @@ std::unique_ptr<AVCodecContext, CodecFree> openDecoder(const AVStream &stream)
     return codec;
 }
 
+// The layout, format and rate a resampler was made for.
+struct ResamplerInput
+{
+    AVChannelLayout layout{};
+    int format = AV_SAMPLE_FMT_NONE;
+    int rate = 0;
+
+    ResamplerInput() = default;
+    ResamplerInput(const ResamplerInput &) = delete;
+    ResamplerInput &operator=(const ResamplerInput &) = delete;
+    ~ResamplerInput() { av_channel_layout_uninit(&layout); }
+
+    void take(const AVFrame &frame)
+    {
+        av_channel_layout_copy(&layout, &frame.ch_layout);
+        format = frame.format;
+        rate = frame.sample_rate;
+    }
+    bool fits(const AVFrame &frame) const
+    {
+        return frame.format == format && frame.sample_rate == rate &&
+               av_channel_layout_compare(&layout, &frame.ch_layout) == 0;
+    }
+};
+
 } // namespace
 
 struct AudioFile::State
@@ -66,6 +91,7 @@ struct AudioFile::State
     int streamIndex = -1;
     std::unique_ptr<AVCodecContext, CodecFree> codec;
     std::unique_ptr<SwrContext, ResamplerFree> resampler;
+    ResamplerInput resamplerInput;
     std::unique_ptr<AVPacket, PacketFree> packet{av_packet_alloc()};
     std::unique_ptr<AVFrame, FrameFree> frame{av_frame_alloc()};
     int rate = 0;
@@ -105,12 +131,20 @@ bool AudioFile::State::makeResampler(const AVFrame &decoded)
                                            AVSampleFormat(decoded.format), decoded.sample_rate, 0, nullptr);
     av_channel_layout_uninit(&input);
     resampler.reset(made);
+    resamplerInput.take(decoded);
     return status >= 0 && swr_init(made) >= 0;
 }
 
 // Appends the converted frames of `decoded`, or the resampler's remainder when it is null.
 bool AudioFile::State::convert(const AVFrame *decoded)
 {
+    // A stream may change its channels, format or rate from one frame to the next (recordings joined end to end): the
+    // old resampler gives what it holds and a new one takes over, since it would read the frame's planes as its own.
+    if (decoded && resampler && !resamplerInput.fits(*decoded)) {
+        if (!convert(nullptr))
+            return false;
+        resampler.reset();
+    }
     if (decoded && !resampler && !makeResampler(*decoded))
         return false;
     if (!resampler)

@@ -11,7 +11,8 @@ namespace pellam::HeifPicture {
 bool isHeif(const QByteArray &bytes);
 
 // The primary picture, upright (its rotation and mirroring applied); a null image when the bytes don't decode or
-// the picture holds more than `mostPixels` pixels, which is found before anything is decoded.
+// the picture holds more than `mostPixels` pixels (for a grid or overlay, the canvas it is composed on), which is found
+// before anything is decoded.
 QImage decode(const QByteArray &bytes, qint64 mostPixels);
 
 } // namespace pellam::HeifPicture

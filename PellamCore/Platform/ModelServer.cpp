@@ -11,6 +11,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QTimer>
 
 #include <mutex>
 
@@ -63,7 +64,8 @@ QByteArray describe(ModelServer::Failure::Kind kind, int status)
     return {};
 }
 
-QCoro::Task<QJsonDocument> send(QByteArray verb, QString path, QByteArray body, CancelToken token)
+QCoro::Task<QJsonDocument> send(QByteArray verb, QString path, QByteArray body, CancelToken token,
+                                std::chrono::milliseconds limit)
 {
     const std::optional<QUrl> base = ModelServer::address();
     if (!base)
@@ -83,12 +85,27 @@ QCoro::Task<QJsonDocument> send(QByteArray verb, QString path, QByteArray body, 
     const int aborting = token.onCancel([reply = QPointer(reply)] {
         QMetaObject::invokeMethod(reply.data(), &QNetworkReply::abort, Qt::QueuedConnection);
     });
+    // A server that keeps sending, or never answers, is given up on: no model's reply is that long or that late.
+    bool tooLarge = false;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, &tooLarge](qint64 received, qint64 total) {
+        if (received > largestReply || total > largestReply) {
+            tooLarge = true;
+            reply->abort();
+        }
+    });
+    QTimer late;
+    late.setSingleShot(true);
+    QObject::connect(&late, &QTimer::timeout, reply, &QNetworkReply::abort);
+    late.start(limit);
     if (!reply->isFinished())
         co_await qCoro(reply, &QNetworkReply::finished);
+    late.stop();
     token.removeCallback(aborting);
 
+    if (tooLarge)
+        throw ModelServer::Failure(ModelServer::Failure::Kind::badReply);
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || token.isCancelled())
+    if (!status.isValid() || token.isCancelled() || reply->error() == QNetworkReply::OperationCanceledError)
         throw ModelServer::Failure(ModelServer::Failure::Kind::noAnswer);
     const QByteArray data = reply->read(largestReply);
     if (status.toInt() < 200 || status.toInt() > 299)
@@ -145,14 +162,15 @@ void ModelServer::use(std::optional<QUrl> checked)
     current() = std::move(checked);
 }
 
-QCoro::Task<QJsonDocument> ModelServer::get(QString path, CancelToken token)
+QCoro::Task<QJsonDocument> ModelServer::get(QString path, CancelToken token, std::chrono::milliseconds limit)
 {
-    return send("GET", std::move(path), {}, std::move(token));
+    return send("GET", std::move(path), {}, std::move(token), limit);
 }
 
-QCoro::Task<QJsonDocument> ModelServer::post(QString path, QByteArray body, CancelToken token)
+QCoro::Task<QJsonDocument> ModelServer::post(QString path, QByteArray body, CancelToken token,
+                                             std::chrono::milliseconds limit)
 {
-    return send("POST", std::move(path), std::move(body), std::move(token));
+    return send("POST", std::move(path), std::move(body), std::move(token), limit);
 }
 
 } // namespace pellam

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <exception>
 #include <optional>
 
@@ -27,9 +28,9 @@ public:
     public:
         enum class Kind {
             notSetUp, // no address is set
-            noAnswer, // the server could not be reached, or the request was aborted
+            noAnswer, // the server could not be reached, did not answer in time, or the request was aborted
             status,   // the server answered with an HTTP error status; body() holds its reply
-            badReply, // the reply was not JSON
+            badReply, // the reply was not JSON, or longer than any answer (32 MiB, given up on while it comes)
         };
 
         Failure(Kind kind, int status = 0, QByteArray body = {});
@@ -57,10 +58,17 @@ public:
     // Sets the checked address (from loopback()), or nothing to switch the model off.
     static void use(std::optional<QUrl> checked);
 
+    // How long a request may take in all: an answer of the model, and a question about the server's state.
+    static constexpr std::chrono::milliseconds answerLimit = std::chrono::minutes(5);
+    static constexpr std::chrono::milliseconds statusLimit = std::chrono::seconds(5);
+
     // GET, or POST of the JSON text `body`, to `path` on the server; the JSON reply of a 2xx status. Throws Failure.
-    // Cancelling `token` aborts the request at once. Await on a thread with an event loop.
-    [[nodiscard]] static QCoro::Task<QJsonDocument> get(QString path, CancelToken token = {});
-    [[nodiscard]] static QCoro::Task<QJsonDocument> post(QString path, QByteArray body, CancelToken token = {});
+    // Cancelling `token` aborts the request at once, and so does `limit` passing. Await on a thread with an event
+    // loop.
+    [[nodiscard]] static QCoro::Task<QJsonDocument> get(QString path, CancelToken token = {},
+                                                        std::chrono::milliseconds limit = answerLimit);
+    [[nodiscard]] static QCoro::Task<QJsonDocument> post(QString path, QByteArray body, CancelToken token = {},
+                                                         std::chrono::milliseconds limit = answerLimit);
 };
 
 } // namespace pellam

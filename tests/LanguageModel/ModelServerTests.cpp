@@ -12,6 +12,8 @@
 
 #include <QJsonArray>
 #include <QNetworkProxy>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -214,4 +216,79 @@ TEST_F(ModelServers, PrewarmingAsksOnlyAReadyServer)
     EXPECT_EQ(body.value(u"max_tokens"_s).toInt(), 1);
     EXPECT_EQ(body.value(u"messages"_s).toArray().first().toObject().value(u"content"_s).toString(),
               u"Name documents."_s);
+}
+
+namespace {
+
+// A server on 127.0.0.1 that reads each request and then either never answers or answers 200 with chunks of JSON
+// text that never end, the next chunk sent as soon as the last one is written.
+class MisbehavingServer
+{
+public:
+    enum class Way { silent, endless };
+
+    explicit MisbehavingServer(Way way)
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this, way] {
+            QTcpSocket *socket = m_server.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, way] {
+                if (way == Way::silent || !socket->readAll().contains("\r\n\r\n"))
+                    return;
+                socket->write(
+                    "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+                socket->write("1\r\n[\r\n");
+            });
+            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket] {
+                if (socket->bytesToWrite() == 0)
+                    socket->write("10000\r\n" + QByteArray(0x10000, ' ') + "\r\n");
+            });
+        });
+    }
+
+    QString url() const { return u"http://127.0.0.1:%1"_s.arg(m_server.serverPort()); }
+
+private:
+    QTcpServer m_server;
+};
+
+std::optional<ModelServer::Failure::Kind> failureOf(QCoro::Task<QJsonDocument> request)
+{
+    try {
+        test::await(std::move(request));
+    } catch (const ModelServer::Failure &failure) {
+        return failure.kind();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// An endless reply is given up on once it passes the largest answer, not buffered until memory runs out.
+TEST_F(ModelServers, AnEndlessReplyIsCutOff)
+{
+    const MisbehavingServer endless(MisbehavingServer::Way::endless);
+    ModelServer::use(ModelServer::loopback(endless.url()));
+    EXPECT_EQ(failureOf(ModelServer::get(u"/v1/models"_s)), ModelServer::Failure::Kind::badReply);
+    EXPECT_EQ(failureOf(ModelServer::post(u"/v1/chat/completions"_s, "{}")), ModelServer::Failure::Kind::badReply);
+}
+
+// A server that takes a request and never answers holds it no longer than its limit.
+TEST_F(ModelServers, ASilentServerIsGivenUpOn)
+{
+    const MisbehavingServer silent(MisbehavingServer::Way::silent);
+    ModelServer::use(ModelServer::loopback(silent.url()));
+    EXPECT_EQ(failureOf(ModelServer::get(u"/v1/models"_s, {}, std::chrono::milliseconds(100))),
+              ModelServer::Failure::Kind::noAnswer);
+    EXPECT_EQ(failureOf(ModelServer::post(u"/v1/chat/completions"_s, "{}", {}, std::chrono::milliseconds(100))),
+              ModelServer::Failure::Kind::noAnswer);
+}
+
+// The status refresh asks with the short limit for status questions, so a silent server can't hold it for ever.
+TEST_F(ModelServers, ASilentServerDoesNotHoldTheStatusRefresh)
+{
+    const MisbehavingServer silent(MisbehavingServer::Way::silent);
+    ASSERT_TRUE(set(silent.url()));
+    EXPECT_EQ(AppleIntelligence::status(), Status::unavailable);
+    EXPECT_EQ(AppleIntelligence::whyNot(), u"the server does not answer"_s);
 }

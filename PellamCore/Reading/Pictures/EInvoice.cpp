@@ -17,32 +17,120 @@ namespace {
 
 constexpr qint64 mostPdfBytes = qint64(64) << 20;
 
-// Each field is the first capture of its pattern over the whole text, "." crossing lines. A pattern of the form
-// "A.*?B" is searched as A, then B from A's end: the same first match, without retrying B after every later A.
+// Fields are found by walking the tags once, never by a pattern over the whole text: the attachment is untrusted and
+// up to five megabytes, and a pattern retried from every start costs the square of that.
+
+// An element as the fields name it: its prefix ("cbc"; any or none when empty), its local names, and whether
+// attributes may follow (the tag's name then only has to begin with the local name).
+struct ElementName
+{
+    QLatin1StringView prefix;
+    QList<QLatin1StringView> names;
+    bool attributes = false;
+
+    bool fits(QStringView tag) const
+    {
+        qsizetype word = 0;
+        while (word < tag.size() && (tag[word].isLetterOrNumber() || tag[word].isMark() || tag[word] == u'_'))
+            ++word;
+        const bool prefixed = word > 0 && word < tag.size() && tag[word] == u':';
+        if (!prefix.isEmpty() && (!prefixed || tag.first(word) != prefix))
+            return false;
+        const QStringView local = prefixed ? tag.sliced(word + 1) : tag;
+        for (const QLatin1StringView name : names) {
+            if (attributes ? local.startsWith(name) : local == name)
+                return true;
+        }
+        return false;
+    }
+};
+
+// One field: the first element after the first `lead` (when set) whose content (or attribute) fits.
 struct FieldPattern
 {
-    FieldPattern(const QString &leading, const QString &field)
-        : lead(leading.isEmpty() ? std::nullopt : std::optional(Regex(leading, Regex::dotMatchesLineSeparators))),
-          value(field, Regex::dotMatchesLineSeparators)
-    {}
-
-    std::optional<Regex> lead;
-    Regex value;
+    std::optional<ElementName> lead;
+    ElementName element;
+    std::optional<Regex> value = {}; // the whole value must match, when set
+    QLatin1StringView closing = "</"_L1;
+    QLatin1StringView attribute = {}; // the value is this attribute's, not the content
 };
+
+// A start tag's text between "<" and ">" (holding no "<"), and where the text after it starts.
+struct Tag
+{
+    QStringView text;
+    qsizetype end = 0;
+};
+
+// The next tag at or after `from`; each character is looked at once over a whole walk.
+std::optional<Tag> nextTag(QStringView text, qsizetype from)
+{
+    for (qsizetype open = text.indexOf(u'<', from); open >= 0; open = text.indexOf(u'<', from)) {
+        qsizetype close = open + 1;
+        while (close < text.size() && text[close] != u'>' && text[close] != u'<')
+            ++close;
+        if (close == text.size())
+            return std::nullopt;
+        if (text[close] == u'>')
+            return Tag{text.sliced(open + 1, close - open - 1), close + 1};
+        from = close;
+    }
+    return std::nullopt;
+}
+
+bool wholly(const std::optional<Regex> &pattern, QStringView value)
+{
+    if (!pattern)
+        return true;
+    const QString text = value.toString();
+    const auto found = pattern->firstMatch(text);
+    return found && found->ranges[0].start == 0 && found->ranges[0].length == text.size();
+}
+
+// The last `name`="value" among a tag's attributes whose value fits.
+std::optional<QStringView> attributeValue(QStringView tag, QLatin1StringView name, const std::optional<Regex> &pattern)
+{
+    const QString opening = name + "=\""_L1;
+    std::optional<QStringView> last;
+    for (qsizetype at = tag.indexOf(opening); at >= 0; at = tag.indexOf(opening, at + 1)) {
+        const qsizetype start = at + opening.size();
+        const qsizetype quote = tag.indexOf(u'"', start);
+        if (quote >= 0 && wholly(pattern, tag.sliced(start, quote - start)))
+            last = tag.sliced(start, quote - start);
+    }
+    return last;
+}
 
 std::optional<QString> captured(const QString &text, const FieldPattern &pattern)
 {
     qsizetype from = 0;
+    std::optional<Tag> tag;
     if (pattern.lead) {
-        const auto found = pattern.lead->firstMatch(text);
-        if (!found)
+        while ((tag = nextTag(text, from)) && !pattern.lead->fits(tag->text))
+            from = tag->end;
+        if (!tag)
             return std::nullopt;
-        from = found->ranges[0].start + found->ranges[0].length;
+        from = tag->end;
     }
-    const auto found = pattern.value.firstMatch(text, from);
-    if (!found || found->ranges.size() < 2 || found->ranges[1].start < 0)
+    std::optional<QStringView> value;
+    for (; !value && (tag = nextTag(text, from)); from = tag->end) {
+        if (!pattern.element.fits(tag->text))
+            continue;
+        if (!pattern.attribute.isEmpty()) {
+            value = attributeValue(tag->text, pattern.attribute, pattern.value);
+            continue;
+        }
+        const qsizetype contentEnd = text.indexOf(u'<', tag->end);
+        if (contentEnd < 0)
+            return std::nullopt;
+        const QStringView content = QStringView(text).sliced(tag->end, contentEnd - tag->end);
+        if (!content.isEmpty() && QStringView(text).sliced(contentEnd).startsWith(pattern.closing) &&
+            wholly(pattern.value, content))
+            value = content;
+    }
+    if (!value)
         return std::nullopt;
-    QString field = found->captured(text, 1).trimmed();
+    QString field = value->trimmed().toString();
     field.replace("&lt;"_L1, "<"_L1)
         .replace("&gt;"_L1, ">"_L1)
         .replace("&quot;"_L1, "\""_L1)
@@ -64,12 +152,12 @@ struct InvoicePatterns
 const InvoicePatterns &crossIndustry()
 {
     static const InvoicePatterns patterns{
-        {u"<(?:\\w+:)?SellerTradeParty>"_s, u"<(?:\\w+:)?Name>([^<]+)</"_s},
-        {{}, u"<(?:\\w+:)?GrandTotalAmount[^>]*>([^<]+)</"_s},
-        {{}, u"<(?:\\w+:)?InvoiceCurrencyCode>([^<]+)</"_s},
-        {{}, u"GrandTotalAmount[^>]*currencyID=\"([A-Z]{3})\""_s},
-        {u"<(?:\\w+:)?ExchangedDocument>"_s, u"<(?:\\w+:)?ID>([^<]+)</"_s},
-        {u"<(?:\\w+:)?IssueDateTime>"_s, u"<(?:\\w+:)?DateTimeString[^>]*>(\\d{8})</"_s},
+        {ElementName{{}, {"SellerTradeParty"_L1}}, {{}, {"Name"_L1}}},
+        {{}, {{}, {"GrandTotalAmount"_L1}, true}},
+        {{}, {{}, {"InvoiceCurrencyCode"_L1}}},
+        {{}, {{}, {"GrandTotalAmount"_L1}, true}, Regex(u"[A-Z]{3}"_s), {}, "currencyID"_L1},
+        {ElementName{{}, {"ExchangedDocument"_L1}}, {{}, {"ID"_L1}}},
+        {ElementName{{}, {"IssueDateTime"_L1}}, {{}, {"DateTimeString"_L1}, true}, Regex(u"\\d{8}"_s)},
     };
     return patterns;
 }
@@ -77,12 +165,12 @@ const InvoicePatterns &crossIndustry()
 const InvoicePatterns &businessLanguage()
 {
     static const InvoicePatterns patterns{
-        {u"<cac:AccountingSupplierParty>"_s, u"<cbc:(?:RegistrationName|Name)>([^<]+)</"_s},
-        {{}, u"<cbc:PayableAmount[^>]*>([^<]+)</"_s},
-        {{}, u"<cbc:DocumentCurrencyCode[^>]*>([^<]+)</"_s},
-        {{}, u"PayableAmount[^>]*currencyID=\"([A-Z]{3})\""_s},
-        {{}, u"<cbc:ID>([^<]+)</cbc:ID>"_s},
-        {{}, u"<cbc:IssueDate>(\\d{4}-\\d{2}-\\d{2})</"_s},
+        {ElementName{"cac"_L1, {"AccountingSupplierParty"_L1}}, {"cbc"_L1, {"RegistrationName"_L1, "Name"_L1}}},
+        {{}, {"cbc"_L1, {"PayableAmount"_L1}, true}},
+        {{}, {"cbc"_L1, {"DocumentCurrencyCode"_L1}, true}},
+        {{}, {{}, {"PayableAmount"_L1}, true}, Regex(u"[A-Z]{3}"_s), {}, "currencyID"_L1},
+        {{}, {"cbc"_L1, {"ID"_L1}}, {}, "</cbc:ID>"_L1},
+        {{}, {"cbc"_L1, {"IssueDate"_L1}}, Regex(u"\\d{4}-\\d{2}-\\d{2}"_s)},
     };
     return patterns;
 }

@@ -116,6 +116,30 @@ TEST(EInvoiceText, staysQuickOnManyUnfinishedElements)
     EXPECT_EQ(Codes::eInvoice(hostile), invoice({}, {}, {}, {}, {}));
 }
 
+// Shapes a pattern over the whole text would retry from every start, each attempt running to the end: a megabyte of
+// any of them took minutes. The walk over the tags reads each once, and still finds the field that follows.
+TEST(EInvoiceText, readsHostileShapesInOnePass)
+{
+    struct Case
+    {
+        QString repeated;
+        QString after;
+        PrintedCode expected;
+    };
+    const QList<Case> cases{
+        {u"<ram:GrandTotalAmount "_s, u"><ram:GrandTotalAmount>7.50</"_s, invoice({}, 7.5, {}, {}, {})},
+        {u"GrandTotalAmount currencyID=\"E"_s, u""_s, invoice({}, {}, {}, {}, {})},
+        {u"<ram:Name>"_s, u"<ram:Name>Acme</"_s, invoice({}, {}, {}, {}, {})},
+        {u"<ram:SellerTradeParty><ram:"_s, u"><ram:Name>Acme</"_s, invoice(u"Acme"_s, {}, {}, {}, {})},
+        {u"<abcdefghij"_s, u""_s, invoice({}, {}, {}, {}, {})},
+    };
+    for (const Case &c : cases) {
+        const QString hostile =
+            u"<rsm:CrossIndustryInvoice>"_s + c.repeated.repeated(1'000'000 / c.repeated.size()) + c.after;
+        EXPECT_EQ(Codes::eInvoice(hostile), c.expected) << c.repeated.toStdString();
+    }
+}
+
 AttachedFile xmlFile(const QByteArray &name, const QString &xml = crossIndustry)
 {
     return {name, xml.toUtf8()};
