@@ -3,6 +3,9 @@
 
 #include "Foundation/UnicodeText.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace pellam::PictureReading {
@@ -18,6 +21,14 @@ constexpr int hindiScript = 12;   // Devanagari letters that make a Hindi readin
 constexpr double languageSeconds = 45;
 constexpr double junkSlack = 0.05;
 constexpr double confidenceSlack = 0.05;
+constexpr double turnSureness = 0.45; // a reading less sure than this is tried turned
+constexpr double wellSure = 0.8;      // a turn this sure, with enough words, ends the turns
+constexpr double smallLines = 24;     // lines lower than this many pixels are enlarged when cleaned...
+constexpr double wantedLines = 36;    // ...to about this height
+constexpr double mostEnlargement = 2.5;
+constexpr double mostCleanedPixels = 9e6;
+constexpr double cleanSureness = 0.6; // a reading less sure than this is read again from a cleaned copy
+constexpr double surerBy = 0.03;
 
 // One candidate with its measures and the orientation it was read in.
 struct Candidate
@@ -63,11 +74,128 @@ QCoro::Task<std::optional<Candidate>> attempt(const PictureServices &services, Q
     co_return Candidate{std::move(*reading), std::move(measures), orientation};
 }
 
+bool sideways(Orientation orientation)
+{
+    return orientation == Orientation::right || orientation == Orientation::left;
+}
+
+// Words weighed by the recogniser's sureness and by the share of tokens that are not junk: a turn read the wrong
+// way gives many short, unsure pieces.
+double sureWords(const Candidate &candidate)
+{
+    return candidate.measures.words * candidate.reading.confidence * (1 - candidate.measures.junk);
+}
+
+bool turnWins(const Candidate &turned, const Candidate &best)
+{
+    return sureWords(turned) > sureWords(best) + turnedGain;
+}
+
+// A reading that ends the turns: plenty of sure words, nothing misread.
+bool readsWell(const Candidate &candidate)
+{
+    return candidate.measures.words > enoughWords && candidate.reading.confidence >= wellSure &&
+           !candidate.measures.looksMisread;
+}
+
+bool worthTurning(const Candidate &best)
+{
+    return hasSomeText(best.reading) &&
+           (best.measures.words <= fewWords || best.measures.looksMisread || best.reading.confidence < turnSureness);
+}
+
+// The turns of the plain ladder: by words alone, stopping at more than 11 words.
+QCoro::Task<Candidate> plainTurns(const PictureServices &services, const QImage &picture, Candidate best)
+{
+    if (best.measures.words > fewWords || !hasSomeText(best.reading))
+        co_return best;
+    for (const Orientation turn : {Orientation::right, Orientation::left, Orientation::down}) {
+        std::optional<Candidate> turned = co_await attempt(services, picture, turn, std::nullopt, true, std::nullopt);
+        if (turned && turned->measures.words > best.measures.words + turnedGain)
+            best = std::move(*turned);
+        if (best.measures.words > enoughWords)
+            break;
+    }
+    co_return best;
+}
+
+// The turns judged by sure words; all of them are read unless one reads well.
+QCoro::Task<Candidate> judgedTurns(const PictureServices &services, const QImage &picture, Candidate best)
+{
+    if (!worthTurning(best))
+        co_return best;
+    for (const Orientation turn : {Orientation::right, Orientation::left, Orientation::down}) {
+        std::optional<Candidate> turned = co_await attempt(services, picture, turn, std::nullopt, true, std::nullopt);
+        if (!turned)
+            continue;
+        services.note(u"turned: "_s + turned->measures.summary);
+        if (turnWins(*turned, best))
+            best = std::move(*turned);
+        if (best.orientation != Orientation::up && readsWell(best))
+            break;
+    }
+    co_return best;
+}
+
+// The usual height of the best reading's lines, in pixels of the picture as it was read.
+double lineHeight(const Candidate &best, QSize size)
+{
+    QList<double> heights = best.reading.heights;
+    if (heights.isEmpty())
+        return 0;
+    std::sort(heights.begin(), heights.end());
+    return heights.at(heights.size() / 2) * (sideways(best.orientation) ? size.width() : size.height());
+}
+
+// How much a cleaned copy is enlarged: small lines up to the wanted height, within the pixels the lane can read.
+double enlargement(double lines, QSize size)
+{
+    if (lines <= 0 || lines >= smallLines)
+        return 1;
+    const double room = std::sqrt(mostCleanedPixels / std::max(1.0, double(size.width()) * size.height()));
+    return std::clamp(std::min(wantedLines / lines, room), 1.0, mostEnlargement);
+}
+
+bool worthCleaning(const Candidate &best)
+{
+    return hasSomeText(best.reading) && (best.measures.looksMisread || best.reading.confidence < cleanSureness);
+}
+
+// The cleaned copy's reading, taken when it reads better.
+QCoro::Task<Candidate> withCleaned(const PictureServices &services, const QImage &picture, Candidate best)
+{
+    if (!worthCleaning(best))
+        co_return best;
+    const double lines = lineHeight(best, picture.size());
+    const double scale = enlargement(lines, picture.size());
+    std::optional<QImage> cleaned = co_await services.cleaned(picture, scale, lines);
+    if (!cleaned)
+        co_return best;
+    std::optional<Candidate> read =
+        co_await attempt(services, std::move(*cleaned), best.orientation, std::nullopt, true, std::nullopt);
+    if (!read)
+        co_return best;
+    services.note(QString::asprintf("cleaned x%.2f, lines %.1f px: ", scale, lines) + read->measures.summary +
+                  u" against "_s + best.measures.summary);
+    if (readsBetter(read->measures, best.measures))
+        best = std::move(*read);
+    co_return best;
+}
+
 } // namespace
 
 int letterMargin(int letters)
 {
     return letters >= 48 ? letters / 8 : 6;
+}
+
+bool readsBetter(const ReadingMeasures &candidate, const ReadingMeasures &best)
+{
+    const bool asManyWords = candidate.words >= best.words - std::max(2, best.words / 10);
+    const bool moreLetters = candidate.letters > best.letters + letterMargin(best.letters);
+    const bool surer = candidate.confidence >= best.confidence + surerBy;
+    return asManyWords && candidate.junk <= best.junk + junkSlack &&
+           candidate.confidence >= best.confidence - confidenceSlack && (surer || moreLetters);
 }
 
 // Design of the search, one attempt at a time:
@@ -92,17 +220,11 @@ QCoro::Task<std::optional<Eyes::Reading>> bestReading(QImage picture, std::optio
             co_return std::nullopt;
     }
 
-    if (best->measures.words <= fewWords && hasSomeText(best->reading)) {
-        for (const Orientation turn : {Orientation::right, Orientation::left, Orientation::down}) {
-            std::optional<Candidate> turned =
-                co_await attempt(services, picture, turn, std::nullopt, true, std::nullopt);
-            if (!turned)
-                continue;
-            if (turned->measures.words > best->measures.words + turnedGain)
-                best = std::move(turned);
-            if (best->measures.words > enoughWords)
-                break;
-        }
+    if (services.ladder == Ladder::plain)
+        best = co_await plainTurns(services, picture, std::move(*best));
+    else {
+        best = co_await judgedTurns(services, picture, std::move(*best));
+        best = co_await withCleaned(services, picture, std::move(*best));
     }
 
     if (best->measures.looksMisread && services.readsIndianScripts()) {

@@ -14,6 +14,9 @@ namespace pellam::PictureReading {
 // else 6.
 int letterMargin(int letters);
 
+// Whether `candidate` reads better than `best` by words, letters, junk and sureness together.
+bool readsBetter(const ReadingMeasures &candidate, const ReadingMeasures &best);
+
 // The best reading of `picture`, from `starting` (read upright first when absent): turned right, left and down when
 // the best so far has at most 7 words; in Hindi when it looks misread and the user reads Indian scripts; in any
 // language when it still looks misread or is short. Attempts run one after another, each holding one turn of the

@@ -2,9 +2,11 @@
 #include "Reading/Pictures/PictureServices.h"
 
 #include "Files/FileInspector.h"
+#include "Platform/PrintCleaning.h"
 #include "Reading/Pictures/PictureCodes.h"
 #include "Reading/Pictures/PictureJobs.h"
 #include "Reading/Pictures/PictureWords.h"
+#include "Reading/Pictures/VisionLanes.h"
 
 namespace pellam {
 
@@ -24,10 +26,16 @@ PictureServices joined(WarmUp warmUp)
                                .junk = read.junk(),
                                .devanagari = read.devanagari(),
                                .looksMisread = read.looksMisread(Eyes::languages()),
-                               .summary = read.summary()};
+                               .summary = read.summary(),
+                               .confidence = read.confidence};
     };
     joined.readsIndianScripts = [] { return Eyes::readsIndianScripts(); };
     joined.page = [](QImage picture) { return Eyes::page(std::move(picture)); };
+    joined.cleaned = [](QImage picture, double scale, double lineHeight) {
+        return Eyes::onOwnThread(Eyes::pictures(), std::nullopt, false, [picture, scale, lineHeight] {
+            return PrintCleaning::cleaned(picture, scale, lineHeight);
+        });
+    };
     joined.labels = [](QImage picture) { return Eyes::labels(std::move(picture)); };
     joined.faces = [](QImage picture) { return Eyes::faces(std::move(picture)); };
     joined.codes = [](QImage picture) { return Codes::read(std::move(picture)); };

@@ -29,8 +29,13 @@ struct ReadingMeasures
     double junk = 0; // share of tokens with fewer than 3 letters and no digit
     int devanagari = 0;
     bool looksMisread = false;
-    QString summary; // one line for the trace
+    QString summary;       // one line for the trace
+    double confidence = 0; // the recogniser's mean sureness, 0 to 1
 };
+
+// The retries a poor reading gets. `cleaned` also reads a cleaned copy of the picture and judges turns by sureness
+// and junk as well as words; `plain` is the ladder without them, kept to measure against.
+enum class Ladder { plain, cleaned };
 
 // A plain value of functions, copied into every reading that uses it; the functions hold no state of their own and
 // may be called from any thread with an event loop. None fails: each gives nothing (an empty value) when its service
@@ -57,6 +62,10 @@ struct PictureServices
     std::function<QCoro::Task<std::optional<QImage>>(QImage)> page = [](QImage) -> QCoro::Task<std::optional<QImage>> {
         co_return std::nullopt;
     };
+    // A copy of a picture cleaned for reading (PrintCleaning::cleaned with a scale and a line height in pixels),
+    // through the pictures lane.
+    std::function<QCoro::Task<std::optional<QImage>>(QImage, double, double)> cleaned =
+        [](QImage, double, double) -> QCoro::Task<std::optional<QImage>> { co_return std::nullopt; };
     // The classifier's labels, in its order, through the pictures lane.
     std::function<QCoro::Task<std::optional<QList<Eyes::Label>>>(QImage)> labels =
         [](QImage) -> QCoro::Task<std::optional<QList<Eyes::Label>>> { co_return std::nullopt; };
@@ -78,6 +87,7 @@ struct PictureServices
     std::function<QStringList(const QStringList &)> hints = [](const QStringList &) { return QStringList(); };
     // Takes one line of the engine's trace while the naming engine is traced; unset otherwise.
     std::function<void(const QString &)> trace;
+    Ladder ladder = Ladder::cleaned;
 
     // The services of this build; With WarmUp::refuse the
     // text readings give nothing rather than wait for a words lane that has never answered (a first answer must not

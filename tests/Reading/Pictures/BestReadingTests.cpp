@@ -38,8 +38,9 @@ QString nameOf(Orientation orientation)
     return {};
 }
 
-// Eyes that answer each attempt from a table: by orientation ("up", "right", "left", "down"), or by language
-// ("hindi", "any") for the language retries. Attempts are noted as "key" or "language@orientation".
+// Eyes that answer each attempt from a table: by orientation ("up", "right", "left", "down"), by language ("hindi",
+// "any") for the language retries, or "cleaned" for the cleaned copy. Attempts are noted as "key" or
+// "language@orientation" or "cleaned@orientation".
 class FakeEyes
 {
 public:
@@ -49,19 +50,31 @@ public:
     QList<bool> extras;
     QList<std::optional<double>> limits;
     QStringList traced;
+    Ladder ladder = Ladder::plain;
+    QList<double> scales; // the enlargements the cleaned copies were asked for
+
+    static QSize cleanedSize() { return {16, 16}; }
 
     PictureServices services()
     {
         PictureServices made;
-        made.reading = [this](QImage, bool quick, Orientation orientation, std::optional<QStringList> languages,
+        made.ladder = ladder;
+        made.cleaned = [this](QImage, double scale, double) -> QCoro::Task<std::optional<QImage>> {
+            scales.append(scale);
+            co_return QImage(cleanedSize(), QImage::Format_Grayscale8);
+        };
+        made.reading = [this](QImage picture, bool quick, Orientation orientation, std::optional<QStringList> languages,
                               bool extra, std::optional<double> seconds) -> QCoro::Task<std::optional<Eyes::Reading>> {
             EXPECT_FALSE(quick);
             QString key = nameOf(orientation);
             if (languages)
                 key = (*languages == QStringList{u"*"_s} ? u"any"_s : u"hindi"_s);
+            else if (picture.size() == cleanedSize())
+                key = u"cleaned"_s;
             EXPECT_TRUE(!languages || *languages == QStringList{u"*"_s} ||
                         *languages == (QStringList{u"hi-IN"_s, u"en-US"_s}));
-            asked.append(languages ? key + u'@' + nameOf(orientation) : key);
+            const bool named = languages || key == u"cleaned"_s;
+            asked.append(named ? key + u'@' + nameOf(orientation) : key);
             extras.append(extra);
             limits.append(seconds);
             if (!answers.contains(key))
@@ -71,7 +84,8 @@ public:
         made.measures = [this](const Eyes::Reading &reading) {
             const Sample sample = byText(reading.lines.join(QString()));
             return ReadingMeasures{sample.words,      sample.letters, sample.junk,
-                                   sample.devanagari, sample.misread, u"<"_s + sample.text + u'>'};
+                                   sample.devanagari, sample.misread, u"<"_s + sample.text + u'>',
+                                   sample.confidence};
         };
         made.readsIndianScripts = [this] { return indian; };
         made.trace = [this](const QString &line) { traced.append(line); };
@@ -110,6 +124,7 @@ struct Case
     bool indian;
     QStringList asked;
     std::optional<QString> kept; // text of the reading kept
+    Ladder ladder = Ladder::plain;
 };
 
 class BestReadingChoice : public testing::TestWithParam<Case>
@@ -123,6 +138,7 @@ TEST_P(BestReadingChoice, TriesTheRetriesInOrderAndKeepsTheBest)
     eyes.answers = c.answers;
     eyes.indian = c.indian;
     eyes.starting = c.starting;
+    eyes.ladder = c.ladder;
     std::optional<Eyes::Reading> starting;
     if (c.starting)
         starting = FakeEyes::readingOf(*c.starting);
@@ -135,6 +151,8 @@ TEST_P(BestReadingChoice, TriesTheRetriesInOrderAndKeepsTheBest)
     if (best) {
         EXPECT_EQ(best->lines.join(QString()), *c.kept);
         EXPECT_EQ(eyes.traced.last(), u"best reading kept: <"_s + *c.kept + u'>');
+        // The lines of these 8-pixel pictures are tiny: a cleaned copy is enlarged as far as it goes.
+        EXPECT_EQ(eyes.scales, QList<double>(eyes.scales.size(), 2.5));
     } else {
         EXPECT_TRUE(eyes.traced.isEmpty());
     }
@@ -155,7 +173,14 @@ Sample sure(const QString &text, int letters, double junk, double confidence)
     return Sample{.text = text, .words = 3, .letters = letters, .junk = junk, .confidence = confidence};
 }
 
+// A reading of many words that the recogniser was unsure of.
+Sample unsure(const QString &text, int count, double junk, double confidence)
+{
+    return Sample{.text = text, .words = count, .letters = 5 * count, .junk = junk, .confidence = confidence};
+}
+
 const QStringList ladder{u"right"_s, u"left"_s, u"down"_s};
+constexpr Ladder cleaning = Ladder::cleaned;
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, BestReadingChoice,
@@ -258,12 +283,75 @@ INSTANTIATE_TEST_SUITE_P(
              false,
              {u"up"_s},
              u"upright text"_s},
-        Case{"WithoutAStartOrAnUprightReadingThereIsNothing", std::nullopt, {}, false, {u"up"_s}, std::nullopt}),
+        Case{"WithoutAStartOrAnUprightReadingThereIsNothing", std::nullopt, {}, false, {u"up"_s}, std::nullopt},
+        Case{"ThePlainLadderReadsNoCleanedCopy",
+             unsure(u"unsure"_s, 20, 0.1, 0.5),
+             {{u"cleaned"_s, unsure(u"cleaned"_s, 20, 0.1, 0.7)}},
+             false,
+             {},
+             u"unsure"_s},
+        Case{"ACleanedCopySurerWithAsManyWordsIsTaken",
+             unsure(u"unsure"_s, 20, 0.1, 0.5),
+             {{u"cleaned"_s, unsure(u"cleaned"_s, 19, 0.12, 0.53)}},
+             false,
+             {u"cleaned@up"_s},
+             u"cleaned"_s,
+             cleaning},
+        Case{"ACleanedCopyHardlySurerIsNotTaken",
+             unsure(u"unsure"_s, 20, 0.1, 0.5),
+             {{u"cleaned"_s, unsure(u"cleaned"_s, 20, 0.1, 0.52)}},
+             false,
+             {u"cleaned@up"_s},
+             u"unsure"_s,
+             cleaning},
+        Case{"ACleanedCopyWithFewerWordsIsNotTaken",
+             unsure(u"unsure"_s, 20, 0.1, 0.5),
+             {{u"cleaned"_s, unsure(u"cleaned"_s, 17, 0.1, 0.8)}},
+             false,
+             {u"cleaned@up"_s},
+             u"unsure"_s,
+             cleaning},
+        Case{"ACleanedCopyWithMoreJunkIsNotTaken",
+             unsure(u"unsure"_s, 20, 0.1, 0.5),
+             {{u"cleaned"_s, unsure(u"cleaned"_s, 20, 0.16, 0.8)}},
+             false,
+             {u"cleaned@up"_s},
+             u"unsure"_s,
+             cleaning},
+        Case{"ASureReadingIsNeitherTurnedNorCleaned",
+             unsure(u"sure"_s, 20, 0.1, 0.9),
+             {{u"cleaned"_s, unsure(u"cleaned"_s, 30, 0.0, 0.95)}},
+             false,
+             {},
+             u"sure"_s,
+             cleaning},
+        Case{"AnUnsureTurnOfManyWordsIsNotTakenAndEveryTurnIsRead",
+             words(u"upright"_s, 2),
+             {{u"right"_s, unsure(u"turned"_s, 20, 0.6, 0.3)}},
+             false,
+             ladder + QStringList{u"any@up"_s},
+             u"upright"_s,
+             cleaning},
+        Case{"ASureTurnIsTakenAndEndsTheTurns",
+             words(u"upright"_s, 2),
+             {{u"right"_s, unsure(u"junk"_s, 12, 0.5, 0.3)}, {u"left"_s, unsure(u"turned"_s, 12, 0.1, 0.9)}},
+             false,
+             {u"right"_s, u"left"_s},
+             u"turned"_s,
+             cleaning},
+        Case{"AMisreadReadingIsTurnedThenCleanedInItsBestOrientation",
+             Sample{.text = u"misread"_s, .words = 20, .letters = 100, .junk = 0.4, .misread = true, .confidence = 0.5},
+             {{u"down"_s, unsure(u"upside"_s, 20, 0.1, 0.55)}, {u"cleaned"_s, unsure(u"cleaned"_s, 20, 0.1, 0.9)}},
+             false,
+             ladder + QStringList{u"cleaned@down"_s},
+             u"cleaned"_s,
+             cleaning}),
     [](const testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
 TEST(BestReading, OnlyTheUprightReadingCountsAgainstTheLaneAndLanguagesHaveTheirOwnLimit)
 {
     FakeEyes eyes;
+    eyes.ladder = Ladder::plain;
     eyes.indian = true;
     eyes.answers = {{u"up"_s, misread(u"ab cd"_s, 1)}, {u"hindi"_s, misread(u"hindi"_s, 0)}};
 

@@ -241,9 +241,11 @@ public:
     QList<double> faces;
     QStringList asked;
 
+    // The flows below are those of the plain ladder; the cleaned one has its own tests.
     PictureServices services()
     {
         PictureServices made;
+        made.ladder = Ladder::plain;
         made.lines = [this](QImage, bool isQuick) -> QCoro::Task<std::optional<QStringList>> {
             asked.append(isQuick ? u"quick"_s : u"lines"_s);
             co_return quick;

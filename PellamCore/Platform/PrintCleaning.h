@@ -1,0 +1,21 @@
+// A picture of print cleaned for text recognition: grey, shadows divided out, contrast stretched, straightened by
+// the skew of its lines, and enlarged when its text is small.
+#pragma once
+
+#include <QImage>
+
+// Pure functions over OpenCV; any thread may call them at once. None throws: a picture OpenCV can't work on comes
+// back unchanged (see cleaned()).
+namespace pellam::PrintCleaning {
+
+// The turn that levels the text lines of `picture`, in degrees counter-clockwise, between -6 and 6 in quarter steps;
+// 0 when they lean less than half a degree or there is no ink to tell by.
+double skew(const QImage &picture);
+
+// A grey copy of `picture` for reading: the paper's light (shadows, fading) divided out so the paper is white, the
+// ink stretched to black, levelled by the turn skew() finds, and enlarged `scale` times (1 to 3; values outside are
+// clamped). `lineHeight` is the usual height of a text line in pixels of `picture`: it sizes the light's estimate. Null
+// for a null picture.
+QImage cleaned(const QImage &picture, double scale, double lineHeight);
+
+} // namespace pellam::PrintCleaning

@@ -1,0 +1,113 @@
+// Pages photographed sideways or upside down, read by the real text recogniser through the reading ladder.
+#include "Platform/PrintCleaning.h"
+#include "Platform/TextRecognizer.h"
+#include "QuilloryReader/TextPictures.h"
+#include "Reading/Pictures/BestReading.h"
+#include "Support/AsyncTest.h"
+
+#include <QTransform>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace pellam;
+
+namespace {
+
+// The ladder's services over a recogniser of the test's own, read in the calling thread.
+PictureServices realServices(TextRecognizer &recognizer, QStringList &trace)
+{
+    PictureServices services;
+    services.reading = [&recognizer](QImage picture, bool quick, Eyes::Orientation orientation,
+                                     std::optional<QStringList>, bool,
+                                     std::optional<double>) -> QCoro::Task<std::optional<Eyes::Reading>> {
+        const Recognition recognition = recognizer.recognize(picture, {}, quick, int(orientation));
+        Eyes::Reading reading;
+        for (const RecognizedLine &line : recognition.lines) {
+            reading.lines.append(line.text);
+            reading.heights.append(line.box.height());
+            reading.tops.append(line.box.top());
+            reading.lefts.append(line.box.left());
+            reading.rights.append(line.box.right());
+        }
+        reading.confidence = recognition.confidence();
+        co_return reading;
+    };
+    services.measures = PictureServices::standard().measures;
+    services.cleaned = [](QImage picture, double scale, double lineHeight) -> QCoro::Task<std::optional<QImage>> {
+        co_return PrintCleaning::cleaned(picture, scale, lineHeight);
+    };
+    services.trace = [&trace](const QString &line) { trace.append(line); };
+    return services;
+}
+
+QImage page()
+{
+    return test::drawnPicture({900, 700},
+                              {{{u"Harbour Street Pharmacy"_s, u"Receipt number 4417"_s, u"Vitamin tablets 12.90"_s,
+                                 u"Cough syrup 7.45"_s, u"Total amount paid 20.35"_s, u"Thank you for shopping"_s},
+                                40,
+                                40,
+                                34}});
+}
+
+TEST(TurnedPages, APageTurnedLeftOrUpsideDownIsReadUpright)
+{
+    const struct
+    {
+        const char *name;
+        int degrees; // how the page was turned when photographed, clockwise
+    } cases[] = {{"turned left", -90}, {"upside down", 180}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TextRecognizer recognizer;
+        QStringList trace;
+        const QImage turned = page().transformed(QTransform().rotate(c.degrees));
+
+        const std::optional<Eyes::Reading> best =
+            test::await(PictureReading::bestReading(turned, std::nullopt, realServices(recognizer, trace)));
+
+        ASSERT_TRUE(best.has_value());
+        const QString text = best->lines.join(u'\n');
+        for (const QString &word : {u"Pharmacy"_s, u"Receipt"_s, u"Total"_s, u"20.35"_s, u"shopping"_s})
+            EXPECT_TRUE(text.contains(word)) << word.toStdString() << " in\n" << trace.join(u'\n').toStdString();
+    }
+}
+
+TEST(TurnedPages, AnUprightPageThatReadsWellIsNotTurned)
+{
+    TextRecognizer recognizer;
+    QStringList trace;
+    const std::optional<Eyes::Reading> best =
+        test::await(PictureReading::bestReading(page(), std::nullopt, realServices(recognizer, trace)));
+
+    ASSERT_TRUE(best.has_value());
+    EXPECT_TRUE(best->lines.join(u'\n').contains(u"Harbour Street Pharmacy"_s));
+    EXPECT_FALSE(trace.join(u'\n').contains(u"turned:"_s)) << trace.join(u'\n').toStdString();
+}
+
+TEST(PrintCleaning, ASkewedPageIsLevelledWhitenedAndEnlarged)
+{
+    QImage shaded = page();
+    // A shadow across the page: the paper greys from left to right.
+    for (int y = 0; y < shaded.height(); ++y) {
+        QRgb *row = reinterpret_cast<QRgb *>(shaded.scanLine(y));
+        for (int x = 0; x < shaded.width(); ++x) {
+            const int shade = 110 * x / shaded.width();
+            const int grey = std::max(0, qGray(row[x]) - shade);
+            row[x] = qRgb(grey, grey, grey);
+        }
+    }
+    const QImage skewed = shaded.transformed(QTransform().rotate(3), Qt::SmoothTransformation);
+
+    // Drawn turned 3° clockwise: levelled by 3° counter-clockwise.
+    EXPECT_NEAR(PrintCleaning::skew(skewed), 3, 0.5);
+    EXPECT_EQ(PrintCleaning::skew(page()), 0);
+    const QImage cleaned = PrintCleaning::cleaned(skewed, 2, 40);
+    EXPECT_EQ(cleaned.size(), skewed.size() * 2);
+    EXPECT_EQ(cleaned.format(), QImage::Format_Grayscale8);
+    // The shadowed right side of the page comes out as white as the left.
+    EXPECT_GT(qGray(cleaned.pixel(cleaned.width() * 17 / 20, cleaned.height() * 3 / 5)), 240);
+    EXPECT_TRUE(PrintCleaning::cleaned(QImage(), 2, 40).isNull());
+}
+
+} // namespace
