@@ -29,7 +29,7 @@ TEST(CategorySigns, TablesHoldEveryWordInOrder)
         FileCategory category;
         qsizetype englishSettling, englishPointing, englishHeadings, worldSettling, worldPointing, worldHeadings;
     } cases[] = {
-        {FileCategory::invoice, 15, 7, 1, 102, 32, 17},      {FileCategory::receipt, 33, 12, 1, 80, 21, 19},
+        {FileCategory::invoice, 15, 7, 1, 102, 32, 17},      {FileCategory::receipt, 34, 12, 1, 80, 21, 19},
         {FileCategory::bankStatement, 23, 4, 0, 72, 16, 0},  {FileCategory::taxDocument, 29, 5, 0, 38, 8, 0},
         {FileCategory::contract, 33, 7, 2, 61, 37, 7},       {FileCategory::idDocument, 15, 4, 1, 47, 18, 0},
         {FileCategory::ticket, 17, 14, 1, 78, 79, 10},       {FileCategory::resume, 1, 0, 17, 14, 0, 71},
