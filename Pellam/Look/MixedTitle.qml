@@ -20,6 +20,7 @@ InkReveal {
 
     Row {
         id: line
+        objectName: "titleLine"
         // One line that may shrink to 0.6 of its size to fit the width it is given.
         scale: root.width > 0 ? Math.max(0.6, Math.min(1, root.width / implicitWidth)) : 1
         transformOrigin: Item.Left

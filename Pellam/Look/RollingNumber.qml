@@ -8,6 +8,8 @@ Item {
 
     property int value
     property bool quiet: EnvironmentValues.quietNumbers
+    // Nothing may move: a roll under way lands at once, so that a picture taken now shows the final number.
+    readonly property bool still: quiet || EnvironmentValues.animationsOff || Studio.reduceMotion
     property font font: Studio.font("HiraginoSans-W6", 15 * Studio.textScale)
     property color color: EnvironmentValues.palette.ink
     // What shows for `value`; callers with a capped or worded count give their own.
@@ -23,10 +25,15 @@ Item {
     onTextChanged: {
         const previous = leaving;
         leaving = text;
-        if (quiet || EnvironmentValues.animationsOff || Studio.reduceMotion || previous === text)
+        if (still || previous === text)
             return;
         outgoing.text = previous;
         rolling.restart();
+    }
+
+    onStillChanged: {
+        if (still)
+            rolling.complete();
     }
 
     Text {

@@ -12,6 +12,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusReply>
 #include <QPointer>
+#include <QUrl>
 
 namespace pellam {
 namespace {
@@ -23,8 +24,9 @@ QDBusMessage notifyCall(const Notifier::Note &note, const std::optional<QString>
 {
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
     QVariantMap hints;
+    // The hint names a file:// address; servers take a bare path for an icon name and draw an empty square.
     if (picture)
-        hints.insert(QStringLiteral("image-path"), *picture);
+        hints.insert(QStringLiteral("image-path"), QUrl::fromLocalFile(*picture).toString(QUrl::FullyEncoded));
     call << QStringLiteral("Quillory") << uint(0) << QString() << note.title << note.body
          << QStringList{QStringLiteral("default"), QString()} << hints << int(-1);
     return call;

@@ -221,7 +221,10 @@ TEST(Notifier, PostsWithThePictureOfAPdfOrAPhotoAndWithoutOneWhenNoneComes)
     EXPECT_FALSE(server.calls[2].hints.contains(u"image-path"_s));
 
     for (int call : {0, 1}) {
-        const QString picture = server.calls[call].hints.value(u"image-path"_s).toString();
+        // A file:// address, which every server reads as a picture; a bare path would be looked up as an icon name.
+        const QUrl address(server.calls[call].hints.value(u"image-path"_s).toString());
+        EXPECT_EQ(address.scheme(), u"file"_s) << call;
+        const QString picture = address.toLocalFile();
         ASSERT_TRUE(QFileInfo::exists(picture)) << call;
         const QImage image(picture);
         EXPECT_EQ(std::max(image.width(), image.height()), 320) << call;
@@ -230,7 +233,11 @@ TEST(Notifier, PostsWithThePictureOfAPdfOrAPhotoAndWithoutOneWhenNoneComes)
         EXPECT_EQ(modeOf(QFileInfo(picture).absolutePath()), 0700u);
         EXPECT_EQ(QFileInfo(QFileInfo(picture).absolutePath()).absolutePath(), runtime.path());
     }
-    EXPECT_EQ(QImage(server.calls[1].hints.value(u"image-path"_s).toString()).size(), QSize(320, 240));
+    const QImage shown(QUrl(server.calls[1].hints.value(u"image-path"_s).toString()).toLocalFile());
+    EXPECT_EQ(shown.size(), QSize(320, 240));
+    // The photo itself, not a blank square: its blue reaches the middle of the picture.
+    const QColor middle = shown.pixelColor(160, 120);
+    EXPECT_LT(std::abs(middle.blue() - 200) + std::abs(middle.red() - 40), 24) << middle.name().toStdString();
 }
 
 TEST(Notifier, PostsAPlainNoteWithoutAPicture)

@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string_view>
 
@@ -408,6 +409,84 @@ TEST_F(PanelTest, QmlSwitchAndRows)
     QTest::mouseMove(shown, centre(u"row1"_s));
     QTest::mouseMove(shown, centre(u"row0"_s));
     EXPECT_TRUE(find(u"row0"_s)->property("highlighted").toBool());
+}
+
+// WCAG's contrast of two opaque colours: 1 for the same colour, 21 for black on white.
+double contrast(const QColor &one, const QColor &other)
+{
+    const auto luminance = [](const QColor &colour) {
+        const auto linear = [](double channel) {
+            return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    const double a = luminance(one);
+    const double b = luminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// Drawn on the desktop colours of the pictures, on and off, light and dark: the track stands 3:1 from the card around
+// it and the knob 3:1 from the track.
+TEST_F(PanelTest, QmlSwitchTrackAndKnobStandOutOnAndOff)
+{
+    show();
+    const QQuickItem *toggle = find(u"autoSortSwitch"_s);
+    ASSERT_TRUE(toggle);
+    const qreal middle = toggle->height() / 2;
+    for (const char *look : {"light", "dark"}) {
+        window->environment()->setAppearance(QString::fromLatin1(look));
+        window->window()->setColor(look == std::string_view("dark") ? QColor(0x30, 0x34, 0x3A)
+                                                                    : QColor(0xC9, 0xD3, 0xDD));
+        for (const bool on : {false, true}) {
+            panel->setAutomatic(on);
+            QSignalSpy drawn(window->window(), &QQuickWindow::frameSwapped);
+            window->window()->update();
+            ASSERT_TRUE(drawn.wait(10000));
+            const QImage picture = window->window()->grabWindow();
+            const auto at = [&](qreal x) {
+                return picture.pixelColor(toggle->mapToScene(QPointF(x, middle)).toPoint());
+            };
+            // The knob sits at the left end when off and at the right end when on; the track shows at the other.
+            const QColor around = at(-5);
+            const QColor track = at(on ? 6 : toggle->width() - 6);
+            const QColor knob = at(on ? toggle->width() - middle : middle);
+            const std::string where = std::string(look) + (on ? " on" : " off");
+            EXPECT_GE(contrast(track, around), 3.0)
+                << where << " track " << track.name().toStdString() << " on " << around.name().toStdString();
+            EXPECT_GE(contrast(knob, track), 3.0)
+                << where << " knob " << knob.name().toStdString() << " on " << track.name().toStdString();
+        }
+    }
+}
+
+// The week's count rolls when motion is on; once motion is switched off, a roll under way lands at once, so that a
+// picture taken then shows the final number, whole.
+TEST_F(PanelTest, QmlTheWeekCountLandsAtOnceWhenMotionGoesOff)
+{
+    show();
+    window->environment()->setAnimationsOff(false);
+    const QQuickItem *count = find(u"weekCount"_s);
+    ASSERT_TRUE(count);
+    const auto shown = [count] {
+        const QQuickItem *incoming = nullptr;
+        const QQuickItem *outgoing = nullptr;
+        for (QQuickItem *child : count->childItems())
+            (child->property("text").toString() == count->property("shownText").toString() ? incoming : outgoing) =
+                child;
+        return std::pair{incoming, outgoing};
+    };
+    model->historyKeeping().setHistory(
+        {entry(u"Gas Bill.pdf"_s, monday.addSecs(-600)), entry(u"Water Bill.pdf"_s, monday.addSecs(-60))});
+    ASSERT_EQ(count->property("shownText").toString(), u"2"_s);
+    ASSERT_TRUE(shown().first);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown().first->opacity() < 1.0; }, 2000)) << "no roll began";
+
+    window->environment()->setAnimationsOff(true);
+    const auto [incoming, outgoing] = shown();
+    ASSERT_TRUE(incoming && outgoing);
+    EXPECT_EQ(incoming->opacity(), 1.0);
+    EXPECT_EQ(incoming->y(), 0.0);
+    EXPECT_EQ(outgoing->opacity(), 0.0);
 }
 
 TEST_F(PanelTest, QmlANewCountRedrawsItsOneRowAndKeepsEveryDelegate)

@@ -375,3 +375,46 @@ TEST_F(WhySheetTest, WithoutAFileManagerItsFolderOpens)
     EXPECT_EQ(fallback.started,
               QStringList{u"xdg-open "_s + QUrl::fromLocalFile(folder.path() + u'/').toString(QUrl::FullyEncoded)});
 }
+
+// The sheet keeps its rounded corners (what lies behind shows in them, in both looks), its folder glyph sits inside the
+// pill's padding, not on its edge, and the window behind it is dimmed.
+TEST_F(WhySheetTest, RoundedCornersAPaddedGlyphAndADimmedWindowBehind)
+{
+    makeSheet(FileManager::Services());
+    const QString file = folder.filePath(u"Electricity.pdf"_s);
+    explain(file);
+    arrive(proposal(file, reasons(2), {}));
+    show();
+    const QColor behind(0x20, 0xC0, 0x40);
+    window->setColor(behind);
+    for (const char *look : {"light", "dark"}) {
+        environment()->setAppearance(QString::fromLatin1(look));
+        QSignalSpy drawn(window.get(), &QQuickWindow::frameSwapped);
+        window->update();
+        ASSERT_TRUE(drawn.wait(10000));
+        const QImage picture = window->grabWindow();
+        const int right = picture.width() - 1;
+        const int bottom = picture.height() - 1;
+        for (const QPoint corner : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom)})
+            EXPECT_EQ(picture.pixelColor(corner), behind) << look << " corner " << corner.x() << "," << corner.y();
+        EXPECT_NE(picture.pixelColor(picture.width() / 2, 2), behind) << look << ": the paper reaches the top edge";
+    }
+
+    const QQuickItem *pill = findAll(u"show"_s).value(0);
+    const QQuickItem *glyph = findAll(u"showGlyph"_s).value(0);
+    ASSERT_TRUE(pill && glyph);
+    const qreal padding = pill->property("look").toMap().value(u"padding"_s).toReal();
+    ASSERT_GT(padding, 0);
+    const QRectF pillFrame = pill->mapRectToScene(QRectF(0, 0, pill->width(), pill->height()));
+    const QRectF glyphFrame = glyph->mapRectToScene(QRectF(0, 0, glyph->width(), glyph->height()));
+    EXPECT_GE(glyphFrame.left() - pillFrame.left(), padding - 1) << "the glyph lies on the pill's edge";
+    pictures(u"corners"_s);
+
+    QQmlComponent backdrop(&test::SharedQuickEngine::get());
+    backdrop.setData("import Pellam.Screens.WhySheet\nWhySheetBackdrop {}", QUrl(u"qrc:/why-backdrop-test.qml"_s));
+    std::unique_ptr<QObject> made(backdrop.create());
+    ASSERT_TRUE(made) << backdrop.errorString().toStdString();
+    const QColor dim = made->property("color").value<QColor>();
+    EXPECT_GT(dim.alphaF(), 0.2);
+    EXPECT_LT(dim.lightness(), 60);
+}

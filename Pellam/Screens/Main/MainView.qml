@@ -401,6 +401,7 @@ Item {
         visible: root.view.whySheet.presented
         closePolicy: Popup.CloseOnEscape
         onClosed: root.view.whySheet.dismiss()
+        Overlay.modal: WhySheetBackdrop {}
         background: Rectangle {
             radius: 12
             color: root.colors.card

@@ -242,13 +242,15 @@ Item {
                         checked: root.panel.automatic
                         onToggled: root.panel.automatic = checked
                         Accessible.name: root.panel.autoSortTitle
+                        // Track and knob stand out at least 3:1 from what lies around them, on and off, in both
+                        // looks: the off track is the muted ink, not the paper-coloured slot.
                         indicator: Rectangle {
+                            objectName: "autoSortTrack"
                             anchors.fill: parent
                             radius: height / 2
-                            color: toggle.checked ? root.colors.accent : root.colors.slot
-                            border.width: 0.5
-                            border.color: root.colors.cardBorder
+                            color: toggle.checked ? root.colors.accent : root.colors.muted
                             Rectangle {
+                                objectName: "autoSortKnob"
                                 width: parent.height - 4
                                 height: width
                                 radius: width / 2

@@ -12,6 +12,7 @@ FocusScope {
     readonly property real textScale: Studio.textScale
     readonly property int fade: EnvironmentValues.animationsOff ? 0 : 200
     readonly property real inner: width - 2 * 26
+    readonly property real radius: 12
 
     function face(size, weight) {
         const base = Studio.font("", size);
@@ -25,8 +26,17 @@ FocusScope {
     Keys.onReturnPressed: root.sheet.dismiss()
     Keys.onEnterPressed: root.sheet.dismiss()
 
-    StudioCanvas {
+    // The paper in the sheet's own rounded outline, drawn without effects so that every renderer keeps the corners.
+    Rectangle {
+        objectName: "paper"
         anchors.fill: parent
+        radius: root.radius
+        gradient: Gradient {
+            GradientStop { position: 0; color: root.colors.canvasTop }
+            GradientStop { position: 1; color: root.colors.canvasBottom }
+        }
+        border.width: 0.5
+        border.color: root.colors.cardBorder
     }
 
     Column {
@@ -197,22 +207,29 @@ FocusScope {
                 text: root.sheet.texts.show
                 focusPolicy: Qt.NoFocus
                 implicitWidth: showLabel.implicitWidth + 2 * look.padding
-                contentItem: Row {
-                    id: showLabel
-                    spacing: 5
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: Studio.glyph("folder")
-                        font.family: Studio.symbolFamily
-                        font.pixelSize: Math.round(show.look.fontSize * 1.2)
-                        color: show.look.label
-                        Accessible.ignored: true
-                    }
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: show.text
-                        font: Studio.font("HiraginoSans-W6", show.look.fontSize)
-                        color: show.look.label
+                // The label keeps the pill's padding on both sides: the row sits in the middle.
+                contentItem: Item {
+                    implicitWidth: showLabel.implicitWidth
+                    implicitHeight: showLabel.implicitHeight
+                    Row {
+                        id: showLabel
+                        anchors.centerIn: parent
+                        spacing: 5
+                        Text {
+                            objectName: "showGlyph"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: Studio.glyph("folder")
+                            font.family: Studio.symbolFamily
+                            font.pixelSize: Math.round(show.look.fontSize * 1.2)
+                            color: show.look.label
+                            Accessible.ignored: true
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: show.text
+                            font: Studio.font("HiraginoSans-W6", show.look.fontSize)
+                            color: show.look.label
+                        }
                     }
                 }
                 onClicked: root.sheet.showInFileManager()

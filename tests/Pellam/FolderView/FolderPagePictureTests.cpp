@@ -58,4 +58,18 @@ TEST_F(FolderPageWindow, Pictures)
     pictures(u"sorted"_s);
 }
 
+// The page at the main window's smallest size (the sidebar takes 210 of its 880 × 580 points), ready and then with
+// the milestone over the pond.
+TEST_F(FolderPageWindow, SmallestPictures)
+{
+    show(folder, {waiting(u"scan0041.pdf"_s, u"Finance"_s), waiting(u"lecture 4.docx"_s, u"Documents"_s),
+                  waiting(u"DSC_0192.jpg"_s, u"Images"_s), waiting(u"receipt(3).pdf"_s, u"Finance"_s, false)});
+    open({670, 580});
+    pictures(u"smallest"_s);
+    model->historyKeeping().countTowardMilestones(12);
+    ASSERT_TRUE(soon([&] { return find(u"milestone"_s) != nullptr; }));
+    pictures(u"smallest-milestone"_s);
+    clock.tick();
+}
+
 } // namespace

@@ -479,3 +479,73 @@ TEST_F(FolderPageWindow, NoticesShowAndHide)
     EXPECT_EQ(model->message(), std::nullopt);
 }
 } // namespace
+
+namespace {
+
+// An item's frame in the window.
+QRectF frameOf(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+} // namespace
+
+// The page as the main window gives it at its smallest size (drawn by the pictures' tests) (the sidebar takes its 210
+// points of 880 × 580): the cards and the Sort button lie inside the page's width, the title shows whole and clear of
+// the button.
+TEST_F(FolderPageWindow, TheSmallestWindowKeepsCardsButtonAndTitleInside)
+{
+    show(folder, {waiting(u"scan0041.pdf"_s, u"Finance"_s), waiting(u"lecture 4.docx"_s, u"Documents"_s),
+                  waiting(u"DSC_0192.jpg"_s, u"Images"_s), waiting(u"boarding.pdf"_s, u"Travel"_s),
+                  waiting(u"receipt(3).pdf"_s, u"Finance"_s, false)});
+    open({670, 580});
+    const QRectF inside(0, 0, window->width(), window->height());
+    QQuickItem *sort = find(u"sortButton"_s);
+    ASSERT_TRUE(sort);
+    ASSERT_TRUE(soon([&] { return sort->isVisible() && sort->opacity() > 0; }));
+    EXPECT_TRUE(inside.contains(frameOf(sort))) << frameOf(sort).right() << " of " << inside.width();
+
+    // The title's line as drawn, scaled to fit (its own item stays hidden: the ink mask draws it).
+    const QQuickItem *line = test::itemsUnder(window->contentItem(), [](const QQuickItem *each) {
+                                 return each->objectName() == u"titleLine"_s;
+                             }).value(0);
+    ASSERT_TRUE(line);
+    const QRectF drawn = line->mapRectToScene(QRectF(0, 0, line->implicitWidth(), line->implicitHeight()));
+    EXPECT_TRUE(inside.contains(drawn)) << drawn.right() << " of " << inside.width();
+    EXPECT_FALSE(drawn.intersects(frameOf(sort)));
+
+    const QList<QQuickItem *> cards = test::itemsUnder(window->contentItem(), [](const QQuickItem *each) {
+        return each->isVisible() && each->objectName().startsWith(u"card:"_s);
+    });
+    ASSERT_FALSE(cards.isEmpty());
+    for (const QQuickItem *card : cards) {
+        const QRectF frame = frameOf(card);
+        EXPECT_TRUE(frame.left() >= 0 && frame.right() <= inside.right())
+            << card->objectName().toStdString() << " from " << frame.left() << " to " << frame.right();
+    }
+}
+
+// The milestone mark never lies over "N waiting to bloom", at the smallest page and at a large one.
+TEST_F(FolderPageWindow, TheMilestoneLeavesTheCaptionClear)
+{
+    show(folder, four());
+    open({670, 580});
+    model->historyKeeping().countTowardMilestones(12);
+    for (const QSize size : {QSize(670, 580), QSize(1280, 900), QSize(900, 640)}) {
+        window->resize(size);
+        content->setSize(window->size());
+        QQuickItem *mark = nullptr;
+        ASSERT_TRUE(soon([&] {
+            mark = find(u"milestone"_s);
+            return window->width() == size.width() && mark && mark->opacity() == 1;
+        }));
+        QQuickItem *caption = find(u"caption"_s);
+        ASSERT_TRUE(caption);
+        ASSERT_EQ(caption->property("text").toString(), u"4 waiting to bloom"_s);
+        EXPECT_FALSE(frameOf(mark).intersects(frameOf(caption)))
+            << size.width() << "×" << size.height() << ": mark " << frameOf(mark).top() << "–" << frameOf(mark).bottom()
+            << ", caption " << frameOf(caption).top() << "–" << frameOf(caption).bottom();
+        EXPECT_TRUE(QRectF(0, 0, size.width(), size.height()).contains(frameOf(mark)));
+    }
+    clock.tick();
+}

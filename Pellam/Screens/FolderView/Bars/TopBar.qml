@@ -15,6 +15,13 @@ Item {
     readonly property var palette: EnvironmentValues.palette
     readonly property bool still: Studio.reduceMotion || EnvironmentValues.animationsOff
 
+    // Too narrow for the title, even shrunk, beside the buttons: the buttons go under the title, so that neither is
+    // cut and both stay inside the page.
+    readonly property bool stacked: {
+        const title = titles.count > 0 ? titles.itemAt(0) : null;
+        return width > 0 && !!title && title.implicitWidth * 0.6 + 24 + 16 + buttons.implicitWidth > width;
+    }
+
     implicitWidth: layout.implicitWidth
     implicitHeight: layout.implicitHeight
 
@@ -73,10 +80,12 @@ Item {
         onActivated: root.bar.sort()
     }
 
-    RowLayout {
+    GridLayout {
         id: layout
         anchors.fill: parent
-        spacing: 24
+        columns: root.stacked ? 1 : 3
+        columnSpacing: 24
+        rowSpacing: 16
 
         ColumnLayout {
             Layout.alignment: Qt.AlignBottom
@@ -107,6 +116,7 @@ Item {
             }
             // A new title for every phase, set at once while the rest of the bar moves.
             Repeater {
+                id: titles
                 model: [root.bar.phase]
                 MixedTitle {
                     objectName: "title"
@@ -124,11 +134,15 @@ Item {
             }
         }
         Item {
+            visible: !root.stacked
             Layout.minimumWidth: 16
             Layout.fillWidth: true
         }
         Row {
-            Layout.alignment: Qt.AlignBottom
+            id: buttons
+            objectName: "buttons"
+            Layout.alignment: root.stacked ? Qt.AlignLeft : Qt.AlignBottom
+            Layout.minimumWidth: implicitWidth
             Layout.bottomMargin: 4
             spacing: 10
 

@@ -19,6 +19,7 @@ Item {
     }
     readonly property bool still: EnvironmentValues.animationsOff || Studio.reduceMotion
     readonly property real sidesHeight: Math.max(left.height, right.height)
+    readonly property Item stageCaption: sphere.caption
 
     implicitHeight: layout.folded ? stage.height + 28 + sidesHeight : Math.max(stage.height, sidesHeight)
 
@@ -43,6 +44,7 @@ Item {
         spacing: 14
 
         SphereStage {
+            id: sphere
             anchors.horizontalCenter: parent.horizontalCenter
             width: parent.width
             page: root.page

@@ -18,6 +18,8 @@ Item {
         windowActive: root.Window.active
     }
     readonly property bool still: EnvironmentValues.animationsOff || Studio.reduceMotion
+    // "N waiting to bloom", which what lies over the page keeps clear of.
+    readonly property Item caption: captionText
 
     implicitWidth: size
     implicitHeight: column.height
@@ -90,6 +92,7 @@ Item {
             }
         }
         Text {
+            id: captionText
             objectName: "caption"
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.stage.caption

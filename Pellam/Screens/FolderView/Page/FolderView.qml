@@ -153,6 +153,7 @@ Item {
                     onDismiss: root.page.dismissMessage()
                 }
                 BoardView {
+                    id: board
                     objectName: "board"
                     width: column.width
                     page: root.page
@@ -217,10 +218,25 @@ Item {
         page: root.page
     }
 
-    // The milestone mark: a seal and the count, on glass in the middle; it takes no clicks.
+    // The milestone mark: a seal and the count, on glass in the middle; it takes no clicks. It moves up (or, without
+    // room above, down) just enough to leave the pond's caption readable.
     Rectangle {
+        id: milestone
         objectName: "milestone"
-        anchors.centerIn: parent
+        // The caption's top and bottom in the page, followed as the page scrolls and lays out.
+        readonly property rect caption: {
+            // Worked out again whenever the page scrolls or lays out.
+            scroll.contentY; column.x; column.y; board.y; board.height; root.width; root.height;
+            const text = board.stageCaption;
+            return text && text.visible ? text.mapToItem(root, 0, 0, text.width, text.height) : Qt.rect(0, 0, 0, 0);
+        }
+        readonly property real middle: (root.height - height) / 2
+        readonly property bool covers: caption.height > 0 && middle < caption.y + caption.height
+                                       && middle + height > caption.y
+        x: (root.width - width) / 2
+        y: !covers ? middle
+                   : caption.y - 12 - height >= 0 ? caption.y - 12 - height
+                                                  : Math.min(caption.y + caption.height + 12, root.height - height)
         z: 4
         enabled: false
         width: milestoneColumn.implicitWidth + 68
