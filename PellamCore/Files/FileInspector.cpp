@@ -303,8 +303,16 @@ QStringList origins(const FileUrl &url, const FileSystem &system)
 
 bool isScreenshot(const FileUrl &url)
 {
+    // As screenshot tools name their files in the languages a desktop speaks.
+    static const QStringList beginnings{u"screenshot"_s,          u"screen shot"_s,     u"cleanshot"_s,
+                                        u"bildschirmfoto"_s,      u"capture d’écran"_s, u"capture d'écran"_s,
+                                        u"captura de pantalla"_s, u"captura de tela"_s, u"captura de ecrã"_s,
+                                        u"schermafbeelding"_s,    u"schermata"_s,       u"zrzut ekranu"_s,
+                                        u"skärmbild"_s,           u"skärmavbild"_s,     u"skærmbillede"_s,
+                                        u"skjermbilde"_s,         u"tangkapan layar"_s, u"ekran görüntüsü"_s};
     const QString name = url.fileName().toLower();
-    return name.startsWith("screenshot"_L1) || name.startsWith("screen shot"_L1) || name.startsWith("cleanshot"_L1);
+    return std::any_of(beginnings.cbegin(), beginnings.cend(),
+                       [&name](const QString &beginning) { return name.startsWith(beginning); });
 }
 
 std::optional<ContentType> sniffed(const FileUrl &url, const std::optional<ContentType> &declared,

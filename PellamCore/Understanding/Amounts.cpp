@@ -38,7 +38,8 @@ namespace {
 const QString labelStart = u"(?<![\\p{Latin}\\p{Cyrillic}\\p{Arabic}])"_s;
 const QString noMoreDigits = u"(?![.,]*+\\d)"_s;
 
-const QString currencyPattern = u"(?:R\\$|US\\$|CHF|Rp\\.?|zł|د\\.إ|AED|[$€£₹¥￥₩₽₺])"_s;
+const QString currencyPattern =
+    u"(?:R\\$|US\\$|CHF|(?<!\\p{L})(?:EUR|GBP|USD|SEK|NOK|DKK|PLN|CZK)(?!\\p{L})|Rp\\.?|zł|د\\.إ|AED|[$€£₹¥￥₩₽₺])"_s;
 const QString numberPattern = u"\\d{1,3}(?:[.,\\x{00A0}\\x{202F} '’]\\d{3})*(?:[.,]\\d{1,2})?|\\d+(?:[.,]\\d{1,2})?"_s;
 
 // Each UTF-16 unit's simple case folding, or `anyFold` for a character whose full folding is longer than one unit
@@ -213,8 +214,10 @@ std::optional<QString> laterOnLine(const QString &text, qsizetype from, const QS
 QString normalCurrency(const QString &currency)
 {
     static const QHash<QString, QString> written = {
-        {u"US$"_s, u"$"_s},    {u"Rp."_s, u"Rp"_s}, {u"د.إ"_s, u"AED "_s}, {u"AED"_s, u"AED "_s},
-        {u"CHF"_s, u"CHF "_s}, {u"￥"_s, u"¥"_s},   {u"zł"_s, u"zł "_s},
+        {u"US$"_s, u"$"_s},    {u"Rp."_s, u"Rp"_s},  {u"د.إ"_s, u"AED "_s}, {u"AED"_s, u"AED "_s},
+        {u"CHF"_s, u"CHF "_s}, {u"￥"_s, u"¥"_s},    {u"zł"_s, u"zł "_s},   {u"EUR"_s, u"€"_s},
+        {u"GBP"_s, u"£"_s},    {u"USD"_s, u"$"_s},   {u"SEK"_s, u"SEK "_s}, {u"NOK"_s, u"NOK "_s},
+        {u"DKK"_s, u"DKK "_s}, {u"PLN"_s, u"zł "_s}, {u"CZK"_s, u"CZK "_s},
     };
     return written.value(currency, currency);
 }

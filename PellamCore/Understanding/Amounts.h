@@ -21,7 +21,8 @@ namespace pellam::TextClues {
 
 // The total by the labels of totalLabels(), with the currency before or after the number and any of the usual
 // decimal and grouping marks, in one normal form: the currency ("AED ", "CHF " and "zł " with a space after them,
-// "US$" as "$", "Rp." as "Rp", "￥" as "¥") and the number grouped by "," with "." before exactly two decimals, or
+// "US$" as "$", "Rp." as "Rp", "￥" as "¥"; the codes "EUR", "GBP", "USD" and "PLN" as their signs, other codes
+// such as "SEK" with a space after them) and the number grouped by "," with "." before exactly two decimals, or
 // none for "¥", "₩" and "Rp" ("€1,234.56", "¥1,200"). The last total in the text wins; a later amount in the same
 // currency on its line, the currency written first, wins over it.
 [[nodiscard]] std::optional<QString> worldTotal(const QString &text);

@@ -618,6 +618,11 @@ TEST(FileInspectorScreenshots, ByName)
         {"Screenshot from 2024-05-01 10-00-00.png", true},
         {"Screenshot_20240501_100000.png", true},
         {"CleanShot 2024-05-01.png", true},
+        {"Bildschirmfoto vom 2024-01-22 08-15-33.png", true},
+        {"Capture d’écran 2024-06-03 à 14.12.09.png", true},
+        {"Captura de pantalla 2024-10-08 121530.png", true},
+        {"Schermafbeelding 2023-12-01 om 09.44.51.png", true},
+        {"Schermata 2024-02-01 alle 10.00.00.png", true},
         {"My screenshot.png", false},
         {"screen-shot.png", false},
     };

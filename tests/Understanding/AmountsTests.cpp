@@ -222,6 +222,14 @@ TEST_F(Amounts, EnglishPathLeavesOtherConventionsToTheWorldPath)
 TEST_F(Amounts, WorldLabelsInManyLanguages)
 {
     expectTotals({
+        // Currency codes printed after the number, as European invoices print them.
+        {u"Gesamtbetrag 1.291,05 EUR"_s, u"€1,291.05"_s},
+        {u"Total TTC 3 907,80 EUR"_s, u"€3,907.80"_s},
+        {u"Totale documento 3.340,02 EUR"_s, u"€3,340.02"_s},
+        {u"Summe 120,00 SEK"_s, u"SEK 120.00"_s},
+        {u"Totaal 12,50 EURO"_s, std::nullopt},
+    });
+    expectTotals({
         {u"Rechnung Nr. 2024-117\nNetto 1.037,44 €\nMwSt. 19 % 197,12 €\nGesamtbetrag: 1.234,56 €"_s, u"€1,234.56"_s},
         {u"Счёт № 55\nИтого: 1 234,50 ₽"_s, u"₽1,234.50"_s},
         {u"領収書\n合計 ¥1,200"_s, u"¥1,200"_s},
