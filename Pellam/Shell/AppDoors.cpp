@@ -9,6 +9,7 @@
 #include "Screens/Browser/RenameNow.h"
 #include "Screens/Browser/SmartRename.h"
 
+#include "Files/SortablePlaces.h"
 #include "Records/QuilloryLink.h"
 
 #include <QFileInfo>
@@ -42,22 +43,54 @@ QList<QUrl> urls(const QList<FileUrl> &files)
     return list;
 }
 
+// The first place refused among the files handed in, logged.
+std::optional<QString> refusal(const QList<FileUrl> &files)
+{
+    for (const FileUrl &file : files) {
+        if (auto refused = SortablePlaces::refusal(file)) {
+            qCInfo(logShell) << "A request was refused:" << *refused;
+            return refused;
+        }
+    }
+    return std::nullopt;
+}
+
+// Every file the links hand in.
+QList<FileUrl> linkedFiles(const QStringList &links)
+{
+    QList<FileUrl> files;
+    for (const QString &link : links)
+        if (const auto request = QuilloryLink::read(link))
+            files += request->files;
+    return files;
+}
+
 } // namespace
 
 AppDoors::AppDoors(AppModel &model, std::function<bool()> isViewer)
     : m_model(&model), m_isViewer(isViewer ? std::move(isViewer) : &FileViewer::isQuillory)
 {}
 
-void AppDoors::open(const QStringList &links, const QList<FileUrl> &paths)
+std::optional<QString> AppDoors::open(const QStringList &links, const QList<FileUrl> &paths)
 {
+    const bool reveals = !paths.isEmpty() && revealsAll(paths);
+    if (auto refused = refusal(linkedFiles(links) + (reveals ? QList<FileUrl>() : paths)))
+        return refused;
     for (const QString &link : links)
         openLink(link);
     if (!m_model || paths.isEmpty())
-        return;
-    if (revealsAll(paths))
+        return std::nullopt;
+    if (reveals)
         m_model->reveal(urls(paths));
     else
         m_model->sortRuns().receive(paths);
+    return std::nullopt;
+}
+
+bool AppDoors::renamesAtOnce(const QString &link)
+{
+    const auto request = QuilloryLink::read(link);
+    return request && request->action == QuilloryLink::Action::renameNow;
 }
 
 void AppDoors::openLink(const QString &link)
@@ -103,12 +136,15 @@ void AppDoors::reveal(const QList<QUrl> &urls)
         m_model->reveal(urls);
 }
 
-void AppDoors::service(CommandLine::Service kind, const QList<FileUrl> &paths)
+std::optional<QString> AppDoors::service(CommandLine::Service kind, const QList<FileUrl> &paths)
 {
+    if (auto refused = refusal(paths))
+        return refused;
     if (kind == CommandLine::Service::rename)
         SmartRename::shared().open(urls(paths));
     else if (m_model)
         m_model->sortRuns().receive(paths);
+    return std::nullopt;
 }
 
 } // namespace pellam

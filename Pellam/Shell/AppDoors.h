@@ -12,14 +12,16 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 namespace pellam {
 
 class AppModel;
 
 // Keeps no state of its own: each door hands what it gets to the model or to renaming in place. Made by main() over
-// the one model; main thread only. Every door does nothing once the model is gone; nothing here fails towards its
-// caller (a link that can't be read is passed over).
+// the one model; main thread only. Every door does nothing once the model is gone. A link that can't be read is
+// passed over; a request naming a place SortablePlaces refuses (hidden, the home, the system) is refused whole:
+// nothing of it is done, one log line tells why and the reason goes back to the caller.
 class AppDoors
 {
 public:
@@ -30,13 +32,16 @@ public:
     // the main window forward; a "rename" link opens the rename review, "rename-now" renames at once, "sort" hands
     // the files in, "why" brings the window forward and explains the first file. Then the paths as one list: while
     // this application is the folder viewer and every path is a folder (a link to a folder counts as the folder;
-    // Linux has no bundles that look like files), they are revealed in the file browser; otherwise handed in (folders
-    // become watched, files are sorted).
-    void open(const QStringList &links, const QList<FileUrl> &paths);
+    // Linux has no bundles that look like files), they are revealed in the file browser, wherever they are;
+    // otherwise handed in (folders become watched, files are sorted). Gives the refusal, when refused.
+    std::optional<QString> open(const QStringList &links, const QList<FileUrl> &paths);
     // Files to show in the file browser; an empty list does nothing.
     void reveal(const QList<QUrl> &urls);
-    // A file-manager action on the files, also on none.
-    void service(CommandLine::Service kind, const QList<FileUrl> &paths);
+    // A file-manager action on the files, also on none. Gives the refusal, when refused.
+    std::optional<QString> service(CommandLine::Service kind, const QList<FileUrl> &paths);
+
+    // A "rename-now" link, which renames without asking.
+    static bool renamesAtOnce(const QString &link);
 
 private:
     void openLink(const QString &link);

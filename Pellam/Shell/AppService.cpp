@@ -5,10 +5,14 @@
 #include "Shell/AppDoors.h"
 #include "Shell/Intents.h"
 
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
 #include <QDir>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -30,6 +34,9 @@ QCoro::Task<> answer(QPointer<AppModel> model, QDBusConnection bus, QDBusMessage
             throw std::runtime_error("Quillory is quitting.");
         const IntentResult result = co_await perform(*model);
         reply = withValue ? call.createReply({result.value.value_or(0), result.dialog}) : call.createReply();
+    } catch (const IntentRefused &refusal) {
+        qCInfo(logShell) << "An action asked for on the bus was refused:" << call.member() << refusal.what();
+        reply = call.createErrorReply(QDBusError::AccessDenied, QString::fromUtf8(refusal.what()));
     } catch (const IntentNeedsValue &question) {
         reply = call.createErrorReply(needsValue, QString::fromUtf8(question.what()));
     } catch (const std::exception &error) {
@@ -39,9 +46,19 @@ QCoro::Task<> answer(QPointer<AppModel> model, QDBusConnection bus, QDBusMessage
     bus.send(reply);
 }
 
+QStringList ownPrograms()
+{
+    const QDir here(QCoreApplication::applicationDirPath());
+    QStringList programs{QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath()};
+    for (const QString &place : {u"quillory"_s, u"../../bin/quillory"_s})
+        if (const QString real = QFileInfo(here.filePath(place)).canonicalFilePath(); !real.isEmpty())
+            programs.append(real);
+    return programs;
+}
+
 } // namespace
 
-AppService::AppService(QObject *parent) : QObject(parent) {}
+AppService::AppService(QObject *parent) : QObject(parent), m_ownPrograms(ownPrograms()) {}
 
 void AppService::serve(AppDoors &doors, AppModel &model)
 {
@@ -86,6 +103,26 @@ std::optional<QList<FileUrl>> AppService::absolutePaths(const QStringList &paths
     return files;
 }
 
+// The bus daemon tells the caller's process; its executable is read from /proc. A caller the bus can't place, or
+// whose program was replaced since it started, is no own program.
+bool AppService::fromOwnProgram() const
+{
+    const QDBusReply<uint> process = connection().interface()->servicePid(message().service());
+    if (!process.isValid())
+        return false;
+    const QString program = QFileInfo(u"/proc/%1/exe"_s.arg(process.value())).canonicalFilePath();
+    return !program.isEmpty() && m_ownPrograms.contains(program);
+}
+
+void AppService::answerWhenTaken(std::function<std::optional<QString>()> take)
+{
+    setDelayedReply(true);
+    whenServing([take = std::move(take), bus = connection(), call = message()] {
+        const std::optional<QString> refused = take();
+        bus.send(refused ? call.createErrorReply(QDBusError::AccessDenied, *refused) : call.createReply());
+    });
+}
+
 void AppService::answerLater(Perform perform, bool withValue)
 {
     setDelayedReply(true);
@@ -96,10 +133,17 @@ void AppService::answerLater(Perform perform, bool withValue)
 
 void AppService::Open(const QStringList &links, const QStringList &paths)
 {
-    if (const auto files = absolutePaths(paths)) {
-        qCInfo(logShell) << "Handed over:" << links.size() << "links and" << files->size() << "paths";
-        whenServing([this, links, files = *files] { m_doors->open(links, files); });
+    const auto files = absolutePaths(paths);
+    if (!files)
+        return;
+    if (std::any_of(links.begin(), links.end(), &AppDoors::renamesAtOnce) && !fromOwnProgram()) {
+        qCInfo(logShell) << "A rename at once from another program was refused:" << message().service();
+        sendErrorReply(QDBusError::AccessDenied,
+                       u"Only Quillory's own file-manager actions may rename files without asking."_s);
+        return;
     }
+    qCInfo(logShell) << "Handed over:" << links.size() << "links and" << files->size() << "paths";
+    answerWhenTaken([this, links, files = *files] { return m_doors->open(links, files); });
 }
 
 void AppService::Activate()
@@ -118,7 +162,7 @@ void AppService::Service(const QString &kind, const QStringList &paths)
     }
     const auto service = kind == "sort"_L1 ? CommandLine::Service::sort : CommandLine::Service::rename;
     if (const auto files = absolutePaths(paths))
-        whenServing([this, service, files = *files] { m_doors->service(service, files); });
+        answerWhenTaken([this, service, files = *files] { return m_doors->service(service, files); });
 }
 
 int AppService::SortFolder(const QString &folder, QString &)

@@ -1,6 +1,8 @@
 #include "Shell/Intents.h"
 
 #include "Model/SearchEntry.h"
+
+#include "Files/SortablePlaces.h"
 #include "Moving/UndoReport.h"
 #include "Platform/UserFolders.h"
 
@@ -18,6 +20,13 @@ QString withFailures(QString dialog, const SortRuns::SortedNow &done)
     if (const auto told = UndoReport::notSorted(done.failed))
         dialog += u' ' + *told;
     return dialog;
+}
+
+// Checked before the task starts, so that a refusal throws at once.
+void allow(const FileUrl &folder)
+{
+    if (const auto refused = SortablePlaces::refusal(folder))
+        throw IntentRefused(refused->toStdString());
 }
 
 QCoro::Task<SortRuns::SortedNow> sortNow(QPointer<AppModel> model, FileUrl folder)
@@ -51,6 +60,7 @@ QCoro::Task<IntentResult> SortFolderIntent::perform(AppModel &model) const
 {
     if (!folder)
         throw IntentNeedsValue("Which folder should Quillory sort?");
+    allow(*folder);
     return sortFolder(QPointer<AppModel>(&model), *folder);
 }
 
@@ -65,6 +75,7 @@ QCoro::Task<IntentResult> SortDownloadsIntent::perform(AppModel &model) const
     const auto downloads = UserFolders::downloads();
     if (!downloads)
         throw std::runtime_error("Quillory can't tell where your Downloads folder is.");
+    allow(*downloads);
     return sortDownloads(QPointer<AppModel>(&model), *downloads);
 }
 

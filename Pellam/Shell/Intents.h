@@ -30,11 +30,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// An action asked for a place Quillory leaves alone (SortablePlaces); what() tells why. Nothing was done.
+class IntentRefused : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Each perform() runs on the main thread over the one model and copies what it needs before the task starts, so the
 // intent may go before it ends; a missing value throws at once. A model gone while it runs ends it with
 // std::runtime_error.
 
-// "Sort Folder": the folder's loose files sorted at once. No folder: IntentNeedsValue, nothing sorted.
+// "Sort Folder": the folder's loose files sorted at once. No folder: IntentNeedsValue; a hidden, home or system folder:
+// IntentRefused; nothing sorted then.
 struct SortFolderIntent
 {
     std::optional<FileUrl> folder;
@@ -44,7 +52,8 @@ struct SortFolderIntent
     static QString dialog(const SortRuns::SortedNow &done, const QString &folderName);
 };
 
-// "Sort Downloads": the user's Downloads folder sorted at once.
+// "Sort Downloads": the user's Downloads folder sorted at once; IntentRefused when it is set to a place Quillory
+// leaves alone (the home itself, say).
 struct SortDownloadsIntent
 {
     QCoro::Task<IntentResult> perform(AppModel &model) const;

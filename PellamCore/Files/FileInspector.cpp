@@ -2,6 +2,7 @@
 #include "Files/FileInspector.h"
 
 #include "Files/FileSafety.h"
+#include "Files/SortablePlaces.h"
 #include "Foundation/Logging.h"
 #include "Foundation/UnicodeText.h"
 #include "Platform/FirstSeen.h"
@@ -254,6 +255,10 @@ Listing listing(const QList<FileUrl> &among, const QDateTime &now, const FileSys
 
 QList<FileUrl> candidates(const FileUrl &folder, const QDateTime &now, const FileSystem &system)
 {
+    if (const auto refused = SortablePlaces::refusal(folder)) {
+        qCInfo(logFiles) << *refused;
+        return {};
+    }
     if (FileSafety::isProject(folder, system))
         return {};
     return listing(folder, std::nullopt, now, system).files;

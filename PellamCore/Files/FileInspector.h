@@ -49,7 +49,8 @@ Listing listing(const FileUrl &folder, std::optional<int> newest, const QDateTim
 // The same rules over given files (such as those the folder watcher reported); also says which are gone.
 Listing listing(const QList<FileUrl> &among, const QDateTime &now, const FileSystem &system = FileSystem::real());
 
-// The loose files that may be sorted: none in a project folder. Throws as listing() does.
+// The loose files that may be sorted: none in a project folder, nor in a place SortablePlaces refuses (hidden, the
+// home, the system; one log line). Throws as listing() does.
 QList<FileUrl> candidates(const FileUrl &folder, const QDateTime &now, const FileSystem &system = FileSystem::real());
 // Files added to the folder after `since`, among its newest arrivalsCap files; none in a project folder.
 // Throws as listing() does.

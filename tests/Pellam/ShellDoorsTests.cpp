@@ -366,6 +366,127 @@ TEST(AppService, OneOwnerPerBusAndCallsFromClients)
     EXPECT_EQ(asked.errorMessage(), u"Which folder should Quillory sort?"_s);
 }
 
+// What each door says to a place: the refusal's sentence, empty when it took the request.
+using Door = std::function<QString(const FileUrl &place)>;
+
+QString refusedOnBus(QDBusConnection &client, const QDBusMessage &call)
+{
+    const QDBusMessage reply = wait(client.asyncCall(call));
+    if (reply.type() != QDBusMessage::ErrorMessage)
+        return {};
+    EXPECT_EQ(reply.errorName(), u"org.freedesktop.DBus.Error.AccessDenied"_s) << reply.errorMessage().toStdString();
+    return reply.errorMessage();
+}
+
+TEST(AppService, EveryDoorRefusesHiddenHomeAndSystemPlacesAndMovesNothing)
+{
+    OnBus shell;
+    ASSERT_TRUE(shell.claimed);
+    shell.service.serve(*shell.doors, *shell.model);
+    QDBusConnection client = shell.bus.connect(u"client"_s);
+    const FileUrl secret = shell.write(u".secret/bill.txt"_s);
+    ASSERT_TRUE(QFile::link(secret.parent().path(), shell.home.filePath(u"Letters"_s)));
+    ASSERT_TRUE(QDir().mkpath(QDir::homePath()));
+    const QList<FileUrl> refused{secret.parent(), secret, FileUrl::fromPath(QDir::homePath()),
+                                 FileUrl::fromPath(u"/etc"_s), FileUrl::fromPath(shell.home.filePath(u"Letters"_s))};
+
+    const auto call = [&](const QString &member, const QVariantList &arguments) {
+        return refusedOnBus(client, appCall(member, arguments));
+    };
+    const auto linked = [](QuilloryLink::Action action, const FileUrl &place) {
+        return QStringList{Shell::link(action, {place})};
+    };
+    const auto direct = [](std::optional<QString> refusal) { return refusal.value_or(QString()); };
+    const std::pair<const char *, Door> doors[] = {
+        {"Open a path",
+         [&](const FileUrl &p) {
+             return call(u"Open"_s, {QStringList(), QStringList{p.path()}});
+         }},
+        {"Open a sort link",
+         [&](const FileUrl &p) {
+             return call(u"Open"_s, {linked(QuilloryLink::Action::sort, p), QStringList()});
+         }},
+        {"Open a rename link",
+         [&](const FileUrl &p) {
+             return call(u"Open"_s, {linked(QuilloryLink::Action::rename, p), QStringList()});
+         }},
+        {"Open a rename-now link",
+         [&](const FileUrl &p) {
+             return call(u"Open"_s, {linked(QuilloryLink::Action::renameNow, p), QStringList()});
+         }},
+        {"Service sort",
+         [&](const FileUrl &p) {
+             return call(u"Service"_s, {u"sort"_s, QStringList{p.path()}});
+         }},
+        {"Service rename",
+         [&](const FileUrl &p) {
+             return call(u"Service"_s, {u"rename"_s, QStringList{p.path()}});
+         }},
+        {"SortFolder", [&](const FileUrl &p) { return call(u"SortFolder"_s, {p.path()}); }},
+        {"command-line paths", [&](const FileUrl &p) { return direct(shell.doors->open({}, {p})); }},
+        {"command-line service",
+         [&](const FileUrl &p) { return direct(shell.doors->service(CommandLine::Service::sort, {p})); }},
+        {"command-line --sort-folder",
+         [&](const FileUrl &p) {
+             try {
+                 test::await(SortFolderIntent{p}.perform(*shell.model));
+                 return QString();
+             } catch (const IntentRefused &refusal) {
+                 return QString::fromUtf8(refusal.what());
+             }
+         }},
+    };
+    const QList<FileUrl> folders = shell.model->folders();
+    const qsizetype reviews = SmartRename::shared().opened().size();
+    const qsizetype renames = RenameNow::shared().runs().size();
+
+    for (const auto &[name, door] : doors)
+        for (const FileUrl &place : refused)
+            EXPECT_TRUE(door(place).contains(place.path())) << name << " took " << place.path().toStdString();
+
+    EXPECT_EQ(shell.model->folders(), folders);
+    EXPECT_EQ(SmartRename::shared().opened().size(), reviews);
+    EXPECT_EQ(RenameNow::shared().runs().size(), renames);
+    EXPECT_TRUE(QFile::exists(secret.path()));
+    // Showing a folder in the file browser sorts nothing: it stays open everywhere.
+    shell.viewer = true;
+    EXPECT_EQ(call(u"Open"_s, {QStringList(), QStringList{secret.parent().path()}}), QString());
+    EXPECT_EQ(shell.model->selection().kind(), SidebarItem::Page::browse);
+    const QDBusMessage sorted = wait(client.asyncCall(appCall(u"SortFolder"_s, {shell.inbox.path()})));
+    EXPECT_EQ(sorted.arguments(), (QVariantList{1, u"Sorted 1 file in Inbox."_s}))
+        << sorted.errorMessage().toStdString();
+    EXPECT_TRUE(QFile::exists(secret.path()));
+}
+
+// The own programs are this test's: a client in this process may rename at once, dbus-send may not.
+TEST(AppService, RenamesAtOnceOnlyForItsOwnPrograms)
+{
+    OnBus shell;
+    ASSERT_TRUE(shell.claimed);
+    shell.service.serve(*shell.doors, *shell.model);
+    const QString link = Shell::link(QuilloryLink::Action::renameNow, {shell.inbox.appending(u"bill.txt"_s)});
+    const qsizetype renames = RenameNow::shared().runs().size();
+
+    QProcess other;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, shell.bus.address());
+    other.setProcessEnvironment(environment);
+    QSignalSpy ended(&other, &QProcess::finished);
+    other.start(u"dbus-send"_s,
+                {u"--session"_s, u"--print-reply"_s, u"--dest=com.quillory.app"_s, u"/com/quillory/app"_s,
+                 u"com.quillory.app.Open"_s, u"array:string:"_s + link, u"array:string:"_s + shell.inbox.path()});
+    ASSERT_TRUE(ended.wait(10000));
+    EXPECT_NE(other.exitCode(), 0);
+    EXPECT_TRUE(other.readAllStandardError().contains("org.freedesktop.DBus.Error.AccessDenied"));
+    EXPECT_EQ(RenameNow::shared().runs().size(), renames);
+    EXPECT_FALSE(shell.model->folders().contains(shell.inbox)) << "nothing of a refused request is done";
+
+    QDBusConnection own = shell.bus.connect(u"own"_s);
+    const QDBusMessage taken = wait(own.asyncCall(appCall(u"Open"_s, {QStringList{link}, QStringList()})));
+    EXPECT_EQ(taken.type(), QDBusMessage::ReplyMessage) << taken.errorMessage().toStdString();
+    EXPECT_EQ(RenameNow::shared().runs().size(), renames + 1);
+}
+
 TEST(RemoteStart, HandsTheCommandLineToTheRunningOne)
 {
     OnBus shell;
@@ -490,6 +611,20 @@ TEST(Quillory, ASecondStartHandsItsLinkOverAndEnds)
         },
         5000))
         << told.toStdString();
+
+    // The `quillory` command is the application's own: its rename at once is taken; a hidden folder is not.
+    const auto ends = [&](const QStringList &arguments) {
+        QProcess start;
+        quillory(start, arguments);
+        QSignalSpy ended(&start, &QProcess::finished);
+        EXPECT_TRUE(ended.wait(10000));
+        return std::pair{start.exitCode(), QString::fromUtf8(start.readAllStandardError())};
+    };
+    const FileUrl note = FileUrl::fromPath(profile.write(u"Inbox/note.txt"_s, "A note.\n"));
+    EXPECT_EQ(ends({*QuilloryLink::make(QuilloryLink::Action::renameNow, {note})}).first, 0);
+    const auto hidden = ends({u"--service"_s, u"sort"_s, u"--"_s, profile.filePath(u".hidden"_s)});
+    EXPECT_EQ(hidden.first, 1);
+    EXPECT_TRUE(hidden.second.contains(u"hidden"_s)) << hidden.second.toStdString();
 
     QProcess asking;
     quillory(asking, {u"--sort-folder"_s});
