@@ -252,7 +252,9 @@ bool Reading::looksMisread(const QStringList &languages) const
 {
     if (junk() > 0.35 || garbled() > 0.3)
         return true;
-    if (!languages.isEmpty() && languages != QStringList{u"eng"_s})
+    // Letters beyond English read with high confidence are another language read well, not a misreading.
+    constexpr double sureOfForeignLetters = 0.85;
+    if ((!languages.isEmpty() && languages != QStringList{u"eng"_s}) || confidence >= sureOfForeignLetters)
         return false;
     int foreign = 0;
     for (const char32_t scalar : lines.join(QString()).toUcs4()) {

@@ -91,6 +91,12 @@ TEST(ReadingMeasures, ForeignLettersDependOnTheReadersLanguages)
     for (const auto &c : cases)
         EXPECT_EQ(linesOnly({c.line}).looksMisread(c.languages), c.misread)
             << c.line.toStdString() << " " << c.languages.join(u',').toStdString();
+    // Read surely, they are another language read well.
+    Eyes::Reading sure = linesOnly({u"Commande confirmée - Éditions"_s});
+    sure.confidence = 0.91;
+    EXPECT_FALSE(sure.looksMisread());
+    sure.confidence = 0.6;
+    EXPECT_TRUE(sure.looksMisread());
 }
 
 TEST(ReadingMeasures, HeadingsAreTallLinesNearTheTop)
