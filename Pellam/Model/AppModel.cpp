@@ -44,9 +44,14 @@ ModelStatus statusOf(AppleIntelligence::Status status)
 
 AppModel::Services AppModel::Services::standard()
 {
-    const bool test = !qEnvironmentVariableIsEmpty("QUILLORY_TEST_PROFILE");
-    if (test)
-        return Services::test(qEnvironmentVariable("QUILLORY_TEST_PROFILE"));
+    // A test profile keeps its data in its folder, but it is a run of the program all the same: its arguments count
+    // and the kernel's memory pressure is watched.
+    if (!qEnvironmentVariableIsEmpty("QUILLORY_TEST_PROFILE")) {
+        Services services = Services::test(qEnvironmentVariable("QUILLORY_TEST_PROFILE"));
+        services.arguments = LaunchArguments::process();
+        services.memoryPressureFile = Services().memoryPressureFile;
+        return services;
+    }
     Services services;
     services.profile = Profile::standard();
     services.arguments = LaunchArguments::process();

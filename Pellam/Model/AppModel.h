@@ -139,7 +139,9 @@ public:
         // the folders arms it all the same).
         bool watchesAtStart = true;
 
-        // The services of a normal run: the standard profile, this process's arguments, the machine's buses.
+        // The services of a normal run: the standard profile, this process's arguments, the machine's buses. With
+        // QUILLORY_TEST_PROFILE=DIR set, the test services of DIR with this process's arguments and the kernel's
+        // memory pressure.
         static Services standard();
         // Everything inside `folder` (the test profile, a login entry, empty kernel folders), no bus at all.
         static Services test(const QString &folder);

@@ -5,6 +5,7 @@
 #include "Shell/AppDoors.h"
 #include "Shell/Intents.h"
 
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDir>
@@ -108,6 +109,11 @@ void AppService::Activate()
         if (m_model)
             m_model->showWindow(std::nullopt);
     });
+}
+
+void AppService::Quit()
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void AppService::Service(const QString &kind, const QStringList &paths)
