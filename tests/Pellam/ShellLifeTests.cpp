@@ -441,7 +441,11 @@ TEST(ShellLife, TheProgramQuitsWhenAskedWithItsSaves)
     Program program({u"--at-login"_s});
     const QString inbox = program.profile.filePath(u"Inbox"_s);
     const QString bill = program.profile.write(u"Inbox/invoice-2041.txt"_s, "Invoice 2041\nTotal due 12.00 EUR\n");
-    QFile(bill).setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+    // Written a minute ago: a file written just now is taken for a download still under way.
+    QFile settled(bill);
+    ASSERT_TRUE(settled.open(QIODevice::ReadWrite));
+    settled.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+    settled.close();
     program.serving();
     const QDBusMessage sorted = program.call(u"SortFolder"_s, {inbox});
     ASSERT_EQ(sorted.type(), QDBusMessage::ReplyMessage) << sorted.errorMessage().toStdString();
