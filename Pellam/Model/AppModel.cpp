@@ -98,6 +98,7 @@ AppModel::AppModel(Services services, QObject *parent)
     m_sortRuns = std::make_unique<SortRuns>(*this);
     loadSortingMarks();
     guardReading();
+    m_userEdits = std::make_unique<UserEdits>(profile.supportFolder());
     m_historyKeeping = std::make_unique<HistoryKeeping>(*this);
     m_undoing = std::make_unique<Undoing>(*this);
     loadPages();

@@ -24,6 +24,7 @@
 #include "Model/SidebarItem.h"
 #include "Model/SoundPlayer.h"
 #include "Model/TaskHandle.h"
+#include "Model/UserEdits.h"
 
 #include "Look/DisplaySettings.h"
 #include "Look/Seasons.h"
@@ -356,7 +357,8 @@ public:
     SortRuns &sortRuns() const { return *m_sortRuns; }
     SortRuns *sortRunsObject() const { return m_sortRuns.get(); }
 
-    // Editing proposals before a sort: each change reaches the page at once and becomes a lesson.
+    // Editing proposals before a sort: each change reaches the page at once, becomes a lesson and is kept on disk
+    // for the file (UserEdits), so that the page shows it again after a restart.
     void skip(const Proposal &proposal, const FileUrl &folder);
     void rename(const Proposal &proposal, const QString &name, const FileUrl &folder);
     // True when at least one file changed card (a drop's result).
@@ -473,6 +475,8 @@ private:
     // Editing proposals
     // Notes the kind the user gave the proposal's file and saves the lessons.
     void noteKind(const Proposal &proposal, FileCategory category);
+    // The user's kept word on each newly read proposal of the folder: its kind and its name.
+    void takeUserEdits(QList<Proposal> &proposals, FolderState &state, const FileUrl &folder) const;
     std::optional<QDateTime> m_draggingInside;
     std::optional<std::pair<int, int>> m_importing;
     std::optional<FileUrl> m_lookingInside;
@@ -505,6 +509,7 @@ private:
     ModelStatus m_aiStatus = ModelStatus::unavailable;
 
     Lessons m_lessons;
+    std::unique_ptr<UserEdits> m_userEdits;
     // "lessons.json" didn't decode at start: it is copied aside before the first write replaces it.
     bool m_lessonsUnreadable = false;
 
