@@ -9,6 +9,7 @@
 #include "Model/SearchEntry.h"
 #include "Model/SortRuns.h"
 #include "Model/Undoing.h"
+#include "Model/UserEdits.h"
 
 #include "Async/Async.h"
 #include "LanguageModel/AppleIntelligence.h"

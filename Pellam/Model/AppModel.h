@@ -24,7 +24,6 @@
 #include "Model/SidebarItem.h"
 #include "Model/SoundPlayer.h"
 #include "Model/TaskHandle.h"
-#include "Model/UserEdits.h"
 
 #include "Look/DisplaySettings.h"
 #include "Look/Seasons.h"
@@ -61,6 +60,7 @@ class ReadingGuard;
 class SearchEntry;
 class SortRuns;
 class Undoing;
+class UserEdits;
 
 // Main thread only: made there, read and written there; tasks that outlive a call hold it by QPointer and do nothing
 // once it is gone. It owns its fields, its task handles, the services in `Services` and its parts (preferences,

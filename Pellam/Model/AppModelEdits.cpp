@@ -1,6 +1,7 @@
 // Editing proposals before a sort: leaving files out, renaming them, moving them between cards, teaching their kind.
 #include "Model/AppModel.h"
 #include "Model/Preferences.h"
+#include "Model/UserEdits.h"
 
 #include "Naming/Pellamer.h"
 #include "Platform/UserDefaults.h"

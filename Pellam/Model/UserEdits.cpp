@@ -4,9 +4,10 @@
 #include "Platform/FileWriting.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <sys/stat.h>
 
 namespace pellam {
 
@@ -16,6 +17,16 @@ using namespace Qt::Literals::StringLiterals;
 
 const QString kindKey = u"kind"_s;
 const QString nameKey = u"name"_s;
+const QString fileKey = u"file"_s;
+
+// Empty when nothing is at the path.
+QString identityOf(const FileUrl &file)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(file.path()).constData(), &status) != 0)
+        return {};
+    return QString::number(quint64(status.st_dev)) + u':' + QString::number(quint64(status.st_ino));
+}
 
 UserEdits::Edit decode(const QJsonObject &object)
 {
@@ -23,6 +34,7 @@ UserEdits::Edit decode(const QJsonObject &object)
     edit.kind = FileCategory::fromRawValue(object.value(kindKey).toString());
     if (object.value(nameKey).isString())
         edit.name = object.value(nameKey).toString();
+    edit.identity = object.value(fileKey).toString();
     return edit;
 }
 
@@ -33,6 +45,7 @@ QJsonObject encode(const UserEdits::Edit &edit)
         object.insert(kindKey, edit.kind->rawValue());
     if (edit.name)
         object.insert(nameKey, *edit.name);
+    object.insert(fileKey, edit.identity);
     return object;
 }
 
@@ -45,9 +58,10 @@ UserEdits::UserEdits(const FileUrl &supportFolder) : m_file(supportFolder.append
         return;
     const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
     for (auto each = stored.begin(); each != stored.end(); ++each) {
+        const FileUrl path = FileUrl::fromPath(each.key());
         const Edit edit = decode(each.value().toObject());
-        if (QFileInfo::exists(each.key()) && (edit.kind || edit.name))
-            m_edits.insert(FileUrl::fromPath(each.key()), edit);
+        if ((edit.kind || edit.name) && !edit.identity.isEmpty() && edit.identity == identityOf(path))
+            m_edits.insert(path, edit);
     }
     if (m_edits.size() != stored.size())
         save();
@@ -55,14 +69,23 @@ UserEdits::UserEdits(const FileUrl &supportFolder) : m_file(supportFolder.append
 
 void UserEdits::teach(const FileUrl &file, FileCategory kind)
 {
-    m_edits[file].kind = kind;
+    editing(file).kind = kind;
     save();
 }
 
 void UserEdits::rename(const FileUrl &file, const QString &name)
 {
-    m_edits[file].name = name;
+    editing(file).name = name;
     save();
+}
+
+UserEdits::Edit &UserEdits::editing(const FileUrl &file)
+{
+    const QString identity = identityOf(file);
+    Edit &edit = m_edits[file];
+    if (edit.identity != identity)
+        edit = Edit{.identity = identity};
+    return edit;
 }
 
 void UserEdits::forget(const FileUrl &file)
@@ -74,7 +97,7 @@ void UserEdits::forget(const FileUrl &file)
 std::optional<UserEdits::Edit> UserEdits::edit(const FileUrl &file) const
 {
     const auto found = m_edits.constFind(file);
-    if (found == m_edits.cend())
+    if (found == m_edits.cend() || found->identity != identityOf(file))
         return std::nullopt;
     return *found;
 }

@@ -13,9 +13,10 @@
 namespace pellam {
 
 // Owned by the application model, made as it starts; main thread only. The file ("edits.json" in the support folder)
-// is one JSON object from a file's path to {"kind": raw value, "name": text}, either part left out when not given.
-// Every change replaces the file before it returns, so nothing said is lost to a quit, a SIGTERM or a crash after
-// it. At start, edits of files no longer at their path (sorted, moved or deleted meanwhile) are let go. A file that
+// is one JSON object from a file's path to {"kind": raw value, "name": text, "file": "device:inode"}, kind or name
+// left out when not given. Every change replaces the file before it returns, so nothing said is lost to a quit, a
+// SIGTERM or a crash after it. An edit belongs to the file that was at its path when it was made: once that file is
+// sorted, moved or deleted, another one at the path doesn't take it, and at start such edits are let go. A file that
 // can't be read starts empty; one that can't be written leaves one log line and the edits in memory stand.
 class UserEdits
 {
@@ -24,6 +25,8 @@ public:
     {
         std::optional<FileCategory> kind;
         std::optional<QString> name;
+        // "device:inode" of the file the edit was made for.
+        QString identity;
 
         friend bool operator==(const Edit &, const Edit &) = default;
     };
@@ -37,9 +40,12 @@ public:
     void rename(const FileUrl &file, const QString &name);
     // The file is no longer the user's to edit (left out for good).
     void forget(const FileUrl &file);
+    // The edit of the file now at that path.
     std::optional<Edit> edit(const FileUrl &file) const;
 
 private:
+    // The edit of the file now at that path, made when there is none.
+    Edit &editing(const FileUrl &file);
     void save() const;
 
     FileUrl m_file;
