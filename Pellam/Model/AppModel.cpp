@@ -9,6 +9,7 @@
 #include "Model/SearchEntry.h"
 #include "Model/SortRuns.h"
 #include "Model/Undoing.h"
+#include "Model/UserEdits.h"
 
 #include "Async/Async.h"
 #include "LanguageModel/AppleIntelligence.h"
@@ -44,9 +45,14 @@ ModelStatus statusOf(AppleIntelligence::Status status)
 
 AppModel::Services AppModel::Services::standard()
 {
-    const bool test = !qEnvironmentVariableIsEmpty("QUILLORY_TEST_PROFILE");
-    if (test)
-        return Services::test(qEnvironmentVariable("QUILLORY_TEST_PROFILE"));
+    // A test profile keeps its data in its folder, but it is a run of the program all the same: its arguments count
+    // and the kernel's memory pressure is watched.
+    if (!qEnvironmentVariableIsEmpty("QUILLORY_TEST_PROFILE")) {
+        Services services = Services::test(qEnvironmentVariable("QUILLORY_TEST_PROFILE"));
+        services.arguments = LaunchArguments::process();
+        services.memoryPressureFile = Services().memoryPressureFile;
+        return services;
+    }
     Services services;
     services.profile = Profile::standard();
     services.arguments = LaunchArguments::process();
@@ -93,6 +99,7 @@ AppModel::AppModel(Services services, QObject *parent)
     m_sortRuns = std::make_unique<SortRuns>(*this);
     loadSortingMarks();
     guardReading();
+    m_userEdits = std::make_unique<UserEdits>(profile.supportFolder());
     m_historyKeeping = std::make_unique<HistoryKeeping>(*this);
     m_undoing = std::make_unique<Undoing>(*this);
     loadPages();

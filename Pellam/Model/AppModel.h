@@ -60,6 +60,7 @@ class ReadingGuard;
 class SearchEntry;
 class SortRuns;
 class Undoing;
+class UserEdits;
 
 // Main thread only: made there, read and written there; tasks that outlive a call hold it by QPointer and do nothing
 // once it is gone. It owns its fields, its task handles, the services in `Services` and its parts (preferences,
@@ -139,7 +140,9 @@ public:
         // the folders arms it all the same).
         bool watchesAtStart = true;
 
-        // The services of a normal run: the standard profile, this process's arguments, the machine's buses.
+        // The services of a normal run: the standard profile, this process's arguments, the machine's buses. With
+        // QUILLORY_TEST_PROFILE=DIR set, the test services of DIR with this process's arguments and the kernel's
+        // memory pressure.
         static Services standard();
         // Everything inside `folder` (the test profile, a login entry, empty kernel folders), no bus at all.
         static Services test(const QString &folder);
@@ -354,7 +357,8 @@ public:
     SortRuns &sortRuns() const { return *m_sortRuns; }
     SortRuns *sortRunsObject() const { return m_sortRuns.get(); }
 
-    // Editing proposals before a sort: each change reaches the page at once and becomes a lesson.
+    // Editing proposals before a sort: each change reaches the page at once, becomes a lesson and is kept on disk
+    // for the file (UserEdits), so that the page shows it again after a restart.
     void skip(const Proposal &proposal, const FileUrl &folder);
     void rename(const Proposal &proposal, const QString &name, const FileUrl &folder);
     // True when at least one file changed card (a drop's result).
@@ -471,6 +475,8 @@ private:
     // Editing proposals
     // Notes the kind the user gave the proposal's file and saves the lessons.
     void noteKind(const Proposal &proposal, FileCategory category);
+    // The user's kept word on each newly read proposal of the folder: its kind and its name.
+    void takeUserEdits(QList<Proposal> &proposals, FolderState &state, const FileUrl &folder) const;
     std::optional<QDateTime> m_draggingInside;
     std::optional<std::pair<int, int>> m_importing;
     std::optional<FileUrl> m_lookingInside;
@@ -503,6 +509,7 @@ private:
     ModelStatus m_aiStatus = ModelStatus::unavailable;
 
     Lessons m_lessons;
+    std::unique_ptr<UserEdits> m_userEdits;
     // "lessons.json" didn't decode at start: it is copied aside before the first write replaces it.
     bool m_lessonsUnreadable = false;
 

@@ -1,6 +1,7 @@
 // Editing proposals before a sort: leaving files out, renaming them, moving them between cards, teaching their kind.
 #include "Model/AppModel.h"
 #include "Model/Preferences.h"
+#include "Model/UserEdits.h"
 
 #include "Naming/Pellamer.h"
 #include "Platform/UserDefaults.h"
@@ -62,6 +63,7 @@ void AppModel::skip(const Proposal &proposal, const FileUrl &folder)
     QSet<QString> ignored = m_ignored;
     ignored.insert(proposal.original().path());
     setIgnored(ignored);
+    m_userEdits->forget(proposal.original());
     const auto found = m_states.find(folder);
     if (found == m_states.end())
         return;
@@ -87,6 +89,7 @@ void AppModel::rename(const Proposal &proposal, const QString &name, const FileU
     if (!found->edited.contains(file))
         found->edited.insert(file, proposal.newName);
     waiting->newName = name;
+    m_userEdits->rename(file, name);
     tellState(folder);
 }
 
@@ -109,6 +112,7 @@ bool AppModel::move(const QList<FileUrl> &files, const QString &card, const File
         if (!dropped.contains(proposal.original()) || cardOf(*this, state, proposal) == card)
             continue;
         noteKind(proposal, category);
+        m_userEdits->teach(proposal.original(), category);
         takeKind(proposal, category, destination);
         state.groups.insert(proposal.original(), card);
         changed = true;
@@ -120,8 +124,9 @@ bool AppModel::move(const QList<FileUrl> &files, const QString &card, const File
 
 void AppModel::teach(const Proposal &proposal, FileCategory category, const FileUrl &folder)
 {
-    // The lesson holds whatever became of the page meanwhile.
+    // The lesson and the file's edit hold whatever became of the page meanwhile.
     noteKind(proposal, category);
+    m_userEdits->teach(proposal.original(), category);
     if (!m_states.contains(folder))
         return;
     FolderState state = m_states.value(folder);
@@ -135,6 +140,26 @@ void AppModel::teach(const Proposal &proposal, FileCategory category, const File
     // The taught kind decides the card, over an earlier move to another one.
     state.groups.insert(waiting->original(), group(waiting->moves() ? waiting->destinationFolder : std::nullopt));
     withSpring("settle", [&] { storeState(folder, state); });
+}
+
+// As the user's own changes did: the kind first (its place, a card of its own), then the name over the engine's, which
+// stays for the rename lesson at sort time.
+void AppModel::takeUserEdits(QList<Proposal> &proposals, FolderState &state, const FileUrl &folder) const
+{
+    for (Proposal &proposal : proposals) {
+        const std::optional<UserEdits::Edit> edit = m_userEdits->edit(proposal.original());
+        if (!edit)
+            continue;
+        if (edit->kind)
+            takeKind(proposal, *edit->kind,
+                     Pellamer(preferences().settings(), m_lessons)
+                         .destination(*edit->kind, folder, std::nullopt, std::nullopt));
+        if (edit->name && *edit->name != proposal.newName) {
+            if (!state.edited.contains(proposal.original()))
+                state.edited.insert(proposal.original(), proposal.newName);
+            proposal.newName = *edit->name;
+        }
+    }
 }
 
 bool AppModel::isWaiting(const FileUrl &file) const

@@ -92,6 +92,8 @@ void AppModel::read(const FileUrl &folder, const FolderScan::Outcome &listed, bo
                     const QSet<FileUrl> &arriving)
 {
     FolderState state = onlyNew ? this->state(folder) : FolderState{};
+    // The folder's last sort stays the one the menu's "Undo Last Sort" undoes, however the page is read again.
+    state.lastBatch = this->state(folder).lastBatch;
     if (listed.form != FolderScan::Outcome::Form::listed) {
         state.error = listed.form == FolderScan::Outcome::Form::project ? FolderScan::codeProjectMessage()
                                                                         : FolderScan::cannotOpenMessage();

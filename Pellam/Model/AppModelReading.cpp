@@ -157,6 +157,7 @@ void AppModel::flush(Reading &reading)
     reading.published += int(handled.size());
 
     if (const auto state = m_states.find(reading.folder); state != m_states.end()) {
+        takeUserEdits(proposals, *state, reading.folder);
         state->seen.unite(QSet<FileUrl>(handled.cbegin(), handled.cend()));
         state->done += readCount;
         state->alreadyPellam += unchangedCount;

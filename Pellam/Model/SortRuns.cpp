@@ -440,8 +440,8 @@ QCoro::Task<SortRuns::SortedNow> SortRuns::sortNow(QList<FileUrl> files)
     if (!self)
         co_return SortedNow();
     proposals.removeIf([](const Proposal &proposal) { return !proposal.changesSomething(); });
-    const auto outcomes =
-        MoveRun{proposals, QUuid::createUuid(), m_model.preferences().settings(), FileUrl(), {}}.start(stop);
+    const QUuid batch = QUuid::createUuid();
+    const auto outcomes = MoveRun{proposals, batch, m_model.preferences().settings(), FileUrl(), {}}.start(stop);
     SortedNow done;
     QList<Island::Sorted> sorted;
     while (const std::optional<MoveRun::Outcome> outcome = co_await outcomes->next(stop)) {
@@ -462,13 +462,13 @@ QCoro::Task<SortRuns::SortedNow> SortRuns::sortNow(QList<FileUrl> files)
     if (!self || sorted.isEmpty())
         co_return done;
     done.sorted = int(sorted.size());
-    sortedNow(sorted, files);
+    sortedNow(sorted, files, batch);
     co_return done;
 }
 
-// Once per run that moved anything: the index, one history save, the occasion covers, the island, and the pages of
-// the files' folders read again.
-void SortRuns::sortedNow(const QList<Island::Sorted> &sorted, const QList<FileUrl> &files)
+// Once per run that moved anything: the index, one history save, the occasion covers, the island, the run as the last
+// sort of the files' folders that are watched or have a page, and those pages read again.
+void SortRuns::sortedNow(const QList<Island::Sorted> &sorted, const QList<FileUrl> &files, const QUuid &batch)
 {
     m_model.refreshIndexSoon(std::chrono::seconds(2));
     m_model.historyKeeping().saveHistory();
@@ -478,6 +478,16 @@ void SortRuns::sortedNow(const QList<Island::Sorted> &sorted, const QList<FileUr
     coverOccasions(entries);
     if (m_model.preferences().showsIsland())
         m_model.services().island->show(sorted);
+    QSet<FileUrl> sortedFrom;
+    for (const Island::Sorted &one : sorted)
+        sortedFrom.insert(one.entry.from.parent());
+    for (const FileUrl &folder : std::as_const(sortedFrom)) {
+        if (m_model.folders().contains(folder) || m_model.states().contains(folder)) {
+            FolderState state = m_model.state(folder);
+            state.lastBatch = batch;
+            m_model.storeState(folder, state);
+        }
+    }
     QSet<FileUrl> rescanned;
     for (const FileUrl &file : files) {
         const FileUrl folder = file.parent();

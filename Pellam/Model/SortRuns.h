@@ -82,7 +82,7 @@ private:
     void noteEdits(const QList<Proposal> &proposals, const FileUrl &folder);
     // Dresses the occasion folders the entries' files went into.
     void coverOccasions(const QList<HistoryEntry> &entries);
-    void sortedNow(const QList<Island::Sorted> &sorted, const QList<FileUrl> &files);
+    void sortedNow(const QList<Island::Sorted> &sorted, const QList<FileUrl> &files, const QUuid &batch);
 
     AppModel &m_model;
     int m_sortsStarted = 0;

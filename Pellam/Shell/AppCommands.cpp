@@ -6,6 +6,7 @@
 #include "Shell/Project.h"
 #include "Shell/Updates.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QUrlQuery>
 
@@ -19,7 +20,8 @@ AppCommands::Services AppCommands::Services::standard(AppModel &model)
                         [&model] {
                             model.showWindow(std::nullopt);
                             qCInfo(logShell) << "The tour isn't part of this build yet";
-                        }};
+                        },
+                    .quit = &QCoreApplication::quit};
 }
 
 AppCommands::AppCommands(AppModel &model, Services services, QObject *parent)
@@ -29,6 +31,11 @@ AppCommands::AppCommands(AppModel &model, Services services, QObject *parent)
 void AppCommands::checkForUpdates()
 {
     m_services.checkForUpdates();
+}
+
+void AppCommands::quit()
+{
+    m_services.quit();
 }
 
 void AppCommands::openSettings()

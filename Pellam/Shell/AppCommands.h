@@ -1,4 +1,5 @@
-// The application's own menu commands: the update check, the help items, "Undo Last Sort" and the "Go" menu.
+// The application's own menu commands: the update check, quitting, the help items, "Undo Last Sort" and the "Go"
+// menu.
 #pragma once
 
 #include "Model/SidebarItem.h"
@@ -28,14 +29,19 @@ public:
         std::function<void()> checkForUpdates;
         // The one-minute tour from its first step, the main window brought forward.
         std::function<void()> startTour;
+        // Ends the application through its quit handling (the saves first).
+        std::function<void()> quit;
 
-        // The desktop's handler, the package manager's answer, and the tour's stand-in until the tour exists.
+        // The desktop's handler, the package manager's answer, the tour's stand-in until the tour exists, and the
+        // event loop's end.
         static Services standard(AppModel &model);
     };
 
     AppCommands(AppModel &model, Services services, QObject *parent = nullptr);
 
     Q_INVOKABLE void checkForUpdates();
+    // "Quit Quillory".
+    Q_INVOKABLE void quit();
     // The Settings window, on the pane shown last.
     Q_INVOKABLE void openSettings();
     Q_INVOKABLE void takeTheTour();

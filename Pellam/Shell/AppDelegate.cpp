@@ -13,6 +13,7 @@
 #include "Records/QuilloryLink.h"
 
 #include <QCoreApplication>
+#include <QDBusError>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
@@ -114,6 +115,21 @@ void AppDelegate::didFinishLaunching()
         QTimer::singleShot(0, this, &AppDelegate::closeTitledWindows);
     else
         setActivationPolicy(ActivationPolicy::regular);
+}
+
+// The bus library tells its own connection of the loss with this local signal.
+void AppDelegate::followSession(QDBusConnection bus)
+{
+    if (!bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
+                     QStringLiteral("org.freedesktop.DBus.Local"), QStringLiteral("Disconnected"), this,
+                     SLOT(sessionEnded())))
+        qCWarning(logShell) << "The session's end can't be followed:" << bus.lastError().message();
+}
+
+void AppDelegate::sessionEnded()
+{
+    qCInfo(logShell) << "The session bus went away: quitting";
+    QCoreApplication::quit();
 }
 
 void AppDelegate::setActivationPolicy(ActivationPolicy policy)

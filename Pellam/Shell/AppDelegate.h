@@ -5,6 +5,7 @@
 #include "Outside/Notifier.h"
 
 #include <QCoroTask>
+#include <QDBusConnection>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -73,6 +74,10 @@ public:
     // only), or becomes regular.
     void didFinishLaunching();
 
+    // From now on the application quits, its saves first, when `bus` (the session's) goes away: the session has
+    // ended and nothing could reach the application any more.
+    void followSession(QDBusConnection bus);
+
     bool launchedAtLogin() const { return m_launchedAtLogin; }
     ActivationPolicy activationPolicy() const { return m_policy; }
     bool isRegular() const { return m_policy == ActivationPolicy::regular; }
@@ -86,6 +91,9 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    void sessionEnded();
 
 private:
     void closeTitledWindows();

@@ -154,6 +154,11 @@ void AppService::Activate()
     });
 }
 
+void AppService::Quit()
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
 void AppService::Service(const QString &kind, const QStringList &paths)
 {
     if (kind != "sort"_L1 && kind != "rename"_L1) {

@@ -50,6 +50,8 @@ public slots:
     void Open(const QStringList &links, const QStringList &paths);
     // Brings the main window forward.
     void Activate();
+    // Quits the application, its saves first; the caller is answered before.
+    void Quit();
     // A file-manager action: kind "sort" or "rename".
     void Service(const QString &kind, const QStringList &paths);
     // The actions, answered when they end.

@@ -1,4 +1,5 @@
 #include "Shell/CommandLine.h"
+#include "Shell/Project.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -10,14 +11,9 @@ namespace pellam {
 
 namespace {
 
-const QString usage = u"Usage: quillory [--at-login] [-name value]… [--] [LINK|PATH]…\n"
-                      u"       quillory --service sort|rename -- PATH…\n"
-                      u"       quillory --sort-folder DIR | --sort-downloads | --find TEXT\n"
-                      u"       quillory --screenshot DIR"_s;
-
 QString badUse(const QString &problem)
 {
-    return problem + u'\n' + usage;
+    return problem + u'\n' + CommandLine::usage();
 }
 
 // One argument after the other; an error ends the reading with its text.
@@ -43,6 +39,8 @@ public:
         const bool handsOver = m_line.service || !m_line.links.isEmpty() || !m_line.paths.isEmpty();
         if (!m_error && m_line.screenshots && (handsOver || m_line.verb))
             m_error = badUse(u"--screenshot runs alone."_s);
+        if (!m_error && m_line.told && m_arguments.size() > 1)
+            m_error = badUse(u"--help and --version run alone."_s);
         if (!m_error && m_line.verb && handsOver)
             m_error =
                 badUse(u"--sort-folder, --sort-downloads and --find run alone, without links, paths or --service."_s);
@@ -54,7 +52,11 @@ public:
 private:
     void option(const QString &option)
     {
-        if (option == "--at-login"_L1) {
+        if (option == "--help"_L1 || option == "-h"_L1) {
+            m_line.told = CommandLine::usage();
+        } else if (option == "--version"_L1) {
+            m_line.told = CommandLine::version();
+        } else if (option == "--at-login"_L1) {
             m_line.atLogin = true;
         } else if (option == "--service"_L1) {
             const auto kind = value();
@@ -145,6 +147,32 @@ private:
 CommandLine::Parsed CommandLine::parse(const QStringList &arguments, const QString &currentFolder)
 {
     return Reader(arguments, currentFolder).read();
+}
+
+QString CommandLine::usage()
+{
+    return u"Usage: quillory [--at-login] [-name value]… [--] [LINK|PATH]…\n"
+           u"       quillory --service sort|rename -- PATH…\n"
+           u"       quillory --sort-folder DIR | --sort-downloads | --find TEXT\n"
+           u"       quillory --screenshot DIR\n"
+           u"       quillory --help | --version\n"
+           u"\n"
+           u"Without options, opens Quillory, or brings the running one forward, and hands it the links and paths.\n"
+           u"  --at-login            start in the tray, with no window\n"
+           u"  -name value           a launch argument that wins over the stored preference of that name\n"
+           u"  --service sort|rename sort the files, or rename them where they are, as the file manager asks\n"
+           u"  --sort-folder DIR     sort the loose files of DIR now and print what was done\n"
+           u"  --sort-downloads      sort the Downloads folder now and print what was done\n"
+           u"  --find TEXT           show the window searching for TEXT\n"
+           u"  --screenshot DIR      draw the windows into DIR over a throw-away profile\n"
+           u"  -h, --help            print this help\n"
+           u"  --version             print the version\n"
+           u"Exit status: 0 when done, 1 when Quillory failed, 2 on bad use."_s;
+}
+
+QString CommandLine::version()
+{
+    return QString::fromLatin1(Project::name) + u' ' + QString::fromLatin1(Project::version);
 }
 
 bool CommandLine::isLink(const QString &argument)

@@ -19,6 +19,7 @@ namespace pellam {
 //   quillory --service sort|rename -- PATH…
 //   quillory --sort-folder DIR | --sort-downloads | --find TEXT
 //   quillory --screenshot DIR
+//   quillory --help | -h | --version
 //
 // "-name value" pairs are the launch arguments (ArgumentDomain); they are skipped here. Everything after "--" is a
 // link or a path, never an option. A link is text starting "quillory:" or "<scheme>://" of another scheme than
@@ -40,11 +41,18 @@ struct CommandLine
     QString text;
     // The folder to draw the application's pictures into, in a throw-away profile (no bus, no window shown).
     std::optional<QString> screenshots;
+    // Asked for the usage or the version: printed to standard output, and nothing else happens.
+    std::optional<QString> told;
 
     // Bad use gives the text to print (main exits with 2).
     using Parsed = std::variant<CommandLine, QString>;
     // `arguments` without the program's name; relative paths are taken from `currentFolder`.
     [[nodiscard]] static Parsed parse(const QStringList &arguments, const QString &currentFolder);
+
+    // What --help prints, and what bad use is told after its problem.
+    [[nodiscard]] static QString usage();
+    // What --version prints: the program's name and version.
+    [[nodiscard]] static QString version();
 
     // Whether `argument` is a link rather than a path.
     [[nodiscard]] static bool isLink(const QString &argument);

@@ -50,6 +50,10 @@ int main(int argc, char **argv)
         return 2;
     }
     const CommandLine &line = std::get<CommandLine>(parsed);
+    if (line.told) {
+        print(stdout, *line.told);
+        return 0;
+    }
     QDBusConnection bus = QDBusConnection::sessionBus();
     // A verb or an action answers and ends even when it has to start the application first (in the background).
     const bool answers = line.verb || line.service;

@@ -1,9 +1,11 @@
-// Where the people who make Quillory can be reached: the website and the support address.
+// The product: its name and version, and where the people who make it can be reached.
 #pragma once
 
 namespace pellam::Project {
 
 inline constexpr auto name = "Quillory";
+// Set by the build from the project's version.
+inline constexpr auto version = QUILLORY_VERSION;
 inline constexpr auto website = "https://quillory.app";
 inline constexpr auto supportAddress = "support@quillory.app";
 

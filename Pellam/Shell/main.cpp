@@ -168,6 +168,10 @@ int main(int argc, char **argv)
         return 2;
     }
     const CommandLine &line = std::get<CommandLine>(parsed);
+    if (line.told) {
+        print(stdout, *line.told);
+        return 0;
+    }
     if (line.screenshots)
         return takeScreenshots(*line.screenshots);
 
@@ -187,6 +191,8 @@ int main(int argc, char **argv)
     AppDelegate delegate(model);
     delegate.willFinishLaunching(line.atLogin, line.links);
     delegate.didFinishLaunching();
+    if (bus.isConnected())
+        delegate.followSession(bus);
 
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);

@@ -323,6 +323,56 @@ TEST(Editing, ASkippedFileLeavesThePageForGood)
     EXPECT_EQ(editing.state().proposals[0].original(), kept.original());
 }
 
+// The user's word on a waiting file is on disk as soon as it is given: after a restart, a fresh read of the page shows
+// the kind taught and the name typed, the engine's name kept for the rename lesson. A file left out forgets its edit,
+// and another file at the path of one sorted away doesn't take its edit.
+TEST(Editing, ATaughtKindAndATypedNameOutliveARestart)
+{
+    Editing editing;
+    const auto waiting = [&editing](const QString &file) {
+        return editing.proposal(file, u"Named "_s + file, FileCategory::other, u"Documents"_s);
+    };
+    const Proposal photo = waiting(u"IMG_0042.jpg"_s);
+    const Proposal bill = waiting(u"scan 7.pdf"_s);
+    const Proposal left = waiting(u"memo.txt"_s);
+    const Proposal gone = waiting(u"note.txt"_s);
+    editing.show({photo, bill, left, gone});
+    editing.model->teach(photo, FileCategory::photo, editing.folder);
+    editing.model->rename(bill, u"Garden bill.pdf"_s, editing.folder);
+    editing.model->rename(left, u"Kept memo.txt"_s, editing.folder);
+    editing.model->skip(left, editing.folder);
+    editing.model->teach(gone, FileCategory::photo, editing.folder);
+    ASSERT_TRUE(QFile::rename(gone.original().path(), editing.home.filePath(u"Sorted note.txt"_s)));
+    // A new file at the path: its page would show the engine's own answer.
+    FolderState before = editing.state();
+    before.proposals.removeLast();
+    before.proposals.append(waiting(u"note.txt"_s));
+    before.groups.insert(gone.original(), editing.model->group(gone.destinationFolder));
+    ASSERT_EQ(before.proposals.size(), 3);
+    ASSERT_EQ(before.proposals[0].category, FileCategory::photo);
+
+    // The model goes without a word: only what was written at once counts.
+    editing.model.reset();
+    editing.make();
+    for (const Proposal &shown : {photo, bill, left, gone}) {
+        QFile file(shown.original().path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+    }
+    editing.model->scan(editing.folder, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editing.state().scanning; }, 8000));
+    const FolderState after = editing.state();
+    ASSERT_EQ(after.proposals.size(), 3);
+    for (const Proposal &was : before.proposals) {
+        const auto now = std::find_if(after.proposals.cbegin(), after.proposals.cend(),
+                                      [&was](const Proposal &shown) { return shown.original() == was.original(); });
+        ASSERT_NE(now, after.proposals.cend()) << was.original().path().toStdString();
+        EXPECT_EQ(*now, was);
+        EXPECT_EQ(after.groups.value(was.original()), before.groups.value(was.original()));
+    }
+    EXPECT_EQ(after.edited, (QHash<FileUrl, QString>{{bill.original(), u"Named scan 7.pdf"_s}}));
+}
+
 TEST(Editing, AFileIsWaitingWhateverDotsItsPathCarries)
 {
     Editing editing;

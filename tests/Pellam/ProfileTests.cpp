@@ -1,9 +1,12 @@
+#include "Model/AppModel.h"
 #include "Model/Profile.h"
 
 #include "History/HistoryStore.h"
 #include "Platform/UserDefaults.h"
 
 #include "Support/TempFolder.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,23 @@ TEST(Profile, TheEnvironmentChoosesATestProfile)
     EXPECT_FALSE(normal.isTest);
     EXPECT_TRUE(normal.defaults->file().endsWith(u"/Pellam/Quillory.conf"_s));
     EXPECT_TRUE(normal.history->fileUrl().path().endsWith(u"/Pellam/history.json"_s));
+}
+
+// A program run in a test profile reads its launch arguments and watches the kernel's memory pressure. ctest runs
+// this once more as ProfileArgumentsTests, with "-folders /nowhere/Inbox".
+TEST(ProfileArguments, ATestProfileRunReadsItsArgumentsAndTheKernelsPressure)
+{
+    const test::TempFolder folder;
+    qputenv("QUILLORY_TEST_PROFILE", folder.path().toUtf8());
+    AppModel::Services services = AppModel::Services::standard();
+    qunsetenv("QUILLORY_TEST_PROFILE");
+    EXPECT_TRUE(services.profile.isTest);
+    EXPECT_EQ(services.memoryPressureFile, u"/proc/pressure/memory"_s);
+    if (!QCoreApplication::arguments().contains(u"-folders"_s))
+        GTEST_SKIP() << "run with -folders by ProfileArgumentsTests";
+    services.watchesAtStart = false;
+    const AppModel model(std::move(services));
+    EXPECT_EQ(model.folders(), QList<FileUrl>{FileUrl::fromPath(u"/nowhere/Inbox"_s)});
 }
 
 TEST(CarrySettingsOver, CopiesTheFormerDomainOnceKeepingCurrentValues)

@@ -1,3 +1,4 @@
+#include "Shell/AppCommands.h"
 #include "Shell/AppDoors.h"
 #include "Shell/AppService.h"
 #include "Shell/CommandLine.h"
@@ -9,6 +10,7 @@
 #include "HandedInFiles.h"
 #include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/SearchEntry.h"
 #include "Model/SortRuns.h"
 #include "Screens/Browser/RenameNow.h"
@@ -32,6 +34,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -159,6 +162,29 @@ TEST(CommandLine, BadUseIsToldWithTheUsage)
         const QString told = error(arguments);
         EXPECT_TRUE(told.contains(u"Usage: quillory"_s)) << arguments.join(u' ').toStdString() << told.toStdString();
     }
+}
+
+TEST(CommandLine, HelpAndVersionAreToldAlone)
+{
+    struct Case
+    {
+        QStringList arguments;
+        QString told;
+    };
+    const Case cases[] = {{{u"--help"_s}, CommandLine::usage()},
+                          {{u"-h"_s}, CommandLine::usage()},
+                          {{u"--version"_s}, CommandLine::version()}};
+    for (const Case &c : cases) {
+        const auto parsed = CommandLine::parse(c.arguments, u"/work/here"_s);
+        ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed)) << c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(std::get<CommandLine>(parsed).told, c.told);
+    }
+    EXPECT_TRUE(QRegularExpression(u"^Quillory \\d+\\.\\d+\\.\\d+$"_s).match(CommandLine::version()).hasMatch())
+        << CommandLine::version().toStdString();
+    EXPECT_TRUE(CommandLine::usage().contains(u"--sort-folder DIR"_s));
+    const auto mixed = CommandLine::parse({u"--help"_s, u"--sort-downloads"_s}, u"/work/here"_s);
+    ASSERT_TRUE(std::holds_alternative<QString>(mixed));
+    EXPECT_TRUE(std::get<QString>(mixed).startsWith(u"--help and --version run alone."_s));
 }
 
 TEST(AppDoors, LinksGoFirstInTheirOrderThenThePaths)
@@ -302,6 +328,45 @@ TEST(Intents, SortAFolderAndDownloadsWithoutTheWindow)
         ADD_FAILURE() << "a sort without a folder ran";
     } catch (const IntentNeedsValue &question) {
         EXPECT_STREQ(question.what(), "Which folder should Quillory sort?");
+    }
+}
+
+// A sort from the command line and a drop to sort are batches like any other: on their folder's page, the menu's
+// "Undo Last Sort" puts every file of the batch back.
+TEST(Intents, TheMenuUndoesASortFromTheCommandLineOrADropWhole)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(AppModel &, const FileUrl &inbox, const QList<FileUrl> &files)> sort;
+    };
+    const Case cases[] = {
+        {"command line",
+         [](AppModel &model, const FileUrl &inbox, const QList<FileUrl> &) {
+             EXPECT_EQ(test::await(SortFolderIntent{inbox}.perform(model)).value, 2);
+         }},
+        {"drop",
+         [](AppModel &model, const FileUrl &, const QList<FileUrl> &files) { model.sortRuns().receive(files); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Shell shell;
+        const FileUrl inbox = shell.folder(u"Inbox"_s);
+        const QList<FileUrl> files{shell.write(u"Inbox/bill.txt"_s), shell.write(u"Inbox/memo.txt"_s)};
+        shell.model->setFolders({inbox});
+        shell.model->setSelection(SidebarItem::folderPage(inbox));
+        c.sort(*shell.model, inbox, files);
+        const auto &history = shell.model->historyKeeping().history();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return history.size() == 2; }, 5000));
+        ASSERT_FALSE(QFile::exists(files[0].path()) || QFile::exists(files[1].path()));
+
+        AppCommands(*shell.model, {}).undoLastSort();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return std::all_of(history.cbegin(), history.cend(), [](const auto &entry) { return entry.undone; });
+            },
+            5000));
+        EXPECT_TRUE(QFile::exists(files[0].path()) && QFile::exists(files[1].path()));
     }
 }
 
@@ -636,6 +701,41 @@ TEST(Quillory, ASecondStartHandsItsLinkOverAndEnds)
     QSignalSpy firstEnded(&first, &QProcess::finished);
     first.terminate();
     ASSERT_TRUE(firstEnded.wait(10000));
+}
+
+// The help and the version are printed without any Quillory started; bad use ends with 2.
+TEST(Quillory, HelpVersionAndBadUse)
+{
+    test::TempFolder profile;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path="_s + profile.filePath(u"no-bus"_s));
+    environment.insert(u"QUILLORY_TEST_PROFILE"_s, profile.path());
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    struct Case
+    {
+        QStringList arguments;
+        int exitCode;
+        QString output;
+        QString error;
+    };
+    const Case cases[] = {
+        {{u"--help"_s}, 0, CommandLine::usage() + u'\n', {}},
+        {{u"-h"_s}, 0, CommandLine::usage() + u'\n', {}},
+        {{u"--version"_s}, 0, CommandLine::version() + u'\n', {}},
+        {{u"--open-everything"_s}, 2, {}, u"Unknown option --open-everything.\n"_s + CommandLine::usage() + u'\n'},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        QProcess quillory;
+        quillory.setProcessEnvironment(environment);
+        quillory.start(QStringLiteral(QUILLORY_PROGRAM), c.arguments);
+        ASSERT_TRUE(quillory.waitForFinished(10000));
+        EXPECT_EQ(quillory.exitCode(), c.exitCode);
+        EXPECT_EQ(QString::fromUtf8(quillory.readAllStandardOutput()), c.output);
+        EXPECT_EQ(QString::fromUtf8(quillory.readAllStandardError()), c.error);
+    }
+    EXPECT_TRUE(QDir(profile.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
+        << "no application was started";
 }
 
 // With no Quillory running, a verb starts one in the background, prints its answer and ends; the one started stays.

@@ -2,7 +2,10 @@
 // notification clicks, the saves at quit within their limit, and the built program's end on SIGTERM.
 #include "Look/Thumbnails.h"
 #include "Model/AppModel.h"
+#include "Screens/Panel/MenuBarPanel.h"
+#include "Shell/AppCommands.h"
 #include "Shell/AppDelegate.h"
+#include "Shell/AppService.h"
 #include "Shell/Updates.h"
 
 #include "History/HistoryStore.h"
@@ -19,6 +22,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -282,12 +286,17 @@ TEST(ShellLife, QuittingAnyWayRunsTheSavesInOrderThenFlushesTheHistory)
     struct Case
     {
         const char *name;
-        std::function<void()> end;
+        std::function<void(AppModel &)> end;
     };
+    // The menu's item and its Ctrl+Q call the commands' quit; the tray panel's row its own; the bus its method.
+    AppService service;
     const Case cases[] = {
-        {"quit", [] { QCoreApplication::quit(); }},
-        {"SIGTERM", [] { std::raise(SIGTERM); }},
-        {"SIGINT", [] { std::raise(SIGINT); }},
+        {"quit", [](AppModel &) { QCoreApplication::quit(); }},
+        {"SIGTERM", [](AppModel &) { std::raise(SIGTERM); }},
+        {"SIGINT", [](AppModel &) { std::raise(SIGINT); }},
+        {"the menu", [](AppModel &model) { AppCommands(model, AppCommands::Services::standard(model)).quit(); }},
+        {"the tray panel", [](AppModel &model) { MenuBarPanel(model, {}).choose(int(MenuBarPanel::Row::quit)); }},
+        {"the bus", [&service](AppModel &) { service.Quit(); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -303,7 +312,7 @@ TEST(ShellLife, QuittingAnyWayRunsTheSavesInOrderThenFlushesTheHistory)
         life.launch();
         // Queued, not awaited: only the flush at quit can make it durable in time.
         life.model.profile().history->save(test::makeEntries(3));
-        runUntil(c.end);
+        runUntil([&c, &life] { c.end(life.model); });
         EXPECT_EQ(ran, (QStringList{u"content"_s, u"answers"_s, u"looks"_s}));
         QFile history(HistoryStore::fileIn(FileUrl::fromPath(life.folder.path())).path());
         ASSERT_TRUE(history.open(QIODevice::ReadOnly));
@@ -365,41 +374,100 @@ TEST(ShellLife, UpdatesComeFromThePackageManager)
     EXPECT_EQ(message.size(), 1);
 }
 
-// The built program, in a test profile on a bus of its own and once it serves, ends within the quit's limit of a
-// SIGTERM. Its own leak check at exit is off: it would count in the time, and the tests in this process check leaks.
+// The built program in a test profile on a bus of its own, started with `arguments`; `serving()` waits until its
+// start is done. Its own leak check at exit is off: it would count in the time, and the tests in this process check
+// leaks.
+struct Program
+{
+    explicit Program(const QStringList &arguments)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QUILLORY_TEST_PROFILE"_s, profile.path());
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus->address());
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0:abort_on_error=1"_s);
+        app.setProcessEnvironment(environment);
+        app.setProcessChannelMode(QProcess::ForwardedChannels);
+        app.start(QStringLiteral(QUILLORY_APP), arguments);
+    }
+
+    // A question without its text is answered once the application serves, that is, once its start is done.
+    void serving()
+    {
+        ASSERT_TRUE(bus->isRunning());
+        ASSERT_TRUE(app.waitForStarted());
+        ASSERT_TRUE(registered.wait(20000));
+        ASSERT_EQ(call(u"FindFiles"_s, {QString()}).errorName(), u"com.quillory.app.Error.NeedsValue"_s);
+    }
+
+    QDBusMessage call(const QString &member, const QVariantList &arguments)
+    {
+        QDBusMessage ask = QDBusMessage::createMethodCall(u"com.quillory.app"_s, u"/com/quillory/app"_s,
+                                                          u"com.quillory.app"_s, member);
+        ask.setArguments(arguments);
+        return watching.call(ask, QDBus::Block, 20000);
+    }
+
+    // The program ended by itself, normally and with status 0, within `limit`.
+    void endsWithin(std::chrono::milliseconds limit)
+    {
+        QElapsedTimer ending;
+        ending.start();
+        ASSERT_TRUE(app.waitForFinished(5000));
+        EXPECT_LT(ending.elapsed(), limit.count());
+        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(app.exitCode(), 0);
+    }
+
+    const test::TempFolder profile;
+    std::unique_ptr<test::PrivateBus> bus = std::make_unique<test::PrivateBus>();
+    QDBusConnection watching = bus->connect(u"watcher"_s);
+    QDBusServiceWatcher watcher{u"com.quillory.app"_s, watching, QDBusServiceWatcher::WatchForRegistration};
+    QSignalSpy registered{&watcher, &QDBusServiceWatcher::serviceRegistered};
+    QProcess app;
+};
+
 TEST(ShellLife, TheProgramEndsSoonAfterSigterm)
 {
-    const test::PrivateBus bus;
-    ASSERT_TRUE(bus.isRunning());
-    const test::TempFolder profile;
-    QDBusConnection watching = bus.connect(u"watcher"_s);
-    QDBusServiceWatcher watcher(u"com.quillory.app"_s, watching, QDBusServiceWatcher::WatchForRegistration);
-    QSignalSpy registered(&watcher, &QDBusServiceWatcher::serviceRegistered);
+    Program program({u"--at-login"_s});
+    program.serving();
+    program.app.terminate();
+    program.endsWithin(2500ms);
+}
 
-    QProcess app;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QUILLORY_TEST_PROFILE"_s, profile.path());
-    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0:abort_on_error=1"_s);
-    app.setProcessEnvironment(environment);
-    app.setProcessChannelMode(QProcess::ForwardedChannels);
-    app.start(QStringLiteral(QUILLORY_APP), {u"--at-login"_s});
-    ASSERT_TRUE(app.waitForStarted());
-    ASSERT_TRUE(registered.wait(20000));
-    // A question without its text is answered once the application serves, that is, once its start is done.
-    QDBusMessage ask = QDBusMessage::createMethodCall(u"com.quillory.app"_s, u"/com/quillory/app"_s,
-                                                      u"com.quillory.app"_s, u"FindFiles"_s);
-    ask.setArguments({QString()});
-    ASSERT_EQ(watching.call(ask, QDBus::Block, 20000).errorName(), u"com.quillory.app.Error.NeedsValue"_s);
+// Asked to quit, the program saves what it sorted and ends with status 0.
+TEST(ShellLife, TheProgramQuitsWhenAskedWithItsSaves)
+{
+    Program program({u"--at-login"_s});
+    const QString inbox = program.profile.filePath(u"Inbox"_s);
+    const QString bill = program.profile.write(u"Inbox/invoice-2041.txt"_s, "Invoice 2041\nTotal due 12.00 EUR\n");
+    // Written a minute ago: a file written just now is taken for a download still under way.
+    QFile settled(bill);
+    ASSERT_TRUE(settled.open(QIODevice::ReadWrite));
+    settled.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+    settled.close();
+    program.serving();
+    const QDBusMessage sorted = program.call(u"SortFolder"_s, {inbox});
+    ASSERT_EQ(sorted.type(), QDBusMessage::ReplyMessage) << sorted.errorMessage().toStdString();
+    ASSERT_EQ(sorted.arguments().value(0).toInt(), 1) << sorted.arguments().value(1).toString().toStdString();
 
-    QElapsedTimer ending;
-    ending.start();
-    app.terminate();
-    ASSERT_TRUE(app.waitForFinished(5000));
-    EXPECT_LT(ending.elapsed(), 2500);
-    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(app.exitCode(), 0);
+    EXPECT_EQ(program.call(u"Quit"_s, {}).type(), QDBusMessage::ReplyMessage);
+    program.endsWithin(2500ms);
+    QFile history(HistoryStore::fileIn(FileUrl::fromPath(program.profile.path())).path());
+    ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+    const QJsonArray entries = QJsonDocument::fromJson(history.readAll()).array();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_TRUE(entries[0].toObject().value(u"from"_s).toString().endsWith(u"/Inbox/invoice-2041.txt"_s))
+        << entries[0].toObject().value(u"from"_s).toString().toStdString();
+}
+
+// The session's bus goes away: the program quits by itself, with status 0.
+TEST(ShellLife, TheProgramEndsWithItsSession)
+{
+    Program program({u"--at-login"_s});
+    program.serving();
+    program.bus.reset();
+    program.endsWithin(4000ms);
 }
 
 #include "ShellLifeTests.moc"

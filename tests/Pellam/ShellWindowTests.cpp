@@ -49,6 +49,7 @@ struct Shell
         };
         services.checkForUpdates = [this] { ++checks; };
         services.startTour = [this] { ++tours; };
+        services.quit = [this] { ++quits; };
         return services;
     }
 
@@ -57,6 +58,7 @@ struct Shell
     QList<QUrl> opened;
     int checks = 0;
     int tours = 0;
+    int quits = 0;
     std::unique_ptr<AppCommands> commands = std::make_unique<AppCommands>(*model, services());
 };
 
@@ -231,6 +233,27 @@ TEST_F(MainWindowTest, TitleSizesAndMenus)
                                u"Quillory Website "_s,
                                u"Email Support… "_s};
     EXPECT_EQ(menus(), expected);
+}
+
+// "Quit Quillory" quits, chosen in the menu or by its shortcut in the shown window.
+TEST_F(MainWindowTest, QuitQuilloryQuitsFromTheMenuAndByCtrlQ)
+{
+    QQuickWindow &window = windows.main();
+    const QQmlListReference bar(window.property("menuBar").value<QObject *>(), "menus");
+    QObject *application = bar.at(0);
+    QQuickItem *item = nullptr;
+    QMetaObject::invokeMethod(application, "itemAt", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, 3));
+    QObject *quit = item->property("action").value<QObject *>();
+    ASSERT_EQ(quit->property("text").toString(), u"Quit Quillory"_s);
+    QMetaObject::invokeMethod(quit, "trigger");
+    EXPECT_EQ(shell.quits, 1);
+
+    window.show();
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(shell.quits, 2);
+    window.close();
 }
 
 // Motion and appearance reach both windows at once; only the main window shortens its motion.

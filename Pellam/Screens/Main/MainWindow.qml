@@ -42,7 +42,7 @@ ApplicationWindow {
             Action { text: "Check for Updates…"; onTriggered: window.commands.checkForUpdates() }
             Action { text: "Settings…"; shortcut: "Ctrl+,"; onTriggered: window.commands.openSettings() }
             MenuSeparator {}
-            Action { text: "Quit Quillory"; shortcut: "Ctrl+Q"; onTriggered: Qt.quit() }
+            Action { text: "Quit Quillory"; shortcut: "Ctrl+Q"; onTriggered: window.commands.quit() }
         }
         Menu {
             title: "Edit"
