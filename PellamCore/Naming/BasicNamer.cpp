@@ -1,6 +1,7 @@
 // The description of a file made by rules alone: its category, a short title from its own text, its date and amount.
 #include "Naming/BasicNamer.h"
 
+#include "Foundation/PhraseSet.h"
 #include "Foundation/PlainText.h"
 #include "Foundation/Regex.h"
 #include "Foundation/SiteNames.h"
@@ -200,6 +201,37 @@ std::optional<QString> nonEmpty(const std::optional<QString> &text)
     return std::nullopt;
 }
 
+// Whether a plain text holds a word by which a contract of any language calls itself ("mietvertrag").
+bool namesContract(const QString &plainText)
+{
+    static const PhraseSet words = [] {
+        const QList<Classifier::Signs> &signs = Classifier::signs();
+        const auto record = std::find_if(signs.cbegin(), signs.cend(), [](const Classifier::Signs &signs) {
+            return signs.category == FileCategory::contract;
+        });
+        return PhraseSet(record->settling + record->headings);
+    }();
+    return words.any(plainText);
+}
+
+// A contract's own heading in its language, not the sender ("MIETVERTRAG"), in sentence case: a one-word heading is
+// too short for the title lines, and an address line must not stand in for it.
+std::optional<QString> worldContractHeading(FileCategory category, const FileContent &content, const QString &sender)
+{
+    if (category != FileCategory::contract)
+        return std::nullopt;
+    for (const QString &heading : content.headings) {
+        const QString trimmed = trimmedOfPunctuation(heading);
+        if (trimmed.isEmpty() || Letterhead::clean(heading) == sender || !namesContract(Classifier::plain(trimmed)))
+            continue;
+        if (trimmed != trimmed.toUpper())
+            return trimmed;
+        const QString lower = trimmed.toLower();
+        return lower.left(1).toUpper() + lower.mid(1);
+    }
+    return std::nullopt;
+}
+
 // The title of a paper or any other file that is neither a picture nor a recording.
 std::optional<QString> paperTitle(FileCategory category, const FileContent &content, std::optional<QString> title,
                                   bool hasSubject)
@@ -220,6 +252,8 @@ std::optional<QString> paperTitle(FileCategory category, const FileContent &cont
                 const QLocale locale;
                 if (!title || !locale.toLower(*title).contains(locale.toLower(*sender)))
                     title = *sender;
+            } else if (const std::optional<QString> heading = worldContractHeading(category, content, *sender)) {
+                title = *sender + u' ' + *heading;
             }
         }
         if (category == FileCategory::document) {
@@ -267,9 +301,10 @@ QString withKindWord(const QString &title, FileCategory category)
     static const Regex nonLetters(u"[^\\p{L}]+"_s);
     const QStringList split = nonLetters.replacing(title.toLower(), u" "_s).split(u' ', Qt::SkipEmptyParts);
     const QSet<QString> words(split.begin(), split.end());
-    const bool said = std::any_of(kind->synonyms.begin(), kind->synonyms.end(), [&words](const QString &word) {
-        return words.contains(word) || words.contains(word + u's');
-    });
+    const bool said =
+        std::any_of(kind->synonyms.begin(), kind->synonyms.end(),
+                    [&words](const QString &word) { return words.contains(word) || words.contains(word + u's'); }) ||
+        (category == FileCategory::contract && namesContract(Classifier::plain(title)));
     return said ? title : title + u' ' + kind->noun;
 }
 

@@ -55,6 +55,46 @@ const QStringList defaultNameList = {
     u"jun"_s,       u"jul"_s,      u"aug"_s,      u"sep"_s,      u"sept"_s,   u"oct"_s,    u"nov"_s,      u"dec"_s,
 };
 
+// Kind words of payslips, letters and boarding passes, in the languages of the papers: they name no sender.
+const QStringList paperKindList = {
+    u"payslip"_s,
+    u"payslips"_s,
+    u"salary"_s,
+    u"slip"_s,
+    u"pay"_s,
+    u"paie"_s,
+    u"bulletin"_s,
+    u"salaire"_s,
+    u"nomina"_s,
+    u"nómina"_s,
+    u"nominas"_s,
+    u"nóminas"_s,
+    u"gehaltsabrechnung"_s,
+    u"lohnabrechnung"_s,
+    u"entgeltabrechnung"_s,
+    u"gehalt"_s,
+    u"lohn"_s,
+    u"salarisstrook"_s,
+    u"loonstrook"_s,
+    u"cedolino"_s,
+    u"busta"_s,
+    u"paga"_s,
+    u"gaji"_s,
+    u"letter"_s,
+    u"letters"_s,
+    u"brief"_s,
+    u"briefe"_s,
+    u"schreiben"_s,
+    u"courrier"_s,
+    u"lettre"_s,
+    u"carta"_s,
+    u"lettera"_s,
+    u"surat"_s,
+    u"boardingpass"_s,
+    u"boarding"_s,
+    u"boardingkarte"_s,
+};
+
 const QStringList toolList = {
     u"compressed"_s,  u"merged"_s,    u"split"_s,           u"organized"_s, u"organised"_s,  u"cropped"_s,
     u"resized"_s,     u"rotated"_s,   u"watermarked"_s,     u"watermark"_s, u"removed"_s,    u"numbered"_s,
@@ -190,10 +230,14 @@ QStringList alphanumericPieces(const QString &text)
     return pieces;
 }
 
+bool isUnclearWord(const QString &word)
+{
+    return NameQuality::unclearWords().contains(word) || NameQuality::paperKindWords().contains(word);
+}
+
 bool allUnclear(const QStringList &words)
 {
-    const QSet<QString> &unclear = NameQuality::unclearWords();
-    return std::all_of(words.cbegin(), words.cend(), [&](const QString &word) { return unclear.contains(word); });
+    return std::all_of(words.cbegin(), words.cend(), isUnclearWord);
 }
 
 } // namespace
@@ -213,6 +257,12 @@ const QSet<QString> &NameQuality::defaultNameWords()
 const QSet<QString> &NameQuality::unclearWords()
 {
     static const QSet<QString> words = genericWords() + defaultNameWords();
+    return words;
+}
+
+const QSet<QString> &NameQuality::paperKindWords()
+{
+    static const QSet<QString> words = setOf(paperKindList);
     return words;
 }
 
@@ -291,7 +341,7 @@ bool NameQuality::isUnclear(const QString &baseName)
     for (const QString &word : words) {
         if (graphemeCount(word) < 2)
             continue;
-        if (!unclearWords().contains(word) && !toolWords().contains(word))
+        if (!isUnclearWord(word) && !toolWords().contains(word))
             return false;
     }
     return true;

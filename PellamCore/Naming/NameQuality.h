@@ -25,6 +25,9 @@ public:
     static const QSet<QString> &defaultNameWords();
     // genericWords() ∪ defaultNameWords().
     static const QSet<QString> &unclearWords();
+    // The kind words of payslips, letters and boarding passes in the languages of the papers ("nómina",
+    // "schreiben", "courrier"): unclear in a name like the generic words, kept apart from them.
+    static const QSet<QString> &paperKindWords();
     // Words that editing and download tools add to a name: operations done to the file and online tools' names.
     static const QSet<QString> &toolWords();
     // The beginnings of the names cameras, screenshot tools, messengers, office and design programs and browsers

@@ -270,6 +270,28 @@ const QSet<QString> &plainHeadings()
     return words;
 }
 
+const QStringList &payslipHeadings()
+{
+    static const QStringList words{u"payslip"_s,
+                                   u"pay slip"_s,
+                                   u"salary slip"_s,
+                                   u"gehaltsabrechnung"_s,
+                                   u"lohnabrechnung"_s,
+                                   u"entgeltabrechnung"_s,
+                                   u"bulletin de paie"_s,
+                                   u"bulletin de salaire"_s,
+                                   u"nómina"_s,
+                                   u"nomina"_s,
+                                   u"recibo de salarios"_s,
+                                   u"salarisstrook"_s,
+                                   u"loonstrook"_s,
+                                   u"busta paga"_s,
+                                   u"cedolino"_s,
+                                   u"slip gaji"_s,
+                                   u"penyata gaji"_s};
+    return words;
+}
+
 const QStringList &plainOpenings()
 {
     static const QStringList words{u"trip itinerary"_s,  u"travel itinerary"_s, u"holiday itinerary"_s,

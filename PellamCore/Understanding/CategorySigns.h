@@ -36,6 +36,8 @@ const QList<Signs> &signs();
 
 // Whole top lines that make a paper a plain document: menus, manuals, quotations.
 const QSet<QString> &plainHeadings();
+// Headings of a payslip, in plain form and several languages: a payslip is a plain document, never a bill.
+const QStringList &payslipHeadings();
 // First-line openings of plain documents: travel plans, invitations.
 const QStringList &plainOpenings();
 // Words by which a paper calls itself a plain document.

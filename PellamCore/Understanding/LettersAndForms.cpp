@@ -105,6 +105,10 @@ bool plainlyHeaded(const QStringList &plainLines, bool isPicture, std::optional<
     if (std::any_of(first.cbegin(), first.cend(),
                     [](const QString &line) { return plainHeadings().contains(line.trimmed()); }))
         return true;
+    // A payslip's heading often shares its line with the employer's name.
+    static const PhraseSet payslips(payslipHeadings());
+    if (payslips.any(topText(first)))
+        return true;
     static const PhraseSet openings(plainOpenings());
     return openings.any(u' ' + first.first().trimmed() + u' ');
 }

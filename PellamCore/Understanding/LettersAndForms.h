@@ -34,8 +34,9 @@ bool callsItselfPlain(const QString &name, const QString &top);
 // The same from the file itself, or the whole text has "unsubscribe" (a newsletter or a marketing mail).
 bool callsItselfPlain(const FileFacts &facts, const FileContent &content);
 
-// Whether a plain heading (a whole line among the first four: "menu", "user guide", "quotation") or a first-line
-// opening ("trip itinerary", "you are invited") titles the paper. Never for a picture that shows no paper.
+// Whether a plain heading (a whole line among the first four: "menu", "user guide", "quotation"), a payslip heading
+// anywhere in those lines, or a first-line opening ("trip itinerary", "you are invited") titles the paper. Never for a
+// picture that shows no paper.
 bool plainlyHeaded(const FileFacts &facts, const FileContent &content);
 // The same over the text's plain lines, for a picture (`isPicture`) whose content says whether it shows a paper.
 bool plainlyHeaded(const QStringList &plainLines, bool isPicture, std::optional<bool> paper);

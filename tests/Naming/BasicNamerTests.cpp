@@ -233,6 +233,25 @@ TEST(BasicNamer, DescribeTakesTitlesFromTheFilesOwnLines)
              return content;
          }(),
          u"Annual general meeting"_s},
+        {"a contract's own heading, not its address line", sample.facts(u"Vertrag_1.pdf"_s, ContentType::pdf()),
+         [] {
+             FileContent content = withText(u"Rosenheimer Str. 30\n85560 Ebersberg\nHausverwaltung Ebersberg GmbH\n"
+                                            u"MIETVERTRAG\n§ 1 Zwischen der Hausverwaltung (Vermieter) und dem "
+                                            u"Mieter wird folgender Mietvertrag geschlossen. Kaution.\n"_s);
+             content.sender = u"Hausverwaltung Ebersberg GmbH"_s;
+             content.headings = {u"Hausverwaltung Ebersberg GmbH"_s, u"MIETVERTRAG"_s};
+             return content;
+         }(),
+         u"Hausverwaltung Ebersberg GmbH Mietvertrag"_s},
+        {"a Dutch contract heading kept as written", sample.facts(u"Vertrag_2.pdf"_s, ContentType::pdf()),
+         [] {
+             FileContent content = withText(u"Industrieweg 4\n2712 LB Zoetermeer\nDrukkerij Hoogstraten B.V.\n"
+                                            u"Arbeidsovereenkomst\nDe ondergetekenden komen het volgende overeen.\n"_s);
+             content.sender = u"Drukkerij Hoogstraten B.V."_s;
+             content.headings = {u"Drukkerij Hoogstraten B.V."_s, u"Arbeidsovereenkomst"_s};
+             return content;
+         }(),
+         u"Drukkerij Hoogstraten B.V. Arbeidsovereenkomst"_s},
         {"video without anything", sample.facts(u"VID_0002.mp4"_s, ContentType::forExtension(u"mp4"_s)), FileContent(),
          std::nullopt},
     };

@@ -63,6 +63,30 @@ TEST(NameQuality, TellsNamesThatSayNothingFromNamesThatSaySomething)
         EXPECT_EQ(NameQuality::isUnclear(test.name), test.unclear) << test.name.toStdString();
 }
 
+TEST(NameQuality, PayslipLetterAndBoardingPassWordsSayNothing)
+{
+    const QList<NameCase> cases = {
+        {u"payslip_02_2024"_s, true},
+        {u"nomina (3)"_s, true},
+        {u"nómina"_s, true},
+        {u"bulletin_202403"_s, true},
+        {u"Gehaltsabrechnung 2024"_s, true},
+        {u"busta paga"_s, true},
+        {u"slip gaji"_s, true},
+        {u"Schreiben_766"_s, true},
+        {u"brief (3)"_s, true},
+        {u"courrier-20240828"_s, true},
+        {u"letter"_s, true},
+        {u"boardingpass (2)"_s, true},
+        // A sender or subject beside the kind word makes the name clear.
+        {u"Acme payslip March"_s, false},
+        {u"Letter to Anna"_s, false},
+        {u"Project brief"_s, false},
+    };
+    for (const NameCase &test : cases)
+        EXPECT_EQ(NameQuality::isUnclear(test.name), test.unclear) << test.name.toStdString();
+}
+
 TEST(NameQuality, TellsGeneratedPiecesFromWrittenOnes)
 {
     const QList<NameCase> cases = {
@@ -90,10 +114,11 @@ TEST(NameQuality, KeepsItsTablesWhole)
     EXPECT_EQ(NameQuality::toolWords().size(), 56);
     EXPECT_EQ(NameQuality::defaultNamePrefixes().size(), 77);
     EXPECT_EQ(NameQuality::defaultNamePrefixes().count(u"whatsapp audio"_s), 2);
+    EXPECT_FALSE(NameQuality::unclearWords().contains(u"payslip"_s)); // the paper kinds stand apart
     for (const QString &word : {u"reçu"_s, u"sözleşme"_s, u"digitalizacao"_s, u"gopr"_s})
         EXPECT_TRUE(NameQuality::genericWords().contains(word)) << word.toStdString();
-    for (const auto *table :
-         {&NameQuality::genericWords(), &NameQuality::defaultNameWords(), &NameQuality::toolWords()})
+    for (const auto *table : {&NameQuality::genericWords(), &NameQuality::defaultNameWords(), &NameQuality::toolWords(),
+                              &NameQuality::paperKindWords()})
         for (const QString &word : *table)
             EXPECT_EQ(word, word.toLower()) << word.toStdString();
 }

@@ -194,6 +194,15 @@ TEST(CategoryJudgement, LettersFormsAndPlainDocumentsStayDocuments)
         {u"handbook.pdf"_s, u"Course Handbook 2025\nWelcome"_s, FileCategory::studyMaterial, certain},
         {u"minutes.pdf"_s, u"Team sync\nMeeting notes\nFlight and gate for the trip"_s, FileCategory::document,
          certain},
+        // A payslip carries totals and net amounts, yet it is no bill.
+        {u"893660.pdf"_s,
+         u"Transports Dumas SAS BULLETIN DE PAIE\nPériode: Mars 2023\nSalaire brut 3 731,94\nNet à payer "
+         u"2 756,67 €\nTotal 2 756,67"_s,
+         FileCategory::document, certain},
+        {u"163681.pdf"_s,
+         u"Van Dam Logistiek B.V. SALARISSTROOK\nPeriode: December 2024\nBruto loon 4.120,67\nTotaal te betalen "
+         u"3.756,14\nFactuur nvt"_s,
+         FileCategory::document, certain},
     });
 }
 

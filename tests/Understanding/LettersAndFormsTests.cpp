@@ -64,6 +64,13 @@ TEST(LettersAndForms, PlainHeadingsAndOpenings)
         {factsOf(u"a.pdf"_s), contentOf(u"Anna and Bob\nSummer\nOur Trip Plan"_s), false}, // openings: first line only
         {factsOf(u"a.pdf"_s), contentOf(u"Owner's Manual"_s), true},
         {factsOf(u"a.pdf"_s), contentOf(QString()), false},
+        // A payslip heading anywhere in the first four lines, in any of the papers' languages.
+        {factsOf(u"a.pdf"_s), contentOf(u"Transports Dumas SAS BULLETIN DE PAIE\nPériode: Mars 2023"_s), true},
+        {factsOf(u"a.pdf"_s), contentOf(u"Grupo Levante S.A.\nNÓMINA\nFebrero 2024"_s), true},
+        {factsOf(u"a.pdf"_s), contentOf(u"Van Dam B.V.\nSalarisstrook\nPeriode"_s), true},
+        {factsOf(u"a.pdf"_s), contentOf(u"Acme Ltd\nPay slip for March"_s), true},
+        {factsOf(u"a.pdf"_s), contentOf(u"Acme\nA\nB\nC\nPayslip"_s), false}, // past the fourth line
+        {factsOf(u"a.pdf"_s), contentOf(u"Acme Ltd\nInvoice\nPayroll services"_s), false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(plainlyHeaded(c.facts, c.content), c.headed) << c.content.text.toStdString();
