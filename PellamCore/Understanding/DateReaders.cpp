@@ -3,6 +3,9 @@
 
 #include "Foundation/PlainText.h"
 #include "Platform/MonthWords.h"
+#include "Understanding/LanguageIdentifier.h"
+
+#include <QSet>
 
 #include <unicode/uchar.h>
 
@@ -158,11 +161,23 @@ QList<DateAt> shortMonthWordDates(const QString &text, const LocalCalendar &cale
 }
 
 // Papers of countries that write the day first: their currency, their sales tax, a Malaysian company.
+// Every language but English (written month first in America) and those that write the year first puts the day
+// before the month.
+bool writtenInADayFirstLanguage(const QString &text)
+{
+    static const QSet<QString> others{u"en"_s, u"zh-Hans"_s, u"zh-Hant"_s, u"ja"_s, u"ko"_s, u"hu"_s, u"lt"_s};
+    const std::optional<LanguageIdentifier::Hypothesis> language = LanguageIdentifier::best(text);
+    return language && language->probability >= 0.5 && !others.contains(language->language);
+}
+
 bool dayFirstCountry(const QString &text)
 {
     static const Regex signs(
         uR"([€£₹]|\bRM\b|\b(MYR|EUR|GBP|INR|SGD|AUD|NZD)\b|\bRs\.?\s?\d|(?i:\b(gst|sst|vat)\b|\bsdn\.?\s?bhd\b))"_s);
-    return signs.contains(text);
+    // Company forms and postcodes of countries that write the day first: "Ltd", "plc", "GmbH", "NR1 3QT".
+    static const Regex places(
+        uR"((?i:\b(ltd|limited|plc|gmbh|sarl|s\.a\.|s\.l\.|b\.v\.|s\.r\.l\.|s\.p\.a\.|pty)(?!\p{L}))|\b[A-Z]{1,2}\d[A-Z\d]? \d[A-Z]{2}\b)"_s);
+    return signs.contains(text) || places.contains(text) || writtenInADayFirstLanguage(text);
 }
 
 // The dates of a pattern whose groups 1 to 3 are year, month and day.

@@ -68,7 +68,8 @@ QString repairedDates(const QString &text);
 // first ("25/12/2023"), false when one can only be month first ("12/25/2023"), none when both. With neither, a paper
 // that writes its dates with "/", an American state and ZIP code and "$" and no other currency is month first, and
 // a paper without a state and ZIP code that names a day-first country's currency or tax (RM, €, £, ₹, GST, VAT,
-// "Sdn Bhd") is day first.
+// "Sdn Bhd"), company form ("Ltd", "plc", "GmbH", "S.A.") or postcode ("NR1 3QT"), or is written in a language other
+// than English that puts the day first, is day first.
 std::optional<bool> paperDayFirst(const QList<Regex::Match> &matches, const QString &text);
 
 // Whether the user's locale writes the day before the month; worked out once per process.

@@ -334,6 +334,16 @@ TEST(TextDates, ThePapersOwnDateAsPrinted)
         {"a 6 for a 0 in the year", u"VEOS 14 Date: 30/09/2617"_s, Day{{2017, 9, 30}}},
         {"a clipped day first", u"(9/06/17) [11237)\nRECEIPT NO. 90550288 19/06/17 11:43"_s, Day{{2017, 6, 19}}},
         {"a misread year after the file", u"14 Mar 2048 18:40\nTAX INVOICE RM 8.20"_s, std::nullopt},
+        // The day order from the paper's place or language, before the user's.
+        {"a British company's letter", u"Northgate Insurance plc\nNorwich NR1 3QT\n3QT, 12/02/2018\nDear Ms Miller,"_s,
+         Day{{2018, 2, 12}}},
+        {"a letter in French",
+         u"Mairie de Saint-Malo\nSaint-Malo, 09/05/2018\nMadame, Monsieur,\nNous accusons réception de votre "
+         u"demande d'inscription. La rentrée aura lieu au mois de septembre. Veuillez agréer nos salutations."_s,
+         Day{{2018, 5, 9}}},
+        {"an American letter stays month first",
+         u"Acme Inc.\n05/09/2018\nDear Mr Miller,\nThank you for your letter of last week about the order."_s,
+         Day{{2018, 5, 9}}},
     };
     for (const auto &c : cases) {
         const std::optional<QDateTime> issued = firstDate(c.text, fileTime, americanInKualaLumpur);
