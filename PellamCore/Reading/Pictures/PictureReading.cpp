@@ -31,7 +31,7 @@ constexpr qsizetype paperLines = 12;
 constexpr double paperJunkBelow = 0.35;
 constexpr int pricedPaperWords = 15;
 constexpr qsizetype pricedPaperLines = 8;
-constexpr qsizetype pricedRows = 4;
+constexpr qsizetype pricedRows = 3;
 constexpr int codeWords = 3;
 // Label confidences are single precision: so are the bounds, or a label of exactly 0.1 would pass as above it.
 constexpr float sureLabel = 0.35f;
