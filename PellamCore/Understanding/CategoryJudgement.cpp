@@ -188,12 +188,14 @@ bool isNumberedStudyWork(const FileFacts &facts, const Texts &texts)
             weekOrSession.contains(texts.topNoUnits) && school.contains(texts.topNoUnits));
 }
 
-// A photographed till receipt: a total followed by an amount, and a till word.
+// A photographed till receipt: a total followed by an amount, and a till or payment word.
 bool looksLikeTillReceipt(const QString &raw)
 {
-    static const Regex total(u"(?i)\\b(sub ?total|total|jumlah|合計|合计|합계|итого)\\b[^\\n\\d]{0,12}[\\d][\\d.,]*"_s);
+    static const Regex total(
+        u"(?i)\\b(sub ?total|total|totaal|totale|summe|jumlah|合計|合计|합계|итого)\\b[^\\n\\d]{0,12}[\\d][\\d.,]*"_s);
     static const Regex till(
-        u"(?i)\\b(cash|change|kembali|kembalian|tunai|qty|debit|edc|bayar|pb1|svc|cashier|kasir)\\b"_s);
+        u"(?i)\\b(cash|change|kembali|kembalian|tunai|qty|debit|edc|bayar|pb1|svc|cashier|kasir|"
+        u"karte|bar|pin|contant|kasse|kassa|carte|espèces|efectivo|tarjeta|contanti|bancomat)\\b"_s);
     return total.contains(raw) && till.contains(raw);
 }
 

@@ -152,6 +152,22 @@ TEST_F(NamingEndToEnd, AReceiptPhotographedIsAReceiptWithItsSum)
     EXPECT_TRUE(answer(u"IMG_2041.jpg"_s).sure);
 }
 
+// A short till roll photographed days later is dated as it prints its date, not by the photo's file name.
+TEST_F(NamingEndToEnd, AReceiptPhotoCarriesItsPrintedDateOverTheDateInItsName)
+{
+    const QImage till = test::drawnPicture(
+        {760, 980},
+        {{{u"HILLSIDE GROCERS"_s}, 60, 30, 46, true},
+         {{u"14 Mill Lane, Bristol"_s, u"14.12.23 10:42"_s, u"Whole milk 1.45"_s, u"Brown bread 2.10"_s,
+           u"Cheddar cheese 3.85"_s, u"Apples 2.60"_s, u"TOTAL 10.00"_s, u"CARD 10.00"_s, u"Thank you for shopping"_s},
+          60,
+          120,
+          34}});
+    write(u"IMG_20231217_095439.jpg"_s, test::samples::encoded(till, "JPEG"));
+    check({u"IMG_20231217_095439.jpg"_s, FileCategory::receipt, {u"HILLSIDE GROCERS"_s, u"2023-12-14"_s}});
+    EXPECT_FALSE(answer(u"IMG_20231217_095439.jpg"_s).newName.contains(u"2023-12-17"_s));
+}
+
 // The mail's date is the day it speaks of: "Friday 7 June" is the 7 June that falls on a Friday.
 TEST_F(NamingEndToEnd, AMailIsDatedByTheDayItSpeaksOf)
 {

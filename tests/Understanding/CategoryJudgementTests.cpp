@@ -238,6 +238,23 @@ TEST(CategoryJudgement, PhotographedTillReceipt)
     expectJudged({u"IMG_3.jpg"_s, misread.text, FileCategory::receipt, Certainty::likely}, misread);
 }
 
+TEST(CategoryJudgement, PhotographedTillReceiptsInOtherLanguages)
+{
+    const struct
+    {
+        QString text;
+    } cases[] = {
+        {u"DROGERIE WENZEL\nShampoo 8,80\nSumme EUR 12,31 €\nEC-Karte 12,31\nMwSt 19%"_s},
+        {u"Slagerij Verhoeven\nRookworst 4,91\nTOTAAL € 20,91\nPIN 20,91\nBTW 9%"_s},
+        {u"Panificio Rossi\nFocaccia 3,20\nTOTALE EURO 3,20\nCONTANTI 5,00"_s},
+    };
+    for (const auto &c : cases) {
+        FileContent till = contentOf(c.text);
+        till.paper = true;
+        expectJudged({u"IMG_4.jpg"_s, till.text, FileCategory::receipt, Certainty::likely}, till);
+    }
+}
+
 TEST(CategoryJudgement, CertaintyFromInteger)
 {
     EXPECT_EQ(certaintyFrom(0), Certainty::weak);

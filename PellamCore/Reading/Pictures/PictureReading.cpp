@@ -3,6 +3,7 @@
 #include "Reading/Pictures/PictureReading.h"
 
 #include "Async/Async.h"
+#include "Foundation/Regex.h"
 #include "Foundation/UnicodeText.h"
 #include "Reading/Pictures/BestReading.h"
 #include "Reading/Pictures/PictureScaling.h"
@@ -18,7 +19,8 @@ namespace {
 
 constexpr int poorBelowWords = 8;
 constexpr double poorAboveJunk = 0.3;
-constexpr qsizetype quickLookEnough = 12; // characters of a camera photo's quick lines that call for a full reading
+constexpr double poorBelowSureness = 0.45; // text read sideways or upside down comes out as many unsure words
+constexpr qsizetype quickLookEnough = 12;  // characters of a camera photo's quick lines that call for a full reading
 constexpr int pageSearchWords = 3;
 constexpr int pageWordsForCamera = 8;
 constexpr int pageWordsForOthers = 12;
@@ -27,6 +29,9 @@ constexpr double pageJunkSlack = 0.05;
 constexpr int paperWords = 40;
 constexpr qsizetype paperLines = 12;
 constexpr double paperJunkBelow = 0.35;
+constexpr int pricedPaperWords = 15;
+constexpr qsizetype pricedPaperLines = 8;
+constexpr qsizetype pricedRows = 3;
 constexpr int codeWords = 3;
 // Label confidences are single precision: so are the bounds, or a label of exactly 0.1 would pass as above it.
 constexpr float sureLabel = 0.35f;
@@ -66,10 +71,17 @@ Measured measured(Eyes::Reading reading, const PictureServices &services)
     return {std::move(reading), std::move(measures)};
 }
 
-// The best reading of a poor first one is taken when it has more words, or as many and more letters by a margin.
+// Words weighed by sureness and by the share of tokens that are not junk.
+double sureWords(const ReadingMeasures &measures)
+{
+    return measures.words * measures.confidence * (1 - measures.junk);
+}
+
+// The best reading of a poor first one is taken when it has more words, as many and more letters by a margin, or
+// more than twice the sure words: a page read the wrong way up gives more words than it holds, all of them unsure.
 bool bestBeatsFirst(const ReadingMeasures &best, const ReadingMeasures &first)
 {
-    if (first.words < best.words)
+    if (first.words < best.words || sureWords(best) > 2 * sureWords(first))
         return true;
     return best.letters > first.letters + letterMargin(first.letters);
 }
@@ -86,10 +98,23 @@ bool pageWins(const ReadingMeasures &page, const ReadingMeasures &chosen, bool c
            page.junk <= chosen.junk + pageJunkSlack && (!page.looksMisread || chosen.looksMisread);
 }
 
+// Lines that end in an amount, as the rows of a till receipt or a bill do ("Sourdough loaf 3.41", "TOTAL £45.76").
+qsizetype pricedLines(const QStringList &lines)
+{
+    static const Regex amount(u"\\d[.,]\\d{2}\\W{0,2}$"_s);
+    return std::count_if(lines.cbegin(), lines.cend(), [](const QString &line) { return amount.contains(line); });
+}
+
+// A paper: a page of text, or a shorter list of priced rows such as a till receipt.
 bool looksLikePaper(const Measured &chosen)
 {
-    return chosen.measures.words >= paperWords && chosen.reading.lines.size() >= paperLines &&
-           chosen.measures.junk < paperJunkBelow;
+    const qsizetype lines = chosen.reading.lines.size();
+    if (chosen.measures.junk >= paperJunkBelow)
+        return false;
+    if (chosen.measures.words >= paperWords && lines >= paperLines)
+        return true;
+    return chosen.measures.words >= pricedPaperWords && lines >= pricedPaperLines &&
+           pricedLines(chosen.reading.lines) >= pricedRows;
 }
 
 // The first reading, or the better of it and its best reading when it is poor.
@@ -194,7 +219,8 @@ QCoro::Task<> readLooks(FileContent &content, QImage picture, const PictureServi
 
 bool isPoor(const ReadingMeasures &measures)
 {
-    return measures.words < poorBelowWords || measures.junk > poorAboveJunk || measures.looksMisread;
+    return measures.words < poorBelowWords || measures.junk > poorAboveJunk || measures.looksMisread ||
+           measures.confidence < poorBelowSureness;
 }
 
 QCoro::Task<FileContent> readImage(FileUrl url, PictureServices services)

@@ -14,16 +14,16 @@ namespace pellam::PictureReading {
 inline constexpr int workingSide = 2400;
 
 // A poor reading is tried again (turned, in other languages, as a straightened page): fewer than 8 words, junk
-// above 0.3, or a misread look.
+// above 0.3, a misread look, or the recogniser's sureness below 0.45 (as of a page read sideways or upside down).
 bool isPoor(const ReadingMeasures &measures);
 
 // The picture at `url` as content. The picture is decoded once, on the parser pool, and every step reads that copy,
 // one after another: capture facts, a quick look at camera photos, the text (the best reading of a poor one, a
-// straightened page where that reads better), the paper test, printed codes, labels and faces. A text reading that
-// gave nothing sets `wordsMissed`, so the record is read again later; every other step that gives nothing leaves
-// its fields empty. A chosen reading that looks misread sets `misread`: its text is kept, but names nothing. A file
-// that is no decodable picture gives the empty record. Keeps no state: await it for many
-// files at once, from any thread with an event loop. Never fails.
+// straightened page where that reads better), the paper test (a page of text, or a roll of priced rows such as a
+// till receipt), printed codes, labels and faces. A text reading that gave nothing sets `wordsMissed`, so the record
+// is read again later; every other step that gives nothing leaves its fields empty. A chosen reading that looks
+// misread sets `misread`: its text is kept, but names nothing. A file that is no decodable picture gives the empty
+// record. Keeps no state: await it for many files at once, from any thread with an event loop. Never fails.
 QCoro::Task<FileContent> readImage(FileUrl url, PictureServices services = PictureServices::standard());
 
 } // namespace pellam::PictureReading

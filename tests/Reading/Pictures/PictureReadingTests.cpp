@@ -223,6 +223,7 @@ struct Sample
     double junk = 0;
     int devanagari = 0;
     bool misread = false;
+    double sure = 0.9; // the recogniser's sureness
 };
 
 constexpr int pageSide = 77; // the fake page is told from the working picture by its size
@@ -263,7 +264,7 @@ public:
         made.measures = [this](const Eyes::Reading &reading) {
             for (const Sample &s : std::as_const(readings)) {
                 if (s.text == reading.lines.join(u'\n'))
-                    return ReadingMeasures{s.words, s.letters, s.junk, s.devanagari, s.misread, s.text};
+                    return ReadingMeasures{s.words, s.letters, s.junk, s.devanagari, s.misread, s.text, s.sure};
             }
             return ReadingMeasures();
         };

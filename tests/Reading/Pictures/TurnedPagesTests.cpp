@@ -3,7 +3,11 @@
 #include "Platform/TextRecognizer.h"
 #include "QuilloryReader/TextPictures.h"
 #include "Reading/Pictures/BestReading.h"
+#include "Reading/Pictures/PictureReading.h"
 #include "Support/AsyncTest.h"
+#include "Support/TempFolder.h"
+#include "Understanding/CategoryJudgement.h"
+#include "Understanding/SampleFiles.h"
 
 #include <QTransform>
 #include <gtest/gtest.h>
@@ -70,6 +74,39 @@ TEST(TurnedPages, APageTurnedLeftOrUpsideDownIsReadUpright)
         const QString text = best->lines.join(u'\n');
         for (const QString &word : {u"Pharmacy"_s, u"Receipt"_s, u"Total"_s, u"20.35"_s, u"shopping"_s})
             EXPECT_TRUE(text.contains(word)) << word.toStdString() << " in\n" << trace.join(u'\n').toStdString();
+    }
+}
+
+// A till receipt as a phone photographs it: a short roll of priced rows.
+QImage tillReceipt()
+{
+    return test::drawnPicture({760, 980}, {{{u"HILLSIDE GROCERS"_s}, 60, 30, 46, true},
+                                           {{u"14 Mill Lane, Bristol"_s, u"14/12/2023 10:42"_s, u"Whole milk 1.45"_s,
+                                             u"Brown bread 2.10"_s, u"Cheddar cheese 3.85"_s, u"Apples 2.60"_s,
+                                             u"TOTAL 10.00"_s, u"CARD 10.00"_s, u"Thank you for shopping"_s},
+                                            60,
+                                            120,
+                                            34}});
+}
+
+TEST(TurnedPages, AReceiptPhotoTurnedAnyWayIsReadUprightAsAReceipt)
+{
+    for (const int degrees : {0, 90, 180, 270}) {
+        SCOPED_TRACE(degrees);
+        test::TempFolder folder;
+        const QString path = folder.filePath(u"IMG_5001.jpg"_s);
+        ASSERT_TRUE(tillReceipt().transformed(QTransform().rotate(degrees)).save(path, "JPEG", 90));
+        TextRecognizer recognizer;
+        QStringList trace;
+
+        const FileContent content =
+            test::await(PictureReading::readImage(FileUrl::fromPath(path), realServices(recognizer, trace)));
+
+        const std::string why = content.text.toStdString() + "\n" + trace.join(u'\n').toStdString();
+        for (const QString &words : {u"HILLSIDE GROCERS"_s, u"TOTAL 10.00"_s, u"Thank you"_s})
+            EXPECT_TRUE(content.text.contains(words)) << words.toStdString() << " in\n" << why;
+        EXPECT_TRUE(content.paper.value_or(false)) << why;
+        EXPECT_EQ(Classifier::judge(test::factsOf(u"IMG_5001.jpg"_s), content).category, FileCategory::receipt) << why;
     }
 }
 
