@@ -71,9 +71,12 @@ TEST(AddFolder, OpensTheChooserInTheHomeWithAddFolderAndWatchesTheFolderChosen)
                       add->mapToScene(QPointF(add->width() / 2, add->height() / 2)).toPoint());
     QFileDialog *dialog = openDialog();
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->directory().absolutePath(), QDir(home).absolutePath());
     EXPECT_EQ(dialog->labelText(QFileDialog::Accept), u"Add Folder"_s);
     EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+    const bool inTheHome = dialog->directory().absolutePath() == QDir(home).absolutePath();
+    if (!inTheHome)
+        dialog->reject();
+    ASSERT_TRUE(inTheHome) << dialog->directory().absolutePath().toStdString();
 
     QSignalSpy selected(&model, &AppModel::selectionChanged);
     // Typed in, as the user may: the dialog's listing fills in later.

@@ -17,6 +17,7 @@
 #include <QCoroTimer>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -465,7 +466,8 @@ TEST(ShellLife, AFreshProfileOpensTheMainWindowWithTheWayToAFirstFolder)
                     return false;
             return true;
         };
-        while (!settled() && written.wait(20000)) {
+        const QDeadlineTimer deadline(20000);
+        while (!settled() && written.wait(int(deadline.remainingTime()))) {
         }
         EXPECT_TRUE(settled()) << texts.join(u" | "_s).toStdString();
         for (const QString &text : each.hidden)
