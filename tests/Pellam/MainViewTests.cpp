@@ -62,9 +62,11 @@ TEST(MainViewRules, TheSearchStandsInForThePageAndTheKeyFollowsTheSelection)
         {QString(), false, SidebarItem::page(Page::overview), u"overview"_s, u"OverviewView"_s},
         {QString(), false, SidebarItem::page(Page::fileMap), u"fileMap"_s, u"FileMapView"_s},
         {QString(), false, SidebarItem::page(Page::cleanup), u"cleanup"_s, u"CleanupView"_s},
-        // Before the first folder, the window says how to begin, whatever page was chosen; a search still wins.
+        // Before the first folder, the window says how to begin in the place of the pages that need one; the file
+        // browser works without, and a search still wins.
         {QString(), true, SidebarItem::page(Page::overview), u"welcome"_s, u"WelcomeView"_s},
-        {QString(), true, SidebarItem::page(Page::browse), u"welcome"_s, u"WelcomeView"_s},
+        {QString(), true, SidebarItem::page(Page::history), u"welcome"_s, u"WelcomeView"_s},
+        {QString(), true, SidebarItem::page(Page::browse), u"browse"_s, u"BrowserView"_s},
         {u"tax"_s, true, SidebarItem::page(Page::overview), u"search"_s, u"SearchView"_s},
     };
     for (const auto &each : cases) {

@@ -10,6 +10,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The file browser works without a folder; every other page waits for the first one.
+bool welcomes(bool welcomeOwed, const SidebarItem &selection)
+{
+    return welcomeOwed && selection.kind() != SidebarItem::Page::browse;
+}
+
 QVariantMap half(const char *title, SidebarItem::Page page)
 {
     return {{u"title"_s, QString::fromUtf8(title)}, {u"key"_s, page.rawValue()}};
@@ -51,14 +57,14 @@ QString MainViewModel::pageKey(bool searching, bool welcomeOwed, const SidebarIt
 {
     if (searching)
         return u"search"_s;
-    return welcomeOwed ? u"welcome"_s : selection.textForm();
+    return welcomes(welcomeOwed, selection) ? u"welcome"_s : selection.textForm();
 }
 
 QString MainViewModel::page(bool searching, bool welcomeOwed, const SidebarItem &selection)
 {
     if (searching)
         return u"SearchView"_s;
-    if (welcomeOwed)
+    if (welcomes(welcomeOwed, selection))
         return u"WelcomeView"_s;
     switch (selection.kind()) {
     case SidebarItem::Page::folder:

@@ -39,8 +39,8 @@ class MainViewModel : public QObject
     Q_PROPERTY(bool searching READ searching NOTIFY switchChanged)
     // Equal keys show the same page: a new key replaces the page.
     Q_PROPERTY(QString pageKey READ pageKey NOTIFY pageChanged)
-    // The page's type: "SearchView", "FolderView", "BrowserView", "InsightsView", …; "WelcomeView" until the user has
-    // a folder or the welcome is done.
+    // The page's type: "SearchView", "FolderView", "BrowserView", "InsightsView", …; "WelcomeView" in the place of
+    // the pages that need a folder until the user has one or the welcome is done.
     Q_PROPERTY(QString page READ page NOTIFY pageChanged)
     // The window's title: the page's own (a folder's or the browsed folder's name), else "Quillory".
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
@@ -87,7 +87,7 @@ public:
     // The rules, pure: any thread.
     // A search is on when the text holds more than white space.
     static bool isSearch(const QString &text);
-    // A search stands in for every page; then the welcome, while it is owed.
+    // A search stands in for every page; then the welcome, while it is owed, for every page but the file browser.
     static QString pageKey(bool searching, bool welcomeOwed, const SidebarItem &selection);
     static QString page(bool searching, bool welcomeOwed, const SidebarItem &selection);
     // The sentence shown in the place of a page still to come; empty for the pages that are built.
