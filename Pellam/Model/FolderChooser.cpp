@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoroSignal>
+#include <QDir>
 #include <QFileDialog>
 #include <QPointer>
 
@@ -24,7 +25,9 @@ public:
         QPointer<QFileDialog> dialog = new QFileDialog;
         dialog->setFileMode(QFileDialog::Directory);
         dialog->setOption(QFileDialog::ShowDirsOnly);
-        dialog->setLabelText(QFileDialog::Accept, QApplication::translate("AppModel", "Sort This Folder"));
+        // The home, not the folder the program happened to start in.
+        dialog->setDirectory(QDir::homePath());
+        dialog->setLabelText(QFileDialog::Accept, QApplication::translate("AppModel", "Add Folder"));
         dialog->setWindowModality(Qt::ApplicationModal);
         dialog->open();
         const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);

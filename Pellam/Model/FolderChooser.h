@@ -19,8 +19,9 @@ public:
     // The folder the user chose, or nothing.
     virtual QCoro::Task<std::optional<FileUrl>> chooseFolder() = 0;
 
-    // The desktop's folder dialog (the desktop portal's chooser where there is one): folders only, one at most, the
-    // accept button reading "Sort This Folder". Without a widget application it shows nothing (one log line).
+    // The desktop's folder dialog (the desktop portal's chooser where there is one): folders only, one at most, opened
+    // in the user's home, the accept button reading "Add Folder". Without a widget application it shows nothing (one
+    // log line).
     static std::shared_ptr<FolderChooser> dialog();
 };
 

@@ -1,5 +1,6 @@
 #include "Shell/Screenshots.h"
 
+#include "Look/AppLogging.h"
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
@@ -8,7 +9,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QSaveFile>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -52,7 +56,45 @@ void draw(QQuickWindow &window, const QString &file)
         throw std::runtime_error("The picture " + file.toStdString() + " could not be drawn or written");
 }
 
+// The texts of the items under `item` that can be seen, in the item tree's order.
+void visibleTexts(const QQuickItem *item, QStringList &texts)
+{
+    if (!item->isVisible() || item->opacity() <= 0)
+        return;
+    if (const QString text = item->property("text").toString(); !text.isEmpty())
+        texts.append(text);
+    for (const QQuickItem *child : item->childItems())
+        visibleTexts(child, texts);
+}
+
+void report(QQuickWindow &window, const QString &stem)
+{
+    if (!window.isVisible())
+        return;
+    QStringList texts;
+    visibleTexts(window.contentItem(), texts);
+    QSaveFile file(stem + u".txt"_s);
+    if (!window.grabWindow().save(stem + u".png"_s) || !file.open(QIODevice::WriteOnly) ||
+        file.write(texts.join(u'\n').toUtf8() + '\n') < 0 || !file.commit())
+        qCWarning(logShell) << "What the window shows could not be written to" << stem;
+}
+
 } // namespace
+
+void follow(QQuickWindow &window, const QString &name, const QString &folder)
+{
+    QDir().mkpath(folder);
+    auto *timer = new QTimer(&window);
+    timer->setSingleShot(true);
+    timer->setInterval(300);
+    const QString stem = QDir(folder).filePath(name);
+    QObject::connect(timer, &QTimer::timeout, &window, [&window, stem] { report(window, stem); });
+    // A frame schedules one report; frames meanwhile join it, so a window that keeps moving is still reported.
+    QObject::connect(&window, &QQuickWindow::frameSwapped, timer, [timer] {
+        if (!timer->isActive())
+            timer->start();
+    });
+}
 
 QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, const QString &folder)
 {

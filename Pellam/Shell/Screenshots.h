@@ -1,9 +1,11 @@
 // Pictures of the application's own windows, drawn for `--screenshot DIR`: the tray panel in its states and the main
-// and Settings windows, each light and dark.
+// and Settings windows, each light and dark; and, for tests of the built program, what a window shows as it goes.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+
+class QQuickWindow;
 
 namespace pellam {
 
@@ -18,6 +20,12 @@ class SceneWindows;
 namespace Screenshots {
 
 QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, const QString &folder);
+
+// For tests of the built program (QUILLORY_SCREENSHOTS=DIR): whenever `window` has drawn, and at most every 300 ms,
+// writes what it shows into `folder`: its picture "<name>.png", then the texts of its visible items, one a line,
+// "<name>.txt" (replaced whole, so a reader never sees half). The writer is the window's child. A file that can't be
+// written is logged and left.
+void follow(QQuickWindow &window, const QString &name, const QString &folder);
 
 } // namespace Screenshots
 } // namespace pellam

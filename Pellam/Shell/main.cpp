@@ -197,6 +197,9 @@ int main(int argc, char **argv)
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
     Scenes scenes(model, engine);
+    // Tests of the built program read what the main window shows.
+    if (const QString folder = qEnvironmentVariable("QUILLORY_SCREENSHOTS"); !folder.isEmpty())
+        Screenshots::follow(scenes.windows.main(), u"main"_s, folder);
 
     AppDoors doors(model);
     service.serve(doors, model);

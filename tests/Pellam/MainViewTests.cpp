@@ -7,6 +7,7 @@
 #include "Model/CloserLooks.h"
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
+#include "Model/SortRuns.h"
 #include "Screens/Main/MainViewModel.h"
 #include "SharedQuickEngine.h"
 
@@ -46,29 +47,60 @@ TEST(MainViewRules, TheSearchStandsInForThePageAndTheKeyFollowsTheSelection)
     const struct
     {
         QString text;
+        bool welcomeOwed;
         SidebarItem selection;
         QString key;
         QString page;
     } cases[] = {
-        {QString(), SidebarItem::page(Page::history), u"history"_s, u"HistoryView"_s},
-        {u" \n\t "_s, SidebarItem::page(Page::history), u"history"_s, u"HistoryView"_s},
-        {u"a"_s, SidebarItem::page(Page::history), u"search"_s, u"SearchView"_s},
-        {u"  tax 2024\n"_s, SidebarItem::folderPage(papers), u"search"_s, u"SearchView"_s},
-        {QString(), SidebarItem::folderPage(papers), u"folder:/srv/ann/Papers"_s, u"FolderView"_s},
-        {QString(), SidebarItem::page(Page::browse), u"browse"_s, u"BrowserView"_s},
-        {QString(), SidebarItem::page(Page::insights), u"insights"_s, u"InsightsView"_s},
-        {QString(), SidebarItem::page(Page::overview), u"overview"_s, u"OverviewView"_s},
-        {QString(), SidebarItem::page(Page::fileMap), u"fileMap"_s, u"FileMapView"_s},
-        {QString(), SidebarItem::page(Page::cleanup), u"cleanup"_s, u"CleanupView"_s},
+        {QString(), false, SidebarItem::page(Page::history), u"history"_s, u"HistoryView"_s},
+        {u" \n\t "_s, false, SidebarItem::page(Page::history), u"history"_s, u"HistoryView"_s},
+        {u"a"_s, false, SidebarItem::page(Page::history), u"search"_s, u"SearchView"_s},
+        {u"  tax 2024\n"_s, false, SidebarItem::folderPage(papers), u"search"_s, u"SearchView"_s},
+        {QString(), false, SidebarItem::folderPage(papers), u"folder:/srv/ann/Papers"_s, u"FolderView"_s},
+        {QString(), false, SidebarItem::page(Page::browse), u"browse"_s, u"BrowserView"_s},
+        {QString(), false, SidebarItem::page(Page::insights), u"insights"_s, u"InsightsView"_s},
+        {QString(), false, SidebarItem::page(Page::overview), u"overview"_s, u"OverviewView"_s},
+        {QString(), false, SidebarItem::page(Page::fileMap), u"fileMap"_s, u"FileMapView"_s},
+        {QString(), false, SidebarItem::page(Page::cleanup), u"cleanup"_s, u"CleanupView"_s},
+        // Before the first folder, the window says how to begin in the place of the pages that need one; the file
+        // browser works without, and a search still wins.
+        {QString(), true, SidebarItem::page(Page::overview), u"welcome"_s, u"WelcomeView"_s},
+        {QString(), true, SidebarItem::page(Page::history), u"welcome"_s, u"WelcomeView"_s},
+        {QString(), true, SidebarItem::page(Page::browse), u"browse"_s, u"BrowserView"_s},
+        {u"tax"_s, true, SidebarItem::page(Page::overview), u"search"_s, u"SearchView"_s},
     };
     for (const auto &each : cases) {
         const bool searching = MainViewModel::isSearch(each.text);
-        EXPECT_EQ(MainViewModel::pageKey(searching, each.selection), each.key) << each.key.toStdString();
-        EXPECT_EQ(MainViewModel::page(searching, each.selection), each.page) << each.page.toStdString();
+        EXPECT_EQ(MainViewModel::pageKey(searching, each.welcomeOwed, each.selection), each.key)
+            << each.key.toStdString();
+        EXPECT_EQ(MainViewModel::page(searching, each.welcomeOwed, each.selection), each.page)
+            << each.page.toStdString();
     }
     // Every folder is a page of its own.
-    EXPECT_NE(MainViewModel::pageKey(false, SidebarItem::folderPage(papers)),
-              MainViewModel::pageKey(false, SidebarItem::folderPage(FileUrl::fromPath(u"/srv/ann/Scans"_s))));
+    EXPECT_NE(MainViewModel::pageKey(false, false, SidebarItem::folderPage(papers)),
+              MainViewModel::pageKey(false, false, SidebarItem::folderPage(FileUrl::fromPath(u"/srv/ann/Scans"_s))));
+}
+
+TEST(MainViewRules, PagesStillToComeSayWhatTheyWillBeInASentence)
+{
+    const struct
+    {
+        QString page;
+        QString sentence;
+    } cases[] = {
+        {u"SearchView"_s, u"Search results aren\u2019t built yet."_s},
+        {u"InsightsView"_s, u"The insights page isn\u2019t built yet."_s},
+        {u"OverviewView"_s, u"The Today page isn\u2019t built yet."_s},
+        {u"HistoryView"_s, u"The history page isn\u2019t built yet."_s},
+        {u"FileMapView"_s, u"The map of every sorted file isn\u2019t built yet."_s},
+        {u"CleanupView"_s, u"The clean-up page isn\u2019t built yet."_s},
+        // Built pages stand for themselves.
+        {u"FolderView"_s, QString()},
+        {u"BrowserView"_s, QString()},
+        {u"WelcomeView"_s, QString()},
+    };
+    for (const auto &each : cases)
+        EXPECT_EQ(MainViewModel::standIn(each.page), each.sentence) << each.page.toStdString();
 }
 
 TEST(MainViewRules, ThePageSwitchPairsPagesOnlyAfterTheWelcomeAndWithoutASearch)
@@ -325,11 +357,11 @@ TEST_F(MainViewWindowTest, RoutesEveryPageAndDrawsIt)
         QString shows;
         QString picture;
     } cases[] = {
-        {SidebarItem::page(Page::overview), u"OverviewView"_s, u"overview"_s},
-        {SidebarItem::page(Page::insights), u"InsightsView"_s, u"insights"_s},
-        {SidebarItem::page(Page::history), u"HistoryView"_s, u"history"_s},
-        {SidebarItem::page(Page::fileMap), u"FileMapView"_s, u"file-map"_s},
-        {SidebarItem::page(Page::cleanup), u"CleanupView"_s, u"cleanup"_s},
+        {SidebarItem::page(Page::overview), u"The Today page isn\u2019t built yet."_s, u"overview"_s},
+        {SidebarItem::page(Page::insights), u"The insights page isn\u2019t built yet."_s, u"insights"_s},
+        {SidebarItem::page(Page::history), u"The history page isn\u2019t built yet."_s, u"history"_s},
+        {SidebarItem::page(Page::fileMap), u"The map of every sorted file isn\u2019t built yet."_s, u"file-map"_s},
+        {SidebarItem::page(Page::cleanup), u"The clean-up page isn\u2019t built yet."_s, u"cleanup"_s},
         // The folder's own page: no placeholder.
         {SidebarItem::folderPage(FileUrl::fromPath(home.path())), QString(), u"folder"_s},
         {SidebarItem::page(Page::browse), QString(), u"browse"_s},
@@ -351,7 +383,7 @@ TEST_F(MainViewWindowTest, RoutesEveryPageAndDrawsIt)
     search->setProperty("text", u"invoice"_s);
     QMetaObject::invokeMethod(search, "textEdited");
     EXPECT_EQ(model->searchEntry().searchText(), u"invoice"_s);
-    EXPECT_EQ(placeholder(), u"SearchView"_s);
+    EXPECT_EQ(placeholder(), u"Search results aren\u2019t built yet."_s);
     pictures(u"search"_s);
 }
 
@@ -370,7 +402,7 @@ TEST_F(MainViewWindowTest, ATextSizeRebuildsThePageWhileTheOpenSheetStays)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.isNull());
     ASSERT_TRUE(page());
-    EXPECT_EQ(placeholder(), u"HistoryView"_s);
+    EXPECT_EQ(placeholder(), u"The history page isn\u2019t built yet."_s);
     EXPECT_TRUE(sheet->property("visible").toBool());
     EXPECT_TRUE(model->closerLooks().explaining().has_value());
     pictures(u"why-sheet"_s);
@@ -427,6 +459,77 @@ TEST_F(MainViewWindowTest, BannersAndThePaletteBackdrop)
     EXPECT_TRUE(model->commandBarShown());
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(500, 600));
     EXPECT_FALSE(model->commandBarShown());
+}
+
+// A first start: the main window itself, with the way to a first folder in the page and in the sidebar; a folder
+// however it comes in (here as the command line hands it over) brings the usual pages.
+TEST_F(MainViewWindowTest, BeforeTheFirstFolderThePageSaysHowToBeginAndNothingCoversTheWindow)
+{
+    model->preferences().setWelcomed(false);
+    model->setSelection(SidebarItem::page(Page::overview));
+    ASSERT_TRUE(view->welcomeOwed());
+    const QQuickItem *line = find(u"welcomeLine"_s);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->property("text").toString(),
+              u"Choose a folder for Quillory to look after, and it names and files what lands there."_s);
+    for (const QString &button : {u"welcomeAddFolder"_s, u"addFolder"_s}) {
+        const QQuickItem *item = find(button);
+        ASSERT_TRUE(item) << button.toStdString();
+        const QRectF box = item->mapRectToScene(item->boundingRect());
+        EXPECT_TRUE(QRectF(QPointF(), window->size()).contains(box)) << button.toStdString();
+    }
+    EXPECT_EQ(find(u"welcomeAddFolder"_s)->property("text").toString(), u"Add Folder\u2026"_s);
+    EXPECT_FALSE(find(u"pageSwitch"_s));
+    EXPECT_FALSE(find(u"welcome"_s)) << "a full-window cover";
+    pictures(u"first-start"_s);
+
+    ASSERT_TRUE(QDir(home.path()).mkpath(u"Inbox"_s));
+    const FileUrl inbox = FileUrl::fromPath(home.filePath(u"Inbox"_s));
+    model->setStates({{inbox, FolderState{}}});
+    model->sortRuns().receive({inbox});
+    EXPECT_FALSE(view->welcomeOwed());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !find(u"welcomeLine"_s); }));
+    EXPECT_EQ(view->page(), u"FolderView"_s);
+}
+
+// Whatever opens on top of the page, Escape closes it (the viewer first); Space closes the viewer it opened, and so
+// does a click. The stand-in takes no keys from the page.
+TEST_F(MainViewWindowTest, EscapeClosesWhatIsOnTopAndTheViewerStandInTakesNoKeys)
+{
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    model->setSelection(SidebarItem::page(Page::history));
+    const auto viewerText = [this] {
+        const QQuickItem *text = find(u"viewerStandIn"_s);
+        return text ? text->property("text").toString() : QString();
+    };
+    model->setCommandBarShown(true);
+    model->closerLooks().preview(fileUrl(u"Scan.pdf"_s));
+    EXPECT_EQ(viewerText(), u"The viewer isn\u2019t built yet."_s);
+    const QQuickItem *viewer = find(u"viewer"_s);
+    ASSERT_TRUE(viewer);
+    const QQuickItem *focused = window->activeFocusItem();
+    EXPECT_TRUE(!focused || !viewer->isAncestorOf(focused));
+    const QQuickItem *barText = find(u"commandBarStandIn"_s);
+    ASSERT_TRUE(barText);
+    EXPECT_EQ(barText->property("text").toString(), u"The command bar isn\u2019t built yet."_s);
+    pictures(u"viewer"_s);
+
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(view->previewing());
+    EXPECT_TRUE(model->commandBarShown());
+    pictures(u"command-bar"_s);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(model->commandBarShown());
+
+    model->closerLooks().preview(fileUrl(u"Scan.pdf"_s));
+    QTest::keyClick(window.get(), Qt::Key_Space);
+    EXPECT_FALSE(view->previewing());
+    model->closerLooks().preview(fileUrl(u"Scan.pdf"_s));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(500, 320));
+    EXPECT_FALSE(view->previewing());
+    // With nothing open, Escape and Space are the page's own.
+    EXPECT_FALSE(view->closeTop());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // The application's life: launch kinds, the switch to the tray when the last titled window closes, window requests,
-// notification clicks, the saves at quit within their limit, and the built program's end on SIGTERM.
+// notification clicks, the saves at quit within their limit, and the built program's end on SIGTERM and its first
+// window on a fresh profile.
+#include "GalleryFolder.h"
 #include "Look/Thumbnails.h"
 #include "Model/AppModel.h"
 #include "Screens/Panel/MenuBarPanel.h"
@@ -18,9 +20,14 @@
 #include <QCoroTimer>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileSystemWatcher>
 #include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
@@ -468,6 +475,81 @@ TEST(ShellLife, TheProgramEndsWithItsSession)
     program.serving();
     program.bus.reset();
     program.endsWithin(4000ms);
+}
+
+// The built program on a fresh profile of the normal kind, in a home of the test's own: its main window opens with the
+// way to a first folder in reach and a sentence saying what to do; a folder handed over on the command line is
+// watched and shown instead. The window's pictures and texts come from QUILLORY_SCREENSHOTS.
+TEST(ShellLife, AFreshProfileOpensTheMainWindowWithTheWayToAFirstFolder)
+{
+    const QString welcome = u"Choose a folder for Quillory to look after, and it names and files what lands there."_s;
+    const struct
+    {
+        bool handsAFolder;
+        QStringList shown;
+        QStringList hidden;
+    } cases[] = {
+        {false, {welcome, u"Add Folder\u2026"_s}, {u"WelcomeView"_s}},
+        {true, {u"Inbox"_s, u"Add Folder\u2026"_s}, {welcome, u"WelcomeView"_s}},
+    };
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.handsAFolder ? "with a folder" : "alone");
+        const test::PrivateBus bus;
+        ASSERT_TRUE(bus.isRunning());
+        const test::TempFolder home;
+        const QString inbox = home.filePath(u"home/Inbox"_s);
+        ASSERT_TRUE(QDir().mkpath(inbox));
+        const QString pictures = home.filePath(u"pictures"_s);
+        ASSERT_TRUE(QDir().mkpath(pictures));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(u"QUILLORY_TEST_PROFILE"_s);
+        environment.insert(u"HOME"_s, home.filePath(u"home"_s));
+        for (const QString &place : {u"XDG_DATA_HOME"_s, u"XDG_CONFIG_HOME"_s, u"XDG_CACHE_HOME"_s, u"XDG_STATE_HOME"_s,
+                                     u"XDG_RUNTIME_DIR"_s}) {
+            ASSERT_TRUE(QDir().mkpath(home.filePath(u"home/"_s + place)));
+            environment.insert(place, home.filePath(u"home/"_s + place));
+        }
+        QFile::setPermissions(home.filePath(u"home/XDG_RUNTIME_DIR"_s),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"QT_QUICK_BACKEND"_s, u"software"_s);
+        environment.insert(u"QUILLORY_SCREENSHOTS"_s, pictures);
+        environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0:abort_on_error=1"_s);
+        QProcess app;
+        app.setProcessEnvironment(environment);
+        app.setProcessChannelMode(QProcess::ForwardedChannels);
+        app.start(QStringLiteral(QUILLORY_APP), each.handsAFolder ? QStringList{inbox} : QStringList{});
+        ASSERT_TRUE(app.waitForStarted());
+
+        // The window reports what it shows each time it has drawn; the texts settle once the page has arrived.
+        QFileSystemWatcher watcher({pictures});
+        QSignalSpy written(&watcher, &QFileSystemWatcher::directoryChanged);
+        QStringList texts;
+        const auto settled = [&] {
+            QFile file(QDir(pictures).filePath(u"main.txt"_s));
+            texts = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(u'\n') : QStringList();
+            for (const QString &text : each.shown)
+                if (!texts.contains(text))
+                    return false;
+            return true;
+        };
+        const QDeadlineTimer deadline(20000);
+        while (!settled() && written.wait(int(deadline.remainingTime()))) {
+        }
+        EXPECT_TRUE(settled()) << texts.join(u" | "_s).toStdString();
+        for (const QString &text : each.hidden)
+            EXPECT_FALSE(texts.contains(text)) << text.toStdString();
+        EXPECT_FALSE(QImage(QDir(pictures).filePath(u"main.png"_s)).isNull());
+        const QString kept = QDir(test::galleryFolder())
+                                 .filePath(each.handsAFolder ? u"first-start-folder.png"_s : u"first-start.png"_s);
+        QFile::remove(kept);
+        EXPECT_TRUE(QFile::copy(QDir(pictures).filePath(u"main.png"_s), kept));
+
+        app.terminate();
+        ASSERT_TRUE(app.waitForFinished(10000));
+        EXPECT_EQ(app.exitCode(), 0);
+    }
 }
 
 #include "ShellLifeTests.moc"

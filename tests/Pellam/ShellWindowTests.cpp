@@ -262,6 +262,9 @@ TEST_F(MainWindowTest, TheWindowsPassTheModelsValuesDown)
     const std::pair<const char *, QQuickWindow *> windowsShown[] = {{"main", &windows.main()},
                                                                     {"settings", &windows.settings()}};
     EXPECT_EQ(windows.settings().title(), u"Settings"_s);
+    const QObject *standIn = windows.settings().findChild<QObject *>(u"standIn"_s);
+    ASSERT_TRUE(standIn);
+    EXPECT_EQ(standIn->property("text").toString(), u"The settings panes aren\u2019t built yet."_s);
 
     shell.model->preferences().setMotion(Motion::quick);
     shell.model->preferences().setAppearance(Appearance::dark);

@@ -188,7 +188,8 @@ Item {
             leavingFade.stop();
             pageName = root.view.page;
             sourceComponent = pageName === "BrowserView" ? browserPage
-                            : pageName === "FolderView" ? folderPage : placeholder;
+                            : pageName === "FolderView" ? folderPage
+                            : pageName === "WelcomeView" ? welcomePage : placeholder;
             leavingOpacity = 1;
             active = true;
             current = true;
@@ -255,16 +256,49 @@ Item {
         }
     }
 
-    // Pages of parts still to come: their names, where they will be.
+    // A page still to come: one sentence in its place, taking no keys.
     Component {
         id: placeholder
         Item {
             Text {
                 objectName: "placeholder"
                 anchors.centerIn: parent
-                text: parent.parent ? parent.parent.pageName : ""
-                font: root.system(20)
+                width: Math.min(implicitWidth, parent.width - 48)
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                text: parent.parent ? root.view.standIn(parent.parent.pageName) : ""
+                font: root.system(15)
                 color: root.colors.muted
+            }
+        }
+    }
+
+    // Until the welcome is built: what to do first, and the sidebar's way to do it.
+    Component {
+        id: welcomePage
+        Item {
+            Column {
+                anchors.centerIn: parent
+                width: Math.min(welcomeLine.implicitWidth, parent.width - 48)
+                spacing: 16
+                Text {
+                    id: welcomeLine
+                    objectName: "welcomeLine"
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    text: root.view.texts.welcomeLine
+                    font: root.system(15)
+                    color: root.colors.ink
+                }
+                PillButton {
+                    objectName: "welcomeAddFolder"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    prominent: true
+                    focusPolicy: Qt.NoFocus
+                    text: root.view.sidebar.addFolderTitle
+                    onClicked: root.view.sidebar.addFolder()
+                }
             }
         }
     }
@@ -301,15 +335,17 @@ Item {
                 anchors.fill: parent
             }
             Text {
+                objectName: "commandBarStandIn"
                 anchors.centerIn: parent
-                text: "CommandBar"
+                text: root.view.texts.commandBarStandIn
                 font: root.system(14)
                 color: root.colors.muted
             }
         }
     }
 
-    // The full-window viewer while the model previews a file.
+    // The full-window viewer while the model previews a file; until it is built, one sentence that a click, Escape or
+    // Space takes away.
     Rectangle {
         objectName: "viewer"
         anchors.fill: parent
@@ -318,29 +354,31 @@ Item {
         opacity: root.view.previewing ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: root.fade } }
         color: root.tint(root.colors.canvasTop, 0.96)
+        // Clicks stop here: the page below isn't what the user sees.
+        MouseArea {
+            anchors.fill: parent
+            enabled: root.view.previewing
+            onClicked: root.view.closeTop()
+        }
         Text {
+            objectName: "viewerStandIn"
             anchors.centerIn: parent
-            text: "ViewerOverlay"
-            font: root.system(20)
+            text: root.view.texts.viewerStandIn
+            font: root.system(15)
             color: root.colors.muted
         }
     }
 
-    // The first-run welcome, over everything until it is done.
-    Rectangle {
-        objectName: "welcome"
-        anchors.fill: parent
-        z: 20
-        visible: opacity > 0
-        opacity: root.view.welcomed ? 0 : 1
-        Behavior on opacity { NumberAnimation { duration: root.fade } }
-        color: root.colors.canvasTop
-        Text {
-            anchors.centerIn: parent
-            text: "WelcomeView"
-            font: root.system(20)
-            color: root.colors.muted
-        }
+    // Escape closes what is on top; Space closes the viewer it opened. Neither takes keys while nothing is open.
+    Shortcut {
+        sequence: "Escape"
+        enabled: root.view.previewing || root.view.commandBarShown
+        onActivated: root.view.closeTop()
+    }
+    Shortcut {
+        sequence: "Space"
+        enabled: root.view.previewing
+        onActivated: root.view.closeTop()
     }
 
     // The progress banner: glass over the page, with a hairline.

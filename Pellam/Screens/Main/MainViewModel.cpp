@@ -10,6 +10,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The file browser works without a folder; every other page waits for the first one.
+bool welcomes(bool welcomeOwed, const SidebarItem &selection)
+{
+    return welcomeOwed && selection.kind() != SidebarItem::Page::browse;
+}
+
 QVariantMap half(const char *title, SidebarItem::Page page)
 {
     return {{u"title"_s, QString::fromUtf8(title)}, {u"key"_s, page.rawValue()}};
@@ -30,8 +36,8 @@ MainViewModel::MainViewModel(AppModel &model, Browser &browser, Services service
     connect(&model.searchEntry(), &SearchEntry::searchTextChanged, this, &MainViewModel::followPage);
     connect(&model, &AppModel::selectionChanged, this, &MainViewModel::followPage);
     connect(&model.preferences(), &Preferences::welcomedChanged, this, &MainViewModel::followPage);
+    connect(&model, &AppModel::foldersChanged, this, &MainViewModel::followPage);
     connect(&model.preferences(), &Preferences::textSizeChanged, this, &MainViewModel::textSizeChanged);
-    connect(&model.preferences(), &Preferences::welcomedChanged, this, &MainViewModel::welcomedChanged);
     connect(&model, &AppModel::commandBarShownChanged, this, &MainViewModel::commandBarShownChanged);
     connect(&model.closerLooks(), &CloserLooks::previewingChanged, this, &MainViewModel::previewingChanged);
     connect(&model, &AppModel::importingChanged, this, &MainViewModel::bannerChanged);
@@ -47,15 +53,19 @@ bool MainViewModel::isSearch(const QString &text)
     return !text.trimmed().isEmpty();
 }
 
-QString MainViewModel::pageKey(bool searching, const SidebarItem &selection)
+QString MainViewModel::pageKey(bool searching, bool welcomeOwed, const SidebarItem &selection)
 {
-    return searching ? u"search"_s : selection.textForm();
+    if (searching)
+        return u"search"_s;
+    return welcomes(welcomeOwed, selection) ? u"welcome"_s : selection.textForm();
 }
 
-QString MainViewModel::page(bool searching, const SidebarItem &selection)
+QString MainViewModel::page(bool searching, bool welcomeOwed, const SidebarItem &selection)
 {
     if (searching)
         return u"SearchView"_s;
+    if (welcomes(welcomeOwed, selection))
+        return u"WelcomeView"_s;
     switch (selection.kind()) {
     case SidebarItem::Page::folder:
         return u"FolderView"_s;
@@ -73,6 +83,19 @@ QString MainViewModel::page(bool searching, const SidebarItem &selection)
         return u"CleanupView"_s;
     }
     return {};
+}
+
+QString MainViewModel::standIn(const QString &page)
+{
+    static const QHash<QString, QString> sentences{
+        {u"SearchView"_s, u"Search results aren\u2019t built yet."_s},
+        {u"InsightsView"_s, u"The insights page isn\u2019t built yet."_s},
+        {u"OverviewView"_s, u"The Today page isn\u2019t built yet."_s},
+        {u"HistoryView"_s, u"The history page isn\u2019t built yet."_s},
+        {u"FileMapView"_s, u"The map of every sorted file isn\u2019t built yet."_s},
+        {u"CleanupView"_s, u"The clean-up page isn\u2019t built yet."_s},
+    };
+    return sentences.value(page);
 }
 
 QString MainViewModel::title() const
@@ -142,11 +165,15 @@ void MainViewModel::setSearchText(const QString &text)
 
 QVariantMap MainViewModel::texts() const
 {
-    return {{u"searchPrompt"_s, u"Find a file by what it is"_s},
-            {u"settings"_s, u"Settings"_s},
-            {u"settingsTip"_s, u"Settings (Ctrl+,)"_s},
-            {u"dropTitle"_s, u"Drop to sort"_s},
-            {u"dropLine"_s, u"Files are named and filed where they are. A folder is added to your folders."_s}};
+    return {
+        {u"searchPrompt"_s, u"Find a file by what it is"_s},
+        {u"settings"_s, u"Settings"_s},
+        {u"settingsTip"_s, u"Settings (Ctrl+,)"_s},
+        {u"dropTitle"_s, u"Drop to sort"_s},
+        {u"dropLine"_s, u"Files are named and filed where they are. A folder is added to your folders."_s},
+        {u"welcomeLine"_s, u"Choose a folder for Quillory to look after, and it names and files what lands there."_s},
+        {u"viewerStandIn"_s, u"The viewer isn\u2019t built yet."_s},
+        {u"commandBarStandIn"_s, u"The command bar isn\u2019t built yet."_s}};
 }
 
 QUrl MainViewModel::folder() const
@@ -164,6 +191,19 @@ FolderViewModel *MainViewModel::folderPage(QObject *owner)
         new FolderViewModel(m_model, m_model.selection().folder(), {m_services.fileManager, m_services.now}, this);
     connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
     return page;
+}
+
+bool MainViewModel::closeTop()
+{
+    if (previewing()) {
+        m_model.closerLooks().setPreviewing(std::nullopt);
+        return true;
+    }
+    if (commandBarShown()) {
+        setCommandBarShown(false);
+        return true;
+    }
+    return false;
 }
 
 void MainViewModel::hover(bool targeting, bool fromBrowser)

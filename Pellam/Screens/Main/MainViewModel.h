@@ -39,7 +39,8 @@ class MainViewModel : public QObject
     Q_PROPERTY(bool searching READ searching NOTIFY switchChanged)
     // Equal keys show the same page: a new key replaces the page.
     Q_PROPERTY(QString pageKey READ pageKey NOTIFY pageChanged)
-    // The page's type: "SearchView", "FolderView", "BrowserView", "InsightsView", …
+    // The page's type: "SearchView", "FolderView", "BrowserView", "InsightsView", …; "WelcomeView" in the place of
+    // the pages that need a folder until the user has one or the welcome is done.
     Q_PROPERTY(QString page READ page NOTIFY pageChanged)
     // The window's title: the page's own (a folder's or the browsed folder's name), else "Quillory".
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
@@ -47,14 +48,14 @@ class MainViewModel : public QObject
     Q_PROPERTY(QVariantList pageSwitch READ pageSwitch NOTIFY switchChanged)
     // Changes with the text size: the sidebar and the page are made anew.
     Q_PROPERTY(int textSize READ textSize NOTIFY textSizeChanged)
-    Q_PROPERTY(bool welcomed READ welcomed NOTIFY welcomedChanged)
     Q_PROPERTY(bool commandBarShown READ commandBarShown WRITE setCommandBarShown NOTIFY commandBarShownChanged)
     Q_PROPERTY(bool previewing READ previewing NOTIFY previewingChanged)
     // The banner: kind "import" (with the dotted ring) or "looking" (with a spinner), or "" for none; and its text.
     Q_PROPERTY(QString bannerKind READ bannerKind NOTIFY bannerChanged)
     Q_PROPERTY(QString bannerText READ bannerText NOTIFY bannerChanged)
     Q_PROPERTY(bool dropping READ dropping NOTIFY droppingChanged)
-    // The fixed texts: searchPrompt, settings, settingsTip, dropTitle, dropLine.
+    // The fixed texts: searchPrompt, settings, settingsTip, dropTitle, dropLine, welcomeLine, viewerStandIn,
+    // commandBarStandIn.
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
 
 public:
@@ -86,8 +87,11 @@ public:
     // The rules, pure: any thread.
     // A search is on when the text holds more than white space.
     static bool isSearch(const QString &text);
-    static QString pageKey(bool searching, const SidebarItem &selection);
-    static QString page(bool searching, const SidebarItem &selection);
+    // A search stands in for every page; then the welcome, while it is owed, for every page but the file browser.
+    static QString pageKey(bool searching, bool welcomeOwed, const SidebarItem &selection);
+    static QString page(bool searching, bool welcomeOwed, const SidebarItem &selection);
+    // The sentence shown in the place of a page still to come; empty for the pages that are built.
+    Q_INVOKABLE static QString standIn(const QString &page);
     static QVariantList pageSwitch(bool welcomed, bool searching, const SidebarItem &selection);
     // The import banner wins over the look inside a PDF.
     static Banner banner(const std::optional<std::pair<int, int>> &importing,
@@ -103,15 +107,16 @@ public:
     QString searchText() const { return m_model.searchEntry().searchText(); }
     void setSearchText(const QString &text);
     bool searching() const { return isSearch(m_model.searchEntry().searchText()); }
-    QString pageKey() const { return pageKey(searching(), m_model.selection()); }
-    QString page() const { return page(searching(), m_model.selection()); }
+    QString pageKey() const { return pageKey(searching(), welcomeOwed(), m_model.selection()); }
+    QString page() const { return page(searching(), welcomeOwed(), m_model.selection()); }
     QString title() const;
     QVariantList pageSwitch() const
     {
         return pageSwitch(m_model.preferences().welcomed(), searching(), m_model.selection());
     }
     int textSize() const { return int(m_model.preferences().textSize()); }
-    bool welcomed() const { return m_model.preferences().welcomed(); }
+    // Nobody welcomed yet and no folder watched: the window says how to begin.
+    bool welcomeOwed() const { return !m_model.preferences().welcomed() && m_model.folders().isEmpty(); }
     bool commandBarShown() const { return m_model.commandBarShown(); }
     void setCommandBarShown(bool shown) { m_model.setCommandBarShown(shown); }
     bool previewing() const { return m_model.closerLooks().previewing().has_value(); }
@@ -130,6 +135,8 @@ public:
     // The content shows for the first time.
     Q_INVOKABLE void appeared() { m_services.resumeTour(); }
     Q_INVOKABLE void showSettings() { m_model.showSettings(std::nullopt); }
+    // Closes the viewer, else the command bar: false when neither is open.
+    Q_INVOKABLE bool closeTop();
     // A drag starts (true) or stops (false) targeting the window; `fromBrowser` when it carries the mark of a drag
     // begun in the browser.
     Q_INVOKABLE void hover(bool targeting, bool fromBrowser);
@@ -144,7 +151,6 @@ signals:
     void titleChanged();
     void switchChanged();
     void textSizeChanged();
-    void welcomedChanged();
     void commandBarShownChanged();
     void previewingChanged();
     void bannerChanged();

@@ -1,5 +1,5 @@
-// The Settings window: its values from the model's motion, appearance and season, and the panes (a placeholder
-// until the settings view exists).
+// The Settings window: its values from the model's motion, appearance and season, and the panes (one sentence in
+// their place until they are built).
 import QtQuick
 import Pellam.Look
 
@@ -19,8 +19,9 @@ Window {
     EnvironmentValues.appearance: scene.appearance
 
     Text {
+        objectName: "standIn"
         anchors.centerIn: parent
-        text: "Settings"
+        text: "The settings panes aren\u2019t built yet."
         color: window.EnvironmentValues.palette.muted
         font.pixelSize: 20
     }
