@@ -112,6 +112,7 @@ struct RowTotal
 {
     TotalRank rank = TotalRank::none;
     QString written;
+    bool lost = false; // a total's label whose amount recognition lost ("Grand Total ‘ 00")
 };
 
 // The total a label on `row` names: its amount on the row within reach, or alone at the start of the row below.
@@ -132,7 +133,7 @@ RowTotal rowTotal(const QString &row, const QString &below, bool commaPoint)
     const qsizetype lead = leading.firstMatch(below)->ranges[0].length;
     const auto money = moneyPattern.firstMatch(below, lead);
     if (row.size() - end > labelReach || !money || money->ranges[0].start != lead)
-        return {};
+        return {.lost = rankOf(*label, before, rest) > TotalRank::partial};
     return {rankOf(*label, before, rest), TillMoney::written(*money, below, rest)};
 }
 
@@ -172,7 +173,7 @@ std::optional<QString> printedElsewhere(double value, const QStringList &rows, c
 
 // The total the payment shows when the labelled one disagrees with it; none when they agree or nothing tells.
 std::optional<QString> paidTotal(const TillPayment &payment, const RowTotal &best, const QList<RowTotal> &totals,
-                                 const QStringList &rows, bool commaPoint)
+                                 const QStringList &rows, bool commaPoint, bool lost)
 {
     const bool labelled = best.rank != TotalRank::none;
     if (labelled && roundedAlike(payment.paid, best.written))
@@ -187,7 +188,12 @@ std::optional<QString> paidTotal(const TillPayment &payment, const RowTotal &bes
                                        [&](const RowTotal &total) { return same(payment.paid, total.written); });
     if (agreeing != totals.cend())
         return agreeing->written;
-    return printedElsewhere(payment.paid, rows, payment.rows, commaPoint, printedSign);
+    if (auto printed = printedElsewhere(payment.paid, rows, payment.rows, commaPoint, printedSign))
+        return printed;
+    // A total's label without its amount: what was paid is the total.
+    if (!labelled && lost)
+        return printedSign + QString::number(payment.paid, 'f', 2);
+    return std::nullopt;
 }
 
 } // namespace
@@ -198,8 +204,10 @@ std::optional<QString> receiptTotal(const QString &text)
     const bool commaPoint = TillMoney::writesPoints(text);
     QList<RowTotal> totals;
     RowTotal best;
+    bool lost = false;
     for (qsizetype at = 0; at < rows.size(); ++at) {
         const RowTotal found = rowTotal(rows[at], at + 1 < rows.size() ? rows[at + 1] : QString(), commaPoint);
+        lost = lost || found.lost;
         if (found.rank <= TotalRank::partial)
             continue;
         totals.append(found);
@@ -207,7 +215,7 @@ std::optional<QString> receiptTotal(const QString &text)
             best = found;
     }
     if (const std::optional<TillPayment> payment = TillPayment::read(rows, commaPoint)) {
-        if (auto paid = paidTotal(*payment, best, totals, rows, commaPoint))
+        if (auto paid = paidTotal(*payment, best, totals, rows, commaPoint, lost))
             return paid;
     }
     if (best.rank == TotalRank::none)

@@ -25,7 +25,8 @@ namespace pellam::TextClues {
 // so the label's total is checked against the payment (TillPayment): when they differ by more than the five cents
 // a till rounds cash to, a total of another label,
 // else an amount printed on a row that is not the payment's own, that equals what was paid exactly wins; with cash
-// but no change printed, the cash amount printed elsewhere is the total only when no label gives one.
+// but no change printed, the cash amount printed elsewhere is the total only when no label gives one. A total's label
+// whose amount recognition lost, with no total of another label, takes the cash less the change or the card's payment.
 [[nodiscard]] std::optional<QString> receiptTotal(const QString &text);
 
 } // namespace pellam::TextClues

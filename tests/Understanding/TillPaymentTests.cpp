@@ -66,6 +66,10 @@ TEST(TillPayment, ReceiptTotalAgreesWithThePayment)
          u"72.93"_s},
         {"no label's total: the sum paid printed with a misread comma",
          u"MILO RM3.45\nTetal Sales RN 72,74\nRounding RN 72,75\nCASH RM 100.00\nCHANGE RM = 27.25"_s, u"RM72.75"_s},
+        {"a total's label whose amount was lost takes the payment",
+         u"Grand Total obs, ‘ 00\nCash RM50.00\nChange RM11.00"_s, u"RM39.00"_s},
+        {"a subtotal's label whose amount was lost takes nothing", u"Sub Total ‘ 00\nCash RM50.00\nChange RM11.00"_s,
+         std::nullopt},
         {"cash alone never overrules a label", u"ITEM 20.00\nTOTAL 12.50\nCASH 20.00"_s, u"12.50"_s},
     };
     for (const auto &c : cases)
