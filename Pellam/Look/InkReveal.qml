@@ -1,5 +1,6 @@
 // Lets its content appear as if ink spread across it from left to right when it comes on screen; shows it at once
-// under reduce motion or with animations off.
+// under reduce motion or with animations off, and where the renderer draws no effects (the software renderer), whose
+// blank mask would otherwise hide the content for good.
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Pellam.Look
@@ -10,6 +11,7 @@ Item {
     default property alias content: holder.data
     property real reach: -0.2
     readonly property bool still: Studio.reduceMotion || EnvironmentValues.animationsOff
+    readonly property bool inking: !still && GraphicsInfo.api !== GraphicsInfo.Software
 
     implicitWidth: holder.childrenRect.width
     implicitHeight: holder.childrenRect.height
@@ -17,7 +19,7 @@ Item {
     Item {
         id: holder
         anchors.fill: parent
-        visible: false
+        visible: !root.inking
     }
     LinearGradient {
         id: mask
@@ -26,17 +28,18 @@ Item {
         start: Qt.point(0, 0)
         end: Qt.point(width, 0)
         gradient: Gradient {
-            GradientStop { position: root.still ? 1 : root.reach; color: "black" }
-            GradientStop { position: root.still ? 1.2 : root.reach + 0.18; color: "transparent" }
+            GradientStop { position: root.reach; color: "black" }
+            GradientStop { position: root.reach + 0.18; color: "transparent" }
         }
     }
     OpacityMask {
         anchors.fill: parent
+        visible: root.inking
         source: holder
         maskSource: mask
     }
     NumberAnimation {
-        id: inking
+        id: spreading
         target: root
         property: "reach"
         from: -0.2
@@ -44,5 +47,5 @@ Item {
         duration: 750
         easing.type: Easing.OutQuad
     }
-    Component.onCompleted: if (!still) inking.start()
+    Component.onCompleted: if (inking) spreading.start()
 }

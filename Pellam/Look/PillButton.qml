@@ -1,8 +1,7 @@
 // The pill-shaped button of every screen: ink-filled when prominent, a card otherwise; it lifts under the pointer
-// and sinks while pressed, moving with the snap spring.
+// and sinks while pressed, moving with the snap spring. The capsule draws itself; its shadow only adds to it.
 import QtQuick
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import Pellam.Look
 
 T.Button {
@@ -10,7 +9,8 @@ T.Button {
 
     property bool prominent: false
     property bool large: false
-    readonly property var look: Studio.pill(prominent, large, hovered, pressed, enabled, EnvironmentValues.dark)
+    readonly property var look: Studio.pill(prominent, large, hovered, pressed, enabled, EnvironmentValues.dark,
+                                            shadow.drawn)
 
     hoverEnabled: true
     implicitWidth: label.implicitWidth + 2 * look.padding
@@ -31,19 +31,23 @@ T.Button {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }
-    background: Rectangle {
-        radius: height / 2
-        color: control.look.fill
-        border.width: 1
-        border.color: control.look.border
-        layer.enabled: true
-        layer.effect: DropShadow {
-            horizontalOffset: 0
+    background: Item {
+        SoftShadow {
+            id: shadow
+            anchors.fill: capsule
+            source: capsule
             verticalOffset: control.look.shadowY
             radius: control.look.shadowRadius
-            samples: 2 * radius + 1
             color: control.look.shadow
-            transparentBorder: true
+        }
+        Rectangle {
+            id: capsule
+            objectName: "capsule"
+            anchors.fill: parent
+            radius: height / 2
+            color: control.look.fill
+            border.width: 1
+            border.color: control.look.border
         }
     }
 }

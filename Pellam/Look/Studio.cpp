@@ -110,9 +110,9 @@ QString Studio::caps(const QString &text) const
     return capsText(text);
 }
 
-QVariantMap Studio::card(bool highlighted, bool dark) const
+QVariantMap Studio::card(bool highlighted, bool dark, bool shadowDrawn) const
 {
-    const CardLook look = CardLook::of(highlighted, dark);
+    const CardLook look = CardLook::of(highlighted, dark, shadowDrawn);
     return {{"border", look.border},
             {"borderWidth", look.borderWidth},
             {"shadow", look.shadow},
@@ -120,9 +120,10 @@ QVariantMap Studio::card(bool highlighted, bool dark) const
             {"shadowY", look.shadowY}};
 }
 
-QVariantMap Studio::pill(bool prominent, bool large, bool hovering, bool pressed, bool enabled, bool dark) const
+QVariantMap Studio::pill(bool prominent, bool large, bool hovering, bool pressed, bool enabled, bool dark,
+                         bool shadowDrawn) const
 {
-    const PillLook look = PillLook::of({prominent, large, hovering, pressed, enabled}, m_textScale, dark);
+    const PillLook look = PillLook::of({prominent, large, hovering, pressed, enabled, shadowDrawn}, m_textScale, dark);
     return {{"fontSize", look.fontSize}, {"padding", look.padding},
             {"height", look.height},     {"label", look.label},
             {"fill", look.fill},         {"border", look.border},

@@ -60,9 +60,9 @@ public:
                                   bool localizesAccent, bool translated) const;
     Q_INVOKABLE QVariantMap titleAround(const QString &templateText, const QString &accent) const;
     Q_INVOKABLE QString caps(const QString &text) const;
-    Q_INVOKABLE QVariantMap card(bool highlighted, bool dark) const;
-    Q_INVOKABLE QVariantMap pill(bool prominent, bool large, bool hovering, bool pressed, bool enabled,
-                                 bool dark) const;
+    Q_INVOKABLE QVariantMap card(bool highlighted, bool dark, bool shadowDrawn) const;
+    Q_INVOKABLE QVariantMap pill(bool prominent, bool large, bool hovering, bool pressed, bool enabled, bool dark,
+                                 bool shadowDrawn) const;
     Q_INVOKABLE QVariantMap seal(const QString &text, qreal size, bool landed, bool dark) const;
     Q_INVOKABLE QString number(int value) const;
 

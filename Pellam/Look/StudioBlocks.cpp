@@ -22,6 +22,15 @@ QColor studio(const char *name, bool dark)
     return Palette::color(QString::fromLatin1(name), dark);
 }
 
+// The edge of a light surface: beside its shadow a faint hairline or a translucent accent; without the shadow the
+// edge alone must stand out from the page, so the hairline takes the secondary ink and the accent is drawn solid.
+QColor edge(bool accented, qreal accentOpacity, bool shadowDrawn, bool dark)
+{
+    if (accented)
+        return withOpacity(studio("accent", dark), shadowDrawn ? accentOpacity : 1);
+    return studio(shadowDrawn ? "cardBorder" : "muted", dark);
+}
+
 } // namespace
 
 MixedTitle MixedTitle::around(const QString &templateText, const QString &accent, qreal size)
@@ -50,11 +59,12 @@ QString capsText(const QString &text)
     return localized(text).toUpper();
 }
 
-CardLook CardLook::of(bool highlighted, bool dark)
+CardLook CardLook::of(bool highlighted, bool dark, bool shadowDrawn)
 {
+    const QColor border = edge(highlighted, 0.55, shadowDrawn, dark);
     if (highlighted)
-        return {withOpacity(studio("accent", dark), 0.55), 1.5, studio("shadow", dark), 16, 6};
-    return {studio("cardBorder", dark), 1, studio("shadow", dark), 9, 3};
+        return {border, 1.5, studio("shadow", dark), 16, 6};
+    return {border, 1, studio("shadow", dark), 9, 3};
 }
 
 PillLook PillLook::of(const PillState &state, qreal textScale, bool dark)
@@ -68,7 +78,7 @@ PillLook PillLook::of(const PillState &state, qreal textScale, bool dark)
     if (state.prominent)
         look.border = Qt::transparent;
     else
-        look.border = state.hovering ? withOpacity(studio("accent", dark), 0.5) : studio("cardBorder", dark);
+        look.border = edge(state.hovering, 0.5, state.shadowDrawn, dark);
     look.shadow = studio("shadow", dark);
     look.shadowRadius = state.pressed ? 2 : state.hovering ? 10 : 6;
     look.shadowY = state.hovering ? 4 : 2;

@@ -40,7 +40,9 @@ struct CardLook
     qreal shadowRadius;
     qreal shadowY;
 
-    static CardLook of(bool highlighted, bool dark);
+    // `shadowDrawn` is false where the renderer draws no effects (the software renderer): there the border alone
+    // parts the card from the page, at 3:1 or more.
+    static CardLook of(bool highlighted, bool dark, bool shadowDrawn);
 };
 
 struct PillState
@@ -50,6 +52,9 @@ struct PillState
     bool hovering = false;
     bool pressed = false;
     bool enabled = true;
+    // False where the renderer draws no effects (the software renderer): a plain pill's border then parts it from
+    // the page on its own, at 3:1 or more.
+    bool shadowDrawn = true;
 };
 
 struct PillLook

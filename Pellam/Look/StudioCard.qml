@@ -1,6 +1,6 @@
 // A card surface behind its content: a rounded fill with a soft shadow, and a hairline (or accent) border over it.
+// The fill and border draw themselves; the shadow only adds to them.
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Pellam.Look
 
 Item {
@@ -9,25 +9,24 @@ Item {
     default property alias content: holder.data
     property real radius: 14
     property bool highlighted: false
-    readonly property var look: Studio.card(highlighted, EnvironmentValues.dark)
+    readonly property var look: Studio.card(highlighted, EnvironmentValues.dark, shadow.drawn)
 
     implicitWidth: holder.childrenRect.width
     implicitHeight: holder.childrenRect.height
 
+    SoftShadow {
+        id: shadow
+        anchors.fill: surface
+        source: surface
+        verticalOffset: root.look.shadowY
+        radius: root.look.shadowRadius
+        color: root.look.shadow
+    }
     Rectangle {
         id: surface
         anchors.fill: parent
         radius: root.radius
         color: EnvironmentValues.palette.card
-        layer.enabled: true
-        layer.effect: DropShadow {
-            horizontalOffset: 0
-            verticalOffset: root.look.shadowY
-            radius: root.look.shadowRadius
-            samples: 2 * radius + 1
-            color: root.look.shadow
-            transparentBorder: true
-        }
     }
     Item {
         id: holder

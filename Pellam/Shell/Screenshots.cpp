@@ -73,9 +73,11 @@ void report(QQuickWindow &window, const QString &stem)
         return;
     QStringList texts;
     visibleTexts(window.contentItem(), texts);
+    // Both replace the last report whole: a reader never finds a picture half written.
+    QSaveFile picture(stem + u".png"_s);
     QSaveFile file(stem + u".txt"_s);
-    if (!window.grabWindow().save(stem + u".png"_s) || !file.open(QIODevice::WriteOnly) ||
-        file.write(texts.join(u'\n').toUtf8() + '\n') < 0 || !file.commit())
+    if (!picture.open(QIODevice::WriteOnly) || !window.grabWindow().save(&picture, "PNG") || !picture.commit() ||
+        !file.open(QIODevice::WriteOnly) || file.write(texts.join(u'\n').toUtf8() + '\n') < 0 || !file.commit())
         qCWarning(logShell) << "What the window shows could not be written to" << stem;
 }
 

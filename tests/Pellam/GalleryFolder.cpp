@@ -21,7 +21,7 @@ QString galleryFolder()
     return folder;
 }
 
-void drawInBothLooks(QQuickWindow &window, EnvironmentValues &environment, const QString &stem)
+void drawInBothLooks(QQuickWindow &window, EnvironmentValues &environment, const QString &stem, QList<QImage> *pictures)
 {
     for (const QString &look : {QStringLiteral("light"), QStringLiteral("dark")}) {
         environment.setAppearance(look);
@@ -37,6 +37,8 @@ void drawInBothLooks(QQuickWindow &window, EnvironmentValues &environment, const
         const QImage picture = window.grabWindow();
         EXPECT_FALSE(picture.isNull()) << file.toStdString();
         EXPECT_TRUE(picture.save(QDir(galleryFolder()).filePath(file))) << file.toStdString();
+        if (pictures)
+            pictures->append(picture);
     }
 }
 

@@ -1,5 +1,6 @@
 // The main window's content: its rules without a window, then the real MainView.qml over a test model, driven and
 // drawn to PNGs light and dark.
+#include "Contrast.h"
 #include "GalleryFolder.h"
 #include "ItemTree.h"
 #include "Look/EnvironmentValues.h"
@@ -17,6 +18,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -481,7 +483,20 @@ TEST_F(MainViewWindowTest, BeforeTheFirstFolderThePageSaysHowToBeginAndNothingCo
     EXPECT_EQ(find(u"welcomeAddFolder"_s)->property("text").toString(), u"Add Folder\u2026"_s);
     EXPECT_FALSE(find(u"pageSwitch"_s));
     EXPECT_FALSE(find(u"welcome"_s)) << "a full-window cover";
-    pictures(u"first-start"_s);
+    // Drawn by the software renderer, which draws no shadows: the button shows by its own capsule and label.
+    QList<QImage> drawn;
+    test::drawInBothLooks(*window, *environment(), u"main-view-first-start"_s, &drawn);
+    const QQuickItem *addFolder = find(u"welcomeAddFolder"_s);
+    const QQuickItem *label = addFolder->property("contentItem").value<QQuickItem *>();
+    ASSERT_TRUE(label);
+    const QRectF box = addFolder->mapRectToScene(addFolder->boundingRect());
+    const QRectF labelBox = label->mapRectToScene(label->boundingRect());
+    for (const QImage &picture : drawn) {
+        const test::SurfaceContrast shown =
+            test::surfaceContrast(picture, box, {box.left() + box.height() / 4, box.center().y()}, labelBox);
+        EXPECT_GE(shown.edge, 3.0);
+        EXPECT_GE(shown.label, 4.5);
+    }
 
     ASSERT_TRUE(QDir(home.path()).mkpath(u"Inbox"_s));
     const FileUrl inbox = FileUrl::fromPath(home.filePath(u"Inbox"_s));

@@ -1,4 +1,5 @@
 // The rules of the building blocks: titles, small capitals, cards, pills, the spinner, the reveal and counters.
+#include "Contrast.h"
 #include "Look/DottedRing.h"
 #include "Look/GlyphReveal.h"
 #include "Look/Palette.h"
@@ -53,13 +54,13 @@ TEST(CapsLabel, UpperCasesWhateverTheLocale)
 
 TEST(StudioCard, HighlightedAndPlain)
 {
-    const CardLook highlighted = CardLook::of(true, false);
+    const CardLook highlighted = CardLook::of(true, false, true);
     EXPECT_EQ(highlighted.borderWidth, 1.5);
     EXPECT_EQ(highlighted.border.rgb(), Palette::color(u"accent", false).rgb());
     EXPECT_NEAR(highlighted.border.alphaF(), 0.55, 0.005);
     EXPECT_EQ(highlighted.shadowRadius, 16);
     EXPECT_EQ(highlighted.shadowY, 6);
-    const CardLook plain = CardLook::of(false, true);
+    const CardLook plain = CardLook::of(false, true, true);
     EXPECT_EQ(plain.borderWidth, 1);
     EXPECT_EQ(plain.border, Palette::color(u"cardBorder", true));
     EXPECT_EQ(plain.shadowRadius, 9);
@@ -104,6 +105,46 @@ TEST(PillButtonStyle, MeasuresAndStates)
         EXPECT_EQ(prominent.border.alpha(), 0);
         EXPECT_EQ(prominent.fill, Palette::color(u"ink", true));
         EXPECT_EQ(prominent.label, Palette::color(u"onInk", true));
+    }
+}
+
+// Where the renderer draws no shadow (the software renderer), a pill's or card's own edge parts it from every
+// colour of the page, and a pill's label stands out from its fill.
+TEST(PillButtonStyle, WithoutItsShadowTheShapeStandsOutFromThePage)
+{
+    const struct
+    {
+        const char *what;
+        PillState state;
+    } pills[] = {
+        {"prominent", {.prominent = true, .shadowDrawn = false}},
+        {"prominent hovered", {.prominent = true, .hovering = true, .shadowDrawn = false}},
+        {"plain", {.shadowDrawn = false}},
+        {"plain hovered", {.hovering = true, .shadowDrawn = false}},
+        {"plain pressed", {.hovering = true, .pressed = true, .shadowDrawn = false}},
+        {"large", {.large = true, .shadowDrawn = false}},
+    };
+    for (const bool dark : {false, true}) {
+        const QColor page[] = {Palette::color(u"canvasTop", dark), Palette::color(u"canvasBottom", dark),
+                               Palette::color(u"glow", dark)};
+        for (const auto &pill : pills) {
+            SCOPED_TRACE(std::string(pill.what) + (dark ? " dark" : " light"));
+            const PillLook look = PillLook::of(pill.state, 1, dark);
+            // A prominent pill shows by its fill; a plain one by a solid border.
+            const QColor edge = pill.state.prominent ? look.fill : look.border;
+            EXPECT_EQ(edge.alpha(), 255);
+            for (const QColor &behind : page)
+                EXPECT_GE(test::contrast(edge, behind), 3.0) << behind.name().toStdString();
+            EXPECT_GE(test::contrast(look.label, look.fill), 4.5);
+        }
+        for (const bool highlighted : {false, true}) {
+            SCOPED_TRACE(std::string(highlighted ? "highlighted card" : "card") + (dark ? " dark" : " light"));
+            const CardLook card = CardLook::of(highlighted, dark, false);
+            EXPECT_EQ(card.border.alpha(), 255);
+            EXPECT_EQ(card.borderWidth, CardLook::of(highlighted, dark, true).borderWidth);
+            for (const QColor &behind : page)
+                EXPECT_GE(test::contrast(card.border, behind), 3.0) << behind.name().toStdString();
+        }
     }
 }
 
