@@ -627,6 +627,47 @@ TEST_F(PanelTest, PanelPictures)
     }
 }
 
+// The window is as large as the panel says it is, in both looks: the card lies inside it with room for its shadow,
+// and nothing drawn on the card sticks out past its edges, the longest texts included.
+TEST_F(PanelTest, TheCardAndAllOnItLieInsideTheWindow)
+{
+    show();
+    model->setStates(waiting(45));
+    model->historyKeeping().setHistory(
+        {entry(u"An Electricity Bill With A Name Far Too Long For The Panel To Show.pdf"_s, monday.addSecs(-600)),
+         entry(u"Passport Scan.jpg"_s, monday.addSecs(-60))});
+    panel->setQuestion(u"the water bill from the spring before last, the one with the late fee"_s);
+    for (const char *look : {"light", "dark"}) {
+        window->environment()->setAppearance(QString::fromLatin1(look));
+        QSignalSpy drawn(window->window(), &QQuickWindow::frameSwapped);
+        window->window()->update();
+        ASSERT_TRUE(drawn.wait(10000)) << look;
+        const QQuickItem *content = window->content();
+        EXPECT_EQ(window->window()->size(), QSize(qCeil(content->implicitWidth()), qCeil(content->implicitHeight())))
+            << look;
+        const QRectF inside(QPointF(0, 0), window->window()->size());
+        QQuickItem *card = find(u"card"_s);
+        ASSERT_TRUE(card);
+        const QRectF frame = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        const qreal margin = content->property("margin").toReal();
+        EXPECT_TRUE(inside.adjusted(margin, margin, -margin, -margin).contains(frame))
+            << look << ": card " << frame.left() << "–" << frame.right() << " in " << inside.width();
+        for (const QQuickItem *item : test::itemsUnder(card, [](const QQuickItem *each) {
+                 return each->isVisible() && each->opacity() > 0 && each->width() > 0;
+             })) {
+            // A text is as wide as it draws, clipped or elided texts as wide as their box.
+            const bool clips = item->clip() || item->property("elide").toInt() != 0;
+            const qreal wide = clips || !item->property("contentWidth").isValid()
+                                   ? item->width()
+                                   : std::max(item->width(), item->property("contentWidth").toReal());
+            const QRectF drawnRect = item->mapRectToScene(QRectF(0, 0, wide, item->height()));
+            EXPECT_LE(drawnRect.right(), frame.right() + 0.01)
+                << look << ": " << item->metaObject()->className() << " " << item->objectName().toStdString() << " "
+                << item->property("text").toString().toStdString();
+        }
+    }
+}
+
 TEST_F(PanelTest, WindowClosesFromCodeAndSitsByTheIcon)
 {
     show();
