@@ -19,8 +19,16 @@ Item {
     property bool current: true
     readonly property var palette: EnvironmentValues.palette
     readonly property bool still: Studio.reduceMotion || EnvironmentValues.animationsOff
-    // The page's height sets the pond's side.
-    readonly property real pondSize: page.pondSize(height)
+    // The page's height sets the pond's side. A folded board on a short page takes a smaller pond, down to
+    // `smallestPond`, so that the first row of cards shows without scrolling.
+    readonly property real smallestPond: 120
+    readonly property real pondSize: {
+        const standard = page.pondSize(height);
+        if (!board.folded || board.firstRowHeight <= 0)
+            return standard;
+        const room = height - column.y - board.y - board.stageBeyondPond - board.foldGap - board.firstRowHeight - 12;
+        return Math.max(smallestPond, Math.min(standard, room));
+    }
 
     // The scenery isn't built yet: the cherry branch and the petals draw nothing.
     component SakuraBranch: Item {
