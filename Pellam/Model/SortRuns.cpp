@@ -363,15 +363,28 @@ QList<HistoryEntry> SortRuns::batchEntries(const QUuid &batch) const
     return entries;
 }
 
-void SortRuns::reviewWaitingChanges()
+std::optional<FileUrl> SortRuns::reviewTarget() const
 {
     for (const FileUrl &folder : m_model.folders()) {
-        if (m_model.state(folder).proposals.isEmpty())
-            continue;
-        m_model.showWindow(SidebarItem::folderPage(folder));
-        setReviewing(folder);
-        return;
+        if (!m_model.state(folder).proposals.isEmpty())
+            return folder;
     }
+    return std::nullopt;
+}
+
+int SortRuns::reviewCount() const
+{
+    const std::optional<FileUrl> folder = reviewTarget();
+    return folder ? int(m_model.state(*folder).proposals.size()) : 0;
+}
+
+void SortRuns::reviewWaitingChanges()
+{
+    const std::optional<FileUrl> folder = reviewTarget();
+    if (!folder)
+        return;
+    m_model.showWindow(SidebarItem::folderPage(*folder));
+    setReviewing(folder);
 }
 
 void SortRuns::setReviewing(const std::optional<FileUrl> &value)

@@ -40,7 +40,12 @@ public:
     int sortsStarted() const { return m_sortsStarted; }
     int sortsFinished() const { return m_sortsFinished; }
 
-    // The window on the first watched folder with waiting proposals, asking for their review.
+    // The folder a review of waiting proposals opens: the first watched folder with proposals waiting; none when no
+    // watched folder has any (pages of folders that aren't watched never count).
+    std::optional<FileUrl> reviewTarget() const;
+    // The proposals that review shows: as many as its sheet has rows, 0 without a folder to review.
+    int reviewCount() const;
+    // The window on `reviewTarget()`, asking for its review; nothing without one.
     void reviewWaitingChanges();
     // The folder whose review of waiting proposals is asked for.
     const std::optional<FileUrl> &reviewing() const { return m_reviewing; }

@@ -105,6 +105,8 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
     const QDir into(folder);
     // Still pictures: counts drawn where they land, not caught rolling.
     model.preferences().setMotion(Motion::off);
+    // The pages drawn are a watched folder's, as the review row counts only those.
+    model.setFolders({downloads});
     QStringList written;
     const auto shoot = [&](QQuickWindow &window, const QString &name) {
         draw(window, into.filePath(name));

@@ -9,6 +9,8 @@
 #include "Model/SearchEntry.h"
 #include "Model/SortRuns.h"
 #include "ModelRows.h"
+#include "Screens/FolderView/Page/FolderViewModel.h"
+#include "Screens/FolderView/Sheets/ReviewSheetModel.h"
 #include "Screens/Panel/MenuBarPanel.h"
 #include "Shell/MenuBarLabel.h"
 #include "Shell/PanelWindow.h"
@@ -33,7 +35,9 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(PellamPlugin)
 
@@ -63,15 +67,22 @@ QStringList names(const QList<HistoryEntry> &entries)
     return found;
 }
 
-// `count` proposals waiting in one folder page.
-QHash<FileUrl, FolderState> waiting(int count)
+const FileUrl downloads = FileUrl::fromPath(u"/home/ann/Downloads"_s);
+
+// A folder page with `count` proposals waiting.
+FolderState page(const FileUrl &folder, int count)
 {
     FolderState state;
     for (int index = 0; index < count; ++index)
-        state.proposals.append(Proposal(FileUrl::fromPath(u"/home/ann/Downloads/scan%1.pdf"_s.arg(index)),
-                                        u"Scan.pdf"_s, std::nullopt, FileCategory::other, QString(),
-                                        Proposal::Source::unchanged, std::nullopt));
-    return {{FileUrl::fromPath(u"/home/ann/Downloads"_s), state}};
+        state.proposals.append(Proposal(folder.appending(u"scan%1.pdf"_s.arg(index)), u"Scan.pdf"_s, std::nullopt,
+                                        FileCategory::other, QString(), Proposal::Source::unchanged, std::nullopt));
+    return state;
+}
+
+// `count` proposals waiting in the watched Downloads page.
+QHash<FileUrl, FolderState> waiting(int count)
+{
+    return {{downloads, page(downloads, count)}};
 }
 
 // Types the text key by key into the window's focused item.
@@ -96,6 +107,7 @@ protected:
         services.now = [this] { return now; };
         services.calendar = [] { return Reminders::Calendar{.zone = QTimeZone::utc(), .locale = u"en_US"_s}; };
         panel = std::make_unique<MenuBarPanel>(*model, services);
+        model->setFolders({downloads});
         QObject::connect(panel.get(), &MenuBarPanel::closeRequested, [this] { done.append(u"close"_s); });
     }
 
@@ -297,7 +309,6 @@ TEST_F(PanelTest, RowsCloseTheMenuBeforeActingAndTheDisabledOneDoesNothing)
     EXPECT_TRUE(done.isEmpty()) << "nothing waits: the row is disabled";
 
     model->setStates(waiting(1));
-    model->setFolders({FileUrl::fromPath(u"/home/ann/Downloads"_s)});
     struct Case
     {
         MenuBarPanel::Row row;
@@ -313,10 +324,73 @@ TEST_F(PanelTest, RowsCloseTheMenuBeforeActingAndTheDisabledOneDoesNothing)
         panel->choose(int(each.row));
         EXPECT_EQ(done, each.done) << int(each.row);
         if (each.row == MenuBarPanel::Row::review)
-            EXPECT_EQ(model->sortRuns().reviewing(), FileUrl::fromPath(u"/home/ann/Downloads"_s));
+            EXPECT_EQ(model->sortRuns().reviewing(), downloads);
         if (each.row == MenuBarPanel::Row::history)
             EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::history));
     }
+}
+
+// The review row names the count of the sheet it opens, however the pages change: pages of folders that aren't
+// watched (browsed) never count, and a folder that gains or loses proposals moves the number with it.
+TEST_F(PanelTest, TheReviewRowSaysAsManyAsItsSheetShows)
+{
+    const FileUrl desktop = FileUrl::fromPath(u"/home/ann/Desktop"_s);
+    const FileUrl browsed = FileUrl::fromPath(u"/home/ann/Browsed"_s);
+    model->setFolders({downloads, desktop});
+    struct Sheet
+    {
+        std::unique_ptr<FolderViewModel> page;
+        std::unique_ptr<ReviewSheetModel> sheet;
+    };
+    std::vector<Sheet> sheets;
+    for (const FileUrl &folder : {downloads, desktop, browsed}) {
+        Sheet made{std::make_unique<FolderViewModel>(*model, folder, FolderViewModel::Services{}),
+                   std::make_unique<ReviewSheetModel>()};
+        made.sheet->setPage(made.page.get());
+        sheets.push_back(std::move(made));
+    }
+    struct Case
+    {
+        const char *what;
+        int downloads, desktop, browsed;
+        // The sheet the row opens and its rows; none when nothing waits in a watched folder.
+        std::optional<FileUrl> opens;
+        int rows;
+    };
+    const Case cases[] = {
+        {"only the browsed page holds proposals", 0, 0, 5, std::nullopt, 0},
+        {"the second watched folder gains some", 0, 3, 5, desktop, 3},
+        {"the first watched folder gains some", 2, 3, 5, downloads, 2},
+        {"the first gains more", 45, 3, 5, downloads, 45},
+        {"the first loses them all", 0, 3, 5, desktop, 3},
+        {"every watched folder loses them", 0, 0, 43, std::nullopt, 0},
+    };
+    for (const Case &each : cases) {
+        model->setStates({{downloads, page(downloads, each.downloads)},
+                          {desktop, page(desktop, each.desktop)},
+                          {browsed, page(browsed, each.browsed)}});
+        const QVariantMap row = test::rowOf(*panel->rows(), 0);
+        EXPECT_EQ(row[u"title"_s].toString(), MenuBarPanel::reviewTitle(each.rows)) << each.what;
+        EXPECT_EQ(row[u"available"_s].toBool(), each.rows > 0) << each.what;
+        EXPECT_EQ(model->sortRuns().reviewTarget(), each.opens) << each.what;
+
+        panel->choose(int(MenuBarPanel::Row::review));
+        EXPECT_EQ(model->sortRuns().reviewing(), each.opens) << each.what;
+        for (const Sheet &shown : sheets) {
+            const bool opened = shown.page->folder() == each.opens;
+            EXPECT_EQ(shown.sheet->presented(), opened) << each.what;
+            if (opened) {
+                EXPECT_EQ(shown.sheet->total(), each.rows) << each.what;
+                EXPECT_EQ(shown.sheet->rowCount(), each.rows) << each.what;
+            }
+        }
+        model->sortRuns().setReviewing(std::nullopt);
+    }
+
+    // Letting the folder go that the row would open moves the row on to the next.
+    model->setStates({{downloads, page(downloads, 2)}, {desktop, page(desktop, 3)}});
+    model->setFolders({desktop});
+    EXPECT_EQ(test::rowOf(*panel->rows(), 0)[u"title"_s].toString(), u"Review 3 suggestions…"_s);
 }
 
 TEST_F(PanelTest, TheSwitchWritesAutomaticSorting)
@@ -550,6 +624,47 @@ TEST_F(PanelTest, PanelPictures)
                         : QList<HistoryEntry>{});
         panel->setAutomatic(each.automatic);
         pictures(QString::fromLatin1(each.name));
+    }
+}
+
+// The window is as large as the panel says it is, in both looks: the card lies inside it with room for its shadow,
+// and nothing drawn on the card sticks out past its edges, the longest texts included.
+TEST_F(PanelTest, TheCardAndAllOnItLieInsideTheWindow)
+{
+    show();
+    model->setStates(waiting(45));
+    model->historyKeeping().setHistory(
+        {entry(u"An Electricity Bill With A Name Far Too Long For The Panel To Show.pdf"_s, monday.addSecs(-600)),
+         entry(u"Passport Scan.jpg"_s, monday.addSecs(-60))});
+    panel->setQuestion(u"the water bill from the spring before last, the one with the late fee"_s);
+    for (const char *look : {"light", "dark"}) {
+        window->environment()->setAppearance(QString::fromLatin1(look));
+        QSignalSpy drawn(window->window(), &QQuickWindow::frameSwapped);
+        window->window()->update();
+        ASSERT_TRUE(drawn.wait(10000)) << look;
+        const QQuickItem *content = window->content();
+        EXPECT_EQ(window->window()->size(), QSize(qCeil(content->implicitWidth()), qCeil(content->implicitHeight())))
+            << look;
+        const QRectF inside(QPointF(0, 0), window->window()->size());
+        QQuickItem *card = find(u"card"_s);
+        ASSERT_TRUE(card);
+        const QRectF frame = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        const qreal margin = content->property("margin").toReal();
+        EXPECT_TRUE(inside.adjusted(margin, margin, -margin, -margin).contains(frame))
+            << look << ": card " << frame.left() << "–" << frame.right() << " in " << inside.width();
+        for (const QQuickItem *item : test::itemsUnder(card, [](const QQuickItem *each) {
+                 return each->isVisible() && each->opacity() > 0 && each->width() > 0;
+             })) {
+            // A text is as wide as it draws, clipped or elided texts as wide as their box.
+            const bool clips = item->clip() || item->property("elide").toInt() != 0;
+            const qreal wide = clips || !item->property("contentWidth").isValid()
+                                   ? item->width()
+                                   : std::max(item->width(), item->property("contentWidth").toReal());
+            const QRectF drawnRect = item->mapRectToScene(QRectF(0, 0, wide, item->height()));
+            EXPECT_LE(drawnRect.right(), frame.right() + 0.01)
+                << look << ": " << item->metaObject()->className() << " " << item->objectName().toStdString() << " "
+                << item->property("text").toString().toStdString();
+        }
     }
 }
 

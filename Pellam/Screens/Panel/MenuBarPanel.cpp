@@ -38,6 +38,8 @@ MenuBarPanel::MenuBarPanel(AppModel &model, Services services, QObject *parent)
     updateRows();
     connect(&m_model, &AppModel::statesChanged, this, &MenuBarPanel::updateRows);
     connect(&m_model, &AppModel::statesChanged, this, &MenuBarPanel::pendingChanged);
+    // The review row counts one watched folder: a folder watched or let go may change which.
+    connect(&m_model, &AppModel::foldersChanged, this, &MenuBarPanel::updateRows);
     connect(&m_model.historyKeeping(), &HistoryKeeping::historyChanged, this, &MenuBarPanel::updateJustSorted);
     connect(&m_model.historyKeeping(), &HistoryKeeping::historyChanged, this, &MenuBarPanel::weekChanged);
     connect(&m_model.preferences(), &Preferences::settingsChanged, this, &MenuBarPanel::automaticChanged);
@@ -166,9 +168,14 @@ void MenuBarPanel::updateJustSorted()
     m_justSorted.update(rows);
 }
 
+int MenuBarPanel::reviewCount() const
+{
+    return m_model.sortRuns().reviewCount();
+}
+
 void MenuBarPanel::updateRows()
 {
-    const int waiting = pending();
+    const int waiting = reviewCount();
     const auto row = [](Row key, const QString &title, const char *symbol, bool available = true) {
         return QVariantMap{
             {QStringLiteral("key"), QString::fromLatin1(QMetaEnum::fromType<Row>().valueToKey(int(key)))},
@@ -203,7 +210,7 @@ void MenuBarPanel::find()
 
 void MenuBarPanel::choose(int row)
 {
-    if (row < 0 || row > int(Row::quit) || (Row(row) == Row::review && pending() == 0))
+    if (row < 0 || row > int(Row::quit) || (Row(row) == Row::review && reviewCount() == 0))
         return;
     emit closeRequested();
     switch (Row(row)) {

@@ -42,7 +42,8 @@ class MenuBarPanel : public QObject
     Q_PROPERTY(QString undoTitle READ undoTitle CONSTANT)
     // One row per file just sorted, newest first: entryId (the entry's id), tile (file URL), name, folder, help.
     Q_PROPERTY(RowList *justSorted READ justSortedRows CONSTANT)
-    // The five command rows in order: key (the `Row`'s name), title, symbol, available.
+    // The five command rows in order: key (the `Row`'s name), title, symbol, available. The review row's title names
+    // `reviewCount()`.
     Q_PROPERTY(RowList *rows READ rows CONSTANT)
 
 public:
@@ -78,7 +79,10 @@ public:
     static QString reviewTitle(int pending);
     static QString autoSortSubtitle(bool automatic);
 
+    // Every proposal waiting, over all folder pages: the pond's count.
     int pending() const;
+    // The proposals the review row opens, as many as the review sheet will show: its title names this count.
+    int reviewCount() const;
     QString waitingCaption() const { return waitingCaption(pending()); }
     int week() const;
     QString weekCaption() const;

@@ -52,6 +52,7 @@ Item {
     }
     Rectangle {
         id: card
+        objectName: "card"
         x: root.margin
         y: root.margin
         width: 320

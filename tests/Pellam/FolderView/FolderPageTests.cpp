@@ -525,7 +525,50 @@ TEST_F(FolderPageWindow, TheSmallestWindowKeepsCardsButtonAndTitleInside)
     }
 }
 
-// The milestone mark never lies over "N waiting to bloom", at the smallest page and at a large one.
+// At the smallest page the pond gives way, so that the first row of cards shows without scrolling, under the pond and
+// its caption; a tall page keeps the pond its full side.
+TEST_F(FolderPageWindow, TheFirstRowOfCardsShowsAtTheSmallestSize)
+{
+    show(folder, four());
+    struct Case
+    {
+        QSize size;
+        qreal pond;
+    };
+    // The pond's side as the page's height sets it: 340 at 580 and 900 points (a shorter page may shrink it).
+    open({670, 580});
+    for (const Case each : {Case{{670, 580}, 0}, Case{{670, 900}, 340}, Case{{1280, 900}, 340}}) {
+        window->resize(each.size);
+        content->setSize(window->size());
+        const QRectF inside(0, 0, window->width(), window->height());
+        QQuickItem *pond = find(u"sphereStage"_s);
+        QQuickItem *caption = find(u"caption"_s);
+        ASSERT_TRUE(pond && caption);
+        QList<QQuickItem *> cards;
+        ASSERT_TRUE(soon([&] {
+            cards = test::itemsUnder(window->contentItem(), [](const QQuickItem *item) {
+                return item->isVisible() && item->objectName().startsWith(u"card:"_s);
+            });
+            return window->size() == each.size && !cards.isEmpty();
+        }));
+        if (each.pond > 0)
+            EXPECT_EQ(pond->height(), each.pond) << each.size.width() << "×" << each.size.height();
+        else
+            EXPECT_LT(pond->height(), 340);
+        const QQuickItem *first =
+            *std::ranges::min_element(cards, {}, [](const QQuickItem *card) { return frameOf(card).top(); });
+        EXPECT_TRUE(inside.contains(frameOf(first)))
+            << each.size.width() << "×" << each.size.height() << ": first card " << frameOf(first).top() << "–"
+            << frameOf(first).bottom();
+        // Folded, the pond and its caption stand over the cards.
+        if (each.size.width() < 740)
+            EXPECT_LE(frameOf(caption).bottom(), frameOf(first).top());
+        EXPECT_TRUE(inside.contains(frameOf(caption)));
+    }
+}
+
+// The milestone mark never lies over "N waiting to bloom" nor over the phase's buttons, at the smallest page and at a
+// large one.
 TEST_F(FolderPageWindow, TheMilestoneLeavesTheCaptionClear)
 {
     show(folder, four());
@@ -545,6 +588,14 @@ TEST_F(FolderPageWindow, TheMilestoneLeavesTheCaptionClear)
         EXPECT_FALSE(frameOf(mark).intersects(frameOf(caption)))
             << size.width() << "×" << size.height() << ": mark " << frameOf(mark).top() << "–" << frameOf(mark).bottom()
             << ", caption " << frameOf(caption).top() << "–" << frameOf(caption).bottom();
+        for (const QString &button : {u"sortButton"_s, u"checkButton"_s}) {
+            const QQuickItem *pill = find(button);
+            ASSERT_TRUE(pill && pill->isVisible()) << button.toStdString();
+            EXPECT_FALSE(frameOf(mark).intersects(frameOf(pill)))
+                << size.width() << "×" << size.height() << ": mark " << frameOf(mark).top() << "–"
+                << frameOf(mark).bottom() << ", " << button.toStdString() << " " << frameOf(pill).top() << "–"
+                << frameOf(pill).bottom();
+        }
         EXPECT_TRUE(QRectF(0, 0, size.width(), size.height()).contains(frameOf(mark)));
     }
     clock.tick();

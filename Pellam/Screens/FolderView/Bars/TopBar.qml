@@ -22,6 +22,9 @@ Item {
         return width > 0 && !!title && title.implicitWidth * 0.6 + 24 + 16 + buttons.implicitWidth > width;
     }
 
+    // The phase's buttons, which nothing laid over the page may cover.
+    readonly property Item buttonRow: buttons
+
     implicitWidth: layout.implicitWidth
     implicitHeight: layout.implicitHeight
 

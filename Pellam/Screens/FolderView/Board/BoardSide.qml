@@ -17,9 +17,16 @@ Column {
     property RowList cards
     readonly property bool still: EnvironmentValues.animationsOff || Studio.reduceMotion
 
+    // How far the first row of cards reaches below the side's top: the heading and the first card; 0 without cards.
+    readonly property real firstRowHeight: {
+        const first = cardRepeater.count > 0 ? cardRepeater.itemAt(0) : null;
+        return first ? label.height + spacing + first.height : 0;
+    }
+
     spacing: 12
 
     SectionLabel {
+        id: label
         text: root.heading
         opacity: root.headingShown ? 1 : 0
         Accessible.ignored: !root.headingShown
@@ -51,6 +58,7 @@ Column {
         }
 
         Repeater {
+            id: cardRepeater
             model: root.cards
             delegate: FolderCard {
                 required property string key

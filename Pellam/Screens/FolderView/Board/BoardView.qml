@@ -20,8 +20,15 @@ Item {
     readonly property bool still: EnvironmentValues.animationsOff || Studio.reduceMotion
     readonly property real sidesHeight: Math.max(left.height, right.height)
     readonly property Item stageCaption: sphere.caption
+    readonly property bool folded: layout.folded
+    // What the stage takes beyond the pond's side: the caption and its gap.
+    readonly property real stageBeyondPond: sphere.caption.visible ? sphere.caption.height + 6 : 0
+    // How far the first row of cards reaches below the top of the sides.
+    readonly property real firstRowHeight: Math.max(left.firstRowHeight, right.firstRowHeight)
+    // The room between the stage and the sides when folded.
+    readonly property real foldGap: 28
 
-    implicitHeight: layout.folded ? stage.height + 28 + sidesHeight : Math.max(stage.height, sidesHeight)
+    implicitHeight: layout.folded ? stage.height + foldGap + sidesHeight : Math.max(stage.height, sidesHeight)
 
     BoardSide {
         id: left
@@ -34,7 +41,7 @@ Item {
         cards: root.layout.leftCards
         width: root.layout.sideWidth
         x: 0
-        y: root.layout.folded ? stage.height + 28 : 0
+        y: root.layout.folded ? stage.height + root.foldGap : 0
     }
     Column {
         id: stage

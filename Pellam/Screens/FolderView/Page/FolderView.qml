@@ -19,8 +19,16 @@ Item {
     property bool current: true
     readonly property var palette: EnvironmentValues.palette
     readonly property bool still: Studio.reduceMotion || EnvironmentValues.animationsOff
-    // The page's height sets the pond's side.
-    readonly property real pondSize: page.pondSize(height)
+    // The page's height sets the pond's side. A folded board on a short page takes a smaller pond, down to
+    // `smallestPond`, so that the first row of cards shows without scrolling.
+    readonly property real smallestPond: 120
+    readonly property real pondSize: {
+        const standard = page.pondSize(height);
+        if (!board.folded || board.firstRowHeight <= 0)
+            return standard;
+        const room = height - column.y - board.y - board.stageBeyondPond - board.foldGap - board.firstRowHeight - 12;
+        return Math.max(smallestPond, Math.min(standard, room));
+    }
 
     // The scenery isn't built yet: the cherry branch and the petals draw nothing.
     component SakuraBranch: Item {
@@ -219,7 +227,7 @@ Item {
     }
 
     // The milestone mark: a seal and the count, on glass in the middle; it takes no clicks. It moves up (or, without
-    // room above, down) just enough to leave the pond's caption readable.
+    // room above, down) just enough to leave the pond's caption readable, and never lies over the phase's buttons.
     Rectangle {
         id: milestone
         objectName: "milestone"
@@ -230,13 +238,20 @@ Item {
             const text = board.stageCaption;
             return text && text.visible ? text.mapToItem(root, 0, 0, text.width, text.height) : Qt.rect(0, 0, 0, 0);
         }
-        readonly property real middle: (root.height - height) / 2
+        // The lowest the buttons reach in the page.
+        readonly property real buttonsBottom: {
+            scroll.contentY; column.x; column.y; board.y; root.width; root.height;
+            const row = topBar.buttonRow;
+            return row && row.visible ? row.mapToItem(root, 0, row.height).y : 0;
+        }
+        readonly property real middle: Math.max((root.height - height) / 2, buttonsBottom + 12)
         readonly property bool covers: caption.height > 0 && middle < caption.y + caption.height
                                        && middle + height > caption.y
         x: (root.width - width) / 2
         y: !covers ? middle
-                   : caption.y - 12 - height >= 0 ? caption.y - 12 - height
-                                                  : Math.min(caption.y + caption.height + 12, root.height - height)
+                   : caption.y - 12 - height >= buttonsBottom + 12 ? caption.y - 12 - height
+                                                                  : Math.min(caption.y + caption.height + 12,
+                                                                             root.height - height)
         z: 4
         enabled: false
         width: milestoneColumn.implicitWidth + 68
