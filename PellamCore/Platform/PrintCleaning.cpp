@@ -139,4 +139,15 @@ QImage cleaned(const QImage &picture, double scale, double lineHeight)
     return imageOf(result);
 }
 
+QImage enlarged(const QImage &picture, double scale)
+{
+    if (picture.isNull())
+        return {};
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    const double factor = std::clamp(scale, 1.0, 3.0);
+    cv::Mat result;
+    cv::resize(wrapped(grey), result, cv::Size(), factor, factor, cv::INTER_LANCZOS4);
+    return imageOf(result);
+}
+
 } // namespace pellam::PrintCleaning

@@ -18,4 +18,8 @@ double skew(const QImage &picture);
 // for a null picture.
 QImage cleaned(const QImage &picture, double scale, double lineHeight);
 
+// A grey copy of `picture` enlarged `scale` times (1 to 3; values outside are clamped) by a sharp filter and nothing
+// else: small print as it is, only larger. Null for a null picture.
+QImage enlarged(const QImage &picture, double scale);
+
 } // namespace pellam::PrintCleaning

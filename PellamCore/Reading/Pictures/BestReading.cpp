@@ -1,6 +1,7 @@
 // The best text reading of a picture: a poor first reading tried again turned, then in Hindi, then in any language.
 #include "Reading/Pictures/BestReading.h"
 
+#include "Foundation/Regex.h"
 #include "Foundation/UnicodeText.h"
 
 #include <algorithm>
@@ -28,6 +29,7 @@ constexpr double wantedLines = 36;    // ...to about this height
 constexpr double mostEnlargement = 2.5;
 constexpr double mostCleanedPixels = 9e6;
 constexpr double cleanSureness = 0.6; // a reading less sure than this is read again from a cleaned copy
+constexpr double dateEnlargement = 2; // a till's date line is small print even on a picture of large lines
 constexpr double surerBy = 0.03;
 
 // One candidate with its measures and the orientation it was read in.
@@ -182,7 +184,39 @@ QCoro::Task<Candidate> withCleaned(const PictureServices &services, const QImage
     co_return best;
 }
 
+// A date's shape, recognition's letters for digits included, and a time beside it.
+const Regex &datePattern()
+{
+    static const Regex pattern(
+        u"(?i)(?<![\\d/.-])(?:[\\dO]{1,2}\\s?[/.-]\\s?[\\dO]{1,2}\\s?[/.-]\\s?\\d{2,4}|\\d{4}-\\d{2}-\\d{2}|"
+        u"\\d{1,2}[\\s/.-]?(?:jan|feb|mar|mac|apr|may|mei|jun|jul|aug|ogo|sep|oct|okt|nov|dec|dis)\\p{L}*\\.?[\\s/.-]?"
+        u"(?:\\d{4}|\\d{2}))(?![\\d/.-])(?:[ ]+\\d{1,2}:\\d{2}(?::\\d{2})?(?:\\s?[ap]m)?)?"_s);
+    return pattern;
+}
+
 } // namespace
+
+bool showsDate(const QString &text)
+{
+    return datePattern().contains(text);
+}
+
+QCoro::Task<QStringList> datesOfEnlargedCopy(QImage picture, Eyes::Reading reading, PictureServices services)
+{
+    if (services.ladder != Ladder::cleaned || showsDate(reading.lines.join(u'\n')))
+        co_return QStringList();
+    const std::optional<QImage> enlarged = co_await services.enlarged(std::move(picture), dateEnlargement);
+    if (!enlarged)
+        co_return QStringList();
+    const std::optional<Eyes::Reading> read =
+        co_await services.reading(*enlarged, false, Orientation::up, std::nullopt, true, std::nullopt);
+    QStringList dates;
+    for (const QString &line : read ? read->lines : QStringList())
+        for (const Regex::Match &match : datePattern().matches(line))
+            dates.append(match.captured(line));
+    services.note(u"dates of the enlarged copy: "_s + (dates.isEmpty() ? u"none"_s : dates.join(u", "_s)));
+    co_return dates;
+}
 
 int letterMargin(int letters)
 {

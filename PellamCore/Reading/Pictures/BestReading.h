@@ -25,4 +25,15 @@ bool readsBetter(const ReadingMeasures &candidate, const ReadingMeasures &best);
 QCoro::Task<std::optional<Eyes::Reading>> bestReading(QImage picture, std::optional<Eyes::Reading> starting,
                                                       PictureServices services = PictureServices::standard());
 
+// Dates as papers print them, found by their shape alone ("10/04/2017", "O7/07/17", "2017-04-10", "10 Apr 2017",
+// "02-JAN-18").
+bool showsDate(const QString &text);
+
+// The dates an enlarged copy of `picture` shows, each with a time written beside it ("10/04/2017 18:40"), for a paper
+// whose upright `reading` shows none: the small print of a till's date line is what recognition misreads most. Empty
+// when the reading shows a date, the reading of the copy fails, or the copy shows none either; the plain ladder never
+// looks. One extra reading of the words lane; never fails. Await it on any thread with an event loop.
+QCoro::Task<QStringList> datesOfEnlargedCopy(QImage picture, Eyes::Reading reading,
+                                             PictureServices services = PictureServices::standard());
+
 } // namespace pellam::PictureReading

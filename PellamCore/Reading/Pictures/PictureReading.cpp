@@ -160,7 +160,7 @@ QCoro::Task<Measured> withPage(FileContent &content, const QImage &picture, Meas
 //  3. A poor first reading is searched for a better one.
 //  4. A photographed page is cut out and straightened, and taken when its reading is better.
 //  5. The chosen reading gives the paper test, the headings, the printed codes (from the picture as it is) and the
-//     text.
+//     text; a paper that shows no date gets the dates an enlarged copy shows after it.
 QCoro::Task<> readText(FileContent &content, FileUrl url, QImage picture, Kind kind, const PictureServices &services)
 {
     if (kind.camera) {
@@ -194,7 +194,10 @@ QCoro::Task<> readText(FileContent &content, FileUrl url, QImage picture, Kind k
     content.wordsMissed = false;
     if (chosen.measures.looksMisread)
         content.misread = true;
-    content.text = chosen.reading.rowLines().join(u'\n');
+    QStringList text = chosen.reading.rowLines();
+    if (content.paper)
+        text += co_await datesOfEnlargedCopy(picture, chosen.reading, services);
+    content.text = text.join(u'\n');
 }
 
 // Labels and faces, read for every decodable picture whatever came of its text.

@@ -36,6 +36,10 @@ PictureServices joined(WarmUp warmUp)
             return PrintCleaning::cleaned(picture, scale, lineHeight);
         });
     };
+    joined.enlarged = [](QImage picture, double scale) {
+        return Eyes::onOwnThread(Eyes::pictures(), std::nullopt, false,
+                                 [picture, scale] { return PrintCleaning::enlarged(picture, scale); });
+    };
     joined.labels = [](QImage picture) { return Eyes::labels(std::move(picture)); };
     joined.faces = [](QImage picture) { return Eyes::faces(std::move(picture)); };
     joined.codes = [](QImage picture) { return Codes::read(std::move(picture)); };

@@ -66,6 +66,10 @@ struct PictureServices
     // through the pictures lane.
     std::function<QCoro::Task<std::optional<QImage>>(QImage, double, double)> cleaned =
         [](QImage, double, double) -> QCoro::Task<std::optional<QImage>> { co_return std::nullopt; };
+    // A copy of a picture enlarged by a sharp filter alone (PrintCleaning::enlarged with a scale), through the
+    // pictures lane.
+    std::function<QCoro::Task<std::optional<QImage>>(QImage, double)> enlarged =
+        [](QImage, double) -> QCoro::Task<std::optional<QImage>> { co_return std::nullopt; };
     // The classifier's labels, in its order, through the pictures lane.
     std::function<QCoro::Task<std::optional<QList<Eyes::Label>>>(QImage)> labels =
         [](QImage) -> QCoro::Task<std::optional<QList<Eyes::Label>>> { co_return std::nullopt; };

@@ -231,7 +231,7 @@ Item {
         function test_largeTextScalesPillLabels() {
             const before = Studio.textScale;
             Studio.textScale = 1.12;
-            compare(Studio.pill(false, false, false, false, true, false).fontSize, 14.56);
+            compare(Studio.pill(false, false, false, false, true, false, true).fontSize, 14.56);
             Studio.textScale = before;
         }
 

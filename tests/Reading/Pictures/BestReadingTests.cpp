@@ -54,6 +54,7 @@ public:
     QList<double> scales; // the enlargements the cleaned copies were asked for
 
     static QSize cleanedSize() { return {16, 16}; }
+    static QSize enlargedSize() { return {24, 24}; }
 
     PictureServices services()
     {
@@ -63,6 +64,9 @@ public:
             scales.append(scale);
             co_return QImage(cleanedSize(), QImage::Format_Grayscale8);
         };
+        made.enlarged = [](QImage, double) -> QCoro::Task<std::optional<QImage>> {
+            co_return QImage(enlargedSize(), QImage::Format_Grayscale8);
+        };
         made.reading = [this](QImage picture, bool quick, Orientation orientation, std::optional<QStringList> languages,
                               bool extra, std::optional<double> seconds) -> QCoro::Task<std::optional<Eyes::Reading>> {
             EXPECT_FALSE(quick);
@@ -71,9 +75,11 @@ public:
                 key = (*languages == QStringList{u"*"_s} ? u"any"_s : u"hindi"_s);
             else if (picture.size() == cleanedSize())
                 key = u"cleaned"_s;
+            else if (picture.size() == enlargedSize())
+                key = u"enlarged"_s;
             EXPECT_TRUE(!languages || *languages == QStringList{u"*"_s} ||
                         *languages == (QStringList{u"hi-IN"_s, u"en-US"_s}));
-            const bool named = languages || key == u"cleaned"_s;
+            const bool named = languages || key == u"cleaned"_s || key == u"enlarged"_s;
             asked.append(named ? key + u'@' + nameOf(orientation) : key);
             extras.append(extra);
             limits.append(seconds);
@@ -372,3 +378,52 @@ TEST(BestReading, LetterMarginIsAnEighthFrom48LettersElseSix)
 }
 
 } // namespace
+
+TEST(BestReading, DatesAreFoundByTheirShape)
+{
+    const struct
+    {
+        QString text;
+        bool date;
+    } cases[] = {
+        {u"Date: 10/04/2017"_s, true},  {u"20756 O7/07/17"_s, true},  {u"2017-04-10"_s, true},
+        {u"14 Mar 2018 18:40"_s, true}, {u"02-JAN-18"_s, true},       {u"PPF P1 1,000 6 6.00"_s, false},
+        {u"Tel 03-7845 8155"_s, false}, {u"TOTAL RM 12.50"_s, false}, {u"INV NO: CS-SA-0077188"_s, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PictureReading::showsDate(c.text), c.date) << c.text.toStdString();
+}
+
+// A paper that shows no date is read again enlarged, for its dates alone; one that shows a date, or a reading by the
+// plain ladder, is not.
+TEST(BestReading, ADatelessPaperGetsTheDatesOfAnEnlargedCopy)
+{
+    const Sample dated{.text = u"CBH: 38972 17/01/2018 14:02 Cashier"_s, .words = 2, .confidence = 0.8};
+    const struct
+    {
+        const char *what;
+        QString reading;
+        Ladder ladder;
+        QMap<QString, Sample> answers;
+        QStringList asked, dates;
+    } cases[] = {
+        {"no date",
+         u"TOTAL 7.00"_s,
+         Ladder::cleaned,
+         {{u"enlarged"_s, dated}},
+         {u"enlarged@up"_s},
+         {u"17/01/2018 14:02"_s}},
+        {"the copy shows none either", u"TOTAL 7.00"_s, Ladder::cleaned, {}, {u"enlarged@up"_s}, {}},
+        {"a date already", u"Date 10/04/2017"_s, Ladder::cleaned, {{u"enlarged"_s, dated}}, {}, {}},
+        {"the plain ladder", u"TOTAL 7.00"_s, Ladder::plain, {{u"enlarged"_s, dated}}, {}, {}},
+    };
+    for (const auto &c : cases) {
+        FakeEyes eyes;
+        eyes.answers = c.answers;
+        eyes.ladder = c.ladder;
+        const QStringList dates = test::await(PictureReading::datesOfEnlargedCopy(
+            QImage(8, 8, QImage::Format_RGB32), FakeEyes::readingOf(Sample{.text = c.reading}), eyes.services()));
+        EXPECT_EQ(eyes.asked, c.asked) << c.what;
+        EXPECT_EQ(dates, c.dates) << c.what;
+    }
+}
