@@ -2,7 +2,6 @@
 // the command rows, on one see-through card with a hairline and a shadow. Every text and rule comes from `panel`.
 import QtQuick
 import QtQuick.Controls as Controls
-import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 import Pellam.Look
 import Pellam.Screens.Panel
@@ -234,7 +233,7 @@ Item {
                             color: root.colors.muted
                         }
                     }
-                    T.Switch {
+                    TrackSwitch {
                         id: toggle
                         objectName: "autoSortSwitch"
                         anchors.verticalCenter: parent.verticalCenter
@@ -243,27 +242,6 @@ Item {
                         checked: root.panel.automatic
                         onToggled: root.panel.automatic = checked
                         Accessible.name: root.panel.autoSortTitle
-                        // Track and knob stand out at least 3:1 from what lies around them, on and off, in both
-                        // looks: the off track is the muted ink, not the paper-coloured slot.
-                        indicator: Rectangle {
-                            objectName: "autoSortTrack"
-                            anchors.fill: parent
-                            radius: height / 2
-                            color: toggle.checked ? root.colors.accent : root.colors.muted
-                            Rectangle {
-                                objectName: "autoSortKnob"
-                                width: parent.height - 4
-                                height: width
-                                radius: width / 2
-                                y: 2
-                                x: toggle.checked ? parent.width - width - 2 : 2
-                                color: root.colors.card
-                                Behavior on x {
-                                    enabled: !EnvironmentValues.animationsOff
-                                    SpringMotion { spring: Studio.springs.snap }
-                                }
-                            }
-                        }
                     }
                 }
             }

@@ -2,7 +2,6 @@
 // Folder…", the auto-sort switch and the naming status. Every text, count and rule comes from `sidebar`.
 import QtQuick
 import QtQuick.Controls as Controls
-import QtQuick.Templates as T
 import Pellam.Look
 import Pellam.Screens.Sidebar
 
@@ -158,7 +157,7 @@ Item {
                         color: root.colors.muted
                     }
                 }
-                T.Switch {
+                TrackSwitch {
                     id: toggle
                     objectName: "autoSortSwitch"
                     anchors.verticalCenter: parent.verticalCenter
@@ -167,25 +166,6 @@ Item {
                     checked: root.sidebar.automatic
                     onToggled: root.sidebar.automatic = checked
                     Accessible.name: root.sidebar.autoSortToggleName
-                    indicator: Rectangle {
-                        anchors.fill: parent
-                        radius: height / 2
-                        color: toggle.checked ? root.colors.accent : root.colors.slot
-                        border.width: 0.5
-                        border.color: root.colors.cardBorder
-                        Rectangle {
-                            width: parent.height - 4
-                            height: width
-                            radius: width / 2
-                            y: 2
-                            x: toggle.checked ? parent.width - width - 2 : 2
-                            color: root.colors.card
-                            Behavior on x {
-                                enabled: !root.still
-                                SpringMotion { spring: Studio.springs.snap }
-                            }
-                        }
-                    }
                 }
             }
         }
