@@ -3,7 +3,6 @@
 import QtQuick
 import QtQuick.Controls as Controls
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import Pellam.Look
 import Pellam.Screens.FolderView.Bars
 import Pellam.Screens.FolderView.Page
@@ -89,6 +88,14 @@ Item {
         Controls.ToolTip.text: help
     }
 
+    // The shadow behind the capsule, so that the capsule stays whole where no effect is drawn.
+    SoftShadow {
+        anchors.fill: glass
+        source: glass
+        verticalOffset: 7
+        radius: 16
+        color: root.tint(root.palette.shadow, Math.min(1, root.palette.shadow.a * 1.2))
+    }
     Rectangle {
         id: glass
         anchors.fill: parent
@@ -96,15 +103,6 @@ Item {
         color: root.tint(root.palette.card, 0.92)
         border.width: 1
         border.color: root.tint(root.palette.cardBorder, 0.8)
-        layer.enabled: true
-        layer.effect: DropShadow {
-            horizontalOffset: 0
-            verticalOffset: 7
-            radius: 16
-            samples: 33
-            color: root.tint(root.palette.shadow, Math.min(1, root.palette.shadow.a * 1.2))
-            transparentBorder: true
-        }
     }
 
     Row {

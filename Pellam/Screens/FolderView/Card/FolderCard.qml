@@ -187,7 +187,9 @@ Item {
                                 FileTile {
                                     url: tile.url
                                     size: card.slotSize
-                                    layer.enabled: slot.waiting
+                                    // A waiting tile is greyed where effects are drawn; the software renderer draws none
+                                    // and would leave the tile out, so there it is only faded.
+                                    layer.enabled: slot.waiting && GraphicsInfo.api !== GraphicsInfo.Software
                                     layer.effect: Desaturate { desaturation: 0.8 }
                                 }
                                 DragHandler {
