@@ -4,6 +4,8 @@
 #include "Foundation/Regex.h"
 #include "Foundation/UnicodeText.h"
 
+#include <QDate>
+
 #include <algorithm>
 #include <cmath>
 
@@ -198,7 +200,15 @@ const Regex &datePattern()
 
 bool showsDate(const QString &text)
 {
-    return datePattern().contains(text);
+    // A year still to come is a misread one ("14 Mar 2048"): the paper shows no date it can have been made on.
+    static const Regex year(u"(?:19|20)\\d{2}"_s);
+    const int thisYear = QDate::currentDate().year();
+    const QList<Regex::Match> dates = datePattern().matches(text);
+    return std::any_of(dates.cbegin(), dates.cend(), [&](const Regex::Match &date) {
+        const QString written = date.captured(text);
+        const auto printed = year.firstMatch(written);
+        return !printed || printed->captured(written).toInt() <= thisYear;
+    });
 }
 
 QCoro::Task<QStringList> datesOfEnlargedCopy(QImage picture, Eyes::Reading reading, PictureServices services)

@@ -26,7 +26,7 @@ QCoro::Task<std::optional<Eyes::Reading>> bestReading(QImage picture, std::optio
                                                       PictureServices services = PictureServices::standard());
 
 // Dates as papers print them, found by their shape alone ("10/04/2017", "O7/07/17", "2017-04-10", "10 Apr 2017",
-// "02-JAN-18").
+// "02-JAN-18"); one whose year is still to come ("14 Mar 2048") is a misread one, and shows no date.
 bool showsDate(const QString &text);
 
 // The dates an enlarged copy of `picture` shows, each with a time written beside it ("10/04/2017 18:40"), for a paper

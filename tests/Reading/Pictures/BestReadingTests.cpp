@@ -386,9 +386,17 @@ TEST(BestReading, DatesAreFoundByTheirShape)
         QString text;
         bool date;
     } cases[] = {
-        {u"Date: 10/04/2017"_s, true},  {u"20756 O7/07/17"_s, true},  {u"2017-04-10"_s, true},
-        {u"14 Mar 2018 18:40"_s, true}, {u"02-JAN-18"_s, true},       {u"PPF P1 1,000 6 6.00"_s, false},
-        {u"Tel 03-7845 8155"_s, false}, {u"TOTAL RM 12.50"_s, false}, {u"INV NO: CS-SA-0077188"_s, false},
+        {u"Date: 10/04/2017"_s, true},
+        {u"20756 O7/07/17"_s, true},
+        {u"2017-04-10"_s, true},
+        {u"14 Mar 2018 18:40"_s, true},
+        {u"02-JAN-18"_s, true},
+        {u"PPF P1 1,000 6 6.00"_s, false},
+        {u"Tel 03-7845 8155"_s, false},
+        {u"TOTAL RM 12.50"_s, false},
+        {u"INV NO: CS-SA-0077188"_s, false},
+        {u"14 Mar 2098 18:40"_s, false},
+        {u"14 Mar 2098 / 15/03/2018"_s, true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(PictureReading::showsDate(c.text), c.date) << c.text.toStdString();
