@@ -24,7 +24,6 @@ namespace {
 constexpr qsizetype mostTopLines = 60;
 constexpr qsizetype bodyCharacters = 4000;
 constexpr qsizetype shortestPictureText = 41;
-constexpr int tillReceipt = 3; // the least score a category needs to be taken
 
 // The words the scores look for in the body searched at once: one automaton over all settling and pointing words and
 // the study words, one over all headings, and for each record of signs() the indexes of its words in them.
@@ -188,15 +187,17 @@ bool isNumberedStudyWork(const FileFacts &facts, const Texts &texts)
             weekOrSession.contains(texts.topNoUnits) && school.contains(texts.topNoUnits));
 }
 
-// A photographed till receipt: a total followed by an amount, and a till or payment word.
+// A photographed till receipt: a total followed by an amount (or one the receipt reader finds further on its row:
+// "Total Inclusive GST: 191.20"), and a till or payment word.
 bool looksLikeTillReceipt(const QString &raw)
 {
     static const Regex total(
         u"(?i)\\b(sub ?total|total|totaal|totale|summe|jumlah|合計|合计|합계|итого)\\b[^\\n\\d]{0,12}[\\d][\\d.,]*"_s);
     static const Regex till(
-        u"(?i)\\b(cash|change|kembali|kembalian|tunai|qty|debit|edc|bayar|pb1|svc|cashier|kasir|"
+        u"(?i)\\b(cash|change|kembali|kembalian|tunai|qty|debit|credit|visa|master\\w*|card|tendered|baki|edc|bayar|"
+        u"pb1|svc|cashier|kasir|"
         u"karte|bar|pin|contant|kasse|kassa|carte|espèces|efectivo|tarjeta|contanti|bancomat)\\b"_s);
-    return total.contains(raw) && till.contains(raw);
+    return till.contains(raw) && (total.contains(raw) || TextClues::receiptTotal(raw));
 }
 
 struct Flags
@@ -272,30 +273,22 @@ QList<Candidate> scored(const FileFacts &facts, const Texts &texts, const Flags 
 
 // When both invoice and receipt score, a text that says it is paid and nothing is due leans to the receipt, one that
 // says something is due and nothing is paid to the invoice. A paid shop bill is often headed "Tax Invoice": an
-// invoice showing payment at the counter is a receipt even when no receipt word scored. A till's total paid at the
-// counter makes a photographed paper a receipt even when recognition misread every receipt word ("Cashler",
-// "SubTatat").
-void weighPaidOrDue(QList<Candidate> &candidates, const Texts &texts, bool photographedPaper)
+// invoice showing payment at the counter is a receipt even when no receipt word scored.
+void weighPaidOrDue(QList<Candidate> &candidates, const QString &bodyAndName)
 {
     const auto find = [&candidates](FileCategory category) {
         return std::find_if(candidates.begin(), candidates.end(),
                             [category](const Candidate &candidate) { return candidate.category == category; });
     };
-    const bool counter = KnownDocuments::showsPayment(texts.bodyAndName);
+    const bool counter = KnownDocuments::showsPayment(bodyAndName);
     if (counter && find(FileCategory::invoice) != candidates.end() && find(FileCategory::receipt) == candidates.end())
         candidates.append(Candidate{FileCategory::receipt, 0});
-    if (counter && photographedPaper && TextClues::receiptTotal(texts.raw)) {
-        if (const auto receipt = find(FileCategory::receipt); receipt != candidates.end())
-            receipt->score = std::max(receipt->score, tillReceipt);
-        else
-            candidates.append(Candidate{FileCategory::receipt, tillReceipt});
-    }
     const auto invoice = find(FileCategory::invoice);
     const auto receipt = find(FileCategory::receipt);
     if (invoice == candidates.end() || receipt == candidates.end())
         return;
-    const bool paid = counter || KnownDocuments::isPaid(texts.bodyAndName);
-    const bool due = KnownDocuments::isDue(texts.bodyAndName);
+    const bool paid = counter || KnownDocuments::isPaid(bodyAndName);
+    const bool due = KnownDocuments::isDue(bodyAndName);
     if (paid && !due)
         receipt->score = std::max(receipt->score, invoice->score + 3);
     else if (due && !paid)
@@ -373,7 +366,7 @@ Judgement judge(const FileFacts &facts, const FileContent &content)
     flags.academic = isAcademic(texts);
 
     QList<Candidate> candidates = scored(facts, texts, flags);
-    weighPaidOrDue(candidates, texts, picture && content.paper);
+    weighPaidOrDue(candidates, texts.bodyAndName);
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate &a, const Candidate &b) { return a.score > b.score; });
 
