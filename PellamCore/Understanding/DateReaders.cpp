@@ -371,9 +371,10 @@ std::optional<bool> paperDayFirst(const QList<Regex::Match> &matches, const QStr
     }
     if (dayEvidence != monthEvidence)
         return dayEvidence;
-    if (dayEvidence || monthEvidence)
+    // Without a numeric date the order tells nothing: the place and language are not looked for.
+    if (dayEvidence || monthEvidence || !anyPair)
         return std::nullopt;
-    if (anyPair && americanSlashDates(matches, text))
+    if (americanSlashDates(matches, text))
         return false;
     if (dayFirstCountry(text) && !americanStateAndZip().contains(text))
         return true;

@@ -65,11 +65,11 @@ QList<DateAt> shortDates(const QString &text, bool dayFirst, const LocalCalendar
 QString repairedDates(const QString &text);
 
 // The day order a paper's numeric dates (and its two-digit-year ones) prove: true when one of them can only be day
-// first ("25/12/2023"), false when one can only be month first ("12/25/2023"), none when both. With neither, a paper
-// that writes its dates with "/", an American state and ZIP code and "$" and no other currency is month first, and
-// a paper without a state and ZIP code that names a day-first country's currency or tax (RM, €, £, ₹, GST, VAT,
-// "Sdn Bhd"), company form ("Ltd", "plc", "GmbH", "S.A.") or postcode ("NR1 3QT"), or is written in a language other
-// than English that puts the day first, is day first.
+// first ("25/12/2023"), false when one can only be month first ("12/25/2023"), none when both or when the paper
+// prints no numeric date. With neither, a paper that writes its dates with "/", an American state and ZIP code and
+// "$" and no other currency is month first, and a paper without a state and ZIP code that names a day-first
+// country's currency or tax (RM, €, £, ₹, GST, VAT, "Sdn Bhd"), company form ("Ltd", "plc", "GmbH", "S.A.") or
+// postcode ("NR1 3QT"), or is written in a language other than English that puts the day first, is day first.
 std::optional<bool> paperDayFirst(const QList<Regex::Match> &matches, const QString &text);
 
 // Whether the user's locale writes the day before the month; worked out once per process.
