@@ -6,6 +6,7 @@
 #include "Understanding/TillMoney.h"
 #include "Understanding/TillPayment.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -113,6 +114,7 @@ struct RowTotal
     TotalRank rank = TotalRank::none;
     QString written;
     bool lost = false; // a total's label whose amount recognition lost ("Grand Total ‘ 00")
+    qsizetype row = -1;
 };
 
 // The total a label on `row` names: its amount on the row within reach, or alone at the start of the row below.
@@ -171,13 +173,27 @@ std::optional<QString> printedElsewhere(double value, const QStringList &rows, c
     return std::nullopt;
 }
 
+// A total rounded to the cash paid, printed between the label's total and the payment ("TOTAL 60.31", "ROUNDING ADJ
+// 0.01", "RM 60.30", "CASH 70.30"): the sum the customer paid. A rounding printed after the payment only rounds the
+// change, and the label's total stands.
+std::optional<QString> roundedBetween(const TillPayment &payment, const RowTotal &best, const QStringList &rows,
+                                      bool commaPoint)
+{
+    const qsizetype first = *std::min_element(payment.rows.cbegin(), payment.rows.cend());
+    if (!payment.exact || same(payment.paid, best.written) || first <= best.row + 1)
+        return std::nullopt;
+    const auto sign = TillMoney::currency().firstMatch(best.written);
+    return printedElsewhere(payment.paid, rows.mid(best.row + 1, first - best.row - 1), {}, commaPoint,
+                            sign ? sign->captured(best.written).remove(u' ') : QString());
+}
+
 // The total the payment shows when the labelled one disagrees with it; none when they agree or nothing tells.
 std::optional<QString> paidTotal(const TillPayment &payment, const RowTotal &best, const QList<RowTotal> &totals,
                                  const QStringList &rows, bool commaPoint, bool lost)
 {
     const bool labelled = best.rank != TotalRank::none;
     if (labelled && roundedAlike(payment.paid, best.written))
-        return std::nullopt;
+        return roundedBetween(payment, best, rows, commaPoint);
     // The labelled total's currency, or the one the payment's row prints.
     const QString &withSign = labelled ? best.written : rows[payment.rows.first()];
     const auto sign = TillMoney::currency().firstMatch(withSign);
@@ -206,7 +222,8 @@ std::optional<QString> receiptTotal(const QString &text)
     RowTotal best;
     bool lost = false;
     for (qsizetype at = 0; at < rows.size(); ++at) {
-        const RowTotal found = rowTotal(rows[at], at + 1 < rows.size() ? rows[at + 1] : QString(), commaPoint);
+        RowTotal found = rowTotal(rows[at], at + 1 < rows.size() ? rows[at + 1] : QString(), commaPoint);
+        found.row = at;
         lost = lost || found.lost;
         if (found.rank <= TotalRank::partial)
             continue;
