@@ -32,7 +32,7 @@ QString asciiDigits(const QString &text)
 
 const Regex &isoPattern()
 {
-    static const Regex pattern(uR"((?<![\d/.-])((?:19|20)\d{2})[/.-](\d{1,2})[/.-](\d{1,2})(?![\d/.-]))"_s);
+    static const Regex pattern(uR"((?<![\d/.-])((?:19|20)\d{2})[/.-](\d{1,2})[/.-](\d{1,2})(?![\d/-]|\.\d))"_s);
     return pattern;
 }
 
@@ -90,7 +90,7 @@ qint64 fullYear(qint64 shortYear)
 
 const Regex &shortNumericPattern()
 {
-    static const Regex pattern(uR"((?<![\d/.-])(\d{1,2})([/.-])(\d{1,2})([/.-])(\d{2})(?![\d/.:-]))"_s);
+    static const Regex pattern(uR"((?<![\d/.-])(\d{1,2})([/.-])(\d{1,2})([/.-])(\d{2})(?![\d/:-]|\.\d))"_s);
     return pattern;
 }
 
@@ -292,9 +292,10 @@ QString repairedDates(const QString &text)
     return repaired;
 }
 
+// A full stop after the year ends the sentence; one before more digits makes the figure something else.
 const Regex &numericPattern()
 {
-    static const Regex pattern(uR"((?<![\d/.-])(\d{1,2})[/.-](\d{1,2})[/.-]((?:19|20)\d{2})(?![\d/.-]))"_s);
+    static const Regex pattern(uR"((?<![\d/.-])(\d{1,2})[/.-](\d{1,2})[/.-]((?:19|20)\d{2})(?![\d/-]|\.\d))"_s);
     return pattern;
 }
 

@@ -55,10 +55,12 @@ TEST(DateReaders, NumericDatesFollowThePapersOwnDayOrder)
         {american + u"Billed 03/04/2024, 5 € fee"_s, {{2024, 4, 3}}, {{2024, 3, 4}}},
         {american + u"Billed 03.04.2024"_s, {{2024, 4, 3}}, {{2024, 3, 4}}},
         {u"1.2.2024 and 2024-1-2"_s, {{2024, 2, 1}}, {{2024, 1, 2}}},
+        // A full stop ends the sentence, not the date.
+        {u"Date : 05/07/2017."_s, {{2017, 7, 5}}, {{2017, 5, 7}}},
         {u"١٥/٠٣/٢٠٢٤ and १५-०३-२०२४"_s, {{2024, 3, 15}, {2024, 3, 15}}, {{2024, 3, 15}, {2024, 3, 15}}},
         // A day the calendar lacks is no date, not the first of the next month.
         {u"31/04/2024, 29.02.2023, 32/01/2024, 13/13/2024, 00/05/2024"_s, {}, {}},
-        {u"1/2/3/2024, 12/12/1899, 3.4.20245, 4-5-2024-6"_s, {}, {}},
+        {u"1/2/3/2024, 12/12/1899, 3.4.20245, 4-5-2024-6, 3.4.2024.5"_s, {}, {}},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(days(numericDates(c.text, dayFirstParis)), c.dayFirst) << c.text.toStdString();
@@ -189,6 +191,7 @@ TEST(DateReaders, ShopDatesWithTwoDigitYearsAndMalayMonths)
         {u"29/03/18 13:24"_s, true, {{2018, 3, 29}}},
         {u"Date: 10/03/18"_s, true, {{2018, 3, 10}}},
         {u"Date: 10/03/18"_s, false, {{2018, 10, 3}}},
+        {u"Date: 10/03/18."_s, true, {{2018, 3, 10}}},
         {u"02-01-18 and 11.03.18"_s, true, {{2018, 1, 2}, {2018, 3, 11}}},
         {u"31/12/99"_s, true, {{1999, 12, 31}}},
         {u"02-JAN-18"_s, false, {{2018, 1, 2}}},
