@@ -382,6 +382,44 @@ std::optional<QString> topSender(const QStringList &lines, const QStringList &he
     return chosen;
 }
 
+// The shop a till receipt thanks the customer for shopping at, on the thanks' row or the row below ("Thank You For
+// Shopping" / "At Guardian"): printed in plain type, it outlasts a letterhead that recognition garbled.
+std::optional<QString> thankedShop(const QStringList &lines)
+{
+    static const Regex thanks(u"(?i)\\bthanks?(?:\\s+you)?\\s+for\\s+shopping(?:\\s+(?:at|with)\\b)?"_s);
+    static const Regex opener(u"(?i)^\\W*(?:at|with)\\s+"_s);
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const auto found = thanks.firstMatch(lines[index]);
+        if (!found)
+            continue;
+        QString shop = clean(lines[index].mid(found->ranges[0].start + found->ranges[0].length));
+        if (shop.isEmpty() && index + 1 < lines.size()) {
+            const auto at = opener.firstMatch(lines[index + 1]);
+            shop = clean(lines[index + 1].mid(at ? at->ranges[0].length : 0));
+        }
+        if (letterCount(shop) >= 3 && !isNeverSender(shop))
+            return shop;
+    }
+    return std::nullopt;
+}
+
+// The shop's own web address ("www. popular. com. my" as recognition spaces it), when the paper names the shop by it
+// elsewhere too ("BE A POPULAR CARD MEMBER"): a site printed on a receipt may be the till maker's, which the paper
+// names nowhere else. Spelled as the paper prints the name.
+std::optional<QString> siteShop(const QString &text)
+{
+    static const Regex address(
+        u"(?i)\\bwww\\s?[.,]\\s?([a-z][a-z0-9-]{2,})\\s?[.,]\\s?(?:com|co|net|org|biz)\\b[\\s.,a-z]*"_s);
+    const QString rest = address.replacing(text, u" "_s);
+    for (const Regex::Match &site : address.matches(text)) {
+        const QString label = site.captured(text, 1);
+        const Regex word(u"(?i)(?<![\\p{L}\\d])"_s + Regex::escaped(label) + u"(?![\\p{L}\\d])"_s);
+        if (const auto named = word.firstMatch(rest))
+            return named->captured(rest);
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> headingOf(const QString &candidate)
 {
     const QString cleaned = clean(candidate);
@@ -557,6 +595,10 @@ std::optional<QString> sender(const FileContent &content)
         return labelled;
     if (auto block = blockSender(beforeRecipient(Classifier::lines(content.text, 12))))
         return companyName(*block);
+    if (auto thanked = thankedShop(Classifier::lines(content.text)))
+        return companyName(*thanked);
+    if (auto site = siteShop(content.text))
+        return site;
     if (auto top = topSender(beforeRecipient(Classifier::lines(content.text, 5)), content.headings))
         return companyName(*top);
     return std::nullopt;

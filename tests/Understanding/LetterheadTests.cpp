@@ -314,6 +314,19 @@ TEST(Letterhead, SenderOfShopReceipts)
         {"a misread registration number closing the name",
          u"31705509\nbi ,\nFei ,\nme\n99 MERANTI MART 5/8 {519537-X) :\n| LOT P.T, 2811, JALAN ANGSA,"_s,
          u"99 MERANTI MART"_s},
+        {"the shop the receipt thanks under a garbled letterhead",
+         u"Bercy Peer Pog Hany\nTel03-62584088\nTOTAL 12.00\nThank You For Shopping\n| At Meranti\nAll Amounts Are in RM"_s,
+         u"Meranti"_s},
+        {"the letterhead's company wins over the thanks",
+         u"MERANTI HEALTH SDN BHD\n(1101083-T)\nTOTAL 2.56\nThank you for shopping at Cempaka Mall"_s,
+         u"MERANTI HEALTH"_s},
+        {"thanks for shopping that names nothing", u"Bercy Peer Pog Hany\nThank you for shopping\n7.50"_s,
+         u"Bercy Peer Pog Hany"_s},
+        {"the shop's web address it also names",
+         u"3180300\nCO. (M) SDN BHD\n(Co. No. 113825-W)\nTOTAL 9.65\nBE A MERANTI CARD MEMBER\nwww. meranti. com. my"_s,
+         u"MERANTI"_s},
+        {"not the till maker's web address", u"3180300\nCO. (M) SDN BHD\nTOTAL 9.65\nWww. tillsoft .com.my"_s,
+         std::nullopt},
     };
     for (const auto &c : cases)
         EXPECT_EQ(shown(Letterhead::sender(contentOf(c.text))), shown(c.sender)) << c.what;
