@@ -1,5 +1,6 @@
 // Reading the text of 200 PDFs with the content reader, side by side with poppler's pdftotext over the same files,
-// and the same folder through the content reader's entry with a cold and a warm cache.
+// for invoice-like papers and for plain ones; and the same folder through the content reader's entry with a cold and a
+// warm cache.
 #include "Files/FileInspector.h"
 #include "Reading/ContentCache.h"
 #include "Reading/ContentReader.h"
@@ -8,37 +9,119 @@
 #include "Support/SamplePdf.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 constexpr int fileCount = 200;
+constexpr int rounds = 5;
 
-// 200 PDFs of three pages of text each, written once into a temporary folder.
+// 200 PDFs of three pages of text each, their first page headed by `label` and a number, written once into a
+// temporary folder of their own.
+QStringList writtenSamples(QTemporaryDir &folder, const QString &label)
+{
+    QStringList written;
+    for (int i = 0; i < fileCount; ++i) {
+        const QByteArray pdf =
+            pellam::test::samplePdf({pellam::test::textPage(u"%1 %2"_s.arg(label).arg(i), 60),
+                                     pellam::test::textPage(u"Terms"_s, 60), pellam::test::textPage(u"Notes"_s, 30)});
+        const QString path = folder.filePath(u"sample-%1.pdf"_s.arg(i));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+            qFatal("can't write %s", qPrintable(path));
+        written.append(path);
+    }
+    return written;
+}
+
+// Invoice-like papers: their words ask for a search for payment codes.
 const QStringList &samplePaths()
 {
     static QTemporaryDir folder;
-    static const QStringList paths = [] {
-        QStringList written;
-        for (int i = 0; i < fileCount; ++i) {
-            const QByteArray pdf = pellam::test::samplePdf({pellam::test::textPage(u"Invoice %1"_s.arg(i), 60),
-                                                            pellam::test::textPage(u"Terms"_s, 60),
-                                                            pellam::test::textPage(u"Notes"_s, 30)});
-            const QString path = folder.filePath(u"sample-%1.pdf"_s.arg(i));
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
-                qFatal("can't write %s", qPrintable(path));
-            written.append(path);
-        }
-        return written;
-    }();
+    static const QStringList paths = writtenSamples(folder, u"Invoice"_s);
     return paths;
+}
+
+// Plain papers that speak of no invoice, ticket or payment.
+const QStringList &plainPaths()
+{
+    static QTemporaryDir folder;
+    static const QStringList paths = writtenSamples(folder, u"Letter"_s);
+    return paths;
+}
+
+qint64 readWithReader(const QString &path)
+{
+    return pellam::test::await(pellam::PdfReading::readPDF(pellam::FileUrl::fromPath(path), {})).text.size();
+}
+
+qint64 readWithPdftotext(const QString &program, const QString &path)
+{
+    QProcess process;
+    process.start(program, {u"-q"_s, u"-enc"_s, u"UTF-8"_s, path, u"-"_s});
+    process.waitForFinished(-1);
+    return process.readAllStandardOutput().size();
+}
+
+// Milliseconds a file of each round over `paths`, sorted.
+std::vector<double> perFile(const QStringList &paths, const std::function<qint64(const QString &)> &read)
+{
+    std::vector<double> times;
+    qint64 characters = 0;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        for (const QString &path : paths)
+            characters += read(path);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6 / double(paths.size()));
+    }
+    benchmark::DoNotOptimize(characters);
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
+void printSet(const char *set, const QStringList &paths, const QString &program, double wanted)
+{
+    const std::vector<double> reader = perFile(paths, readWithReader);
+    const std::vector<double> peer =
+        perFile(paths, [&program](const QString &path) { return readWithPdftotext(program, path); });
+    const auto figures = [](const std::vector<double> &times) {
+        return QString::asprintf("min %.2f  median %.2f  max %.2f ms/file", times.front(), times[times.size() / 2],
+                                 times.back());
+    };
+    const double ratio = reader[reader.size() / 2] / peer[peer.size() / 2];
+    std::printf("%-13s reader     %s\n", set, qPrintable(figures(reader)));
+    std::printf("%-13s pdftotext  %s\n", set, qPrintable(figures(peer)));
+    std::printf("%-13s ratio of medians %.2f×   wanted: ≤ %.1f×   %s\n", set, ratio, wanted,
+                ratio <= wanted ? "met" : "MISSED");
+}
+
+// The content reader and pdftotext over the same files in one run, a round after round each, for both sets.
+void readerBesidePdftotext(benchmark::State &state)
+{
+    const QString program = QStandardPaths::findExecutable(u"pdftotext"_s);
+    if (program.isEmpty()) {
+        state.SkipWithError("pdftotext is not installed");
+        return;
+    }
+    for (auto _ : state) {
+        std::printf("\n%d PDFs of three pages, %d rounds, one file at a time:\n", fileCount, rounds);
+        printSet("invoice-like", samplePaths(), program, 2.0);
+        printSet("plain", plainPaths(), program, 1.2);
+        std::fflush(stdout);
+    }
 }
 
 void readPdfText(benchmark::State &state)
@@ -46,11 +129,8 @@ void readPdfText(benchmark::State &state)
     const QStringList &paths = samplePaths();
     qint64 characters = 0;
     for (auto _ : state) {
-        for (const QString &path : paths) {
-            const pellam::FileContent content =
-                pellam::test::await(pellam::PdfReading::readPDF(pellam::FileUrl::fromPath(path), {}));
-            characters += content.text.size();
-        }
+        for (const QString &path : paths)
+            characters += readWithReader(path);
     }
     benchmark::DoNotOptimize(characters);
     state.counters["files"] = benchmark::Counter(double(state.iterations()) * fileCount, benchmark::Counter::kIsRate);
@@ -66,12 +146,8 @@ void pdftotextText(benchmark::State &state)
     const QStringList &paths = samplePaths();
     qint64 bytes = 0;
     for (auto _ : state) {
-        for (const QString &path : paths) {
-            QProcess process;
-            process.start(program, {u"-q"_s, u"-enc"_s, u"UTF-8"_s, path, u"-"_s});
-            process.waitForFinished(-1);
-            bytes += process.readAllStandardOutput().size();
-        }
+        for (const QString &path : paths)
+            bytes += readWithPdftotext(program, path);
     }
     benchmark::DoNotOptimize(bytes);
     state.counters["files"] = benchmark::Counter(double(state.iterations()) * fileCount, benchmark::Counter::kIsRate);
@@ -112,6 +188,7 @@ void readThroughCache(benchmark::State &state)
     state.counters["files"] = benchmark::Counter(double(state.iterations()) * fileCount, benchmark::Counter::kIsRate);
 }
 
+BENCHMARK(readerBesidePdftotext)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(readPdfText)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(pdftotextText)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(readThroughCache)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -12,4 +12,9 @@ namespace pellam::BarcodeScanner {
 // Linear bar codes are not searched. Never fails: an empty or unreadable picture gives an empty list.
 QStringList payloads(const QImage &picture);
 
+// Whether `picture` shows a code or what may be one: a QR finder pattern or an Aztec bullseye (CodeFinders), or a
+// symbol of those formats that the searches of `payloads` locate, read or not. Meant for a smaller drawing of a page,
+// before the full one is searched. A failed search counts as a code shown; an empty picture shows none.
+bool showsCode(const QImage &picture);
+
 } // namespace pellam::BarcodeScanner

@@ -5,10 +5,12 @@
 #include "Foundation/Logging.h"
 #include "Foundation/UnicodeText.h"
 #include "Platform/FileDescriptor.h"
+#include "Platform/PageMarks.h"
 #include "Reading/Pictures/BestReading.h"
 #include "Reading/Pictures/CodeHints.h"
 #include "Reading/Pictures/EInvoice.h"
 #include "Reading/Pictures/Eyes.h"
+#include "Reading/Pictures/PictureCodes.h"
 
 #include <poppler-document.h>
 #include <poppler-global.h>
@@ -43,6 +45,7 @@ constexpr qsizetype scannedAtMost = 19; // characters of a text layer that count
 constexpr int scannedPagesRead = 2;
 constexpr qsizetype coverSheetBelow = 250;
 constexpr double pictureSide = 1800; // points
+constexpr double sketchSide = 900;   // the quick look for a code: a quarter of the page picture's pixels
 // Of a larger file only the start is read: memory stays bounded, and so does poppler's search through a damaged
 // file (an unfinished download has no end to find).
 constexpr qsizetype snapshotBytes = qsizetype(64) << 20;
@@ -477,11 +480,29 @@ QCoro::Task<QImage> firstPagePicture(std::shared_ptr<OpenedPdf> pdf)
     });
 }
 
-// The printed codes of a text PDF's first page, looked for only when its words speak of a ticket, bill or payment.
+QImage drawnPage(const poppler::page &page, double side);
+
+// The first page drawn small, for a quick look for a code; a null picture when the page draws neither an image nor
+// code-like fills, so no code can be on it.
+QCoro::Task<QImage> firstPageSketch(std::shared_ptr<OpenedPdf> pdf)
+{
+    co_return co_await onParserPool([pdf] {
+        if (!PageMarks::mayShowCode(pdf->bytes, 0))
+            return QImage();
+        const auto page = pageAt(*pdf->document, 0);
+        return page ? drawnPage(*page, sketchSide) : QImage();
+    });
+}
+
+// The printed codes of a text PDF's first page, looked for only when its words speak of a ticket, bill or payment
+// and a small drawing of it shows a code or a finder pattern; then the page picture is searched as a whole.
 QCoro::Task<> readPageCodes(std::shared_ptr<OpenedPdf> pdf, const QString &text, FileContent &content,
                             const PictureServices &services)
 {
     if (!Codes::mentionsCodes(text))
+        co_return;
+    const QImage sketch = co_await firstPageSketch(pdf);
+    if (sketch.isNull() || !co_await Codes::shown(sketch))
         co_return;
     const QImage picture = co_await firstPagePicture(pdf);
     if (picture.isNull())

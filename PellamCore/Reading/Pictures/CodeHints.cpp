@@ -1,4 +1,4 @@
-// The code hints in their fixed order, and the page-words test over a text's start.
+// The code hints in their fixed order, and the page-words test over a text's start, word by word.
 #include "Reading/Pictures/CodeHints.h"
 
 #include "Foundation/UnicodeText.h"
@@ -12,6 +12,56 @@ namespace pellam::Codes {
 namespace {
 
 constexpr qsizetype windowCharacters = 6000;
+// Letters a word may go on by after a hint: plural and case endings ("invoices", "Rechnungen", "билета"), never a
+// longer word that only starts like one ("billing").
+constexpr qsizetype endingLetters = 2;
+
+// Hints that are stems rather than words: any ending may follow.
+bool isStem(const QString &hint)
+{
+    return hint == u"посадоч"_s;
+}
+
+// Chinese and Japanese set no spaces between words, Korean and Arabic join particles and articles to them: in these
+// scripts a hint is matched anywhere.
+bool joinsWords(const QString &hint)
+{
+    return std::any_of(hint.cbegin(), hint.cend(), [](QChar unit) {
+        switch (unit.script()) {
+        case QChar::Script_Han:
+        case QChar::Script_Hiragana:
+        case QChar::Script_Katakana:
+        case QChar::Script_Hangul:
+        case QChar::Script_Arabic:
+            return true;
+        default:
+            return false;
+        }
+    });
+}
+
+bool isWordLetter(QChar unit)
+{
+    return unit.isLetter() || unit.isMark();
+}
+
+// Whether `hint` stands in `text` as a word of its own, or with a short ending, or as a stem at a word's start.
+bool standsIn(const QString &text, const QString &hint)
+{
+    const bool anywhere = joinsWords(hint);
+    for (qsizetype at = text.indexOf(hint); at >= 0; at = text.indexOf(hint, at + 1)) {
+        if (anywhere)
+            return true;
+        if (at > 0 && isWordLetter(text[at - 1]))
+            continue;
+        qsizetype end = at + hint.size();
+        while (end < text.size() && isWordLetter(text[end]))
+            ++end;
+        if (isStem(hint) || end - (at + hint.size()) <= endingLetters)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -38,7 +88,7 @@ bool mentionsCodes(const QString &text)
 {
     const QString window = leadingGraphemes(text, windowCharacters).toLower();
     return std::any_of(hints().begin(), hints().end(),
-                       [&window](const QString &word) { return window.contains(word); });
+                       [&window](const QString &word) { return standsIn(window, word); });
 }
 
 } // namespace pellam::Codes

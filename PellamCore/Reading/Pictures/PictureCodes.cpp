@@ -23,6 +23,19 @@ QCoro::Task<QStringList> searchOnPicturesLane(QImage picture)
 
 } // namespace
 
+QCoro::Task<bool> shown(QImage picture)
+{
+    try {
+        const std::optional<bool> shows =
+            co_await Eyes::onOwnThread(Eyes::pictures(), searchSeconds, false,
+                                       [picture = std::move(picture)] { return BarcodeScanner::showsCode(picture); });
+        co_return shows.value_or(true);
+    } catch (const std::exception &error) {
+        qCInfo(logReading) << "test for a bar code gave nothing:" << error.what();
+        co_return true;
+    }
+}
+
 QCoro::Task<QStringList> payloads(QImage picture)
 {
     try {

@@ -12,6 +12,10 @@
 // thread under an 8-second limit. Never fails: a search that fails or runs out of time gives an empty list.
 namespace pellam::Codes {
 
+// Whether `picture` shows a code or the finder pattern of one (BarcodeScanner::showsCode): the quick test of a small
+// drawing before a large one is searched. A test that fails or runs out of time counts as a code shown.
+QCoro::Task<bool> shown(QImage picture);
+
 // The payload texts of the two-dimensional codes in `picture`, in the order they were found.
 QCoro::Task<QStringList> payloads(QImage picture);
 

@@ -1,5 +1,6 @@
 // Tests of the printed codes and e-invoices a PDF's reading keeps: the first page's codes when its words ask for
 // them, and an attached e-invoice after them.
+#include "Platform/PageMarks.h"
 #include "Reading/Documents/PdfReading.h"
 #include "Reading/Pictures/AttachedPdf.h"
 #include "Reading/Pictures/SampleCodes.h"
@@ -38,6 +39,40 @@ QByteArray qrOperators(const QByteArray &payload)
     return operators + "f\n";
 }
 
+// A QR code as an inline grey image, its top left at (72, 600), each module `module` points wide.
+QByteArray qrImageOperators(const QByteArray &payload, double module)
+{
+    const ZXing::BitMatrix bits =
+        ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).setMargin(4).encode(payload.toStdString(), 0, 0);
+    QByteArray samples;
+    for (int y = 0; y < bits.height(); ++y) {
+        for (int x = 0; x < bits.width(); ++x)
+            samples += bits.get(x, y) ? '\x00' : '\xFF';
+    }
+    const QByteArray side = QByteArray::number(module * bits.width());
+    return "q " + side + " 0 0 " + side + " 72 " + QByteArray::number(600 - module * bits.width()) + " cm\nBI /W " +
+           QByteArray::number(bits.width()) + " /H " + QByteArray::number(bits.height()) + " /CS /G /BPC 8 ID\n" +
+           samples + "\nEI Q\n";
+}
+
+// A letterhead's logo: a grey ramp of 16 by 16 samples, 60 points wide.
+QByteArray logoOperators()
+{
+    QByteArray samples;
+    for (int k = 0; k < 256; ++k)
+        samples += char(k);
+    return "q 60 0 0 60 480 700 cm\nBI /W 16 /H 16 /CS /G /BPC 8 ID\n" + samples + "\nEI Q\n";
+}
+
+// Table rules: `count` thin filled bars.
+QByteArray ruleOperators(int count)
+{
+    QByteArray operators;
+    for (int k = 0; k < count; ++k)
+        operators += "72 " + QByteArray::number(500 - 20 * k) + " 450 0.5 re f\n";
+    return operators;
+}
+
 QByteArray textOperators(const QByteArray &line)
 {
     return "BT /F1 12 Tf 72 720 Td (" + line + ") Tj ET\n";
@@ -52,7 +87,7 @@ struct PdfCase
 {
     const char *name;
     QByteArray line;
-    bool drawsCode;
+    QByteArray drawing; // operators after the line
     bool attachesInvoice;
     std::optional<QList<PrintedCode>> expected;
 };
@@ -61,17 +96,24 @@ TEST(PdfCodes, comeFromThePagePictureWhenAskedForAndFromTheAttachment)
 {
     const QByteArray hinted = "Invoice for March services, pay by transfer";
     const QByteArray plain = "A letter about the garden party next Sunday";
+    const QByteArray billing = "Billing address: 12 Main Street, Springfield";
+    const QByteArray vectorCode = qrOperators(sepaPayload.toUtf8());
     const PdfCase cases[] = {
-        {"hintedWithCode", hinted, true, false, QList<PrintedCode>{sepaCode()}},
-        {"hintedWithCodeAndInvoice", hinted, true, true, QList<PrintedCode>{sepaCode(), eInvoiceCode()}},
-        {"hintedWithoutCode", hinted, false, false, std::nullopt},
-        {"plainWithCode", plain, true, false, std::nullopt},
-        {"plainWithInvoice", plain, false, true, QList<PrintedCode>{eInvoiceCode()}},
+        {"hintedWithCode", hinted, vectorCode, false, QList<PrintedCode>{sepaCode()}},
+        {"hintedWithCodeAndInvoice", hinted, vectorCode, true, QList<PrintedCode>{sepaCode(), eInvoiceCode()}},
+        {"hintedWithoutCode", hinted, {}, false, std::nullopt},
+        {"plainWithCode", plain, vectorCode, false, std::nullopt},
+        {"plainWithInvoice", plain, {}, true, QList<PrintedCode>{eInvoiceCode()}},
+        {"hintedWithCodeImage", hinted, qrImageOperators(sepaPayload.toUtf8(), 3), false,
+         QList<PrintedCode>{sepaCode()}},
+        {"hintedWithSmallCodeImage", hinted, qrImageOperators(sepaPayload.toUtf8(), 1.2), false,
+         QList<PrintedCode>{sepaCode()}},
+        {"hintedWithLogoAndRules", hinted, logoOperators() + ruleOperators(6), false, std::nullopt},
+        {"billingWithoutCode", billing, {}, false, std::nullopt},
     };
     const TempFolder folder;
     for (const PdfCase &c : cases) {
-        AttachedPdfOptions options{
-            textOperators(c.line) + (c.drawsCode ? qrOperators(sepaPayload.toUtf8()) : QByteArray()), std::nullopt};
+        AttachedPdfOptions options{textOperators(c.line) + c.drawing, std::nullopt};
         if (c.attachesInvoice)
             options.attachments = NameNode{{{"factur-x.xml", crossIndustry}}, {}};
         const QString path = folder.write(QString::fromLatin1(c.name) + u".pdf"_s, attachedPdf(options));
@@ -79,6 +121,22 @@ TEST(PdfCodes, comeFromThePagePictureWhenAskedForAndFromTheAttachment)
         EXPECT_EQ(content.codes, c.expected) << c.name;
         EXPECT_TRUE(content.text.contains(QString::fromLatin1(c.line.left(20)))) << c.name;
     }
+}
+
+TEST(PageMarks, aCodeMayBeWhereAPageDrawsAnImageOrManyFills)
+{
+    const QByteArray text = textOperators("Invoice 7");
+    const QList<std::tuple<const char *, QByteArray, bool>> cases{
+        {"textOnly", attachedPdf({text, std::nullopt}), false},
+        {"tableRules", attachedPdf({text + ruleOperators(12), std::nullopt}), false},
+        {"strokedGrid", attachedPdf({text + ruleOperators(40).replace(" f\n", " S\n"), std::nullopt}), false},
+        {"vectorCode", attachedPdf({text + qrOperators(sepaPayload.toUtf8()), std::nullopt}), true},
+        {"inlineImage", attachedPdf({text + logoOperators(), std::nullopt}), true},
+        {"noPdf", QByteArray("not a PDF at all"), true},
+    };
+    for (const auto &[name, pdf, expected] : cases)
+        EXPECT_EQ(PageMarks::mayShowCode(pdf, 0), expected) << name;
+    EXPECT_TRUE(PageMarks::mayShowCode(attachedPdf({text, std::nullopt}), 3)) << "no such page";
 }
 
 } // namespace

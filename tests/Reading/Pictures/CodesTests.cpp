@@ -275,13 +275,19 @@ TEST(CodeHints, holdTheWordsInOrder)
         EXPECT_EQ(word, word.toLower());
 }
 
-TEST(CodeHints, findAWordAnywhereInTheFirst6000Characters)
+TEST(CodeHints, findAWordInTheFirst6000Characters)
 {
     const QList<std::pair<QString, bool>> cases{
         {u"Your INVOICE for March"_s, true},
-        {u"Scanned with the office copier"_s, true}, // "scan" inside a longer word
+        {u"Scanned with the office copier"_s, false}, // "scan" begins a longer word
+        {u"Billing address: 12 Main Street"_s, false},
+        {u"Two bills and three invoices"_s, true},
+        {u"Ihre Rechnungen vom Mai"_s, true},
+        {u"Our e-invoice, pay by transfer"_s, true},
+        {u"Abrechnung der Nebenkosten"_s, false}, // "rechnung" inside a word
         {u"ÜBERWEISUNG an"_s, true},
         {u"Посадочный талон"_s, true},
+        {u"ご請求書"_s, true},
         {u"A letter from grandma"_s, false},
         {QString(5995, u'x') + u" invoice"_s, false},
         {QString(5995, u'x') + u" bill"_s, true},

@@ -109,6 +109,28 @@ TEST(CodesInPictures, payloadsComeAsTheyAreWritten)
     EXPECT_TRUE(await(Codes::payloads(QImage())).isEmpty());
 }
 
+// A code drawn at a pixel a module, as on a small drawing of a page.
+QImage shrunk(const QImage &picture)
+{
+    return picture.scaled(picture.size() / 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+TEST(CodesInPictures, aQuickLookShowsWhereACodeIs)
+{
+    const QList<std::tuple<const char *, QImage, bool>> cases{
+        {"qr", picture({{BarcodeFormat::QRCode, sepaPayload}}), true},
+        {"pdf417", picture({{BarcodeFormat::PDF417, boardingPayload}}), true},
+        {"aztec", picture({{BarcodeFormat::Aztec, swissPayload}}), true},
+        {"dataMatrix", picture({{BarcodeFormat::DataMatrix, boardingPayload, 600, 500}}), true},
+        {"qrAPixelAModule", shrunk(picture({{BarcodeFormat::QRCode, sepaPayload}})), true},
+        {"aztecAPixelAModule", shrunk(picture({{BarcodeFormat::Aztec, swissPayload}})), true},
+        {"blank", picture({}), false},
+        {"none", QImage(), false},
+    };
+    for (const auto &[name, drawn, expected] : cases)
+        EXPECT_EQ(await(Codes::shown(drawn)), expected) << name;
+}
+
 TEST(CodesOfPayloads, keepTheFirstOfEqualRecordsInPayloadOrder)
 {
     const QStringList payloads{u"  "_s + sepaPayload + u"\n"_s, boardingPayload, sepaPayload, u"hello"_s};
