@@ -172,9 +172,12 @@ QList<Candidate> membersOf(const QList<QList<Candidate>> &groups)
     return members;
 }
 
-// Runs `read` on every candidate at once on the parser pool: one file's reading never waits for another's.
+// Runs `read` on every candidate at once on the parser pool: one file's reading never waits for another's. The
+// largest go first, so that no thread is left reading a large file alone at the end.
 template <typename Read> void readAll(QList<Candidate> &candidates, Read read)
 {
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate &a, const Candidate &b) { return a.size > b.size; });
     QtConcurrent::blockingMap(&parserPool(), candidates, read);
 }
 
