@@ -1,4 +1,5 @@
-// Duplicate finding: sizes, glances and digests for identical files, then frame fingerprints for re-saved videos.
+// Duplicate finding: sizes, then SHA-256 glances and digests read in parallel for identical files, then frame
+// fingerprints for re-saved videos.
 #include "Reading/Duplicates.h"
 
 #include "Async/Async.h"
@@ -11,17 +12,17 @@
 #include "Reading/Media/MediaDuration.h"
 #include "Records/ContentType.h"
 
-#include <QCryptographicHash>
-#include <QUuid>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <limits>
-#include <map>
-#include <vector>
+#include <memory>
+#include <tuple>
 
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <unistd.h>
 
 extern "C" {
@@ -31,7 +32,8 @@ extern "C" {
 namespace pellam::Duplicates {
 namespace {
 
-constexpr qint64 glanceBytes = 65'536;
+// Enough to tell most files of one size apart; the rest are read whole.
+constexpr qint64 glanceBytes = 4'096;
 constexpr qint64 digestPiece = 1'048'576;
 // Videos of like length differ by no more than the larger of these.
 constexpr double likeSeconds = 0.3;
@@ -42,6 +44,44 @@ struct Candidate
     FileUrl url;
     FileTime born;
     qsizetype order = 0;
+    qint64 size = 0;
+    // What the latest step read of the file: empty before any, nothing when it couldn't be read.
+    std::optional<QString> mark = QString();
+    // Whether the mark already covers every byte, so that no later step need read the file again.
+    bool whole = false;
+};
+
+// SHA-256 through OpenSSL, which uses the processor's SHA instructions where it has them.
+class Sha256
+{
+public:
+    Sha256() : m_context(EVP_MD_CTX_new(), EVP_MD_CTX_free)
+    {
+        m_sound = m_context && EVP_DigestInit_ex(m_context.get(), EVP_sha256(), nullptr) == 1;
+    }
+    void add(const char *bytes, size_t count)
+    {
+        m_sound = m_sound && EVP_DigestUpdate(m_context.get(), bytes, count) == 1;
+    }
+    // Lowercase hexadecimal; nothing when OpenSSL failed on the way.
+    std::optional<QString> hex()
+    {
+        unsigned char sum[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        if (!m_sound || EVP_DigestFinal_ex(m_context.get(), sum, &length) != 1)
+            return std::nullopt;
+        return QString::fromLatin1(QByteArray::fromRawData(reinterpret_cast<const char *>(sum), int(length)).toHex());
+    }
+
+private:
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> m_context;
+    bool m_sound = false;
+};
+
+struct Glance
+{
+    QString hex;
+    bool whole = false; // the file ended within the first glance, which therefore hashed all of it
 };
 
 // Opened for reading, never waiting on a pipe that was put in the file's place.
@@ -51,7 +91,7 @@ FileDescriptor openForReading(const FileUrl &url)
 }
 
 // Feeds `hash` with up to `count` bytes from `offset` (until the end); false when a read fails.
-bool feed(QCryptographicHash &hash, int fd, qint64 offset, qint64 count)
+bool feed(Sha256 &hash, int fd, qint64 offset, qint64 count)
 {
     QByteArray buffer(qsizetype(std::min(count, digestPiece)), Qt::Uninitialized);
     while (count > 0) {
@@ -62,16 +102,30 @@ bool feed(QCryptographicHash &hash, int fd, qint64 offset, qint64 count)
             return false;
         if (read == 0)
             return true;
-        hash.addData(QByteArrayView(buffer.constData(), qsizetype(read)));
+        hash.add(buffer.constData(), size_t(read));
         offset += read;
         count -= read;
     }
     return true;
 }
 
-QString hexOf(const QCryptographicHash &hash)
+std::optional<Glance> glanceAt(const FileUrl &url)
 {
-    return QString::fromLatin1(hash.result().toHex());
+    const FileDescriptor file = openForReading(url);
+    if (!file)
+        return std::nullopt;
+    Sha256 hash;
+    if (!feed(hash, file.get(), 0, glanceBytes))
+        return std::nullopt;
+    const off_t length = ::lseek(file.get(), 0, SEEK_END);
+    if (length < 0)
+        return std::nullopt;
+    if (length > 2 * glanceBytes && !feed(hash, file.get(), length - glanceBytes, glanceBytes))
+        return std::nullopt;
+    const std::optional<QString> hex = hash.hex();
+    if (!hex)
+        return std::nullopt;
+    return Glance{*hex, length <= glanceBytes};
 }
 
 // Within a group of identical files: the earliest born, then the shortest name, then the earliest given.
@@ -90,25 +144,53 @@ void addCopies(QList<Candidate> group, Copies &copies)
         copies.insert(group[index].url, group.first().url);
 }
 
-void addIdenticalAmong(const QList<Candidate> &sameSize, Copies &copies)
+// The candidates that share their size and mark with another, in groups; those without a mark match nothing.
+QList<QList<Candidate>> groupsOf(QList<Candidate> candidates)
 {
-    std::map<QString, QList<Candidate>> byGlance;
-    for (const Candidate &candidate : sameSize) {
-        // A file that can't be glanced at matches nothing.
-        byGlance[glance(candidate.url).value_or(QUuid::createUuid().toString())].append(candidate);
+    candidates.removeIf([](const Candidate &candidate) { return !candidate.mark; });
+    const auto key = [](const Candidate &candidate) { return std::tie(candidate.size, *candidate.mark); };
+    std::sort(candidates.begin(), candidates.end(),
+              [&key](const Candidate &a, const Candidate &b) { return key(a) < key(b); });
+    QList<QList<Candidate>> groups;
+    for (qsizetype first = 0; first < candidates.size();) {
+        qsizetype end = first + 1;
+        while (end < candidates.size() && key(candidates[end]) == key(candidates[first]))
+            ++end;
+        if (end - first > 1)
+            groups.append(candidates.mid(first, end - first));
+        first = end;
     }
-    for (const auto &[glanced, sameGlance] : byGlance) {
-        if (sameGlance.size() < 2)
-            continue;
-        // A file that can't be read whole is dropped.
-        std::map<QString, QList<Candidate>> byDigest;
-        for (const Candidate &candidate : sameGlance)
-            if (const auto whole = digest(candidate.url))
-                byDigest[*whole].append(candidate);
-        for (const auto &[whole, identical] : byDigest)
-            if (identical.size() > 1)
-                addCopies(identical, copies);
+    return groups;
+}
+
+// The members of every group, for the next step to read.
+QList<Candidate> membersOf(const QList<QList<Candidate>> &groups)
+{
+    QList<Candidate> members;
+    for (const QList<Candidate> &group : groups)
+        members.append(group);
+    return members;
+}
+
+// Runs `read` on every candidate at once on the parser pool: one file's reading never waits for another's. The
+// largest go first, so that no thread is left reading a large file alone at the end.
+template <typename Read> void readAll(QList<Candidate> &candidates, Read read)
+{
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate &a, const Candidate &b) { return a.size > b.size; });
+    QtConcurrent::blockingMap(&parserPool(), candidates, read);
+}
+
+// Every file with some bytes, as a candidate; files of no size or whose status can't be had are left out.
+QList<Candidate> sizedAmong(const QList<FileUrl> &urls)
+{
+    QList<Candidate> sized;
+    for (qsizetype index = 0; index < urls.size(); ++index) {
+        const auto status = FileSystem::real().status(urls[index], Links::follow);
+        if (status && status->size > 0)
+            sized.append(Candidate{urls[index], status->born.value_or(unknownFileTime), index, status->size});
     }
+    return sized;
 }
 
 bool isVideo(const FileUrl &url)
@@ -192,18 +274,10 @@ QCoro::Task<> settle(QList<VideoLength> run, const PictureServices &services, Co
 
 std::optional<QString> glance(const FileUrl &url)
 {
-    const FileDescriptor file = openForReading(url);
-    if (!file)
+    const std::optional<Glance> glanced = glanceAt(url);
+    if (!glanced)
         return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!feed(hash, file.get(), 0, glanceBytes))
-        return std::nullopt;
-    const off_t length = ::lseek(file.get(), 0, SEEK_END);
-    if (length < 0)
-        return std::nullopt;
-    if (length > 2 * glanceBytes && !feed(hash, file.get(), length - glanceBytes, glanceBytes))
-        return std::nullopt;
-    return hexOf(hash);
+    return glanced->hex;
 }
 
 std::optional<QString> digest(const FileUrl &url)
@@ -211,28 +285,30 @@ std::optional<QString> digest(const FileUrl &url)
     const FileDescriptor file = openForReading(url);
     if (!file)
         return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    // Only advice: the kernel may read further ahead.
+    ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    Sha256 hash;
     if (!feed(hash, file.get(), 0, std::numeric_limits<qint64>::max()))
         return std::nullopt;
-    return hexOf(hash);
+    return hash.hex();
 }
 
 Copies find(const QList<FileUrl> &urls)
 {
-    QList<std::pair<qint64, Candidate>> sized;
-    for (qsizetype index = 0; index < urls.size(); ++index) {
-        const auto status = FileSystem::real().status(urls[index], Links::follow);
-        if (!status || status->size <= 0)
-            continue;
-        sized.append({status->size, Candidate{urls[index], status->born.value_or(unknownFileTime), index}});
-    }
-    std::map<qint64, QList<Candidate>> bySize;
-    for (const auto &[size, candidate] : sized)
-        bySize[size].append(candidate);
+    QList<Candidate> sameSize = membersOf(groupsOf(sizedAmong(urls)));
+    readAll(sameSize, [](Candidate &candidate) {
+        const std::optional<Glance> glanced = glanceAt(candidate.url);
+        candidate.mark = glanced ? std::optional(glanced->hex) : std::nullopt;
+        candidate.whole = glanced && glanced->whole;
+    });
+    QList<Candidate> sameGlance = membersOf(groupsOf(sameSize));
+    readAll(sameGlance, [](Candidate &candidate) {
+        if (!candidate.whole)
+            candidate.mark = digest(candidate.url);
+    });
     Copies copies;
-    for (const auto &[size, sameSize] : bySize)
-        if (sameSize.size() > 1)
-            addIdenticalAmong(sameSize, copies);
+    for (const QList<Candidate> &identical : groupsOf(sameGlance))
+        addCopies(identical, copies);
     return copies;
 }
 

@@ -32,7 +32,7 @@ struct VideoLength
     friend bool operator==(const VideoLength &, const VideoLength &) = default;
 };
 
-// SHA-256, as lowercase hexadecimal, of the first 65,536 bytes and, for files over 131,072 bytes, the last 65,536;
+// SHA-256, as lowercase hexadecimal, of the first 4,096 bytes and, for files over 8,192 bytes, the last 4,096;
 // nothing when the file can't be opened, or a read or seek fails (what was read would not stand for the file).
 std::optional<QString> glance(const FileUrl &url);
 // SHA-256, as lowercase hexadecimal, of the whole file; nothing when it can't be opened or a read fails.
@@ -44,7 +44,7 @@ std::optional<QString> digest(const FileUrl &url);
 //  2. Only files of equal size are glanced at, and only files of equal size and glance are read whole.
 //  3. In each group of equal digests the earliest born is the master, then the shortest name (in characters), then
 //     the earliest in `urls`.
-// Blocking: reads files, so callers run it away from the event loop.
+// Blocking: reads files, several at once on the parser pool, so callers run it away from the event loop.
 Copies find(const QList<FileUrl> &urls);
 
 // find(), then the videos among the rest compared by their frames: videos of like length (each within the larger

@@ -1,5 +1,6 @@
 // Duplicate finding: identical files by size, glance and digest, the master of each group, files that can't be
-// read, and re-saved videos found by their frames.
+// read or are never opened, and re-saved videos found by their frames.
+#include "Platform/FileDescriptor.h"
 #include "Platform/FileSystem.h"
 #include "Reading/Duplicates.h"
 #include "Support/AsyncTest.h"
@@ -10,6 +11,11 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -36,13 +42,26 @@ protected:
         EXPECT_TRUE(sample.write(path)) << name.toStdString();
         return FileUrl::fromPath(path);
     }
-    static bool keepsBirthTimes(const FileUrl &url)
+    // A file born after every file made so far through here: quick writes may share one tick of the clock.
+    FileUrl later(const QString &name, const QByteArray &bytes)
+    {
+        FileUrl made = file(name, bytes);
+        while (bornOf(made) && m_lastBorn && *bornOf(made) <= *m_lastBorn) {
+            QFile::remove(made.path());
+            made = file(name, bytes);
+        }
+        m_lastBorn = bornOf(made);
+        return made;
+    }
+    static std::optional<FileTime> bornOf(const FileUrl &url)
     {
         const auto status = FileSystem::real().status(url, Links::follow);
-        return status && status->born;
+        return status ? status->born : std::nullopt;
     }
+    static bool keepsBirthTimes(const FileUrl &url) { return bornOf(url).has_value(); }
 
     test::TempFolder m_folder;
+    std::optional<FileTime> m_lastBorn;
 };
 
 QByteArray bytesOf(qsizetype size, char fill)
@@ -50,13 +69,31 @@ QByteArray bytesOf(qsizetype size, char fill)
     return QByteArray(size, fill);
 }
 
+// Bytes that look random, the same for the same seed; a longer run starts with a shorter one.
+QByteArray patterned(qsizetype size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 state = seed * 2'654'435'761u + 1;
+    for (char &byte : bytes) {
+        state = state * 1'664'525u + 1'013'904'223u;
+        byte = char(state >> 24);
+    }
+    return bytes;
+}
+
+QByteArray changedAt(QByteArray bytes, qsizetype at)
+{
+    bytes[at] = char(bytes[at] ^ 0x5a);
+    return bytes;
+}
+
 } // namespace
 
 TEST_F(DuplicatesTest, IdenticalFilesMapToTheEarliest)
 {
-    const FileUrl first = file(u"holiday photo.jpg"_s, "the same bytes");
-    const FileUrl second = file(u"copy.jpg"_s, "the same bytes");
-    const FileUrl third = file(u"a.jpg"_s, "the same bytes");
+    const FileUrl first = later(u"holiday photo.jpg"_s, "the same bytes");
+    const FileUrl second = later(u"copy.jpg"_s, "the same bytes");
+    const FileUrl third = later(u"a.jpg"_s, "the same bytes");
     const FileUrl other = file(u"other.jpg"_s, "other   bytes!");
     const FileUrl empty = file(u"empty.txt"_s, "");
     const FileUrl alsoEmpty = file(u"also empty.txt"_s, "");
@@ -82,7 +119,7 @@ TEST_F(DuplicatesTest, EqualBirthsGoByNameLengthThenByOrder)
 
 TEST_F(DuplicatesTest, OnlyEqualContentIsACopy)
 {
-    // Equal first 65,536 bytes: equal glances, yet the whole files differ.
+    // Equal first and last 4,096 bytes: equal glances, yet the whole files differ.
     QByteArray late = bytesOf(100'000, 'x');
     late[80'000] = 'y';
     const FileUrl first = file(u"first.bin"_s, bytesOf(100'000, 'x'));
@@ -91,7 +128,7 @@ TEST_F(DuplicatesTest, OnlyEqualContentIsACopy)
     EXPECT_NE(Duplicates::digest(first), Duplicates::digest(second));
     EXPECT_TRUE(Duplicates::find({first, second}).isEmpty());
 
-    // Past 131,072 bytes the glance takes the end too.
+    // Past 8,192 bytes the glance takes the end too.
     QByteArray endsOtherwise = bytesOf(300'000, 'x');
     endsOtherwise[299'999] = 'y';
     const FileUrl large = file(u"large.bin"_s, bytesOf(300'000, 'x'));
@@ -116,6 +153,123 @@ TEST_F(DuplicatesTest, FilesThatCannotBeReadAreNeverCopies)
     QFile::remove(gone.path());
     EXPECT_EQ(Duplicates::glance(gone), std::nullopt);
     EXPECT_TRUE(Duplicates::find({kept, gone}).isEmpty());
+}
+
+TEST_F(DuplicatesTest, OnlyEveryByteAlikeMakesACopy)
+{
+    // Files made in this order, each born after the one before; `copyOf` names the master expected, if any.
+    struct Made
+    {
+        QString name;
+        QByteArray bytes;
+        QString copyOf;
+    };
+    const QByteArray large = patterned(300'000, 1);
+    const QByteArray small = patterned(1'000, 2);
+    const struct
+    {
+        const char *what;
+        QList<Made> files;
+    } cases[] = {
+        {"equal sizes differing only in the middle",
+         {{u"a.bin"_s, large, {}}, {u"b.bin"_s, changedAt(large, 150'000), {}}}},
+        {"equal sizes differing only in the last byte",
+         {{u"whole glance.bin"_s, patterned(3'000, 3), {}},
+          {u"whole glance 2.bin"_s, changedAt(patterned(3'000, 3), 2'999), {}},
+          {u"head glance.bin"_s, patterned(6'000, 4), {}},
+          {u"head glance 2.bin"_s, changedAt(patterned(6'000, 4), 5'999), {}},
+          {u"two glances.bin"_s, large, {}},
+          {u"two glances 2.bin"_s, changedAt(large, 299'999), {}}}},
+        {"equal sizes differing just before the last glance",
+         {{u"a.bin"_s, large, {}}, {u"b.bin"_s, changedAt(large, 300'000 - 4'097), {}}}},
+        {"three large copies, the later with shorter names",
+         {{u"the first made.bin"_s, large, {}},
+          {u"second.bin"_s, large, u"the first made.bin"_s},
+          {u"3.bin"_s, large, u"the first made.bin"_s}}},
+        {"three small copies around a file of their size",
+         {{u"the first made.txt"_s, small, {}},
+          {u"other.txt"_s, changedAt(small, 0), {}},
+          {u"2.txt"_s, small, u"the first made.txt"_s},
+          {u"3.txt"_s, small, u"the first made.txt"_s}}},
+        {"empty files", {{u"empty.txt"_s, {}, {}}, {u"also empty.txt"_s, {}, {}}}},
+        {"one beginning, other sizes",
+         {{u"shorter.bin"_s, patterned(5'000, 5), {}}, {u"longer.bin"_s, patterned(6'000, 5), {}}}},
+    };
+    for (const auto &[what, files] : cases) {
+        SCOPED_TRACE(what);
+        const QString folder = QString::fromUtf8(what) + u'/';
+        QList<FileUrl> urls;
+        Duplicates::Copies expected;
+        for (const Made &made : files) {
+            urls.append(later(folder + made.name, made.bytes));
+            if (!made.copyOf.isEmpty())
+                expected.insert(urls.last(), FileUrl::fromPath(m_folder.filePath(folder + made.copyOf)));
+        }
+        if (!keepsBirthTimes(urls.first()))
+            GTEST_SKIP() << "the temporary folder's file system keeps no birth times";
+        EXPECT_EQ(Duplicates::find(urls), expected);
+    }
+}
+
+TEST_F(DuplicatesTest, AgreesWithComparingEveryByte)
+{
+    // Sizes around the glance's edges, each with copies and with files changed at the places the glance does and
+    // doesn't read.
+    QList<QByteArray> contents;
+    for (const qsizetype size : {1, 4'095, 4'096, 4'097, 8'192, 8'193, 65'537, 300'000}) {
+        const QByteArray base = patterned(size, quint32(size));
+        contents << base << base;
+        for (const qsizetype at : {qsizetype(0), size / 2, size - 1, qsizetype(4'095), qsizetype(4'096), size - 4'097})
+            if (at >= 0 && at < size)
+                contents << changedAt(base, at) << changedAt(base, at);
+    }
+    // Listed as made, each born after the one before: the first made of identical files is the master.
+    QList<FileUrl> urls;
+    QHash<QByteArray, FileUrl> firstOf;
+    Duplicates::Copies expected;
+    for (const QByteArray &bytes : contents) {
+        urls.append(later(u"f%1.bin"_s.arg(urls.size(), 4, 10, QChar(u'0')), bytes));
+        const auto first = firstOf.constFind(bytes);
+        if (first != firstOf.constEnd())
+            expected.insert(urls.last(), *first);
+        else
+            firstOf.insert(bytes, urls.last());
+    }
+    EXPECT_EQ(Duplicates::find(urls), expected);
+}
+
+TEST_F(DuplicatesTest, AFileOfAUniqueSizeIsNeverOpened)
+{
+    const FileUrl unique = file(u"unique.bin"_s, patterned(12'345, 6));
+    const FileUrl first = later(u"first.bin"_s, patterned(5'000, 7));
+    const FileUrl second = later(u"second.bin"_s, patterned(5'000, 7));
+    const FileDescriptor watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    ASSERT_TRUE(watch);
+    ASSERT_GE(::inotify_add_watch(watch.get(), unique.nativePath().constData(), IN_OPEN | IN_ACCESS), 0);
+    // The watch sees an opening: ours.
+    ASSERT_TRUE(FileDescriptor(::open(unique.nativePath().constData(), O_RDONLY | O_CLOEXEC)));
+    alignas(inotify_event) char events[4096];
+    ASSERT_GT(::read(watch.get(), events, sizeof events), 0);
+    // Unreadable besides, unless the test runs as root, who reads everything; nothing about it is an error.
+    if (::geteuid() != 0)
+        ASSERT_EQ(::chmod(unique.nativePath().constData(), 0), 0);
+
+    EXPECT_EQ(Duplicates::find({unique, first, second}), (Duplicates::Copies{{second, first}}));
+    // Opening queues its event before open() returns, and find() returns after its last read.
+    EXPECT_EQ(::read(watch.get(), events, sizeof events), -1);
+    EXPECT_EQ(errno, EAGAIN);
+}
+
+TEST_F(DuplicatesTest, CopiesThatCannotBeOpenedAreNeverCopies)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root opens every file";
+    const FileUrl first = later(u"first.bin"_s, patterned(5'000, 8));
+    const FileUrl locked = later(u"locked.bin"_s, patterned(5'000, 8));
+    const FileUrl third = later(u"third.bin"_s, patterned(5'000, 8));
+    ASSERT_EQ(::chmod(locked.nativePath().constData(), 0), 0);
+    EXPECT_EQ(Duplicates::glance(locked), std::nullopt);
+    EXPECT_EQ(Duplicates::find({first, locked, third}), (Duplicates::Copies{{third, first}}));
 }
 
 TEST_F(DuplicatesTest, ResavedVideosCopyTheOneWithTheLargestPicture)

@@ -1,0 +1,181 @@
+// Finding identical files in a tree of 20,000 files (about 2.5 GB) with the engine, side by side with `jdupes -r -m`
+// over the same tree, both warm and taking turns; prints min/median/max of each and their ratio (wanted: at most
+// 1.5). The tree lies in a temporary folder on /tmp and is removed at the end.
+#include "Foundation/FileUrl.h"
+#include "Reading/Duplicates.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace pellam;
+
+namespace {
+
+constexpr int fileCount = 20'000;
+constexpr int folderCount = 100;
+constexpr double wantedRatio = 1.5;
+
+struct Tree
+{
+    QTemporaryDir folder{u"/tmp/quillory-dupes-XXXXXX"_s};
+    qint64 bytes = 0;
+};
+
+// Sizes drawn from few values so that many files share one: most small, some of a few hundred kilobytes, a few of
+// megabytes.
+qint64 sizeFrom(std::mt19937_64 &random)
+{
+    const auto among = [&random](qint64 low, qint64 high, int values) {
+        return low + qint64(random() % values) * ((high - low) / values);
+    };
+    const int kind = int(random() % 100);
+    if (kind < 70)
+        return among(1'024, 65'536, 400);
+    if (kind < 95)
+        return among(65'536, 262'144, 200);
+    return among(524'288, 2'097'152, 50);
+}
+
+// Where one file's bytes come from: a run of the shared random bytes, maybe with one byte changed.
+struct Recipe
+{
+    qsizetype offset = 0;
+    qsizetype size = 0;
+    qsizetype changed = -1;
+};
+
+// A quarter of the files copy an earlier one, a sixth are an earlier one changed in one byte (first, middle or last),
+// the rest are new bytes. Made on first use, removed at exit.
+const Tree &tree()
+{
+    static Tree made;
+    static const bool written = [] {
+        std::mt19937_64 random(7);
+        QByteArray pool(64 * 1'048'576, Qt::Uninitialized);
+        for (char &byte : pool)
+            byte = char(random());
+        std::vector<Recipe> recipes;
+        for (int index = 0; index < fileCount; ++index) {
+            const int kind = int(random() % 100);
+            Recipe recipe;
+            if (kind < 40 && !recipes.empty()) {
+                recipe = recipes[random() % recipes.size()];
+                const qsizetype places[] = {0, recipe.size / 2, recipe.size - 1};
+                if (kind >= 25)
+                    recipe.changed = places[random() % 3];
+            } else {
+                recipe.size = qsizetype(sizeFrom(random));
+                recipe.offset = qsizetype(random() % quint64(pool.size() - recipe.size));
+            }
+            QByteArray bytes = pool.mid(recipe.offset, recipe.size);
+            if (recipe.changed >= 0)
+                bytes[recipe.changed] = char(bytes[recipe.changed] ^ 0x5a);
+            const QString folder = made.folder.filePath(u"folder %1"_s.arg(index % folderCount));
+            QDir().mkpath(folder);
+            QFile file(folder + u"/file %1.bin"_s.arg(index));
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+                qFatal("can't write %s", qPrintable(file.fileName()));
+            made.bytes += bytes.size();
+            recipes.push_back(recipe);
+        }
+        return true;
+    }();
+    Q_UNUSED(written);
+    return made;
+}
+
+// The engine's side: the tree listed, then its copies found. Gives how many files copy another.
+qsizetype engineCopies(const QString &root)
+{
+    QList<FileUrl> urls;
+    QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        urls.append(FileUrl::fromPath(files.next()));
+    return Duplicates::find(urls).size();
+}
+
+// jdupes' side; gives how many files its summary calls duplicates.
+qsizetype jdupesCopies(const QString &root)
+{
+    QProcess process;
+    process.start(u"jdupes"_s, {u"-r"_s, u"-m"_s, u"-q"_s, root});
+    process.waitForFinished(-1);
+    const QString summary = QString::fromLocal8Bit(process.readAllStandardOutput());
+    const QRegularExpressionMatch counted = QRegularExpression(u"(\\d+) duplicate files"_s).match(summary);
+    return counted.hasMatch() ? counted.captured(1).toLongLong() : -1;
+}
+
+double seconds(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+struct Spread
+{
+    double least, median, most;
+};
+
+Spread spreadOf(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return {times.front(), times[times.size() / 2], times.back()};
+}
+
+// Each round runs jdupes then the engine, after one uncounted run of each that warms the page cache for both and
+// checks that they agree.
+void engineBesideJdupes(benchmark::State &state)
+{
+    const Tree &made = tree();
+    const QString root = made.folder.path();
+    const qsizetype peerFound = jdupesCopies(root);
+    const qsizetype engineFound = engineCopies(root);
+    if (peerFound != engineFound)
+        state.SkipWithError("the engine and jdupes found different numbers of copies");
+    std::vector<double> engine, peer;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(jdupesCopies(root));
+        peer.push_back(seconds(timer));
+        timer.restart();
+        benchmark::DoNotOptimize(engineCopies(root));
+        engine.push_back(seconds(timer));
+        state.SetIterationTime(engine.back());
+    }
+    const Spread ours = spreadOf(engine);
+    const Spread theirs = spreadOf(peer);
+    std::printf("%d files in %d folders, %.2f GB; copies found: engine %lld, jdupes %lld\n", fileCount, folderCount,
+                double(made.bytes) / 1e9, qlonglong(engineFound), qlonglong(peerFound));
+    std::printf("engine       min %7.3f s  median %7.3f s  max %7.3f s\n", ours.least, ours.median, ours.most);
+    std::printf("jdupes -r -m min %7.3f s  median %7.3f s  max %7.3f s\n", theirs.least, theirs.median, theirs.most);
+    std::printf("engine / jdupes: %.2f (medians), %.2f (minimums); wanted: <= %.1f\n", ours.median / theirs.median,
+                ours.least / theirs.least, wantedRatio);
+    state.counters["jdupes s"] = theirs.median;
+    state.counters["ratio"] = ours.median / theirs.median;
+    state.counters["wanted ratio"] = wantedRatio;
+}
+
+BENCHMARK(engineBesideJdupes)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
