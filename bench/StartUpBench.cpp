@@ -178,7 +178,8 @@ qint64 monotonicNanoseconds()
 
 // In a process of its own: the model, the QML engine and the main window as main() makes them, up to the window's
 // first frame. Prints the milliseconds since `launched` (the parent's clock before it started this process) at the
-// frame, at main(), with the model made and with the window made, then the model's history entries, and ends.
+// frame, at main(), with the model made and with the window made, the processor time it used by the frame (on a busy
+// machine nearer to what a quiet one takes), then the model's history entries, and ends.
 int firstFrameProcess(int argc, char **argv, const QString &profile, qint64 launched)
 {
     const auto since = [launched] { return double(monotonicNanoseconds() - launched) / 1e6; };
@@ -195,7 +196,10 @@ int firstFrameProcess(int argc, char **argv, const QString &profile, qint64 laun
     QQuickWindow &window = windows.main();
     const double withWindow = since();
     QObject::connect(&window, &QQuickWindow::frameSwapped, &application, [&] {
-        std::printf("%.3f %.3f %.3f %.3f %lld\n", since(), atMain, withModel, withWindow,
+        timespec used{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+        std::printf("%.3f %.3f %.3f %.3f %.3f %lld\n", since(), atMain, withModel, withWindow,
+                    double(used.tv_sec) * 1e3 + double(used.tv_nsec) / 1e6,
                     qlonglong(model.historyKeeping().history().size()));
         std::fflush(stdout);
         QCoreApplication::exit(0);
@@ -235,8 +239,8 @@ void firstFrameOfALaunch(benchmark::State &state)
         HistoryStore store(HistoryStore::fileIn(FileUrl::fromPath(profile.path())));
         test::await(store.save(test::makeEntries(firstFrameEntries)));
     }
-    // At the frame, at main(), with the model, with the window.
-    std::vector<std::vector<double>> times(4);
+    // At the frame, at main(), with the model, with the window; the processor time.
+    std::vector<std::vector<double>> times(5);
     qlonglong shown = 0;
     for (auto _ : state) {
         QProcess process;
@@ -247,9 +251,9 @@ void firstFrameOfALaunch(benchmark::State &state)
             state.SkipWithError("the launch failed");
             return;
         }
-        double at[4] = {};
-        if (std::sscanf(process.readAllStandardOutput().constData(), "%lf %lf %lf %lf %lld", &at[0], &at[1], &at[2],
-                        &at[3], &shown) != 5) {
+        double at[5] = {};
+        if (std::sscanf(process.readAllStandardOutput().constData(), "%lf %lf %lf %lf %lf %lld", &at[0], &at[1], &at[2],
+                        &at[3], &at[4], &shown) != 6) {
             state.SkipWithError("the launch printed no time");
             return;
         }
@@ -265,8 +269,8 @@ void firstFrameOfALaunch(benchmark::State &state)
     const double withModel = spread(times[2]).median;
     const double withWindow = spread(times[3]).median;
     std::printf("  medians: to main() %.0f ms, the model %.0f ms, the QML engine and the window %.0f ms, to the "
-                "frame %.0f ms\n",
-                atMain, withModel - atMain, withWindow - withModel, frame.median - withWindow);
+                "frame %.0f ms; processor time by the frame %.0f ms\n",
+                atMain, withModel - atMain, withWindow - withModel, frame.median - withWindow, spread(times[4]).median);
     state.counters["targetMilliseconds"] = firstFrameTarget;
 }
 
