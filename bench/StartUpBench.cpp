@@ -2,20 +2,41 @@
 // of 2,000 moves the history lacks, each file still where it went: the constructor reads and repairs the history,
 // queues its save, then starts its tasks. Beside it the same start until the repaired history is durable, the start
 // with no journal, and the history's load alone; the target is 300 ms for the start with the journal.
+//
+// Then the start of a fresh process to the main window's first frame (real Qt Quick, software renderer, offscreen)
+// over a history of 10,000 entries, target 500 ms; and the load of the engine library: a process that links it and
+// ends in main() beside one that links nothing of ours.
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
+#include "Shell/SceneWindows.h"
 
 #include "History/HistoryStore.h"
 #include "Moving/MoveJournal.h"
 #include "Support/AsyncTest.h"
+#include "Support/HistoryEntries.h"
+#include "Support/TemporaryHome.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQmlEngine>
+#include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(PellamPlugin)
 
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
@@ -25,6 +46,11 @@ namespace {
 constexpr int rowCount = 100'000;
 constexpr int journalLines = 2'000;
 constexpr double targetMilliseconds = 300;
+constexpr int firstFrameEntries = 10'000;
+constexpr double firstFrameTarget = 500;
+constexpr double engineLoadTarget = 75;
+constexpr int launches = 7;
+constexpr auto firstFrameArgument = "--first-frame";
 
 HistoryEntry entry(const QDateTime &date, const QString &from, const QString &to)
 {
@@ -142,6 +168,137 @@ void historyFileAlone(benchmark::State &state)
         benchmark::DoNotOptimize(readHistoryFile(file));
 }
 
+// A monotonic clock shared by the processes of this machine, in nanoseconds.
+qint64 monotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// In a process of its own: the model, the QML engine and the main window as main() makes them, up to the window's
+// first frame. Prints the milliseconds since `launched` (the parent's clock before it started this process) at the
+// frame, at main(), with the model made and with the window made, the processor time it used by the frame (on a busy
+// machine nearer to what a quiet one takes), then the model's history entries, and ends.
+int firstFrameProcess(int argc, char **argv, const QString &profile, qint64 launched)
+{
+    const auto since = [launched] { return double(monotonicNanoseconds() - launched) / 1e6; };
+    const double atMain = since();
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QGuiApplication application(argc, argv);
+    AppModel model(AppModel::Services::test(profile));
+    const double withModel = since();
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    SceneWindows windows(model, engine, AppCommands::Services{});
+    QQuickWindow &window = windows.main();
+    const double withWindow = since();
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &application, [&] {
+        timespec used{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+        std::printf("%.3f %.3f %.3f %.3f %.3f %lld\n", since(), atMain, withModel, withWindow,
+                    double(used.tv_sec) * 1e3 + double(used.tv_nsec) / 1e6,
+                    qlonglong(model.historyKeeping().history().size()));
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    });
+    window.show();
+    return QGuiApplication::exec();
+}
+
+struct Spread
+{
+    double min;
+    double median;
+    double max;
+};
+
+Spread spread(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return {values.front(), values[values.size() / 2], values.back()};
+}
+
+// Milliseconds from before the start of `program` to its end; nothing when it fails.
+std::optional<double> timedRun(const QString &program)
+{
+    QProcess process;
+    const qint64 launched = monotonicNanoseconds();
+    process.start(program, {});
+    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return double(monotonicNanoseconds() - launched) / 1e6;
+}
+
+void firstFrameOfALaunch(benchmark::State &state)
+{
+    QTemporaryDir profile;
+    {
+        HistoryStore store(HistoryStore::fileIn(FileUrl::fromPath(profile.path())));
+        test::await(store.save(test::makeEntries(firstFrameEntries)));
+    }
+    // At the frame, at main(), with the model, with the window; the processor time.
+    std::vector<std::vector<double>> times(5);
+    qlonglong shown = 0;
+    for (auto _ : state) {
+        QProcess process;
+        const qint64 launched = monotonicNanoseconds();
+        process.start(QCoreApplication::applicationFilePath(),
+                      {QString::fromLatin1(firstFrameArgument), profile.path(), QString::number(launched)});
+        if (!process.waitForFinished(60'000) || process.exitCode() != 0) {
+            state.SkipWithError("the launch failed");
+            return;
+        }
+        double at[5] = {};
+        if (std::sscanf(process.readAllStandardOutput().constData(), "%lf %lf %lf %lf %lf %lld", &at[0], &at[1], &at[2],
+                        &at[3], &at[4], &shown) != 6) {
+            state.SkipWithError("the launch printed no time");
+            return;
+        }
+        for (size_t i = 0; i < times.size(); ++i)
+            times[i].push_back(at[i]);
+        state.SetIterationTime(at[0] / 1000);
+    }
+    const Spread frame = spread(times[0]);
+    std::printf("launch to the main window's first frame, %d history entries (%lld in the model): min %.0f, median "
+                "%.0f, max %.0f ms over %zu launches (wanted: < %.0f ms)\n",
+                firstFrameEntries, shown, frame.min, frame.median, frame.max, times[0].size(), firstFrameTarget);
+    const double atMain = spread(times[1]).median;
+    const double withModel = spread(times[2]).median;
+    const double withWindow = spread(times[3]).median;
+    std::printf("  medians: to main() %.0f ms, the model %.0f ms, the QML engine and the window %.0f ms, to the "
+                "frame %.0f ms; processor time by the frame %.0f ms\n",
+                atMain, withModel - atMain, withWindow - withModel, frame.median - withWindow, spread(times[4]).median);
+    state.counters["targetMilliseconds"] = firstFrameTarget;
+}
+
+// The probe links the engine library and ends in main(); `true` links nothing of ours. Both are started the same
+// way, so their difference is the engine library's load with the libraries it brings.
+void engineLibraryLoad(benchmark::State &state)
+{
+    std::vector<double> probe;
+    std::vector<double> bare;
+    for (auto _ : state) {
+        const auto linked = timedRun(QStringLiteral(ENGINE_LOAD_PROBE));
+        const auto nothing = timedRun(u"true"_s);
+        if (!linked || !nothing) {
+            state.SkipWithError("a probe failed");
+            return;
+        }
+        probe.push_back(*linked);
+        bare.push_back(*nothing);
+        state.SetIterationTime((*linked - *nothing) / 1000);
+    }
+    const Spread linked = spread(probe);
+    const Spread nothing = spread(bare);
+    std::printf("process linking libPellamCore: median %.1f ms (min %.1f, max %.1f); linking nothing of ours: median "
+                "%.1f ms; the engine library's load: %.1f ms (wanted: <= %.0f ms)\n",
+                linked.median, linked.min, linked.max, nothing.median, linked.median - nothing.median,
+                engineLoadTarget);
+}
+
 } // namespace
 
 BENCHMARK(startWithJournal)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -149,3 +306,18 @@ BENCHMARK(startWithJournalUntilSaved)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(startWithoutJournal)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(historyLoadAlone)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(historyFileAlone)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(firstFrameOfALaunch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(launches);
+BENCHMARK(engineLibraryLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// Every data location in a throw-away folder, which the launched processes share; a launch runs only its start.
+int main(int argc, char **argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], firstFrameArgument) == 0)
+        return firstFrameProcess(argc, argv, QString::fromLocal8Bit(argv[2]), std::atoll(argv[3]));
+    QTemporaryDir home;
+    test::moveHomeInto(home);
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -3,7 +3,6 @@
 
 #include "Async/Async.h"
 #include "Foundation/Logging.h"
-#include "Platform/NewestEntries.h"
 #include "Platform/PropertyList.h"
 
 #include <algorithm>
@@ -205,12 +204,19 @@ std::optional<FileIdentity> ContentCache::identity(const FileUrl &url)
 void ContentCache::clear()
 {
     m_entries.clear();
+    m_ages.clear();
 }
 
+// A stored cache may hold more than the capacity (one of a build with a larger one): the next keep trims it.
 void ContentCache::load(const QVariant &tree, const FileUrl &file)
 {
-    if (auto entries = decodeSaved(tree, file))
-        m_entries = std::move(*entries);
+    auto entries = decodeSaved(tree, file);
+    if (!entries)
+        return;
+    m_entries = std::move(*entries);
+    m_ages.clear();
+    for (auto entry = m_entries.cbegin(); entry != m_entries.cend(); ++entry)
+        m_ages.emplace(entry->modified, entry.key());
 }
 
 std::function<QVariant()> ContentCache::snapshot() const
@@ -241,9 +247,22 @@ bool ContentCache::store(const FileContent &content, const FileUrl &url,
     std::optional<QString> path;
     if (isBlank(content))
         path = url.path();
-    m_entries.insert(fileIdentity->key(), Entry{fileIdentity->size, fileIdentity->modified, content, std::move(path)});
-    keepNewest(m_entries, m_tuning.capacity);
+    const QString key = fileIdentity->key();
+    if (const auto kept = m_entries.constFind(key); kept != m_entries.cend())
+        m_ages.erase({kept->modified, key});
+    m_entries.insert(key, Entry{fileIdentity->size, fileIdentity->modified, content, std::move(path)});
+    m_ages.emplace(fileIdentity->modified, key);
+    dropOldest();
     return stored();
+}
+
+void ContentCache::dropOldest()
+{
+    while (m_entries.size() > m_tuning.capacity) {
+        const auto oldest = m_ages.begin();
+        m_entries.remove(oldest->second);
+        m_ages.erase(oldest);
+    }
 }
 
 } // namespace pellam

@@ -12,6 +12,8 @@
 #include <QString>
 
 #include <optional>
+#include <set>
+#include <utility>
 
 namespace pellam {
 
@@ -75,9 +77,14 @@ private:
     // With the lock held; true when the reading was stored and a save is due.
     [[nodiscard]] bool store(const FileContent &content, const FileUrl &url,
                              const std::optional<FileIdentity> &identity);
+    // With the lock held: drops the entries of the oldest files until no more than the capacity are left.
+    void dropOldest();
 
     const Tuning m_tuning;
-    QHash<QString, Entry> m_entries; // under the cache's lock
+    // Under the cache's lock, changed together: the entries, and their keys by the file's modification time (oldest
+    // first; among equal times, by key), so that the oldest goes without a pass over them all.
+    QHash<QString, Entry> m_entries;
+    std::set<std::pair<FileTime, QString>> m_ages;
 };
 
 } // namespace pellam

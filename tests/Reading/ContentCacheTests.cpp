@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -427,4 +428,90 @@ TEST_F(ContentCacheTest, FullCacheDropsTheOldestFiles)
     EXPECT_EQ(small.count(), 3);
     EXPECT_FALSE(lookUp(small, oldest));
     EXPECT_TRUE(lookUp(small, newest));
+}
+
+TEST_F(ContentCacheTest, OverCapacityTheNewestFilesStayWhateverTheOrderOfKeeps)
+{
+    // A step keeps a file's reading after setting its modification time (a file kept before is the same file,
+    // touched); `stay` names the files whose entries are left, three at most.
+    struct Step
+    {
+        char file;
+        time_t modified;
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<Step> steps;
+        const char *stay;
+    };
+    const Case cases[] = {
+        {"up to the capacity", {{'a', 100}, {'b', 200}, {'c', 300}}, "abc"},
+        {"a newer file pushes the oldest out", {{'a', 100}, {'b', 200}, {'c', 300}, {'d', 400}}, "bcd"},
+        {"an older file goes at once", {{'a', 100}, {'b', 200}, {'c', 300}, {'d', 50}}, "abc"},
+        {"times decide, not the order of keeps", {{'c', 300}, {'a', 100}, {'d', 400}, {'b', 200}}, "bcd"},
+        {"a touched file counts by its new time", {{'a', 100}, {'b', 200}, {'c', 300}, {'a', 500}, {'d', 400}}, "acd"},
+        {"a file touched back in time goes first", {{'a', 100}, {'b', 200}, {'c', 300}, {'c', 50}, {'d', 400}}, "abd"},
+        {"a touched file's old time is forgotten", {{'a', 100}, {'b', 200}, {'c', 300}, {'a', 500}, {'d', 150}}, "abc"},
+        {"keeping an unchanged file again changes nothing",
+         {{'a', 100}, {'b', 200}, {'c', 300}, {'a', 100}, {'d', 400}},
+         "bcd"},
+        {"a long run keeps the last three",
+         {{'a', 100}, {'b', 200}, {'c', 300}, {'d', 400}, {'e', 500}, {'f', 600}, {'g', 700}},
+         "efg"},
+    };
+    for (const Case &run : cases) {
+        SCOPED_TRACE(run.name);
+        ContentCache small({.saveDelay = 4000ms, .capacity = 3});
+        const QString folderName = QString::fromLatin1(run.name);
+        const auto file = [&](char name) { return folderName + u'/' + QLatin1Char(name); };
+        QString used;
+        for (const Step &step : run.steps) {
+            const QString path = folder.filePath(file(step.file));
+            if (!used.contains(QLatin1Char(step.file))) {
+                folder.write(file(step.file), QByteArray(1, step.file));
+                used.append(QLatin1Char(step.file));
+            }
+            setModified(path, 1'000'000'000 + step.modified, 0);
+            keep(small, reading(QString(QLatin1Char(step.file))), FileUrl::fromPath(path));
+        }
+        const QString stay = QString::fromLatin1(run.stay);
+        EXPECT_EQ(small.count(), stay.size());
+        for (const QChar name : used) {
+            SCOPED_TRACE(name.toLatin1());
+            const auto found = lookUp(small, FileUrl::fromPath(folder.filePath(file(name.toLatin1()))));
+            EXPECT_EQ(found.has_value(), stay.contains(name));
+        }
+    }
+}
+
+TEST_F(ContentCacheTest, AStoredCacheOverTheCapacityKeepsItsNewestFilesAtTheNextKeep)
+{
+    // A cache stored with room for more, read by one with room for three.
+    cache.use(storeUrl());
+    QList<FileUrl> files;
+    for (int n = 0; n < 5; ++n) {
+        const QString name = u"file %1"_s.arg(n);
+        // Kept newest first, so that the order of keeps can't stand in for the times.
+        const QString path = folder.write(name, name.toUtf8());
+        setModified(path, 1'000'000'000 - n * 100, 0);
+        files.append(FileUrl::fromPath(path));
+        keep(cache, reading(name), files.last());
+    }
+    test::await(cache.save());
+
+    ContentCache small({.saveDelay = 4000ms, .capacity = 3});
+    small.use(storeUrl());
+    for (const FileUrl &file : files)
+        EXPECT_TRUE(lookUp(small, file));
+    EXPECT_EQ(small.count(), 5);
+
+    const FileUrl newest = FileUrl::fromPath(folder.write(u"newest"_s, "newest"));
+    keep(small, reading(u"newest"_s), newest);
+    EXPECT_EQ(small.count(), 3);
+    EXPECT_TRUE(lookUp(small, newest));
+    EXPECT_TRUE(lookUp(small, files[0]));
+    EXPECT_TRUE(lookUp(small, files[1]));
+    for (const FileUrl &file : files.mid(2))
+        EXPECT_FALSE(lookUp(small, file));
 }
