@@ -113,45 +113,69 @@ PageRead readPage(const QString &profile)
     return read;
 }
 
+// Min, median and max of one figure over the rounds.
+struct Spread
+{
+    double min = 0, median = 0, max = 0;
+};
+
+Spread spreadOf(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return {values.first(), values[values.size() / 2], values.last()};
+}
+
+void print(const char *what, const Spread &spread, const char *unit, const QString &wanted)
+{
+    std::printf("%s: min %.2f%s, median %.2f%s, max %.2f%s (wanted: %s)\n", what, spread.min, unit, spread.median, unit,
+                spread.max, unit, qPrintable(wanted));
+}
+
+// Each round times the plain loop, then the page's read; the figures of a round are compared with each other only.
 void folderPage(benchmark::State &state)
 {
+    constexpr int rounds = 3;
     const QList<FileUrl> urls = files();
     const FileUrl watched = FileUrl::fromPath(folder().path());
     test::await(PictureReading::warmUp());
     QTemporaryDir profile;
     // Warms the content cache for both, in lanes.
     readPage(profile.path());
-    double plain = 0;
-    PageRead page;
+    QList<double> plain, scan, speedUp, stall, firstProposals, updates, mostUpdates;
+    int leastRead = fileCount;
     for (auto _ : state) {
-        state.PauseTiming();
-        plain = secondsOf([&] { test::await(answerEach(urls, watched)); });
-        state.ResumeTiming();
-        page = readPage(profile.path());
+        for (int round = 0; round < rounds; ++round) {
+            state.PauseTiming();
+            plain.append(secondsOf([&] { test::await(answerEach(urls, watched)); }));
+            state.ResumeTiming();
+            const PageRead page = readPage(profile.path());
+            leastRead = std::min(leastRead, page.read);
+            scan.append(page.seconds);
+            speedUp.append(plain.last() / page.seconds);
+            stall.append(page.longestStallMs);
+            firstProposals.append(page.firstProposalsSeconds);
+            updates.append(page.updates);
+            // Four updates come from the read's start and end; the rest from flushes a quarter second apart or more.
+            mostUpdates.append(4 + page.seconds / ReadingLanes::flushInterval(0));
+        }
     }
     const int lanes = ReadingLanes::count(ReadingLanes::activeProcessors(), false);
     const double wantedSpeedUp = 0.6 * lanes;
-    const double mostUpdates = 4 + page.seconds / ReadingLanes::flushInterval(0);
-    state.counters["files read"] = page.read;
-    state.counters["plain loop s"] = plain;
-    state.counters["scan s"] = page.seconds;
-    state.counters["speed-up"] = plain / page.seconds;
-    state.counters["wanted speed-up"] = wantedSpeedUp;
+    state.counters["files read"] = leastRead;
     state.counters["lanes"] = lanes;
-    state.counters["longest stall ms"] = page.longestStallMs;
-    state.counters["first proposals s"] = page.firstProposalsSeconds;
-    state.counters["page updates"] = page.updates;
-    // Four updates come from the read's start and end; the rest from flushes at least a quarter second apart.
-    state.counters["most updates allowed"] = mostUpdates;
-    std::printf("files read: %d of %d (wanted: all %d)\n", page.read, fileCount, fileCount);
-    std::printf("speed-up of %d lanes: %.2fx, %.1f s against %.1f s one file at a time (wanted: at least %.1fx)\n",
-                lanes, plain / page.seconds, page.seconds, plain, wantedSpeedUp);
-    std::printf("longest main-thread stall while reading: %.0f ms (wanted: under 50 ms)\n", page.longestStallMs);
-    std::printf("first proposals on the page's board: %.2f s (wanted: within %.2f s, one flush)\n",
-                page.firstProposalsSeconds, 2 * ReadingLanes::flushInterval(0));
-    std::printf("page updates: %d (wanted: at most %.0f)\n", page.updates, mostUpdates);
-    if (page.read != fileCount)
-        qFatal("the page read %d files", page.read);
+    state.counters["median speed-up"] = spreadOf(speedUp).median;
+    state.counters["max stall ms"] = spreadOf(stall).max;
+    std::printf("files read: %d of %d in every round (wanted: all %d)\n", leastRead, fileCount, fileCount);
+    print("one file at a time, s", spreadOf(plain), "", u"the baseline"_s);
+    print("page read in lanes, s", spreadOf(scan), "", u"the baseline over the speed-up"_s);
+    print("speed-up of the lanes", spreadOf(speedUp), "x",
+          u"at least %1x with %2 lanes"_s.arg(wantedSpeedUp).arg(lanes));
+    print("longest main-thread stall", spreadOf(stall), " ms", u"under 50 ms"_s);
+    print("first proposals on the page's board, s", spreadOf(firstProposals), "",
+          u"within %1 s, one flush"_s.arg(2 * ReadingLanes::flushInterval(0)));
+    print("page updates", spreadOf(updates), "", u"at most %1"_s.arg(spreadOf(mostUpdates).min, 0, 'f', 0));
+    if (leastRead != fileCount)
+        qFatal("the page read %d files", leastRead);
 }
 
 } // namespace
