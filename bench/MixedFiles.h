@@ -2,6 +2,7 @@
 // office files and two in ten recordings and videos.
 #pragma once
 
+#include "DatedFiles.h"
 #include "Foundation/FileUrl.h"
 #include "Naming/SampleFiles.h"
 #include "Support/TemporaryHome.h"
@@ -18,15 +19,6 @@
 namespace pellam::bench {
 
 using namespace Qt::Literals::StringLiterals;
-
-// Dated ten minutes back, so that a folder listing doesn't take the file for one still being written.
-inline void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("can't write %s", qPrintable(path));
-    file.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime);
-}
 
 // Writes `count` files into `folder`. Pictures and movies are encoded once and copied, so making the folder stays
 // quick; each copy is a file of its own to the content cache.

@@ -5,6 +5,8 @@
 
 #include "ScriptedEngine.h"
 
+#include "DatedFiles.h"
+
 #include "Platform/UserDefaults.h"
 
 #include "Support/TempFolder.h"
@@ -338,4 +340,25 @@ TEST(FolderReading, OccasionNamesBecomeOneFolderInsideEvents)
             EXPECT_EQ(proposal.occasion, std::nullopt);
         }
     }
+}
+
+// The benchmarks' files, written and dated in the past at once, are all finished to the listing, so a folder of many
+// of them is read to the end in one read.
+TEST(FolderReading, ManyQuickFilesAreReadToTheEnd)
+{
+    constexpr int count = 300;
+    Reading reading;
+    reading.make();
+    const FileUrl folder = reading.folder(u"Downloads"_s);
+    for (int n = 0; n < count; ++n)
+        bench::writeFile(folder.path() + u"/note %1.txt"_s.arg(n),
+                         "Minutes of the garden club, note " + QByteArray::number(n) + ".\n");
+    reading.read(folder);
+
+    const FolderState state = reading.state(folder);
+    EXPECT_EQ(state.listedCount, count);
+    EXPECT_EQ(state.total, count);
+    EXPECT_EQ(state.done, count);
+    EXPECT_EQ(state.seen.size(), count);
+    EXPECT_EQ(state.proposals.size() + state.alreadyPellam, count);
 }
