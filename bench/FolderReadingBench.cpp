@@ -7,6 +7,7 @@
 #include "Model/AppModel.h"
 #include "Model/Preferences.h"
 #include "Naming/Pellamer.h"
+#include "Platform/Processors.h"
 #include "Reading/Pictures/WarmUp.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Support/AsyncTest.h"
@@ -159,7 +160,7 @@ void folderPage(benchmark::State &state)
             mostUpdates.append(4 + page.seconds / ReadingLanes::flushInterval(0));
         }
     }
-    const int lanes = ReadingLanes::count(ReadingLanes::activeProcessors(), false);
+    const int lanes = ReadingLanes::count(activeProcessors(), false);
     const double wantedSpeedUp = 0.6 * lanes;
     state.counters["files read"] = leastRead;
     state.counters["lanes"] = lanes;
