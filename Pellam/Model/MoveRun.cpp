@@ -54,14 +54,44 @@ void MoveRun::run(OutcomeQueue<Outcome> &outcomes, const CancelToken &stop) cons
         outcomes.push(std::exchange(held, {}));
         sincePassed.restart();
     };
-    for (const Proposal &proposal : proposals) {
-        if (stop.isCancelled())
-            break;
-        held.push_back(carryOut(proposal));
-        if (held.back().endsRun())
-            break;
+    const auto hold = [&](Outcome &&outcome) {
+        held.push_back(std::move(outcome));
         if (sincePassed.elapsed() >= passEvery.count())
             pass();
+    };
+    for (qsizetype next = 0; next < proposals.size() && !stop.isCancelled();) {
+        // One group: the check's verdicts up to a group's worth of files to move, each outcome in its proposal's place.
+        std::vector<Outcome> group;
+        QList<Proposal> moving;
+        std::vector<size_t> placeOf;
+        for (; next < proposals.size() && moving.size() < Organizer::changesPerSync && !stop.isCancelled(); ++next) {
+            if (std::optional<Outcome> decided = judge(proposals[next])) {
+                group.push_back(std::move(*decided));
+                continue;
+            }
+            placeOf.push_back(group.size());
+            moving.append(proposals[next]);
+            group.push_back(Outcome{proposals[next], std::nullopt, nullptr});
+        }
+        size_t told = 0;
+        qsizetype tried = 0;
+        bool ended = false;
+        Organizer::apply(
+            moving, batch, settings, FileMover(), folder, [&] { return stop.isCancelled(); },
+            [&](qsizetype index, Organizer::Attempt attempt) {
+                Outcome &outcome = group[placeOf[size_t(index)]];
+                outcome.applied = std::move(attempt.applied);
+                outcome.failure = attempt.failure;
+                ended = outcome.endsRun();
+                ++tried;
+                for (; told <= placeOf[size_t(index)]; ++told)
+                    hold(std::move(group[told]));
+            });
+        // Stopped or refused part-way: the verdicts after the last file tried are not passed on, as if not asked.
+        if (ended || tried < moving.size())
+            break;
+        for (; told < group.size(); ++told)
+            hold(std::move(group[told]));
     }
     pass();
     outcomes.finish();
@@ -75,19 +105,21 @@ std::shared_ptr<OutcomeQueue<MoveRun::Outcome>> MoveRun::start(const CancelToken
 }
 
 // Without a check, a file no longer there is told by the organizer itself (PellamError::missing): no look first.
-MoveRun::Outcome MoveRun::carryOut(const Proposal &proposal) const
+std::optional<MoveRun::Outcome> MoveRun::judge(const Proposal &proposal) const
 {
-    Outcome outcome{proposal, std::nullopt, nullptr};
     try {
-        const Verdict verdict = check ? check(proposal) : Verdict::move;
-        if (verdict == Verdict::gone)
-            outcome.failure = std::make_exception_ptr(PellamError::missing(proposal.original()));
-        else if (verdict == Verdict::move)
-            outcome.applied = Organizer::apply(proposal, batch, settings, FileMover(), folder);
+        switch (check ? check(proposal) : Verdict::move) {
+        case Verdict::move:
+            return std::nullopt;
+        case Verdict::leave:
+            return Outcome{proposal, std::nullopt, nullptr};
+        case Verdict::gone:
+            return Outcome{proposal, std::nullopt, std::make_exception_ptr(PellamError::missing(proposal.original()))};
+        }
     } catch (...) {
-        outcome.failure = std::current_exception();
+        return Outcome{proposal, std::nullopt, std::current_exception()};
     }
-    return outcome;
+    return std::nullopt;
 }
 
 } // namespace pellam

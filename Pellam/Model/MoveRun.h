@@ -1,4 +1,4 @@
-// One run of moves: proposals carried out one after another on a pool thread, each outcome passed on as it is done.
+// One run of moves: proposals carried out in order on a pool thread, each outcome passed on as it is done.
 #pragma once
 
 #include "Model/OutcomeQueue.h"
@@ -23,12 +23,15 @@ namespace pellam {
 // sort, an arrivals run and a sort at once each fill one in on the main thread and read its outcomes there. Every
 // look at the disk (the caller's check, the moves) happens in run(), on the pool.
 //
+// The proposals go to the organizer a group at a time (Organizer::changesPerSync files to move), so that the journal
+// syncs once per group: the check is asked for each file of a group before the group's first move.
+//
 // One stop rule for every caller: a move the journal can't record (Organizer::NotRecorded) ends the run after its
 // outcome, since every later move would fail alike; a cancelled `stop` ends it between two files. Any other failure,
 // a missing file included, is that proposal's outcome and the run goes on.
 struct MoveRun
 {
-    // What the caller's check says of a proposal just before its turn.
+    // What the caller's check says of a proposal just before its group's turn.
     enum class Verdict {
         move,
         leave, // stays as it is: an outcome neither applied nor failed
@@ -68,7 +71,8 @@ struct MoveRun
     [[nodiscard]] std::shared_ptr<OutcomeQueue<Outcome>> start(const CancelToken &stop) const;
 
 private:
-    Outcome carryOut(const Proposal &proposal) const;
+    // The outcome the check decides on its own (left, gone, or the check failed); nothing for a file to move.
+    std::optional<Outcome> judge(const Proposal &proposal) const;
 };
 
 } // namespace pellam

@@ -9,9 +9,13 @@ namespace pellam {
 PutBack PutBack::run(const QList<HistoryEntry> &entries, const FileMover &mover)
 {
     PutBack outcome;
-    for (const HistoryEntry &entry : entries) {
+    const QList<Organizer::Returned> returned = Organizer::undo(entries, mover);
+    for (qsizetype n = 0; n < entries.size(); ++n) {
+        const HistoryEntry &entry = entries[n];
         try {
-            outcome.places.append(Organizer::undo(entry, mover));
+            if (returned[n].failure)
+                std::rethrow_exception(returned[n].failure);
+            outcome.places.append(*returned[n].place);
             outcome.entries.append(entry);
         } catch (const PellamError &error) {
             if (error.kind() == PellamError::Kind::missing)

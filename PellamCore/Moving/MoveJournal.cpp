@@ -126,23 +126,33 @@ void MoveJournal::setCurrent(std::shared_ptr<MoveJournal> journal)
     currentJournal = std::move(journal);
 }
 
-void MoveJournal::noteMove(const HistoryEntry &entry)
+void MoveJournal::noteMoves(const QList<HistoryEntry> &entries)
 {
-    write(Line{entry, std::nullopt, {}});
+    QList<Line> lines;
+    for (const HistoryEntry &entry : entries)
+        lines.append(Line{entry, std::nullopt, {}});
+    write(lines);
 }
 
-void MoveJournal::noteUndo(const QUuid &id)
+void MoveJournal::noteUndos(const QList<QUuid> &ids)
 {
+    QList<Line> lines;
+    for (const QUuid &id : ids)
+        lines.append(Line{std::nullopt, id, {}});
     try {
-        write(Line{std::nullopt, id, {}});
+        write(lines);
     } catch (const std::system_error &error) {
-        qCWarning(logMoves) << "Move journal" << m_url.path() << "undo of" << id << "not written:" << error.what();
+        qCWarning(logMoves) << "Move journal" << m_url.path() << "undo of" << ids << "not written:" << error.what();
     }
 }
 
-void MoveJournal::write(const Line &line)
+void MoveJournal::write(const QList<Line> &lines)
 {
-    QByteArray text = line.text();
+    if (lines.isEmpty())
+        return;
+    QByteArray text;
+    for (const Line &line : lines)
+        text += line.text();
     std::lock_guard lock(m_lock);
     try {
         FileWriting::makeFolder(m_url.parent());
@@ -164,20 +174,19 @@ void MoveJournal::write(const Line &line)
     }
     if (last != '\n')
         text.prepend('\n');
-    // One write keeps the line whole; the sync makes it outlast a power cut before the move counts as done.
+    // One write keeps the lines whole; the sync makes them outlast a power cut before the moves count as done.
     const ssize_t written = m_calls.write(file.get(), text.constData(), size_t(text.size()));
     int error = written == text.size() ? 0 : written < 0 ? errno : ENOSPC;
     if (error == 0 && m_calls.sync(file.get()) != 0)
         error = errno;
     if (error == 0)
         return;
-    // The move this line was for won't be made: take back whatever part of it reached the file. An undo is made
-    // already, so its line stays for what it is worth.
-    if (line.made && written > 0 && sized && ::ftruncate(file.get(), status.st_size) != 0) {
+    // The changes these lines were for are not covered: take back whatever part of them reached the file.
+    if (written > 0 && sized && ::ftruncate(file.get(), status.st_size) != 0) {
         const int kept = errno;
         qCWarning(logMoves) << "Move journal" << m_url.path() << "unfinished line left:" << qt_error_string(kept);
     }
-    throw std::system_error(error, std::generic_category(), "the line was not written and synced");
+    throw std::system_error(error, std::generic_category(), "the lines were not written and synced");
 }
 
 void MoveJournal::clear()
@@ -220,6 +229,12 @@ void MoveJournal::forget(const QList<HistoryEntry> &savedIn)
     keepOnly([&](const Line &line) {
         return line.made ? !undoneById.contains(line.made->id) : line.undone && !undoneById.value(*line.undone, false);
     });
+}
+
+void MoveJournal::forgetUndos(const QList<QUuid> &ids)
+{
+    const QSet<QUuid> dropped(ids.begin(), ids.end());
+    keepOnly([&](const Line &line) { return !line.undone || !dropped.contains(*line.undone); });
 }
 
 void MoveJournal::forgetLines(const QSet<QByteArray> &lines)

@@ -22,7 +22,12 @@ namespace pellam {
 //
 // Any thread may call; one lock per journal makes each append whole and each forget() a single read-filter-rewrite.
 // Lines are read one by one from the raw bytes: a line that is torn, or not even text, is skipped (and logged) alone.
-// Only noteMove() reports a failure, since a move its line can't cover must not be made.
+// Only noteMoves() reports a failure, since a move its line can't cover must not be made.
+//
+// A group of changes is noted with one write and one sync before any of them is made: a "made" line of a move that
+// did not happen is harmless to replay, which keeps a move only when a file is at its `to`, and an "undone" line of an
+// undo that did not happen is too, since replay counts an undo only when the file has left `to`. Lines of changes
+// that were not made are withdrawn (forget(), forgetUndos()) so that no later file at that place is taken for them.
 class MoveJournal
 {
 public:
@@ -37,12 +42,15 @@ public:
 
     const FileUrl &url() const { return m_url; }
 
-    // Appends a "made" line, synced to disk before returning. Throws std::system_error with the system's errno when
-    // the line could not be written and synced whole (the folder can't be made, the drive is full or read-only).
-    void noteMove(const HistoryEntry &entry);
-    // Appends an "undone" line, synced to disk before returning. A failure is logged only: the undo is done, and
-    // only its crash protection is lost.
-    void noteUndo(const QUuid &id);
+    // Appends a "made" line for each entry, in order, with one write synced to disk before returning. Throws
+    // std::system_error with the system's errno when the lines could not be written and synced whole (the folder
+    // can't be made, the drive is full or read-only); whatever part of them reached the file is then taken back.
+    void noteMoves(const QList<HistoryEntry> &entries);
+    void noteMove(const HistoryEntry &entry) { noteMoves({entry}); }
+    // Appends an "undone" line for each id, in order, with one write synced to disk before returning. A failure is
+    // logged only (and what reached the file taken back): the undos lose their crash protection, nothing else.
+    void noteUndos(const QList<QUuid> &ids);
+    void noteUndo(const QUuid &id) { noteUndos({id}); }
     // Removes the journal file.
     void clear();
 
@@ -50,6 +58,8 @@ public:
     // drop is left as it is. Call it only with entries that are durably stored (the history store does so after each
     // save); a line it is not sure of stays.
     void forget(const QList<HistoryEntry> &savedIn);
+    // Drops the "undone" lines of `ids`: undos noted ahead that were not made.
+    void forgetUndos(const QList<QUuid> &ids);
     // Drops the lines written exactly as in `lines` (as unsaved() read them): lines appended since stay.
     void forgetLines(const QSet<QByteArray> &lines);
 
@@ -73,8 +83,8 @@ private:
 
     // Rewrites the file with the lines that decode and `keep` keeps, under the lock; untouched when all are kept.
     void keepOnly(const std::function<bool(const Line &)> &keep);
-    // Throws std::system_error: the errno, and the step that failed.
-    void write(const Line &line);
+    // Appends the lines with one write and one sync. Throws std::system_error: the errno, and the step that failed.
+    void write(const QList<Line> &lines);
     // The lines as written, without their line feeds; nothing when the file is missing or unreadable.
     std::optional<QList<QByteArray>> readLines() const;
     // The lines that decode.

@@ -12,6 +12,7 @@
 #include "Platform/SystemErrors.h"
 
 #include <QDateTime>
+#include <QSet>
 
 #include <limits.h>
 #include <sys/statvfs.h>
@@ -112,20 +113,33 @@ bool sameRecord(const HistoryEntry &a, const HistoryEntry &b)
     return a.fileID == b.fileID && a.device == b.device && a.size == b.size;
 }
 
-// Writes the entry's "made" line; without it the move must not be made.
-void journalMove(MoveJournal *journal, const HistoryEntry &entry)
+// Writes the entries' "made" lines; without them none of their moves may be made.
+void journalMoves(MoveJournal *journal, const QList<HistoryEntry> &entries)
 {
-    if (!journal)
+    if (!journal || entries.isEmpty())
         return;
     try {
-        journal->noteMove(entry);
+        journal->noteMoves(entries);
     } catch (const std::system_error &error) {
-        qCWarning(logMoves) << "Move of" << entry.from.path() << "not made: journal" << journal->url().path()
-                            << error.what();
+        const HistoryEntry &first = entries.first();
+        qCWarning(logMoves) << "Move of" << first.from.path() << "and" << entries.size() - 1
+                            << "after it not made: journal" << journal->url().path() << error.what();
         throw NotRecorded(error.code(), u"Sorting stopped at %1, which stays where it is: Quillory couldn't write its "
-                                        "record of the move (%2)."_s.arg(quotedName(entry.from.fileName()),
+                                        "record of the move (%2)."_s.arg(quotedName(first.from.fileName()),
                                                                          inPlainWords(error.code())));
     }
+}
+
+// Takes back the lines of moves that were journalled but won't be made, with one rewrite.
+void withdraw(MoveJournal *journal, const QList<std::optional<HistoryEntry>> &noted)
+{
+    QList<HistoryEntry> lines;
+    for (const std::optional<HistoryEntry> &line : noted) {
+        if (line)
+            lines.append(*line);
+    }
+    if (journal && !lines.isEmpty())
+        journal->forget(lines);
 }
 
 // `sentence` with its placeholders filled in one pass (so no name can be taken for a placeholder), the reason last.
@@ -137,11 +151,30 @@ SourceKept keptSource(const std::error_code &reason, const QString &sentence, co
                                    : sentence.arg(quotedName(first), quotedName(second), quotedName(third), why)};
 }
 
-} // namespace
+// A proposal ready to move: checked, its target chosen and its entry built; nothing changed yet.
+struct Ready
+{
+    HistoryEntry entry;
+    FileIdentity before;
+};
+
+// Counts a move not made yet among the places a group's later moves foresee.
+void foresee(NameBuilder::Foreseen &foreseen, const HistoryEntry &entry)
+{
+    foreseen.taken.insert(entry.to);
+    foreseen.left.remove(entry.to);
+    if (entry.from != entry.to)
+        foreseen.left.insert(entry.from);
+}
+
+bool isSameMove(const HistoryEntry &a, const HistoryEntry &b)
+{
+    return a.from == b.from && a.to == b.to && sameRecord(a, b);
+}
 
 // In order; a step runs only after the one before it held:
 //  1. The name and the folder are checked to stay within `within`, the source to be there, and the first free name
-//     is chosen.
+//     is chosen: on the disk as it is, or as the group's earlier moves will leave it when `foreseen` is given.
 //  2. The entry is built and journalled *before* the move: a crash right after the move then still finds the change
 //     in the journal, and start-up replay keeps a line only when a file is at its `to`, so a move that never
 //     happened leaves no entry. A line that can't be written stops here, before anything changed. Within one drive
@@ -151,8 +184,8 @@ SourceKept keptSource(const std::error_code &reason, const QString &sentence, co
 //     name keeps its line, for start-up to put it under the line's name.
 //  4. The entry takes the identity read right after the move, journalled again when it differs from the first line;
 //     the tag and the comment follow.
-Applied apply(const Proposal &proposal, const QUuid &batch, const PellamSettings &settings, const FileMover &mover,
-              const FileUrl &within)
+Ready prepare(const Proposal &proposal, const QUuid &batch, const FileUrl &within,
+              const NameBuilder::Foreseen *foreseen)
 {
     const FileUrl &source = proposal.original();
     checkPlace(proposal, within.isEmpty() ? source.parent() : within);
@@ -160,34 +193,42 @@ Applied apply(const Proposal &proposal, const QUuid &batch, const PellamSettings
     if (!before)
         throw PellamError::missing(source);
     const FileUrl folder = proposal.destinationFolder.value_or(source.parent());
-    const FileUrl target = NameBuilder::uniqueURL(folder.appending(proposal.newName), source);
+    const FileUrl wanted = folder.appending(proposal.newName);
+    const FileUrl target = NameBuilder::uniqueURL(wanted, source, foreseen ? *foreseen : NameBuilder::Foreseen());
 
-    Applied applied{HistoryEntry{
-                        .id = QUuid::createUuid(),
-                        .batch = batch,
-                        .date = QDateTime::currentDateTimeUtc(),
-                        .from = source,
-                        .to = target,
-                        .summary = proposal.summary,
-                        .category = proposal.category,
-                        .amount = proposal.amount,
-                    },
-                    std::nullopt};
-    HistoryEntry &entry = applied.entry;
+    Ready ready{HistoryEntry{
+                    .id = QUuid::createUuid(),
+                    .batch = batch,
+                    .date = QDateTime::currentDateTimeUtc(),
+                    .from = source,
+                    .to = target,
+                    .summary = proposal.summary,
+                    .category = proposal.category,
+                    .amount = proposal.amount,
+                },
+                *before};
     if (onSameDrive(source, nearestExisting(folder)))
-        record(entry, *before);
+        record(ready.entry, *before);
     else
-        entry.size = before->size;
+        ready.entry.size = before->size;
+    return ready;
+}
 
-    const auto journal = MoveJournal::current();
-    journalMove(journal.get(), entry);
+// Steps 3 and 4 for a move whose line is written.
+Applied moveReady(const Proposal &proposal, Ready ready, const PellamSettings &settings, const FileMover &mover,
+                  MoveJournal *journal)
+{
+    const FileUrl &source = proposal.original();
+    Applied applied{std::move(ready.entry), std::nullopt};
+    HistoryEntry &entry = applied.entry;
+    const FileUrl target = entry.to;
     MoveOutcome outcome;
     try {
         if (proposal.destinationFolder)
             makeFolder(*proposal.destinationFolder, source, target);
         outcome = move(source, target, mover);
     } catch (...) {
-        if (const auto still = FileIdentity::of(source); journal && still && still->sharesInode(*before))
+        if (const auto still = FileIdentity::of(source); journal && still && still->sharesInode(ready.before))
             journal->forget({entry});
         throw;
     }
@@ -215,7 +256,86 @@ Applied apply(const Proposal &proposal, const QUuid &batch, const PellamSettings
     return applied;
 }
 
-FileUrl undo(const HistoryEntry &entry, const FileMover &mover)
+// One proposal of a group at its turn: steps 1 to 4 on the disk as it is now. The line `noted` for it in the group's
+// write is kept when it says the same move, else withdrawn and the move journalled on its own.
+Applied carryOut(const Proposal &proposal, std::optional<HistoryEntry> noted, const QUuid &batch,
+                 const PellamSettings &settings, const FileMover &mover, const FileUrl &within, MoveJournal *journal)
+{
+    std::optional<Ready> ready;
+    try {
+        ready = prepare(proposal, batch, within, nullptr);
+    } catch (...) {
+        withdraw(journal, {noted});
+        throw;
+    }
+    if (noted && isSameMove(*noted, ready->entry)) {
+        ready->entry = *noted;
+    } else {
+        withdraw(journal, {noted});
+        journalMoves(journal, {ready->entry});
+    }
+    return moveReady(proposal, std::move(*ready), settings, mover, journal);
+}
+
+// One group of at most changesPerSync proposals; false when it ended early.
+bool applyGroup(const QList<Proposal> &proposals, qsizetype offset, const QUuid &batch, const PellamSettings &settings,
+                const FileMover &mover, const FileUrl &within, const std::function<bool()> &stopped,
+                const std::function<void(qsizetype, Attempt)> &done)
+{
+    const auto journal = MoveJournal::current();
+    // The group's lines, foreseen and written at once; a proposal that can't be foreseen is told at its turn.
+    QList<std::optional<HistoryEntry>> noted(proposals.size());
+    std::exception_ptr refused;
+    if (journal) {
+        NameBuilder::Foreseen foreseen;
+        QList<HistoryEntry> lines;
+        for (qsizetype n = 0; n < proposals.size(); ++n) {
+            try {
+                noted[n] = prepare(proposals[n], batch, within, &foreseen).entry;
+                foresee(foreseen, *noted[n]);
+                lines.append(*noted[n]);
+            } catch (...) {
+            }
+        }
+        try {
+            journalMoves(journal.get(), lines);
+        } catch (const NotRecorded &) {
+            refused = std::current_exception();
+            noted.fill(std::nullopt);
+        }
+    }
+    for (qsizetype n = 0; n < proposals.size(); ++n) {
+        if (offset + n > 0 && stopped && stopped()) {
+            withdraw(journal.get(), noted.mid(n));
+            return false;
+        }
+        Attempt attempt;
+        bool ends = false;
+        try {
+            // A proposal that fails anyway is told so first, as apply() tells it.
+            if (refused) {
+                (void)prepare(proposals[n], batch, within, nullptr);
+                std::rethrow_exception(refused);
+            }
+            attempt.applied = carryOut(proposals[n], std::exchange(noted[n], std::nullopt), batch, settings, mover,
+                                       within, journal.get());
+        } catch (const NotRecorded &) {
+            attempt.failure = std::current_exception();
+            ends = true;
+        } catch (...) {
+            attempt.failure = std::current_exception();
+        }
+        done(offset + n, std::move(attempt));
+        if (ends) {
+            withdraw(journal.get(), noted.mid(n + 1));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Puts one file back, its journal line written already.
+FileUrl putBack(const HistoryEntry &entry, const FileMover &mover)
 {
     const auto there = FileIdentity::of(entry.to);
     if (!there || !isRecordedFile(entry, entry.to, *there))
@@ -231,19 +351,73 @@ FileUrl undo(const HistoryEntry &entry, const FileMover &mover)
         throw;
     }
     // The file is back but its copy could not leave `to`: the entry still truly says where a copy is, so the undo
-    // is reported as failed and not journalled; nothing is removed.
+    // is reported as failed and its line withdrawn; nothing is removed.
     if (outcome.keptSource())
         throw keptSource(outcome.sourceKept,
                          u"%1 is back in %2, but its copy in %3 couldn't be removed (%4), so it is now in both "
                          "places."_s,
                          back.fileName(), back.parent().fileName(), entry.to.parent().fileName());
-    if (const auto journal = MoveJournal::current())
-        journal->noteUndo(entry.id);
     if (entry.tag)
         FinderMarks::removeTag(*entry.tag, back);
     if (entry.noted.value_or(false))
         FinderMarks::removeComment(back);
     return back;
+}
+
+} // namespace
+
+Applied apply(const Proposal &proposal, const QUuid &batch, const PellamSettings &settings, const FileMover &mover,
+              const FileUrl &within)
+{
+    const auto journal = MoveJournal::current();
+    return carryOut(proposal, std::nullopt, batch, settings, mover, within, journal.get());
+}
+
+void apply(const QList<Proposal> &proposals, const QUuid &batch, const PellamSettings &settings, const FileMover &mover,
+           const FileUrl &within, const std::function<bool()> &stopped,
+           const std::function<void(qsizetype, Attempt)> &done)
+{
+    for (qsizetype first = 0; first < proposals.size(); first += changesPerSync) {
+        if (!applyGroup(proposals.mid(first, changesPerSync), first, batch, settings, mover, within, stopped, done))
+            return;
+    }
+}
+
+FileUrl undo(const HistoryEntry &entry, const FileMover &mover)
+{
+    const Returned returned = undo(QList<HistoryEntry>{entry}, mover).first();
+    if (returned.failure)
+        std::rethrow_exception(returned.failure);
+    return *returned.place;
+}
+
+// The "undone" lines go first: replay counts an undo only when the file has left `to`, so a line whose undo was not
+// made yet is harmless, and one whose undo failed is withdrawn.
+QList<Returned> undo(const QList<HistoryEntry> &entries, const FileMover &mover)
+{
+    const auto journal = MoveJournal::current();
+    QList<Returned> returned;
+    for (qsizetype first = 0; first < entries.size(); first += changesPerSync) {
+        const QList<HistoryEntry> group = entries.mid(first, changesPerSync);
+        if (journal) {
+            QList<QUuid> ids;
+            for (const HistoryEntry &entry : group)
+                ids.append(entry.id);
+            journal->noteUndos(ids);
+        }
+        QList<QUuid> notMade;
+        for (const HistoryEntry &entry : group) {
+            try {
+                returned.append({putBack(entry, mover), nullptr});
+            } catch (...) {
+                returned.append({std::nullopt, std::current_exception()});
+                notMade.append(entry.id);
+            }
+        }
+        if (journal && !notMade.isEmpty())
+            journal->forgetUndos(notMade);
+    }
+    return returned;
 }
 
 std::optional<FileUrl> whereIsNow(const HistoryEntry &entry, const QList<FileUrl> &watched, SearchBounds bounds)

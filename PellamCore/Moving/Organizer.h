@@ -13,6 +13,8 @@
 #include <QString>
 #include <QUuid>
 
+#include <exception>
+#include <functional>
 #include <optional>
 
 // Stateless: every operation is synchronous and blocking (run it on the thread pool); calls on different files may
@@ -50,6 +52,23 @@ struct Applied
     // change. The caller adds the entry and reports this with the files that were not sorted cleanly.
     std::optional<SourceKept> sourceKept;
 };
+
+// What became of one proposal of a group: applied, or the failure apply() would have thrown for it.
+struct Attempt
+{
+    std::optional<Applied> applied;
+    std::exception_ptr failure;
+};
+
+// What became of one entry of a group undo: the place its file went back to, or the failure undo() would have thrown.
+struct Returned
+{
+    std::optional<FileUrl> place;
+    std::exception_ptr failure;
+};
+
+// The most moves or undos whose journal lines share one sync.
+inline constexpr qsizetype changesPerSync = 256;
 
 // The identity an entry records: the inode number and, when it fits 32 signed bits, the file system's st_dev.
 struct Identity
@@ -90,6 +109,20 @@ inline constexpr quint64 almostFull = 50'000'000;
 [[nodiscard]] Applied apply(const Proposal &proposal, const QUuid &batch, const PellamSettings &settings,
                             const FileMover &mover = FileMover(), const FileUrl &within = {});
 
+// Carries out a group of proposals in order, each as apply() would at its turn, with the journal lines of the whole
+// group written with one sync before its first move instead of one sync for each. Targets are foreseen for the group
+// (two files wanting one name get two names) and looked at again just before each move: where the disk changed
+// meanwhile (a move of the group failed, another file took the name), that move gets the target apply() would give
+// it, journalled on its own. Lines of moves not made are withdrawn. When the group's lines can't be written and
+// synced, nothing moves: the first proposal ready to move fails with NotRecorded.
+//
+// `done` gets each proposal's index and attempt as soon as it is over, in order. The group ends early after a
+// NotRecorded attempt, or when `stopped` answers true; it is asked before each proposal but the first. At most
+// changesPerSync proposals make a group; more are carried out as several.
+void apply(const QList<Proposal> &proposals, const QUuid &batch, const PellamSettings &settings, const FileMover &mover,
+           const FileUrl &within, const std::function<bool()> &stopped,
+           const std::function<void(qsizetype, Attempt)> &done);
+
 // The file at `to` is still the one an entry moved when it has the same device and inode number, whatever its size,
 // since the user may have edited it. Inode numbers are reused, though: when the size differs too, the file counts
 // only when it was born well before the move, which a newcomer given the number can't have been (a copy made on
@@ -99,9 +132,12 @@ inline constexpr quint64 almostFull = 50'000'000;
 // Puts the file of `entry` back at its `from`, or at the first free numbered variant when another file has that
 // name now, and answers where it went. The file at `to` must still be the one that was moved: otherwise, or when
 // nothing is there, PellamError::missing(to) and nothing changes. Does not change the entry; the caller marks it
-// undone and saves the history. Throws SourceKept, unjournalled, when the file came back across drives but its copy
-// could not leave `to`.
+// undone and saves the history. Throws SourceKept when the file came back across drives but its copy could not leave
+// `to`. The journal's "undone" line is written before the move and withdrawn when the undo fails, SourceKept included.
 [[nodiscard]] FileUrl undo(const HistoryEntry &entry, const FileMover &mover = FileMover());
+// undo() of each entry in order, never throwing; the "undone" lines of up to changesPerSync entries at a time share
+// one sync.
+[[nodiscard]] QList<Returned> undo(const QList<HistoryEntry> &entries, const FileMover &mover = FileMover());
 
 // Where the file of `entry` is now: `to` while the moved file is there (as undo() tells it), else a bounded search
 // of the entry's two folders and `watched` for the same device, inode and size; the size tells the file apart from

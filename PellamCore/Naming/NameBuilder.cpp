@@ -184,12 +184,16 @@ QString separated(const QString &text, PellamSettings::Separator separator)
     return whiteSpace.replacing(text, separator.character());
 }
 
-FileUrl uniqueURL(const FileUrl &wanted, const std::optional<FileUrl> &ignoring)
+FileUrl uniqueURL(const FileUrl &wanted, const std::optional<FileUrl> &ignoring, const Foreseen &foreseen)
 {
     // Names are case-sensitive here, so only the ignored file itself (by path, or by identity where the file
     // system folds case or the path reaches it through another name) is free although something is there.
     const auto ignored = ignoring ? FileIdentity::of(*ignoring) : std::nullopt;
     const auto isFree = [&](const FileUrl &candidate) {
+        if (foreseen.taken.contains(candidate))
+            return false;
+        if (foreseen.left.contains(candidate))
+            return true;
         if (ignoring && FileUrl::fromPath(candidate.path()) == FileUrl::fromPath(ignoring->path()))
             return true;
         const auto found = FileIdentity::of(candidate);

@@ -30,9 +30,16 @@ QString withoutStamp(const QString &text);
 bool isSafe(const QString &name, const QString &extension);
 // The text with every run of white space turned into the separator's character.
 QString separated(const QString &text, PellamSettings::Separator separator);
+// Places that moves not made yet are to take and to leave, for uniqueURL() to choose names ahead of them.
+struct Foreseen
+{
+    QSet<FileUrl> taken;
+    QSet<FileUrl> left;
+};
 // The wanted place when it is free, else the first free "stem n.extension" beside it, n from 2. A place is free when
-// nothing is there, or when it is the ignored file itself (same path, or same device and inode).
-FileUrl uniqueURL(const FileUrl &wanted, const std::optional<FileUrl> &ignoring);
+// nothing is there, or when it is the ignored file itself (same path, or same device and inode); a place `foreseen`
+// takes is not, and one it leaves is.
+FileUrl uniqueURL(const FileUrl &wanted, const std::optional<FileUrl> &ignoring, const Foreseen &foreseen = {});
 
 // A sample name before and after naming, for the settings window.
 struct Example

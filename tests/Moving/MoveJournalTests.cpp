@@ -243,3 +243,41 @@ TEST_F(MoveJournalTest, CurrentJournalIsProcessWide)
     MoveJournal::setCurrent(nullptr);
     EXPECT_EQ(MoveJournal::current(), nullptr);
 }
+
+// A group's lines go in one write and one sync; a group that can't be written whole leaves nothing of itself; undone
+// lines of undos not made are withdrawn alone.
+TEST_F(MoveJournalTest, AGroupOfLinesIsWrittenWholeOrNotAtAll)
+{
+    int writes = 0;
+    int syncs = 0;
+    bool shortWrite = false;
+    FileSystemCalls calls = FileSystemCalls::systemCalls();
+    calls.write = [&, real = calls.write](int fd, const void *data, size_t size) {
+        ++writes;
+        return real(fd, data, shortWrite ? size / 2 : size);
+    };
+    calls.sync = [&, real = calls.sync](int fd) {
+        ++syncs;
+        return real(fd);
+    };
+    MoveJournal counted(journal.url(), calls);
+    const QList<HistoryEntry> group{moved(u"a.pdf"_s), moved(u"b.pdf"_s), moved(u"c.pdf"_s)};
+    counted.noteMoves(group);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(syncs, 1);
+    EXPECT_EQ(ids(counted.moves()), ids(group));
+
+    const QByteArray whole = journalText();
+    shortWrite = true;
+    EXPECT_THROW(counted.noteMoves({moved(u"d.pdf"_s), moved(u"e.pdf"_s)}), std::system_error);
+    EXPECT_EQ(journalText(), whole);
+    shortWrite = false;
+
+    counted.noteUndos({group[0].id, group[2].id});
+    EXPECT_EQ(syncs, 2);
+    counted.forgetUndos({group[0].id});
+    for (const HistoryEntry &entry : group)
+        ASSERT_TRUE(QFile::remove(entry.to.path()));
+    EXPECT_EQ(counted.unsaved(group).undone, QSet<QUuid>{group[2].id});
+    EXPECT_EQ(ids(counted.moves()), ids(group));
+}

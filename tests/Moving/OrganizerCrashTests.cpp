@@ -1,4 +1,5 @@
-// Sorts killed part-way, some under faults: after start-up every file is at one of its two places, recorded once.
+// Sorts killed part-way, some under faults, and groups of moves killed at many points: after start-up every file is
+// at one of its two places, recorded once, and undo puts it back.
 #include "Foundation/Sqlite.h"
 #include "History/HistoryStore.h"
 #include "Moving/Leftovers.h"
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -28,7 +30,10 @@ namespace {
 constexpr int fileCount = 2000;
 constexpr int runLength = 250; // moves per run; the history is saved after each
 constexpr auto childVariable = "QUILLORY_CRASH_CHILD";
-constexpr auto faultVariable = "QUILLORY_CRASH_JOURNAL_FAULT"; // "<errno>:<lines written before>"
+constexpr auto faultVariable = "QUILLORY_CRASH_JOURNAL_FAULT";         // "<errno>:<lines written before>"
+constexpr int groupFileCount = int(Organizer::changesPerSync * 3 / 2); // moves of the group children: two groups
+constexpr auto groupChildVariable = "QUILLORY_GROUP_CRASH_CHILD";
+constexpr auto killVariable = "QUILLORY_GROUP_CRASH_KILL"; // "<call>:<how many of them come first>"
 
 // What goes wrong while one child sorts.
 enum class Fault {
@@ -288,6 +293,60 @@ QHash<QByteArray, QStringList> placesByContent(const QString &root)
 
 } // namespace
 
+// The call of a group child at which it kills itself.
+enum class KillAt {
+    beforeRename,
+    afterRename,
+    afterJournalWrite, // written, not yet synced
+};
+
+struct KillPoint
+{
+    const char *name;
+    KillAt at;
+    int calls; // of that kind made in full before the kill: the kill comes at the next one
+    int moved; // files moved by then
+};
+
+void PrintTo(const KillPoint &point, std::ostream *out)
+{
+    *out << point.name << " with " << point.moved << " moved";
+}
+
+// `real`, unless calls of `at` are the ones the kill variable names: then the process kills itself at the one named.
+template <typename Call> Call killingAt(KillAt at, Call real)
+{
+    const QStringList point = qEnvironmentVariable(killVariable).split(u':');
+    if (point.size() != 2 || point[0].toInt() != int(at))
+        return real;
+    return [real, at, left = std::make_shared<int>(point[1].toInt())](auto... args) {
+        const bool now = (*left)-- == 0;
+        if (now && at == KillAt::beforeRename)
+            ::raise(SIGKILL);
+        const auto result = real(args...);
+        if (now)
+            ::raise(SIGKILL);
+        return result;
+    };
+}
+
+// The child of a group test: one batch of moves carried out in groups, as a sort does, until its kill point.
+void moveGroupsUntilKilled(const QString &root)
+{
+    FileSystemCalls journalCalls = FileSystemCalls::systemCalls();
+    journalCalls.write = killingAt(KillAt::afterJournalWrite, journalCalls.write);
+    FileSystemCalls moverCalls = FileSystemCalls::systemCalls();
+    moverCalls.rename = killingAt(KillAt::beforeRename, killingAt(KillAt::afterRename, moverCalls.rename));
+    MoveJournal::setCurrent(std::make_shared<MoveJournal>(journalIn(root), journalCalls));
+    QList<Proposal> proposals;
+    for (int number = 0; number < groupFileCount; ++number)
+        proposals.append(proposalFor(root, number));
+    PellamSettings settings;
+    settings.tagsFiles = false;
+    Organizer::apply(proposals, QUuid::createUuid(), settings, FileMover(moverCalls), url(filesIn(root)), {},
+                     [](qsizetype, const Organizer::Attempt &attempt) { ASSERT_TRUE(attempt.applied); });
+}
+
 TEST(OrganizerCrashChild, SortsUntilKilled)
 {
     const QString root = qEnvironmentVariable(childVariable);
@@ -362,5 +421,83 @@ TEST_P(OrganizerCrash, EveryFileIsAtOnePlaceAndRecordedOnce)
         EXPECT_EQ(Organizer::undo(entry), entry.from);
     const QHash<QByteArray, QStringList> after = placesByContent(root);
     for (int number = 0; number < fileCount; ++number)
+        EXPECT_EQ(after.value(contentOf(number)), QStringList{originalOf(root, number).path()});
+}
+
+TEST(OrganizerCrashChild, MovesAGroupUntilKilled)
+{
+    const QString root = qEnvironmentVariable(groupChildVariable);
+    if (root.isEmpty())
+        GTEST_SKIP() << "runs only as the child process of the organizer's group crash tests";
+    moveGroupsUntilKilled(root);
+}
+
+class OrganizerGroupCrash : public testing::TestWithParam<KillPoint>
+{
+};
+
+// Every tenth of the batch, both ends of a group, and between a group's journal write and its sync.
+QList<KillPoint> killPoints()
+{
+    constexpr int group = int(Organizer::changesPerSync);
+    QList<KillPoint> points;
+    for (int tenth = 0; tenth < 10; ++tenth)
+        points.append({"BeforeMove", KillAt::beforeRename, groupFileCount * tenth / 10, groupFileCount * tenth / 10});
+    for (int moved : {1, group - 1, group, group + 1, groupFileCount})
+        points.append({"AfterMove", KillAt::afterRename, moved - 1, moved});
+    points.append({"AfterFirstGroupWrite", KillAt::afterJournalWrite, 0, 0});
+    points.append({"AfterSecondGroupWrite", KillAt::afterJournalWrite, 1, group});
+    return points;
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, OrganizerGroupCrash, testing::ValuesIn(killPoints()),
+                         [](const testing::TestParamInfo<KillPoint> &info) {
+                             return std::string(info.param.name) + std::to_string(info.param.moved);
+                         });
+
+TEST_P(OrganizerGroupCrash, EveryFileIsWhereItWasOrWhereTheJournalSays)
+{
+    const KillPoint point = GetParam();
+    TempFolder folder;
+    const QString root = folder.path();
+    for (int number = 0; number < groupFileCount; ++number)
+        folder.write(u"files/"_s + originalOf(root, number).fileName(), contentOf(number));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(groupChildVariable), root);
+    environment.insert(QString::fromLatin1(killVariable), u"%1:%2"_s.arg(int(point.at)).arg(point.calls));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {u"--gtest_filter=OrganizerCrashChild.MovesAGroupUntilKilled"_s});
+    // As long as the child takes: a slow machine is no failure, and the test's time limit catches a hang.
+    ASSERT_TRUE(child.waitForFinished(-1));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the child was not killed at its point";
+
+    // As the child left them: each file once, at its old place or where the journal's line of it says.
+    QHash<FileUrl, FileUrl> journalled;
+    for (const HistoryEntry &entry : MoveJournal(journalIn(root)).moves())
+        journalled.insert(entry.from, entry.to);
+    const QHash<QByteArray, QStringList> places = placesByContent(root);
+    EXPECT_EQ(places.size(), groupFileCount) << "a file is missing, or a stray file appeared";
+    int moved = 0;
+    for (int number = 0; number < groupFileCount; ++number) {
+        const QStringList at = places.value(contentOf(number));
+        ASSERT_EQ(at.size(), 1) << "file " << number << " is at " << at.join(u' ').toStdString();
+        const FileUrl original = originalOf(root, number);
+        if (url(at[0]) == original)
+            continue;
+        ++moved;
+        EXPECT_EQ(journalled.value(original), url(at[0])) << "file " << number << " moved without its line";
+    }
+    EXPECT_EQ(moved, point.moved);
+
+    // The start replays the journal into the history: one entry for each file moved, good for undo.
+    const QList<HistoryEntry> history = startUp(root);
+    EXPECT_EQ(history.size(), moved);
+    for (const HistoryEntry &entry : history)
+        EXPECT_EQ(Organizer::undo(entry), entry.from);
+    const QHash<QByteArray, QStringList> after = placesByContent(root);
+    for (int number = 0; number < groupFileCount; ++number)
         EXPECT_EQ(after.value(contentOf(number)), QStringList{originalOf(root, number).path()});
 }

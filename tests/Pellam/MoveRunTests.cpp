@@ -7,10 +7,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSet>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -184,4 +186,45 @@ TEST(MoveRun, WithoutAFolderEachFileStaysWithinItsOwn)
     EXPECT_FALSE(outcomes[1].applied.has_value());
     EXPECT_TRUE(outcomes[1].failure && !outcomes[1].missing());
     EXPECT_TRUE(Inbox::exists(far));
+}
+
+// Longer than a group, with verdicts among the moves, all wanting one name: one outcome per proposal in order, every
+// name taken once.
+TEST(MoveRun, GroupsKeepOneOutcomePerProposalInOrder)
+{
+    Inbox inbox;
+    QList<Proposal> proposals;
+    QList<FileUrl> files;
+    const int count = int(Organizer::changesPerSync * 2 + 22);
+    for (int n = 0; n < count; ++n) {
+        files.append(inbox.write(u"scan %1.txt"_s.arg(n)));
+        proposals.append(inbox.proposal(files.last()));
+        proposals.last().newName = u"Paper.txt"_s;
+    }
+    MoveRun run = inbox.run(proposals);
+    run.check = [](const Proposal &proposal) {
+        const int number = proposal.original().baseName().mid(5).toInt();
+        return number % 7 == 3    ? MoveRun::Verdict::leave
+               : number % 11 == 5 ? MoveRun::Verdict::gone
+                                  : MoveRun::Verdict::move;
+    };
+    const std::vector<MoveRun::Outcome> outcomes = Inbox::outcomes(run);
+    ASSERT_EQ(originals(outcomes), files);
+    QSet<FileUrl> targets;
+    int moved = 0;
+    for (int n = 0; n < count; ++n) {
+        SCOPED_TRACE(n);
+        const MoveRun::Outcome &outcome = outcomes[size_t(n)];
+        EXPECT_EQ(outcome.left(), n % 7 == 3);
+        EXPECT_EQ(outcome.missing(), n % 7 != 3 && n % 11 == 5);
+        if (!outcome.applied)
+            continue;
+        ++moved;
+        EXPECT_TRUE(Inbox::exists(outcome.applied->entry.to));
+        EXPECT_FALSE(targets.contains(outcome.applied->entry.to));
+        targets.insert(outcome.applied->entry.to);
+    }
+    EXPECT_EQ(targets.size(), moved);
+    EXPECT_EQ(moved, std::count_if(files.begin(), files.end(),
+                                   [](const FileUrl &file) { return !QFile::exists(file.path()); }));
 }
