@@ -318,7 +318,7 @@ bool Arrivals::stopsArrivals(const FileUrl &folder)
 void Arrivals::recordArrival(const Proposal &proposal, const FileUrl &folder, const HistoryEntry &entry,
                              QList<Island::Sorted> &sorted)
 {
-    m_model.historyKeeping().setHistory(m_model.historyKeeping().history() + QList<HistoryEntry>{entry});
+    m_model.historyKeeping().append({entry});
     Thumbnails::shared().moved(entry.from, entry.to);
     sorted.append({entry, proposal.category});
     if (!m_model.states().contains(folder))

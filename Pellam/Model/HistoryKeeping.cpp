@@ -108,6 +108,15 @@ void HistoryKeeping::setHistory(const QList<HistoryEntry> &value)
     assignObserved(*this, m_history, value, &HistoryKeeping::historyChanged);
 }
 
+void HistoryKeeping::append(const QList<HistoryEntry> &entries)
+{
+    if (entries.isEmpty())
+        return;
+    m_batchCache.reset();
+    m_history.append(entries);
+    emit historyChanged();
+}
+
 // The journal is trimmed by the store and the notice posted on its `saved` signal, both only once the save is
 // durable.
 void HistoryKeeping::saveHistory()
@@ -126,7 +135,7 @@ void HistoryKeeping::record(const QList<HistoryEntry> &entries)
 {
     if (entries.isEmpty())
         return;
-    setHistory(m_history + entries);
+    append(entries);
     saveHistory();
     m_model.readRecentPaperwork();
     m_model.refreshIndexSoon(std::chrono::seconds(2));

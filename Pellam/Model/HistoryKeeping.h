@@ -49,6 +49,9 @@ public:
     // batches.
     const QList<HistoryEntry> &history() const { return m_history; }
     void setHistory(const QList<HistoryEntry> &value);
+    // The entries added at the end in place, with one change told; nothing at all for none. The same as setting the
+    // history plus the entries, without copying the history.
+    void append(const QList<HistoryEntry> &entries);
     void saveHistory();
     // The history by batch, newest first; built once per change of the history.
     const QList<Batch> &batches() const;

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <utility>
 
 namespace pellam {
 
@@ -286,7 +287,7 @@ bool SortRuns::showOutcome(Sorting &sorting, const MoveRun::Outcome &outcome)
 // One change of the history and one of the page for everything that came in since the last update.
 void SortRuns::flushSort(Sorting &sorting)
 {
-    m_model.historyKeeping().setHistory(m_model.historyKeeping().history() + sorting.entries);
+    m_model.historyKeeping().append(sorting.entries);
     if (m_model.states().contains(sorting.folder)) {
         FolderState state = m_model.state(sorting.folder);
         state.proposals.removeIf([&](const Proposal &proposal) { return sorting.gone.contains(proposal.original()); });
@@ -455,6 +456,12 @@ QCoro::Task<SortRuns::SortedNow> SortRuns::sortNow(QList<FileUrl> files)
     proposals.removeIf([](const Proposal &proposal) { return !proposal.changesSomething(); });
     const QUuid batch = QUuid::createUuid();
     const auto outcomes = MoveRun{proposals, batch, m_model.preferences().settings(), FileUrl(), {}}.start(stop);
+    // The history takes the moves a batch at a time, as an unshown page sort's would: copying it and telling its
+    // observers once per file would cost more than the moves.
+    const double recordEvery = SortPace::of(Motion::off, proposals.size()).flushInterval;
+    QList<HistoryEntry> unrecorded;
+    QElapsedTimer sinceRecorded;
+    sinceRecorded.start();
     SortedNow done;
     QList<Island::Sorted> sorted;
     while (const std::optional<MoveRun::Outcome> outcome = co_await outcomes->next(stop)) {
@@ -463,7 +470,7 @@ QCoro::Task<SortRuns::SortedNow> SortRuns::sortNow(QList<FileUrl> files)
         const FileUrl file = outcome->proposal.original();
         if (outcome->applied) {
             const HistoryEntry &entry = outcome->applied->entry;
-            m_model.historyKeeping().setHistory(m_model.historyKeeping().history() + QList<HistoryEntry>{entry});
+            unrecorded.append(entry);
             Thumbnails::shared().moved(file, entry.to);
             sorted.append({entry, outcome->proposal.category});
             if (outcome->applied->sourceKept)
@@ -471,8 +478,15 @@ QCoro::Task<SortRuns::SortedNow> SortRuns::sortNow(QList<FileUrl> files)
         } else if (!outcome->missing()) {
             done.failed.append({file, outcome->failure});
         }
+        if (double(sinceRecorded.nsecsElapsed()) / 1e9 > recordEvery) {
+            m_model.historyKeeping().append(std::exchange(unrecorded, {}));
+            sinceRecorded.restart();
+        }
     }
-    if (!self || sorted.isEmpty())
+    if (!self)
+        co_return done;
+    m_model.historyKeeping().append(unrecorded);
+    if (sorted.isEmpty())
         co_return done;
     done.sorted = int(sorted.size());
     sortedNow(sorted, files, batch);

@@ -3,6 +3,7 @@
 #include "Model/OccasionFolder.h"
 #include "Model/Preferences.h"
 #include "Model/SortRuns.h"
+#include "Model/Undoing.h"
 
 #include "HandedInFiles.h"
 #include "IndexRefreshes.h"
@@ -21,6 +22,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
@@ -343,6 +346,54 @@ TEST(SortNow, AFailureInTheMiddleLeavesTheOthersSortedInOneBatch)
         const QString told = u"“b.txt” wasn't moved: the name it was given can't be used for a file."_s;
         EXPECT_EQ(handed ? handedIn.model->message() : UndoReport::notSorted(failed), told);
     }
+}
+
+// Many files sorted at once reach the history a batch at a time, each change adding at the end in the files' order;
+// they make one batch, saved once, which one undo puts back whole.
+TEST(SortNow, ManyFilesKeepTheirOrderInOneBatchThatIsUndoneWhole)
+{
+    constexpr int count = 200;
+    HandedIn handedIn;
+    QList<FileUrl> files;
+    for (int n = 0; n < count; ++n)
+        files.append(handedIn.write(u"in/f%1.txt"_s.arg(n)));
+    HistoryKeeping &keeping = handedIn.model->historyKeeping();
+    QList<qsizetype> historySizes;
+    const QObject watching; // goes first, with its connection, before the model's last signals
+    QObject::connect(&keeping, &HistoryKeeping::historyChanged, &watching,
+                     [&] { historySizes.append(keeping.history().size()); });
+    QSignalSpy saved(handedIn.model->profile().history.get(), &HistoryStore::saved);
+
+    const SortRuns::SortedNow done = handedIn.sortNow(files);
+
+    EXPECT_EQ(done.sorted, count);
+    EXPECT_TRUE(done.failed.isEmpty());
+    const QList<HistoryEntry> &history = keeping.history();
+    ASSERT_EQ(history.size(), count);
+    for (int n = 0; n < count; ++n) {
+        EXPECT_EQ(history[n].from, files[n]);
+        EXPECT_EQ(history[n].to, HandedIn::sortedPlace(files[n]));
+        EXPECT_EQ(history[n].batch, history[0].batch);
+        EXPECT_TRUE(HandedIn::wasSorted(files[n]));
+    }
+    ASSERT_FALSE(historySizes.isEmpty());
+    EXPECT_LT(historySizes.size(), count) << "the history is changed a batch at a time, not per file";
+    EXPECT_TRUE(std::is_sorted(historySizes.cbegin(), historySizes.cend()));
+    EXPECT_EQ(historySizes.last(), count);
+    EXPECT_EQ(handedIn.savesSoFar(saved), 1);
+    ASSERT_EQ(handedIn.island->shown.size(), 1);
+    EXPECT_EQ(handedIn.island->shown.first().size(), count);
+    ASSERT_EQ(keeping.batches().size(), 1);
+    EXPECT_EQ(keeping.batches().first().entries, history);
+
+    handedIn.model->undoing().undo(keeping.batches().first());
+
+    HandedIn::waitUntil([&] {
+        return std::all_of(history.cbegin(), history.cend(), [](const HistoryEntry &entry) { return entry.undone; });
+    });
+    for (const FileUrl &file : std::as_const(files))
+        EXPECT_TRUE(QFile::exists(file.path()));
+    EXPECT_TRUE(QDir(files[0].parent().appending(u"Documents"_s).path()).isEmpty());
 }
 
 TEST(SortNow, AFileListedTwiceIsSortedOnce)

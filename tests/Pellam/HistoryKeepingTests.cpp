@@ -117,6 +117,51 @@ TEST(HistorySaving, TheHistoryAssignmentTellsOnlyOfChanges)
     EXPECT_EQ(told.size(), 1);
 }
 
+// Appending is setting the history plus the entries, batches included, told once; appending none tells nothing.
+TEST(HistoryKeeping, AppendingIsAssigningTheLongerHistory)
+{
+    struct Case
+    {
+        const char *what;
+        int before;
+        int added;
+        bool sameBatch; // the entries added join the last batch before them
+    };
+    const Case cases[] = {
+        {"onto nothing", 0, 3, false},
+        {"a new batch", 4, 3, false},
+        {"more of the last batch", 4, 3, true},
+        {"nothing", 4, 0, false},
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.what);
+        const test::TempFolder folder;
+        auto model = modelIn(folder.path());
+        HistoryKeeping &keeping = model->historyKeeping();
+        const QList<HistoryEntry> before = test::makeEntries(each.before);
+        const QList<HistoryEntry> added =
+            test::makeEntries(each.added, each.sameBatch ? before.last().batch : QUuid::createUuid());
+        keeping.setHistory(before);
+        const qsizetype batchesBefore = keeping.batches().size(); // built, so that appending must drop them
+        QSignalSpy told(&keeping, &HistoryKeeping::historyChanged);
+
+        keeping.append(added);
+
+        EXPECT_EQ(told.size(), each.added > 0 ? 1 : 0);
+        EXPECT_EQ(keeping.history(), before + added);
+        QList<HistoryKeeping::Batch> appended = keeping.batches();
+        keeping.setHistory(before + added);
+        const QList<HistoryKeeping::Batch> &assigned = keeping.batches();
+        ASSERT_EQ(appended.size(), assigned.size());
+        EXPECT_EQ(appended.size(), batchesBefore + (each.added > 0 && !each.sameBatch ? 1 : 0));
+        for (qsizetype n = 0; n < assigned.size(); ++n) {
+            EXPECT_EQ(appended[n].id, assigned[n].id);
+            EXPECT_EQ(appended[n].date, assigned[n].date);
+            EXPECT_EQ(appended[n].entries, assigned[n].entries);
+        }
+    }
+}
+
 TEST(HistoryKeeping, TheModelHoldsItForCodeAndQml)
 {
     const test::TempFolder folder;

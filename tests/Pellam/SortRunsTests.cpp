@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -371,6 +372,60 @@ TEST(Sorting, BigSortsUpdateThePageWithoutAnimation)
     EXPECT_EQ(desk.state().sorted.size(), 81);
     EXPECT_FALSE(desk.springs.contains(u"snap"_s));
     EXPECT_EQ(desk.springs.count(u"settle"_s), 2) << "only the start and the finish animate";
+}
+
+// A big sort takes its moves a batch at a time: every change of the history or the page adds at the end, in the
+// order of the page, with the page's rows and counts in step with the history; the whole batch is undone as one.
+TEST(Sorting, ABigSortKeepsItsOrderThroughEveryUpdateAndIsUndoneWhole)
+{
+    constexpr int count = 300;
+    Desk desk;
+    const QList<Proposal> shown = desk.proposals(count);
+    desk.show(shown);
+    const HistoryKeeping &keeping = desk.model->historyKeeping();
+    QList<qsizetype> historySizes;
+    QList<FolderState> pages;
+    const QObject watching; // goes first, with its connections, before the model's last signals
+    QObject::connect(&keeping, &HistoryKeeping::historyChanged, &watching,
+                     [&] { historySizes.append(keeping.history().size()); });
+    QObject::connect(desk.model.get(), &AppModel::statesChanged, &watching, [&] { pages.append(desk.state()); });
+
+    desk.sortAll(shown);
+
+    const QList<HistoryEntry> &history = keeping.history();
+    ASSERT_EQ(history.size(), count);
+    const FolderState after = desk.state();
+    EXPECT_TRUE(after.proposals.isEmpty());
+    ASSERT_EQ(after.sorted.size(), count);
+    for (int n = 0; n < count; ++n) {
+        EXPECT_EQ(history[n].from, shown[n].original());
+        EXPECT_EQ(history[n].to, desk.inFolder(u"Documents/Paper %1.txt"_s.arg(n)));
+        EXPECT_EQ(history[n].batch, after.lastBatch);
+        EXPECT_EQ(desk.deck().launched.value(n).first, shown[n].original());
+        EXPECT_EQ(after.sorted[n],
+                  (SortedFile{history[n].to, shown[n].original(), desk.deck().launched.value(n).second}));
+    }
+    ASSERT_FALSE(historySizes.isEmpty());
+    EXPECT_LT(historySizes.size(), count) << "the history is changed a batch at a time, not per file";
+    EXPECT_TRUE(std::is_sorted(historySizes.cbegin(), historySizes.cend()));
+    EXPECT_EQ(historySizes.last(), count);
+    for (const FolderState &page : std::as_const(pages)) {
+        EXPECT_EQ(page.proposals.size() + page.sorted.size(), count);
+        EXPECT_EQ(page.proposals, shown.mid(page.sorted.size())) << "the page keeps the files not yet sorted in order";
+        EXPECT_EQ(page.sorted, after.sorted.mid(0, page.sorted.size()));
+    }
+
+    desk.model->undoing().undoLastSort(desk.folder);
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::all_of(history.cbegin(), history.cend(),
+                               [](const HistoryEntry &entry) { return entry.undone; });
+        },
+        10000));
+    EXPECT_EQ(desk.names().size(), count);
+    EXPECT_TRUE(desk.names(u"Documents"_s).isEmpty());
+    EXPECT_EQ(desk.deck().flownHome.value(0).size(), count);
 }
 
 TEST(Sorting, FailuresAreReportedOnceAndStayOnThePage)
