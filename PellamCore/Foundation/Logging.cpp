@@ -14,5 +14,6 @@ Q_LOGGING_CATEGORY(logMoves, "pellam.moves", QtWarningMsg)
 Q_LOGGING_CATEGORY(logHistory, "pellam.history", QtWarningMsg)
 Q_LOGGING_CATEGORY(logUnderstanding, "pellam.understanding", QtWarningMsg)
 Q_LOGGING_CATEGORY(logLanguageModel, "pellam.languagemodel", QtWarningMsg)
+Q_LOGGING_CATEGORY(logInsights, "pellam.insights", QtWarningMsg)
 
 } // namespace pellam

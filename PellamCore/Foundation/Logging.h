@@ -19,5 +19,6 @@ Q_DECLARE_LOGGING_CATEGORY(logHistory)    // "pellam.history"
 
 Q_DECLARE_LOGGING_CATEGORY(logUnderstanding) // "pellam.understanding"
 Q_DECLARE_LOGGING_CATEGORY(logLanguageModel) // "pellam.languagemodel"
+Q_DECLARE_LOGGING_CATEGORY(logInsights)      // "pellam.insights"
 
 } // namespace pellam

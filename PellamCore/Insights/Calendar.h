@@ -49,7 +49,8 @@ public:
     std::optional<int> monthsBetween(const QDateTime &from, const QDateTime &to) const;
 
 private:
-    icu::Calendar *working() const;
+    // `field` is an ICU UCalendarDateFields.
+    std::optional<int> difference(const QDateTime &from, const QDateTime &to, int field) const;
 
     std::unique_ptr<icu::Calendar> m_calendar; // set and read by every operation, hence one thread at a time
 };

@@ -3,6 +3,7 @@
 
 #include "Foundation/Regex.h"
 #include "Foundation/UnicodeText.h"
+#include "Insights/TextRules.h"
 #include "Naming/NameBuilder.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -17,19 +18,6 @@ QString withoutExtension(const QString &name)
     return dot <= 0 ? name : name.left(dot);
 }
 
-// Spaces and tabs only: a line break is part of the name.
-QString trimmedOfBlanks(const QString &text)
-{
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && blank(text[start]))
-        ++start;
-    while (end > start && blank(text[end - 1]))
-        --end;
-    return text.mid(start, end - start);
-}
-
 } // namespace
 
 QString InsightFile::title() const
@@ -41,7 +29,7 @@ QString InsightFile::title() const
     const QString unstamped = NameBuilder::withoutStamp(name);
     // "Form 16 FY 2023-24": the stamp is the tax year itself.
     const QString named = taxYear.contains(unstamped) ? name : unstamped;
-    const QString bare = trimmedOfBlanks(amount.replacing(named, QString()));
+    const QString bare = Insights::trimmedOfBlanks(amount.replacing(named, QString()));
     return graphemeCount(bare) >= 3 ? bare : named;
 }
 

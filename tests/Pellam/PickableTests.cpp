@@ -1,5 +1,5 @@
 // The picking rules of the browser's entries: clicks with Ctrl and Shift, the double click and the drag.
-#include "Screens/Browser/ByteCount.h"
+#include "Foundation/ByteCount.h"
 #include "Screens/Browser/Pickable.h"
 
 #include <QUrl>

@@ -2,7 +2,7 @@
 #include "Screens/Browser/BrowserPage.h"
 
 #include "Model/DiskFacts.h"
-#include "Screens/Browser/ByteCount.h"
+#include "Foundation/ByteCount.h"
 #include "Screens/Browser/Pickable.h"
 
 #include "Look/Localized.h"

@@ -1,5 +1,5 @@
 // Byte counts in file style.
-#include "Screens/Browser/ByteCount.h"
+#include "Foundation/ByteCount.h"
 
 #include <QLocale>
 

@@ -1,0 +1,69 @@
+// The insights engine: the own-names filter, one context for every builder, and the order of the cards.
+#include "Insights/Insights.h"
+
+#include "Insights/Payee.h"
+
+#include <algorithm>
+
+namespace pellam::Insights {
+namespace {
+
+// An invoice the user wrote: its payee, else its vendor as written, is one of the user's own names.
+bool isOwnInvoice(const InsightFile &file, const QSet<QString> &mine)
+{
+    if (file.category != FileCategory::invoice || !file.details || !file.details->vendor)
+        return false;
+    const QString name = payee(file.details->vendor).value_or(*file.details->vendor);
+    return mine.contains(name.toLower());
+}
+
+} // namespace
+
+const QList<Builder> &builders()
+{
+    static const QList<Builder> all{};
+    return all;
+}
+
+QList<Insight> found(const QList<InsightFile> &files, const QSet<QString> &mine, const QDateTime &now,
+                     const Calendar &calendar, const QList<Builder> &builders)
+{
+    const Context context(withoutOwnInvoices(files, mine), now, calendar);
+    QList<Insight> cards;
+    for (const Builder &build : builders) {
+        if (std::optional<Insight> card = build(context))
+            cards.append(std::move(*card));
+    }
+    std::stable_sort(cards.begin(), cards.end(), comesBefore);
+    return cards;
+}
+
+QList<InsightFile> withoutOwnInvoices(const QList<InsightFile> &files, const QSet<QString> &mine)
+{
+    if (mine.isEmpty())
+        return files;
+    QList<InsightFile> kept;
+    kept.reserve(files.size());
+    for (const InsightFile &file : files) {
+        if (!isOwnInvoice(file, mine))
+            kept.append(file);
+    }
+    return kept;
+}
+
+bool comesBefore(const Insight &a, const Insight &b)
+{
+    if (a.relevance != b.relevance)
+        return a.relevance > b.relevance;
+    return a.kind < b.kind;
+}
+
+Insight with(Insight card, const QList<std::pair<QString, QString>> &figures)
+{
+    card.minis.clear();
+    for (const auto &[value, label] : figures)
+        card.minis.append({value, label});
+    return card;
+}
+
+} // namespace pellam::Insights

@@ -1,0 +1,187 @@
+// What every insight builder asks: files of some kinds, days until a date, words for it, a twelve-month series, and
+// the calendar arithmetic under them, in time zones with clock changes.
+#include "Insights/Calendar.h"
+#include "Insights/Context.h"
+#include "Platform/LocalCalendar.h"
+
+#include <gtest/gtest.h>
+
+using namespace pellam;
+using namespace pellam::Insights;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The instant of a wall-clock time in a zone.
+QDateTime at(const QString &zone, int year, int month, int day, int hour = 12, int minute = 0)
+{
+    return *LocalCalendar(zone, u"en_GB"_s).at(year, month, day, QTime(hour, minute));
+}
+
+InsightFile file(const QString &name, std::optional<FileCategory> category, QDateTime date = {}, qint64 size = 0)
+{
+    return InsightFile{FileUrl::fromPath(u"/home/u/Downloads/"_s + name),
+                       category,
+                       std::move(date),
+                       size,
+                       {},
+                       std::nullopt,
+                       std::nullopt};
+}
+
+TEST(InsightCalendar, CountsCalendarDaysAndMonthsAcrossClockChanges)
+{
+    const QString london = u"Europe/London"_s;
+    const Calendar calendar(london);
+    EXPECT_EQ(calendar.timeZoneId(), london);
+    // Clocks go forward on 30 March 2025: that day has 23 hours.
+    EXPECT_EQ(calendar.daysBetween(at(london, 2025, 3, 29, 0), at(london, 2025, 3, 31, 0)), 2);
+    EXPECT_EQ(calendar.startOfDay(at(london, 2025, 3, 31, 0, 30)), at(london, 2025, 3, 31, 0));
+    EXPECT_EQ(calendar.startOfDay(at(london, 2025, 3, 31, 0, 30))->toUTC().time(), QTime(23, 0));
+    EXPECT_EQ(calendar.startOf(QDate(2025, 4, 1)), at(london, 2025, 4, 1, 0));
+    EXPECT_EQ(calendar.dayOf(QDateTime(QDate(2025, 3, 30), QTime(23, 30), Qt::UTC)), QDate(2025, 3, 31));
+    EXPECT_EQ(calendar.startOfMonth(at(london, 2025, 4, 17, 9)), at(london, 2025, 4, 1, 0));
+    EXPECT_EQ(calendar.addingDays(at(london, 2025, 3, 29, 12), 1), at(london, 2025, 3, 30, 12));
+    // A month end clamps.
+    EXPECT_EQ(calendar.addingMonths(at(london, 2025, 1, 31), 1), at(london, 2025, 2, 28));
+    EXPECT_EQ(calendar.addingMonths(at(london, 2024, 3, 31), -1), at(london, 2024, 2, 29));
+    EXPECT_EQ(calendar.monthsBetween(at(london, 2025, 1, 31), at(london, 2025, 3, 30)), 1);
+    EXPECT_EQ(calendar.monthsBetween(at(london, 2025, 5, 1), at(london, 2025, 3, 1)), -2);
+    EXPECT_FALSE(calendar.startOfDay(QDateTime()));
+    EXPECT_FALSE(calendar.daysBetween(QDateTime(), at(london, 2025, 1, 1)));
+}
+
+TEST(InsightCalendar, CopiesWorkApart)
+{
+    const Calendar kolkata(u"Asia/Kolkata"_s);
+    Calendar copy = kolkata;
+    EXPECT_EQ(copy.timeZoneId(), u"Asia/Kolkata"_s);
+    copy = Calendar(u"America/New_York"_s);
+    EXPECT_EQ(kolkata.timeZoneId(), u"Asia/Kolkata"_s);
+    EXPECT_EQ(copy.dayOf(QDateTime(QDate(2025, 3, 5), QTime(2, 0), Qt::UTC)), QDate(2025, 3, 4));
+    EXPECT_EQ(kolkata.dayOf(QDateTime(QDate(2025, 3, 5), QTime(2, 0), Qt::UTC)), QDate(2025, 3, 5));
+}
+
+TEST(InsightContext, FilesOfKindsKeepTheirOrder)
+{
+    const Context context({file(u"a.pdf"_s, FileCategory::invoice), file(u"b.pdf"_s, std::nullopt),
+                           file(u"c.pdf"_s, FileCategory::receipt), file(u"d.pdf"_s, FileCategory::invoice),
+                           file(u"e.png"_s, FileCategory::photo)},
+                          QDateTime::currentDateTimeUtc(), Calendar(u"UTC"_s));
+    QStringList names;
+    for (const InsightFile &found : context.of({FileCategory::receipt, FileCategory::invoice}))
+        names.append(found.url.fileName());
+    EXPECT_EQ(names, QStringList({u"a.pdf"_s, u"c.pdf"_s, u"d.pdf"_s}));
+    EXPECT_TRUE(context.of({FileCategory::video}).isEmpty());
+    EXPECT_EQ(context.files().size(), 5);
+}
+
+TEST(InsightContext, WordsForDatesCountCalendarDaysAndMonths)
+{
+    const struct
+    {
+        const char *zone;
+        QDateTime now;
+        QDateTime date;
+        int days;
+        const char *text;
+    } rows[] = {
+        {"Europe/London", at(u"Europe/London"_s, 2025, 3, 15, 10), at(u"Europe/London"_s, 2025, 3, 15, 23, 59), 0,
+         "today"},
+        {"Europe/London", at(u"Europe/London"_s, 2025, 3, 15, 10), at(u"Europe/London"_s, 2025, 3, 15, 0), 0, "today"},
+        {"Europe/London", at(u"Europe/London"_s, 2025, 3, 15, 23), at(u"Europe/London"_s, 2025, 3, 16, 0, 30), 1,
+         "tomorrow"},
+        {"Europe/London", at(u"Europe/London"_s, 2025, 3, 15, 1), at(u"Europe/London"_s, 2025, 3, 14, 23), -1,
+         "yesterday"},
+        // Across the spring clock change: 47 hours, still two days.
+        {"Europe/London", at(u"Europe/London"_s, 2025, 3, 29, 1), at(u"Europe/London"_s, 2025, 3, 31, 0, 30), 2,
+         "in 2 days"},
+        {"Europe/London", at(u"Europe/London"_s, 2025, 3, 15, 10), at(u"Europe/London"_s, 2025, 4, 29), 45,
+         "in 45 days"},
+        {"Europe/London", at(u"Europe/London"_s, 2025, 3, 15, 10), at(u"Europe/London"_s, 2025, 5, 14), 60,
+         "in 60 days"},
+        {"Europe/London", at(u"Europe/London"_s, 2025, 3, 15, 10), at(u"Europe/London"_s, 2025, 6, 3), 80,
+         "in 2 months"},
+        // 61 days ahead but not two whole months from now itself: still months, at least one.
+        {"Europe/London", at(u"Europe/London"_s, 2025, 5, 1, 23), at(u"Europe/London"_s, 2025, 7, 1, 0, 30), 61,
+         "in 1 months"},
+        {"Europe/London", at(u"Europe/London"_s, 2025, 3, 15, 10), at(u"Europe/London"_s, 2027, 2, 20), 707,
+         "in 23 months"},
+        {"Europe/London", at(u"Europe/London"_s, 2025, 3, 15, 10), at(u"Europe/London"_s, 2027, 5, 20), 796,
+         "in 2 years"},
+        {"Europe/London", at(u"Europe/London"_s, 2025, 3, 15, 10), at(u"Europe/London"_s, 2025, 3, 12, 18), -3,
+         "3 days ago"},
+        {"Europe/London", at(u"Europe/London"_s, 2025, 3, 15, 10), at(u"Europe/London"_s, 2024, 2, 9), -400,
+         "400 days ago"},
+        // The same instants read in another zone fall on other days.
+        {"Asia/Kolkata", QDateTime(QDate(2025, 3, 15), QTime(10, 0), Qt::UTC),
+         QDateTime(QDate(2025, 3, 15), QTime(19, 0), Qt::UTC), 1, "tomorrow"},
+        {"America/New_York", QDateTime(QDate(2025, 3, 15), QTime(3, 0), Qt::UTC),
+         QDateTime(QDate(2025, 3, 15), QTime(5, 0), Qt::UTC), 1, "tomorrow"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.text);
+        const Context context({}, row.now, Calendar(QString::fromLatin1(row.zone)));
+        EXPECT_EQ(context.daysUntil(row.date), row.days);
+        EXPECT_EQ(context.when(row.date), QString::fromLatin1(row.text));
+    }
+}
+
+TEST(InsightContext, NoDateIsNoDays)
+{
+    const Context context({}, at(u"Europe/London"_s, 2025, 3, 15), Calendar(u"Europe/London"_s));
+    EXPECT_EQ(context.daysUntil(QDateTime()), 0);
+    EXPECT_EQ(context.when(QDateTime()), u"today"_s);
+}
+
+class MonthSeries : public testing::Test
+{
+protected:
+    const QString zone = u"Europe/London"_s;
+    const Context context{{}, at(zone, 2025, 3, 15, 10), Calendar(zone)};
+
+    QDateTime monthStart(int year, int month) const { return at(zone, year, month, 1, 0); }
+};
+
+TEST_F(MonthSeries, TwelveEmptyMonthsEndingWithThisOne)
+{
+    const QList<Insight::Month> months = context.months({});
+    ASSERT_EQ(months.size(), 12);
+    for (int index = 0; index < 12; ++index) {
+        SCOPED_TRACE(index);
+        const QDate first = QDate(2024, 4, 1).addMonths(index);
+        EXPECT_EQ(months[index].start, monthStart(first.year(), first.month()));
+        EXPECT_EQ(months[index].value, 0);
+    }
+    // Local midnight, not UTC's: April 2024 starts at 23:00 UTC the day before.
+    EXPECT_EQ(months.first().start.toUTC(), QDateTime(QDate(2024, 3, 31), QTime(23, 0), Qt::UTC));
+}
+
+TEST_F(MonthSeries, FilesCountInTheirMonthsOnlyWithinTheYear)
+{
+    const QList<InsightFile> files{
+        file(u"twelve months back.pdf"_s, FileCategory::photo, at(zone, 2024, 3, 31, 23, 59)),
+        file(u"first moment.pdf"_s, FileCategory::photo, monthStart(2024, 4), 10),
+        file(u"april.pdf"_s, FileCategory::photo, at(zone, 2024, 4, 20), 5),
+        file(u"june.pdf"_s, FileCategory::photo, at(zone, 2024, 6, 30, 23, 30), 7),
+        file(u"this month.pdf"_s, FileCategory::photo, at(zone, 2025, 3, 31, 23, 59), 1),
+        file(u"next month.pdf"_s, FileCategory::photo, monthStart(2025, 4), 100),
+        file(u"no date.pdf"_s, FileCategory::photo, QDateTime(), 1000),
+    };
+    const auto values = [](const QList<Insight::Month> &months) {
+        QList<double> list;
+        for (const Insight::Month &month : months)
+            list.append(month.value);
+        return list;
+    };
+    EXPECT_EQ(values(context.months(files)), QList<double>({2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(values(context.months(files, Context::fileDate, [](const InsightFile &f) { return double(f.size); })),
+              QList<double>({15, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+    // Another date reader: every file a month earlier.
+    const auto monthBefore = [&](const InsightFile &f) {
+        return f.date.isValid() ? Calendar(zone).addingMonths(f.date, -1).value_or(QDateTime()) : QDateTime();
+    };
+    EXPECT_EQ(values(context.months(files, monthBefore)), QList<double>({0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1}));
+}
+
+} // namespace
