@@ -166,7 +166,7 @@ std::optional<Insight> bills(const Context &context)
         pressing = pressing || paper.days <= 3;
     }
 
-    Insight card{InsightKind::bills};
+    Insight card{.kind = InsightKind::bills};
     if (!soon.isEmpty()) {
         Insight::Section section{u"Due soon"_s, u"the next 30 days"_s, {}};
         for (const DuePaper &paper : soon) {

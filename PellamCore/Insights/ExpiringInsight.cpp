@@ -78,7 +78,7 @@ std::optional<Insight> expiring(const Context &context)
     qsizetype withinYear = 0;
     qsizetype withinTwoMonths = 0;
     const ExpiringPaper *next = nullptr; // the first that has not run out yet
-    Insight card{InsightKind::expiring};
+    Insight card{.kind = InsightKind::expiring};
     if (!papers.isEmpty()) {
         Insight::Section section{u"Runs out"_s, u"soonest first"_s, {}};
         for (const ExpiringPaper &paper : papers) {

@@ -98,7 +98,7 @@ std::optional<Insight> spending(const Context &context)
     const QDateTime yearStart = series.isEmpty() ? QDateTime() : series.first().start;
     qsizetype inYear = 0;
     bool recent = false;
-    Insight card{InsightKind::spending};
+    Insight card{.kind = InsightKind::spending};
     for (const InsightFile &file : counted) {
         const QDateTime date = paymentDate(file);
         if (series.isEmpty() || date >= yearStart)

@@ -186,7 +186,7 @@ std::optional<Insight> tax(const Context &context)
     });
     const QList<TaxYear> years = yearsOf(papers, context.calendar(), indian);
 
-    Insight card{InsightKind::tax};
+    Insight card{.kind = InsightKind::tax};
     QStringList latestTitles;
     for (const TaxYear &year : years) {
         const QList<std::pair<QString, InsightFile>> rows = titled(year.papers);

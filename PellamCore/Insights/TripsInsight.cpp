@@ -74,7 +74,7 @@ std::optional<Insight> trips(const Context &context)
     const qsizetype pastYear =
         std::count_if(past.cbegin(), past.cend(), [&](const Trip &trip) { return trip.date >= yearAgo; });
 
-    Insight card{InsightKind::trips};
+    Insight card{.kind = InsightKind::trips};
     if (!upcoming.isEmpty()) {
         Insight::Section section{u"Coming up"_s, u"soonest first"_s, {}};
         for (const Trip &trip : upcoming)

@@ -173,9 +173,10 @@ TEST_F(BillsCard, FirstSmallFigureSumsOneCurrencyElseCounts)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         QList<InsightFile> files{due(u"Overdue.pdf"_s, -1, u"€99"_s, 99, u"EUR"_s)};
-        int days = 2;
-        for (const auto &[value, currency] : row.papers)
-            files.append(due(u"Paper %1.pdf"_s.arg(days), days++, std::nullopt, value, currency));
+        for (const auto &[value, currency] : row.papers) {
+            const int days = int(files.size()) + 1;
+            files.append(due(u"Paper %1.pdf"_s.arg(days), days, std::nullopt, value, currency));
+        }
         const std::optional<Insight> card = Insights::bills(context(files));
         ASSERT_TRUE(card);
         ASSERT_EQ(card->minis.size(), 2);

@@ -151,13 +151,13 @@ TEST_F(TripsCard, SixtyLatestJourneysAreRowsAndEveryTicketCounts)
 TEST_F(TripsCard, KeyDateWinsOverTheFileDate)
 {
     InsightFile booked = ticket(u"Booking.pdf"_s, -30);
-    booked.details = KeyDetails{.date = inDays(10)};
+    booked.details = KeyDetails{.date = inDays(15)};
     const InsightFile other = ticket(u"Other.pdf"_s, 40);
     const std::optional<Insight> card = Insights::trips(context({other, booked}));
     ASSERT_TRUE(card);
     EXPECT_EQ(titlesOf(card->sections[0]), (QStringList{u"Booking"_s, u"Other"_s}));
     EXPECT_EQ(card->sections[0].rows[0].date, booked.details->date);
-    EXPECT_EQ(card->line, u"Next: Booking, in 10 days."_s);
+    EXPECT_EQ(card->line, u"Next: Booking, in 15 days."_s);
     EXPECT_EQ(card->figureLabel, u"trips coming up"_s);
     // Both journeys are next month: no listed month counts them, nor the booking's own file date in February.
     ASSERT_EQ(card->months.size(), 12);
