@@ -13,6 +13,8 @@ namespace {
 class BillsCard : public CardTest
 {
 protected:
+    explicit BillsCard(QLocale locale = QLocale(QLocale::English, QLocale::UnitedKingdom)) : CardTest(locale) {}
+
     InsightFile due(const QString &name, int days, std::optional<QString> amount = std::nullopt,
                     std::optional<double> value = std::nullopt, std::optional<QString> currency = std::nullopt,
                     FileCategory category = FileCategory::invoice) const
@@ -31,6 +33,12 @@ protected:
                                .currency = currency,
                                .date = inDays(-daysAgo)});
     }
+};
+
+class BillsCardInAmerica : public BillsCard
+{
+protected:
+    BillsCardInAmerica() : BillsCard(QLocale(QLocale::English, QLocale::UnitedStates)) {}
 };
 
 TEST_F(BillsCard, NoneWithoutKeyDetails)
@@ -278,6 +286,33 @@ TEST_F(BillsCard, DuePaperOfARecurringPayeeStandsTwiceInFiles)
     EXPECT_EQ(minisOf(*card), (QList<std::pair<QString, QString>>{{u"€60"_s, u"due in the next 30 days"_s},
                                                                   {u"1"_s, u"bill comes back"_s}}));
     EXPECT_EQ(card->relevance, 1.0);
+}
+
+TEST_F(BillsCardInAmerica, MoneyAndPercentInTheUsersLocale)
+{
+    const std::optional<Insight> dollars = Insights::bills(
+        context({due(u"A.pdf"_s, 2, u"$1,000"_s, 1000, u"USD"_s), due(u"B.pdf"_s, 4, u"$234.5"_s, 234.5, u"USD"_s)}));
+    ASSERT_TRUE(dollars);
+    EXPECT_EQ(dollars->minis[0].value, u"$1,234.50"_s);
+    EXPECT_EQ(dollars->line, u"Next: A, $1,000, due in 2 days."_s);
+
+    const std::optional<Insight> rupees = Insights::bills(
+        context({due(u"A.pdf"_s, 2, std::nullopt, 1500, u"INR"_s), due(u"B.pdf"_s, 4, std::nullopt, 1000, u"INR"_s)}));
+    ASSERT_TRUE(rupees);
+    EXPECT_EQ(rupees->minis[0].value, u"₹2,500"_s);
+
+    const std::optional<Insight> recurring =
+        Insights::bills(context({bill(u"1.pdf"_s, u"Acme"_s, 1000, 40), bill(u"2.pdf"_s, u"Acme"_s, 1333, 10)}));
+    ASSERT_TRUE(recurring);
+    EXPECT_EQ(recurring->sections[0].rows[0].detail, u"2 bills · 33% more than last time"_s);
+}
+
+TEST_F(BillsCard, DollarsAreMarkedInBritain)
+{
+    const std::optional<Insight> card = Insights::bills(
+        context({due(u"A.pdf"_s, 2, std::nullopt, 1000, u"USD"_s), due(u"B.pdf"_s, 4, std::nullopt, 234.5, u"USD"_s)}));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->minis[0].value, u"US$1,234.50"_s);
 }
 
 } // namespace

@@ -15,6 +15,8 @@ namespace {
 class ExpiringCard : public CardTest
 {
 protected:
+    explicit ExpiringCard(QLocale locale = QLocale(QLocale::English, QLocale::UnitedKingdom)) : CardTest(locale) {}
+
     InsightFile paper(const QString &name, int days, std::optional<FileCategory> category = FileCategory::document,
                       QString folder = u"Papers"_s) const
     {
@@ -143,6 +145,19 @@ TEST_F(ExpiringCard, PapersSoonestFirstAndTheNextThatHasNotRunOut)
               (QList<std::pair<QString, QString>>{{u"0"_s, u"within two months"_s}, {u"2"_s, u"ID papers"_s}}));
     // The visa stands twice: once as a paper that runs out, once as an ID paper.
     EXPECT_EQ(card->files, (QList<FileUrl>{visa.url, card1.url, lease.url, insurance.url, visa.url, passport.url}));
+}
+
+class ExpiringCardInAmerica : public ExpiringCard
+{
+protected:
+    ExpiringCardInAmerica() : ExpiringCard(QLocale(QLocale::English, QLocale::UnitedStates)) {}
+};
+
+TEST_F(ExpiringCardInAmerica, DayInTheUsersLocale)
+{
+    const std::optional<Insight> card = Insights::expiring(context({paper(u"Passport.pdf"_s, 61)}));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->sections[0].rows[0].value, u"May 20, 2025"_s);
 }
 
 } // namespace
