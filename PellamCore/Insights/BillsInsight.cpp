@@ -1,6 +1,7 @@
 // The bills card: the papers due around now, and each recurring payee's latest bill against the one before.
 #include "Insights/BillsInsight.h"
 
+#include "Insights/DayLine.h"
 #include "Insights/Insights.h"
 #include "Insights/Payee.h"
 #include "Insights/TextRules.h"
@@ -42,14 +43,13 @@ QDateTime billDate(const InsightFile &file)
 // Invoices, bank statements and tax papers due from 3 days ago to 30 days ahead, earliest first.
 QList<DuePaper> dueSoon(const Context &context)
 {
+    const DayLine first(context, -3);
+    const DayLine past(context, 31);
     QList<DuePaper> soon;
     for (const InsightFile &file :
          context.of({FileCategory::invoice, FileCategory::bankStatement, FileCategory::taxDocument})) {
-        if (!file.details || !file.details->due)
-            continue;
-        const int days = context.daysUntil(*file.details->due);
-        if (days >= -3 && days <= 30)
-            soon.append({file, *file.details->due, days});
+        if (file.details && file.details->due && first.reaches(*file.details->due) && !past.reaches(*file.details->due))
+            soon.append({file, *file.details->due, context.daysUntil(*file.details->due)});
     }
     std::stable_sort(soon.begin(), soon.end(), [](const DuePaper &a, const DuePaper &b) { return a.due < b.due; });
     return soon;
@@ -76,13 +76,12 @@ QList<std::pair<QString, QList<InsightFile>>> recurringPayees(const Context &con
 
 Insight::Row dueRow(const Context &context, const DuePaper &paper)
 {
-    return {payeeKey(paper.file),
-            u"Due "_s + context.when(paper.due),
-            paper.file.details->amount.value_or(QString()),
-            std::nullopt,
-            paper.due,
-            paper.days <= 3,
-            {paper.file.url}};
+    return {.title = payeeKey(paper.file),
+            .detail = u"Due "_s + context.when(paper.due),
+            .value = paper.file.details->amount.value_or(QString()),
+            .date = paper.due,
+            .urgent = paper.days <= 3,
+            .files = {paper.file.url}};
 }
 
 // " · 12% more than last time", " · the same as last time", or nothing when the two bills can't be compared.
@@ -104,13 +103,11 @@ Insight::Row payeeRow(const QString &payeeName, QList<InsightFile> bills)
     QList<FileUrl> files;
     for (const InsightFile &bill : bills)
         files.append(bill.url);
-    return {payeeName,
-            plural(bills.size(), u"bill"_s, u"bills"_s) + comparison(latest, *bills[1].details),
-            latest.amount.value_or(QString()),
-            std::nullopt,
-            billDate(bills[0]),
-            false,
-            files};
+    return {.title = payeeName,
+            .detail = plural(bills.size(), u"bill"_s, u"bills"_s) + comparison(latest, *bills[1].details),
+            .value = latest.amount.value_or(QString()),
+            .date = billDate(bills[0]),
+            .files = files};
 }
 
 // The sum of the upcoming papers when every one has an amount and they share one currency; else how many there are.

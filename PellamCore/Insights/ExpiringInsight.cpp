@@ -1,6 +1,7 @@
 // The IDs and expiry dates card: expiry dates from 30 days ago on, soonest first, and the ID papers by title.
 #include "Insights/ExpiringInsight.h"
 
+#include "Insights/DayLine.h"
 #include "Insights/Insights.h"
 #include "Insights/TextRules.h"
 #include "Insights/Wording.h"
@@ -12,24 +13,29 @@ using namespace Qt::Literals::StringLiterals;
 namespace pellam::Insights {
 namespace {
 
-// A paper with an expiry date.
+// A paper with an expiry date, and where that date lies from today.
 struct ExpiringPaper
 {
     InsightFile file;
     QDateTime expires;
-    int days = 0; // to go; negative once run out
+    bool ranOut = false;     // before today
+    bool pressing = false;   // before day 61 from today, run out or not
+    bool withinYear = false; // before day 366 from today, run out or not
 };
 
 // Every file whose key details give an expiry date at most 30 days past, earliest first.
 QList<ExpiringPaper> expiringPapers(const Context &context)
 {
+    const DayLine monthAgo(context, -30);
+    const DayLine today(context, 0);
+    const DayLine twoMonths(context, 61);
+    const DayLine year(context, 366);
     QList<ExpiringPaper> papers;
     for (const InsightFile &file : context.files()) {
-        if (!file.details || !file.details->expires)
+        if (!file.details || !file.details->expires || !monthAgo.reaches(*file.details->expires))
             continue;
-        const int days = context.daysUntil(*file.details->expires);
-        if (days >= -30)
-            papers.append({file, *file.details->expires, days});
+        const QDateTime &expires = *file.details->expires;
+        papers.append({file, expires, !today.reaches(expires), !twoMonths.reaches(expires), !year.reaches(expires)});
     }
     std::stable_sort(papers.begin(), papers.end(),
                      [](const ExpiringPaper &a, const ExpiringPaper &b) { return a.expires < b.expires; });
@@ -38,19 +44,20 @@ QList<ExpiringPaper> expiringPapers(const Context &context)
 
 Insight::Row expiryRow(const Context &context, const ExpiringPaper &paper)
 {
-    return {paper.file.title(), (paper.days < 0 ? u"Ran out "_s : u"Runs out "_s) + context.when(paper.expires),
-            day(paper.expires), std::nullopt,
-            paper.expires,      paper.days < 61,
-            {paper.file.url}};
+    return {.title = paper.file.title(),
+            .detail = (paper.ranOut ? u"Ran out "_s : u"Runs out "_s) + context.when(paper.expires),
+            .value = day(paper.expires),
+            .date = paper.expires,
+            .urgent = paper.pressing,
+            .files = {paper.file.url}};
 }
 
 // An ID paper and where it lies: its folder under the watched folder, else the name of the folder that holds it.
 Insight::Row idRow(const InsightFile &file, QString title)
 {
-    return {std::move(title), file.folder.isEmpty() ? file.url.parent().fileName() : file.folder,
-            QString(),        std::nullopt,
-            std::nullopt,     false,
-            {file.url}};
+    return {.title = std::move(title),
+            .detail = file.folder.isEmpty() ? file.url.parent().fileName() : file.folder,
+            .files = {file.url}};
 }
 
 Insight::Section idSection(const QList<InsightFile> &ids)
@@ -84,11 +91,11 @@ std::optional<Insight> expiring(const Context &context)
         for (const ExpiringPaper &paper : papers) {
             section.rows.append(expiryRow(context, paper));
             card.files.append(paper.file.url);
-            if (paper.days <= 365)
+            if (paper.withinYear)
                 ++withinYear;
-            if (paper.days >= 0 && paper.days <= 60)
+            if (paper.pressing && !paper.ranOut)
                 ++withinTwoMonths;
-            if (!next && paper.days >= 0)
+            if (!next && !paper.ranOut)
                 next = &paper;
         }
         card.sections.append(section);

@@ -1,6 +1,7 @@
 // The spending card: the payments in the most common currency, summed by month over the past year.
 #include "Insights/SpendingInsight.h"
 
+#include "Insights/DayLine.h"
 #include "Insights/Insights.h"
 #include "Insights/Payee.h"
 #include "Insights/TextRules.h"
@@ -96,6 +97,7 @@ std::optional<Insight> spending(const Context &context)
 
     // Payments dated after today count in the year too: the series runs to the end of this month.
     const QDateTime yearStart = series.isEmpty() ? QDateTime() : series.first().start;
+    const DayLine monthAgo(context, -30);
     qsizetype inYear = 0;
     bool recent = false;
     Insight card{.kind = InsightKind::spending};
@@ -103,7 +105,7 @@ std::optional<Insight> spending(const Context &context)
         const QDateTime date = paymentDate(file);
         if (series.isEmpty() || date >= yearStart)
             ++inYear;
-        recent = recent || context.daysUntil(date) >= -30;
+        recent = recent || monthAgo.reaches(date);
         card.files.append(file.url);
     }
 

@@ -114,7 +114,7 @@ Insight::Section yearSection(const QString &label, const QList<std::pair<QString
     Insight::Section section{
         label, papers.size() == 1 ? u"1 paper"_s : QString::number(papers.size()) + u" papers"_s, {}};
     for (const auto &[title, file] : papers)
-        section.rows.append({title, QString(), day(file.date), std::nullopt, file.date, false, {file.url}});
+        section.rows.append({.title = title, .value = day(file.date), .date = file.date, .files = {file.url}});
     return section;
 }
 
@@ -153,7 +153,7 @@ Insight::Section missingSection(const QString &label, const QStringList &missing
 {
     Insight::Section section{u"Not here yet"_s, label, {}};
     for (const QString &name : missing)
-        section.rows.append({name, u"Usually filed with Form 16"_s, QString(), std::nullopt, std::nullopt, false, {}});
+        section.rows.append({.title = name, .detail = u"Usually filed with Form 16"_s});
     return section;
 }
 

@@ -1,6 +1,7 @@
 // The trips card: tickets split at today into journeys coming up and journeys taken.
 #include "Insights/TripsInsight.h"
 
+#include "Insights/DayLine.h"
 #include "Insights/Insights.h"
 #include "Insights/Wording.h"
 
@@ -16,22 +17,12 @@ struct Trip
 {
     InsightFile file;
     QDateTime date;
-    std::optional<int> days; // from today to the journey's day; none when the calendar cannot tell
 };
 
 // The paper's own date, else the file's.
 QDateTime tripDate(const InsightFile &file)
 {
     return file.details && file.details->date ? *file.details->date : file.date;
-}
-
-std::optional<int> daysTo(const Context &context, const QDateTime &date)
-{
-    const std::optional<QDateTime> today = context.calendar().startOfDay(context.now());
-    const std::optional<QDateTime> day = context.calendar().startOfDay(date);
-    if (!today || !day)
-        return std::nullopt;
-    return context.calendar().daysBetween(*today, *day);
 }
 
 // "Tomorrow", "In 12 days": the words for a date at the start of a detail line.
@@ -42,15 +33,19 @@ QString capitalised(QString text)
     return text;
 }
 
-Insight::Row upcomingRow(const Context &context, const Trip &trip)
+Insight::Row upcomingRow(const Context &context, const DayLine &pressing, const Trip &trip)
 {
-    return {trip.file.title(), capitalised(context.when(trip.date)), day(trip.date), std::nullopt,
-            trip.date,         context.daysUntil(trip.date) < 3,     {trip.file.url}};
+    return {.title = trip.file.title(),
+            .detail = capitalised(context.when(trip.date)),
+            .value = day(trip.date),
+            .date = trip.date,
+            .urgent = !pressing.reaches(trip.date),
+            .files = {trip.file.url}};
 }
 
 Insight::Row pastRow(const Trip &trip)
 {
-    return {trip.file.title(), QString(), day(trip.date), std::nullopt, trip.date, false, {trip.file.url}};
+    return {.title = trip.file.title(), .value = day(trip.date), .date = trip.date, .files = {trip.file.url}};
 }
 
 } // namespace
@@ -59,11 +54,13 @@ std::optional<Insight> trips(const Context &context)
 {
     constexpr qsizetype mostPastRows = 60;
     const QList<InsightFile> tickets = context.of({FileCategory::ticket});
+    // A day the calendar cannot tell counts as today: upcoming, soon and pressing.
+    const DayLine today(context, 0);
     QList<Trip> upcoming;
     QList<Trip> past;
     for (const InsightFile &file : tickets) {
-        const Trip trip{file, tripDate(file), daysTo(context, tripDate(file))};
-        (trip.days && *trip.days < 0 ? past : upcoming).append(trip);
+        const Trip trip{file, tripDate(file)};
+        (today.reaches(trip.date) ? upcoming : past).append(trip);
     }
     if (upcoming.isEmpty() && tickets.size() < 2)
         return std::nullopt;
@@ -76,9 +73,10 @@ std::optional<Insight> trips(const Context &context)
 
     Insight card{.kind = InsightKind::trips};
     if (!upcoming.isEmpty()) {
+        const DayLine pressing(context, 3);
         Insight::Section section{u"Coming up"_s, u"soonest first"_s, {}};
         for (const Trip &trip : upcoming)
-            section.rows.append(upcomingRow(context, trip));
+            section.rows.append(upcomingRow(context, pressing, trip));
         card.sections.append(section);
     }
     if (!past.isEmpty()) {
@@ -93,8 +91,9 @@ std::optional<Insight> trips(const Context &context)
         card.line = u"Next: "_s + next.file.title() + u", "_s + context.when(next.date) + u"."_s;
         card.figure = QString::number(upcoming.size());
         card.figureLabel = upcoming.size() == 1 ? u"trip coming up"_s : u"trips coming up"_s;
+        const DayLine monthAhead(context, 31);
         const bool soon = std::any_of(upcoming.cbegin(), upcoming.cend(),
-                                      [](const Trip &trip) { return !trip.days || *trip.days <= 30; });
+                                      [&](const Trip &trip) { return !monthAhead.reaches(trip.date); });
         card.relevance = soon ? 0.9 : 0.7;
     } else { // two tickets or more, all of them past
         card.line = plural(pastYear, u"journey"_s, u"journeys"_s) + u" in the past year; the latest was "_s +
