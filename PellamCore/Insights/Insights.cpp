@@ -21,6 +21,7 @@ bool isOwnInvoice(const InsightFile &file, const QSet<QString> &mine)
 
 const QList<Builder> &builders()
 {
+    // Each kind's builder joins this list, in the order of InsightKind, as it is written.
     static const QList<Builder> all{};
     return all;
 }

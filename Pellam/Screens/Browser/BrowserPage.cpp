@@ -1,8 +1,8 @@
 // The Browse page's rules.
 #include "Screens/Browser/BrowserPage.h"
 
-#include "Model/DiskFacts.h"
 #include "Foundation/ByteCount.h"
+#include "Model/DiskFacts.h"
 #include "Screens/Browser/Pickable.h"
 
 #include "Look/Localized.h"
