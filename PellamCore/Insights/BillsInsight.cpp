@@ -21,10 +21,13 @@ namespace {
 // A paper with a due date, and what its rows and the line say of it.
 struct DuePaper
 {
-    InsightFile file;
+    const InsightFile *file; // in the builder's list of papers
     QDateTime due;
     int days = 0; // to go; negative once overdue
 };
+
+// A payee's invoices, in the builder's list of papers.
+using PayeeBills = std::pair<QString, QList<const InsightFile *>>;
 
 // Who a bill is from: the vendor as a payee, else the title the file is listed under.
 QString payeeKey(const InsightFile &file)
@@ -40,31 +43,30 @@ QDateTime billDate(const InsightFile &file)
     return file.details->date.value_or(file.date);
 }
 
-// Invoices, bank statements and tax papers due from 3 days ago to 30 days ahead, earliest first.
-QList<DuePaper> dueSoon(const Context &context)
+// The papers due from 3 days ago to 30 days ahead, earliest first.
+QList<DuePaper> dueSoon(const Context &context, const QList<InsightFile> &papers)
 {
     const DayLine first(context, -3);
     const DayLine past(context, 31);
     QList<DuePaper> soon;
-    for (const InsightFile &file :
-         context.of({FileCategory::invoice, FileCategory::bankStatement, FileCategory::taxDocument})) {
+    for (const InsightFile &file : papers) {
         if (file.details && file.details->due && first.reaches(*file.details->due) && !past.reaches(*file.details->due))
-            soon.append({file, *file.details->due, context.daysUntil(*file.details->due)});
+            soon.append({&file, *file.details->due, context.daysUntil(*file.details->due)});
     }
     std::stable_sort(soon.begin(), soon.end(), [](const DuePaper &a, const DuePaper &b) { return a.due < b.due; });
     return soon;
 }
 
-// Invoices with an amount, by payee, for payees with two or more; the payees in text order, each one's invoices in
-// the context's order.
-QList<std::pair<QString, QList<InsightFile>>> recurringPayees(const Context &context)
+// The papers' invoices with an amount, by payee, for payees with two or more; the payees in text order, each one's
+// invoices in the context's order.
+QList<PayeeBills> recurringPayees(const QList<InsightFile> &papers)
 {
-    QHash<QString, QList<InsightFile>> byPayee;
-    for (const InsightFile &file : context.of({FileCategory::invoice})) {
-        if (file.details && file.details->value)
-            byPayee[payeeKey(file)].append(file);
+    QHash<QString, QList<const InsightFile *>> byPayee;
+    for (const InsightFile &file : papers) {
+        if (file.category == FileCategory::invoice && file.details && file.details->value)
+            byPayee[payeeKey(file)].append(&file);
     }
-    QList<std::pair<QString, QList<InsightFile>>> groups;
+    QList<PayeeBills> groups;
     for (auto group = byPayee.cbegin(); group != byPayee.cend(); ++group) {
         if (group.value().size() >= 2)
             groups.append({group.key(), group.value()});
@@ -76,12 +78,12 @@ QList<std::pair<QString, QList<InsightFile>>> recurringPayees(const Context &con
 
 Insight::Row dueRow(const Context &context, const DuePaper &paper)
 {
-    return {.title = payeeKey(paper.file),
+    return {.title = payeeKey(*paper.file),
             .detail = u"Due "_s + context.when(paper.due),
-            .value = paper.file.details->amount.value_or(QString()),
+            .value = paper.file->details->amount.value_or(QString()),
             .date = paper.due,
             .urgent = paper.days <= 3,
-            .files = {paper.file.url}};
+            .files = {paper.file->url}};
 }
 
 // " · 12% more than last time", " · the same as last time", or nothing when the two bills can't be compared.
@@ -95,18 +97,18 @@ QString comparison(const KeyDetails &latest, const KeyDetails &previous)
     return u" · "_s + percent(std::abs(change)) + (change > 0 ? u" more"_s : u" less"_s) + u" than last time"_s;
 }
 
-Insight::Row payeeRow(const QString &payeeName, QList<InsightFile> bills)
+Insight::Row payeeRow(const QString &payeeName, QList<const InsightFile *> bills)
 {
     std::stable_sort(bills.begin(), bills.end(),
-                     [](const InsightFile &a, const InsightFile &b) { return billDate(a) > billDate(b); });
-    const KeyDetails &latest = *bills[0].details;
+                     [](const InsightFile *a, const InsightFile *b) { return billDate(*a) > billDate(*b); });
+    const KeyDetails &latest = *bills[0]->details;
     QList<FileUrl> files;
-    for (const InsightFile &bill : bills)
-        files.append(bill.url);
+    for (const InsightFile *bill : bills)
+        files.append(bill->url);
     return {.title = payeeName,
-            .detail = plural(bills.size(), u"bill"_s, u"bills"_s) + comparison(latest, *bills[1].details),
+            .detail = plural(bills.size(), u"bill"_s, u"bills"_s) + comparison(latest, *bills[1]->details),
             .value = latest.amount.value_or(QString()),
-            .date = billDate(bills[0]),
+            .date = billDate(*bills[0]),
             .files = files};
 }
 
@@ -117,7 +119,7 @@ QString upcomingFigure(const QList<DuePaper> &upcoming)
     bool allValued = true;
     double sum = 0;
     for (const DuePaper &paper : upcoming) {
-        const KeyDetails &details = *paper.file.details;
+        const KeyDetails &details = *paper.file->details;
         if (details.currency)
             currencies.insert(*details.currency);
         if (details.value)
@@ -137,9 +139,9 @@ QString summary(const Context &context, const QList<DuePaper> &upcoming, qsizety
                u" back regularly; how each compares with the last is inside."_s;
     }
     const DuePaper &next = upcoming.first();
-    QString line = u"Next: "_s + payeeKey(next.file);
-    if (next.file.details->amount)
-        line += u", "_s + *next.file.details->amount;
+    QString line = u"Next: "_s + payeeKey(*next.file);
+    if (next.file->details->amount)
+        line += u", "_s + *next.file->details->amount;
     return line + u", due "_s + context.when(next.due) + u"."_s;
 }
 
@@ -147,8 +149,10 @@ QString summary(const Context &context, const QList<DuePaper> &upcoming, qsizety
 
 std::optional<Insight> bills(const Context &context)
 {
-    const QList<DuePaper> soon = dueSoon(context);
-    const QList<std::pair<QString, QList<InsightFile>>> payees = recurringPayees(context);
+    const QList<InsightFile> papers =
+        context.of({FileCategory::invoice, FileCategory::bankStatement, FileCategory::taxDocument});
+    const QList<DuePaper> soon = dueSoon(context, papers);
+    const QList<PayeeBills> payees = recurringPayees(papers);
     if (soon.isEmpty() && payees.isEmpty())
         return std::nullopt;
 
@@ -168,7 +172,7 @@ std::optional<Insight> bills(const Context &context)
         Insight::Section section{u"Due soon"_s, u"the next 30 days"_s, {}};
         for (const DuePaper &paper : soon) {
             section.rows.append(dueRow(context, paper));
-            card.files.append(paper.file.url);
+            card.files.append(paper.file->url);
         }
         card.sections.append(section);
     }
@@ -176,8 +180,8 @@ std::optional<Insight> bills(const Context &context)
         Insight::Section section{u"Bills that come back"_s, u"latest first"_s, {}};
         for (const auto &[name, files] : payees) {
             section.rows.append(payeeRow(name, files));
-            for (const InsightFile &file : files)
-                card.files.append(file.url);
+            for (const InsightFile *file : files)
+                card.files.append(file->url);
         }
         std::stable_sort(section.rows.begin(), section.rows.end(),
                          [](const Insight::Row &a, const Insight::Row &b) { return a.date > b.date; });

@@ -16,7 +16,7 @@ namespace {
 // A paper with an expiry date, and where that date lies from today.
 struct ExpiringPaper
 {
-    InsightFile file;
+    const InsightFile *file; // in the context
     QDateTime expires;
     bool ranOut = false;     // before today
     bool pressing = false;   // before day 61 from today, run out or not
@@ -35,7 +35,7 @@ QList<ExpiringPaper> expiringPapers(const Context &context)
         if (!file.details || !file.details->expires || !monthAgo.reaches(*file.details->expires))
             continue;
         const QDateTime &expires = *file.details->expires;
-        papers.append({file, expires, !today.reaches(expires), !twoMonths.reaches(expires), !year.reaches(expires)});
+        papers.append({&file, expires, !today.reaches(expires), !twoMonths.reaches(expires), !year.reaches(expires)});
     }
     std::stable_sort(papers.begin(), papers.end(),
                      [](const ExpiringPaper &a, const ExpiringPaper &b) { return a.expires < b.expires; });
@@ -44,12 +44,12 @@ QList<ExpiringPaper> expiringPapers(const Context &context)
 
 Insight::Row expiryRow(const Context &context, const ExpiringPaper &paper)
 {
-    return {.title = paper.file.title(),
+    return {.title = paper.file->title(),
             .detail = (paper.ranOut ? u"Ran out "_s : u"Runs out "_s) + context.when(paper.expires),
             .value = day(paper.expires),
             .date = paper.expires,
             .urgent = paper.pressing,
-            .files = {paper.file.url}};
+            .files = {paper.file->url}};
 }
 
 // An ID paper and where it lies: its folder under the watched folder, else the name of the folder that holds it.
@@ -90,7 +90,7 @@ std::optional<Insight> expiring(const Context &context)
         Insight::Section section{u"Runs out"_s, u"soonest first"_s, {}};
         for (const ExpiringPaper &paper : papers) {
             section.rows.append(expiryRow(context, paper));
-            card.files.append(paper.file.url);
+            card.files.append(paper.file->url);
             if (paper.withinYear)
                 ++withinYear;
             if (paper.pressing && !paper.ranOut)
@@ -106,7 +106,7 @@ std::optional<Insight> expiring(const Context &context)
         card.files.append(file.url);
 
     if (next) {
-        card.line = u"Next to run out: "_s + next->file.title() + u", "_s + context.when(next->expires) + u"."_s;
+        card.line = u"Next to run out: "_s + next->file->title() + u", "_s + context.when(next->expires) + u"."_s;
     } else {
         card.line = plural(ids.size(), u"ID paper"_s, u"ID papers"_s) + u" in your folders, each a click away."_s;
     }

@@ -16,24 +16,21 @@ using namespace Qt::Literals::StringLiterals;
 namespace pellam::Insights {
 namespace {
 
-// Receipts and invoices whose key details carry an amount and its currency, in the context's order.
-QList<InsightFile> payments(const Context &context)
+// A receipt or invoice is a payment when its key details carry an amount and its currency.
+bool isPayment(const InsightFile &file)
 {
-    QList<InsightFile> found;
-    for (const InsightFile &file : context.of({FileCategory::receipt, FileCategory::invoice})) {
-        if (file.details && file.details->value && file.details->currency)
-            found.append(file);
-    }
-    return found;
+    return file.details && file.details->value && file.details->currency;
 }
 
 // The currency most payments are in; between equally common ones, the code first in text order, so the card does not
 // change currency from one run to the next.
-QString cardCurrency(const QList<InsightFile> &payments)
+QString cardCurrency(const QList<InsightFile> &receipts)
 {
     QHash<QString, qsizetype> counts;
-    for (const InsightFile &file : payments)
-        ++counts[*file.details->currency];
+    for (const InsightFile &file : receipts) {
+        if (isPayment(file))
+            ++counts[*file.details->currency];
+    }
     QString best;
     qsizetype most = 0;
     for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
@@ -78,13 +75,13 @@ std::optional<QString> topPayee(const QList<InsightFile> &payments)
 
 std::optional<Insight> spending(const Context &context)
 {
-    const QList<InsightFile> all = payments(context);
-    if (all.size() <= 2)
+    const QList<InsightFile> receipts = context.of({FileCategory::receipt, FileCategory::invoice});
+    if (std::count_if(receipts.cbegin(), receipts.cend(), isPayment) <= 2)
         return std::nullopt;
-    const QString currency = cardCurrency(all);
+    const QString currency = cardCurrency(receipts);
     QList<InsightFile> counted; // the payments in the card's currency
-    for (const InsightFile &file : all) {
-        if (*file.details->currency == currency)
+    for (const InsightFile &file : receipts) {
+        if (isPayment(file) && *file.details->currency == currency)
             counted.append(file);
     }
 

@@ -74,8 +74,11 @@ std::optional<int> markedYear(const Regex &mark, const QString &name)
 struct TaxYear
 {
     QString label;
-    QList<InsightFile> papers;
+    QList<const InsightFile *> papers; // in the builder's list of papers
 };
+
+// A paper with the title it is listed under.
+using TitledPaper = std::pair<QString, const InsightFile *>;
 
 // The years, latest first: by the label's first number, year 0 for a label without one.
 QList<TaxYear> yearsOf(const QList<InsightFile> &papers, const Calendar &calendar, bool indian)
@@ -86,10 +89,10 @@ QList<TaxYear> yearsOf(const QList<InsightFile> &papers, const Calendar &calenda
         const QString label = taxYear(file, calendar, indian);
         const auto known = indexOf.constFind(label);
         if (known != indexOf.cend()) {
-            years[*known].papers.append(file);
+            years[*known].papers.append(&file);
         } else {
             indexOf.insert(label, years.size());
-            years.append({label, {file}});
+            years.append({label, {&file}});
         }
     }
     std::stable_sort(years.begin(), years.end(), [](const TaxYear &a, const TaxYear &b) {
@@ -99,22 +102,22 @@ QList<TaxYear> yearsOf(const QList<InsightFile> &papers, const Calendar &calenda
 }
 
 // A year's papers with their titles, in title order.
-QList<std::pair<QString, InsightFile>> titled(const QList<InsightFile> &papers)
+QList<TitledPaper> titled(const QList<const InsightFile *> &papers)
 {
-    QList<std::pair<QString, InsightFile>> rows;
-    for (const InsightFile &file : papers)
-        rows.append({file.title(), file});
+    QList<TitledPaper> rows;
+    for (const InsightFile *file : papers)
+        rows.append({file->title(), file});
     std::stable_sort(rows.begin(), rows.end(),
                      [](const auto &a, const auto &b) { return inPlainOrder(a.first, b.first); });
     return rows;
 }
 
-Insight::Section yearSection(const QString &label, const QList<std::pair<QString, InsightFile>> &papers)
+Insight::Section yearSection(const QString &label, const QList<TitledPaper> &papers)
 {
     Insight::Section section{
         label, papers.size() == 1 ? u"1 paper"_s : QString::number(papers.size()) + u" papers"_s, {}};
     for (const auto &[title, file] : papers)
-        section.rows.append({.title = title, .value = day(file.date), .date = file.date, .files = {file.url}});
+        section.rows.append({.title = title, .value = day(file->date), .date = file->date, .files = {file->url}});
     return section;
 }
 
@@ -189,7 +192,7 @@ std::optional<Insight> tax(const Context &context)
     Insight card{.kind = InsightKind::tax};
     QStringList latestTitles;
     for (const TaxYear &year : years) {
-        const QList<std::pair<QString, InsightFile>> rows = titled(year.papers);
+        const QList<TitledPaper> rows = titled(year.papers);
         card.sections.append(yearSection(year.label, rows));
         if (latestTitles.isEmpty()) {
             for (const auto &row : rows)

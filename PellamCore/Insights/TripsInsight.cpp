@@ -15,7 +15,7 @@ namespace {
 // A ticket with the date of its journey.
 struct Trip
 {
-    InsightFile file;
+    const InsightFile *file; // in the builder's list of tickets
     QDateTime date;
 };
 
@@ -35,17 +35,17 @@ QString capitalised(QString text)
 
 Insight::Row upcomingRow(const Context &context, const DayLine &pressing, const Trip &trip)
 {
-    return {.title = trip.file.title(),
+    return {.title = trip.file->title(),
             .detail = capitalised(context.when(trip.date)),
             .value = day(trip.date),
             .date = trip.date,
             .urgent = !pressing.reaches(trip.date),
-            .files = {trip.file.url}};
+            .files = {trip.file->url}};
 }
 
 Insight::Row pastRow(const Trip &trip)
 {
-    return {.title = trip.file.title(), .value = day(trip.date), .date = trip.date, .files = {trip.file.url}};
+    return {.title = trip.file->title(), .value = day(trip.date), .date = trip.date, .files = {trip.file->url}};
 }
 
 } // namespace
@@ -59,7 +59,7 @@ std::optional<Insight> trips(const Context &context)
     QList<Trip> upcoming;
     QList<Trip> past;
     for (const InsightFile &file : tickets) {
-        const Trip trip{file, tripDate(file)};
+        const Trip trip{&file, tripDate(file)};
         (today.reaches(trip.date) ? upcoming : past).append(trip);
     }
     if (upcoming.isEmpty() && tickets.size() < 2)
@@ -88,7 +88,7 @@ std::optional<Insight> trips(const Context &context)
 
     if (!upcoming.isEmpty()) {
         const Trip &next = upcoming.first();
-        card.line = u"Next: "_s + next.file.title() + u", "_s + context.when(next.date) + u"."_s;
+        card.line = u"Next: "_s + next.file->title() + u", "_s + context.when(next.date) + u"."_s;
         card.figure = QString::number(upcoming.size());
         card.figureLabel = upcoming.size() == 1 ? u"trip coming up"_s : u"trips coming up"_s;
         const DayLine monthAhead(context, 31);
@@ -97,7 +97,7 @@ std::optional<Insight> trips(const Context &context)
         card.relevance = soon ? 0.9 : 0.7;
     } else { // two tickets or more, all of them past
         card.line = plural(pastYear, u"journey"_s, u"journeys"_s) + u" in the past year; the latest was "_s +
-                    past.first().file.title() + u"."_s;
+                    past.first().file->title() + u"."_s;
         card.figure = QString::number(pastYear);
         card.figureLabel = pastYear == 1 ? u"journey in the past year"_s : u"journeys in the past year"_s;
         card.relevance = 0.3 + std::min(double(tickets.size()) / 50, 0.15);
