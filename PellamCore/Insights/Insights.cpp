@@ -1,7 +1,12 @@
 // The insights engine: the own-names filter, one context for every builder, and the order of the cards.
 #include "Insights/Insights.h"
 
+#include "Insights/BillsInsight.h"
+#include "Insights/ExpiringInsight.h"
 #include "Insights/Payee.h"
+#include "Insights/SpendingInsight.h"
+#include "Insights/TaxInsight.h"
+#include "Insights/TripsInsight.h"
 
 #include <algorithm>
 
@@ -22,7 +27,7 @@ bool isOwnInvoice(const InsightFile &file, const QSet<QString> &mine)
 const QList<Builder> &builders()
 {
     // Each kind's builder joins this list, in the order of InsightKind, as it is written.
-    static const QList<Builder> all{};
+    static const QList<Builder> all{bills, expiring, spending, trips, tax};
     return all;
 }
 

@@ -459,7 +459,7 @@ TEST(Sorting, FailuresAreReportedOnceAndStayOnThePage)
 TEST(Sorting, AMoveThatCannotBeRecordedStopsTheSortThere)
 {
     Desk desk;
-    // The journal takes one line, then its drive refuses.
+    // The journal takes the first group's lines, then its drive refuses.
     auto synced = std::make_shared<std::atomic<int>>(0);
     FileSystemCalls calls = FileSystemCalls::systemCalls();
     const auto sync = calls.sync;
@@ -472,16 +472,18 @@ TEST(Sorting, AMoveThatCannotBeRecordedStopsTheSortThere)
     };
     MoveJournal::setCurrent(std::make_shared<MoveJournal>(
         FileUrl::fromPath(desk.home.filePath(QString::fromLatin1(MoveJournal::fileName))), calls));
-    const QList<Proposal> shown = desk.proposals(3);
+    const int grouped = int(Organizer::changesPerSync);
+    const QList<Proposal> shown = desk.proposals(grouped + 2);
     desk.show(shown);
 
     desk.sortAll(shown);
 
-    EXPECT_TRUE(desk.model->messageText().startsWith(u"Sorting stopped at \u201Cf1.txt\u201D"_s))
+    const QString stopped = u"f%1.txt"_s.arg(grouped);
+    EXPECT_TRUE(desk.model->messageText().startsWith(u"Sorting stopped at \u201C"_s + stopped + u"\u201D"_s))
         << desk.model->messageText().toStdString();
-    EXPECT_EQ(desk.model->historyKeeping().history().size(), 1);
-    EXPECT_EQ(desk.state().proposals, shown.mid(1)) << "the file that failed and the one never tried stay";
-    EXPECT_EQ(desk.names(), (QStringList{u"f1.txt"_s, u"f2.txt"_s}));
+    EXPECT_EQ(desk.model->historyKeeping().history().size(), grouped);
+    EXPECT_EQ(desk.state().proposals, shown.mid(grouped)) << "the file that failed and the one never tried stay";
+    EXPECT_EQ(desk.names(), (QStringList{stopped, u"f%1.txt"_s.arg(grouped + 1)}));
 }
 
 // Names are cleaned before the moves; a name that cleans to nothing moves nothing, and its file stays on the page
