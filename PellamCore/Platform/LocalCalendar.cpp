@@ -262,9 +262,7 @@ QString LocalCalendar::monthAndYear(const QDateTime &instant) const
     return fromIcu(written);
 }
 
-LocalCalendar::DayWriter::DayWriter(const LocalCalendar &calendar)
-    : m_calendar(&calendar), m_format(calendar.format(u"yMMMd"))
-{}
+LocalCalendar::DayWriter::DayWriter(const LocalCalendar &calendar) : m_calendar(&calendar) {}
 
 LocalCalendar::DayWriter::~DayWriter() = default;
 LocalCalendar::DayWriter::DayWriter(DayWriter &&) noexcept = default;
@@ -274,6 +272,9 @@ QString LocalCalendar::DayWriter::operator()(const QDateTime &instant)
     const qint64 day = m_calendar->dayOf(instant).toJulianDay();
     auto written = m_written.find(day);
     if (written == m_written.end()) {
+        // Made on first use: building a format reads the locale's data, and most passes write no day at all.
+        if (!m_format)
+            m_format = m_calendar->format(u"yMMMd");
         icu::UnicodeString text;
         m_format->format(double(instant.toMSecsSinceEpoch()), text);
         written = m_written.insert(day, fromIcu(text));

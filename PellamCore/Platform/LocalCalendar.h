@@ -75,7 +75,8 @@ public:
     QString monthAndYear(const QDateTime &instant) const;
 
     // Writes instants as their days in the locale's abbreviated style ("Feb 15, 2024"), remembering each day it
-    // wrote. One writer belongs to one thread at a time; make one per pass. The calendar outlives its writers.
+    // wrote. One writer belongs to one thread at a time; make one per pass (it is cheap until it first writes). The
+    // calendar outlives its writers.
     class DayWriter
     {
     public:

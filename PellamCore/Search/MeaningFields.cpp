@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,14 +30,27 @@ MeaningSearch::Field field(const char *name, double weight, const QString &sourc
     return {QString::fromLatin1(name), weight, ordered};
 }
 
+// Equal text, the shared copy of one text found at once.
+template <typename Text> bool same(const Text &a, const Text &b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
 } // namespace
 
 bool MeaningSearch::Field::has(const QString &word) const
 {
-    const auto first = std::lower_bound(ordered.cbegin(), ordered.cend(), word);
+    // Code-unit order, as QString's own, compared inline: this runs for every word of every item searched.
+    const auto view = [](const QString &text) {
+        return std::u16string_view(reinterpret_cast<const char16_t *>(text.constData()), size_t(text.size()));
+    };
+    const std::u16string_view wanted = view(word);
+    const auto first = std::lower_bound(ordered.cbegin(), ordered.cend(), wanted,
+                                        [&](const QString &entry, std::u16string_view w) { return view(entry) < w; });
     if (first == ordered.cend())
         return false;
-    return *first == word || (word.size() >= 4 && first->startsWith(word));
+    const std::u16string_view found = view(*first);
+    return found == wanted || (wanted.size() >= 4 && found.substr(0, wanted.size()) == wanted);
 }
 
 QString MeaningSearch::description(const SearchItem &item)
@@ -56,12 +70,12 @@ QString MeaningSearch::description(const SearchItem &item)
     return present.join(". "_L1);
 }
 
-size_t MeaningSearch::signature(const SearchItem &item)
+bool MeaningSearch::sameSignature(const SearchItem &a, const SearchItem &b)
 {
-    size_t seed = qHashMulti(QHashSeed::globalSeed(), item.id, item.summary, item.labels, item.folder, item.tags,
-                             item.upcoming, item.text);
-    seed = item.category ? qHashMulti(seed, 1, item.category->rawValue()) : qHashMulti(seed, 0);
-    return qHashMulti(seed, item.spoken ? item.spoken->size() : -1);
+    const auto spokenCount = [](const SearchItem &item) { return item.spoken ? item.spoken->size() : -1; };
+    return a.id == b.id && same(a.text, b.text) && same(a.summary, b.summary) && same(a.labels, b.labels) &&
+           same(a.folder, b.folder) && same(a.tags, b.tags) && same(a.upcoming, b.upcoming) &&
+           a.category == b.category && spokenCount(a) == spokenCount(b);
 }
 
 QList<MeaningSearch::Field> MeaningSearch::fields(const SearchItem &item)

@@ -1,6 +1,9 @@
 // The ranker's two caches: query vectors by text and prepared items by file.
 #include "Search/MeaningSearch.h"
 
+#include <mutex>
+#include <string_view>
+
 namespace pellam {
 
 MeaningSearch::MeaningSearch(std::shared_ptr<const SentenceEmbedder> embedding, LocalCalendar calendar, Clock now)
@@ -34,21 +37,42 @@ std::optional<QList<float>> MeaningSearch::meaning(const SearchItem &item) const
     return floats;
 }
 
-MeaningSearch::Prepared MeaningSearch::prepared(const SearchItem &item)
+std::shared_ptr<const MeaningSearch::Prepared> MeaningSearch::prepared(const SearchItem &item)
 {
-    const size_t itemSignature = signature(item);
     {
-        const std::lock_guard lock(m_lock);
-        if (const auto known = m_prepared.constFind(item.id);
-            known != m_prepared.cend() && known->signature == itemSignature)
-            return *known;
+        const std::shared_lock lock(m_lock);
+        if (const auto known = m_prepared.find(item.id);
+            known != m_prepared.end() && sameSignature(known->second->signature, item))
+            return known->second;
     }
     // Built outside the lock: the embedding may take its time, and searches go on meanwhile.
     const std::optional<QList<float>> raw = item.vector ? item.vector : meaning(item);
-    Prepared built{itemSignature, fields(item), raw ? std::optional(unit(*raw)) : std::nullopt};
+    auto built =
+        std::make_shared<const Prepared>(Prepared{item, fields(item), raw ? std::optional(unit(*raw)) : std::nullopt});
     const std::lock_guard lock(m_lock);
-    m_prepared.insert(item.id, built);
+    m_prepared.insert_or_assign(item.id, built);
     return built;
+}
+
+QList<std::shared_ptr<const MeaningSearch::Prepared>> MeaningSearch::cached(const QList<SearchItem> &items,
+                                                                            qsizetype from, qsizetype to)
+{
+    QList<std::shared_ptr<const Prepared>> found;
+    found.reserve(to - from);
+    const std::shared_lock lock(m_lock);
+    for (qsizetype index = from; index < to; ++index) {
+        const auto known = m_prepared.find(items[index].id);
+        found.append(known != m_prepared.end() && sameSignature(known->second->signature, items[index]) ? known->second
+                                                                                                        : nullptr);
+    }
+    return found;
+}
+
+size_t MeaningSearch::PathHash::operator()(const FileUrl &url) const noexcept
+{
+    const QString &path = url.path();
+    return std::hash<std::u16string_view>()(
+        std::u16string_view(reinterpret_cast<const char16_t *>(path.constData()), size_t(path.size())));
 }
 
 void MeaningSearch::prepare(const QList<SearchItem> &items)

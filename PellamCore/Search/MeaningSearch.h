@@ -16,16 +16,18 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
+#include <shared_mutex>
+#include <unordered_map>
 
 namespace pellam {
 
 // One object for the application's life, shared by the search field, the index refresh and the questions: any
-// thread may call any operation, also several at once. One mutex guards both caches, which only grow; it is held
+// thread may call any operation, also several at once. One lock guards both caches, which only grow; it is held
 // through a query vector's computation (vectors are computed one at a time) but not while an item is prepared (two
-// threads may prepare the same item; both results are equal and the later one is kept). Nothing here fails or
-// throws: without an embedder every vector is absent and the search works on words alone.
+// threads may prepare the same item; both results are equal and the later one is kept). Looking a prepared item up
+// shares the lock, so the chunks of one ranking, scored at once on Qt's global thread pool, read side by side.
+// Nothing here fails or throws: without an embedder every vector is absent and the search works on words alone.
 class MeaningSearch
 {
 public:
@@ -46,7 +48,8 @@ public:
     // What ranking needs of an item, kept until the item changes.
     struct Prepared
     {
-        size_t signature = 0;
+        // The item as prepared; sameSignature() tells whether another item still gives these fields and vector.
+        SearchItem signature;
         // Always the seven fields, in the order that decides which field a word is credited to.
         QList<Field> fields;
         // The item's meaning vector scaled to length 1; absent without a vector.
@@ -67,8 +70,9 @@ public:
     std::optional<QList<double>> vector(const QString &text, bool remember);
     // The raw vector of the item's description, in 32-bit floats: what the index stores as the item's `vector`.
     std::optional<QList<float>> meaning(const SearchItem &item) const;
-    // The item's fields and unit vector, rebuilt only when its signature changed.
-    Prepared prepared(const SearchItem &item);
+    // The item's fields and unit vector, rebuilt only when its signature changed (its dates and size don't count).
+    // Shared and never changed once made.
+    std::shared_ptr<const Prepared> prepared(const SearchItem &item);
     // Warms the cache ahead of searching (after each index refresh).
     void prepare(const QList<SearchItem> &items);
 
@@ -90,8 +94,10 @@ public:
 
     // The text whose sentence vector stands for the item: its name, summary, first labels and kind.
     static QString description(const SearchItem &item);
-    // Changes whenever a field or the description's source changes; compared only within one process.
-    static size_t signature(const SearchItem &item);
+    // True when the two items give the same fields and description: the same file, summary, labels, folder, tags,
+    // upcoming name, text, kind and number of spoken pieces. Shared text compares at once, so a search over
+    // unchanged items does not read their texts again.
+    static bool sameSignature(const SearchItem &a, const SearchItem &b);
     static QList<Field> fields(const SearchItem &item);
     // The words of a text, and of the same text without hyphens ("e-mail" gives "e", "mail", "email").
     static QSet<QString> tokens(const QString &text);
@@ -103,12 +109,21 @@ public:
     static QList<float> unit(QList<float> vector);
 
 private:
+    // The prepared entries of items[from, to) still current, looked up under one hold of the lock; null where an
+    // item must be prepared (again).
+    QList<std::shared_ptr<const Prepared>> cached(const QList<SearchItem> &items, qsizetype from, qsizetype to);
+
     std::shared_ptr<const SentenceEmbedder> m_embedding;
     LocalCalendar m_calendar;
     Clock m_now;
-    std::mutex m_lock;
+    std::shared_mutex m_lock;
     QHash<QString, QList<double>> m_vectors;
-    QHash<FileUrl, Prepared> m_prepared;
+    // Looked up for every item of every search: a plain hash of the path's code units, not Qt's keyed string hash.
+    struct PathHash
+    {
+        size_t operator()(const FileUrl &url) const noexcept;
+    };
+    std::unordered_map<FileUrl, std::shared_ptr<const Prepared>, PathHash> m_prepared;
 };
 
 } // namespace pellam

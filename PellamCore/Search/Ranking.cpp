@@ -3,6 +3,8 @@
 
 #include "Search/QueryReader.h"
 
+#include <QtConcurrent>
+
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -96,8 +98,11 @@ bool passesKinds(const SearchItem &item, const QSet<FileCategory> &kinds)
 
 bool setAside(const SearchItem &item)
 {
-    const QStringList parts = item.folder.split(u'/');
-    return parts.contains("Duplicates"_L1) || parts.contains("Old files"_L1);
+    for (const QStringView part : QStringView(item.folder).tokenize(u'/')) {
+        if (part == u"Duplicates" || part == u"Old files")
+            return true;
+    }
+    return false;
 }
 
 std::optional<double> closeness(const std::optional<QList<float>> &a, const std::optional<QList<float>> &b)
@@ -118,6 +123,46 @@ QStringList stems(const QStringList &words)
     return stemmed;
 }
 
+// The filter of passes(); `reasons`, when given, collects why the item passed.
+bool filter(const SearchItem &item, const SearchQuery &query, LocalCalendar::DayWriter &days, QStringList *reasons)
+{
+    if (!query.kinds.isEmpty()) {
+        if (!passesKinds(item, query.kinds))
+            return false;
+        if (reasons && query.themes.isEmpty())
+            reasons->append(item.category->label());
+    }
+    if (!query.extensions.isEmpty() && !query.extensions.contains(item.id.pathExtension().toLower()))
+        return false;
+    if (!query.themes.isEmpty()) {
+        std::optional<std::optional<Theme>> pictureTheme;
+        const auto &themes = Theme::allCases();
+        const auto matched = std::find_if(themes.cbegin(), themes.cend(), [&](Theme theme) {
+            return query.themes.contains(theme) && matchesTheme(theme, item, pictureTheme);
+        });
+        if (matched == themes.cend())
+            return false;
+        if (reasons && *matched == Theme::people)
+            reasons->append(item.largestFace > faceUpClose ? u"A face up close"_s : searchName(Theme::people));
+        else if (reasons)
+            reasons->append(searchName(*matched));
+    }
+    if (query.dates) {
+        if (!query.dates->contains(item.date))
+            return false;
+        if (reasons)
+            reasons->append(days(item.date));
+    }
+    return true;
+}
+
+// Why a hit matched: written only for the hits returned, not for every item scored.
+struct Why
+{
+    QStringList reasons;
+    std::optional<double> moment;
+};
+
 // One ranking pass: the query read once, then each item scored against it.
 class Pass
 {
@@ -131,7 +176,10 @@ public:
         withoutThemes.kinds = query.askedKinds;
     }
 
-    std::optional<SearchHit> score(const SearchItem &item, MeaningSearch &search);
+    // The item's score, or nothing when it drops out; `why`, when given, collects its reasons. Scoring an item
+    // again gives the same score. `prepared` is the item's, or null to have the search prepare it.
+    std::optional<double> score(const SearchItem &item, std::shared_ptr<const MeaningSearch::Prepared> prepared,
+                                MeaningSearch &search, Why *why);
 
     // The files holding a specific paper word; when there are any, only they stay.
     QSet<FileUrl> narrowed;
@@ -147,97 +195,116 @@ private:
     LocalCalendar::DayWriter days;
     const QDateTime now;
 
-    bool wordsAnswer(const SearchItem &item, const MeaningSearch::Prepared &prepared) const
+    bool wordsAnswer(bool contentMatch, const MeaningSearch::Prepared &prepared) const
     {
-        return contentMatches.contains(item.id) ||
-               std::all_of(wordStems.cbegin(), wordStems.cend(),
-                           [&](const QString &stem) { return fieldHolding(stem, prepared.fields) != nullptr; });
+        return contentMatch || std::all_of(wordStems.cbegin(), wordStems.cend(), [&](const QString &stem) {
+                   return fieldHolding(stem, prepared.fields) != nullptr;
+               });
     }
 
-    // The base score of a query with paper words, adding its reason; nothing drops the item.
-    std::optional<double> paperScore(const SearchItem &item, const MeaningSearch::Prepared &prepared,
-                                     QStringList &reasons)
+    // The base score of a query with paper words; nothing drops the item.
+    std::optional<double> paperScore(const SearchItem &item, const MeaningSearch::Prepared &prepared, Why *why)
     {
         for (qsizetype index = 0; index < looseStems.size(); ++index) {
             const MeaningSearch::Field *field = fieldHolding(looseStems[index], prepared.fields);
             if (!field)
                 continue;
             const QString &word = query.looseWords[index];
-            if (field->name == "name"_L1)
-                reasons.append(quoted(word) + " in the name"_L1);
-            else if (field->name == "upcoming"_L1)
-                reasons.append(quoted(word) + " in its new name"_L1);
-            else
-                reasons.append("Says "_L1 + quoted(word));
+            if (why && field->name == "name"_L1)
+                why->reasons.append(quoted(word) + " in the name"_L1);
+            else if (why && field->name == "upcoming"_L1)
+                why->reasons.append(quoted(word) + " in its new name"_L1);
+            else if (why)
+                why->reasons.append("Says "_L1 + quoted(word));
             if (query.narrowing.contains(word))
                 narrowed.insert(item.id);
             return 3.0;
         }
         if (item.category && query.looseKinds.contains(*item.category)) {
-            reasons.append(item.category->label());
+            if (why)
+                why->reasons.append(item.category->label());
             return 1.0;
         }
         return std::nullopt;
     }
+
+    // The words' share of the score; false when a missing word leaves the item out.
+    bool scoreWords(const SearchItem &item, const MeaningSearch::Prepared &prepared, bool contentMatch, double &score,
+                    Why *why) const
+    {
+        bool missing = false;
+        for (qsizetype index = 0; index < wordStems.size(); ++index) {
+            if (const MeaningSearch::Field *field = fieldHolding(wordStems[index], prepared.fields)) {
+                score += field->weight;
+                if (why)
+                    why->reasons.append(wordReason(query.words[index], wordStems[index], *field, item, why->moment));
+            } else if (contentMatch) {
+                score += contentMatchWeight;
+                if (why)
+                    why->reasons.append(quoted(query.words[index]) + " in the text"_L1);
+            } else {
+                missing = true;
+            }
+        }
+        const std::optional<double> close = closeness(queryUnit, prepared.unit);
+        if (missing) {
+            if (!close || *close + roundingSlack < closeEnough)
+                return false;
+            if (why)
+                why->reasons.append(u"Close in meaning"_s);
+        }
+        score += close.value_or(0);
+        return true;
+    }
 };
 
-std::optional<SearchHit> Pass::score(const SearchItem &item, MeaningSearch &search)
+std::optional<double> Pass::score(const SearchItem &item, std::shared_ptr<const MeaningSearch::Prepared> prepared,
+                                  MeaningSearch &search, Why *why)
 {
-    std::optional<MeaningSearch::Prepared> prepared;
-    std::optional<QStringList> reasons = MeaningSearch::passes(item, query, days);
-    if (!reasons) {
+    const bool contentMatch = !contentMatches.isEmpty() && contentMatches.contains(item.id);
+    QStringList *reasons = why ? &why->reasons : nullptr;
+    if (!filter(item, query, days, reasons)) {
         if (!query.wordsCanAnswer)
             return std::nullopt;
-        prepared = search.prepared(item);
-        if (!wordsAnswer(item, *prepared))
-            return std::nullopt;
-        reasons = MeaningSearch::passes(item, withoutThemes, days);
-        if (!reasons)
+        if (!prepared)
+            prepared = search.prepared(item);
+        if (!wordsAnswer(contentMatch, *prepared) || !filter(item, withoutThemes, days, reasons))
             return std::nullopt;
     }
     if (!prepared)
         prepared = search.prepared(item);
 
-    SearchHit hit{item, 1.0, *reasons, std::nullopt};
+    double score = 1.0;
     if (!query.looseKinds.isEmpty()) {
-        const std::optional<double> base = paperScore(item, *prepared, hit.reasons);
+        const std::optional<double> base = paperScore(item, *prepared, why);
         if (!base)
             return std::nullopt;
-        hit.score = *base;
+        score = *base;
     }
-    bool missing = false;
-    for (qsizetype index = 0; index < wordStems.size(); ++index) {
-        if (const MeaningSearch::Field *field = fieldHolding(wordStems[index], prepared->fields)) {
-            hit.score += field->weight;
-            hit.reasons.append(wordReason(query.words[index], wordStems[index], *field, item, hit.moment));
-        } else if (contentMatches.contains(item.id)) {
-            hit.score += contentMatchWeight;
-            hit.reasons.append(quoted(query.words[index]) + " in the text"_L1);
-        } else {
-            missing = true;
-        }
-    }
-    const std::optional<double> close = closeness(queryUnit, prepared->unit);
-    if (missing) {
-        if (!close || *close + roundingSlack < closeEnough)
-            return std::nullopt;
-        hit.reasons.append(u"Close in meaning"_s);
-    }
-    hit.score += close.value_or(0);
+    if (!scoreWords(item, *prepared, contentMatch, score, why))
+        return std::nullopt;
     // Newer files rise a little; a date in the future counts as today, so a name dated 2099 tops nothing.
     const double age = double(item.date.msecsTo(now)) / 1000;
-    hit.score += recencyBonus * std::clamp(1 - age / secondsPerYear, 0.0, 1.0);
+    score += recencyBonus * std::clamp(1 - age / secondsPerYear, 0.0, 1.0);
     if (setAside(item))
-        hit.score -= setAsidePenalty;
-    hit.reasons.removeDuplicates();
-    return hit;
+        score -= setAsidePenalty;
+    return score;
 }
 
-void sortByScore(QList<SearchHit> &hits)
+// The items one task scores.
+constexpr qsizetype itemsPerChunk = 1024;
+
+struct Ranked
 {
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const SearchHit &a, const SearchHit &b) { return a.score > b.score; });
-}
+    qsizetype index;
+    double score;
+};
+
+struct Chunk
+{
+    QList<Ranked> ranked;
+    QSet<FileUrl> narrowed;
+};
 
 } // namespace
 
@@ -245,32 +312,8 @@ std::optional<QStringList> MeaningSearch::passes(const SearchItem &item, const S
                                                  LocalCalendar::DayWriter &days)
 {
     QStringList reasons;
-    if (!query.kinds.isEmpty()) {
-        if (!passesKinds(item, query.kinds))
-            return std::nullopt;
-        if (query.themes.isEmpty())
-            reasons.append(item.category->label());
-    }
-    if (!query.extensions.isEmpty() && !query.extensions.contains(item.id.pathExtension().toLower()))
+    if (!filter(item, query, days, &reasons))
         return std::nullopt;
-    if (!query.themes.isEmpty()) {
-        std::optional<std::optional<Theme>> pictureTheme;
-        const auto &themes = Theme::allCases();
-        const auto matched = std::find_if(themes.cbegin(), themes.cend(), [&](Theme theme) {
-            return query.themes.contains(theme) && matchesTheme(theme, item, pictureTheme);
-        });
-        if (matched == themes.cend())
-            return std::nullopt;
-        if (*matched == Theme::people)
-            reasons.append(item.largestFace > faceUpClose ? u"A face up close"_s : searchName(Theme::people));
-        else
-            reasons.append(searchName(*matched));
-    }
-    if (query.dates) {
-        if (!query.dates->contains(item.date))
-            return std::nullopt;
-        reasons.append(days(item.date));
-    }
     return reasons;
 }
 
@@ -300,16 +343,43 @@ QList<SearchHit> MeaningSearch::rank(const QList<SearchItem> &items, const Searc
         if (const std::optional<QList<double>> raw = vector(query.words.join(u' '), true))
             queryUnit = unit(QList<float>(raw->cbegin(), raw->cend()));
     }
-    Pass pass(query, contentMatches, queryUnit, m_calendar, m_now());
-    QList<SearchHit> hits;
-    for (const SearchItem &item : items) {
-        if (std::optional<SearchHit> hit = pass.score(item, *this))
-            hits.append(std::move(*hit));
+    const QDateTime present = m_now();
+    QList<qsizetype> starts;
+    for (qsizetype start = 0; start < items.size(); start += itemsPerChunk)
+        starts.append(start);
+    // Each chunk scores its items with a pass of its own; chunks come back in item order, so the stable sort below
+    // keeps the items' order among equal scores.
+    const QList<Chunk> chunks = QtConcurrent::blockingMapped(starts, [&](qsizetype start) {
+        Pass pass(query, contentMatches, queryUnit, m_calendar, present);
+        const qsizetype end = std::min(items.size(), start + itemsPerChunk);
+        const QList<std::shared_ptr<const Prepared>> ready = cached(items, start, end);
+        Chunk chunk;
+        for (qsizetype index = start; index < end; ++index) {
+            if (const std::optional<double> score = pass.score(items[index], ready[index - start], *this, nullptr))
+                chunk.ranked.append({index, *score});
+        }
+        chunk.narrowed = pass.narrowed;
+        return chunk;
+    });
+    QList<Ranked> ranked;
+    QSet<FileUrl> narrowed;
+    for (const Chunk &chunk : chunks) {
+        ranked.append(chunk.ranked);
+        narrowed.unite(chunk.narrowed);
     }
-    if (!pass.narrowed.isEmpty())
-        hits.removeIf([&](const SearchHit &hit) { return !pass.narrowed.contains(hit.item.id); });
-    sortByScore(hits);
-    return hits.mid(0, std::max(0, limit));
+    if (!narrowed.isEmpty())
+        ranked.removeIf([&](const Ranked &hit) { return !narrowed.contains(items[hit.index].id); });
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) { return a.score > b.score; });
+
+    Pass explaining(query, contentMatches, queryUnit, m_calendar, present);
+    QList<SearchHit> hits;
+    for (const Ranked &best : ranked.mid(0, std::max(0, limit))) {
+        Why why;
+        explaining.score(items[best.index], nullptr, *this, &why);
+        why.reasons.removeDuplicates();
+        hits.append({items[best.index], best.score, why.reasons, why.moment});
+    }
+    return hits;
 }
 
 QList<SearchHit> MeaningSearch::classic(const QList<SearchItem> &items, const QString &text,

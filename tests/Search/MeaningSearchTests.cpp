@@ -143,11 +143,11 @@ TEST(MeaningSearch, WithoutAnEmbeddingThereAreNoVectors)
     EXPECT_FALSE(search.vector(u"tax"_s, true));
     SearchItem item = itemAt(u"/w/tax.pdf"_s);
     EXPECT_FALSE(search.meaning(item));
-    EXPECT_FALSE(search.prepared(item).unit);
+    EXPECT_FALSE(search.prepared(item)->unit);
     // A stored vector still serves.
     SearchItem stored = itemAt(u"/w/stored.pdf"_s);
     stored.vector = QList<float>{0, 2};
-    EXPECT_EQ(search.prepared(stored).unit, (QList<float>{0, 1}));
+    EXPECT_EQ(search.prepared(stored)->unit, (QList<float>{0, 1}));
 }
 
 TEST(MeaningSearch, RemembersQueryVectorsOnlyWhenAsked)
@@ -168,19 +168,19 @@ TEST(MeaningSearch, PreparesAnItemAgainOnlyWhenWhatItSaysChanges)
     MeaningSearch search(embedder, utc, [] { return now; });
     SearchItem item = itemAt(u"/w/photo.jpg"_s);
     search.prepare({item});
-    const QList<float> first = *search.prepared(item).unit;
+    const QList<float> first = *search.prepared(item)->unit;
     embedder->generation = 7;
 
     SearchItem touched = item;
     touched.modified = now.addDays(1);
     touched.size = 99;
-    EXPECT_EQ(search.prepared(touched).unit, first);
+    EXPECT_EQ(search.prepared(touched)->unit, first);
 
     SearchItem relabelled = item;
     relabelled.labels = {u"dog"_s};
-    const MeaningSearch::Prepared again = search.prepared(relabelled);
-    EXPECT_NE(again.unit, first);
-    EXPECT_EQ(again.fields[2].ordered, QStringList{u"dog"_s});
+    const std::shared_ptr<const MeaningSearch::Prepared> again = search.prepared(relabelled);
+    EXPECT_NE(again->unit, first);
+    EXPECT_EQ(again->fields[2].ordered, QStringList{u"dog"_s});
 
     // Each field that feeds the fields or the description counts.
     const std::function<void(SearchItem &)> changes[] = {
@@ -192,11 +192,19 @@ TEST(MeaningSearch, PreparesAnItemAgainOnlyWhenWhatItSaysChanges)
         [](SearchItem &i) { i.category = FileCategory::photo; },
         [](SearchItem &i) { i.spoken = QList<SpokenPiece>{}; },
     };
-    for (const auto &change : changes) {
+    for (int index = 0; index < int(std::size(changes)); ++index) {
         SearchItem changed = item;
-        change(changed);
-        EXPECT_NE(MeaningSearch::signature(changed), MeaningSearch::signature(item));
+        changes[index](changed);
+        EXPECT_FALSE(MeaningSearch::sameSignature(changed, item)) << index;
+        embedder->generation = 10 + index;
+        EXPECT_EQ(search.prepared(changed)->unit, MeaningSearch::unit({float(10 + index), 1})) << index;
     }
+    // Equal texts in copies of their own still match.
+    SearchItem copied = item;
+    copied.text = QString(u"x"_s).repeated(1);
+    SearchItem other = item;
+    other.text = u"x"_s;
+    EXPECT_TRUE(MeaningSearch::sameSignature(copied, other));
 }
 
 TEST(MeaningSearch, ManyThreadsMayPrepareAtOnce)
@@ -214,8 +222,8 @@ TEST(MeaningSearch, ManyThreadsMayPrepareAtOnce)
     for (QFuture<void> &future : running)
         future.waitForFinished();
     for (const SearchItem &item : items) {
-        const MeaningSearch::Prepared prepared = search.prepared(item);
-        EXPECT_EQ(prepared.fields, MeaningSearch::fields(item));
-        EXPECT_EQ(prepared.unit, MeaningSearch::unit(*search.meaning(item)));
+        const std::shared_ptr<const MeaningSearch::Prepared> prepared = search.prepared(item);
+        EXPECT_EQ(prepared->fields, MeaningSearch::fields(item));
+        EXPECT_EQ(prepared->unit, MeaningSearch::unit(*search.meaning(item)));
     }
 }

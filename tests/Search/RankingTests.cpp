@@ -388,3 +388,38 @@ TEST(Ranking, WritesRecordingTimesAsClocks)
     for (const auto &c : cases)
         EXPECT_EQ(MeaningSearch::clock(c.seconds), QString::fromUtf8(c.clock)) << c.seconds;
 }
+
+TEST(Ranking, ManyItemsRankAsOneList)
+{
+    // More items than one scoring task takes: ties keep the items' order across tasks, and a specific paper word
+    // found near the end hides the papers of every task that only share its kind.
+    MeaningSearch search = wordsOnly();
+    QList<SearchItem> items;
+    for (int index = 0; index < 5000; ++index) {
+        SearchItem paper = item(u"scan %1.pdf"_s.arg(index, 4, 10, QChar(u'0')));
+        paper.category = FileCategory::idDocument;
+        items.append(paper);
+    }
+    const QList<SearchHit> kinds = search.rank(items, query(u"passport"_s), {}, 6000);
+    ASSERT_EQ(kinds.size(), 5000);
+    for (int index = 0; index < 5000; ++index)
+        ASSERT_EQ(kinds[index].item.id, items[index].id) << index;
+
+    items[4321].summary = u"Passport renewal"_s;
+    items[17].summary = u"Passport photo"_s;
+    EXPECT_EQ(names(search.rank(items, query(u"passport"_s), {}, 60)),
+              (QStringList{u"scan 0017.pdf"_s, u"scan 4321.pdf"_s}));
+}
+
+TEST(Ranking, TheFirstThemeInItsOrderGivesTheReason)
+{
+    MeaningSearch search = wordsOnly();
+    SearchItem both = item(u"IMG_9.jpg"_s);
+    both.category = FileCategory::photo;
+    both.labels = {u"dog"_s};
+    both.folder = u"Images/Travel & places"_s;
+    // Travel comes before animals among the themes, whatever the order typed.
+    const QList<SearchHit> hits = search.rank({both}, query(u"dog travel"_s), {}, 60);
+    ASSERT_EQ(hits.size(), 1);
+    EXPECT_EQ(hits[0].reasons.first(), u"Travel and places"_s);
+}
