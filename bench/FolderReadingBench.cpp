@@ -6,6 +6,7 @@
 #include "Model/AppModel.h"
 #include "Model/Preferences.h"
 #include "Naming/Pellamer.h"
+#include "Platform/Processors.h"
 #include "Reading/Pictures/WarmUp.h"
 #include "Support/AsyncTest.h"
 
@@ -112,7 +113,7 @@ void folderPage(benchmark::State &state)
         state.ResumeTiming();
         page = readPage(profile.path());
     }
-    const int lanes = ReadingLanes::count(ReadingLanes::activeProcessors(), false);
+    const int lanes = ReadingLanes::count(activeProcessors(), false);
     state.counters["plain loop s"] = plain;
     state.counters["scan s"] = page.seconds;
     state.counters["speed-up"] = plain / page.seconds;

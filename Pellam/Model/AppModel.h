@@ -33,6 +33,7 @@
 #include "Naming/Lessons.h"
 #include "Platform/LocalCalendar.h"
 #include "Platform/PowerState.h"
+#include "Platform/Processors.h"
 #include "QuilloryWidgetFace/WidgetSnapshot.h"
 #include "Records/HistoryEntry.h"
 #include "Understanding/KeyDetails.h"
@@ -118,7 +119,7 @@ public:
         // A folder page's sorting stage.
         std::function<std::unique_ptr<FlightDeck>()> makeDeck = [] { return std::make_unique<RecordingDeck>(); };
         // The processors reading lanes may use.
-        std::function<int()> processors = [] { return ReadingLanes::activeProcessors(); };
+        std::function<int()> processors = [] { return activeProcessors(); };
         // The clock the housekeeping reads for scheduled sorts and the weekly note.
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
         // The user's time zone (an ICU identifier), in which the evening sort falls at 18:00.

@@ -8,8 +8,6 @@
 #include <QMetaObject>
 #include <QThread>
 
-#include <sched.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -24,15 +22,6 @@ int count(int processors, bool easyGoing)
     if (easyGoing || processors < 4)
         return 2;
     return std::min(processors / 2, 6);
-}
-
-int activeProcessors()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0)
-        return 1;
-    return std::max(CPU_COUNT(&set), 1);
 }
 
 double flushInterval(int published)

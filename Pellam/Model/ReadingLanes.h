@@ -21,8 +21,6 @@ inline constexpr int animatedUpTo = 120;
 
 // 2 on an easy-going computer or one with fewer than 4 processors; else half of them, at most 6.
 int count(int processors, bool easyGoing);
-// The processors this process may run on (sched_getaffinity); at least 1.
-int activeProcessors();
 // Seconds between two publishings of a page that has published `published` files: a quarter of a second at first,
 // longer as the page grows, never more than 1.
 double flushInterval(int published);

@@ -113,6 +113,17 @@ QByteArray SqliteStatement::columnBlob(int column) const
     return QByteArray(static_cast<const char *>(bytes), sqlite3_column_bytes(m_statement.get(), column));
 }
 
+QString SqliteStatement::columnText(int column) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement.get(), column));
+    return QString::fromUtf8(text, text ? sqlite3_column_bytes(m_statement.get(), column) : 0);
+}
+
+bool SqliteStatement::columnIsNull(int column) const
+{
+    return sqlite3_column_type(m_statement.get(), column) == SQLITE_NULL;
+}
+
 SqliteTransaction::SqliteTransaction(SqliteDatabase &database) : m_database(database)
 {
     m_open = m_database.execute("BEGIN");

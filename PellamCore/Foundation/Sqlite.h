@@ -70,6 +70,8 @@ public:
     qint64 columnInt64(int column) const;
     // A copy of the column's bytes; empty for NULL and for an empty blob.
     QByteArray columnBlob(int column) const;
+    QString columnText(int column) const;
+    bool columnIsNull(int column) const;
 
 private:
     friend class SqliteDatabase;

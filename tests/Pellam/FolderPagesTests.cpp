@@ -5,6 +5,7 @@
 
 #include "ScriptedPage.h"
 
+#include "Platform/Processors.h"
 #include "Platform/UserDefaults.h"
 
 #include "Support/AsyncTest.h"
@@ -84,7 +85,7 @@ TEST(ReadingLanes, CountFollowsTheProcessors)
     for (const auto &[processors, lanes] : table)
         EXPECT_EQ(ReadingLanes::count(processors, false), lanes) << processors;
     EXPECT_EQ(ReadingLanes::count(16, true), 2);
-    EXPECT_GE(ReadingLanes::activeProcessors(), 1);
+    EXPECT_GE(activeProcessors(), 1);
 }
 
 TEST(ReadingLanes, FlushIntervalGrowsWithThePage)
