@@ -1,10 +1,15 @@
-// Calendar days in a time zone on ICU's time-zone data, and the locale's day order from ICU's pattern generator.
+// Calendar days in a time zone on ICU's time-zone data, the locale's day order and date formats from ICU's pattern
+// generator, and calendar spans from ICU's Gregorian calendar.
 #include "Platform/LocalCalendar.h"
 
 #include "Foundation/Logging.h"
 
+#include <unicode/calendar.h>
+#include <unicode/datefmt.h>
 #include <unicode/dtptngen.h>
+#include <unicode/gregocal.h>
 #include <unicode/locid.h>
+#include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
@@ -93,7 +98,8 @@ const LocalCalendar &LocalCalendar::user()
 }
 
 LocalCalendar::LocalCalendar(const QString &timeZoneId, const QString &localeName)
-    : m_zone(zoneNamed(timeZoneId)), m_timeZoneId(idOf(*m_zone)), m_dayFirst(localeWritesDayFirst(localeName))
+    : m_zone(zoneNamed(timeZoneId)), m_timeZoneId(idOf(*m_zone)),
+      m_localeName(QString::fromUtf8(icuLocaleName(localeName.toUtf8()))), m_dayFirst(localeWritesDayFirst(localeName))
 {}
 
 std::optional<QDateTime> LocalCalendar::at(QDate day, QTime time) const
@@ -129,6 +135,151 @@ bool LocalCalendar::dayFirstIn(const QString &pattern)
     const qsizetype day = pattern.indexOf(u'd');
     const qsizetype month = pattern.indexOf(u'M');
     return (day < 0 ? 0 : day) < (month < 0 ? pattern.size() : month);
+}
+
+namespace {
+
+UCalendarDateFields fieldOf(CalendarUnit unit)
+{
+    switch (unit) {
+    case CalendarUnit::day:
+        return UCAL_DATE;
+    case CalendarUnit::weekOfYear:
+        return UCAL_WEEK_OF_YEAR;
+    case CalendarUnit::month:
+        return UCAL_MONTH;
+    case CalendarUnit::year:
+        return UCAL_YEAR;
+    }
+    return UCAL_DATE;
+}
+
+// A Gregorian calendar in the zone with the locale's first weekday; Gregorian back to year 1 too, as QDate counts,
+// where ICU would switch to the Julian calendar before 1582.
+std::unique_ptr<icu::Calendar> gregorian(const icu::TimeZone &zone, const icu::Locale &locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    auto calendar = std::make_unique<icu::GregorianCalendar>(zone, locale, status);
+    calendar->setGregorianChange(U_DATE_MIN, status);
+    return U_SUCCESS(status) ? std::move(calendar) : nullptr;
+}
+
+std::unique_ptr<icu::Calendar> calendarAt(const icu::TimeZone &zone, const QString &localeName,
+                                          const QDateTime &instant)
+{
+    std::unique_ptr<icu::Calendar> calendar = gregorian(zone, icu::Locale(localeName.toUtf8().constData()));
+    if (!calendar)
+        return nullptr;
+    UErrorCode status = U_ZERO_ERROR;
+    calendar->setTime(double(instant.toMSecsSinceEpoch()), status);
+    return U_SUCCESS(status) ? std::move(calendar) : nullptr;
+}
+
+std::optional<QDateTime> instantOf(const icu::Calendar &calendar)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const UDate millis = calendar.getTime(status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(qint64(millis), Qt::UTC);
+}
+
+} // namespace
+
+std::optional<QDateTime> LocalCalendar::adding(CalendarUnit unit, int count, const QDateTime &instant) const
+{
+    if (!instant.isValid())
+        return std::nullopt;
+    const std::unique_ptr<icu::Calendar> calendar = calendarAt(*m_zone, m_localeName, instant);
+    if (!calendar)
+        return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    calendar->add(fieldOf(unit), count, status);
+    return U_SUCCESS(status) ? instantOf(*calendar) : std::nullopt;
+}
+
+std::optional<DateSpan> LocalCalendar::span(CalendarUnit unit, const QDateTime &instant) const
+{
+    if (!instant.isValid())
+        return std::nullopt;
+    const std::unique_ptr<icu::Calendar> calendar = calendarAt(*m_zone, m_localeName, instant);
+    if (!calendar)
+        return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    // Back to the unit's first day first, then to that day's first moment: midnight may not exist on a day a clock
+    // change starts, and ICU then takes the first moment there is.
+    switch (unit) {
+    case CalendarUnit::day:
+        break;
+    case CalendarUnit::weekOfYear: {
+        const int weekday = calendar->get(UCAL_DAY_OF_WEEK, status);
+        calendar->add(UCAL_DATE, -((weekday - calendar->getFirstDayOfWeek(status) + 7) % 7), status);
+        break;
+    }
+    case CalendarUnit::month:
+        calendar->set(UCAL_DATE, 1);
+        break;
+    case CalendarUnit::year:
+        calendar->set(UCAL_DAY_OF_YEAR, 1);
+        break;
+    }
+    for (const UCalendarDateFields field : {UCAL_HOUR_OF_DAY, UCAL_MINUTE, UCAL_SECOND, UCAL_MILLISECOND})
+        calendar->set(field, 0);
+    const std::optional<QDateTime> start = instantOf(*calendar);
+    calendar->add(fieldOf(unit), 1, status);
+    const std::optional<QDateTime> end = instantOf(*calendar);
+    if (U_FAILURE(status) || !start || !end)
+        return std::nullopt;
+    return DateSpan{*start, *end};
+}
+
+std::unique_ptr<icu::DateFormat> LocalCalendar::format(const char16_t *skeleton) const
+{
+    const icu::Locale locale(m_localeName.toUtf8().constData());
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(locale, status));
+    const icu::UnicodeString pattern =
+        U_SUCCESS(status) ? generator->getBestPattern(icu::UnicodeString(skeleton), status) : icu::UnicodeString();
+    auto format = std::make_unique<icu::SimpleDateFormat>(U_SUCCESS(status) ? pattern : icu::UnicodeString(skeleton),
+                                                          locale, status);
+    if (U_FAILURE(status)) {
+        qCWarning(logPlatform) << "Dates are written in ICU's root locale; it has no format for" << m_localeName
+                               << u_errorName(status);
+        status = U_ZERO_ERROR;
+        format = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(skeleton), icu::Locale::getRoot(), status);
+    }
+    if (std::unique_ptr<icu::Calendar> calendar = gregorian(*m_zone, locale))
+        format->adoptCalendar(calendar.release());
+    format->setTimeZone(*m_zone);
+    return format;
+}
+
+QString LocalCalendar::monthAndYear(const QDateTime &instant) const
+{
+    icu::UnicodeString written;
+    format(u"MMMMy")->format(double(instant.toMSecsSinceEpoch()), written);
+    return fromIcu(written);
+}
+
+LocalCalendar::DayWriter::DayWriter(const LocalCalendar &calendar) : m_calendar(&calendar) {}
+
+LocalCalendar::DayWriter::~DayWriter() = default;
+LocalCalendar::DayWriter::DayWriter(DayWriter &&) noexcept = default;
+
+QString LocalCalendar::DayWriter::operator()(const QDateTime &instant)
+{
+    const qint64 day = m_calendar->dayOf(instant).toJulianDay();
+    auto written = m_written.find(day);
+    if (written == m_written.end()) {
+        // Made on first use: building a format reads the locale's data, and most passes write no day at all.
+        if (!m_format)
+            m_format = m_calendar->format(u"yMMMd");
+        icu::UnicodeString text;
+        m_format->format(double(instant.toMSecsSinceEpoch()), text);
+        written = m_written.insert(day, fromIcu(text));
+    }
+    return *written;
 }
 
 } // namespace pellam

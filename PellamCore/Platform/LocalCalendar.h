@@ -1,5 +1,5 @@
-// The user's calendar for dates read from text: Gregorian days in the user's time zone, and whether the user's
-// locale writes the day before the month.
+// The user's calendar: Gregorian days in the user's time zone, whether the user's locale writes the day before the
+// month, calendar spans (the week from the locale's first weekday) and dates written the locale's way.
 #pragma once
 
 #include <QDate>
@@ -8,14 +8,31 @@
 #include <QTime>
 #include <unicode/uversion.h>
 
+#include <QHash>
+
 #include <memory>
 #include <optional>
 
 U_NAMESPACE_BEGIN
+class Calendar;
+class DateFormat;
 class TimeZone;
 U_NAMESPACE_END
 
 namespace pellam {
+
+// A span of time from its start up to, not including, its end.
+struct DateSpan
+{
+    QDateTime start;
+    QDateTime end;
+
+    bool contains(const QDateTime &instant) const { return start <= instant && instant < end; }
+    friend bool operator==(const DateSpan &, const DateSpan &) = default;
+};
+
+// The calendar units a span can cover or a date can be moved by.
+enum class CalendarUnit { day, weekOfYear, month, year };
 
 // A value made once and only read afterwards: any thread may call it at any time. Nothing fails: an unknown time zone
 // is GMT and an unknown locale writes its dates as ICU's root locale does; both leave a log line.
@@ -48,9 +65,39 @@ public:
     // "d" counts its day at the start, one without "M" its month at the end.
     static bool dayFirstIn(const QString &pattern);
 
+    // The instant moved by whole units by calendar addition (one month after 31 January is the end of February);
+    // none for an invalid instant or a move the calendar cannot make.
+    std::optional<QDateTime> adding(CalendarUnit unit, int count, const QDateTime &instant) const;
+    // The whole unit holding the instant here: its day, its week from the locale's first weekday, its month, its
+    // year. None for an invalid instant.
+    std::optional<DateSpan> span(CalendarUnit unit, const QDateTime &instant) const;
+    // The month and year of the instant in the locale's words ("March 2024", "März 2024").
+    QString monthAndYear(const QDateTime &instant) const;
+
+    // Writes instants as their days in the locale's abbreviated style ("Feb 15, 2024"), remembering each day it
+    // wrote. One writer belongs to one thread at a time; make one per pass (it is cheap until it first writes). The
+    // calendar outlives its writers.
+    class DayWriter
+    {
+    public:
+        explicit DayWriter(const LocalCalendar &calendar);
+        ~DayWriter();
+        DayWriter(DayWriter &&) noexcept;
+        QString operator()(const QDateTime &instant);
+
+    private:
+        const LocalCalendar *m_calendar;
+        std::unique_ptr<icu::DateFormat> m_format;
+        QHash<qint64, QString> m_written;
+    };
+
 private:
+    // Formats cloned for each use: a format keeps a calendar of its own that every call changes.
+    std::unique_ptr<icu::DateFormat> format(const char16_t *skeleton) const;
+
     std::shared_ptr<const icu::TimeZone> m_zone;
     QString m_timeZoneId;
+    QString m_localeName;
     bool m_dayFirst = true;
 };
 

@@ -115,3 +115,35 @@ TEST(LocalCalendar, TheUsersCalendarComesFromTheEnvironment)
     EXPECT_FALSE(user.dayFirst());
     EXPECT_EQ(&user, &LocalCalendar::user());
 }
+
+TEST(LocalCalendar, SpansMovesAndWrittenDaysFollowTheLocale)
+{
+    const LocalCalendar london(u"Europe/London"_s, u"en_GB"_s);
+    const QDateTime sunday = wallClock("Europe/London", QDate(2024, 3, 31), QTime(15, 0));
+    // British weeks start on Monday; the day the clocks go forward has 23 hours.
+    const std::optional<DateSpan> week = london.span(CalendarUnit::weekOfYear, sunday);
+    ASSERT_TRUE(week.has_value());
+    EXPECT_EQ(week->start, wallClock("Europe/London", QDate(2024, 3, 25), QTime(0, 0)));
+    EXPECT_EQ(week->end, wallClock("Europe/London", QDate(2024, 4, 1), QTime(0, 0)));
+    const std::optional<DateSpan> day = london.span(CalendarUnit::day, sunday);
+    ASSERT_TRUE(day.has_value());
+    EXPECT_EQ(day->start.secsTo(day->end), 23 * 3600);
+    EXPECT_TRUE(day->contains(sunday));
+    EXPECT_FALSE(london.span(CalendarUnit::year, QDateTime()).has_value());
+
+    // A month after 31 January is the last day of February.
+    EXPECT_EQ(london.adding(CalendarUnit::month, 1, wallClock("Europe/London", QDate(2024, 1, 31), QTime(9, 0))),
+              wallClock("Europe/London", QDate(2024, 2, 29), QTime(9, 0)));
+    EXPECT_FALSE(london.adding(CalendarUnit::day, 1, QDateTime()).has_value());
+
+    const QDateTime late = QDateTime(QDate(2024, 2, 15), QTime(23, 30), Qt::UTC);
+    EXPECT_EQ(london.monthAndYear(late), u"February 2024"_s);
+    EXPECT_EQ(LocalCalendar(u"Europe/Berlin"_s, u"de_DE"_s).monthAndYear(late), u"Februar 2024"_s);
+    LocalCalendar::DayWriter british(london);
+    EXPECT_EQ(british(late), u"15 Feb 2024"_s);
+    const LocalCalendar tokyo(u"Asia/Tokyo"_s, u"en_US"_s);
+    LocalCalendar::DayWriter american(tokyo);
+    EXPECT_EQ(american(late), u"Feb 16, 2024"_s);
+    EXPECT_EQ(american(late.addSecs(3600)), u"Feb 16, 2024"_s);
+    EXPECT_EQ(american(QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC)), u"Jan 1, 1"_s);
+}
