@@ -4,6 +4,7 @@
 #include "MixedFiles.h"
 #include "Naming/Pellamer.h"
 #include "Reading/ContentCache.h"
+#include "Spread.h"
 #include "Support/AsyncTest.h"
 
 #include <QElapsedTimer>
@@ -101,19 +102,6 @@ double peakMegabytes()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-struct Spread
-{
-    double min;
-    double median;
-    double max;
-};
-
-Spread spread(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return {values.front(), values[values.size() / 2], values.back()};
-}
-
 void contentCache(benchmark::State &state)
 {
     const QList<FileUrl> &urls = notes();
@@ -139,9 +127,9 @@ void contentCache(benchmark::State &state)
         for (double each : blocks)
             large += each / double(blocks.size());
 
-        const Spread smallSpread = spread(small);
-        const Spread blockSpread = spread(blocks);
-        const Spread residentSpread = spread(resident);
+        const Spread smallSpread = spreadOf(small);
+        const Spread blockSpread = spreadOf(blocks);
+        const Spread residentSpread = spreadOf(resident);
         std::printf("naming %d notes: %.3f ms a file (min %.3f, median %.3f, max %.3f over %d rounds)\n", smallCount,
                     smallSpread.median, smallSpread.min, smallSpread.median, smallSpread.max, smallRounds);
         std::printf("naming %d notes: %.3f ms a file (blocks of %d: min %.3f, median %.3f, max %.3f; last %.3f)\n",

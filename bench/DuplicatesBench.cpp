@@ -3,6 +3,7 @@
 // 1.5). The tree lies in a temporary folder on /tmp and is removed at the end.
 #include "Foundation/FileUrl.h"
 #include "Reading/Duplicates.h"
+#include "Spread.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -122,17 +123,6 @@ double seconds(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-struct Spread
-{
-    double least, median, most;
-};
-
-Spread spreadOf(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return {times.front(), times[times.size() / 2], times.back()};
-}
-
 // Each round runs jdupes then the engine, after one uncounted run of each that warms the page cache for both and
 // checks that they agree.
 void engineBesideJdupes(benchmark::State &state)
@@ -158,10 +148,10 @@ void engineBesideJdupes(benchmark::State &state)
     const Spread theirs = spreadOf(peer);
     std::printf("%d files in %d folders, %.2f GB; copies found: engine %lld, jdupes %lld\n", fileCount, folderCount,
                 double(made.bytes) / 1e9, qlonglong(engineFound), qlonglong(peerFound));
-    std::printf("engine       min %7.3f s  median %7.3f s  max %7.3f s\n", ours.least, ours.median, ours.most);
-    std::printf("jdupes -r -m min %7.3f s  median %7.3f s  max %7.3f s\n", theirs.least, theirs.median, theirs.most);
+    std::printf("engine       min %7.3f s  median %7.3f s  max %7.3f s\n", ours.min, ours.median, ours.max);
+    std::printf("jdupes -r -m min %7.3f s  median %7.3f s  max %7.3f s\n", theirs.min, theirs.median, theirs.max);
     std::printf("engine / jdupes: %.2f (medians), %.2f (minimums); wanted: <= %.1f\n", ours.median / theirs.median,
-                ours.least / theirs.least, wantedRatio);
+                ours.min / theirs.min, wantedRatio);
     state.counters["jdupes s"] = theirs.median;
     state.counters["ratio"] = ours.median / theirs.median;
     state.counters["wanted ratio"] = wantedRatio;

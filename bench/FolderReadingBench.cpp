@@ -10,6 +10,7 @@
 #include "Platform/Processors.h"
 #include "Reading/Pictures/WarmUp.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
+#include "Spread.h"
 #include "Support/AsyncTest.h"
 
 #include <QDir>
@@ -112,18 +113,6 @@ PageRead readPage(const QString &profile)
     read.longestStallMs = double(std::max(longestGap, sinceTick.elapsed()));
     read.read = model.states().value(watched).done;
     return read;
-}
-
-// Min, median and max of one figure over the rounds.
-struct Spread
-{
-    double min = 0, median = 0, max = 0;
-};
-
-Spread spreadOf(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return {values.first(), values[values.size() / 2], values.last()};
 }
 
 void print(const char *what, const Spread &spread, const char *unit, const QString &wanted)

@@ -4,6 +4,7 @@
 #include "Model/PutBack.h"
 
 #include "Moving/MoveJournal.h"
+#include "Spread.h"
 #include "Support/AsyncTest.h"
 
 #include <QCoreApplication>
@@ -65,17 +66,6 @@ double renameAndUndo(const QString &folder)
     if (back.entries.size() != fileCount)
         qFatal("an undo failed");
     return elapsed;
-}
-
-struct Spread
-{
-    double min, median, max;
-};
-
-Spread spreadOf(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return {times.front(), times[times.size() / 2], times.back()};
 }
 
 void print(const char *what, const Spread &spread)

@@ -3,6 +3,7 @@
 // round starts the application afresh over an empty test profile and makes both folders anew. Prints the least,
 // median and most of both, their ratio (wanted: at most 1.5), and the moving part of the sort: from the first file's
 // move to the last, told by the files' change times, beside the loop's. Rounds: the first argument, 5 without one.
+#include "Spread.h"
 #include "Support/PrivateBus.h"
 #include "Support/TemporaryHome.h"
 
@@ -163,23 +164,10 @@ double moveLoop(const QString &folder, const QStringList &places)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-struct Spread
-{
-    double least = 0;
-    double median = 0;
-    double most = 0;
-};
-
-Spread spread(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return {times.front(), times[times.size() / 2], times.back()};
-}
-
 void print(const char *what, const std::vector<double> &times)
 {
-    const Spread each = spread(times);
-    std::printf("%-34s min %7.3f s  median %7.3f s  max %7.3f s\n", what, each.least, each.median, each.most);
+    const Spread each = spreadOf(times);
+    std::printf("%-34s min %7.3f s  median %7.3f s  max %7.3f s\n", what, each.min, each.median, each.max);
 }
 
 } // namespace
@@ -224,7 +212,8 @@ int main(int argc, char **argv)
     print("bash loop of mv -n", loops);
     print("  of it the moves, first to last", loopMoves);
     std::printf("ratio (least times) %.2f, median ratio %.2f  wanted: <= %.1fx\n",
-                spread(sorts).least / spread(loops).least, spread(sorts).median / spread(loops).median, wantedRatio);
-    std::printf("moving part ratio (least times) %.2f\n", spread(sortMoves).least / spread(loopMoves).least);
+                spreadOf(sorts).min / spreadOf(loops).min, spreadOf(sorts).median / spreadOf(loops).median,
+                wantedRatio);
+    std::printf("moving part ratio (least times) %.2f\n", spreadOf(sortMoves).min / spreadOf(loopMoves).min);
     return 0;
 }

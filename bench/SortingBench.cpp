@@ -8,6 +8,7 @@
 
 #include "Moving/MoveJournal.h"
 #include "Moving/Organizer.h"
+#include "Spread.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -130,20 +131,6 @@ ModelSort modelSort(bool journaled, int fileCount)
     return result;
 }
 
-// Least, median and most of the times, sorted in place.
-struct Spread
-{
-    double least = 0;
-    double median = 0;
-    double most = 0;
-};
-
-Spread spread(std::vector<double> &times)
-{
-    std::sort(times.begin(), times.end());
-    return {times.front(), times[times.size() / 2], times.back()};
-}
-
 // The ratio is of the least times (the machine's other work only ever adds), beside the medians'; and the longest
 // stall.
 void sortPage(benchmark::State &state)
@@ -164,16 +151,16 @@ void sortPage(benchmark::State &state)
         modelTimes.push_back(sorted.seconds);
         stall = std::max(stall, sorted.longestStallMs);
     }
-    const Spread plain = spread(plainTimes);
-    const Spread model = spread(modelTimes);
+    const Spread plain = spreadOf(plainTimes);
+    const Spread model = spreadOf(modelTimes);
     state.counters["files"] = fileCount;
-    state.counters["plain loop s min"] = plain.least;
+    state.counters["plain loop s min"] = plain.min;
     state.counters["plain loop s median"] = plain.median;
-    state.counters["plain loop s max"] = plain.most;
-    state.counters["model sort s min"] = model.least;
+    state.counters["plain loop s max"] = plain.max;
+    state.counters["model sort s min"] = model.min;
     state.counters["model sort s median"] = model.median;
-    state.counters["model sort s max"] = model.most;
-    state.counters["ratio"] = model.least / plain.least;
+    state.counters["model sort s max"] = model.max;
+    state.counters["ratio"] = model.min / plain.min;
     state.counters["median ratio"] = model.median / plain.median;
     state.counters["wanted ratio"] = 3;
     state.counters["longest stall ms"] = stall;

@@ -12,6 +12,7 @@
 
 #include "History/HistoryStore.h"
 #include "Moving/MoveJournal.h"
+#include "Spread.h"
 #include "Support/AsyncTest.h"
 #include "Support/HistoryEntries.h"
 #include "Support/TemporaryHome.h"
@@ -208,19 +209,6 @@ int firstFrameProcess(int argc, char **argv, const QString &profile, qint64 laun
     return QGuiApplication::exec();
 }
 
-struct Spread
-{
-    double min;
-    double median;
-    double max;
-};
-
-Spread spread(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return {values.front(), values[values.size() / 2], values.back()};
-}
-
 // Milliseconds from before the start of `program` to its end; nothing when it fails.
 std::optional<double> timedRun(const QString &program)
 {
@@ -261,16 +249,17 @@ void firstFrameOfALaunch(benchmark::State &state)
             times[i].push_back(at[i]);
         state.SetIterationTime(at[0] / 1000);
     }
-    const Spread frame = spread(times[0]);
+    const Spread frame = spreadOf(times[0]);
     std::printf("launch to the main window's first frame, %d history entries (%lld in the model): min %.0f, median "
                 "%.0f, max %.0f ms over %zu launches (wanted: < %.0f ms)\n",
                 firstFrameEntries, shown, frame.min, frame.median, frame.max, times[0].size(), firstFrameTarget);
-    const double atMain = spread(times[1]).median;
-    const double withModel = spread(times[2]).median;
-    const double withWindow = spread(times[3]).median;
+    const double atMain = spreadOf(times[1]).median;
+    const double withModel = spreadOf(times[2]).median;
+    const double withWindow = spreadOf(times[3]).median;
     std::printf("  medians: to main() %.0f ms, the model %.0f ms, the QML engine and the window %.0f ms, to the "
                 "frame %.0f ms; processor time by the frame %.0f ms\n",
-                atMain, withModel - atMain, withWindow - withModel, frame.median - withWindow, spread(times[4]).median);
+                atMain, withModel - atMain, withWindow - withModel, frame.median - withWindow,
+                spreadOf(times[4]).median);
     state.counters["targetMilliseconds"] = firstFrameTarget;
 }
 
@@ -291,8 +280,8 @@ void engineLibraryLoad(benchmark::State &state)
         bare.push_back(*nothing);
         state.SetIterationTime((*linked - *nothing) / 1000);
     }
-    const Spread linked = spread(probe);
-    const Spread nothing = spread(bare);
+    const Spread linked = spreadOf(probe);
+    const Spread nothing = spreadOf(bare);
     std::printf("process linking libPellamCore: median %.1f ms (min %.1f, max %.1f); linking nothing of ours: median "
                 "%.1f ms; the engine library's load: %.1f ms (wanted: <= %.0f ms)\n",
                 linked.median, linked.min, linked.max, nothing.median, linked.median - nothing.median,
