@@ -69,10 +69,12 @@ TEST(InsightContext, FilesOfKindsKeepTheirOrder)
                            file(u"e.png"_s, FileCategory::photo)},
                           QDateTime::currentDateTimeUtc(), Calendar(u"UTC"_s));
     QStringList names;
-    for (const InsightFile &found : context.of({FileCategory::receipt, FileCategory::invoice}))
-        names.append(found.url.fileName());
+    for (const InsightFile *found : context.of({FileCategory::receipt, FileCategory::invoice}))
+        names.append(found->url.fileName());
     EXPECT_EQ(names, QStringList({u"a.pdf"_s, u"c.pdf"_s, u"d.pdf"_s}));
     EXPECT_TRUE(context.of({FileCategory::video}).isEmpty());
+    // The context's own files, not copies.
+    EXPECT_EQ(context.of({FileCategory::receipt}).value(0), &context.files()[2]);
     EXPECT_EQ(context.files().size(), 5);
 }
 
@@ -159,7 +161,7 @@ TEST_F(MonthSeries, TwelveEmptyMonthsEndingWithThisOne)
 
 TEST_F(MonthSeries, FilesCountInTheirMonthsOnlyWithinTheYear)
 {
-    const QList<InsightFile> files{
+    const QList<InsightFile> list{
         file(u"twelve months back.pdf"_s, FileCategory::photo, at(zone, 2024, 3, 31, 23, 59)),
         file(u"first moment.pdf"_s, FileCategory::photo, monthStart(2024, 4), 10),
         file(u"april.pdf"_s, FileCategory::photo, at(zone, 2024, 4, 20), 5),
@@ -168,6 +170,9 @@ TEST_F(MonthSeries, FilesCountInTheirMonthsOnlyWithinTheYear)
         file(u"next month.pdf"_s, FileCategory::photo, monthStart(2025, 4), 100),
         file(u"no date.pdf"_s, FileCategory::photo, QDateTime(), 1000),
     };
+    QList<const InsightFile *> files;
+    for (const InsightFile &each : list)
+        files.append(&each);
     const auto values = [](const QList<Insight::Month> &months) {
         QList<double> list;
         for (const Insight::Month &month : months)
