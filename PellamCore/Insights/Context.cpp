@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,10 +28,13 @@ QList<const InsightFile *> Context::of(std::initializer_list<FileCategory> categ
 
 QString Context::title(const InsightFile &file) const
 {
-    const qsizetype index = &file - m_files.constData();
-    if (index < 0 || index >= m_files.size() || &m_files[index] != &file)
+    // Compared as addresses: subtracting pointers into different arrays would be undefined.
+    const auto at = reinterpret_cast<std::uintptr_t>(&file);
+    const auto first = reinterpret_cast<std::uintptr_t>(m_files.constData());
+    const std::uintptr_t offset = at - first;
+    if (at < first || offset >= std::uintptr_t(m_files.size()) * sizeof(InsightFile) || offset % sizeof(InsightFile))
         return file.title();
-    std::optional<QString> &kept = m_titles[index];
+    std::optional<QString> &kept = m_titles[qsizetype(offset / sizeof(InsightFile))];
     if (!kept)
         kept = file.title();
     return *kept;
