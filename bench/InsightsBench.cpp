@@ -1,13 +1,17 @@
 // The insights engine over 10,000 and 100,000 generated files with key details, beside a plain pass that only groups
-// the same files by category. The targets: 10,000 files under 25 ms, 100,000 under 250 ms.
+// the same files by category, in one run: min, median and max of several rounds of each. The targets: 10,000 files
+// under 25 ms, 100,000 under 250 ms.
 #include "Insights/Insights.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHash>
-#include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <random>
+#include <vector>
 
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
@@ -15,6 +19,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QDateTime now(QDate(2025, 3, 15), QTime(10, 0), Qt::UTC);
+constexpr int rounds = 9;
 
 // Papers, pictures and the rest in the proportions of a busy Downloads folder.
 constexpr std::array<FileCategory::Value, 16> kinds{
@@ -77,40 +82,74 @@ const QList<InsightFile> &files(qsizetype count)
     return made[count];
 }
 
-void found(benchmark::State &state)
+// Milliseconds of one run of the engine, as the screen runs it.
+double engine(const QList<InsightFile> &input)
 {
-    const QList<InsightFile> &input = files(state.range(0));
     const Insights::Calendar calendar(u"Asia/Kolkata"_s);
     const QSet<QString> mine{u"acme studio"_s};
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Insights::found(input, mine, now, calendar));
-    state.SetItemsProcessed(state.iterations() * input.size());
-    state.counters["targetMs"] = double(state.range(0)) / 400;
+    QElapsedTimer timer;
+    timer.start();
+    const QList<Insight> cards = Insights::found(input, mine, now, calendar);
+    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+    if (cards.isEmpty())
+        qFatal("the engine found no cards");
+    return elapsed;
 }
 
-// The floor: one walk that files every file under its category.
-void groupedByCategory(benchmark::State &state)
+// The floor: milliseconds of one walk that files every file under its category.
+double grouping(const QList<InsightFile> &input)
 {
-    const QList<InsightFile> &input = files(state.range(0));
-    for (auto _ : state) {
-        QHash<int, QList<InsightFile>> groups;
-        for (const InsightFile &file : input)
-            groups[file.category ? int(FileCategory::Value(*file.category)) : -1].append(file);
-        benchmark::DoNotOptimize(groups);
-    }
-    state.SetItemsProcessed(state.iterations() * input.size());
+    QElapsedTimer timer;
+    timer.start();
+    QHash<int, QList<InsightFile>> groups;
+    for (const InsightFile &file : input)
+        groups[file.category ? int(FileCategory::Value(*file.category)) : -1].append(file);
+    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+    if (groups.isEmpty())
+        qFatal("nothing was grouped");
+    return elapsed;
+}
+
+struct Spread
+{
+    double min, median, max;
+};
+
+Spread spreadOf(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return {times.front(), times[times.size() / 2], times.back()};
+}
+
+void print(const char *what, qsizetype count, const Spread &spread, const char *target)
+{
+    std::printf("%-18s %7lld files  min %7.1f ms  median %7.1f ms  max %7.1f ms  %s\n", what, (long long)count,
+                spread.min, spread.median, spread.max, target);
 }
 
 } // namespace
 
-BENCHMARK(found)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(groupedByCategory)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    std::printf("%d rounds each, after one warm-up round\n", rounds);
+    for (const qsizetype count : {qsizetype(10'000), qsizetype(100'000)}) {
+        const QList<InsightFile> &input = files(count);
+        engine(input); // formatters and expressions are made on first use
+        std::vector<double> engineTimes;
+        std::vector<double> groupingTimes;
+        // Rounds alternate, so that a load on the machine weighs on both alike.
+        for (int round = 0; round < rounds; ++round) {
+            engineTimes.push_back(engine(input));
+            groupingTimes.push_back(grouping(input));
+        }
+        const Spread found = spreadOf(engineTimes);
+        const double target = double(count) / 400;
+        char verdict[64];
+        std::snprintf(verdict, sizeof verdict, "(target: median < %.0f ms: %s)", target,
+                      found.median < target ? "met" : "MISSED");
+        print("insights engine", count, found, verdict);
+        print("group by category", count, spreadOf(groupingTimes), "(the floor)");
+    }
     return 0;
 }

@@ -3,7 +3,6 @@
 
 #include "Insights/DayLine.h"
 #include "Insights/Insights.h"
-#include "Insights/Payee.h"
 #include "Insights/TextRules.h"
 #include "Insights/Wording.h"
 
@@ -21,20 +20,20 @@ namespace {
 // A paper with a due date, and what its rows and the line say of it.
 struct DuePaper
 {
-    const InsightFile *file; // in the builder's list of papers
+    const InsightFile *file; // in the context
     QDateTime due;
     int days = 0; // to go; negative once overdue
 };
 
-// A payee's invoices, in the builder's list of papers.
+// A payee's invoices, in the context.
 using PayeeBills = std::pair<QString, QList<const InsightFile *>>;
 
 // Who a bill is from: the vendor as a payee, else the title the file is listed under.
-QString payeeKey(const InsightFile &file)
+QString payeeKey(const Context &context, const InsightFile &file)
 {
-    if (std::optional<QString> name = payee(file.details ? file.details->vendor : std::nullopt))
+    if (std::optional<QString> name = context.payee(file.details ? file.details->vendor : std::nullopt))
         return *name;
-    return file.title();
+    return context.title(file);
 }
 
 // The paper's own date, else the file's.
@@ -44,14 +43,15 @@ QDateTime billDate(const InsightFile &file)
 }
 
 // The papers due from 3 days ago to 30 days ahead, earliest first.
-QList<DuePaper> dueSoon(const Context &context, const QList<InsightFile> &papers)
+QList<DuePaper> dueSoon(const Context &context, const QList<const InsightFile *> &papers)
 {
     const DayLine first(context, -3);
     const DayLine past(context, 31);
     QList<DuePaper> soon;
-    for (const InsightFile &file : papers) {
-        if (file.details && file.details->due && first.reaches(*file.details->due) && !past.reaches(*file.details->due))
-            soon.append({&file, *file.details->due, context.daysUntil(*file.details->due)});
+    for (const InsightFile *file : papers) {
+        const std::optional<QDateTime> due = file->details ? file->details->due : std::nullopt;
+        if (due && first.reaches(*due) && !past.reaches(*due))
+            soon.append({file, *due, context.daysUntil(*due)});
     }
     std::stable_sort(soon.begin(), soon.end(), [](const DuePaper &a, const DuePaper &b) { return a.due < b.due; });
     return soon;
@@ -59,12 +59,12 @@ QList<DuePaper> dueSoon(const Context &context, const QList<InsightFile> &papers
 
 // The papers' invoices with an amount, by payee, for payees with two or more; the payees in text order, each one's
 // invoices in the context's order.
-QList<PayeeBills> recurringPayees(const QList<InsightFile> &papers)
+QList<PayeeBills> recurringPayees(const Context &context, const QList<const InsightFile *> &papers)
 {
     QHash<QString, QList<const InsightFile *>> byPayee;
-    for (const InsightFile &file : papers) {
-        if (file.category == FileCategory::invoice && file.details && file.details->value)
-            byPayee[payeeKey(file)].append(&file);
+    for (const InsightFile *file : papers) {
+        if (file->category == FileCategory::invoice && file->details && file->details->value)
+            byPayee[payeeKey(context, *file)].append(file);
     }
     QList<PayeeBills> groups;
     for (auto group = byPayee.cbegin(); group != byPayee.cend(); ++group) {
@@ -78,7 +78,7 @@ QList<PayeeBills> recurringPayees(const QList<InsightFile> &papers)
 
 Insight::Row dueRow(const Context &context, const DuePaper &paper)
 {
-    return {.title = payeeKey(*paper.file),
+    return {.title = payeeKey(context, *paper.file),
             .detail = u"Due "_s + context.when(paper.due),
             .value = paper.file->details->amount.value_or(QString()),
             .date = paper.due,
@@ -139,7 +139,7 @@ QString summary(const Context &context, const QList<DuePaper> &upcoming, qsizety
                u" back regularly; how each compares with the last is inside."_s;
     }
     const DuePaper &next = upcoming.first();
-    QString line = u"Next: "_s + payeeKey(*next.file);
+    QString line = u"Next: "_s + payeeKey(context, *next.file);
     if (next.file->details->amount)
         line += u", "_s + *next.file->details->amount;
     return line + u", due "_s + context.when(next.due) + u"."_s;
@@ -149,10 +149,10 @@ QString summary(const Context &context, const QList<DuePaper> &upcoming, qsizety
 
 std::optional<Insight> bills(const Context &context)
 {
-    const QList<InsightFile> papers =
+    const QList<const InsightFile *> papers =
         context.of({FileCategory::invoice, FileCategory::bankStatement, FileCategory::taxDocument});
     const QList<DuePaper> soon = dueSoon(context, papers);
-    const QList<PayeeBills> payees = recurringPayees(papers);
+    const QList<PayeeBills> payees = recurringPayees(context, papers);
     if (soon.isEmpty() && payees.isEmpty())
         return std::nullopt;
 

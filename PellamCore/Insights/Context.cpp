@@ -1,8 +1,11 @@
 // The questions every insight builder asks of its files and of the calendar.
 #include "Insights/Context.h"
 
+#include "Insights/Payee.h"
+
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -10,25 +13,50 @@ namespace pellam::Insights {
 
 Context::Context(QList<InsightFile> files, QDateTime now, Calendar calendar)
     : m_files(std::move(files)), m_now(std::move(now)), m_calendar(std::move(calendar)),
-      m_today(m_calendar.startOfDay(m_now))
+      m_today(m_calendar.dayOf(m_now)), m_titles(m_files.size())
 {}
 
-QList<InsightFile> Context::of(std::initializer_list<FileCategory> categories) const
+QList<const InsightFile *> Context::of(std::initializer_list<FileCategory> categories) const
 {
-    QList<InsightFile> found;
+    QList<const InsightFile *> found;
     for (const InsightFile &file : m_files) {
         if (file.category && std::find(categories.begin(), categories.end(), *file.category) != categories.end())
-            found.append(file);
+            found.append(&file);
     }
     return found;
 }
 
+QString Context::title(const InsightFile &file) const
+{
+    // Compared as addresses: subtracting pointers into different arrays would be undefined.
+    const auto at = reinterpret_cast<std::uintptr_t>(&file);
+    const auto first = reinterpret_cast<std::uintptr_t>(m_files.constData());
+    const std::uintptr_t offset = at - first;
+    if (at < first || offset >= std::uintptr_t(m_files.size()) * sizeof(InsightFile) || offset % sizeof(InsightFile))
+        return file.title();
+    std::optional<QString> &kept = m_titles[qsizetype(offset / sizeof(InsightFile))];
+    if (!kept)
+        kept = file.title();
+    return *kept;
+}
+
+std::optional<QString> Context::payee(const std::optional<QString> &vendor) const
+{
+    if (!vendor)
+        return std::nullopt;
+    auto kept = m_payees.constFind(*vendor);
+    if (kept == m_payees.cend())
+        kept = m_payees.insert(*vendor, Insights::payee(vendor));
+    return *kept;
+}
+
+// Counted between the two calendar days, so a day of 23 or 25 hours is one day like any other.
 int Context::daysUntil(const QDateTime &date) const
 {
-    const std::optional<QDateTime> day = m_calendar.startOfDay(date);
+    const std::optional<QDate> day = m_calendar.dayOf(date);
     if (!m_today || !day)
         return 0;
-    return m_calendar.daysBetween(*m_today, *day).value_or(0);
+    return int(m_today->daysTo(*day));
 }
 
 QString Context::when(const QDateTime &date) const
@@ -45,16 +73,44 @@ QString Context::when(const QDateTime &date) const
     if (days <= 60)
         return u"in "_s + QString::number(days) + u" days"_s;
     // Counted from now itself: the months a person would say, at least one (never "in 1 month").
-    const std::optional<int> counted = m_calendar.monthsBetween(m_now, date);
+    const std::optional<int> counted = monthsUntil(date);
     const int months = counted && *counted >= 2 ? *counted : 1;
     if (months >= 24)
         return u"in "_s + QString::number(months / 12) + u" years"_s;
     return u"in "_s + QString::number(months) + u" months"_s;
 }
 
+// Design: the count is the most months now can be moved by without passing the date, as the calendar counts them.
+// The months between the two calendar months give it or one more, so two or three boundaries, each asked of the
+// calendar once per run, settle it; should they not, the calendar counts on its own.
+std::optional<int> Context::monthsUntil(const QDateTime &date) const
+{
+    const std::optional<QDate> day = m_calendar.dayOf(date);
+    if (!m_today || !day || date < m_now)
+        return m_calendar.monthsBetween(m_now, date);
+    const int apart = (day->year() - m_today->year()) * 12 + day->month() - m_today->month();
+    const qint64 millis = date.toMSecsSinceEpoch();
+    const std::optional<qint64> before = monthMark(apart - 1);
+    const std::optional<qint64> at = monthMark(apart);
+    const std::optional<qint64> after = monthMark(apart + 1);
+    if (!before || !at || !after || *before > millis || *after <= millis)
+        return m_calendar.monthsBetween(m_now, date);
+    return *at <= millis ? apart : apart - 1;
+}
+
+std::optional<qint64> Context::monthMark(int months) const
+{
+    auto kept = m_monthMarks.constFind(months);
+    if (kept == m_monthMarks.cend()) {
+        const std::optional<QDateTime> moved = m_calendar.addingMonths(m_now, months);
+        kept = m_monthMarks.insert(months, moved ? std::optional(moved->toMSecsSinceEpoch()) : std::nullopt);
+    }
+    return *kept;
+}
+
 // Design: the thirteen month boundaries are asked of the calendar once; each file then finds its month among them by
 // a binary search, so a series over many files costs one comparison walk per file rather than calendar work.
-QList<Insight::Month> Context::months(const QList<InsightFile> &files, const DateReader &date,
+QList<Insight::Month> Context::months(const QList<const InsightFile *> &files, const DateReader &date,
                                       const ValueReader &value) const
 {
     constexpr int count = 12;
@@ -77,8 +133,8 @@ QList<Insight::Month> Context::months(const QList<InsightFile> &files, const Dat
         }
     }
     std::array<double, count> totals{};
-    for (const InsightFile &file : files) {
-        const QDateTime when = date(file);
+    for (const InsightFile *file : files) {
+        const QDateTime when = date(*file);
         if (!when.isValid())
             continue;
         const qint64 millis = when.toMSecsSinceEpoch();
@@ -87,7 +143,7 @@ QList<Insight::Month> Context::months(const QList<InsightFile> &files, const Dat
             continue; // before the first month
         const int month = monthAt[std::distance(bounds.cbegin(), after) - 1];
         if (month < count)
-            totals[month] += value(file);
+            totals[month] += value(*file);
     }
     QList<Insight::Month> series;
     for (int index = 0; index < count; ++index) {

@@ -44,7 +44,7 @@ QList<ExpiringPaper> expiringPapers(const Context &context)
 
 Insight::Row expiryRow(const Context &context, const ExpiringPaper &paper)
 {
-    return {.title = paper.file->title(),
+    return {.title = context.title(*paper.file),
             .detail = (paper.ranOut ? u"Ran out "_s : u"Runs out "_s) + context.when(paper.expires),
             .value = day(paper.expires),
             .date = paper.expires,
@@ -60,11 +60,11 @@ Insight::Row idRow(const InsightFile &file, QString title)
             .files = {file.url}};
 }
 
-Insight::Section idSection(const QList<InsightFile> &ids)
+Insight::Section idSection(const Context &context, const QList<const InsightFile *> &ids)
 {
     QList<std::pair<QString, const InsightFile *>> titled;
-    for (const InsightFile &file : ids)
-        titled.append({file.title(), &file});
+    for (const InsightFile *file : ids)
+        titled.append({context.title(*file), file});
     std::stable_sort(titled.begin(), titled.end(),
                      [](const auto &a, const auto &b) { return inPlainOrder(a.first, b.first); });
     Insight::Section section{u"Your ID papers"_s, u"where each one is"_s, {}};
@@ -78,7 +78,7 @@ Insight::Section idSection(const QList<InsightFile> &ids)
 std::optional<Insight> expiring(const Context &context)
 {
     const QList<ExpiringPaper> papers = expiringPapers(context);
-    const QList<InsightFile> ids = context.of({FileCategory::idDocument});
+    const QList<const InsightFile *> ids = context.of({FileCategory::idDocument});
     if (papers.isEmpty() && ids.size() < 2)
         return std::nullopt;
 
@@ -101,12 +101,13 @@ std::optional<Insight> expiring(const Context &context)
         card.sections.append(section);
     }
     if (!ids.isEmpty())
-        card.sections.append(idSection(ids));
-    for (const InsightFile &file : ids)
-        card.files.append(file.url);
+        card.sections.append(idSection(context, ids));
+    for (const InsightFile *file : ids)
+        card.files.append(file->url);
 
     if (next) {
-        card.line = u"Next to run out: "_s + next->file->title() + u", "_s + context.when(next->expires) + u"."_s;
+        card.line =
+            u"Next to run out: "_s + context.title(*next->file) + u", "_s + context.when(next->expires) + u"."_s;
     } else {
         card.line = plural(ids.size(), u"ID paper"_s, u"ID papers"_s) + u" in your folders, each a click away."_s;
     }

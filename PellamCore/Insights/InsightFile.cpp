@@ -6,6 +6,8 @@
 #include "Insights/TextRules.h"
 #include "Naming/NameBuilder.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace pellam {
@@ -16,6 +18,23 @@ QString withoutExtension(const QString &name)
 {
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot <= 0 ? name : name.left(dot);
+}
+
+// Whether the text has at least three user-perceived characters. Below U+0300 only a CR LF pair joins two code units
+// into one, so such text is counted by its length rather than by a break iterator.
+bool hasThreeGraphemes(const QString &text)
+{
+    const bool plain =
+        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x300 && c != u'\r'; });
+    return plain ? text.size() >= 3 : graphemeCount(text) >= 3;
+}
+
+// Whether the text holds what starts an amount: a currency sign, "Rs" or "INR".
+bool mayHoldAmount(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c == u'₹' || c == u'$' || c == u'€' || c == u'£'; }) ||
+           text.contains(u"Rs"_s) || text.contains(u"INR"_s);
 }
 
 } // namespace
@@ -29,8 +48,9 @@ QString InsightFile::title() const
     const QString unstamped = NameBuilder::withoutStamp(name);
     // "Form 16 FY 2023-24": the stamp is the tax year itself.
     const QString named = taxYear.contains(unstamped) ? name : unstamped;
-    const QString bare = Insights::trimmedOfBlanks(amount.replacing(named, QString()));
-    return graphemeCount(bare) >= 3 ? bare : named;
+    // The expression is costly to run and most names hold no amount.
+    const QString bare = Insights::trimmedOfBlanks(mayHoldAmount(named) ? amount.replacing(named, QString()) : named);
+    return hasThreeGraphemes(bare) ? bare : named;
 }
 
 } // namespace pellam

@@ -8,18 +8,24 @@
 #include "Insights/TaxInsight.h"
 #include "Insights/TripsInsight.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace pellam::Insights {
 namespace {
 
-// An invoice the user wrote: its payee, else its vendor as written, is one of the user's own names.
-bool isOwnInvoice(const InsightFile &file, const QSet<QString> &mine)
+// An invoice the user wrote: its payee, else its vendor as written, is one of the user's own names. `asked` keeps
+// the answer for each vendor text, as the same few vendors come back on many invoices.
+bool isOwnInvoice(const InsightFile &file, const QSet<QString> &mine, QHash<QString, bool> &asked)
 {
     if (file.category != FileCategory::invoice || !file.details || !file.details->vendor)
         return false;
-    const QString name = payee(file.details->vendor).value_or(*file.details->vendor);
-    return mine.contains(name.toLower());
+    const QString &vendor = *file.details->vendor;
+    auto known = asked.constFind(vendor);
+    if (known == asked.cend())
+        known = asked.insert(vendor, mine.contains(payee(vendor).value_or(vendor).toLower()));
+    return *known;
 }
 
 } // namespace
@@ -48,10 +54,11 @@ QList<InsightFile> withoutOwnInvoices(const QList<InsightFile> &files, const QSe
 {
     if (mine.isEmpty())
         return files;
+    QHash<QString, bool> asked;
     QList<InsightFile> kept;
     kept.reserve(files.size());
     for (const InsightFile &file : files) {
-        if (!isOwnInvoice(file, mine))
+        if (!isOwnInvoice(file, mine, asked))
             kept.append(file);
     }
     return kept;

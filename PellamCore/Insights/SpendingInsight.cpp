@@ -3,7 +3,6 @@
 
 #include "Insights/DayLine.h"
 #include "Insights/Insights.h"
-#include "Insights/Payee.h"
 #include "Insights/TextRules.h"
 #include "Insights/Wording.h"
 
@@ -24,12 +23,12 @@ bool isPayment(const InsightFile &file)
 
 // The currency most payments are in; between equally common ones, the code first in text order, so the card does not
 // change currency from one run to the next.
-QString cardCurrency(const QList<InsightFile> &receipts)
+QString cardCurrency(const QList<const InsightFile *> &receipts)
 {
     QHash<QString, qsizetype> counts;
-    for (const InsightFile &file : receipts) {
-        if (isPayment(file))
-            ++counts[*file.details->currency];
+    for (const InsightFile *file : receipts) {
+        if (isPayment(*file))
+            ++counts[*file->details->currency];
     }
     QString best;
     qsizetype most = 0;
@@ -53,12 +52,12 @@ double paid(const InsightFile &file)
 }
 
 // The payee paid most in all; between equal totals, the name first in text order; none when no payment names one.
-std::optional<QString> topPayee(const QList<InsightFile> &payments)
+std::optional<QString> topPayee(const Context &context, const QList<const InsightFile *> &payments)
 {
     QHash<QString, double> totals;
-    for (const InsightFile &file : payments) {
-        if (const std::optional<QString> name = payee(file.details->vendor))
-            totals[*name] += paid(file);
+    for (const InsightFile *file : payments) {
+        if (const std::optional<QString> name = context.payee(file->details->vendor))
+            totals[*name] += paid(*file);
     }
     std::optional<QString> top;
     double most = 0;
@@ -75,13 +74,14 @@ std::optional<QString> topPayee(const QList<InsightFile> &payments)
 
 std::optional<Insight> spending(const Context &context)
 {
-    const QList<InsightFile> receipts = context.of({FileCategory::receipt, FileCategory::invoice});
-    if (std::count_if(receipts.cbegin(), receipts.cend(), isPayment) <= 2)
+    const QList<const InsightFile *> receipts = context.of({FileCategory::receipt, FileCategory::invoice});
+    if (std::count_if(receipts.cbegin(), receipts.cend(), [](const InsightFile *file) { return isPayment(*file); }) <=
+        2)
         return std::nullopt;
     const QString currency = cardCurrency(receipts);
-    QList<InsightFile> counted; // the payments in the card's currency
-    for (const InsightFile &file : receipts) {
-        if (isPayment(file) && *file.details->currency == currency)
+    QList<const InsightFile *> counted; // the payments in the card's currency
+    for (const InsightFile *file : receipts) {
+        if (isPayment(*file) && *file->details->currency == currency)
             counted.append(file);
     }
 
@@ -98,15 +98,15 @@ std::optional<Insight> spending(const Context &context)
     qsizetype inYear = 0;
     bool recent = false;
     Insight card{.kind = InsightKind::spending};
-    for (const InsightFile &file : counted) {
-        const QDateTime date = paymentDate(file);
+    for (const InsightFile *file : counted) {
+        const QDateTime date = paymentDate(*file);
         if (series.isEmpty() || date >= yearStart)
             ++inYear;
         recent = recent || monthAgo.reaches(date);
-        card.files.append(file.url);
+        card.files.append(file->url);
     }
 
-    const std::optional<QString> top = topPayee(counted);
+    const std::optional<QString> top = topPayee(context, counted);
     card.line = money(yearTotal, currency) + u" across "_s + plural(inYear, u"payment"_s, u"payments"_s) +
                 u" in the past year"_s + (top ? u"; most to "_s + *top + u"."_s : u"."_s);
     QList<std::pair<QString, QString>> minis{{money(lastMonth, currency), u"last month"_s}};

@@ -74,25 +74,53 @@ std::optional<int> markedYear(const Regex &mark, const QString &name)
 struct TaxYear
 {
     QString label;
-    QList<const InsightFile *> papers; // in the builder's list of papers
+    QList<const InsightFile *> papers; // in the context
 };
+
+// The tax year a financial- or assessment-year mark in the proposed or own name gives; none without a mark.
+std::optional<QString> markedTaxYear(const InsightFile &file)
+{
+    static const Regex financialMark(uR"((?i)\bFY\s?(\d{4})\s?-\s?(\d{2,4}))"_s);
+    static const Regex assessmentMark(uR"((?i)\bAY\s?(\d{4})\s?-\s?(\d{2,4}))"_s);
+
+    const QString name = nameOf(file);
+    if (const std::optional<int> start = markedYear(financialMark, name))
+        return financialYear(*start);
+    // An assessment year is the year after the financial year it assesses.
+    if (const std::optional<int> assessed = markedYear(assessmentMark, name))
+        return financialYear(*assessed - 1);
+    return std::nullopt;
+}
+
+// The tax year the file's date falls in.
+QString datedTaxYear(const InsightFile &file, const Calendar &calendar, bool indian)
+{
+    const QDate day = calendar.dayOf(file.date).value_or(QDate());
+    if (!indian)
+        return QString::number(day.year());
+    return financialYear(day.month() <= 3 && day.isValid() ? day.year() - 1 : day.year());
+}
 
 // A paper with the title it is listed under.
 using TitledPaper = std::pair<QString, const InsightFile *>;
 
-// The years, latest first: by the label's first number, year 0 for a label without one.
-QList<TaxYear> yearsOf(const QList<InsightFile> &papers, const Calendar &calendar, bool indian)
+// The years, latest first: by the label's first number, year 0 for a label without one. `marks` holds the
+// markedTaxYear() of each paper; financial years for all when one has a mark, calendar years otherwise.
+QList<TaxYear> yearsOf(const QList<const InsightFile *> &papers, const QList<std::optional<QString>> &marks,
+                       const Calendar &calendar)
 {
+    const bool indian = std::any_of(marks.cbegin(), marks.cend(), [](const auto &mark) { return mark.has_value(); });
     QList<TaxYear> years;
     QHash<QString, qsizetype> indexOf;
-    for (const InsightFile &file : papers) {
-        const QString label = taxYear(file, calendar, indian);
+    for (qsizetype index = 0; index < papers.size(); ++index) {
+        const InsightFile *file = papers[index];
+        const QString label = marks[index] ? *marks[index] : datedTaxYear(*file, calendar, indian);
         const auto known = indexOf.constFind(label);
         if (known != indexOf.cend()) {
-            years[*known].papers.append(&file);
+            years[*known].papers.append(file);
         } else {
             indexOf.insert(label, years.size());
-            years.append({label, {&file}});
+            years.append({label, {file}});
         }
     }
     std::stable_sort(years.begin(), years.end(), [](const TaxYear &a, const TaxYear &b) {
@@ -102,11 +130,11 @@ QList<TaxYear> yearsOf(const QList<InsightFile> &papers, const Calendar &calenda
 }
 
 // A year's papers with their titles, in title order.
-QList<TitledPaper> titled(const QList<const InsightFile *> &papers)
+QList<TitledPaper> titled(const Context &context, const QList<const InsightFile *> &papers)
 {
     QList<TitledPaper> rows;
     for (const InsightFile *file : papers)
-        rows.append({file->title(), file});
+        rows.append({context.title(*file), file});
     std::stable_sort(rows.begin(), rows.end(),
                      [](const auto &a, const auto &b) { return inPlainOrder(a.first, b.first); });
     return rows;
@@ -164,35 +192,26 @@ Insight::Section missingSection(const QString &label, const QStringList &missing
 
 QString taxYear(const InsightFile &file, const Calendar &calendar, bool indian)
 {
-    static const Regex financialMark(uR"((?i)\bFY\s?(\d{4})\s?-\s?(\d{2,4}))"_s);
-    static const Regex assessmentMark(uR"((?i)\bAY\s?(\d{4})\s?-\s?(\d{2,4}))"_s);
-
-    const QString name = nameOf(file);
-    if (const std::optional<int> start = markedYear(financialMark, name))
-        return financialYear(*start);
-    // An assessment year is the year after the financial year it assesses.
-    if (const std::optional<int> assessed = markedYear(assessmentMark, name))
-        return financialYear(*assessed - 1);
-    const QDate day = calendar.dayOf(file.date).value_or(QDate());
-    if (!indian)
-        return QString::number(day.year());
-    return financialYear(day.month() <= 3 && day.isValid() ? day.year() - 1 : day.year());
+    if (std::optional<QString> marked = markedTaxYear(file))
+        return *marked;
+    return datedTaxYear(file, calendar, indian);
 }
 
 std::optional<Insight> tax(const Context &context)
 {
-    const QList<InsightFile> papers = context.of({FileCategory::taxDocument});
+    const QList<const InsightFile *> papers = context.of({FileCategory::taxDocument});
     if (papers.size() < 2)
         return std::nullopt;
-    const bool indian = std::any_of(papers.cbegin(), papers.cend(), [&](const InsightFile &file) {
-        return taxYear(file, context.calendar(), false).startsWith(u"FY"_s);
-    });
-    const QList<TaxYear> years = yearsOf(papers, context.calendar(), indian);
+    QList<std::optional<QString>> marks;
+    marks.reserve(papers.size());
+    for (const InsightFile *file : papers)
+        marks.append(markedTaxYear(*file));
+    const QList<TaxYear> years = yearsOf(papers, marks, context.calendar());
 
     Insight card{.kind = InsightKind::tax};
     QStringList latestTitles;
     for (const TaxYear &year : years) {
-        const QList<TitledPaper> rows = titled(year.papers);
+        const QList<TitledPaper> rows = titled(context, year.papers);
         card.sections.append(yearSection(year.label, rows));
         if (latestTitles.isEmpty()) {
             for (const auto &row : rows)
@@ -211,8 +230,8 @@ std::optional<Insight> tax(const Context &context)
     card.relevance = std::min(double(papers.size()) / 100, 0.1) + (season ? 0.8 : 0.45);
     card.figure = QString::number(latestTitles.size());
     card.figureLabel = (latestTitles.size() == 1 ? u"tax paper for "_s : u"tax papers for "_s) + latest;
-    for (const InsightFile &file : papers)
-        card.files.append(file.url);
+    for (const InsightFile *file : papers)
+        card.files.append(file->url);
     return with(card, {{QString::number(years.size()), years.size() == 1 ? u"year"_s : u"years"_s},
                        {QString::number(papers.size()), u"papers in all"_s}});
 }

@@ -15,7 +15,7 @@ namespace {
 // A ticket with the date of its journey.
 struct Trip
 {
-    const InsightFile *file; // in the builder's list of tickets
+    const InsightFile *file; // in the context
     QDateTime date;
 };
 
@@ -35,7 +35,7 @@ QString capitalised(QString text)
 
 Insight::Row upcomingRow(const Context &context, const DayLine &pressing, const Trip &trip)
 {
-    return {.title = trip.file->title(),
+    return {.title = context.title(*trip.file),
             .detail = capitalised(context.when(trip.date)),
             .value = day(trip.date),
             .date = trip.date,
@@ -43,9 +43,9 @@ Insight::Row upcomingRow(const Context &context, const DayLine &pressing, const 
             .files = {trip.file->url}};
 }
 
-Insight::Row pastRow(const Trip &trip)
+Insight::Row pastRow(const Context &context, const Trip &trip)
 {
-    return {.title = trip.file->title(), .value = day(trip.date), .date = trip.date, .files = {trip.file->url}};
+    return {.title = context.title(*trip.file), .value = day(trip.date), .date = trip.date, .files = {trip.file->url}};
 }
 
 } // namespace
@@ -53,13 +53,13 @@ Insight::Row pastRow(const Trip &trip)
 std::optional<Insight> trips(const Context &context)
 {
     constexpr qsizetype mostPastRows = 60;
-    const QList<InsightFile> tickets = context.of({FileCategory::ticket});
+    const QList<const InsightFile *> tickets = context.of({FileCategory::ticket});
     // A day the calendar cannot tell counts as today: upcoming, soon and pressing.
     const DayLine today(context, 0);
     QList<Trip> upcoming;
     QList<Trip> past;
-    for (const InsightFile &file : tickets) {
-        const Trip trip{&file, tripDate(file)};
+    for (const InsightFile *file : tickets) {
+        const Trip trip{file, tripDate(*file)};
         (today.reaches(trip.date) ? upcoming : past).append(trip);
     }
     if (upcoming.isEmpty() && tickets.size() < 2)
@@ -82,13 +82,13 @@ std::optional<Insight> trips(const Context &context)
     if (!past.isEmpty()) {
         Insight::Section section{u"Journeys taken"_s, u"newest first"_s, {}};
         for (const Trip &trip : past.first(std::min(past.size(), mostPastRows)))
-            section.rows.append(pastRow(trip));
+            section.rows.append(pastRow(context, trip));
         card.sections.append(section);
     }
 
     if (!upcoming.isEmpty()) {
         const Trip &next = upcoming.first();
-        card.line = u"Next: "_s + next.file->title() + u", "_s + context.when(next.date) + u"."_s;
+        card.line = u"Next: "_s + context.title(*next.file) + u", "_s + context.when(next.date) + u"."_s;
         card.figure = QString::number(upcoming.size());
         card.figureLabel = upcoming.size() == 1 ? u"trip coming up"_s : u"trips coming up"_s;
         const DayLine monthAhead(context, 31);
@@ -97,14 +97,14 @@ std::optional<Insight> trips(const Context &context)
         card.relevance = soon ? 0.9 : 0.7;
     } else { // two tickets or more, all of them past
         card.line = plural(pastYear, u"journey"_s, u"journeys"_s) + u" in the past year; the latest was "_s +
-                    past.first().file->title() + u"."_s;
+                    context.title(*past.first().file) + u"."_s;
         card.figure = QString::number(pastYear);
         card.figureLabel = pastYear == 1 ? u"journey in the past year"_s : u"journeys in the past year"_s;
         card.relevance = 0.3 + std::min(double(tickets.size()) / 50, 0.15);
     }
     card.months = context.months(tickets, tripDate);
-    for (const InsightFile &file : tickets)
-        card.files.append(file.url);
+    for (const InsightFile *file : tickets)
+        card.files.append(file->url);
     return with(
         card, {{QString::number(upcoming.size()), u"coming up"_s}, {QString::number(pastYear), u"in the past year"_s}});
 }

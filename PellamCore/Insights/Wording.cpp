@@ -12,7 +12,10 @@
 #include <unicode/timezone.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -36,14 +39,36 @@ QString localeName()
 // Formatters are slow to make and cheap to keep: each thread keeps its own, by locale, time zone and kind.
 template <typename Formatter> using Kept = QHash<QString, std::shared_ptr<Formatter>>;
 
+// The host's time zone as ICU detects it, and its id. Detecting reads zone data, so it is done again only when TZ
+// has changed since the last call on this thread; without TZ, ICU reads the system's zone once for the process anyway.
+struct HostZone
+{
+    std::unique_ptr<icu::TimeZone> zone;
+    QString id;
+};
+
+const HostZone &hostZone()
+{
+    thread_local std::optional<std::string> seenTz; // TZ at the last detection; none when it was unset
+    thread_local HostZone host;
+    const char *tz = std::getenv("TZ");
+    const std::optional<std::string> nowTz = tz ? std::optional<std::string>(tz) : std::nullopt;
+    if (!host.zone || nowTz != seenTz) {
+        host.zone.reset(icu::TimeZone::detectHostTimeZone());
+        icu::UnicodeString id;
+        host.zone->getID(id);
+        host.id = fromIcu(id);
+        seenTz = nowTz;
+    }
+    return host;
+}
+
 std::shared_ptr<icu::DateFormat> dateFormat(const char16_t *skeleton)
 {
     thread_local Kept<icu::DateFormat> kept;
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
-    icu::UnicodeString zoneId;
-    zone->getID(zoneId);
+    const HostZone &host = hostZone();
     const QString locale = localeName();
-    const QString key = locale + u'|' + fromIcu(zoneId) + u'|' + QString::fromUtf16(skeleton);
+    const QString key = locale + u'|' + host.id + u'|' + QString::fromUtf16(skeleton);
     if (const auto found = kept.constFind(key); found != kept.cend())
         return *found;
     UErrorCode status = U_ZERO_ERROR;
@@ -54,7 +79,7 @@ std::shared_ptr<icu::DateFormat> dateFormat(const char16_t *skeleton)
                                << u_errorName(status);
         return nullptr;
     }
-    format->adoptTimeZone(zone.release());
+    format->adoptTimeZone(host.zone->clone());
     kept.insert(key, format);
     return format;
 }

@@ -155,6 +155,8 @@ QString withoutStamp(const QString &text)
 {
     static const Regex trailing(uR"([ _-]+(\d{4}-\d{2}(?:-\d{2})?)(?: to (?:\d{4}-\d{2}-\d{2}|\d{2}))?$)"_s);
     static const Regex leading(uR"(^(\d{4}-\d{2}(?:-\d{2})?)(?: to (?:\d{4}-\d{2}-\d{2}|\d{2}))?[ _-]+)"_s);
+    if (!text.contains(u'-'))
+        return text; // every stamp has a hyphen; most names have none, and the expressions are costly
     return leading.replacing(trailing.replacing(text, QString()), QString());
 }
 

@@ -69,10 +69,12 @@ TEST(InsightContext, FilesOfKindsKeepTheirOrder)
                            file(u"e.png"_s, FileCategory::photo)},
                           QDateTime::currentDateTimeUtc(), Calendar(u"UTC"_s));
     QStringList names;
-    for (const InsightFile &found : context.of({FileCategory::receipt, FileCategory::invoice}))
-        names.append(found.url.fileName());
+    for (const InsightFile *found : context.of({FileCategory::receipt, FileCategory::invoice}))
+        names.append(found->url.fileName());
     EXPECT_EQ(names, QStringList({u"a.pdf"_s, u"c.pdf"_s, u"d.pdf"_s}));
     EXPECT_TRUE(context.of({FileCategory::video}).isEmpty());
+    // The context's own files, not copies.
+    EXPECT_EQ(context.of({FileCategory::receipt}).value(0), &context.files()[2]);
     EXPECT_EQ(context.files().size(), 5);
 }
 
@@ -127,6 +129,81 @@ TEST(InsightContext, WordsForDatesCountCalendarDaysAndMonths)
     }
 }
 
+// The days are counted from the calendar days of the two instants, the months from a few month boundaries kept for
+// the run: both agree with the calendar's own counting, every few hours across the clock changes of two zones.
+TEST(InsightContext, CountsAgreeWithTheCalendarAcrossClockChanges)
+{
+    const auto monthWords = [](int months) {
+        const int counted = months >= 2 ? months : 1;
+        return counted >= 24 ? u"in "_s + QString::number(counted / 12) + u" years"_s
+                             : u"in "_s + QString::number(counted) + u" months"_s;
+    };
+    const struct
+    {
+        const char *zone;
+        QDateTime now;
+    } rows[] = {
+        {"Europe/London", at(u"Europe/London"_s, 2025, 3, 29, 23, 30)},
+        {"Europe/London", at(u"Europe/London"_s, 2025, 10, 26, 1, 30)},
+        // The end of a long month: later months clamp the day.
+        {"Europe/London", at(u"Europe/London"_s, 2025, 1, 31, 23, 59)},
+        {"America/New_York", at(u"America/New_York"_s, 2025, 3, 9, 1, 59)},
+        {"America/New_York", at(u"America/New_York"_s, 2025, 11, 1, 0, 0)},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.zone) + ' ' + row.now.toString(Qt::ISODate).toStdString());
+        const Calendar calendar(QString::fromLatin1(row.zone));
+        const Context context({}, row.now, calendar);
+        const QDateTime today = *calendar.startOfDay(row.now);
+        for (QDateTime date = row.now.addDays(-20); date < row.now.addDays(20); date = date.addSecs(30 * 60))
+            ASSERT_EQ(context.daysUntil(date), *calendar.daysBetween(today, *calendar.startOfDay(date)))
+                << date.toString(Qt::ISODate).toStdString();
+        for (QDateTime date = row.now.addDays(61); date < row.now.addDays(3 * 366); date = date.addSecs(7 * 3600)) {
+            if (context.daysUntil(date) > 60)
+                ASSERT_EQ(context.when(date), monthWords(*calendar.monthsBetween(row.now, date)))
+                    << date.toString(Qt::ISODate).toStdString();
+        }
+    }
+}
+
+// Where the clocks change at midnight a day starts at 01:00; the next day is still one calendar day on.
+TEST(InsightContext, DayThatStartsAfterMidnightIsStillOneDay)
+{
+    const QString santiago = u"America/Santiago"_s;
+    // Clocks go from 00:00 to 01:00 on 7 September 2025.
+    const Context context({}, at(santiago, 2025, 9, 7, 1, 30), Calendar(santiago));
+    EXPECT_EQ(context.daysUntil(at(santiago, 2025, 9, 8, 0, 30)), 1);
+    EXPECT_EQ(context.when(at(santiago, 2025, 9, 8, 0, 30)), u"tomorrow"_s);
+    EXPECT_EQ(context.daysUntil(at(santiago, 2025, 9, 6, 23, 30)), -1);
+    const Context before({}, at(santiago, 2025, 9, 6, 12), Calendar(santiago));
+    EXPECT_EQ(before.daysUntil(at(santiago, 2025, 9, 7, 1, 0)), 1);
+    EXPECT_EQ(before.daysUntil(at(santiago, 2025, 9, 8, 0, 0)), 2);
+}
+
+TEST(InsightContext, TitlesAreTheFilesOwn)
+{
+    const Context context({file(u"2024-03-05 Electricity bill.pdf"_s, FileCategory::invoice),
+                           file(u"Taxi ₹ 450.50.pdf"_s, FileCategory::receipt)},
+                          at(u"Europe/London"_s, 2025, 3, 15), Calendar(u"Europe/London"_s));
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(context.title(context.files()[0]), u"Electricity bill"_s);
+        EXPECT_EQ(context.title(context.files()[1]), u"Taxi"_s);
+    }
+    // A file that is not one of the context's is titled all the same.
+    const InsightFile other = file(u"Lunch $12.75.png"_s, FileCategory::receipt);
+    EXPECT_EQ(context.title(other), u"Lunch"_s);
+}
+
+TEST(InsightContext, PayeesAreWorkedOutPerVendorText)
+{
+    const Context context({}, at(u"Europe/London"_s, 2025, 3, 15), Calendar(u"Europe/London"_s));
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(context.payee(u"acme  studio"_s), u"Acme Studio"_s);
+        EXPECT_EQ(context.payee(u"Invoice"_s), std::nullopt);
+        EXPECT_EQ(context.payee(std::nullopt), std::nullopt);
+    }
+}
+
 TEST(InsightContext, NoDateIsNoDays)
 {
     const Context context({}, at(u"Europe/London"_s, 2025, 3, 15), Calendar(u"Europe/London"_s));
@@ -159,7 +236,7 @@ TEST_F(MonthSeries, TwelveEmptyMonthsEndingWithThisOne)
 
 TEST_F(MonthSeries, FilesCountInTheirMonthsOnlyWithinTheYear)
 {
-    const QList<InsightFile> files{
+    const QList<InsightFile> list{
         file(u"twelve months back.pdf"_s, FileCategory::photo, at(zone, 2024, 3, 31, 23, 59)),
         file(u"first moment.pdf"_s, FileCategory::photo, monthStart(2024, 4), 10),
         file(u"april.pdf"_s, FileCategory::photo, at(zone, 2024, 4, 20), 5),
@@ -168,6 +245,9 @@ TEST_F(MonthSeries, FilesCountInTheirMonthsOnlyWithinTheYear)
         file(u"next month.pdf"_s, FileCategory::photo, monthStart(2025, 4), 100),
         file(u"no date.pdf"_s, FileCategory::photo, QDateTime(), 1000),
     };
+    QList<const InsightFile *> files;
+    for (const InsightFile &each : list)
+        files.append(&each);
     const auto values = [](const QList<Insight::Month> &months) {
         QList<double> list;
         for (const Insight::Month &month : months)

@@ -49,6 +49,10 @@ TEST(InsightFileTitle, DropsExtensionStampAndAmount)
         {"Archive.tar.gz", nullptr, "Archive.tar"},
         {".profile", nullptr, ".profile"},
         {"Notes", nullptr, "Notes"},
+        // Characters counted as a reader sees them: two accented letters are under three.
+        {"e\u0301e\u0301 $5.pdf", nullptr, "e\u0301e\u0301 $5"},
+        {"e\u0301e\u0301e\u0301 $5.pdf", nullptr, "e\u0301e\u0301e\u0301"},
+        {"Ab-c $5.pdf", nullptr, "Ab-c"},
         // The proposed name wins over the file's own.
         {"scan0001.pdf", "2024-05-02 Airtel bill ₹ 1,499.00.pdf", "Airtel bill"},
         {"scan0002.pdf", "Lease agreement", "Lease agreement"},

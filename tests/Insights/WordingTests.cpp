@@ -100,6 +100,29 @@ TEST(InsightWording, DaysAndMonthsInTheUserLocaleAndTimeZone)
     EXPECT_EQ(day(QDateTime()), QString());
 }
 
+// Formatters are kept per locale and time zone: a change between two calls is followed at once, and going back finds
+// the first again.
+TEST(InsightWording, DaysFollowTheLocaleAndTimeZoneChangedBetweenCalls)
+{
+    const QDateTime instant(QDate(2025, 3, 4), QTime(20, 0), Qt::UTC);
+    const struct
+    {
+        const char *locale;
+        const char *zone;
+        const char *day;
+    } calls[] = {
+        {"en_US", "Asia/Kolkata", "Mar 5, 2025"}, {"en_GB", "Asia/Kolkata", "5 Mar 2025"},
+        {"en_US", "Asia/Kolkata", "Mar 5, 2025"}, {"en_US", "America/New_York", "Mar 4, 2025"},
+        {"en_US", "Asia/Kolkata", "Mar 5, 2025"}, {"en_GB", "America/New_York", "4 Mar 2025"},
+    };
+    for (const auto &call : calls) {
+        SCOPED_TRACE(std::string(call.locale) + ' ' + call.zone);
+        const test::InLocale locale(QString::fromLatin1(call.locale));
+        const test::InTimeZone zone(call.zone);
+        EXPECT_EQ(day(instant), QString::fromUtf8(call.day));
+    }
+}
+
 TEST(InsightWording, ByteTextIsTheFileStyle)
 {
     const test::InLocale locale(u"en_US"_s);
