@@ -35,8 +35,8 @@ QCoro::Task<> raceWork(std::shared_ptr<FirstAnswer<T>> guard, Work work, CancelT
 // Runs `work(token)` (a callable giving QCoro::Task<T>) against a timer of `seconds`. The caller gets the work's
 // value or its own error unchanged, or PellamError::timedOut() as soon as the limit passes; the work's token is then
 // cancelled and its late answer dropped. Cancelling nothing else: the work runs on until it notices the token.
-// An infinite limit means no limit; one that is not a positive number passes at once. Must be awaited on a thread
-// with an event loop.
+// An infinite limit means no limit; one that is not a positive number passes at once: only work that answers
+// before it first suspends wins. Must be awaited on a thread with an event loop.
 template <typename Work, typename T = typename std::invoke_result_t<Work, CancelToken>::value_type>
 QCoro::Task<T> withTimeout(double seconds, Work work)
 {
@@ -44,9 +44,13 @@ QCoro::Task<T> withTimeout(double seconds, Work work)
     const CancelToken token;
     detail::raceWork<T>(guard, std::move(work), token);
 
-    if (!(std::isinf(seconds) && seconds > 0)) {
-        const auto limit =
-            std::chrono::milliseconds(std::isfinite(seconds) && seconds > 0 ? std::llround(seconds * 1000) : 0);
+    // A limit already passed is not raced against a timer, which quick work on another thread would sometimes beat:
+    // only work that answered while it was started counts.
+    if (!(seconds > 0)) {
+        if (guard->give(std::make_exception_ptr(PellamError::timedOut())))
+            token.cancel();
+    } else if (!std::isinf(seconds)) {
+        const auto limit = std::chrono::milliseconds(std::llround(seconds * 1000));
         QTimer::singleShot(limit, Qt::PreciseTimer, [guard, token] {
             if (guard->give(std::make_exception_ptr(PellamError::timedOut())))
                 token.cancel();

@@ -2,6 +2,7 @@
 #include "Async/WithTimeout.h"
 #include "Support/AsyncTest.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -104,6 +105,15 @@ TEST(WithTimeout, ZeroLimitTimesOutUnlessWorkAnswersAtOnce)
     EXPECT_THROW(test::await(withTimeout(0, slow)), PellamError);
     auto immediate = [](CancelToken) -> QCoro::Task<int> { co_return 3; };
     EXPECT_EQ(test::await(withTimeout(-1, immediate)), 3);
+    // Work whose answer comes through the event loop, already on its way when the limit is set, still loses to a
+    // limit already passed (it used to race a timer of no time, and the event loop took the answer first).
+    auto queued = [](CancelToken) -> QCoro::Task<int> {
+        auto answer = std::make_shared<FirstAnswer<int>>();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [answer] { answer->give(4); }, Qt::QueuedConnection);
+        co_return co_await answer->wait();
+    };
+    EXPECT_THROW(test::await(withTimeout(0, queued)), PellamError);
 }
 
 TEST(WithTimeout, InfiniteLimitMeansNoLimit)
