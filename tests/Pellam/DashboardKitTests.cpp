@@ -2,12 +2,14 @@
 // monograms, dividers and placeholders, and a gallery of the kit at each text size, light and dark.
 #include "GalleryFolder.h"
 #include "ItemTree.h"
+#include "Look/ChartScale.h"
 #include "Look/EnvironmentValues.h"
 #include "Look/Studio.h"
 #include "Look/Symbols.h"
 
 #include "SharedQuickEngine.h"
 
+#include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -276,5 +278,178 @@ TEST_F(DashboardKitTest, GalleryAtEachTextSize)
                               &pictures);
         ASSERT_EQ(pictures.size(), 2);
         EXPECT_NE(pictures[0].pixelColor(4, 4), pictures[1].pixelColor(4, 4));
+    }
+}
+
+TEST(ChartScale, RoundTicksAndCompactLabels)
+{
+    const struct
+    {
+        double top;
+        QList<double> ticks;
+    } cases[] = {{0, {0, 1}},       {-3, {0, 1}},         {1, {0, 0.5, 1}},
+                 {5, {0, 2, 4, 6}}, {8, {0, 2, 4, 6, 8}}, {1200, {0, 500, 1000, 1500}}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ChartScale::ticks(c.top), c.ticks) << c.top;
+    EXPECT_EQ(ChartScale::compact(1200, u"en_US"_s), u"1.2K"_s);
+    EXPECT_EQ(ChartScale::compact(3, u"en_US"_s), u"3"_s);
+    EXPECT_EQ(ChartScale::compact(2500000, u"en_US"_s), u"2.5M"_s);
+}
+
+namespace {
+
+// A week of columns from Thursday 4 June 2026, a card around the chart; `extra` sets more of the chart's fields.
+QString chartCard(const QString &values, const QString &extra = {})
+{
+    return uR"(Rectangle {
+    property alias chart: chart
+    color: EnvironmentValues.palette.card
+    implicitHeight: 200
+    EnvironmentValues.animationsOff: true
+    ColumnChart {
+        id: chart
+        anchors { fill: parent; margins: 16 }
+        columns: %1.map((value, index) => ({ date: new Date(2026, 5, 4 + index), value: value }))
+        describe: value => value + (value === 1 ? " file" : " files")
+        %2
+    }
+})"_s.arg(values, extra);
+}
+
+} // namespace
+
+TEST_F(DashboardKitTest, TheChartIsSparseUntilTwoColumnsHoldSomething)
+{
+    const struct
+    {
+        const char *values;
+        bool full;
+        QString headline; // empty: none
+        int inked;        // the sparse label in ink, -1 for none
+    } cases[] = {
+        {"[]", false, {}, -1},
+        {"[0, 0, 0, 0, 0, 0, 0]", false, {}, -1},
+        {"[0, 0, 3, 0, 0, 0, 0]", false, u"3 files on Saturday"_s, 2},
+        {"[0, -2, 1, 0, 0, 0, 0]", false, u"1 file on Saturday"_s, 2},
+        {"[0, 0, 3, 0, 1, 0, 0]", true, {}, -1},
+    };
+    for (const auto &c : cases) {
+        QQuickItem *card = show(chartCard(QString::fromLatin1(c.values)), 420);
+        ASSERT_TRUE(card);
+        auto *chart = card->property("chart").value<QQuickItem *>();
+        EXPECT_EQ(chart->property("full").toBool(), c.full) << c.values;
+        EXPECT_EQ(bool(test::firstShownNamed(chart, u"fullChart"_s)), c.full) << c.values;
+        if (c.full) {
+            EXPECT_EQ(test::shownNamed(chart, u"bar"_s).size(), 7) << "columns of 0 are bars too";
+            continue;
+        }
+        QQuickItem *headline = test::firstShownNamed(chart, u"sparseHeadline"_s);
+        EXPECT_EQ(headline ? headline->property("text").toString() : QString(), c.headline) << c.values;
+        EXPECT_EQ(test::firstShownNamed(chart, u"sparseNote"_s)->property("text").toString(),
+                  u"Your first week. More shows here day by day."_s);
+        const QList<QQuickItem *> labels = test::shownNamed(chart, u"sparseLabel"_s);
+        for (int n = 0; n < labels.size(); ++n)
+            EXPECT_EQ(labels[n]->property("color").value<QColor>(), paletteColor(chart, n == c.inked ? "ink" : "muted"))
+                << c.values << " label " << n;
+    }
+}
+
+TEST_F(DashboardKitTest, ColumnsOfOneLabelShareACategory)
+{
+    QQuickItem *card = show(chartCard(u"[2, 3, 1]"_s, u"axisFormat: date => \"June\""_s), 420);
+    ASSERT_TRUE(card);
+    auto *chart = card->property("chart").value<QQuickItem *>();
+    EXPECT_EQ(chart->property("categories").toStringList(), QStringList{u"June"_s});
+    EXPECT_EQ(test::shownNamed(chart, u"axisLabel"_s).size(), 1);
+    chart->setProperty("pointed", u"June"_s);
+    EXPECT_EQ(chart->property("pointedIndex").toInt(), 0);
+}
+
+TEST_F(DashboardKitTest, TheChartDescribesItsColumnsToAccessibility)
+{
+    QQuickItem *card = show(chartCard(u"[2, 0.5, 1]"_s), 420);
+    ASSERT_TRUE(card);
+    auto *chart = card->property("chart").value<QQuickItem *>();
+    QAccessibleInterface *described = QAccessible::queryAccessibleInterface(chart);
+    ASSERT_TRUE(described);
+    EXPECT_EQ(described->role(), QAccessible::Chart);
+    EXPECT_EQ(described->text(QAccessible::Name), u"When, Value"_s);
+    EXPECT_EQ(described->text(QAccessible::Description), u"Thu: 2 files; Fri: 0.5 files; Sat: 1 file"_s);
+    EXPECT_EQ(chart->property("valueRangeTop").toDouble(), 2);
+
+    QQuickItem *small = show(chartCard(u"[0.2, 0.5]"_s), 420);
+    EXPECT_EQ(small->property("chart").value<QQuickItem *>()->property("valueRangeTop").toDouble(), 1);
+}
+
+TEST_F(DashboardKitTest, TheLevelRuleOnlyAboveZero)
+{
+    const struct
+    {
+        const char *level;
+        bool shown;
+    } cases[] = {{"null", false},
+                 {"({ value: 0, label: \"Usual\" })", false},
+                 {"({ value: -1, label: \"Usual\" })", false},
+                 {"({ value: 4, label: \"Usual\" })", true}};
+    for (const auto &c : cases) {
+        QQuickItem *card = show(chartCard(u"[2, 3, 1]"_s, u"level: %1"_s.arg(QLatin1String(c.level))), 420);
+        ASSERT_TRUE(card);
+        auto *chart = card->property("chart").value<QQuickItem *>();
+        EXPECT_EQ(bool(test::firstShownNamed(chart, u"levelRule"_s)), c.shown) << c.level;
+    }
+}
+
+TEST_F(DashboardKitTest, ThePointedBarAloneIsLitAndItsReadOutStaysInside)
+{
+    QQuickItem *card = show(chartCard(u"[2, 3, 1, 0, 4, 1, 5]"_s, u"emphasised: new Date(2026, 5, 10, 15, 0)"_s), 420);
+    ASSERT_TRUE(card);
+    auto *chart = card->property("chart").value<QQuickItem *>();
+    const auto lit = [chart] {
+        QList<bool> lit;
+        for (const QQuickItem *bar : test::shownNamed(chart, u"bar"_s))
+            lit.append(bar->property("lit").toBool());
+        return lit;
+    };
+    EXPECT_EQ(lit(), (QList<bool>{false, false, false, false, false, false, true}));
+    EXPECT_FALSE(test::firstShownNamed(chart, u"readout"_s));
+
+    const QList<QQuickItem *> bars = test::shownNamed(chart, u"bar"_s);
+    for (const int n : {0, 6}) {
+        const QPointF centre = bars[n]->mapToScene(QPointF(11, bars[n]->height() / 2));
+        QTest::mouseMove(window.get(), centre.toPoint());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return chart->property("pointedIndex").toInt() == n; }, 5000)) << n;
+        QList<bool> only(7, false);
+        only[n] = true;
+        EXPECT_EQ(lit(), only) << n;
+        QQuickItem *readout = test::firstShownNamed(chart, u"readout"_s);
+        ASSERT_TRUE(readout);
+        EXPECT_GE(readout->x(), 0) << n;
+        EXPECT_LE(readout->x() + readout->width(), chart->width()) << n;
+        EXPECT_GE(readout->y(), 0) << n;
+        test::drawInBothLooks(*window, *test::environmentOf(card),
+                              n == 0 ? u"column-chart-first"_s : u"column-chart-last"_s);
+    }
+    QTest::mouseMove(window.get(), QPoint(window->width() - 1, window->height() - 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart->property("pointed").toString().isEmpty(); }, 5000));
+    EXPECT_EQ(lit().last(), true);
+}
+
+TEST_F(DashboardKitTest, ChartPictures)
+{
+    const struct
+    {
+        QString values;
+        QString extra;
+        QString stem;
+    } cases[] = {
+        {u"[0, 0, 3, 0, 0, 0, 0]"_s, {}, u"column-chart-sparse"_s},
+        {u"[2, 3, 1, 0, 4, 1, 5]"_s, u"emphasised: new Date(2026, 5, 10)"_s, u"column-chart-full"_s},
+        {u"[1200, 3400, 800, 0, 2600, 900, 4100]"_s, u"level: ({ value: 2000, label: \"Usual week\" })"_s,
+         u"column-chart-level"_s},
+    };
+    for (const auto &c : cases) {
+        QQuickItem *card = show(chartCard(c.values, c.extra), 420);
+        ASSERT_TRUE(card);
+        test::drawInBothLooks(*window, *test::environmentOf(card), c.stem);
     }
 }

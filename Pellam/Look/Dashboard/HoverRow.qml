@@ -5,6 +5,8 @@ import Pellam.Look
 Item {
     id: root
 
+    readonly property bool still: Studio.reduceMotion || EnvironmentValues.animationsOff
+
     default property alias content: holder.data
     readonly property alias hovering: hover.hovered
 
@@ -17,7 +19,7 @@ Item {
         radius: 12
         color: EnvironmentValues.palette.slot
         opacity: root.hovering ? 0.7 : 0
-        Behavior on opacity { NumberAnimation { duration: 150; easing.type: Easing.OutQuad } }
+        Behavior on opacity { enabled: !root.still; NumberAnimation { duration: 150; easing.type: Easing.OutQuad } }
     }
     Item {
         id: holder

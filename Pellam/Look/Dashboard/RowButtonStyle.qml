@@ -6,6 +6,8 @@ import Pellam.Look
 Button {
     id: root
 
+    readonly property bool still: Studio.reduceMotion || EnvironmentValues.animationsOff
+
     property bool lit: false
     readonly property var palette: EnvironmentValues.palette
 
@@ -15,7 +17,7 @@ Button {
     topPadding: 0
     bottomPadding: 0
     scale: down ? 0.95 : 1
-    Behavior on scale { SpringMotion { spring: Studio.springs.snap } }
+    Behavior on scale { enabled: !root.still; SpringMotion { spring: Studio.springs.snap } }
 
     contentItem: Text {
         text: root.text
@@ -25,7 +27,7 @@ Button {
         verticalAlignment: Text.AlignVCenter
         horizontalAlignment: Text.AlignHCenter
         maximumLineCount: 1
-        Behavior on color { ColorAnimation { duration: 150; easing.type: Easing.OutQuad } }
+        Behavior on color { enabled: !root.still; ColorAnimation { duration: 150; easing.type: Easing.OutQuad } }
     }
     background: Rectangle {
         objectName: "rowButtonFill"
@@ -33,6 +35,6 @@ Button {
         color: root.lit ? root.palette.ink : root.palette.card
         border.width: 1
         border.color: root.lit ? "transparent" : root.palette.cardBorder
-        Behavior on color { ColorAnimation { duration: 150; easing.type: Easing.OutQuad } }
+        Behavior on color { enabled: !root.still; ColorAnimation { duration: 150; easing.type: Easing.OutQuad } }
     }
 }
