@@ -1,6 +1,7 @@
 // The QML face of the look kit: each member hands over to the C++ rule that decides it.
 #include "Look/Studio.h"
 
+#include "Look/ChartScale.h"
 #include "Look/Localized.h"
 #include "Look/Palette.h"
 #include "Look/Seasons.h"
@@ -150,6 +151,16 @@ QVariantMap Studio::seal(const QString &text, qreal size, bool landed, bool dark
 QString Studio::number(int value) const
 {
     return rollingNumberText(value);
+}
+
+QList<double> Studio::chartTicks(double top) const
+{
+    return ChartScale::ticks(top);
+}
+
+QString Studio::compactNumber(double value) const
+{
+    return ChartScale::compact(value, QLocale().name());
 }
 
 } // namespace pellam

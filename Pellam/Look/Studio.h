@@ -65,6 +65,9 @@ public:
                                  bool shadowDrawn) const;
     Q_INVOKABLE QVariantMap seal(const QString &text, qreal size, bool landed, bool dark) const;
     Q_INVOKABLE QString number(int value) const;
+    // The column chart's value axis (see ChartScale.h), in the default locale.
+    Q_INVOKABLE QList<double> chartTicks(double top) const;
+    Q_INVOKABLE QString compactNumber(double value) const;
 
 signals:
     void desktopChanged();

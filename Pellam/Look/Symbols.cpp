@@ -56,6 +56,9 @@ constexpr Row rows[] = {
     {"chevron.compact.right", 0xE409},                   // navigate_next
     {"magnifyingglass", 0xE8B6},                         // search
     {"pencil", 0xE3C9},                                  // edit
+    {"arrow.up.right", 0xF1E1},                          // north_east
+    {"arrow.down.right", 0xF1E4},                        // south_east
+    {"equal", 0xE25D},                                   // drag_handle (two bars, an equals sign)
     {"arrow.turn.left.up", 0xEBA6},                      // turn_left
     {"text.badge.checkmark", 0xF1C2},                    // rule
     {"arrow.up.arrow.down", 0xE8D5},                     // swap_vert
