@@ -4,6 +4,7 @@
 #include "LanguageModel/AppleIntelligence.h"
 #include "Reading/ContentReader.h"
 #include "Search/FileQuestions.h"
+#include "Search/SearchIndex.h"
 
 #include <QJsonArray>
 
@@ -88,6 +89,15 @@ QCoro::Task<Answer> ask(QString question, QList<SearchItem> items, MeaningSearch
     for (const Source &source : sources)
         none.sources.append(source.url);
     co_return none;
+}
+
+QCoro::Task<Answer> ask(QString question, QList<FileUrl> folders, Streamed::Limits limits)
+{
+    QList<SearchItem> items;
+    for (const SearchIndex::Listed &listed : SearchIndex::files(folders))
+        items.append(co_await SearchIndex::read(listed.url, listed.root, true));
+    MeaningSearch meaning;
+    co_return co_await ask(std::move(question), std::move(items), meaning, limits);
 }
 
 } // namespace pellam::FileQuestions

@@ -80,6 +80,9 @@ QCoro::Task<std::optional<Answer>> answer(QString question, QList<Source> source
 // summary and text when reading gives no text); with empty text, the files looked at. No file: no request.
 QCoro::Task<Answer> ask(QString question, QList<SearchItem> items, MeaningSearch &meaning,
                         Streamed::Limits limits = {});
+// ask() for callers that hold folders and no index: their files listed and read now, one after another, for this
+// question alone. Files are listed blocking on the calling thread.
+QCoro::Task<Answer> ask(QString question, QList<FileUrl> folders, Streamed::Limits limits = {});
 
 // One to three points about a file in `language`, each of whose figures stands in the text or the name; asked again
 // without numbers when none passes. Nothing without a ready model, for a text of 40 characters or fewer, or when no

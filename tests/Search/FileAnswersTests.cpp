@@ -81,6 +81,18 @@ TEST_F(FileAnswers, AQuestionIsAnsweredFromTheFilesRead)
     EXPECT_TRUE(promptOf(server.completions()[0]).contains(u"The pelican cost 45 EUR"_s));
 }
 
+TEST_F(FileAnswers, AQuestionIsAnsweredFromTheFilesOfFolders)
+{
+    folder.write(u"walrus.txt"_s, "The walrus weighs 900 kilos.");
+    folder.write(u"heron.txt"_s, "Herons fish at dawn.");
+    server.script(Reply::stream({u"{\"answer\": \"900 kilos.\", \"files\": [1]}"_s}));
+    const auto answer = test::await(
+        FileQuestions::ask(u"how heavy is the walrus?"_s, QList<FileUrl>{FileUrl::fromPath(folder.path())}, limits));
+    EXPECT_EQ(answer.text, u"900 kilos."_s);
+    ASSERT_EQ(answer.sources.size(), 1);
+    EXPECT_EQ(answer.sources[0].fileName(), u"walrus.txt"_s);
+}
+
 TEST_F(FileAnswers, OnlyTextsLongerThanFortyCharactersAreSummedUp)
 {
     const QString forty(40, u'a');
