@@ -4,6 +4,8 @@
 #include "Search/MeaningSearch.h"
 #include "Search/QueryReader.h"
 
+#include <QtConcurrent>
+
 #include <algorithm>
 
 namespace pellam {
@@ -14,12 +16,51 @@ constexpr double perMatch = 3.0;
 constexpr double looseKindWeight = 2.0;
 constexpr double paperWordWeight = 1.0;
 
+// As many items as one task of the thread pool scores.
+constexpr qsizetype itemsPerChunk = 1024;
+
+struct Related
+{
+    qsizetype index = 0;
+    int matches = 0;
+    double score = 0;
+    QStringList reasons;
+};
+
 double dot(const QList<float> &a, const QList<float> &b)
 {
     double sum = 0;
     for (qsizetype index = 0; index < a.size(); ++index)
         sum += double(a[index]) * double(b[index]);
     return sum;
+}
+
+// Three for each content word, asked loose kind and first paper word the item holds, plus their weights and twice
+// the closeness.
+Related score(const SearchItem &item, const MeaningSearch::Prepared &prepared, const SearchQuery &query,
+              const QStringList &content, const std::optional<QList<float>> &questionUnit)
+{
+    Related scored;
+    double sum = 0;
+    for (const QString &word : content) {
+        if (const auto field = MeaningSearch::find(word, prepared.fields)) {
+            ++scored.matches;
+            sum += field->second;
+        }
+    }
+    if (item.category && query.looseKinds.contains(*item.category)) {
+        ++scored.matches;
+        sum += looseKindWeight;
+    }
+    if (std::ranges::any_of(query.looseWords,
+                            [&](const QString &word) { return bool(MeaningSearch::find(word, prepared.fields)); })) {
+        ++scored.matches;
+        sum += paperWordWeight;
+    }
+    if (questionUnit && prepared.unit && !questionUnit->isEmpty() && questionUnit->size() == prepared.unit->size())
+        sum += 2 * dot(*questionUnit, *prepared.unit);
+    scored.score = perMatch * scored.matches + sum;
+    return scored;
 }
 
 } // namespace
@@ -43,41 +84,36 @@ QList<SearchHit> MeaningSearch::related(const QList<SearchItem> &items, const QS
     query.words.clear();
     const std::optional<QList<float>> questionUnit = questionVector(content.join(u' '));
 
-    LocalCalendar::DayWriter days(m_calendar);
+    QList<qsizetype> starts;
+    for (qsizetype start = 0; start < items.size(); start += itemsPerChunk)
+        starts.append(start);
+    // Chunks come back in item order, so the stable sort below keeps the items' order among equal scores.
+    const QList<QList<Related>> chunks = QtConcurrent::blockingMapped(starts, [&](qsizetype start) {
+        LocalCalendar::DayWriter days(m_calendar);
+        const qsizetype end = std::min(items.size(), start + itemsPerChunk);
+        const QList<std::shared_ptr<const Prepared>> ready = cached(items, start, end);
+        QList<Related> scored;
+        for (qsizetype index = start; index < end; ++index) {
+            std::optional<QStringList> reasons = passes(items[index], query, days);
+            if (!reasons)
+                continue;
+            const std::shared_ptr<const Prepared> fields =
+                ready[index - start] ? ready[index - start] : prepared(items[index]);
+            scored.append(score(items[index], *fields, query, content, questionUnit));
+            scored.last().index = index;
+            scored.last().reasons = std::move(*reasons);
+        }
+        return scored;
+    });
+    QList<Related> ranked;
+    for (const QList<Related> &chunk : chunks)
+        ranked.append(chunk);
+    if (std::ranges::any_of(ranked, [](const Related &one) { return one.matches > 0; }))
+        ranked.removeIf([](const Related &one) { return one.score < perMatch; });
+    std::ranges::stable_sort(ranked, [](const Related &a, const Related &b) { return a.score > b.score; });
     QList<SearchHit> hits;
-    bool anyMatch = false;
-    for (const SearchItem &item : items) {
-        std::optional<QStringList> reasons = passes(item, query, days);
-        if (!reasons)
-            continue;
-        const std::shared_ptr<const Prepared> ready = prepared(item);
-        int matches = 0;
-        double sum = 0;
-        for (const QString &word : content) {
-            if (const auto field = find(word, ready->fields)) {
-                ++matches;
-                sum += field->second;
-            }
-        }
-        if (item.category && query.looseKinds.contains(*item.category)) {
-            ++matches;
-            sum += looseKindWeight;
-        }
-        if (std::ranges::any_of(query.looseWords,
-                                [&](const QString &word) { return bool(find(word, ready->fields)); })) {
-            ++matches;
-            sum += paperWordWeight;
-        }
-        if (questionUnit && ready->unit && !questionUnit->isEmpty() && questionUnit->size() == ready->unit->size())
-            sum += 2 * dot(*questionUnit, *ready->unit);
-        anyMatch = anyMatch || matches > 0;
-        hits.append({item, perMatch * matches + sum, std::move(*reasons)});
-    }
-    if (anyMatch)
-        hits.removeIf([](const SearchHit &hit) { return hit.score < perMatch; });
-    std::ranges::stable_sort(hits, [](const SearchHit &a, const SearchHit &b) { return a.score > b.score; });
-    if (hits.size() > limit)
-        hits.resize(std::max(limit, 0));
+    for (const Related &best : ranked.mid(0, std::max(0, limit)))
+        hits.append({items[best.index], best.score, best.reasons});
     return hits;
 }
 
