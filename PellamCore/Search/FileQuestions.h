@@ -84,16 +84,16 @@ QCoro::Task<Answer> ask(QString question, QList<SearchItem> items, MeaningSearch
 // question alone. Files are listed blocking on the calling thread.
 QCoro::Task<Answer> ask(QString question, QList<FileUrl> folders, Streamed::Limits limits = {});
 
+// The locale's language named in itself ("Deutsch"), "English" when it has no known name.
+QString summaryLanguage(const QLocale &locale = QLocale());
+
 // One to three points about a file in `language`, each of whose figures stands in the text or the name; asked again
 // without numbers when none passes. Nothing without a ready model, for a text of 40 characters or fewer, or when no
 // point passes.
-QCoro::Task<std::optional<QStringList>> summary(QString text, QString name, QString language,
+QCoro::Task<std::optional<QStringList>> summary(QString text, QString name, QString language = summaryLanguage(),
                                                 Streamed::Limits limits = {});
 
 // The recording in chapters titled by their first words, and by the model when it is ready and names each part.
 QCoro::Task<RecordingOutline> outline(QList<SpokenPiece> pieces, double duration, Streamed::Limits limits = {});
-
-// The locale's language named in itself ("Deutsch"), "English" when it has no known name.
-QString summaryLanguage(const QLocale &locale = QLocale());
 
 } // namespace pellam::FileQuestions
