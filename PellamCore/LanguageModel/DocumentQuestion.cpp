@@ -1,5 +1,5 @@
 // The document question: what a document is for, its kind, title, printed date and total.
-#include "LanguageModel/FileQuestions.h"
+#include "LanguageModel/JudgeQuestions.h"
 
 #include "Async/Stopwatch.h"
 #include "LanguageModel/Instructions.h"

@@ -32,6 +32,14 @@ QJsonObject propertySchema(const GenerationSchema::Property &property)
         schema.insert(u"type"_s, u"string"_s);
         schema.insert(u"enum"_s, QJsonArray::fromStringList(property.choices));
         break;
+    case GenerationSchema::Property::Type::integerList:
+        schema.insert(u"type"_s, u"array"_s);
+        schema.insert(u"items"_s, QJsonObject{{u"type"_s, u"integer"_s}});
+        break;
+    }
+    if (property.count > 0) {
+        schema.insert(u"minItems"_s, property.count);
+        schema.insert(u"maxItems"_s, property.count);
     }
     return schema;
 }
@@ -47,12 +55,14 @@ QJsonValue checked(const GenerationSchema::Property &property, const QJsonValue 
     using Type = GenerationSchema::Property::Type;
     if (value.isUndefined())
         refuse(u"Missing value for %1"_s.arg(property.name));
-    if (property.type == Type::textList) {
+    if (property.type == Type::textList || property.type == Type::integerList) {
         if (!value.isArray())
             refuse(u"Expected a list for %1"_s.arg(property.name));
         for (const QJsonValue &item : value.toArray()) {
-            if (!item.isString())
+            if (property.type == Type::textList && !item.isString())
                 refuse(u"Expected text in %1"_s.arg(property.name));
+            if (property.type == Type::integerList && (!item.isDouble() || item.toDouble() != double(item.toInteger())))
+                refuse(u"Expected whole numbers in %1"_s.arg(property.name));
         }
         return value;
     }

@@ -15,13 +15,14 @@ struct GenerationSchema
 {
     struct Property
     {
-        enum class Type { text, textList, choice };
+        enum class Type { text, textList, choice, integerList };
 
         QString name;
         QString description; // the guide text, verbatim
         Type type = Type::text;
         QString choiceType;  // for a choice: the choice type's name ("AIKind")
         QStringList choices; // for a choice: the only texts allowed, in order
+        int count = 0;       // for a list: exactly this many elements; 0 for any number
 
         friend bool operator==(const Property &, const Property &) = default;
     };

@@ -142,6 +142,15 @@ QCoro::Task<QJsonObject> LanguageModelSession::respond(QString prompt, Generatio
     co_return answerOf(reply, schema);
 }
 
+QByteArray LanguageModelSession::streamedRequest(const QString &prompt, const GenerationSchema &schema,
+                                                 const GenerationOptions &options) const
+{
+    QJsonObject body = request(m_instructions, promptWithSchema(prompt, schema), options);
+    body.insert(u"stream"_s, true);
+    body.insert(u"temperature"_s, 0);
+    return withSchema(body, schema);
+}
+
 QCoro::Task<> LanguageModelSession::prewarm() const
 {
     if (!ModelServer::address())

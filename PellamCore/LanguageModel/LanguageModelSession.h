@@ -68,6 +68,11 @@ public:
         co_return T::from(content);
     }
 
+    // The request of a streamed answer that fits `schema`: what respond() sends for the prompt alone, with "stream"
+    // on and temperature 0 (ModelServer::stream() sends it; see Streamed).
+    [[nodiscard]] QByteArray streamedRequest(const QString &prompt, const GenerationSchema &schema,
+                                             const GenerationOptions &options) const;
+
     // Asks the server to load its model now, with these instructions, so the first real question is quicker.
     // Callers may leave the task to run on its own; it ends once the server has answered. Does nothing when no server
     // is set up, and a failure leaves one log line.

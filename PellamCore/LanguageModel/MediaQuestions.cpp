@@ -1,5 +1,5 @@
 // The questions about time-based media: what a video is, shown its frames, and what a recording talks about.
-#include "LanguageModel/FileQuestions.h"
+#include "LanguageModel/JudgeQuestions.h"
 
 #include "Async/Async.h"
 #include "Async/Stopwatch.h"

@@ -1,5 +1,5 @@
 // The picture questions: what a picture shows and what to call it, and what exactly a vaguely named one is.
-#include "LanguageModel/FileQuestions.h"
+#include "LanguageModel/JudgeQuestions.h"
 
 #include "Async/Async.h"
 #include "Async/Stopwatch.h"

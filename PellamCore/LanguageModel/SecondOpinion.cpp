@@ -1,5 +1,5 @@
 // The second opinion: the narrow question about a document's kind, and whether the rules' category stands.
-#include "LanguageModel/FileQuestions.h"
+#include "LanguageModel/JudgeQuestions.h"
 
 #include "Async/Stopwatch.h"
 #include "Foundation/Logging.h"

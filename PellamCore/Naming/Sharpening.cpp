@@ -3,7 +3,7 @@
 
 #include "Files/FileInspector.h"
 #include "LanguageModel/AppleIntelligence.h"
-#include "LanguageModel/FileQuestions.h"
+#include "LanguageModel/JudgeQuestions.h"
 #include "Platform/FileSystem.h"
 #include "Reading/ContentReader.h"
 #include "Understanding/TypeCategories.h"

@@ -64,8 +64,26 @@ QByteArray describe(ModelServer::Failure::Kind kind, int status)
     return {};
 }
 
+// The data of each complete server-sent event in `pending`, which keeps the unfinished rest.
+void deliverEvents(QByteArray &pending, const ModelServer::EventSink &events)
+{
+    pending.replace("\r\n", "\n");
+    for (qsizetype end = pending.indexOf("\n\n"); end >= 0; end = pending.indexOf("\n\n")) {
+        QByteArray data;
+        for (const QByteArray &line : pending.left(end).split('\n')) {
+            if (line.startsWith("data:"))
+                data += (data.isEmpty() ? QByteArray() : "\n") + line.mid(5).trimmed();
+        }
+        pending.remove(0, end + 2);
+        if (!data.isEmpty())
+            events(data);
+    }
+}
+
+// With `events`, a reply of server-sent events is handed on as it comes and no JSON is read; a zero `limit` sets
+// no limit.
 QCoro::Task<QJsonDocument> send(QByteArray verb, QString path, QByteArray body, CancelToken token,
-                                std::chrono::milliseconds limit)
+                                std::chrono::milliseconds limit, ModelServer::EventSink events = {})
 {
     const std::optional<QUrl> base = ModelServer::address();
     if (!base)
@@ -93,10 +111,21 @@ QCoro::Task<QJsonDocument> send(QByteArray verb, QString path, QByteArray body, 
             reply->abort();
         }
     });
+    QByteArray pending;
+    if (events) {
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, &pending, &events] {
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (status < 200 || status > 299)
+                return;
+            pending += reply->readAll();
+            deliverEvents(pending, events);
+        });
+    }
     QTimer late;
     late.setSingleShot(true);
     QObject::connect(&late, &QTimer::timeout, reply, &QNetworkReply::abort);
-    late.start(limit);
+    if (limit.count() > 0)
+        late.start(limit);
     if (!reply->isFinished())
         co_await qCoro(reply, &QNetworkReply::finished);
     late.stop();
@@ -110,6 +139,11 @@ QCoro::Task<QJsonDocument> send(QByteArray verb, QString path, QByteArray body, 
     const QByteArray data = reply->read(largestReply);
     if (status.toInt() < 200 || status.toInt() > 299)
         throw ModelServer::Failure(ModelServer::Failure::Kind::status, status.toInt(), data);
+    if (events) {
+        pending += data + "\n\n";
+        deliverEvents(pending, events);
+        co_return QJsonDocument();
+    }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(data, &error);
     if (error.error != QJsonParseError::NoError)
@@ -171,6 +205,12 @@ QCoro::Task<QJsonDocument> ModelServer::post(QString path, QByteArray body, Canc
                                              std::chrono::milliseconds limit)
 {
     return send("POST", std::move(path), std::move(body), std::move(token), limit);
+}
+
+QCoro::Task<> ModelServer::stream(QString path, QByteArray body, EventSink events, CancelToken token)
+{
+    co_await send("POST", std::move(path), std::move(body), std::move(token), std::chrono::milliseconds::zero(),
+                  std::move(events));
 }
 
 } // namespace pellam

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <optional>
 
 namespace pellam {
@@ -69,6 +70,14 @@ public:
                                                         std::chrono::milliseconds limit = answerLimit);
     [[nodiscard]] static QCoro::Task<QJsonDocument> post(QString path, QByteArray body, CancelToken token = {},
                                                          std::chrono::milliseconds limit = answerLimit);
+
+    // Receives the data of each server-sent event of a streamed reply, in order, on the awaiting thread.
+    using EventSink = std::function<void(const QByteArray &)>;
+
+    // POST of the JSON text `body` whose 2xx reply comes as server-sent events, each handed to `events` as it
+    // arrives; returns when the reply ends. No limit on the total time: cancelling `token` aborts the request at
+    // once. Throws Failure (noAnswer once aborted, even after some events). Await on a thread with an event loop.
+    [[nodiscard]] static QCoro::Task<> stream(QString path, QByteArray body, EventSink events, CancelToken token = {});
 };
 
 } // namespace pellam

@@ -79,6 +79,13 @@ public:
     // The search by meaning: at most `limit` hits, best first.
     QList<SearchHit> rank(const QList<SearchItem> &items, const SearchQuery &query, const QSet<FileUrl> &contentMatches,
                           int limit);
+    // The files most likely to answer a question, at most `limit`, best first: each scores 3 for every content word,
+    // asked loose kind and first paper word it matches, plus the matched fields' weights and twice its closeness to
+    // the question. None is dropped for a missing word; when any file matches something, those matching nothing go.
+    // Hits carry the filter's reasons and no moment. `now` places the question's time span.
+    QList<SearchHit> related(const QList<SearchItem> &items, const QString &question, const QDateTime &now, int limit);
+    // The question's sentence vector scaled to length 1; nothing for an empty text or without a vector.
+    std::optional<QList<float>> questionVector(const QString &text);
     // The plain search: names holding every typed word, then content matches; newest first among equals.
     QList<SearchHit> classic(const QList<SearchItem> &items, const QString &text, const QSet<FileUrl> &contentMatches,
                              int limit) const;

@@ -108,6 +108,17 @@ ScriptedModelServer::Reply ScriptedModelServer::Reply::redirect(const QByteArray
     return moved;
 }
 
+ScriptedModelServer::Reply ScriptedModelServer::Reply::stream(QStringList pieces, std::chrono::milliseconds gap,
+                                                              bool staysOpen)
+{
+    Reply streamed = reply(200, {});
+    streamed.streamed = true;
+    streamed.pieces = std::move(pieces);
+    streamed.gap = gap;
+    streamed.staysOpen = staysOpen;
+    return streamed;
+}
+
 ScriptedModelServer::ScriptedModelServer(QObject *parent) : QObject(parent), m_default(Reply::answer({}))
 {
     connect(&m_server, &QTcpServer::newConnection, this, &ScriptedModelServer::accept);
@@ -197,6 +208,10 @@ void ScriptedModelServer::serve(QTcpSocket *socket, Request request)
         emit abandonedOne();
     });
     emit received();
+    if (reply.streamed) {
+        QTimer::singleShot(reply.delay, socket, [this, socket, reply, close] { sendEvents(socket, reply, close); });
+        return;
+    }
     QTimer::singleShot(reply.delay, socket, [socket, reply, close] {
         close();
         if (!reply.hangUp) {
@@ -206,6 +221,31 @@ void ScriptedModelServer::serve(QTcpSocket *socket, Request request)
                           "\r\nContent-Type: application/json\r\nConnection: close\r\n" + location +
                           "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n" + reply.body);
         }
+        socket->disconnectFromHost();
+    });
+}
+
+// Each piece as a chat chunk, `gap` after the one before; the socket's own timers, so none outlives it.
+void ScriptedModelServer::sendEvents(QTcpSocket *socket, const Reply &reply, const std::function<void()> &close)
+{
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nConnection: close\r\n\r\n");
+    qsizetype index = 0;
+    for (const QString &piece : reply.pieces) {
+        const QJsonObject delta{{u"content"_s, piece}};
+        const QByteArray event =
+            "data: " + json({{u"choices"_s, QJsonArray{QJsonObject{{u"index"_s, 0}, {u"delta"_s, delta}}}}}) + "\n\n";
+        const bool last = ++index == reply.pieces.size();
+        QTimer::singleShot(reply.gap * index, socket, [this, socket, event, last] {
+            socket->write(event);
+            if (last)
+                emit streamedAll();
+        });
+    }
+    if (reply.staysOpen)
+        return;
+    QTimer::singleShot(reply.gap * (index + 1), socket, [socket, close] {
+        close();
+        socket->write("data: [DONE]\n\n");
         socket->disconnectFromHost();
     });
 }

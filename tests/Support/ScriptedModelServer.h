@@ -7,11 +7,13 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTcpServer>
 #include <QUrl>
 
 #include <chrono>
 #include <deque>
+#include <functional>
 
 namespace pellam::test {
 
@@ -31,6 +33,12 @@ public:
         std::chrono::milliseconds delay{}; // before the reply is sent
         bool hangUp = false;               // close the connection without a reply
         QByteArray location;               // a Location header (for a redirect)
+        // A streamed reply: server-sent events of these pieces of the message content, `gap` apart, then the end
+        // marker and the close, unless it `staysOpen` (silent until the client goes away).
+        bool streamed = false;
+        QStringList pieces;
+        std::chrono::milliseconds gap{};
+        bool staysOpen = false;
 
         // A completion whose message content is `content` as compact JSON.
         static Reply answer(const QJsonObject &content, std::chrono::milliseconds delay = {});
@@ -42,6 +50,8 @@ public:
         static Reply error(int status, const QString &message, const QString &type = QStringLiteral("server_error"));
         // llama.cpp's reply to a prompt longer than its context.
         static Reply contextOverflow();
+        // A streamed completion whose content comes in `pieces`.
+        static Reply stream(QStringList pieces, std::chrono::milliseconds gap = {}, bool staysOpen = false);
         // A redirect elsewhere.
         static Reply redirect(const QByteArray &location);
     };
@@ -83,10 +93,13 @@ signals:
     void received();
     // A client closed its connection before its reply came.
     void abandonedOne();
+    // The last piece of a streamed reply was written.
+    void streamedAll();
 
 private:
     void accept();
     void serve(QTcpSocket *socket, Request request);
+    void sendEvents(QTcpSocket *socket, const Reply &reply, const std::function<void()> &close);
     Reply replyTo(const Request &request);
 
     QTcpServer m_server;

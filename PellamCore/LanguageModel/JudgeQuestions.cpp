@@ -1,5 +1,5 @@
 // The entry of the questions about one file, and what the answers' closed choices mean to the engine.
-#include "LanguageModel/FileQuestions.h"
+#include "LanguageModel/JudgeQuestions.h"
 
 #include "LanguageModel/AnswerBook.h"
 #include "Records/ContentType.h"

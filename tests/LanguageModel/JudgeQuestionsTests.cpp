@@ -3,8 +3,8 @@
 #include "Async/Stopwatch.h"
 #include "LanguageModel/AnswerBook.h"
 #include "LanguageModel/AppleIntelligence.h"
-#include "LanguageModel/FileQuestions.h"
 #include "LanguageModel/Instructions.h"
+#include "LanguageModel/JudgeQuestions.h"
 #include "Records/ContentType.h"
 #include "Support/AsyncTest.h"
 #include "Support/SamplePdf.h"
@@ -173,7 +173,7 @@ FileFacts factsAt(const QString &path)
 }
 
 // Every test talks to a server of its own, through a gate and health record of its own.
-class FileQuestions : public ::testing::Test
+class JudgeQuestions : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -198,7 +198,7 @@ protected:
     ModelHealth health;
 };
 
-TEST_F(FileQuestions, DocumentAnswersAreHeldToWhatTheFilePrints)
+TEST_F(JudgeQuestions, DocumentAnswersAreHeldToWhatTheFilePrints)
 {
     const FileFacts facts = factsAt(folder.write(u"scan.txt"_s, "x"));
     FileContent content;
@@ -229,7 +229,7 @@ TEST_F(FileQuestions, DocumentAnswersAreHeldToWhatTheFilePrints)
     EXPECT_FALSE(promptOf(requests[0]).contains(u"first page"_s));
 }
 
-TEST_F(FileQuestions, AScannedPdfShowsItsFirstPageOnlyWhenTheModelCanSee)
+TEST_F(JudgeQuestions, AScannedPdfShowsItsFirstPageOnlyWhenTheModelCanSee)
 {
     const QString pdf = folder.write(u"scan.pdf"_s, test::samplePdf({test::textPage(u"Line"_s, 3)}));
     FileContent scanned;
@@ -275,7 +275,7 @@ QImage square(QColor colour)
     return image;
 }
 
-TEST_F(FileQuestions, ABlindPictureQuestionCarriesTheSimplerGuess)
+TEST_F(JudgeQuestions, ABlindPictureQuestionCarriesTheSimplerGuess)
 {
     const QString path = folder.filePath(u"IMG_2041.png"_s);
     ASSERT_TRUE(square(Qt::green).save(path));
@@ -306,7 +306,7 @@ TEST_F(FileQuestions, ABlindPictureQuestionCarriesTheSimplerGuess)
         << promptOf(requests[0]).toStdString();
 }
 
-TEST_F(FileQuestions, AVagueTitleOfAShownPictureIsAskedAgain)
+TEST_F(JudgeQuestions, AVagueTitleOfAShownPictureIsAskedAgain)
 {
     serve(true);
     const QString path = folder.filePath(u"IMG_7.png"_s);
@@ -345,7 +345,7 @@ TEST_F(FileQuestions, AVagueTitleOfAShownPictureIsAskedAgain)
               u"which kind. Answer in 1 to 4 words."_s);
 }
 
-TEST_F(FileQuestions, AFollowUpThatSaysNothingBetterKeepsTheFirstTitle)
+TEST_F(JudgeQuestions, AFollowUpThatSaysNothingBetterKeepsTheFirstTitle)
 {
     serve(true);
     const QString path = folder.filePath(u"IMG_8.png"_s);
@@ -378,7 +378,7 @@ TEST_F(FileQuestions, AFollowUpThatSaysNothingBetterKeepsTheFirstTitle)
     }
 }
 
-TEST_F(FileQuestions, WithoutANameWantedThereIsNoTitleAndNoFollowUp)
+TEST_F(JudgeQuestions, WithoutANameWantedThereIsNoTitleAndNoFollowUp)
 {
     serve(true);
     const QString path = folder.filePath(u"card.png"_s);
@@ -402,7 +402,7 @@ TEST_F(FileQuestions, WithoutANameWantedThereIsNoTitleAndNoFollowUp)
     EXPECT_EQ(server.completions().size(), 1);
 }
 
-TEST_F(FileQuestions, AVideoNamesTheTimesOfTheFramesItReallyShows)
+TEST_F(JudgeQuestions, AVideoNamesTheTimesOfTheFramesItReallyShows)
 {
     serve(true);
     const QString path = folder.filePath(u"clip.mov"_s);
@@ -441,7 +441,7 @@ TEST_F(FileQuestions, AVideoNamesTheTimesOfTheFramesItReallyShows)
         << promptOf(requests[0]).toStdString();
 }
 
-TEST_F(FileQuestions, ABlindVideoQuestionGoesOnWhatWasRead)
+TEST_F(JudgeQuestions, ABlindVideoQuestionGoesOnWhatWasRead)
 {
     const FileFacts facts = factsAt(folder.write(u"trip.mp4"_s, "not really a video"));
     FileContent nothing;
@@ -465,7 +465,7 @@ TEST_F(FileQuestions, ABlindVideoQuestionGoesOnWhatWasRead)
     EXPECT_TRUE(promptOf(server.completions()[0]).endsWith(u"\nA simpler program thinks it shows: beach."_s));
 }
 
-TEST_F(FileQuestions, ARecordingIsNamedByWhatIsSaid)
+TEST_F(JudgeQuestions, ARecordingIsNamedByWhatIsSaid)
 {
     const FileFacts facts = factsAt(folder.write(u"memo.m4a"_s, "x"));
     FileContent silent;
@@ -500,7 +500,7 @@ std::pair<FileCategory, bool> awaited(QCoro::Task<std::pair<FileCategory, bool>>
 
 const QString invoiceText = u"Invoice\nInvoice number: 42\nAmount due: 10.00"_s;
 
-TEST_F(FileQuestions, TheSecondOpinionDecidesWhetherCertainRulesStand)
+TEST_F(JudgeQuestions, TheSecondOpinionDecidesWhetherCertainRulesStand)
 {
     const FileFacts facts = factsAt(folder.write(u"scan.pdf"_s, "x"));
     FileContent content;
@@ -535,7 +535,7 @@ TEST_F(FileQuestions, TheSecondOpinionDecidesWhetherCertainRulesStand)
     EXPECT_EQ(health.timeouts(), 1);
 }
 
-TEST_F(FileQuestions, AVerdictCarriesKindAndPurposeAlone)
+TEST_F(JudgeQuestions, AVerdictCarriesKindAndPurposeAlone)
 {
     const FileFacts facts = factsAt(folder.write(u"notes.txt"_s, "x"));
     server.script(Reply::answer({{u"purpose"_s, u"\n Lecture notes. "_s}, {u"kind"_s, u"studyMaterial"_s}}));
@@ -548,7 +548,7 @@ TEST_F(FileQuestions, AVerdictCarriesKindAndPurposeAlone)
     EXPECT_FALSE(promptOf(server.completions()[0]).contains(u"Another reader"_s));
 }
 
-TEST_F(FileQuestions, TheEntryPicksTheQuestionByTypeAndAsksOncePerKey)
+TEST_F(JudgeQuestions, TheEntryPicksTheQuestionByTypeAndAsksOncePerKey)
 {
     FileFacts untyped = factsAt(folder.write(u"README"_s, "x"));
     untyped.type.reset();
@@ -578,7 +578,7 @@ TEST_F(FileQuestions, TheEntryPicksTheQuestionByTypeAndAsksOncePerKey)
     EXPECT_EQ(server.completions().size(), 2);
 }
 
-TEST_F(FileQuestions, AQuestionThatTimesOutGivesNoJudgementAndCountsAsTrouble)
+TEST_F(JudgeQuestions, AQuestionThatTimesOutGivesNoJudgementAndCountsAsTrouble)
 {
     const FileFacts text = factsAt(folder.write(u"late.txt"_s, "x"));
     server.script(Reply::answer({{u"purpose"_s, u"x"_s}, {u"kind"_s, u"invoice"_s}}, std::chrono::seconds(3)));
