@@ -303,8 +303,20 @@ void addNotes(const Score &score, Cue cue, int note, Voice voice, Channel &left,
     }
 }
 
+// Some library of the process may leave the upper halves of the vector registers dirty; the SSE arithmetic here and
+// the maths library's AVX code then wait on each other at every call, several times slower. Clearing them first costs
+// nothing.
+void cleanVectorState()
+{
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx"))
+        asm volatile("vzeroupper");
+#endif
+}
+
 std::vector<std::uint8_t> renderNormal(Cue cue, int note, Voice voice)
 {
+    cleanVectorState();
     const Score notes = score(cue, note);
     const std::size_t n = std::size_t(frameCount(notes.length));
     Channel left(n, 0.0);
