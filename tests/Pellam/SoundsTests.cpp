@@ -3,6 +3,7 @@
 #include "Model/Preferences.h"
 #include "Model/SortRuns.h"
 #include "Model/Undoing.h"
+#include "Outside/AudioCue.h"
 #include "Outside/Sounds.h"
 
 #include "FakeClock.h"
@@ -14,6 +15,7 @@
 #include "Support/TempFolder.h"
 
 #include <QFile>
+#include <QMediaDevices>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThreadPool>
@@ -222,6 +224,14 @@ TEST(Sounds, PreviewTwiceReplaysEveryCue)
     for (const Cue cue : once)
         twice << cue << cue;
     EXPECT_EQ(bench.cues(), twice);
+}
+
+// Build machines have no audio output: the cue is silent there, without failing.
+TEST(AudioCue, NoOutputLeavesTheCueSilent)
+{
+    const std::unique_ptr<CueSound> cue = AudioCue::start(SoundBank::data(Cue::close, 0, SoundBank::Voice::water), 0);
+    if (QMediaDevices::defaultAudioOutput().isNull())
+        EXPECT_EQ(cue, nullptr);
 }
 
 // A sort of a small folder and its undo, through the model of a test profile started with a trace.
