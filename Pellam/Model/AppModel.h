@@ -130,8 +130,8 @@ public:
         std::shared_ptr<Notices> notices = std::make_shared<NoNotices>();
         // Asks which folder to add.
         std::shared_ptr<FolderChooser> chooser = FolderChooser::dialog();
-        // The cues of sorting and undoing.
-        std::shared_ptr<SoundPlayer> sounds = std::make_shared<RecordingSounds>();
+        // The cues of sorting and undoing; silent unless the shell installs the real player.
+        std::shared_ptr<SoundPlayer> sounds = std::make_shared<NoSounds>();
         // Dresses and undresses occasion folders.
         std::shared_ptr<OccasionCovers> covers = std::make_shared<RecordingCovers>();
         // Opens the caches kept in the support folder and warms reading (and, when asked, the language model) up, on

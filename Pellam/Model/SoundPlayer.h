@@ -1,8 +1,7 @@
 // What the model and the folder page ask of the sound player: the short synthesised cues of sorting and undoing.
 #pragma once
 
-#include <QList>
-#include <utility>
+#include "Look/SoundBank.h"
 
 namespace pellam {
 
@@ -11,20 +10,19 @@ namespace pellam {
 class SoundPlayer
 {
 public:
-    // `seal`: a card's last file landed during a sort; `land`: one file landed on its card.
-    enum class Cue { brush, attention, chime, undo, seal, land };
+    // `land`: one file landed on its card, at the note of its kind; `seal`: a card's last file landed during a sort;
+    // `open`, `close`: the island. Every other cue passes note 0.
+    using Cue = SoundBank::Cue;
 
     virtual ~SoundPlayer() = default;
     virtual void play(Cue cue, int note) = 0;
 };
 
-// Until the sounds land: a player that only keeps what it was asked to play, for the model and its tests.
-class RecordingSounds final : public SoundPlayer
+// The player of a model that was given none: every cue is silent.
+class NoSounds final : public SoundPlayer
 {
 public:
-    void play(Cue cue, int note) override { played.append({cue, note}); }
-
-    QList<std::pair<Cue, int>> played;
+    void play(Cue, int) override {}
 };
 
 } // namespace pellam

@@ -20,6 +20,7 @@
 #include "Model/AppModel.h"
 #include "Outside/Notifier.h"
 #include "Outside/NotifyingIsland.h"
+#include "Outside/Sounds.h"
 
 #include <QApplication>
 #include <QDir>
@@ -123,10 +124,13 @@ QCoro::Task<> performVerb(CommandLine line, AppModel &model)
     }
 }
 
-// The standard services with the desktop's island and notifications; a test profile keeps the recording ones.
+// The standard services with the desktop's sound cues (traced in a test profile), island and notifications; a test
+// profile keeps the recording island and notices.
 AppModel::Services desktopServices()
 {
     AppModel::Services services = AppModel::Services::standard();
+    // The application object owns the player.
+    services.sounds = std::shared_ptr<SoundPlayer>(&Sounds::shared(), [](SoundPlayer *) {});
     if (!services.profile.isTest) {
         services.island = std::make_shared<NotifyingIsland>();
         // The application object owns the notifier.
@@ -188,6 +192,7 @@ int main(int argc, char **argv)
         qCWarning(logShell) << "No session bus: Quillory runs without its service" << bus.lastError().message();
 
     AppModel &model = AppModel::shared(&desktopServices);
+    Sounds::shared().attach(model);
     AppDelegate delegate(model);
     delegate.willFinishLaunching(line.atLogin, line.links);
     delegate.didFinishLaunching();

@@ -4,6 +4,7 @@
 #include "Model/Undoing.h"
 
 #include "IndexRefreshes.h"
+#include "RecordingSounds.h"
 #include "ScriptedEngine.h"
 
 #include "History/HistoryStore.h"
@@ -124,7 +125,7 @@ struct UndoDesk
     test::TempFolder home;
     const FileUrl inbox = FileUrl::fromPath(home.filePath(u"Inbox"_s));
     mutable test::Script script;
-    std::shared_ptr<RecordingSounds> sounds = std::make_shared<RecordingSounds>();
+    std::shared_ptr<test::RecordingSounds> sounds = std::make_shared<test::RecordingSounds>();
     std::shared_ptr<RecordingCovers> covers = std::make_shared<RecordingCovers>();
     std::shared_ptr<test::IndexRefreshes> search = std::make_shared<test::IndexRefreshes>();
     std::unique_ptr<AppModel> model;

@@ -5,6 +5,8 @@
 #include "Model/AppModel.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 
+#include "../RecordingSounds.h"
+
 #include "Support/TempFolder.h"
 
 #include <QDBusConnection>

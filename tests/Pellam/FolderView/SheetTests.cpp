@@ -6,7 +6,7 @@
 #include "Model/CloserLooks.h"
 #include "Model/Preferences.h"
 #include "Model/SortRuns.h"
-#include "Model/SoundNote.h"
+#include "Outside/Sounds.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/FolderView/Sheets/CheckSheetModel.h"
 #include "Screens/FolderView/Sheets/ReviewSheetModel.h"
@@ -14,6 +14,7 @@
 #include "History/HistoryStore.h"
 
 #include "../ItemTree.h"
+#include "../RecordingSounds.h"
 #include "../SharedQuickEngine.h"
 
 #include "Support/AsyncTest.h"
@@ -100,7 +101,7 @@ protected:
 
     test::TempFolder home;
     FileUrl folder = FileUrl::fromPath(home.filePath(u"Downloads"_s));
-    std::shared_ptr<RecordingSounds> sounds = std::make_shared<RecordingSounds>();
+    std::shared_ptr<test::RecordingSounds> sounds = std::make_shared<test::RecordingSounds>();
     std::unique_ptr<AppModel> model;
     std::unique_ptr<FolderViewModel> page;
 };

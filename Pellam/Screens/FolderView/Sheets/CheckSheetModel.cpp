@@ -5,7 +5,7 @@
 #include "Look/WhyLines.h"
 #include "Model/CloserLooks.h"
 #include "Model/SortRuns.h"
-#include "Model/SoundNote.h"
+#include "Outside/Sounds.h"
 #include "Screens/FolderView/Page/TopBarText.h"
 
 #include <algorithm>

@@ -1,0 +1,90 @@
+// The application's sound player: decides whether a cue may sound, then plays it or, in a test profile, traces it.
+#pragma once
+
+#include "Look/SoundBank.h"
+#include "Model/SoundPlayer.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace pellam {
+
+class AppModel;
+
+// One cue being heard; the player keeps it until it has stopped.
+class CueSound
+{
+public:
+    virtual ~CueSound() = default;
+    virtual bool isPlaying() const = 0;
+};
+
+// The gates, in order: the user's switch, Focus (when the user keeps quiet during it), the cue's own throttle (a
+// dropped cue keeps its time). A cue that passes them is written to the trace in a test profile, otherwise played
+// from the sound bank in the user's voice at its gain × the user's volume. Until a model is attached, and after it is
+// gone, every cue is silent. Main thread only. Nothing fails: a cue that cannot sound (no audio device) is silent,
+// and trace errors are ignored.
+class Sounds final : public QObject, public SoundPlayer
+{
+    Q_OBJECT
+
+public:
+    // Starts playing the samples at a volume; null when no sound can be made.
+    using Sink = std::function<std::unique_ptr<CueSound>(const SoundBank::Wav &wav, float volume)>;
+
+    // What the gates and the playing stand on; the desktop's by default, the tests' own in tests.
+    struct Services
+    {
+        // Steady seconds, for the throttle.
+        std::function<double()> now;
+        // Whether a Focus is on; a desktop that says nothing counts as not focused.
+        std::function<bool()> focused;
+        Sink sink;
+
+        // A steady clock, the desktop's Do Not Disturb and the default audio output.
+        static Services standard();
+    };
+
+    explicit Sounds(Services services, QObject *parent = nullptr);
+    // The desktop's, made on first use and owned by the application object.
+    static Sounds &shared();
+
+    // The model whose preferences, profile and arguments the gates read; not owned.
+    void attach(AppModel &model);
+
+    void play(Cue cue, int note) override;
+    // The demonstration for the settings: nine cues over two seconds, each clearing its own throttle first.
+    void preview();
+
+    // The note a cue is played at for a text, so that each text (a kind's stored name) has a pitch of its own:
+    // starting from 0, for each Unicode scalar s of the text, h = (h × 31 + s) mod 65536. Pure; any thread.
+    static int note(const QString &text)
+    {
+        int h = 0;
+        for (const char32_t scalar : text.toUcs4())
+            h = int((qint64(h) * 31 + scalar) % 65536);
+        return h;
+    }
+    // The cue's loudness before the user's volume.
+    static float gain(Cue cue);
+    // The name of a `land` note in the trace: D, E, F♯, A or B.
+    static QString noteName(int note);
+
+private:
+    void trace(Cue cue, int note) const;
+
+    Services m_services;
+    QPointer<AppModel> m_model;
+    // When each cue last passed the gates, by its index.
+    std::array<std::optional<double>, SoundBank::cueCount> m_last;
+    std::vector<std::unique_ptr<CueSound>> m_playing;
+};
+
+} // namespace pellam
