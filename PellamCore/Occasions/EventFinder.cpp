@@ -61,19 +61,68 @@ const std::array<Theme, 4> themes{{
     {u"City trip", {u"city", u"cityscape", u"street", u"museum", u"landmark", u"building"}},
 }};
 
-QSet<QString> lowerLabels(const Moment &moment)
+using KindBits = quint16; // one bit per kind, in declaration order
+
+// What one lower-case label tells: the kinds it proves, the kinds it supports and the trip themes it shows.
+struct LabelRole
 {
-    QSet<QString> labels;
-    labels.reserve(moment.labels.size());
-    for (const QString &label : moment.labels)
-        labels.insert(label.toLower());
-    return labels;
+    KindBits strong = 0;
+    KindBits supporting = 0;
+    quint8 themes = 0;
+};
+
+// Made once: one look-up per label of a picture answers for every kind and theme.
+const QHash<QString, LabelRole> &labelRoles()
+{
+    static const QHash<QString, LabelRole> made = [] {
+        QHash<QString, LabelRole> roles;
+        for (OccasionKind kind : OccasionKind::allCases()) {
+            const auto bit = KindBits(1u << OccasionKind::Value(kind));
+            for (const QString &label : kind.strongLabels())
+                roles[label].strong |= bit;
+            for (const char16_t *label : evidence[OccasionKind::Value(kind)].labels)
+                roles[QString::fromUtf16(label)].supporting |= bit;
+        }
+        for (size_t theme = 0; theme < themes.size(); ++theme) {
+            for (const char16_t *label : themes[theme].labels)
+                roles[QString::fromUtf16(label)].themes |= quint8(1u << theme);
+        }
+        return roles;
+    }();
+    return made;
 }
 
-bool holdsAny(const QSet<QString> &labels, std::initializer_list<const char16_t *> wanted)
+// The roles of a picture's distinct lower-cased labels.
+QList<LabelRole> rolesOf(const Moment &moment)
 {
-    return std::any_of(wanted.begin(), wanted.end(),
-                       [&](const char16_t *label) { return labels.contains(QString::fromUtf16(label)); });
+    QStringList seen;
+    QList<LabelRole> roles;
+    for (const QString &label : moment.labels) {
+        const QString lowered = label.toLower();
+        if (seen.contains(lowered))
+            continue;
+        seen.append(lowered);
+        const auto role = labelRoles().constFind(lowered);
+        if (role != labelRoles().cend())
+            roles.append(*role);
+    }
+    return roles;
+}
+
+// The kinds whose words stand in the picture's lower-cased text.
+KindBits writtenKinds(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    const QString lowered = text.toLower();
+    KindBits bits = 0;
+    for (size_t kind = 0; kind < evidence.size(); ++kind) {
+        for (const char16_t *word : evidence[kind].words) {
+            if (lowered.contains(QStringView(word)))
+                bits |= KindBits(1u << kind);
+        }
+    }
+    return bits;
 }
 
 std::optional<Place> placeOf(const Moment &moment)
@@ -83,76 +132,100 @@ std::optional<Place> placeOf(const Moment &moment)
     return Place{*moment.latitude, *moment.longitude};
 }
 
+// Bounds spare most pictures the trigonometry: the great circle is no longer than going along a meridian and then
+// a parallel, and no shorter than the meridian part alone. Only pictures close to the line are measured.
+bool isNear(const Place &place, const Place &home)
+{
+    constexpr double kilometresPerDegree = 12742.0 / 2 * 0.017453292519943295;
+    const double alongMeridian = std::abs(place.latitude - home.latitude) * kilometresPerDegree;
+    const double alongParallel = std::abs(place.longitude - home.longitude) * kilometresPerDegree;
+    if (alongMeridian + alongParallel < nearHome * 0.999)
+        return true;
+    if (alongMeridian > nearHome * 1.001)
+        return false;
+    return kilometres(place, home) < nearHome;
+}
+
 bool isNear(const Moment &moment, const Place &home)
 {
     const auto place = placeOf(moment);
-    return place && kilometres(*place, home) < nearHome;
+    return place && isNear(*place, home);
 }
 
-qint64 secondsBetween(const QDateTime &from, const QDateTime &to)
+// A dated picture and its capture time in milliseconds, compared far more cheaply than date-times.
+struct Dated
 {
-    return from.secsTo(to);
+    const Picture *picture;
+    qint64 ms;
+
+    const QDateTime &taken() const { return *picture->moment.taken; }
+};
+
+constexpr qint64 ms(qint64 seconds)
+{
+    return seconds * 1000;
 }
 
+// First and last picture away of one trip, as positions in the dated list.
 struct Window
 {
-    QDateTime start;
-    QDateTime end;
+    qsizetype first;
+    qsizetype last;
 };
 
 // The stretches away from home that last long enough and hold enough pictures.
-QList<Window> tripWindows(const QList<const Picture *> &dated, const Place &home)
+QList<Window> tripWindows(const QList<Dated> &dated, const Place &home)
 {
     QList<Window> windows;
-    QList<QDateTime> away;
+    QList<qsizetype> away;
     const auto close = [&] {
-        if (away.size() >= fewestAwayForTrip && secondsBetween(away.first(), away.last()) >= shortestTrip)
+        if (away.size() >= fewestAwayForTrip && dated[away.last()].ms - dated[away.first()].ms >= ms(shortestTrip))
             windows.append({away.first(), away.last()});
         away.clear();
     };
-    for (const Picture *picture : dated) {
-        const auto place = placeOf(picture->moment);
+    for (qsizetype index = 0; index < dated.size(); ++index) {
+        const auto place = placeOf(dated[index].picture->moment);
         if (!place)
             continue;
-        const QDateTime taken = *picture->moment.taken;
-        if (kilometres(*place, home) < nearHome) {
+        if (isNear(*place, home)) {
             close();
             continue;
         }
-        if (!away.isEmpty() && secondsBetween(away.last(), taken) > stretchGap)
+        if (!away.isEmpty() && dated[index].ms - dated[away.last()].ms > ms(stretchGap))
             close();
-        away.append(taken);
+        away.append(index);
     }
     close();
     return windows;
 }
 
-Occasion tripOccasion(const Window &window, const QList<const Picture *> &dated, const Place &home)
+Occasion tripOccasion(const Window &window, const QList<Dated> &dated, const Place &home)
 {
-    const QDateTime from = window.start.addSecs(-tripMargin);
-    const QDateTime to = window.end.addSecs(tripMargin);
+    const qint64 from = dated[window.first].ms - ms(tripMargin);
+    const qint64 to = dated[window.last].ms + ms(tripMargin);
     const auto first =
-        std::lower_bound(dated.begin(), dated.end(), from,
-                         [](const Picture *picture, const QDateTime &at) { return *picture->moment.taken < at; });
-    Occasion trip{OccasionKind::trip, {}, window.start, window.end, {}};
+        std::lower_bound(dated.begin(), dated.end(), from, [](const Dated &each, qint64 at) { return each.ms < at; });
+    Occasion trip{OccasionKind::trip, {}, dated[window.first].taken(), dated[window.last].taken(), {}};
     QList<Moment> moments;
-    for (auto it = first; it != dated.end() && *(*it)->moment.taken <= to; ++it) {
-        if (isNear((*it)->moment, home))
+    for (auto it = first; it != dated.end() && it->ms <= to; ++it) {
+        if (isNear(it->picture->moment, home))
             continue;
-        trip.members.append((*it)->url);
-        moments.append((*it)->moment);
+        trip.members.append(it->picture->url);
+        moments.append(it->picture->moment);
     }
     trip.name = tripName(moments);
     return trip;
 }
 
-QList<QList<const Picture *>> runsOf(const QList<const Picture *> &dated)
+// Runs as [first, last] positions in the dated list.
+QList<Window> runsOf(const QList<Dated> &dated)
 {
-    QList<QList<const Picture *>> runs;
-    for (const Picture *picture : dated) {
-        if (runs.isEmpty() || secondsBetween(*runs.last().last()->moment.taken, *picture->moment.taken) > runGap)
-            runs.emplaceBack();
-        runs.last().append(picture);
+    QList<Window> runs;
+    for (qsizetype index = 0; index < dated.size(); ++index) {
+        if (runs.isEmpty() || dated[index].ms - dated[runs.last().last].ms > ms(runGap))
+            runs.append({index, index});
+        else
+            runs.last().last = index;
     }
     return runs;
 }
@@ -230,27 +303,20 @@ std::optional<OccasionKind> kind(const QList<Moment> &moments, const QTimeZone &
 {
     std::array<Tally, OccasionKind::count> tallies{};
     for (const Moment &moment : moments) {
-        const QSet<QString> labels = lowerLabels(moment);
-        const QString text = moment.text.toLower();
-        for (OccasionKind each : OccasionKind::allCases()) {
-            if (each == OccasionKind::trip)
-                continue;
-            const Evidence &proof = evidence[slot(each)];
-            Tally &tally = tallies[slot(each)];
-            const bool strongLabel = labels.intersects(each.strongLabels());
-            const bool written = std::any_of(proof.words.begin(), proof.words.end(), [&](const char16_t *word) {
-                return text.contains(QString::fromUtf16(word));
-            });
-            if (strongLabel || written) {
-                tally.score += 3;
-                ++tally.strong;
-                continue;
+        KindBits strong = writtenKinds(moment.text);
+        std::array<int, OccasionKind::count> supporting{};
+        for (const LabelRole &role : rolesOf(moment)) {
+            strong |= role.strong;
+            for (size_t kind = 0; kind < supporting.size(); ++kind)
+                supporting[kind] += (role.supporting >> kind) & 1;
+        }
+        for (size_t kind = 0; kind < tallies.size(); ++kind) {
+            if ((strong >> kind) & 1) {
+                tallies[kind].score += 3;
+                ++tallies[kind].strong;
+            } else if (supporting[kind] >= 2) {
+                tallies[kind].score += 1;
             }
-            const auto supporting = std::count_if(proof.labels.begin(), proof.labels.end(), [&](const char16_t *label) {
-                return labels.contains(QString::fromUtf16(label));
-            });
-            if (supporting >= 2)
-                tally.score += 1;
         }
     }
     std::optional<OccasionKind> best;
@@ -275,11 +341,11 @@ QString tripName(const QList<Moment> &moments)
 {
     std::array<qsizetype, themes.size()> counts{};
     for (const Moment &moment : moments) {
-        const QSet<QString> labels = lowerLabels(moment);
-        for (size_t theme = 0; theme < themes.size(); ++theme) {
-            if (holdsAny(labels, themes[theme].labels))
-                ++counts[theme];
-        }
+        quint8 shown = 0;
+        for (const LabelRole &role : rolesOf(moment))
+            shown |= role.themes;
+        for (size_t theme = 0; theme < themes.size(); ++theme)
+            counts[theme] += (shown >> theme) & 1;
     }
     const auto best = std::max_element(counts.begin(), counts.end()); // the first of equal counts
     if (*best == 0 || 4 * *best < moments.size())
@@ -289,20 +355,19 @@ QString tripName(const QList<Moment> &moments)
 
 QList<Occasion> occasions(const QList<Picture> &pictures, const QTimeZone &zone)
 {
-    QList<const Picture *> dated;
+    QList<Dated> dated;
     for (const Picture &picture : pictures) {
         if (picture.moment.taken)
-            dated.append(&picture);
+            dated.append({&picture, picture.moment.taken->toMSecsSinceEpoch()});
     }
-    std::stable_sort(dated.begin(), dated.end(),
-                     [](const Picture *a, const Picture *b) { return *a->moment.taken < *b->moment.taken; });
+    std::stable_sort(dated.begin(), dated.end(), [](const Dated &a, const Dated &b) { return a.ms < b.ms; });
     if (dated.size() < fewestDated)
         return {};
 
     QList<Moment> moments;
     moments.reserve(dated.size());
-    for (const Picture *picture : std::as_const(dated))
-        moments.append(picture->moment);
+    for (const Dated &each : std::as_const(dated))
+        moments.append(each.picture->moment);
 
     QList<Occasion> found;
     if (const auto place = home(moments)) {
@@ -310,23 +375,24 @@ QList<Occasion> occasions(const QList<Picture> &pictures, const QTimeZone &zone)
             found.append(tripOccasion(window, dated, *place));
     }
     const qsizetype trips = found.size();
-    for (const auto &run : runsOf(dated)) {
-        if (run.size() < fewestInRun)
+    QSet<FileUrl> inEvents;
+    for (const Window &run : runsOf(dated)) {
+        const qsizetype size = run.last - run.first + 1;
+        if (size < fewestInRun)
             continue;
-        QList<Moment> runMoments;
-        QList<FileUrl> urls;
-        for (const Picture *picture : run) {
-            runMoments.append(picture->moment);
-            urls.append(picture->url);
-        }
-        const auto runKind = kind(runMoments, zone);
+        const auto runKind = kind(moments.mid(run.first, size), zone);
         if (!runKind)
             continue;
-        const QSet<FileUrl> inRun(urls.begin(), urls.end());
-        for (qsizetype index = 0; index < trips; ++index)
-            found[index].members.removeIf([&](const FileUrl &url) { return inRun.contains(url); });
-        found.append({*runKind, runKind->title(), *run.first()->moment.taken, *run.last()->moment.taken, urls});
+        QList<FileUrl> urls;
+        for (qsizetype index = run.first; index <= run.last; ++index) {
+            urls.append(dated[index].picture->url);
+            inEvents.insert(urls.last());
+        }
+        found.append({*runKind, runKind->title(), dated[run.first].taken(), dated[run.last].taken(), urls});
     }
+    // A picture of an event and a trip stays with the event alone; every trip was made before any event.
+    for (qsizetype index = 0; index < trips; ++index)
+        found[index].members.removeIf([&](const FileUrl &url) { return inEvents.contains(url); });
     found.removeIf([](const Occasion &occasion) { return occasion.members.size() < fewestMembers; });
     std::stable_sort(found.begin(), found.end(),
                      [](const Occasion &a, const Occasion &b) { return a.start < b.start; });

@@ -269,3 +269,27 @@ TEST(EventFinder, TripNames)
         EXPECT_EQ(EventFinder::tripName(row.moments), QString::fromUtf8(row.tripName));
     }
 }
+
+TEST(EventFinder, AwayMeansEightyKilometresOrMore)
+{
+    const struct
+    {
+        double north;
+        double east;
+        bool trip;
+    } rows[] = {
+        {0.71, 0, false},   // 78.9 km
+        {0.73, 0, true},    // 81.2 km
+        {0.5, 0.75, false}, // 77.9 km
+        {0.5, 0.8, true},   // 80.5 km
+        {-0.73, 0, true},   {0, -1.2, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(testing::Message() << row.north << ", " << row.east);
+        QList<Moment> moments = homeDays();
+        const EventFinder::Place there{paris.latitude + row.north, paris.longitude + row.east};
+        for (const QDateTime &time : {at(4, 1, 6), at(4, 1, 10), at(4, 1, 20), at(4, 2, 6)})
+            moments.append(located(time, there));
+        EXPECT_EQ(EventFinder::occasions(pictures(moments), utc).size(), row.trip ? 1 : 0);
+    }
+}
