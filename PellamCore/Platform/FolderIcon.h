@@ -1,0 +1,27 @@
+// A folder's own icon for Linux file managers: a hidden picture in the folder, named as GIO metadata (GNOME Files,
+// Nemo, Caja) and in a ".directory" file (Dolphin).
+#pragma once
+
+#include "Foundation/FileUrl.h"
+
+#include <QByteArray>
+
+// Stateless; blocks on the file system (and on the GIO metadata daemon when one runs). One thread at a time per
+// folder. Nothing throws: failures are logged and give false or no change.
+namespace pellam::FolderIcon {
+
+// The hidden picture written into the folder.
+inline constexpr auto pictureName = ".quillory-cover.png";
+
+// Writes `png` into the folder and names it as the folder's icon: in GIO's "metadata::custom-icon" when the
+// metadata store answers, and in ".directory" unless the user keeps one there of their own. True when either took.
+bool apply(const FileUrl &folder, const QByteArray &png);
+
+// Takes off only what apply() put there: the picture, the GIO icon when it still names it, and ".directory" when it
+// is still ours alone.
+void remove(const FileUrl &folder);
+
+// The icon GIO's metadata names for the folder (a file URI), or an empty text.
+QString gioIcon(const FileUrl &folder);
+
+} // namespace pellam::FolderIcon
