@@ -8,6 +8,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <functional>
 
 // Pure; any thread. The files are pointers into the caller's list, which must outlive the groups.
 namespace pellam::Insights {
@@ -75,6 +76,21 @@ inline QDateTime latestDate(const QList<const InsightFile *> &files)
             found = file->date;
     }
     return found;
+}
+
+// The first `count` files as a stable sort by `before` would order them; the files must all point into one list, so
+// that their addresses give that list's order for ties. Faster than a full sort when few of many are kept.
+template <typename Before>
+QList<const InsightFile *> firstOf(QList<const InsightFile *> files, qsizetype count, Before before)
+{
+    const auto middle = files.begin() + std::min(count, files.size());
+    std::partial_sort(files.begin(), middle, files.end(), [&](const InsightFile *a, const InsightFile *b) {
+        if (before(*a, *b) || before(*b, *a))
+            return before(*a, *b);
+        return std::less<const InsightFile *>()(a, b);
+    });
+    files.erase(middle, files.end());
+    return files;
 }
 
 // The files' urls, in order.

@@ -22,16 +22,20 @@ constexpr qsizetype fewestPhotos = 20;
 using Occasion = FileGroup<QString>;
 using ThemeGroup = FileGroup<Theme>;
 
-// "2024-05-18 Wedding" for a file in "Events/2024-05-18 Wedding/Videos"; none outside an event folder.
+// "2024-05-18 Wedding" for a file in "Events/2024-05-18 Wedding/Videos" (empty components aside); none outside an
+// event folder or directly in it.
 std::optional<QString> occasionOf(const InsightFile &file)
 {
     static const QString events = Proposal::eventsFolder + u'/';
     if (!file.folder.startsWith(events))
         return std::nullopt;
-    const QStringList parts = file.folder.split(u'/', Qt::SkipEmptyParts);
-    if (parts.size() < 2)
+    qsizetype start = events.size();
+    while (start < file.folder.size() && file.folder[start] == u'/')
+        ++start;
+    if (start == file.folder.size())
         return std::nullopt;
-    return parts[1];
+    const qsizetype end = file.folder.indexOf(u'/', start);
+    return file.folder.mid(start, end < 0 ? -1 : end - start);
 }
 
 std::optional<Theme> themeOf(const InsightFile &file)

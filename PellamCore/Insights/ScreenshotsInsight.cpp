@@ -82,10 +82,9 @@ Insight::Section appSection(const QList<App> &groups)
 
 Insight::Section oldSection(const Context &context, QList<const InsightFile *> old, qint64 oldBytes)
 {
-    std::stable_sort(old.begin(), old.end(),
-                     [](const InsightFile *a, const InsightFile *b) { return a->date < b->date; });
     Insight::Section section{u"Older than three months"_s, byteText(oldBytes), {}};
-    for (const InsightFile *file : old.first(std::min(old.size(), mostOldRows))) {
+    const auto older = [](const InsightFile &a, const InsightFile &b) { return a.date < b.date; };
+    for (const InsightFile *file : firstOf(std::move(old), mostOldRows, older)) {
         section.rows.append(
             {.title = context.title(*file), .value = day(file->date), .date = file->date, .files = {file->url}});
     }

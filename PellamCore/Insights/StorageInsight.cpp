@@ -33,11 +33,10 @@ QList<Kind> kinds(const QList<const InsightFile *> &files)
 }
 
 // The urls of the largest files first, as many as a row lists.
-QList<FileUrl> largestUrls(QList<const InsightFile *> files)
+QList<FileUrl> largestUrls(const QList<const InsightFile *> &files)
 {
-    std::stable_sort(files.begin(), files.end(),
-                     [](const InsightFile *a, const InsightFile *b) { return a->size > b->size; });
-    return urlsOf(files.first(std::min(files.size(), mostRowFiles)));
+    return urlsOf(
+        firstOf(files, mostRowFiles, [](const InsightFile &a, const InsightFile &b) { return a.size > b.size; }));
 }
 
 Insight::Section kindSection(const QList<Kind> &groups)

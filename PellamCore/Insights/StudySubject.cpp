@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace pellam::Insights {
@@ -25,12 +27,20 @@ const QSet<QString> &connectingWords()
     return words;
 }
 
-// "3", "3rd", "no.4", "#2", "q5", "12." and course codes such as "cs101" or "bio2a", in lower case.
+// "3", "3rd", "no.4", "#2", "q5", "12." and course codes such as "cs101" or "bio22a", in lower case: the two
+// expressions as one alternation, so that a word costs one matcher.
 bool isNumberOrCode(const QString &lowered)
 {
-    static const Regex number(u"^(q|no\\.?|#)?\\d+(st|nd|rd|th)?\\.?$"_s);
-    static const Regex code(u"^[a-z]{2,4}\\d{2,4}[a-z]?$"_s);
-    return number.contains(lowered) || code.contains(lowered);
+    // Both need a digit and only match letters a to z, digits, "." and "#" (surrogates may pair into digits): most
+    // words skip the costly matcher.
+    const auto plain = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || c.isDigit() || c.isSurrogate() || c == u'.' || c == u'#';
+    };
+    if (std::none_of(lowered.cbegin(), lowered.cend(), [](QChar c) { return c.isDigit() || c.isSurrogate(); }) ||
+        !std::all_of(lowered.cbegin(), lowered.cend(), plain))
+        return false;
+    static const Regex numberOrCode(u"^(q|no\\.?|#)?\\d+(st|nd|rd|th)?\\.?$|^[a-z]{2,4}\\d{2,4}[a-z]?$"_s);
+    return numberOrCode.contains(lowered);
 }
 
 bool isSubjectWord(const QString &word)

@@ -89,15 +89,14 @@ std::optional<Insight> videos(const Context &context)
     if (videos.size() < fewestVideos)
         return std::nullopt;
     const QList<Sort> groups = sorts(videos);
-    QList<const InsightFile *> bySize = videos;
-    std::stable_sort(bySize.begin(), bySize.end(),
-                     [](const InsightFile *a, const InsightFile *b) { return a->size > b->size; });
+    const QList<const InsightFile *> biggest =
+        firstOf(videos, mostBiggest, [](const InsightFile &a, const InsightFile &b) { return a.size > b.size; });
     qint64 total = 0;
     for (const InsightFile *file : videos)
         total += file->size;
 
     Insight card{.kind = InsightKind::videos};
-    card.sections = {sortSection(groups), biggestSection(context, bySize.first(std::min(bySize.size(), mostBiggest)))};
+    card.sections = {sortSection(groups), biggestSection(context, biggest)};
     card.line = plural(videos.size(), u"video"_s, u"videos"_s) + u"; "_s + groups.first().key.toLower() +
                 u" take the most space."_s;
     card.figure = byteText(total);
@@ -106,7 +105,7 @@ std::optional<Insight> videos(const Context &context)
     card.months = context.months(videos);
     card.files = urlsOf(videos);
     return with(card,
-                {{QString::number(videos.size()), u"videos"_s}, {byteText(bySize.first()->size), u"the biggest"_s}});
+                {{QString::number(videos.size()), u"videos"_s}, {byteText(biggest.first()->size), u"the biggest"_s}});
 }
 
 } // namespace pellam::Insights

@@ -73,22 +73,24 @@ TEST_F(MemoriesCard, OccasionsFromEventFoldersOfAnyKind)
     files.append(file(u"Loose.jpg"_s, FileCategory::photo, inDays(-5), {}, u"Events"_s));
     files.append(file(u"Elsewhere.jpg"_s, FileCategory::photo, inDays(-5), {}, u"Old/Events/Party"_s));
     files.append(file(u"Lower.jpg"_s, FileCategory::photo, inDays(-5), {}, u"events/Party"_s));
+    files.append(file(u"Slashes.jpg"_s, FileCategory::photo, inDays(-300), {}, u"Events//Gala/"_s));
+    files.append(file(u"Bare.jpg"_s, FileCategory::photo, inDays(-5), {}, u"Events//"_s));
     const std::optional<Insight> card = Insights::memories(context(files));
     ASSERT_TRUE(card);
     ASSERT_EQ(sectionTitles(*card), QStringList({u"Occasions"_s}));
     const Insight::Section &occasions = card->sections.first();
-    EXPECT_EQ(occasions.note, u"2 occasions"_s);
-    EXPECT_EQ(titlesOf(occasions), QStringList({u"2025-03-01 Party"_s, u"2023 Reunion"_s}));
-    const Insight::Row &reunion = occasions.rows.last();
+    EXPECT_EQ(occasions.note, u"3 occasions"_s);
+    EXPECT_EQ(titlesOf(occasions), QStringList({u"2025-03-01 Party"_s, u"2023 Reunion"_s, u"Gala"_s}));
+    const Insight::Row &reunion = occasions.rows[1];
     EXPECT_EQ(reunion.detail, u"2 photos and videos"_s);
     EXPECT_EQ(reunion.value, QString());
     EXPECT_EQ(reunion.date, inDays(-200));
     EXPECT_EQ(reunion.files, QList<FileUrl>({files[20].url, files[21].url}));
     EXPECT_EQ(occasions.rows.first().detail, u"1 photo or video"_s);
-    EXPECT_EQ(card->line, u"23 photos in your folders."_s);
+    EXPECT_EQ(card->line, u"25 photos in your folders."_s);
     EXPECT_EQ(minisOf(*card),
-              (QList<std::pair<QString, QString>>{{u"2"_s, u"occasions"_s}, {u"23"_s, u"photos in all"_s}}));
-    EXPECT_EQ(card->figure, u"3"_s);
+              (QList<std::pair<QString, QString>>{{u"3"_s, u"occasions"_s}, {u"25"_s, u"photos in all"_s}}));
+    EXPECT_EQ(card->figure, u"5"_s);
 }
 
 TEST_F(MemoriesCard, ThemesBySuffixCaseAndTies)
