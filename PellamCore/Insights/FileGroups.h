@@ -2,12 +2,14 @@
 // subjects, themes, apps, sorts of video and kinds of file list.
 #pragma once
 
+#include "Foundation/EnumCases.h"
 #include "Insights/InsightFile.h"
 
 #include <QHash>
 #include <QList>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 // Pure; any thread. The files are pointers into the caller's list, which must outlive the groups.
@@ -29,12 +31,25 @@ template <typename Key, typename Given> const Key &keyIn(const Given &given)
         return given;
 }
 
+// The number of cases of a small enumeration; 0 for any other key.
+template <typename Key> constexpr std::size_t caseCount()
+{
+    if constexpr (CaseEnumeration<Key>)
+        return Key::count;
+    else
+        return 0;
+}
+
 // The files grouped by `keyOf(file)`, which gives a Key or std::optional<Key> (none leaves the file out), the groups
 // in the order their first file came.
 template <typename Key, typename KeyOf>
 QList<FileGroup<Key>> grouped(const QList<const InsightFile *> &files, KeyOf keyOf)
 {
-    QHash<Key, qsizetype> at;
+    // Where each key's group is: by case for the small enumerations, which is much cheaper than hashing.
+    constexpr bool byCase = CaseEnumeration<Key>;
+    std::array<qsizetype, caseCount<Key>()> caseAt;
+    caseAt.fill(-1);
+    QHash<Key, qsizetype> hashAt;
     QList<FileGroup<Key>> groups;
     for (const InsightFile *file : files) {
         const auto key = keyOf(*file);
@@ -43,12 +58,20 @@ QList<FileGroup<Key>> grouped(const QList<const InsightFile *> &files, KeyOf key
                 continue;
         }
         const Key &value = keyIn<Key>(key);
-        auto known = at.constFind(value);
-        if (known == at.cend()) {
-            known = at.insert(value, groups.size());
+        qsizetype *at = nullptr;
+        if constexpr (byCase) {
+            at = &caseAt[std::size_t(typename Key::Value(value))];
+        } else {
+            auto found = hashAt.find(value);
+            if (found == hashAt.end())
+                found = hashAt.insert(value, -1);
+            at = &found.value();
+        }
+        if (*at < 0) {
+            *at = groups.size();
             groups.append({value, {}, 0});
         }
-        FileGroup<Key> &group = groups[*known];
+        FileGroup<Key> &group = groups[*at];
         group.files.append(file);
         group.bytes += file->size;
     }

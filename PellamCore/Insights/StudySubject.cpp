@@ -15,10 +15,20 @@ namespace {
 constexpr qsizetype mostWords = 4;
 constexpr qsizetype longestAbbreviation = 5;
 
-const QSet<QString> &romanNumerals()
+// The paper words and the Roman numerals up to six, asked together with one look-up.
+const QSet<QString> &droppedWords()
 {
-    static const QSet<QString> numerals{u"i"_s, u"ii"_s, u"iii"_s, u"iv"_s, u"v"_s, u"vi"_s};
-    return numerals;
+    static const QSet<QString> words =
+        studyWords() + QSet<QString>{u"i"_s, u"ii"_s, u"iii"_s, u"iv"_s, u"v"_s, u"vi"_s};
+    return words;
+}
+
+// The word in lower case; plain lower-case words come back shared, without a copy.
+QString lowered(const QString &word)
+{
+    const bool plain =
+        std::all_of(word.cbegin(), word.cend(), [](QChar c) { return c.unicode() < 0x80 && !c.isUpper(); });
+    return plain ? word : word.toLower();
 }
 
 const QSet<QString> &connectingWords()
@@ -45,8 +55,8 @@ bool isNumberOrCode(const QString &lowered)
 
 bool isSubjectWord(const QString &word)
 {
-    const QString lowered = word.toLower();
-    return !studyWords().contains(lowered) && !romanNumerals().contains(lowered) && !isNumberOrCode(lowered);
+    const QString lower = lowered(word);
+    return !droppedWords().contains(lower) && !isNumberOrCode(lower);
 }
 
 // The part of the title before the first of each separator in turn.
@@ -93,7 +103,7 @@ std::optional<QString> subject(const QString &title)
         if (isSubjectWord(word))
             words.append(word);
     }
-    while (!words.isEmpty() && connectingWords().contains(words.last().toLower()))
+    while (!words.isEmpty() && connectingWords().contains(lowered(words.last())))
         words.removeLast();
     if (words.isEmpty())
         return std::nullopt;
