@@ -28,13 +28,20 @@ struct Due
 // The subjects, more files first; equal counts by key in code-point order.
 QList<Subject> subjects(const Context &context, const QList<const InsightFile *> &files)
 {
-    QList<Subject> found = grouped<QString>(
-        files, [&](const InsightFile &file) { return subject(context.title(file)).value_or(u"Other notes"_s); });
-    std::stable_sort(found.begin(), found.end(), [](const Subject &a, const Subject &b) {
-        if (a.files.size() != b.files.size())
-            return a.files.size() > b.files.size();
-        return inPlainOrder(a.key, b.key);
+    // Titles rarely share a subject, so there are many ties: each key's code points are worked out once.
+    QList<std::pair<QList<uint>, Subject>> keyed;
+    for (Subject &group : grouped<QString>(
+             files, [&](const InsightFile &file) { return subject(context.title(file)).value_or(u"Other notes"_s); }))
+        keyed.append({plainOrderKey(group.key), std::move(group)});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+        if (a.second.files.size() != b.second.files.size())
+            return a.second.files.size() > b.second.files.size();
+        return a.first < b.first;
     });
+    QList<Subject> found;
+    found.reserve(keyed.size());
+    for (auto &[key, group] : keyed)
+        found.append(std::move(group));
     return found;
 }
 
