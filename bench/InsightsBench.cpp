@@ -41,13 +41,16 @@ InsightFile generated(int index, std::mt19937 &pick)
     const FileCategory category = kinds[pick() % kinds.size()];
     // Dated over the last two years and a few months ahead.
     const QDateTime date = now.addSecs(-qint64(number(-90, 730)) * 86'400 + number(0, 86'399));
-    const QString stem = any({u"Electricity bill"_s, u"Taxi ₹ 450.50"_s, u"Form 16 FY 2023-24"_s, u"Passport"_s,
-                              u"Flight BLR to DEL"_s, u"Lecture notes"_s, u"IMG_%1"_s.arg(index)});
+    const QString stem =
+        any({u"Electricity bill"_s, u"Taxi ₹ 450.50"_s, u"Form 16 FY 2023-24"_s, u"Passport"_s, u"Flight BLR to DEL"_s,
+             u"Lecture notes"_s, u"WhatsApp chat"_s, u"CS101 Data Structures notes"_s, u"IMG_%1"_s.arg(index)});
     InsightFile file{FileUrl::fromPath(u"/home/u/Downloads/%1 %2.pdf"_s.arg(stem).arg(index)),
                      category,
                      date,
                      number(1'000, 50'000'000),
-                     index % 3 == 0 ? QString() : any({u"Invoices"_s, u"Documents/Tax"_s, u"Photos/2024"_s}),
+                     index % 3 == 0 ? QString()
+                                    : any({u"Invoices"_s, u"Documents/Tax"_s, u"Photos/2024"_s, u"Photos/Nature"_s,
+                                           u"Events/2024-05-18 Wedding"_s, u"Videos/Screen recordings"_s}),
                      std::nullopt,
                      index % 7 == 0 ? std::optional(u"%1 2024-05-02.pdf"_s.arg(stem)) : std::nullopt};
     if (hasDetails(category)) {

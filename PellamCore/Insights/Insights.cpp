@@ -3,10 +3,15 @@
 
 #include "Insights/BillsInsight.h"
 #include "Insights/ExpiringInsight.h"
+#include "Insights/MemoriesInsight.h"
 #include "Insights/Payee.h"
+#include "Insights/ScreenshotsInsight.h"
 #include "Insights/SpendingInsight.h"
+#include "Insights/StorageInsight.h"
+#include "Insights/StudiesInsight.h"
 #include "Insights/TaxInsight.h"
 #include "Insights/TripsInsight.h"
+#include "Insights/VideosInsight.h"
 
 #include <QHash>
 
@@ -32,8 +37,8 @@ bool isOwnInvoice(const InsightFile &file, const QSet<QString> &mine, QHash<QStr
 
 const QList<Builder> &builders()
 {
-    // Each kind's builder joins this list, in the order of InsightKind, as it is written.
-    static const QList<Builder> all{bills, expiring, spending, trips, tax};
+    static const QList<Builder> all{bills,   expiring, spending,    trips,  tax,
+                                    studies, memories, screenshots, videos, storage};
     return all;
 }
 

@@ -21,11 +21,17 @@ inline QString trimmedOfBlanks(const QString &text)
     return text.mid(start, end - start);
 }
 
+// The code points of the text after canonical composition (NFC): compared as lists, they give plain text order.
+inline QList<uint> plainOrderKey(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_C).toUcs4();
+}
+
 // Plain text order, for ties no other rule settles: code point by code point after canonical composition (NFC).
 inline bool inPlainOrder(const QString &a, const QString &b)
 {
-    const QList<uint> left = a.normalized(QString::NormalizationForm_C).toUcs4();
-    const QList<uint> right = b.normalized(QString::NormalizationForm_C).toUcs4();
+    const QList<uint> left = plainOrderKey(a);
+    const QList<uint> right = plainOrderKey(b);
     return std::lexicographical_compare(left.cbegin(), left.cend(), right.cbegin(), right.cend());
 }
 

@@ -123,4 +123,15 @@ std::optional<QString> name(const QString &text, const std::optional<QString> &t
     return app->shown + u' ' + detail;
 }
 
+const QStringList &apps()
+{
+    static const QStringList shown = [] {
+        QStringList names;
+        for (const App &app : appTable())
+            names.append(app.shown);
+        return names;
+    }();
+    return shown;
+}
+
 } // namespace pellam::ScreenApps

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -14,5 +15,8 @@ namespace pellam::ScreenApps {
 // app's line is the last one. A chat app with a person's name on the next line gives "<app> chat <person>"; any
 // other gives the app's name and the next line's first 48 characters, without the app's own name.
 std::optional<QString> name(const QString &text, const std::optional<QString> &title);
+
+// The display names of the apps name() knows ("WhatsApp", "Google Maps"), in the order of its table.
+const QStringList &apps();
 
 } // namespace pellam::ScreenApps

@@ -1,5 +1,6 @@
 // The insights engine: payee names, the user's own invoices left out, the builders run on one context, the order of
 // the cards, and the small figures.
+#include "CardFiles.h"
 #include "Insights/Insights.h"
 #include "Insights/Payee.h"
 #include "Insights/TextRules.h"
@@ -195,6 +196,55 @@ TEST(InsightsTextRules, PlainOrderIsCodePointsAfterComposition)
     EXPECT_TRUE(inPlainOrder(u"EUR"_s, u"INR"_s));
     EXPECT_FALSE(inPlainOrder(u"\u00e9"_s, u"e\u0301"_s));
     EXPECT_EQ(trimmedOfBlanks(u" \t a b\n\t "_s), u"a b\n"_s);
+}
+
+class InsightsAllKinds : public test::CardTest
+{
+protected:
+    QList<InsightFile> made(int count, FileCategory category, int days, const QString &folder, qint64 size) const
+    {
+        QList<InsightFile> files;
+        for (int index = 0; index < count; ++index) {
+            InsightFile one =
+                file(u"%1 %2.bin"_s.arg(category.rawValue()).arg(index), category, inDays(days), {}, folder);
+            one.size = size;
+            files.append(one);
+        }
+        return files;
+    }
+};
+
+TEST_F(InsightsAllKinds, EveryBuilderInKindOrderAndMixedCardsByRelevance)
+{
+    QStringList kinds;
+    for (const InsightKind &kind : InsightKind::allCases())
+        kinds.append(kind.rawValue());
+    ASSERT_EQ(builders().size(), kinds.size());
+    // Every builder gives its own kind or nothing; the photos here make memories and storage cards.
+    const Context photos = context(made(400, FileCategory::photo, -1, {}, 1));
+    QStringList built;
+    for (qsizetype index = 0; index < kinds.size(); ++index) {
+        if (const std::optional<Insight> card = builders()[index](photos)) {
+            EXPECT_EQ(card->kind.rawValue(), kinds[index]);
+            built.append(card->kind.rawValue());
+        }
+    }
+    EXPECT_EQ(built, QStringList({u"memories"_s, u"storage"_s}));
+
+    // Studies at 0.4 + 0.2: old notes, one due soon.
+    QList<InsightFile> files = made(4, FileCategory::studyMaterial, -100, {}, 10);
+    files.first().details = KeyDetails{};
+    files.first().details->due = inDays(5);
+    files.append(made(300, FileCategory::photo, -400, u"Nature"_s, 10));          // memories at 0.6
+    files.append(made(10, FileCategory::screenshot, -1, {}, 10));                 // screenshots at 0.325
+    files.append(made(5, FileCategory::video, -1, u"Camera clips"_s, 1'000'000)); // videos a hair above 0.3
+    const QList<Insight> cards = found(files, {}, now, calendar);
+    QStringList order;
+    for (const Insight &card : cards)
+        order.append(card.kind.rawValue());
+    EXPECT_EQ(order, QStringList({u"studies"_s, u"memories"_s, u"screenshots"_s, u"videos"_s, u"storage"_s}));
+    EXPECT_EQ(cards.first().relevance, 0.4 + 0.2);
+    EXPECT_EQ(cards[1].relevance, 0.6);
 }
 
 } // namespace

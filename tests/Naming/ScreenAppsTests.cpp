@@ -80,3 +80,28 @@ TEST(ScreenApps, GivesNothingWithoutAnAppInTheFirstTwoLines)
     for (const Screen &screen : screens)
         check(screen);
 }
+
+TEST(ScreenApps, ListsTheAppsItNamesInTableOrder)
+{
+    const QStringList expected{
+        u"WhatsApp"_s,        u"Telegram"_s,      u"Messages"_s,
+        u"Slack"_s,           u"Figma"_s,         u"Gmail"_s,
+        u"Outlook"_s,         u"Google Maps"_s,   u"System Settings"_s,
+        u"Notion"_s,          u"Instagram"_s,     u"YouTube"_s,
+        u"LinkedIn"_s,        u"Swiggy"_s,        u"Zomato"_s,
+        u"Paytm"_s,           u"PhonePe"_s,       u"Google Pay"_s,
+        u"Amazon"_s,          u"Flipkart"_s,      u"Zoom"_s,
+        u"Microsoft Teams"_s, u"Xcode"_s,         u"Visual Studio Code"_s,
+        u"Excel"_s,           u"Google Sheets"_s, u"Google Docs"_s,
+        u"Canva"_s,           u"Spotify"_s,       u"Netflix"_s,
+    };
+    EXPECT_EQ(ScreenApps::apps(), expected);
+    // Every name name() gives begins with one of the listed apps.
+    for (const QString &text : {u"iMessage\nMum"_s, u"Microsoft Excel\nBudget"_s, u"gpay\nPaid"_s,
+                                u"System Preferences\nWi-Fi"_s, u"Visual Studio Code\nmain.cpp"_s}) {
+        const std::optional<QString> named = ScreenApps::name(text, std::nullopt);
+        ASSERT_TRUE(named) << text.toStdString();
+        EXPECT_TRUE(std::ranges::any_of(ScreenApps::apps(), [&](const QString &app) { return named->startsWith(app); }))
+            << named->toStdString();
+    }
+}
