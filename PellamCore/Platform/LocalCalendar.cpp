@@ -257,9 +257,14 @@ std::unique_ptr<icu::DateFormat> LocalCalendar::format(const char16_t *skeleton)
 
 QString LocalCalendar::monthAndYear(const QDateTime &instant) const
 {
-    icu::UnicodeString written;
-    format(u"MMMMy")->format(double(instant.toMSecsSinceEpoch()), written);
-    return fromIcu(written);
+    return written(u"MMMMy", instant);
+}
+
+QString LocalCalendar::written(const char16_t *skeleton, const QDateTime &instant) const
+{
+    icu::UnicodeString text;
+    format(skeleton)->format(double(instant.toMSecsSinceEpoch()), text);
+    return fromIcu(text);
 }
 
 LocalCalendar::DayWriter::DayWriter(const LocalCalendar &calendar) : m_calendar(&calendar) {}

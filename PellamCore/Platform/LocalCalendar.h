@@ -73,6 +73,8 @@ public:
     std::optional<DateSpan> span(CalendarUnit unit, const QDateTime &instant) const;
     // The month and year of the instant in the locale's words ("March 2024", "März 2024").
     QString monthAndYear(const QDateTime &instant) const;
+    // The instant written the locale's way for an ICU skeleton ("yMMMMd": "July 14, 2023"; "jmm": "6:03 PM").
+    QString written(const char16_t *skeleton, const QDateTime &instant) const;
 
     // Writes instants as their days in the locale's abbreviated style ("Feb 15, 2024"), remembering each day it
     // wrote. One writer belongs to one thread at a time; make one per pass (it is cheap until it first writes). The
