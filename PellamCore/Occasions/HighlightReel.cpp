@@ -12,7 +12,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <numeric>
 
 namespace pellam::HighlightReel {
 namespace {
@@ -73,15 +72,31 @@ Timing timing(double seconds, int slides)
 
 QList<Still> slides(const QList<Still> &stills)
 {
-    QList<qsizetype> order(stills.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::ranges::stable_sort(order, [&stills](qsizetype a, qsizetype b) { return stills[a].score > stills[b].score; });
-    order.resize(std::min<qsizetype>(order.size(), mostSlides));
-    std::ranges::sort(order);
-    QList<Still> chosen;
-    for (const qsizetype index : order)
-        chosen.append(stills[index]);
-    return chosen;
+    QList<Still> kept;
+    for (const Still &still : stills) {
+        kept.append(still);
+        keepBest(kept);
+    }
+    Stills::sort(kept);
+    return kept;
+}
+
+void keepBest(QList<Still> &kept)
+{
+    if (kept.size() <= mostSlides)
+        return;
+    // The lowest score goes; of equal ones the latest in time order; of stills equal in that too the last added.
+    const auto worse = [](const Still &a, const Still &b) {
+        if (a.score != b.score)
+            return a.score < b.score;
+        return Stills::before(b, a);
+    };
+    qsizetype worst = 0;
+    for (qsizetype index = 1; index < kept.size(); ++index) {
+        if (!worse(kept[worst], kept[index]))
+            worst = index;
+    }
+    kept.removeAt(worst);
 }
 
 void paint(QPainter &painter, double time, const QList<Still> &slides, const Timing &timing, const QString &title,
@@ -117,10 +132,10 @@ void paint(QPainter &painter, double time, const QList<Still> &slides, const Tim
 QCoro::Task<FileUrl> make(QList<FileUrl> files, QString title, QString subtitle, FileUrl output, double seconds,
                           CancelToken cancel)
 {
-    const QList<Still> stills = co_await Stills::load(files, stillPixels, true, cancel);
-    if (stills.isEmpty())
+    // Only the best are kept as they load, however many files there are.
+    const QList<Still> chosen = co_await Stills::load(files, stillPixels, true, cancel, keepBest);
+    if (chosen.isEmpty())
         throw PellamError::missing(files.isEmpty() ? output : files.first());
-    const QList<Still> chosen = slides(stills);
     const Timing plan = timing(seconds, int(chosen.size()));
     KeepsakeFile file(output);
     co_await onPool([&] {

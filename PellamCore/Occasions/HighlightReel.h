@@ -35,8 +35,10 @@ struct Timing
 };
 Timing timing(double seconds, int slides);
 
-// The ten best stills (all of them when fewer), the earlier of equal scores first, in their given order.
+// The ten best of stills in time order (all of them when fewer), of equal scores the earlier, in time order.
 QList<Still> slides(const QList<Still> &stills);
+// Drops from `kept` the still slides() would leave out first, when it holds more than ten.
+void keepBest(QList<Still> &kept);
 
 // Paints the frame at `time` seconds over the whole 1280 × 720 device of `painter`.
 void paint(QPainter &painter, double time, const QList<Still> &slides, const Timing &timing, const QString &title,

@@ -10,7 +10,8 @@
 #include "Occasions/KeepsakeText.h"
 #include "Platform/LocalCalendar.h"
 
-#include <QFileInfo>
+#include <QBuffer>
+#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
@@ -62,6 +63,24 @@ bool located(const Still &still)
 {
     return still.latitude && still.longitude;
 }
+
+// The pictures of the stills, held JPEG-coded (a tenth of their decoded size) until their page is drawn, so that a
+// journal of hundreds of photos keeps its memory small.
+class Pictures
+{
+public:
+    void hold(Still &still)
+    {
+        QBuffer buffer(&m_coded[still.url.path()]);
+        buffer.open(QIODevice::WriteOnly);
+        still.image.save(&buffer, "JPEG", 92);
+        still.image = QImage();
+    }
+    QImage of(const Still &still) const { return QImage::fromData(m_coded.value(still.url.path()), "JPEG"); }
+
+private:
+    QHash<QString, QByteArray> m_coded;
+};
 
 // The image filling `area` at the smallest scale that covers it, centred and clipped.
 void drawCovering(QPainter &painter, const QImage &image, const QRectF &area)
@@ -139,7 +158,7 @@ void drawRoute(QPainter &painter, const QList<Still> &stills, const QRectF &area
     }
 }
 
-void cover(QPainter &painter, const QString &title, const QList<Still> &stills, int dayCount,
+void cover(QPainter &painter, const QString &title, const QList<Still> &stills, const Pictures &pictures, int dayCount,
            const LocalCalendar &calendar)
 {
     painter.fillRect(QRectF(0, 0, pageWidth, pageHeight), Ink::paper);
@@ -155,13 +174,13 @@ void cover(QPainter &painter, const QString &title, const QList<Still> &stills, 
         const auto best = std::ranges::max_element(stills, std::less<>(), &Still::score);
         // max_element gives the last of equal scores; the first one is wanted.
         const auto first = std::ranges::find_if(stills, [&best](const Still &s) { return s.score == best->score; });
-        drawCovering(painter, first->image, area.adjusted(0, 58, 0, -58));
+        drawCovering(painter, pictures.of(*first), area.adjusted(0, 58, 0, -58));
     }
     Ink::blossom(painter, {pageWidth - margin - 8, down(56)}, 9);
 }
 
 void dayPage(QPainter &painter, int number, int dayCount, const Day &day, int part, const QList<Still> &stills,
-             const QString &title, const LocalCalendar &calendar)
+             const Pictures &pictures, const QString &title, const LocalCalendar &calendar)
 {
     painter.fillRect(QRectF(0, 0, pageWidth, pageHeight), Ink::paper);
     QString heading = dayCount < 2 ? QStringLiteral("The day") : QStringLiteral("Day %1").arg(number);
@@ -185,7 +204,7 @@ void dayPage(QPainter &painter, int number, int dayCount, const Day &day, int pa
             painter.fillRect(card.translated(0, 1.5).adjusted(-spread / 2.0, -spread / 2.0, spread / 2.0, spread / 2.0),
                              QColor(0, 0, 0, 10));
         painter.fillRect(card, Qt::white);
-        drawCovering(painter, stills[index].image, card.adjusted(5, 5, -5, -5));
+        drawCovering(painter, pictures.of(stills[index]), card.adjusted(5, 5, -5, -5));
         if (stills[index].taken)
             KeepsakeText::draw(painter, calendar.written(u"jmm", *stills[index].taken), caption,
                                {card.left(), down(bottom - 13)});
@@ -193,10 +212,13 @@ void dayPage(QPainter &painter, int number, int dayCount, const Day &day, int pa
     KeepsakeText::centred(painter, QString::number(number), pageNumber, pageWidth / 2, down(28));
 }
 
-void write(const QString &path, const QString &title, const QList<Still> &stills, const LocalCalendar &calendar,
-           const CancelToken &cancel)
+void write(const QString &path, const QString &title, const QList<Still> &stills, const Pictures &pictures,
+           const LocalCalendar &calendar, const CancelToken &cancel)
 {
-    QPdfWriter writer(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error("The journal could not be written: " + file.errorString().toStdString());
+    QPdfWriter writer(&file);
     writer.setPageSize(QPageSize(QSizeF(pageWidth, pageHeight), QPageSize::Point, QString(), QPageSize::ExactMatch));
     writer.setResolution(72);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -208,19 +230,21 @@ void write(const QString &path, const QString &title, const QList<Still> &stills
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QList<Day> grouped = days(stills, calendar);
-    cover(painter, title, stills, int(grouped.size()), calendar);
+    cover(painter, title, stills, pictures, int(grouped.size()), calendar);
     for (int number = 1; number <= grouped.size(); ++number) {
         const Day &day = grouped[number - 1];
         for (int part = 0; part * perPage < day.stills.size(); ++part) {
             if (cancel.isCancelled())
                 throw Cancelled();
             writer.newPage();
-            dayPage(painter, number, int(grouped.size()), day, part, day.stills.mid(part * perPage, perPage), title,
-                    calendar);
+            dayPage(painter, number, int(grouped.size()), day, part, day.stills.mid(part * perPage, perPage), pictures,
+                    title, calendar);
         }
     }
-    if (!painter.end() || QFileInfo(path).size() == 0)
-        throw std::runtime_error("The journal could not be written.");
+    // A full disk shows only in the file's error once everything is flushed.
+    if (!painter.end() || !file.flush() || file.error() != QFileDevice::NoError)
+        throw std::runtime_error("The journal could not be written: " + file.errorString().toStdString());
+    file.close();
 }
 
 } // namespace
@@ -285,11 +309,13 @@ QString facts(const QList<Still> &stills, int days, const LocalCalendar &calenda
 QCoro::Task<FileUrl> make(QList<FileUrl> files, QString title, FileUrl output, const LocalCalendar &calendar,
                           CancelToken cancel)
 {
-    const QList<Still> stills = co_await Stills::load(files, stillPixels, false, cancel);
+    Pictures pictures;
+    const QList<Still> stills = co_await Stills::load(files, stillPixels, false, cancel,
+                                                      [&pictures](QList<Still> &held) { pictures.hold(held.last()); });
     if (stills.isEmpty())
         throw PellamError::missing(files.isEmpty() ? output : files.first());
     KeepsakeFile file(output);
-    co_await onPool([&] { write(file.workingPath(), title, stills, calendar, cancel); });
+    co_await onPool([&] { write(file.workingPath(), title, stills, pictures, calendar, cancel); });
     file.commit();
     co_return output;
 }

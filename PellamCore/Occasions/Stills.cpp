@@ -48,34 +48,45 @@ const QStringList &videoTypes()
     return types;
 }
 
-QCoro::Task<QList<Still>> load(QList<FileUrl> files, int maxPixels, bool scoring, CancelToken cancel)
+QCoro::Task<QList<Still>> load(QList<FileUrl> files, int maxPixels, bool scoring, CancelToken cancel, Keep keep)
 {
     QList<Still> stills;
     for (const FileUrl &url : files) {
         if (cancel.isCancelled())
             throw Cancelled();
-        std::optional<Still> still;
-        if (BestShot::isPhoto(url))
-            still = co_await photo(url, maxPixels, scoring);
-        else if (videoTypes().contains(url.pathExtension().toLower()))
-            still = co_await video(url, maxPixels);
-        if (still)
-            stills.append(std::move(*still));
+        std::optional<Still> loaded = co_await still(url, maxPixels, scoring);
+        if (!loaded)
+            continue;
+        stills.append(std::move(*loaded));
+        if (keep)
+            keep(stills);
     }
     sort(stills);
     co_return stills;
 }
 
+QCoro::Task<std::optional<Still>> still(FileUrl url, int maxPixels, bool scoring)
+{
+    if (BestShot::isPhoto(url))
+        co_return co_await photo(url, maxPixels, scoring);
+    if (videoTypes().contains(url.pathExtension().toLower()))
+        co_return co_await video(url, maxPixels);
+    co_return std::nullopt;
+}
+
+bool before(const Still &a, const Still &b)
+{
+    // Undated stills come after every dated one.
+    if (a.taken.has_value() != b.taken.has_value())
+        return a.taken.has_value();
+    if (a.taken && *a.taken != *b.taken)
+        return *a.taken < *b.taken;
+    return a.url.fileName() < b.url.fileName();
+}
+
 void sort(QList<Still> &stills)
 {
-    std::ranges::stable_sort(stills, [](const Still &a, const Still &b) {
-        // Undated stills come after every dated one.
-        if (a.taken.has_value() != b.taken.has_value())
-            return a.taken.has_value();
-        if (a.taken && *a.taken != *b.taken)
-            return *a.taken < *b.taken;
-        return a.url.fileName() < b.url.fileName();
-    });
+    std::ranges::stable_sort(stills, before);
 }
 
 } // namespace pellam::Stills

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace pellam {
@@ -34,10 +35,19 @@ const QStringList &videoTypes();
 
 // The stills of `files`, ordered by date taken (undated last), then by file name. Photos are decoded within
 // `maxPixels` on their longest side, never whole; a video gives its frame at one second. Files that are neither, or
-// don't decode, are left out. Throws Cancelled when `cancel` is cancelled before a file is taken.
-QCoro::Task<QList<Still>> load(QList<FileUrl> files, int maxPixels, bool scoring, CancelToken cancel = {});
+// don't decode, are left out. After each still is added, `keep` (when set) may drop stills or slim the last one,
+// to hold less memory. Throws Cancelled when `cancel` is cancelled before a file is taken.
+using Keep = std::function<void(QList<Still> &)>;
+QCoro::Task<QList<Still>> load(QList<FileUrl> files, int maxPixels, bool scoring, CancelToken cancel = {},
+                               Keep keep = {});
 
-// Orders stills by date taken (undated last), then by file name, keeping the order of equal ones.
+// The still of one file, as load() makes it; nothing for a file it leaves out.
+QCoro::Task<std::optional<Still>> still(FileUrl url, int maxPixels, bool scoring);
+
+// Whether `a` comes before `b` in time order: by date taken (undated last), then by file name.
+bool before(const Still &a, const Still &b);
+
+// Orders stills by before(), keeping the order of equal ones.
 void sort(QList<Still> &stills);
 
 } // namespace Stills

@@ -105,11 +105,12 @@ inline QString writeHeic(const TempFolder &folder, const QString &name, QSize si
 }
 
 // A two-second video in `container` ("mov" or "mp4") with a creation time (ISO 8601, UTC) and an ISO 6709 place
-// when given; gives its path.
+// when given, turned by `rotation` degrees in its display matrix; gives its path.
 inline QString writeClip(const TempFolder &folder, const QString &name, const QByteArray &container,
-                         const QByteArray &created, const QByteArray &place, QSize size = {320, 240})
+                         const QByteArray &created, const QByteArray &place, QSize size = {320, 240}, int rotation = 0)
 {
     SampleVideo video;
+    video.rotation = rotation;
     video.width = size.width();
     video.height = size.height();
     video.seconds = 2;

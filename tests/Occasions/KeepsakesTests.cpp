@@ -173,7 +173,8 @@ TEST(Stills, LoadsPicturesAndVideosInTimeOrder)
         test::writeShot(folder, test::shot(u"IMG_10.jpg"_s, u"2023:07:14 11:00:00"_s)),
         test::writeShot(folder, test::shot(u"20230714_180322.jpg"_s)),
         test::writeClip(folder, u"20230714_180322.mp4"_s, "mp4", {}, {}),
-        test::writeClip(folder, u"CLIP.MOV"_s, "mov", "2023-07-14T23:30:00.000000Z", "-33.8688+151.2093/", {240, 320}),
+        test::writeClip(folder, u"CLIP.MOV"_s, "mov", "2023-07-14T23:30:00.000000Z", "-33.8688+151.2093/", {320, 240},
+                        90),
         folder.write(u"photo.jpg"_s, "not a picture"),
         heic,
         folder.filePath(u"missing.jpg"_s),
@@ -196,6 +197,7 @@ TEST(Stills, LoadsPicturesAndVideosInTimeOrder)
     EXPECT_EQ(named(u"a.mov"_s).latitude, 48.86);
     EXPECT_EQ(named(u"a.mov"_s).image.size(), QSize(320, 240));
     EXPECT_EQ(named(u"CLIP.MOV"_s).longitude, 151.2093);
+    EXPECT_EQ(named(u"CLIP.MOV"_s).image.size(), QSize(240, 320)); // turned upright by its display matrix
     EXPECT_EQ(named(u"20230714_180322.jpg"_s).taken, local(2023, 7, 14, 18, 3, 22));
     EXPECT_EQ(named(u"20230714_180322.mp4"_s).taken, std::nullopt); // no name fallback for videos
     EXPECT_EQ(named(u"IMG_5.heic"_s).image.size(), QSize(400, 300));
@@ -258,16 +260,28 @@ TEST(HighlightReel, ChoosesTheTenBestInTheirOrder)
     QList<Still> stills;
     const float scores[] = {0.5f, 0.1f, 0.9f, 0.1f, 0.3f, 0.4f, -0.2f, 0.6f, 0.7f, 0.8f, 0.2f};
     for (int index = 0; index < 11; ++index)
-        stills.append(still(u"%1.jpg"_s.arg(index), scores[index]));
+        stills.append(still(u"%1.jpg"_s.arg(index, 2, 10, QChar(u'0')), scores[index]));
     EXPECT_EQ(names(HighlightReel::slides(stills)),
-              (QStringList{u"0.jpg"_s, u"1.jpg"_s, u"2.jpg"_s, u"3.jpg"_s, u"4.jpg"_s, u"5.jpg"_s, u"7.jpg"_s,
-                           u"8.jpg"_s, u"9.jpg"_s, u"10.jpg"_s}));
+              (QStringList{u"00.jpg"_s, u"01.jpg"_s, u"02.jpg"_s, u"03.jpg"_s, u"04.jpg"_s, u"05.jpg"_s, u"07.jpg"_s,
+                           u"08.jpg"_s, u"09.jpg"_s, u"10.jpg"_s}));
     stills[6].score = 0.15f; // of the equal lowest, 1 and 3, the later goes
     const QStringList kept = names(HighlightReel::slides(stills));
-    EXPECT_TRUE(kept.contains(u"1.jpg"_s));
-    EXPECT_TRUE(kept.contains(u"6.jpg"_s));
-    EXPECT_FALSE(kept.contains(u"3.jpg"_s));
+    EXPECT_TRUE(kept.contains(u"01.jpg"_s));
+    EXPECT_TRUE(kept.contains(u"06.jpg"_s));
+    EXPECT_FALSE(kept.contains(u"03.jpg"_s));
     EXPECT_EQ(HighlightReel::slides(stills.mid(0, 4)).size(), 4);
+
+    // Kept one at a time in any order, as the film loads its files, the same ten remain.
+    QList<Still> shuffled = {stills.begin(), stills.end()};
+    std::ranges::reverse(shuffled);
+    QList<Still> held;
+    for (const Still &each : shuffled) {
+        held.append(each);
+        HighlightReel::keepBest(held);
+        EXPECT_LE(held.size(), 10);
+    }
+    Stills::sort(held);
+    EXPECT_EQ(names(held), kept);
 }
 
 TEST(HighlightReel, PaintsCardsAndSlides)
