@@ -83,6 +83,9 @@ FilmWriter::FilmWriter(const QString &path, const Settings &settings) : m_parts(
     p.encoder->framerate = {settings.fps, 1};
     p.encoder->pix_fmt = AV_PIX_FMT_YUV420P;
     p.encoder->bit_rate = settings.bitRate;
+    // Each encoder thread holds frames of its own: two keep a film of hundreds of photos under 500 MB and still
+    // encode faster than the frames are painted.
+    p.encoder->thread_count = 2;
     if (p.movie->oformat->flags & AVFMT_GLOBALHEADER)
         p.encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     check(avcodec_open2(p.encoder, codec, nullptr), "encoder");
