@@ -1,14 +1,13 @@
 // The streaming request apart from the caller, and the caller's watchdog over what it has written.
 #include "LanguageModel/Streamed.h"
 
+#include "Async/Async.h"
 #include "Foundation/BootClock.h"
 #include "LanguageModel/PartialJson.h"
 #include "Platform/ModelServer.h"
 
-#include <QCoroSignal>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTimer>
 
 #include <memory>
 #include <mutex>
@@ -72,15 +71,6 @@ QCoro::Task<> pump(std::shared_ptr<Progress> progress, QByteArray body, CancelTo
     progress->done = true;
 }
 
-QCoro::Task<> pause(std::chrono::milliseconds period)
-{
-    QTimer tick;
-    tick.setSingleShot(true);
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.start(period);
-    co_await qCoro(&tick, &QTimer::timeout);
-}
-
 } // namespace
 
 QCoro::Task<std::optional<QJsonObject>> answer(LanguageModelSession session, QString prompt, GenerationSchema schema,
@@ -92,7 +82,7 @@ QCoro::Task<std::optional<QJsonObject>> answer(LanguageModelSession session, QSt
     // Left to run on its own: it owns its share of the progress record and ends once aborted.
     [[maybe_unused]] QCoro::Task<> streaming = pump(progress, session.streamedRequest(prompt, schema, greedy), stop);
     while (true) {
-        co_await pause(limits.poll);
+        co_await sleep(limits.poll);
         std::optional<QJsonObject> value;
         bool done = false;
         BootClock::duration elapsed{};
