@@ -357,7 +357,13 @@ QCoro::Task<QSet<QString>> SearchIndex::contentMatches(QStringList words)
 QCoro::Task<> SearchIndex::update(QList<FileUrl> folders, bool insides, Progress progress, CancelToken stop)
 {
     QObject *caller = QAbstractEventDispatcher::instance(QThread::currentThread());
-    return here<void>([=, this] { return updateHere(folders, insides, progress, caller, stop); });
+    co_await here<void>([=, this] { return updateHere(folders, insides, progress, caller, stop); });
+    // The reports are queued to this thread before the answer, but an answer that is already there when awaited
+    // resumes at once: one more queued turn lets every report land first.
+    auto landed = std::make_shared<FirstAnswer<void>>();
+    QMetaObject::invokeMethod(
+        caller, [landed] { landed->give(std::monostate{}); }, Qt::QueuedConnection);
+    co_await landed->wait();
 }
 
 bool SearchIndex::needsReading(const Listed &listed, bool insides) const

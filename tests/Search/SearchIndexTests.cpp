@@ -133,6 +133,17 @@ TEST(SearchIndex, RefreshReadsOnlyWhatChanged)
     EXPECT_EQ(update(reopened, watched.path()).progress, (QList<std::pair<int, int>>{{0, 0}}));
 }
 
+// An update with nothing to read can be answered before its caller waits: its report must still land first.
+TEST(SearchIndex, QuickUpdatesStillReportBeforeTheyReturn)
+{
+    const test::TempFolder support, watched;
+    watched.write(u"a.txt"_s, "alpha words");
+    SearchIndex index(storeIn(support));
+    update(index, watched.path());
+    for (int round = 0; round < 50; ++round)
+        ASSERT_EQ(update(index, watched.path()).progress, (QList<std::pair<int, int>>{{0, 0}})) << round;
+}
+
 TEST(SearchIndex, ItemsWithoutVectorsAreReadAgainOnlyWithAnEmbedder)
 {
     const test::TempFolder support, watched;
