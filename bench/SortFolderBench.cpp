@@ -3,20 +3,17 @@
 // round starts the application afresh over an empty test profile and makes both folders anew. Prints the least,
 // median and most of both, their ratio (wanted: at most 1.5), and the moving part of the sort: from the first file's
 // move to the last, told by the files' change times, beside the loop's. Rounds: the first argument, 5 without one.
+#include "RunningApplication.h"
 #include "Spread.h"
-#include "Support/PrivateBus.h"
 #include "Support/TemporaryHome.h"
 
 #include <QCoreApplication>
-#include <QDBusServiceWatcher>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -88,54 +85,23 @@ Sorted sortedIn(const QString &folder)
     return sorted;
 }
 
-// The application started over an empty test profile, until the round ends.
-struct Running
+// Seconds `quillory --sort-folder folder` took against `running`, from its start to its end.
+double sortFolder(const RunningApplication &running, const QString &folder)
 {
-    pellam::test::PrivateBus bus;
-    QTemporaryDir profile;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    QProcess application;
-
-    Running()
-    {
-        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
-        environment.insert(u"QUILLORY_TEST_PROFILE"_s, profile.path());
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        QDBusConnection watching = bus.connect(u"watching"_s);
-        QDBusServiceWatcher watcher(u"com.quillory.app"_s, watching, QDBusServiceWatcher::WatchForRegistration);
-        QEventLoop loop;
-        QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, &loop, &QEventLoop::quit);
-        QTimer::singleShot(20000, &loop, [] { qFatal("the application did not start"); });
-        application.setProcessEnvironment(environment);
-        application.start(QStringLiteral(QUILLORY_PROGRAM), {u"--at-login"_s});
-        loop.exec();
-    }
-    ~Running()
-    {
-        application.terminate();
-        application.waitForFinished();
-    }
-    Running(const Running &) = delete;
-    Running &operator=(const Running &) = delete;
-
-    // Seconds `quillory --sort-folder folder` took, from its start to its end.
-    double sortFolder(const QString &folder) const
-    {
-        QProcess verb;
-        verb.setProcessEnvironment(environment);
-        QElapsedTimer timer;
-        timer.start();
-        verb.start(QStringLiteral(QUILLORY_PROGRAM), {u"--sort-folder"_s, folder});
-        if (!verb.waitForFinished(-1) || verb.exitCode() != 0)
-            qFatal("the sort failed: %s", verb.readAllStandardError().constData());
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        const QByteArray told = verb.readAllStandardOutput().trimmed();
-        if (told !=
-            "Sorted " + QByteArray::number(fileCount) + " files in " + QFile::encodeName(QDir(folder).dirName()) + '.')
-            qFatal("the sort said: %s", told.constData());
-        return seconds;
-    }
-};
+    QProcess verb;
+    verb.setProcessEnvironment(running.environment);
+    QElapsedTimer timer;
+    timer.start();
+    verb.start(QStringLiteral(QUILLORY_PROGRAM), {u"--sort-folder"_s, folder});
+    if (!verb.waitForFinished(-1) || verb.exitCode() != 0)
+        qFatal("the sort failed: %s", verb.readAllStandardError().constData());
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    const QByteArray told = verb.readAllStandardOutput().trimmed();
+    if (told !=
+        "Sorted " + QByteArray::number(fileCount) + " files in " + QFile::encodeName(QDir(folder).dirName()) + '.')
+        qFatal("the sort said: %s", told.constData());
+    return seconds;
+}
 
 // Seconds a bash loop took to move each file of `folder` to the place given, one `mv -n` per file; the folders are
 // made first, in the same run.
@@ -190,8 +156,8 @@ int main(int argc, char **argv)
         makeFiles(sorting);
         makeFiles(moving);
         {
-            const Running application;
-            sorts.push_back(application.sortFolder(sorting));
+            const RunningApplication application;
+            sorts.push_back(sortFolder(application, sorting));
         }
         const Sorted sorted = sortedIn(sorting);
         if (sorted.places.size() != fileCount)
