@@ -90,6 +90,7 @@ constexpr Row rows[] = {
     {"film", 0xE02C},                                    // movie
     {"stop.fill", 0xE047},                               // stop
     {"arrow.clockwise", 0xE5D5},                         // refresh
+    {"arrow.turn.down.right", 0xE5DA},                   // subdirectory_arrow_right
     {"exclamationmark.triangle.fill", 0xE002},           // warning
 };
 

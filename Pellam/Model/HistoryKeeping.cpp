@@ -18,16 +18,24 @@ namespace pellam {
 
 namespace {
 
-// Awaits the save until it is durable; a failure, also one of a write queued behind others, reaches the user.
-QCoro::Task<> saveNow(QPointer<AppModel> model, std::shared_ptr<HistoryStore> store, QList<HistoryEntry> history)
+// Awaits the save until it is durable: nothing then, else the sentence of its failure, also of a write queued behind
+// others.
+QCoro::Task<std::optional<QString>> saved(std::shared_ptr<HistoryStore> store, QList<HistoryEntry> history)
 {
     try {
         co_await store->save(history);
     } catch (const std::exception &error) {
-        if (model)
-            model->setMessage(localized(QStringLiteral("Quillory couldn’t save its history: ")) +
-                              QString::fromUtf8(error.what()));
+        co_return localized(QStringLiteral("Quillory couldn’t save its history: ")) + QString::fromUtf8(error.what());
     }
+    co_return std::nullopt;
+}
+
+// A save's failure reaches the user.
+QCoro::Task<> tellFailure(QPointer<AppModel> model, QCoro::Task<std::optional<QString>> saving)
+{
+    const std::optional<QString> failure = co_await saving;
+    if (failure && model)
+        model->setMessage(failure);
 }
 
 // Two passes, so that each batch's list is made once at its final size.
@@ -121,7 +129,7 @@ void HistoryKeeping::append(const QList<HistoryEntry> &entries)
 // durable.
 void HistoryKeeping::saveHistory()
 {
-    saveNow(QPointer<AppModel>(&m_model), m_model.profile().history, m_history);
+    tellFailure(QPointer<AppModel>(&m_model), saved(m_model.profile().history, m_history));
 }
 
 const QList<HistoryKeeping::Batch> &HistoryKeeping::batches() const
@@ -133,10 +141,15 @@ const QList<HistoryKeeping::Batch> &HistoryKeeping::batches() const
 
 void HistoryKeeping::record(const QList<HistoryEntry> &entries)
 {
+    tellFailure(QPointer<AppModel>(&m_model), recordSaved(entries));
+}
+
+QCoro::Task<std::optional<QString>> HistoryKeeping::recordSaved(const QList<HistoryEntry> &entries)
+{
     if (entries.isEmpty())
-        return;
+        return []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }();
     append(entries);
-    saveHistory();
+    QCoro::Task<std::optional<QString>> saving = saved(m_model.profile().history, m_history);
     m_model.readRecentPaperwork();
     m_model.refreshIndexSoon(std::chrono::seconds(2));
     QList<FileUrl> folders;
@@ -147,6 +160,7 @@ void HistoryKeeping::record(const QList<HistoryEntry> &entries)
     }
     for (const FileUrl &folder : std::as_const(folders))
         m_model.scan(folder, true);
+    return saving;
 }
 
 std::optional<HistoryEntry> HistoryKeeping::entry(const FileUrl &sortedTo) const

@@ -57,6 +57,9 @@ public:
     const QList<Batch> &batches() const;
     // Entries made elsewhere (renaming in place, typed moves) join the history; the pages they reach are read again.
     void record(const QList<HistoryEntry> &entries);
+    // The same, leaving the save's outcome to the caller: the task ends once the save is durable, with nothing, or
+    // with the sentence of its failure ("Quillory couldn’t save its history: …"); the message is left alone.
+    QCoro::Task<std::optional<QString>> recordSaved(const QList<HistoryEntry> &entries);
     // The newest entry not undone that put a file at `sortedTo`.
     std::optional<HistoryEntry> entry(const FileUrl &sortedTo) const;
     // Forgets the whole history.

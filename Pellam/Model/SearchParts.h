@@ -1,10 +1,12 @@
 // What the search entry asks of the search, the typed-command reader and the language model, behind small
-// interfaces: their own issues fill them in, and until then the stand-ins find nothing and read no command.
+// interfaces: their own issues fill them in, and until then the stand-ins find nothing.
 #pragma once
 
 #include "Async/CancelToken.h"
-#include "Foundation/FileUrl.h"
 #include "Model/PreferenceKinds.h"
+#include "Model/TypedCommand.h"
+
+#include "Search/SearchHit.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -17,26 +19,11 @@
 
 namespace pellam {
 
-// One file found, best first.
-struct SearchHit
-{
-    FileUrl url;
-    friend bool operator==(const SearchHit &, const SearchHit &) = default;
-};
-
-// What a search shows: the hits and the parts of the query it understood.
+// What a search shows: the hits, best first, and the parts of the query it understood.
 struct SearchFindings
 {
     QList<SearchHit> hits;
     QStringList understood;
-};
-
-// A typed move command: which files, and the folder they go to.
-struct FileCommand
-{
-    QString files;
-    QString folder;
-    friend bool operator==(const FileCommand &, const FileCommand &) = default;
 };
 
 // Whether the on-device language model can answer, and if not, why: switched off (no server set up), not
@@ -61,11 +48,11 @@ public:
     virtual void refreshIndex(std::chrono::seconds delay) = 0;
 };
 
-// Until the search lands: no command, no question, nothing found, no index.
+// Until the search lands: typed commands, but no question, nothing found, no index.
 class NoSearch : public SearchBody
 {
 public:
-    std::optional<FileCommand> readCommand(const QString &) const override { return std::nullopt; }
+    std::optional<FileCommand> readCommand(const QString &text) const override { return TypedCommand::read(text); }
     bool isQuestion(const QString &) const override { return false; }
     QCoro::Task<SearchFindings> find(QString, SearchStyle) override { co_return SearchFindings{}; }
     QCoro::Task<std::optional<QString>> ask(QString) override { co_return std::nullopt; }

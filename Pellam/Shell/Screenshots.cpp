@@ -4,16 +4,21 @@
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
+#include "Screens/Search/CommandCardModel.h"
 #include "Shell/PanelWindow.h"
 #include "Shell/SceneWindows.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSaveFile>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,6 +28,7 @@ namespace pellam::Screenshots {
 namespace {
 
 const FileUrl downloads = FileUrl::fromPath(u"/home/you/Downloads"_s);
+const FileUrl desktop = FileUrl::fromPath(u"/home/you/Desktop"_s);
 
 QHash<FileUrl, FolderState> waiting(int count)
 {
@@ -46,6 +52,30 @@ QList<HistoryEntry> sortedJustNow()
                                     .to = FileUrl::fromPath(u"/home/you/Documents/"_s + name),
                                     .undone = false});
     return history;
+}
+
+// The command card on the page's paper, in the given look, in a window of its own.
+const char *const cardPage = R"(import QtQuick
+import Pellam.Look
+import Pellam.Screens.Search
+Rectangle {
+    id: page
+    required property CommandCardModel card
+    required property string look
+    color: EnvironmentValues.palette.canvasTop
+    EnvironmentValues.animationsOff: true
+    EnvironmentValues.appearance: look
+    width: 600
+    height: shown.implicitHeight + 48
+    CommandCard { id: shown; x: 24; y: 24; width: page.width - 48; card: page.card }
+})";
+
+QList<SearchHit> invoicesAt(const QList<FileUrl> &files)
+{
+    QList<SearchHit> hits;
+    for (const FileUrl &file : files)
+        hits.append(SearchHit{.item = SearchItem{.id = file, .category = FileCategory::invoice}});
+    return hits;
 }
 
 void draw(QQuickWindow &window, const QString &file)
@@ -79,6 +109,36 @@ void report(QQuickWindow &window, const QString &stem)
     if (!picture.open(QIODevice::WriteOnly) || !window.grabWindow().save(&picture, "PNG") || !picture.commit() ||
         !file.open(QIODevice::WriteOnly) || file.write(texts.join(u'\n').toUtf8() + '\n') < 0 || !file.commit())
         qCWarning(logShell) << "What the window shows could not be written to" << stem;
+}
+
+// The command card with no hit, one hit and hits in two watched folders: "command-card-one-hit-dark.png".
+void shootCommandCards(AppModel &model, QQmlEngine &engine, const QString &look,
+                       const std::function<void(QQuickWindow &, const QString &)> &shoot)
+{
+    const FileCommand command{u"invoices"_s, u"Taxes/2024"_s};
+    const std::pair<QString, QList<FileUrl>> states[] = {
+        {u"no-hits"_s, {}},
+        {u"one-hit"_s, {downloads.appending(u"Electricity Bill.pdf"_s)}},
+        {u"two-folders"_s, {downloads.appending(u"Electricity Bill.pdf"_s), desktop.appending(u"Phone Bill.pdf"_s)}},
+    };
+    model.setFolders({downloads, desktop});
+    for (const auto &[name, files] : states) {
+        CommandCardModel card(model);
+        card.showFixed(command, invoicesAt(files));
+        QQmlComponent component(&engine);
+        component.setData(cardPage, QUrl(u"qrc:/command-card-shot.qml"_s));
+        std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+            {{u"card"_s, QVariant::fromValue<QObject *>(&card)}, {u"look"_s, look}})));
+        if (!page)
+            throw std::runtime_error("The command card could not be made: " + component.errorString().toStdString());
+        QQuickWindow window;
+        page->setParentItem(window.contentItem());
+        window.resize(int(page->width()), int(page->height()));
+        window.show();
+        shoot(window, u"command-card-"_s + name + u"-"_s + look + u".png"_s);
+        page.reset();
+    }
+    model.setFolders({downloads});
 }
 
 } // namespace
@@ -138,6 +198,10 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
             shoot(*window, name + tail);
             window->hide();
         }
+        QQmlEngine *engine = qmlEngine(&windows.main());
+        if (!engine)
+            throw std::runtime_error("The main window has no QML engine to draw the command card with");
+        shootCommandCards(model, *engine, look.rawValue(), shoot);
     }
     return written;
 }

@@ -1,5 +1,6 @@
-// Pictures of the application's own windows, drawn for `--screenshot DIR`: the tray panel in its states and the main
-// and Settings windows, each light and dark; and, for tests of the built program, what a window shows as it goes.
+// Pictures of the application's own windows, drawn for `--screenshot DIR`: the tray panel in its states, the main
+// and Settings windows and the command card, each light and dark; and, for tests of the built program, what a window
+// shows as it goes.
 #pragma once
 
 #include <QString>
@@ -15,8 +16,8 @@ class SceneWindows;
 
 // Main thread only. Sets made-up files waiting and sorted on `model`, which must be over a throw-away profile, and
 // draws each state into `folder` as a PNG named after it ("panel-2-waiting-just-sorted-auto-on-dark.png",
-// "main-light.png"). Gives the files written; throws std::runtime_error naming the first picture that can't be
-// drawn or written.
+// "main-light.png", "command-card-two-folders-dark.png"). Gives the files written; throws std::runtime_error naming the
+// first picture that can't be drawn or written.
 namespace Screenshots {
 
 QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, const QString &folder);

@@ -36,7 +36,8 @@ public:
     {
         queries.append(query);
         styles.append(style);
-        co_return SearchFindings{{SearchHit{FileUrl::fromPath(u"/found/"_s + query)}}, {query}};
+        co_return SearchFindings{{SearchHit{.item = SearchItem{.id = FileUrl::fromPath(u"/found/"_s + query)}}},
+                                 {query}};
     }
     QCoro::Task<std::optional<QString>> ask(QString question) override
     {

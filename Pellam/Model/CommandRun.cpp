@@ -1,0 +1,92 @@
+// A typed move command carried out: proposals that keep each name, moved as one batch, then the history and the page.
+#include "Model/CommandRun.h"
+
+#include "Look/Thumbnails.h"
+#include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
+#include "Model/MoveRun.h"
+#include "Model/Preferences.h"
+#include "Model/SearchEntry.h"
+#include "Model/WatchedRoot.h"
+
+#include "Moving/UndoReport.h"
+
+#include <QUuid>
+
+#include <utility>
+
+namespace pellam::CommandRun {
+
+namespace {
+
+// The proposals of one watched root, in hit order.
+struct RootMoves
+{
+    FileUrl root;
+    QList<Proposal> proposals;
+};
+
+// Consecutive hits under the same root share one run, so the moves keep the hits' order.
+QList<RootMoves> movesOf(const FileCommand &command, const QList<SearchHit> &hits, const QList<FileUrl> &folders)
+{
+    QList<RootMoves> moves;
+    for (const SearchHit &hit : hits) {
+        const FileUrl &file = hit.item.id;
+        const FileUrl root = WatchedRoot::of(file, folders, WatchedRoot::Policy::innermost);
+        const FileUrl destination = root.appending(command.folder);
+        if (file.parent() == destination)
+            continue;
+        if (moves.isEmpty() || moves.last().root != root)
+            moves.append({root, {}});
+        moves.last().proposals.append(Proposal(file, file.fileName(), destination,
+                                               hit.item.category.value_or(FileCategory::other), hit.item.summary,
+                                               Proposal::Source::unchanged, std::nullopt));
+    }
+    return moves;
+}
+
+} // namespace
+
+QCoro::Task<> run(QPointer<AppModel> model, FileCommand command, QList<SearchHit> hits)
+{
+    if (!model)
+        co_return;
+    const QUuid batch = QUuid::createUuid();
+    const PellamSettings settings = model->preferences().settings();
+    QList<HistoryEntry> entries;
+    QStringList failures;
+    const CancelToken stop;
+    bool ended = false;
+    for (RootMoves &moves : movesOf(command, hits, model->folders())) {
+        const auto outcomes = MoveRun{std::move(moves.proposals), batch, settings, moves.root, {}}.start(stop);
+        while (const std::optional<MoveRun::Outcome> outcome = co_await outcomes->next(stop)) {
+            if (outcome->applied) {
+                const HistoryEntry &entry = outcome->applied->entry;
+                Thumbnails::shared().moved(outcome->proposal.original(), entry.to);
+                entries.append(entry);
+                if (outcome->applied->sourceKept)
+                    failures.append(UndoReport::description(std::make_exception_ptr(*outcome->applied->sourceKept)));
+            } else if (outcome->failure) {
+                failures.append(UndoReport::description(outcome->failure));
+            }
+            ended = ended || outcome->endsRun();
+        }
+        // A journal that refuses one move refuses the moves of every root.
+        if (ended || !model)
+            break;
+    }
+    if (!model)
+        co_return;
+    const std::optional<QString> unsaved = co_await model->historyKeeping().recordSaved(entries);
+    if (!model)
+        co_return;
+    if (unsaved)
+        failures.append(*unsaved);
+    model->setMessage(failures.isEmpty() ? std::nullopt : std::optional<QString>(failures.join(u'\n')));
+    if (entries.isEmpty())
+        co_return;
+    model->searchEntry().setSearchText(QString());
+    model->showWindow(SidebarItem::page(SidebarItem::Page::history));
+}
+
+} // namespace pellam::CommandRun
