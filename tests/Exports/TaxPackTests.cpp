@@ -22,6 +22,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <system_error>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -100,6 +102,21 @@ QStringList leftovers(const QString &folder, const QString &prefix)
         if (item.fileName().startsWith(prefix) || item.fileName().endsWith(u".part"_s))
             found.append(item.fileName());
     return found;
+}
+
+// What a call threw: the file system's error (std::system_error), another exception, or nothing.
+enum class Thrown { nothing, systemError, otherError };
+
+Thrown thrownBy(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const std::system_error &) {
+        return Thrown::systemError;
+    } catch (const std::exception &) {
+        return Thrown::otherError;
+    }
+    return Thrown::nothing;
 }
 
 class TaxPackMaking : public testing::Test
@@ -216,13 +233,19 @@ TEST_F(TaxPackMaking, EveryFailureThrowsLeavesTheDestinationAsItWasAndCleansUp)
         QString destination; // relative to `out`
         bool destinationIsFolder;
         bool destinationExists;
+        QByteArray runtimeDir; // empty: the fixture's
+        Thrown thrown;
     };
     const QList<Case> cases{
-        {"paper cannot be copied", true, u"pack.zip"_s, false, true},
-        {"destination folder missing", false, u"missing/pack.zip"_s, false, false},
-        {"destination is a folder", false, u"pack.zip"_s, true, true},
+        // Not even root can make a folder in /proc.
+        {"working folder cannot be made", false, u"pack.zip"_s, false, true, "/proc", Thrown::systemError},
+        {"paper cannot be copied", true, u"pack.zip"_s, false, true, {}, Thrown::systemError},
+        {"destination folder missing", false, u"missing/pack.zip"_s, false, false, {}, Thrown::otherError},
+        {"destination is a folder", false, u"pack.zip"_s, true, true, {}, Thrown::otherError},
     };
     for (const Case &c : cases) {
+        const test::ScopedVariable runtimeDir("XDG_RUNTIME_DIR",
+                                              c.runtimeDir.isEmpty() ? runtime.path().toUtf8() : c.runtimeDir);
         test::TempFolder folder;
         test::TempFolder target;
         QList<HistoryEntry> history{filed(folder, {.name = u"Rent invoice 2025-05-01.pdf"_s})};
@@ -237,7 +260,7 @@ TEST_F(TaxPackMaking, EveryFailureThrowsLeavesTheDestinationAsItWasAndCleansUp)
         else if (c.destinationExists)
             target.write(c.destination, "old");
 
-        EXPECT_ANY_THROW(TaxPack::make(history, 2025, FileUrl::fromPath(destination))) << c.what;
+        EXPECT_EQ(thrownBy([&] { TaxPack::make(history, 2025, FileUrl::fromPath(destination)); }), c.thrown) << c.what;
 
         if (c.destinationIsFolder) {
             EXPECT_TRUE(QFileInfo(destination + u"/inside"_s).isDir()) << c.what;
