@@ -38,8 +38,17 @@ WorkFolder::WorkFolder()
 
 WorkFolder::~WorkFolder()
 {
+    namespace fs = std::filesystem;
+    const fs::path folder(m_url.nativePath().toStdString());
+    std::error_code walking;
     std::error_code ignored;
-    std::filesystem::remove_all(m_url.nativePath().toStdString(), ignored);
+    // Copied folders keep their modes: a read-only one would keep its copies from being removed.
+    for (fs::recursive_directory_iterator item(folder, walking), end; !walking && item != end;
+         item.increment(walking)) {
+        if (item->is_directory(ignored) && !item->is_symlink(ignored))
+            fs::permissions(item->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+    fs::remove_all(folder, ignored);
 }
 
 } // namespace pellam

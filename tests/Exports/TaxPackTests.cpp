@@ -244,8 +244,8 @@ TEST_F(TaxPackMaking, EveryFailureThrowsLeavesTheDestinationAsItWasAndCleansUp)
         {"destination is a folder", false, u"pack.zip"_s, true, true, {}, Thrown::otherError},
     };
     for (const Case &c : cases) {
-        const test::ScopedVariable runtimeDir("XDG_RUNTIME_DIR",
-                                              c.runtimeDir.isEmpty() ? runtime.path().toUtf8() : c.runtimeDir);
+        const test::ScopedVariable caseRuntime("XDG_RUNTIME_DIR",
+                                               c.runtimeDir.isEmpty() ? runtime.path().toUtf8() : c.runtimeDir);
         test::TempFolder folder;
         test::TempFolder target;
         QList<HistoryEntry> history{filed(folder, {.name = u"Rent invoice 2025-05-01.pdf"_s})};
@@ -303,6 +303,9 @@ TEST(WorkFolder, IsMadeForTheUserAloneInTheRuntimeFolderElseTheTemporaryOneAndRe
             QDir().mkpath(path + u"/Tax pack 2025/Invoices"_s);
             QFile paper(path + u"/Tax pack 2025/Invoices/Bill.pdf"_s);
             ASSERT_TRUE(paper.open(QIODevice::WriteOnly));
+            paper.close();
+            // A copied folder keeps its mode: a read-only one must not keep its copies behind.
+            ASSERT_EQ(::chmod((path + u"/Tax pack 2025/Invoices"_s).toUtf8().constData(), 0500), 0);
         }
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
     }
