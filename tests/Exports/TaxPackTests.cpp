@@ -12,11 +12,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFuture>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentRun>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -222,6 +224,18 @@ TEST_F(TaxPackMaking, EmptyPeriodGivesThePackFolderWithTheSummariesOnly)
     EXPECT_EQ(texts(read[u"names"_s]), (QStringList{top, top + u"Summary.csv"_s, top + u"Summary.pdf"_s}));
     EXPECT_EQ(rows(read[u"csv"_s]), QList<QStringList>{csvHeader});
     EXPECT_TRUE(leftovers(runtime.path(), u"QuilloryTaxPack-"_s).isEmpty());
+}
+
+TEST_F(TaxPackMaking, RunsOnAWorkerThread)
+{
+    const QList<HistoryEntry> history{filed(papers, {.name = u"Rent invoice 2025-05-01.pdf"_s, .amount = u"€9"_s})};
+    const QString zip = out.filePath(u"pack.zip"_s);
+    QFuture<qsizetype> made = QtConcurrent::run([&] { return TaxPack::make(history, 2025, FileUrl::fromPath(zip)); });
+    made.waitForFinished();
+    EXPECT_EQ(made.result(), 1);
+    const QJsonObject read = readZip(zip);
+    EXPECT_TRUE(read[u"bad"_s].isNull());
+    EXPECT_EQ(texts(read[u"names"_s]).size(), 5);
 }
 
 TEST_F(TaxPackMaking, EveryFailureThrowsLeavesTheDestinationAsItWasAndCleansUp)
