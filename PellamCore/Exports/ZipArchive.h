@@ -1,0 +1,16 @@
+// A folder written as a zip file, in process with libzip.
+#pragma once
+
+#include "Foundation/FileUrl.h"
+
+// Stateless; any thread, blocking it for the reading and deflating. Different calls may run at once for different
+// destinations.
+namespace pellam::ZipArchive {
+
+// Zips `folder` as the archive's single top entry ("Tax pack 2025/…"): names in UTF-8, files deflated, folders as
+// entries of their own, links stored as links. The zip goes to a temporary file beside `destination` and is renamed
+// over it only when complete. Throws std::runtime_error with the reason; `destination` then stays as it was and no
+// temporary file is left.
+void write(const FileUrl &folder, const FileUrl &destination);
+
+} // namespace pellam::ZipArchive
