@@ -19,14 +19,16 @@ namespace pellam {
 namespace {
 
 // Awaits the save until it is durable; a failure, also one of a write queued behind others, reaches the user.
-QCoro::Task<> saveNow(QPointer<AppModel> model, std::shared_ptr<HistoryStore> store, QList<HistoryEntry> history)
+QCoro::Task<> saveNow(QPointer<AppModel> model, std::shared_ptr<HistoryStore> store, QList<HistoryEntry> history,
+                      QStringList failures = {})
 {
     try {
         co_await store->save(history);
     } catch (const std::exception &error) {
+        failures.append(localized(QStringLiteral("Quillory couldn’t save its history: ")) +
+                        QString::fromUtf8(error.what()));
         if (model)
-            model->setMessage(localized(QStringLiteral("Quillory couldn’t save its history: ")) +
-                              QString::fromUtf8(error.what()));
+            model->setMessage(failures.join(u'\n'));
     }
 }
 
@@ -122,6 +124,11 @@ void HistoryKeeping::append(const QList<HistoryEntry> &entries)
 void HistoryKeeping::saveHistory()
 {
     saveNow(QPointer<AppModel>(&m_model), m_model.profile().history, m_history);
+}
+
+void HistoryKeeping::saveHistory(const QStringList &failures)
+{
+    saveNow(QPointer<AppModel>(&m_model), m_model.profile().history, m_history, failures);
 }
 
 const QList<HistoryKeeping::Batch> &HistoryKeeping::batches() const
