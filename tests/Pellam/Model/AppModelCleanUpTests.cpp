@@ -180,6 +180,26 @@ TEST(CleanUpModel, TrashAndBackThroughUndo)
         EXPECT_FALSE(QFileInfo::exists(record));
 }
 
+TEST(CleanUpModel, ItemFailuresAndAFailedSaveBothReachTheMessage)
+{
+    const test::TempFolder folder;
+    folder.write(u"blocker"_s, "a file where the support folder should be");
+    auto services = AppModel::Services::test(folder.filePath(u"blocker/profile"_s));
+    services.watchesAtStart = false;
+    AppModel model(std::move(services));
+    const FileUrl kept = FileUrl::fromPath(folder.write(u"Desk/Letter.txt"_s, "dear"));
+    const FileUrl gone = FileUrl::fromPath(folder.filePath(u"Desk/Gone.txt"_s));
+
+    model.cleanUp().setAside({untouched(gone), untouched(kept)}, true);
+    ASSERT_TRUE(QTest::qWaitFor([&model] { return model.messageText().count(u'\n') == 1; }, 10000))
+        << model.messageText().toStdString();
+    const QStringList lines = model.messageText().split(u'\n');
+    EXPECT_TRUE(lines[0].startsWith(u"“Gone.txt” couldn't be moved to the Trash: "_s)) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(u"Quillory couldn’t save its history: "_s)) << lines[1].toStdString();
+    ASSERT_EQ(model.historyKeeping().history().size(), 1);
+    EXPECT_EQ(model.historyKeeping().history().first().from, kept);
+}
+
 TEST(CleanUpModel, NothingToSetAsideStillSavesAndRefreshes)
 {
     CleanUpDesk desk;
