@@ -23,13 +23,21 @@ namespace {
 constexpr int pageCount = 40;
 constexpr double wantedRatio = 3.0;
 
-// Forty pages of forty lines: ten documents of four pages, each page numbered "n/4" on its last line.
+// Forty pages of twenty lines: ten documents of four pages, each page numbered "n/4" on its last line.
 QString writeStack(const QTemporaryDir &dir)
 {
     QList<test::PdfPage> pages;
     for (int index = 0; index < pageCount; ++index) {
-        test::PdfPage page = test::textPage(u"Paper %1 line"_s.arg(index / 4), 40);
-        page.texts.append({u"%1/4"_s.arg(index % 4 + 1), 10, 300, 40});
+        test::PdfPage page;
+        double y = 740;
+        const auto line = [&page, &y](const QString &text) {
+            page.texts.append({text, 12, 72, y});
+            y -= 20;
+        };
+        line(u"Paper %1 page %2"_s.arg(index / 4 + 1).arg(index % 4 + 1));
+        for (int row = 0; row < 18; ++row)
+            line(u"Line %1 of body text that runs on well past forty characters of words."_s.arg(row));
+        line(u"%1/4"_s.arg(index % 4 + 1));
         pages.append(page);
     }
     const QString path = dir.filePath(u"stack.pdf"_s);

@@ -1,8 +1,9 @@
 #include "Insights/Cleanup.h"
 
-#include "Files/FileInspector.h"
 #include "Files/FileSafety.h"
+#include "Platform/FileSystem.h"
 #include "Platform/FileTime.h"
+#include "Platform/FirstSeen.h"
 #include "Records/ContentType.h"
 
 #include <QDir>
@@ -12,8 +13,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
+#include <climits>
+#include <ctime>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -38,13 +42,16 @@ void walk(const QByteArray &folder, int depth, QList<FileUrl> &list)
         if (raw.startsWith('.'))
             continue;
         const QByteArray path = folder + '/' + raw;
-        struct stat status
-        {
-        };
-        if (lstat(path.constData(), &status) != 0)
-            continue;
+        // The directory's own word on the kind spares a status call; only an unknown kind asks.
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat status = {};
+            if (lstat(path.constData(), &status) != 0)
+                continue;
+            isFolder = S_ISDIR(status.st_mode);
+        }
         const FileUrl url = FileUrl::fromNativePath(path);
-        if (!S_ISDIR(status.st_mode)) {
+        if (!isFolder) {
             list.append(url);
             continue;
         }
@@ -60,40 +67,54 @@ void walk(const QByteArray &folder, int depth, QList<FileUrl> &list)
         walk(subfolder, depth + 1, list);
 }
 
-// Whole days from `from` to `to` by the local calendar: a day counts once it is complete.
-qint64 wholeDays(const QDateTime &from, const QDateTime &to)
+// A moment as the local calendar has it: its day number and the seconds into that day.
+struct LocalMoment
 {
-    qint64 days = from.daysTo(to);
-    if (days > 0 && from.addDays(days) > to)
+    qint64 day = 0;
+    qint64 second = 0;
+};
+
+LocalMoment localMoment(FileTime time)
+{
+    const time_t seconds = std::chrono::floor<std::chrono::seconds>(time.time_since_epoch()).count();
+    tm local{};
+    localtime_r(&seconds, &local);
+    const QDate date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return {date.toJulianDay(), qint64(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec};
+}
+
+// Whole days from `from` to `to` by the local calendar: a day counts once it is complete.
+qint64 wholeDays(const LocalMoment &from, const LocalMoment &to)
+{
+    qint64 days = to.day - from.day;
+    if (days > 0 && from.second > to.second)
         --days;
     return days;
 }
 
-// The latest of the file's change, access and arrival times; invalid when none is known.
-QDateTime latestUse(const FileUrl &file, const struct statx &status)
+// The latest of the file's change, access and arrival times (its first sighting, else its status change).
+FileTime latestUse(const FileUrl &file, const struct statx &found)
 {
-    QDateTime latest;
-    const auto consider = [&latest](const QDateTime &moment) {
-        if (moment.isValid() && (!latest.isValid() || moment > latest))
-            latest = moment;
-    };
-    if (status.stx_mask & STATX_MTIME)
-        consider(toDateTime(toFileTime(status.stx_mtime.tv_sec, status.stx_mtime.tv_nsec)));
-    if (status.stx_mask & STATX_ATIME)
-        consider(toDateTime(toFileTime(status.stx_atime.tv_sec, status.stx_atime.tv_nsec)));
-    if (const std::optional<QDateTime> added = FileInspector::dateAdded(file))
-        consider(*added);
+    FileStatus status;
+    status.device = quint64(makedev(found.stx_dev_major, found.stx_dev_minor));
+    status.inode = quint64(found.stx_ino);
+    if (found.stx_mask & STATX_BTIME)
+        status.born = toFileTime(found.stx_btime.tv_sec, found.stx_btime.tv_nsec);
+    status.statusChanged = toFileTime(found.stx_ctime.tv_sec, found.stx_ctime.tv_nsec);
+    FileTime latest = FirstSeen::shared().firstSeen(file, status).value_or(status.statusChanged);
+    if (found.stx_mask & STATX_MTIME)
+        latest = std::max(latest, toFileTime(found.stx_mtime.tv_sec, found.stx_mtime.tv_nsec));
+    if (found.stx_mask & STATX_ATIME)
+        latest = std::max(latest, toFileTime(found.stx_atime.tv_sec, found.stx_atime.tv_nsec));
     return latest;
 }
 
 // The file's suggestion, if it has one.
-std::optional<CleanupItem> suggestion(const FileUrl &file, const QHash<QString, QString> &apps, const QDateTime &now)
+std::optional<CleanupItem> suggestion(const FileUrl &file, const QHash<QString, QString> &apps, const LocalMoment &now)
 {
-    struct statx status
-    {
-    };
-    if (statx(AT_FDCWD, file.nativePath().constData(), AT_SYMLINK_NOFOLLOW,
-              STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_ATIME, &status) != 0)
+    struct statx status = {};
+    if (statx(AT_FDCWD, file.nativePath().constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &status) !=
+        0)
         return std::nullopt;
     // A package folder reports no size of its own.
     const bool isFolder = (status.stx_mask & STATX_TYPE) && S_ISDIR(status.stx_mode);
@@ -104,10 +125,10 @@ std::optional<CleanupItem> suggestion(const FileUrl &file, const QHash<QString, 
     }
     if (size >= largeBytes && !FileSafety::isPlaceholder(file))
         return CleanupItem{file, {CleanupReason::Large{}}, size};
-    const QDateTime latest = latestUse(file, status);
-    if (!latest.isValid())
+    const FileTime latest = latestUse(file, status);
+    if (latest == unknownFileTime)
         return std::nullopt;
-    const qint64 days = wholeDays(latest, now);
+    const qint64 days = wholeDays(localMoment(latest), now);
     if (days < untouchedDays)
         return std::nullopt;
     return CleanupItem{file, {CleanupReason::Untouched{int(std::min<qint64>(days, INT_MAX))}}, size};
@@ -172,13 +193,20 @@ QList<FileUrl> files(const QList<FileUrl> &folders)
 QList<CleanupItem> suggestions(const QList<FileUrl> &folders, const QList<FileUrl> &applications, const QDateTime &now)
 {
     const QHash<QString, QString> apps = installedApps(applications);
+    const LocalMoment present = localMoment(toFileTime(now));
+    const QList<FileUrl> listed = files(folders);
+    // Only watched folders that overlap list a file twice.
     QSet<FileUrl> seen;
+    if (folders.size() > 1)
+        seen.reserve(listed.size());
     QList<CleanupItem> found;
-    for (const FileUrl &file : files(folders)) {
-        if (seen.contains(file))
-            continue;
-        seen.insert(file);
-        if (std::optional<CleanupItem> item = suggestion(file, apps, now))
+    for (const FileUrl &file : listed) {
+        if (folders.size() > 1) {
+            if (seen.contains(file))
+                continue;
+            seen.insert(file);
+        }
+        if (std::optional<CleanupItem> item = suggestion(file, apps, present))
             found.append(std::move(*item));
     }
     std::stable_sort(found.begin(), found.end(), [](const CleanupItem &a, const CleanupItem &b) {
