@@ -36,8 +36,13 @@ namespace {
 // A model over a test profile watching "Photos" and, inside it, "Photos/Trips" (stored in that order).
 struct CleanUpDesk
 {
-    CleanUpDesk()
+    // Easy-going: the computer runs on its battery, so an index refresh waits for power.
+    explicit CleanUpDesk(bool easyGoing = false)
     {
+        if (easyGoing) {
+            home.write(u"sys/power/BAT0/type"_s, "Battery\n");
+            home.write(u"sys/power/BAT0/status"_s, "Discharging\n");
+        }
         QDir().mkpath(photos().path());
         QDir().mkpath(trips().path());
         PhotoLooks::shared().use(std::nullopt);
@@ -200,13 +205,20 @@ TEST(CleanUpModel, ItemFailuresAndAFailedSaveBothReachTheMessage)
     EXPECT_EQ(model.historyKeeping().history().first().from, kept);
 }
 
-TEST(CleanUpModel, NothingToSetAsideStillSavesAndRefreshes)
+// Also with nothing to set aside the history is saved and the index refreshed, or the refresh owed on battery.
+TEST(CleanUpModel, TheIndexRefreshFollowsPower)
 {
-    CleanUpDesk desk;
-    desk.cleanUp().setAside({}, false);
-    EXPECT_TRUE(desk.history().isEmpty());
-    EXPECT_EQ(desk.search->delays, QList<qint64>{2});
-    EXPECT_FALSE(desk.model->message());
+    for (const bool easyGoing : {false, true}) {
+        SCOPED_TRACE(easyGoing ? "easy-going" : "on mains");
+        CleanUpDesk desk(easyGoing);
+        QSignalSpy saved(desk.store.get(), &HistoryStore::saved);
+        desk.cleanUp().setAside({}, false);
+        EXPECT_TRUE(desk.history().isEmpty());
+        EXPECT_EQ(desk.model->indexWaitsForPower(), easyGoing);
+        EXPECT_EQ(desk.search->delays, easyGoing ? QList<qint64>() : QList<qint64>{2});
+        EXPECT_FALSE(desk.model->message());
+        EXPECT_TRUE(!saved.isEmpty() || saved.wait(10000));
+    }
 }
 
 TEST(CleanUpModel, SuggestionsFoundOnceLeaveWhenSetAsideAndTheSidebarFollows)
