@@ -174,6 +174,17 @@ TEST(SplittingModel, NoOfferForOneDocumentOrAPdfThatDoesNotOpen)
     }
 }
 
+// A scan gone before the split: the failure is the message, nothing is written, moved or recorded.
+TEST(SplittingModel, AFailedSplitSaysSoAndRecordsNothing)
+{
+    SplitDesk desk;
+    const FileUrl scan = desk.scans().appending(u"gone.pdf"_s);
+    desk.split(SplitOffer{QUuid::createUuid(), scan, {{{0, 0}, u"First"_s}, {{1, 1}, u"Second"_s}}});
+    EXPECT_EQ(desk.model->messageText(), u"“gone.pdf” is no longer there."_s);
+    EXPECT_TRUE(desk.history().isEmpty());
+    EXPECT_TRUE(QDir(desk.scans().path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
 TEST(SplittingModel, OneLookAtATime)
 {
     SplitDesk desk;
