@@ -2,6 +2,7 @@
 #include "Model/AppModel.h"
 
 #include "Model/Arrivals.h"
+#include "Model/CleanUp.h"
 #include "Model/CloserLooks.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/HistoryNotice.h"
@@ -102,6 +103,7 @@ AppModel::AppModel(Services services, QObject *parent)
     m_userEdits = std::make_unique<UserEdits>(profile.supportFolder());
     m_historyKeeping = std::make_unique<HistoryKeeping>(*this);
     m_undoing = std::make_unique<Undoing>(*this);
+    m_cleanUp = std::make_unique<CleanUp>(*this);
     loadPages();
     m_memoryWatch = new MemoryPressure(m_services.memoryPressureFile, this);
     connect(m_memoryWatch, &MemoryPressure::pressed, this, &AppModel::memoryShort);

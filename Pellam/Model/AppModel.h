@@ -53,6 +53,7 @@
 namespace pellam {
 
 class Arrivals;
+class CleanUp;
 class CloserLooks;
 class HistoryKeeping;
 class MemoryPressure;
@@ -181,6 +182,8 @@ public:
     // Undo of sorts and entries.
     Undoing &undoing() const { return *m_undoing; }
     Undoing *undoingObject() const { return m_undoing.get(); }
+    // Clean-up suggestions, similar photos and setting files aside.
+    CleanUp &cleanUp() const { return *m_cleanUp; }
     // The launch arguments, which win over some stored preferences.
     const LaunchArguments &arguments() const { return m_services.arguments; }
     // The search body the search entry and the index refreshes go to.
@@ -498,6 +501,7 @@ private:
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<HistoryKeeping> m_historyKeeping;
     std::unique_ptr<Undoing> m_undoing;
+    std::unique_ptr<CleanUp> m_cleanUp;
     QString m_spring;
     std::optional<QString> m_message;
 

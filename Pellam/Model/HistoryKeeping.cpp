@@ -30,12 +30,15 @@ QCoro::Task<std::optional<QString>> saved(std::shared_ptr<HistoryStore> store, Q
     co_return std::nullopt;
 }
 
-// A save's failure reaches the user.
-QCoro::Task<> tellFailure(QPointer<AppModel> model, QCoro::Task<std::optional<QString>> saving)
+// A save's failure reaches the user, after the lines of what failed before it.
+QCoro::Task<> tellFailure(QPointer<AppModel> model, QCoro::Task<std::optional<QString>> saving,
+                          QStringList failures = {})
 {
     const std::optional<QString> failure = co_await saving;
-    if (failure && model)
-        model->setMessage(failure);
+    if (!failure || !model)
+        co_return;
+    failures.append(*failure);
+    model->setMessage(failures.join(u'\n'));
 }
 
 // Two passes, so that each batch's list is made once at its final size.
@@ -130,6 +133,11 @@ void HistoryKeeping::append(const QList<HistoryEntry> &entries)
 void HistoryKeeping::saveHistory()
 {
     tellFailure(QPointer<AppModel>(&m_model), saved(m_model.profile().history, m_history));
+}
+
+void HistoryKeeping::saveHistory(const QStringList &failures)
+{
+    tellFailure(QPointer<AppModel>(&m_model), saved(m_model.profile().history, m_history), failures);
 }
 
 const QList<HistoryKeeping::Batch> &HistoryKeeping::batches() const

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QUuid>
 
 #include <QCoroTask>
@@ -53,6 +54,9 @@ public:
     // history plus the entries, without copying the history.
     void append(const QList<HistoryEntry> &entries);
     void saveHistory();
+    // The same, for a change some of whose files failed: when the save fails too, `message` becomes the failure
+    // lines followed by the save's sentence, so neither hides the other.
+    void saveHistory(const QStringList &failures);
     // The history by batch, newest first; built once per change of the history.
     const QList<Batch> &batches() const;
     // Entries made elsewhere (renaming in place, typed moves) join the history; the pages they reach are read again.

@@ -3,6 +3,7 @@
 
 #include "Foundation/PellamError.h"
 #include "Moving/Organizer.h"
+#include "Platform/Trash.h"
 
 namespace pellam {
 
@@ -16,6 +17,8 @@ PutBack PutBack::run(const QList<HistoryEntry> &entries, const FileMover &mover)
             if (returned[n].failure)
                 std::rethrow_exception(returned[n].failure);
             outcome.places.append(*returned[n].place);
+            // Back from the Trash: the Trash should no longer list it.
+            Trash::forget(entry.to);
             outcome.entries.append(entry);
         } catch (const PellamError &error) {
             if (error.kind() == PellamError::Kind::missing)

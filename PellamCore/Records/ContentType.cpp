@@ -142,4 +142,12 @@ ContentType ContentType::plainText()
     return ContentType(u"text/plain"_s);
 }
 
+const QSet<QString> &ContentType::bundleExtensions()
+{
+    static const QSet<QString> names{u"rtfd"_s,   u"app"_s,     u"pkg"_s,          u"mpkg"_s,          u"bundle"_s,
+                                     u"pages"_s,  u"numbers"_s, u"key"_s,          u"photoslibrary"_s, u"fcpbundle"_s,
+                                     u"logicx"_s, u"band"_s,    u"imovielibrary"_s};
+    return names;
+}
+
 } // namespace pellam

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QHashFunctions>
+#include <QSet>
 #include <QString>
 
 namespace pellam {
@@ -38,6 +39,9 @@ public:
     static ContentType rtf();
     static ContentType rtfd(); // a folder of RTF and attachments; unknown to the database, known here by extension
     static ContentType plainText();
+
+    // Extensions (lower case) of folders that are one document or one application, such as "rtfd" and "app".
+    static const QSet<QString> &bundleExtensions();
 
     friend bool operator==(const ContentType &, const ContentType &) = default;
 

@@ -8,10 +8,11 @@
 #include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
 #include "Model/SortRuns.h"
+#include "Platform/MoveFailure.h"
+#include "Platform/Trash.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QFile>
 #include <QGuiApplication>
 #include <QVariantMap>
 
@@ -61,9 +62,13 @@ BrowserMenu::Actions BrowserMenu::Actions::standard(AppModel &model, Browser &br
         clipboard->setText(text);
     };
     actions.trash = [](const QList<QUrl> &urls) {
-        for (const QUrl &url : urls)
-            if (!QFile::moveToTrash(QFile::decodeName(FolderUrls::nativePath(url))))
-                qCInfo(logScreens) << "could not move to the trash:" << url;
+        for (const QUrl &url : urls) {
+            try {
+                Trash::move(FileUrl::fromNativePath(FolderUrls::nativePath(url)));
+            } catch (const MoveFailure &failure) {
+                qCInfo(logScreens) << "could not move to the trash:" << url << failure.what();
+            }
+        }
     };
     return actions;
 }

@@ -3,6 +3,7 @@
 
 #include "Look/Localized.h"
 #include "Model/AppModel.h"
+#include "Model/CleanUp.h"
 #include "Model/DiskFacts.h"
 #include "Model/NamingWords.h"
 #include "Model/Preferences.h"
@@ -56,6 +57,15 @@ SidebarModel::SidebarModel(AppModel &model, Services services, QObject *parent)
     : QObject(parent), m_model(model), m_services(std::move(services)), m_folders(rowRoles, this),
       m_browse(rowRoles, this), m_activity(rowRoles, this), m_sections({"key", "title", "rows"}, this)
 {
+    // The model's own counts are brought up to date as the sidebar comes on screen.
+    if (!m_services.cleanupCount && !m_services.similarSets)
+        m_model.cleanUp().findCleanup();
+    if (!m_services.cleanupCount)
+        m_services.cleanupCount = [&model] { return int(model.cleanUp().cleanup().size()); };
+    if (!m_services.similarSets)
+        m_services.similarSets = [&model] { return int(model.cleanUp().similar().size()); };
+    connect(&m_model.cleanUp(), &CleanUp::cleanupChanged, this, &SidebarModel::updateRows);
+    connect(&m_model.cleanUp(), &CleanUp::similarChanged, this, &SidebarModel::updateRows);
     m_sections.update({section(u"folders"_s, u"Folders"_s, m_folders), section(u"browse"_s, u"Browse"_s, m_browse),
                        section(u"activity"_s, u"Activity"_s, m_activity)});
     updateRows();

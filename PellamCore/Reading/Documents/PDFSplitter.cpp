@@ -223,6 +223,11 @@ QCoro::Task<QList<Part>> parts(FileUrl pdf, Continues continues)
     co_return found;
 }
 
+bool opens(const FileUrl &pdf)
+{
+    return openStack(pdf) != nullptr;
+}
+
 QList<FileUrl> split(const FileUrl &source, const QList<Part> &parts)
 {
     const std::optional<QByteArray> bytes = wholeFile(source, mostSourceBytes);

@@ -44,6 +44,9 @@ using Continues = std::function<QCoro::Task<bool>(QString end, QString start)>;
 // are drawn and read by text recognition, one after another; the model question has 15 seconds.
 QCoro::Task<QList<Part>> parts(FileUrl pdf, Continues continues = {});
 
+// Whether the PDF opens: it can be read and is not locked by a password. Blocking: call it on the parser pool.
+bool opens(const FileUrl &pdf);
+
 // Writes one PDF per part into the source's folder, its pages copied from the source, never drawn again, and returns
 // the new files in the order of the parts. Each is named after its part's title (made safe; "Document" when nothing
 // is left) and takes the first free name of "Title.pdf", "Title 2.pdf", …: each is written in full under a hidden

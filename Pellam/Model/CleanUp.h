@@ -1,0 +1,108 @@
+// Clean-up of the watched folders: suggestions, sets of similar photos, and setting chosen files aside.
+#pragma once
+
+#include "Model/SplitOffer.h"
+#include "Model/TaskHandle.h"
+
+#include "Foundation/FileUrl.h"
+#include "Insights/CleanupItem.h"
+#include "Reading/Pictures/BestShot.h"
+#include "Records/HistoryEntry.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+
+namespace pellam {
+
+class AppModel;
+
+// Made and owned by the model, living as long as it; main thread only. It owns the suggestions, the similar sets, the
+// sets kept whole (in memory only, so a restart offers them again) and the two searches, which run on copies of the
+// watched folders and publish here; the history and `message` it reaches through the model.
+//
+// Nothing is ever deleted: a file set aside goes into the "Old files" folder of its watched folder or to the Trash, and
+// every such move is one history entry of one batch, so undo puts it back. Nothing fails towards the caller: each file
+// that could not be moved is one line of the model's `message`.
+class CleanUp : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CleanUp(AppModel &model);
+    ~CleanUp() override;
+
+    // The suggestions last found, in the engine's order; they only shrink between searches.
+    const QList<CleanupItem> &cleanup() const { return m_cleanup; }
+    bool lookingForCleanup() const { return m_lookingForCleanup; }
+    // The sets of near-identical photos last found, less the sets kept whole.
+    const QList<SimilarPhotos> &similar() const { return m_similar; }
+    bool lookingForSimilar() const { return m_lookingForSimilar; }
+
+    // Looks for suggestions, then for similar photos; nothing while a search for suggestions runs.
+    void findCleanup();
+    // Looks for similar photos among the first 800 photos of the watched folders; nothing while such a search runs.
+    void findSimilarPhotos();
+    // Sets the set's other photos aside into "Old files" and stops offering the set, whatever the moves did.
+    void keepBest(const SimilarPhotos &set);
+    // Keeps every photo of the set and stops offering it until the application starts again.
+    void keepAll(const SimilarPhotos &set);
+    // Moves the items into "Old files" or to the Trash as one batch, in order, recording each move; the items leave
+    // the suggestions whether they moved or not. Then the history is saved and the search index refreshed.
+    void setAside(const QList<CleanupItem> &items, bool toTrash);
+
+    // Splitting a scanned stack. The offer waiting for the user's answer; the sheet's cancel sets it to none.
+    const std::optional<SplitOffer> &splitOffer() const { return m_splitOffer; }
+    void setSplitOffer(const std::optional<SplitOffer> &value);
+    // Looks for the documents inside the PDF, with the model's `lookingInside` set meanwhile; nothing while a look
+    // runs. Ends with an offer of two or more documents, or a message.
+    void lookForDocuments(const FileUrl &pdf);
+    // Writes each document of the offer as a PDF beside the scan, on a worker thread, then sets the scan aside into
+    // "Old files" with one history entry; `then` runs once it is over, whatever happened.
+    void split(const SplitOffer &offer, std::function<void()> then = {});
+
+    // The "Old files" folder a file is set aside into: in the first watched folder, in stored order, that holds it;
+    // beside the file when none does.
+    FileUrl oldFilesFor(const FileUrl &file) const;
+
+signals:
+    void cleanupChanged();
+    void lookingForCleanupChanged();
+    void similarChanged();
+    void lookingForSimilarChanged();
+    void splitOfferChanged();
+
+private:
+    static QCoro::Task<> cleanupTask(QPointer<CleanUp> part, QList<FileUrl> folders);
+    static QCoro::Task<> similarTask(QPointer<CleanUp> part, QList<FileUrl> folders, QSet<FileUrl> kept,
+                                     CancelToken stop);
+    static QCoro::Task<> lookTask(QPointer<CleanUp> part, FileUrl pdf, PDFSplitter::Continues continues);
+    static QCoro::Task<> splitTask(QPointer<CleanUp> part, SplitOffer offer, std::function<void()> then);
+    void finishSplit(const SplitOffer &offer, const QList<FileUrl> &written);
+    // The language model's answer to whether a page goes on, when the model is ready; none otherwise.
+    static PDFSplitter::Continues continues();
+    // One file moved into its "Old files" and recorded with `summary`; throws the failure the user reads.
+    HistoryEntry toOldFiles(const FileUrl &file, const QString &summary, const QUuid &batch) const;
+    static HistoryEntry toTrash(const CleanupItem &item, const QUuid &batch);
+    void setLookingForCleanup(bool value);
+    void setLookingForSimilar(bool value);
+    void dropSet(const FileUrl &best);
+
+    AppModel &m_model;
+    QList<CleanupItem> m_cleanup;
+    bool m_lookingForCleanup = false;
+    QList<SimilarPhotos> m_similar;
+    bool m_lookingForSimilar = false;
+    QSet<FileUrl> m_keptTogether;
+    TaskHandle m_similarSearch;
+    std::optional<SplitOffer> m_splitOffer;
+};
+
+} // namespace pellam

@@ -1,0 +1,127 @@
+// Splitting a scanned stack into one PDF per document, the scan set aside into "Old files".
+#include "Model/AppModel.h"
+#include "Model/CleanUp.h"
+#include "Model/FileManager.h"
+#include "Model/HistoryKeeping.h"
+
+#include "Async/Async.h"
+#include "Foundation/PellamError.h"
+#include "LanguageModel/AppleIntelligence.h"
+#include "LanguageModel/PageContinues.h"
+#include "Platform/MoveFailure.h"
+
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace pellam {
+
+namespace {
+
+QString quoted(const FileUrl &file)
+{
+    return u"“"_s + file.fileName() + u"”"_s;
+}
+
+// The sentence of a failed split or move.
+QString sentenceOf(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PellamError &error) {
+        return error.errorDescription();
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    }
+}
+
+} // namespace
+
+void CleanUp::setSplitOffer(const std::optional<SplitOffer> &value)
+{
+    if (m_splitOffer == value)
+        return;
+    m_splitOffer = value;
+    emit splitOfferChanged();
+}
+
+PDFSplitter::Continues CleanUp::continues()
+{
+    if (AppleIntelligence::status() != AppleIntelligence::Status::ready)
+        return {};
+    return [](QString end, QString start) { return PageContinues::ask(std::move(end), std::move(start)); };
+}
+
+void CleanUp::lookForDocuments(const FileUrl &pdf)
+{
+    if (m_model.lookingInside())
+        return;
+    m_model.setLookingInside(pdf);
+    lookTask(QPointer<CleanUp>(this), pdf, continues());
+}
+
+QCoro::Task<> CleanUp::lookTask(QPointer<CleanUp> part, FileUrl pdf, PDFSplitter::Continues continues)
+{
+    // A PDF that doesn't open is said so, not taken for one document.
+    const bool opens = co_await onParserPool([pdf] { return PDFSplitter::opens(pdf); });
+    const QList<PDFSplitter::Part> parts =
+        opens ? co_await PDFSplitter::parts(pdf, std::move(continues)) : QList<PDFSplitter::Part>{};
+    if (!part)
+        co_return;
+    part->m_model.setLookingInside(std::nullopt);
+    if (!opens)
+        part->m_model.setMessage(u"Quillory couldn’t open "_s + quoted(pdf) + u"."_s);
+    else if (parts.size() < 2)
+        part->m_model.setMessage(quoted(pdf) + u" looks like one document."_s);
+    else
+        part->setSplitOffer(SplitOffer{QUuid::createUuid(), pdf, parts});
+}
+
+void CleanUp::split(const SplitOffer &offer, std::function<void()> then)
+{
+    setSplitOffer(std::nullopt);
+    splitTask(QPointer<CleanUp>(this), offer, std::move(then));
+}
+
+QCoro::Task<> CleanUp::splitTask(QPointer<CleanUp> part, SplitOffer offer, std::function<void()> then)
+{
+    std::exception_ptr failure;
+    QList<FileUrl> written;
+    try {
+        written = co_await onParserPool([offer] { return PDFSplitter::split(offer.url, offer.parts); });
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (part) {
+        if (failure)
+            part->m_model.setMessage(sentenceOf(failure));
+        else
+            part->finishSplit(offer, written);
+    }
+    if (then)
+        then();
+}
+
+void CleanUp::finishSplit(const SplitOffer &offer, const QList<FileUrl> &written)
+{
+    HistoryEntry entry;
+    try {
+        entry = toOldFiles(offer.url, u"Split into %1 documents"_s.arg(written.size()), QUuid::createUuid());
+    } catch (...) {
+        m_model.setMessage(sentenceOf(std::current_exception()));
+        return;
+    }
+    HistoryKeeping &keeping = m_model.historyKeeping();
+    keeping.append({entry});
+    keeping.saveHistory();
+    for (const FileUrl &folder : m_model.folders())
+        if (m_model.states().contains(folder) && offer.url.path().startsWith(folder.path() + u'/'))
+            m_model.scan(folder, false);
+    // The first new PDF shown selected shows its folder with the others beside it; a test profile never reaches
+    // the desktop.
+    if (!m_model.profile().isTest && !written.isEmpty())
+        FileManager::showItem(QUrl::fromLocalFile(written.first().path()));
+    m_model.refreshIndexSoon(std::chrono::seconds(2));
+}
+
+} // namespace pellam

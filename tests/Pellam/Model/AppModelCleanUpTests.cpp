@@ -1,0 +1,295 @@
+// Clean-up through the model: suggestions and similar photos found, files set aside into "Old files" or the Trash as
+// one batch and put back by undo, the sets kept, and the sidebar's count.
+#include "Look/RowList.h"
+#include "Model/AppModel.h"
+#include "Model/CleanUp.h"
+#include "Model/HistoryKeeping.h"
+#include "Model/Undoing.h"
+#include "Screens/Sidebar/SidebarModel.h"
+
+#include "../IndexRefreshes.h"
+
+#include "History/HistoryStore.h"
+#include "Insights/Cleanup.h"
+#include "Platform/UserDefaults.h"
+#include "Reading/Pictures/PhotoLooks.h"
+
+#include "Support/AsyncTest.h"
+#include "Support/PhotoSeries.h"
+#include "Support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace pellam;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A model over a test profile watching "Photos" and, inside it, "Photos/Trips" (stored in that order).
+struct CleanUpDesk
+{
+    // Easy-going: the computer runs on its battery, so an index refresh waits for power.
+    explicit CleanUpDesk(bool easyGoing = false)
+    {
+        if (easyGoing) {
+            home.write(u"sys/power/BAT0/type"_s, "Battery\n");
+            home.write(u"sys/power/BAT0/status"_s, "Discharging\n");
+        }
+        QDir().mkpath(photos().path());
+        QDir().mkpath(trips().path());
+        PhotoLooks::shared().use(std::nullopt);
+        UserDefaults(home.filePath(u"Quillory.conf"_s)).set(u"folders"_s, QStringList{photos().path(), trips().path()});
+        auto services = AppModel::Services::test(home.path());
+        services.search = search;
+        services.watchesAtStart = false;
+        model = std::make_unique<AppModel>(std::move(services));
+        search->delays.clear();
+        store = model->profile().history;
+    }
+    ~CleanUpDesk()
+    {
+        model.reset();
+        test::await(store->flush());
+    }
+
+    FileUrl photos() const { return FileUrl::fromPath(home.filePath(u"Photos"_s)); }
+    FileUrl trips() const { return FileUrl::fromPath(home.filePath(u"Photos/Trips"_s)); }
+    FileUrl write(const QString &path, const QByteArray &content = "kept for years") const
+    {
+        return FileUrl::fromPath(home.write(path, content));
+    }
+    CleanUp &cleanUp() const { return model->cleanUp(); }
+
+    // Runs both searches to their end.
+    void find() const
+    {
+        cleanUp().findCleanup();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !cleanUp().lookingForCleanup() && !cleanUp().lookingForSimilar(); }, 60000));
+    }
+    void undoNewestBatch() const
+    {
+        bool done = false;
+        model->undoing().undo(model->historyKeeping().batches().first(), [&done] { done = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done && model->undoing().undoing().isEmpty(); }, 8000));
+    }
+    const QList<HistoryEntry> &history() const { return model->historyKeeping().history(); }
+
+    test::TempFolder home;
+    std::shared_ptr<test::IndexRefreshes> search = std::make_shared<test::IndexRefreshes>();
+    std::unique_ptr<AppModel> model;
+    std::shared_ptr<HistoryStore> store;
+};
+
+QByteArray contentOf(const FileUrl &file)
+{
+    QFile read(file.path());
+    return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+}
+
+// The Clean Up row's count, as the sidebar shows it.
+int cleanUpCount(SidebarModel &sidebar)
+{
+    const auto *activity =
+        qobject_cast<RowList *>(sidebar.sections()->rows().last().value(u"rows"_s).value<QObject *>());
+    for (const QVariantMap &row : activity->rows())
+        if (row.value(u"key"_s) == u"cleanup"_s)
+            return row.value(u"count"_s).toInt();
+    ADD_FAILURE() << "no Clean Up row";
+    return -1;
+}
+
+CleanupItem untouched(const FileUrl &file)
+{
+    return {file, {CleanupReason::Untouched{400}}, 14};
+}
+
+TEST(CleanUpModel, OldFilesOfTheFirstWatchedFolderNumberedAndBackByUndo)
+{
+    CleanUpDesk desk;
+    const FileUrl top = desk.write(u"Photos/Notes.txt"_s, "top");
+    const FileUrl nested = desk.write(u"Photos/Trips/Notes.txt"_s, "nested");
+    const FileUrl outside = desk.write(u"Elsewhere/Old list.txt"_s, "outside");
+    const FileUrl gone = FileUrl::fromPath(desk.home.filePath(u"Photos/Gone.txt"_s));
+
+    desk.cleanUp().setAside({untouched(top), untouched(gone), untouched(nested), untouched(outside)}, false);
+
+    const FileUrl oldFiles = desk.photos().appending(u"Old files"_s);
+    const struct
+    {
+        FileUrl from;
+        FileUrl to;
+        QByteArray content;
+    } moved[] = {
+        {top, oldFiles.appending(u"Notes.txt"_s), "top"},
+        {nested, oldFiles.appending(u"Notes 2.txt"_s), "nested"},
+        {outside, FileUrl::fromPath(desk.home.filePath(u"Elsewhere/Old files/Old list.txt"_s)), "outside"},
+    };
+    ASSERT_EQ(desk.history().size(), 3);
+    for (qsizetype index = 0; index < 3; ++index) {
+        const HistoryEntry &entry = desk.history()[index];
+        EXPECT_EQ(entry.from, moved[index].from);
+        EXPECT_EQ(entry.to, moved[index].to);
+        EXPECT_EQ(contentOf(entry.to), moved[index].content);
+        EXPECT_FALSE(QFileInfo::exists(entry.from.path()));
+        EXPECT_EQ(entry.summary, u"Not opened in over a year"_s);
+        EXPECT_EQ(entry.batch, desk.history().first().batch);
+        EXPECT_FALSE(entry.category);
+        EXPECT_FALSE(entry.undone);
+    }
+    // The file that was gone is one line of the message and no entry.
+    EXPECT_EQ(desk.model->message().value_or(QString()).count(u'\n'), 0);
+    EXPECT_TRUE(desk.model->message().value_or(QString()).contains(u"Gone.txt"_s));
+    EXPECT_EQ(desk.search->delays, QList<qint64>{2});
+
+    desk.undoNewestBatch();
+    for (const auto &one : moved) {
+        EXPECT_EQ(contentOf(one.from), one.content);
+        EXPECT_FALSE(QFileInfo::exists(one.to.path()));
+    }
+    EXPECT_TRUE(std::all_of(desk.history().cbegin(), desk.history().cend(),
+                            [](const HistoryEntry &entry) { return entry.undone; }));
+}
+
+TEST(CleanUpModel, TrashAndBackThroughUndo)
+{
+    CleanUpDesk desk;
+    const FileUrl letter = desk.write(u"Photos/Letter.txt"_s, "dear");
+    const FileUrl album = desk.write(u"Photos/Trips/Album/one.txt"_s, "one").parent();
+
+    desk.cleanUp().setAside({untouched(letter), untouched(album)}, true);
+
+    ASSERT_EQ(desk.history().size(), 2);
+    QList<QString> records;
+    for (const HistoryEntry &entry : desk.history()) {
+        EXPECT_FALSE(QFileInfo::exists(entry.from.path()));
+        EXPECT_EQ(entry.to.parent().fileName(), u"files"_s);
+        EXPECT_TRUE(QFileInfo::exists(entry.to.path()));
+        records.append(entry.to.parent().parent().path() + u"/info/"_s + entry.to.fileName() + u".trashinfo"_s);
+        EXPECT_TRUE(QFileInfo::exists(records.last()));
+    }
+    EXPECT_FALSE(desk.model->message());
+
+    desk.undoNewestBatch();
+    EXPECT_EQ(contentOf(letter), "dear");
+    EXPECT_EQ(contentOf(album.appending(u"one.txt"_s)), "one");
+    for (const QString &record : records)
+        EXPECT_FALSE(QFileInfo::exists(record));
+}
+
+TEST(CleanUpModel, ItemFailuresAndAFailedSaveBothReachTheMessage)
+{
+    const test::TempFolder folder;
+    folder.write(u"blocker"_s, "a file where the support folder should be");
+    auto services = AppModel::Services::test(folder.filePath(u"blocker/profile"_s));
+    services.watchesAtStart = false;
+    AppModel model(std::move(services));
+    const FileUrl kept = FileUrl::fromPath(folder.write(u"Desk/Letter.txt"_s, "dear"));
+    const FileUrl gone = FileUrl::fromPath(folder.filePath(u"Desk/Gone.txt"_s));
+
+    model.cleanUp().setAside({untouched(gone), untouched(kept)}, true);
+    ASSERT_TRUE(QTest::qWaitFor([&model] { return model.messageText().count(u'\n') == 1; }, 10000))
+        << model.messageText().toStdString();
+    const QStringList lines = model.messageText().split(u'\n');
+    EXPECT_TRUE(lines[0].startsWith(u"“Gone.txt” couldn't be moved to the Trash: "_s)) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(u"Quillory couldn’t save its history: "_s)) << lines[1].toStdString();
+    ASSERT_EQ(model.historyKeeping().history().size(), 1);
+    EXPECT_EQ(model.historyKeeping().history().first().from, kept);
+}
+
+// Also with nothing to set aside the history is saved and the index refreshed, or the refresh owed on battery.
+TEST(CleanUpModel, TheIndexRefreshFollowsPower)
+{
+    for (const bool easyGoing : {false, true}) {
+        SCOPED_TRACE(easyGoing ? "easy-going" : "on mains");
+        CleanUpDesk desk(easyGoing);
+        QSignalSpy saved(desk.store.get(), &HistoryStore::saved);
+        desk.cleanUp().setAside({}, false);
+        EXPECT_TRUE(desk.history().isEmpty());
+        EXPECT_EQ(desk.model->indexWaitsForPower(), easyGoing);
+        EXPECT_EQ(desk.search->delays, easyGoing ? QList<qint64>() : QList<qint64>{2});
+        EXPECT_FALSE(desk.model->message());
+        EXPECT_TRUE(!saved.isEmpty() || saved.wait(10000));
+    }
+}
+
+TEST(CleanUpModel, SuggestionsFoundOnceLeaveWhenSetAsideAndTheSidebarFollows)
+{
+    CleanUpDesk desk;
+    const FileUrl large = desk.write(u"Photos/Trips/Film.mkv"_s);
+    ASSERT_EQ(truncate(large.nativePath().constData(), Cleanup::largeBytes), 0);
+    QSignalSpy looking(&desk.cleanUp(), &CleanUp::lookingForCleanupChanged);
+    // The sidebar coming on screen starts the search; asking again while it runs changes nothing.
+    SidebarModel sidebar(*desk.model, {});
+    EXPECT_TRUE(desk.cleanUp().lookingForCleanup());
+    desk.cleanUp().findCleanup();
+    desk.cleanUp().findCleanup();
+    EXPECT_EQ(looking.size(), 1);
+    desk.find();
+    EXPECT_EQ(looking.size(), 2);
+    ASSERT_EQ(desk.cleanUp().cleanup().size(), 1);
+    EXPECT_EQ(desk.cleanUp().cleanup().first(), (CleanupItem{large, {CleanupReason::Large{}}, Cleanup::largeBytes}));
+    EXPECT_EQ(cleanUpCount(sidebar), 1);
+
+    desk.cleanUp().setAside(desk.cleanUp().cleanup(), false);
+    EXPECT_TRUE(desk.cleanUp().cleanup().isEmpty());
+    EXPECT_EQ(cleanUpCount(sidebar), 0);
+    EXPECT_TRUE(QFileInfo::exists(desk.photos().path() + u"/Old files/Film.mkv"_s));
+}
+
+TEST(CleanUpModel, SimilarPhotosKeptBestOrKeptWhole)
+{
+    CleanUpDesk desk;
+    // Two bursts of one scene each, and a shot of a third scene alone.
+    QList<FileUrl> shots;
+    for (const quint32 scene : {11u, 22u}) {
+        const QImage view = test::scene(scene);
+        const QImage shot = test::framed(view, 0.8, 0.5, 0.5);
+        const QString stem = u"Photos/IMG_20240512_10%1"_s.arg(scene);
+        for (const auto &[suffix, picture] :
+             {std::pair{u"00"_s, test::blurred(shot, 4)}, std::pair{u"05"_s, shot},
+              std::pair{u"09"_s, test::noised(test::framed(view, 0.78, 0.3, 0.6), 12, scene)}}) {
+            const QString path = desk.home.filePath(stem + suffix + u".jpg"_s);
+            ASSERT_TRUE(picture.save(path, nullptr, 92));
+            shots.append(FileUrl::fromPath(path));
+        }
+    }
+    ASSERT_TRUE(test::framed(test::scene(99), 0.8, 0.5, 0.5).save(desk.home.filePath(u"Photos/Alone.jpg"_s)));
+    SidebarModel sidebar(*desk.model, {});
+
+    desk.find();
+    ASSERT_EQ(desk.cleanUp().similar().size(), 2);
+    const SimilarPhotos first = desk.cleanUp().similar()[0];
+    const SimilarPhotos second = desk.cleanUp().similar()[1];
+    EXPECT_EQ(first.all().size(), 3);
+    EXPECT_EQ(second.all().size(), 3);
+    EXPECT_EQ(cleanUpCount(sidebar), 2);
+
+    desk.cleanUp().keepAll(first);
+    EXPECT_EQ(desk.cleanUp().similar(), QList<SimilarPhotos>{second});
+
+    desk.cleanUp().keepBest(second);
+    EXPECT_TRUE(desk.cleanUp().similar().isEmpty());
+    ASSERT_EQ(desk.history().size(), 2);
+    for (qsizetype index = 0; index < 2; ++index) {
+        const HistoryEntry &entry = desk.history()[index];
+        EXPECT_EQ(entry.from, second.others[index]);
+        EXPECT_EQ(entry.to, desk.photos().appending(u"Old files"_s).appending(second.others[index].fileName()));
+        EXPECT_EQ(entry.summary, u"Nearly the same as “"_s + second.best.fileName() + u"”, which is the better shot"_s);
+    }
+    EXPECT_TRUE(QFileInfo::exists(second.best.path()));
+
+    // The set kept whole is not offered again; the other's photos are set aside.
+    desk.find();
+    EXPECT_TRUE(desk.cleanUp().similar().isEmpty());
+}
+
+} // namespace
