@@ -59,13 +59,12 @@ QStringList stems(const QStringList &words)
 }
 
 // The weight of the first field holding the stem.
-std::optional<double> weightOf(const QString &stem, const QList<MeaningSearch::Field> &fields)
+std::optional<double> weightOf(const QString &stem, const MeaningSearch::Prepared &prepared)
 {
-    for (const MeaningSearch::Field &field : fields) {
-        if (field.has(stem))
-            return field.weight;
-    }
-    return std::nullopt;
+    const int field = prepared.words.firstHolding(stem);
+    if (field < 0)
+        return std::nullopt;
+    return prepared.fields[field].weight;
 }
 
 // Summed in doubles term by term, in order, so that every score comes out as it always has.
@@ -86,7 +85,7 @@ Related score(const SearchItem &item, const MeaningSearch::Prepared &prepared, c
     Related scored;
     double sum = 0;
     for (const QString &stem : asked.content) {
-        if (const std::optional<double> weight = weightOf(stem, prepared.fields)) {
+        if (const std::optional<double> weight = weightOf(stem, prepared)) {
             ++scored.matches;
             sum += *weight;
         }
@@ -95,7 +94,7 @@ Related score(const SearchItem &item, const MeaningSearch::Prepared &prepared, c
         ++scored.matches;
         sum += looseKindWeight;
     }
-    if (std::ranges::any_of(asked.loose, [&](const QString &stem) { return bool(weightOf(stem, prepared.fields)); })) {
+    if (std::ranges::any_of(asked.loose, [&](const QString &stem) { return bool(weightOf(stem, prepared)); })) {
         ++scored.matches;
         sum += paperWordWeight;
     }

@@ -3,6 +3,7 @@
 
 #include "Platform/LocalCalendar.h"
 #include "Platform/SentenceEmbedder.h"
+#include "Search/FieldWords.h"
 #include "Search/SearchHit.h"
 #include "Search/SearchItem.h"
 #include "Search/SearchQuery.h"
@@ -54,6 +55,8 @@ public:
         QList<Field> fields;
         // The item's meaning vector scaled to length 1; absent without a vector.
         std::optional<QList<float>> unit;
+        // The fields' words in one table, for related().
+        FieldWords words;
     };
 
     using Clock = std::function<QDateTime()>;
