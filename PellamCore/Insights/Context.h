@@ -13,6 +13,7 @@
 
 #include <QHash>
 
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -60,6 +61,8 @@ private:
     std::optional<qint64> monthMark(int months) const;
 
     QList<InsightFile> m_files;
+    // The files of each kind, in order, as pointers into m_files: of() then reads only the files it returns.
+    std::array<QList<const InsightFile *>, FileCategory::count> m_byKind;
     QDateTime m_now;
     Calendar m_calendar;
     std::optional<QDate> m_today; // the calendar day of now

@@ -38,10 +38,22 @@ std::optional<QString> occasionOf(const InsightFile &file)
     return file.folder.mid(start, end < 0 ? -1 : end - start);
 }
 
+// The themes with their folder names, in case order, made once rather than for every photo.
+const QList<std::pair<Theme, QString>> &themeFolders()
+{
+    static const QList<std::pair<Theme, QString>> folders = [] {
+        QList<std::pair<Theme, QString>> made;
+        for (const Theme &theme : Theme::allCases())
+            made.append({theme, theme.folderName()});
+        return made;
+    }();
+    return folders;
+}
+
 std::optional<Theme> themeOf(const InsightFile &file)
 {
-    for (const Theme &theme : Theme::allCases()) {
-        if (file.folder.endsWith(theme.folderName()))
+    for (const auto &[theme, folder] : themeFolders()) {
+        if (file.folder.endsWith(folder))
             return theme;
     }
     return std::nullopt;

@@ -72,6 +72,14 @@ TEST(InsightContext, FilesOfKindsKeepTheirOrder)
     for (const InsightFile *found : context.of({FileCategory::receipt, FileCategory::invoice}))
         names.append(found->url.fileName());
     EXPECT_EQ(names, QStringList({u"a.pdf"_s, u"c.pdf"_s, u"d.pdf"_s}));
+    // A kind asked twice lists its files once; kinds in any order give the files' order.
+    const QList<const InsightFile *> asked =
+        context.of({FileCategory::invoice, FileCategory::photo, FileCategory::invoice, FileCategory::receipt});
+    EXPECT_EQ(asked, (QList<const InsightFile *>{&context.files()[0], &context.files()[2], &context.files()[3],
+                                                 &context.files()[4]}));
+    EXPECT_EQ(context.of({FileCategory::invoice, FileCategory::invoice}),
+              (QList<const InsightFile *>{&context.files()[0], &context.files()[3]}));
+    EXPECT_TRUE(context.of({}).isEmpty());
     EXPECT_TRUE(context.of({FileCategory::video}).isEmpty());
     // The context's own files, not copies.
     EXPECT_EQ(context.of({FileCategory::receipt}).value(0), &context.files()[2]);
