@@ -13,11 +13,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace pellam::Insights {
 
-Context::Context(QList<InsightFile> files, QDateTime now, Calendar calendar)
+Context::Context(QList<InsightFile> files, QDateTime now, Calendar calendar, const Keep &keep)
     : m_files(std::move(files)), m_now(std::move(now)), m_calendar(std::move(calendar)),
       m_today(m_calendar.dayOf(m_now)), m_titles(m_files.size())
 {
+    m_kept.reserve(m_files.size());
     for (const InsightFile &file : std::as_const(m_files)) {
+        if (keep && !keep(file))
+            continue;
+        m_kept.append(&file);
         if (file.category)
             m_byKind[std::size_t(FileCategory::Value(*file.category))].append(&file);
     }

@@ -62,12 +62,8 @@ std::optional<Theme> themeOf(const InsightFile &file)
 // Occasions with their latest dates, latest first.
 QList<std::pair<Occasion, QDateTime>> occasions(const Context &context)
 {
-    QList<const InsightFile *> all;
-    all.reserve(context.files().size());
-    for (const InsightFile &file : context.files())
-        all.append(&file);
     QList<std::pair<Occasion, QDateTime>> dated;
-    for (Occasion &occasion : grouped<QString>(all, occasionOf)) {
+    for (Occasion &occasion : grouped<QString>(context.files(), occasionOf)) {
         const QDateTime latest = latestDate(occasion.files);
         dated.append({std::move(occasion), latest});
     }
