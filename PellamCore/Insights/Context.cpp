@@ -6,23 +6,40 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace pellam::Insights {
 
-Context::Context(QList<InsightFile> files, QDateTime now, Calendar calendar)
+Context::Context(QList<InsightFile> files, QDateTime now, Calendar calendar, const Keep &keep)
     : m_files(std::move(files)), m_now(std::move(now)), m_calendar(std::move(calendar)),
       m_today(m_calendar.dayOf(m_now)), m_titles(m_files.size())
-{}
+{
+    m_kept.reserve(m_files.size());
+    for (const InsightFile &file : std::as_const(m_files)) {
+        if (keep && !keep(file))
+            continue;
+        m_kept.append(&file);
+        if (file.category)
+            m_byKind[std::size_t(FileCategory::Value(*file.category))].append(&file);
+    }
+}
 
 QList<const InsightFile *> Context::of(std::initializer_list<FileCategory> categories) const
 {
     QList<const InsightFile *> found;
-    for (const InsightFile &file : m_files) {
-        if (file.category && std::find(categories.begin(), categories.end(), *file.category) != categories.end())
-            found.append(&file);
+    qsizetype kinds = 0;
+    for (auto category = categories.begin(); category != categories.end(); ++category) {
+        if (std::find(categories.begin(), category, *category) != category)
+            continue; // asked twice
+        found.append(m_byKind[std::size_t(FileCategory::Value(*category))]);
+        ++kinds;
     }
+    // The pointers run in file order within each kind; across kinds the addresses give that order back.
+    if (kinds > 1)
+        std::sort(found.begin(), found.end(), std::less<const InsightFile *>());
     return found;
 }
 

@@ -13,6 +13,7 @@
 
 #include <QHash>
 
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -27,16 +28,19 @@ class Context
 public:
     using DateReader = std::function<QDateTime(const InsightFile &)>;
     using ValueReader = std::function<double(const InsightFile &)>;
+    using Keep = std::function<bool(const InsightFile &)>;
 
-    Context(QList<InsightFile> files, QDateTime now, Calendar calendar);
+    // The builders see the files `keep` accepts, every one when it is empty; the list is shared, not copied.
+    Context(QList<InsightFile> files, QDateTime now, Calendar calendar, const Keep &keep = {});
 
-    const QList<InsightFile> &files() const { return m_files; }
+    // The kept files, in order, as pointers into the list given.
+    const QList<const InsightFile *> &files() const { return m_kept; }
     const QDateTime &now() const { return m_now; }
     const Calendar &calendar() const { return m_calendar; }
 
     // The files of one of these kinds, in order, as pointers into files(); a file without a kind is none of them.
     QList<const InsightFile *> of(std::initializer_list<FileCategory> categories) const;
-    // InsightFile::title(), worked out once for each file of files() and each time for any other.
+    // InsightFile::title(), worked out once for each file of the list given and each time for any other.
     QString title(const InsightFile &file) const;
     // Insights::payee() of the vendor text, worked out once for each text.
     std::optional<QString> payee(const std::optional<QString> &vendor) const;
@@ -59,7 +63,10 @@ private:
     // Now moved by whole months, in milliseconds; none where the calendar cannot tell.
     std::optional<qint64> monthMark(int months) const;
 
-    QList<InsightFile> m_files;
+    QList<InsightFile> m_files; // as given, kept or not
+    QList<const InsightFile *> m_kept;
+    // The files of each kind, in order, as pointers into m_files: of() then reads only the files it returns.
+    std::array<QList<const InsightFile *>, FileCategory::count> m_byKind;
     QDateTime m_now;
     Calendar m_calendar;
     std::optional<QDate> m_today; // the calendar day of now

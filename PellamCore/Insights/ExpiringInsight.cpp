@@ -31,11 +31,11 @@ QList<ExpiringPaper> expiringPapers(const Context &context)
     const DayLine twoMonths(context, 61);
     const DayLine year(context, 366);
     QList<ExpiringPaper> papers;
-    for (const InsightFile &file : context.files()) {
-        if (!file.details || !file.details->expires || !monthAgo.reaches(*file.details->expires))
+    for (const InsightFile *file : context.files()) {
+        if (!file->details || !file->details->expires || !monthAgo.reaches(*file->details->expires))
             continue;
-        const QDateTime &expires = *file.details->expires;
-        papers.append({&file, expires, !today.reaches(expires), !twoMonths.reaches(expires), !year.reaches(expires)});
+        const QDateTime &expires = *file->details->expires;
+        papers.append({file, expires, !today.reaches(expires), !twoMonths.reaches(expires), !year.reaches(expires)});
     }
     std::stable_sort(papers.begin(), papers.end(),
                      [](const ExpiringPaper &a, const ExpiringPaper &b) { return a.expires < b.expires; });

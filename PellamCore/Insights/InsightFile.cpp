@@ -37,6 +37,25 @@ bool mayHoldAmount(const QString &text)
            text.contains(u"Rs"_s) || text.contains(u"INR"_s);
 }
 
+// Whether the text ends with "AY" or "FY", in either case, before at most one final line break: where the tax-year
+// expression's "$" can match. Most names fail this at once, and the expression is costly to run.
+bool mayEndWithTaxYear(QStringView text)
+{
+    const auto lineEnd = [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == u'\u0085' || c == u'\u2028' ||
+               c == u'\u2029';
+    };
+    if (text.endsWith(u"\r\n"))
+        text.chop(2);
+    else if (!text.isEmpty() && lineEnd(text.back()))
+        text.chop(1);
+    if (text.size() < 2)
+        return false;
+    const QChar year = text.back();
+    const QChar first = text[text.size() - 2];
+    return (year == u'Y' || year == u'y') && (first == u'A' || first == u'a' || first == u'F' || first == u'f');
+}
+
 } // namespace
 
 QString InsightFile::title() const
@@ -47,7 +66,7 @@ QString InsightFile::title() const
     const QString name = withoutExtension(suggestedName ? *suggestedName : url.fileName());
     const QString unstamped = NameBuilder::withoutStamp(name);
     // "Form 16 FY 2023-24": the stamp is the tax year itself.
-    const QString named = taxYear.contains(unstamped) ? name : unstamped;
+    const QString named = mayEndWithTaxYear(unstamped) && taxYear.contains(unstamped) ? name : unstamped;
     // The expression is costly to run and most names hold no amount.
     const QString bare = Insights::trimmedOfBlanks(mayHoldAmount(named) ? amount.replacing(named, QString()) : named);
     return hasThreeGraphemes(bare) ? bare : named;

@@ -45,7 +45,9 @@ const QList<Builder> &builders()
 QList<Insight> found(const QList<InsightFile> &files, const QSet<QString> &mine, const QDateTime &now,
                      const Calendar &calendar, const QList<Builder> &builders)
 {
-    const Context context(withoutOwnInvoices(files, mine), now, calendar);
+    QHash<QString, bool> asked;
+    const Context::Keep notOwn = [&](const InsightFile &file) { return !isOwnInvoice(file, mine, asked); };
+    const Context context(files, now, calendar, mine.isEmpty() ? Context::Keep() : notOwn);
     QList<Insight> cards;
     for (const Builder &build : builders) {
         if (std::optional<Insight> card = build(context))

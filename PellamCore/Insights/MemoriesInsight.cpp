@@ -38,10 +38,22 @@ std::optional<QString> occasionOf(const InsightFile &file)
     return file.folder.mid(start, end < 0 ? -1 : end - start);
 }
 
+// The themes with their folder names, in case order, made once rather than for every photo.
+const QList<std::pair<Theme, QString>> &themeFolders()
+{
+    static const QList<std::pair<Theme, QString>> folders = [] {
+        QList<std::pair<Theme, QString>> made;
+        for (const Theme &theme : Theme::allCases())
+            made.append({theme, theme.folderName()});
+        return made;
+    }();
+    return folders;
+}
+
 std::optional<Theme> themeOf(const InsightFile &file)
 {
-    for (const Theme &theme : Theme::allCases()) {
-        if (file.folder.endsWith(theme.folderName()))
+    for (const auto &[theme, folder] : themeFolders()) {
+        if (file.folder.endsWith(folder))
             return theme;
     }
     return std::nullopt;
@@ -50,12 +62,8 @@ std::optional<Theme> themeOf(const InsightFile &file)
 // Occasions with their latest dates, latest first.
 QList<std::pair<Occasion, QDateTime>> occasions(const Context &context)
 {
-    QList<const InsightFile *> all;
-    all.reserve(context.files().size());
-    for (const InsightFile &file : context.files())
-        all.append(&file);
     QList<std::pair<Occasion, QDateTime>> dated;
-    for (Occasion &occasion : grouped<QString>(all, occasionOf)) {
+    for (Occasion &occasion : grouped<QString>(context.files(), occasionOf)) {
         const QDateTime latest = latestDate(occasion.files);
         dated.append({std::move(occasion), latest});
     }

@@ -58,19 +58,16 @@ Insight::Section kindSection(const QList<Kind> &groups)
 
 std::optional<Insight> storage(const Context &context)
 {
-    const QList<InsightFile> &all = context.files();
-    if (all.size() < fewestFiles)
+    const QList<const InsightFile *> &files = context.files();
+    if (files.size() < fewestFiles)
         return std::nullopt;
     const QDateTime monthStart = context.calendar().startOfMonth(context.now()).value_or(context.now());
-    QList<const InsightFile *> files;
-    files.reserve(all.size());
     qint64 total = 0;
     qint64 arrived = 0;
-    for (const InsightFile &file : all) {
-        files.append(&file);
-        total += file.size;
-        if (file.date >= monthStart)
-            arrived += file.size;
+    for (const InsightFile *file : files) {
+        total += file->size;
+        if (file->date >= monthStart)
+            arrived += file->size;
     }
     if (total <= 0)
         return std::nullopt;
@@ -84,7 +81,7 @@ std::optional<Insight> storage(const Context &context)
     card.relevance = 0.15;
     card.months = context.months(files, Context::fileDate, [](const InsightFile &file) { return double(file.size); });
     card.monthUnit = Insight::MonthUnit::bytes;
-    return with(card, {{QString::number(all.size()), u"files"_s}, {byteText(arrived), u"arrived this month"_s}});
+    return with(card, {{QString::number(files.size()), u"files"_s}, {byteText(arrived), u"arrived this month"_s}});
 }
 
 } // namespace pellam::Insights

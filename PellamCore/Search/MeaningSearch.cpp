@@ -47,8 +47,12 @@ std::shared_ptr<const MeaningSearch::Prepared> MeaningSearch::prepared(const Sea
     }
     // Built outside the lock: the embedding may take its time, and searches go on meanwhile.
     const std::optional<QList<float>> raw = item.vector ? item.vector : meaning(item);
-    auto built =
-        std::make_shared<const Prepared>(Prepared{item, fields(item), raw ? std::optional(unit(*raw)) : std::nullopt});
+    QList<Field> made = fields(item);
+    QList<QStringList> words;
+    for (const Field &field : made)
+        words.append(field.ordered);
+    auto built = std::make_shared<const Prepared>(
+        Prepared{item, std::move(made), raw ? std::optional(unit(*raw)) : std::nullopt, FieldWords(words)});
     const std::lock_guard lock(m_lock);
     m_prepared.insert_or_assign(item.id, built);
     return built;

@@ -3,6 +3,7 @@
 
 #include "Platform/LocalCalendar.h"
 #include "Platform/SentenceEmbedder.h"
+#include "Search/FieldWords.h"
 #include "Search/SearchHit.h"
 #include "Search/SearchItem.h"
 #include "Search/SearchQuery.h"
@@ -23,7 +24,7 @@
 namespace pellam {
 
 // One object for the application's life, shared by the search field, the index refresh and the questions: any
-// thread may call any operation, also several at once. One lock guards both caches, which only grow; it is held
+// thread may call any operation, also several at once. One lock guards the caches (the two maps only grow); it is held
 // through a query vector's computation (vectors are computed one at a time) but not while an item is prepared (two
 // threads may prepare the same item; both results are equal and the later one is kept). Looking a prepared item up
 // shares the lock, so the chunks of one ranking, scored at once on Qt's global thread pool, read side by side.
@@ -54,6 +55,8 @@ public:
         QList<Field> fields;
         // The item's meaning vector scaled to length 1; absent without a vector.
         std::optional<QList<float>> unit;
+        // The fields' words in one table, for related().
+        FieldWords words;
     };
 
     using Clock = std::function<QDateTime()>;
@@ -94,6 +97,8 @@ public:
     // `days` writes the item's day for a span; one writer serves a whole pass.
     static std::optional<QStringList> passes(const SearchItem &item, const SearchQuery &query,
                                              LocalCalendar::DayWriter &days);
+    // passes() without writing the reasons.
+    static bool admits(const SearchItem &item, const SearchQuery &query);
     // The first field holding the word, stemmed, as its name and weight.
     static std::optional<std::pair<QString, double>> find(const QString &word, const QList<Field> &fields);
     // Seconds into a recording as "4:05" or "1:02:07"; a negative time counts as 0. The seconds must be finite.
@@ -131,6 +136,14 @@ private:
         size_t operator()(const FileUrl &url) const noexcept;
     };
     std::unordered_map<FileUrl, std::shared_ptr<const Prepared>, PathHash> m_prepared;
+    // The list of items related() last went through, held so that it cannot change, with the prepared entries found
+    // for them by index (null for those never scored): asked about the same list again, it skips the look-ups.
+    struct Snapshot
+    {
+        QList<SearchItem> items;
+        QList<std::shared_ptr<const Prepared>> prepared;
+    };
+    std::shared_ptr<const Snapshot> m_snapshot;
 };
 
 } // namespace pellam

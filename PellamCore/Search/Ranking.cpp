@@ -123,8 +123,8 @@ QStringList stems(const QStringList &words)
     return stemmed;
 }
 
-// The filter of passes(); `reasons`, when given, collects why the item passed.
-bool filter(const SearchItem &item, const SearchQuery &query, LocalCalendar::DayWriter &days, QStringList *reasons)
+// The filter of passes(); `reasons`, when given, collects why the item passed, and `days` then writes its day.
+bool filter(const SearchItem &item, const SearchQuery &query, LocalCalendar::DayWriter *days, QStringList *reasons)
 {
     if (!query.kinds.isEmpty()) {
         if (!passesKinds(item, query.kinds))
@@ -151,7 +151,7 @@ bool filter(const SearchItem &item, const SearchQuery &query, LocalCalendar::Day
         if (!query.dates->contains(item.date))
             return false;
         if (reasons)
-            reasons->append(days(item.date));
+            reasons->append((*days)(item.date));
     }
     return true;
 }
@@ -263,12 +263,12 @@ std::optional<double> Pass::score(const SearchItem &item, std::shared_ptr<const 
 {
     const bool contentMatch = !contentMatches.isEmpty() && contentMatches.contains(item.id);
     QStringList *reasons = why ? &why->reasons : nullptr;
-    if (!filter(item, query, days, reasons)) {
+    if (!filter(item, query, &days, reasons)) {
         if (!query.wordsCanAnswer)
             return std::nullopt;
         if (!prepared)
             prepared = search.prepared(item);
-        if (!wordsAnswer(contentMatch, *prepared) || !filter(item, withoutThemes, days, reasons))
+        if (!wordsAnswer(contentMatch, *prepared) || !filter(item, withoutThemes, &days, reasons))
             return std::nullopt;
     }
     if (!prepared)
@@ -312,9 +312,14 @@ std::optional<QStringList> MeaningSearch::passes(const SearchItem &item, const S
                                                  LocalCalendar::DayWriter &days)
 {
     QStringList reasons;
-    if (!filter(item, query, days, &reasons))
+    if (!filter(item, query, &days, &reasons))
         return std::nullopt;
     return reasons;
+}
+
+bool MeaningSearch::admits(const SearchItem &item, const SearchQuery &query)
+{
+    return filter(item, query, nullptr, nullptr);
 }
 
 std::optional<std::pair<QString, double>> MeaningSearch::find(const QString &word, const QList<Field> &fields)

@@ -72,10 +72,30 @@ TEST(InsightContext, FilesOfKindsKeepTheirOrder)
     for (const InsightFile *found : context.of({FileCategory::receipt, FileCategory::invoice}))
         names.append(found->url.fileName());
     EXPECT_EQ(names, QStringList({u"a.pdf"_s, u"c.pdf"_s, u"d.pdf"_s}));
+    // A kind asked twice lists its files once; kinds in any order give the files' order.
+    const QList<const InsightFile *> asked =
+        context.of({FileCategory::invoice, FileCategory::photo, FileCategory::invoice, FileCategory::receipt});
+    EXPECT_EQ(asked, (QList<const InsightFile *>{context.files()[0], context.files()[2], context.files()[3],
+                                                 context.files()[4]}));
+    EXPECT_EQ(context.of({FileCategory::invoice, FileCategory::invoice}),
+              (QList<const InsightFile *>{context.files()[0], context.files()[3]}));
+    EXPECT_TRUE(context.of({}).isEmpty());
     EXPECT_TRUE(context.of({FileCategory::video}).isEmpty());
     // The context's own files, not copies.
-    EXPECT_EQ(context.of({FileCategory::receipt}).value(0), &context.files()[2]);
+    EXPECT_EQ(context.of({FileCategory::receipt}).value(0), context.files()[2]);
     EXPECT_EQ(context.files().size(), 5);
+}
+
+TEST(InsightContext, OnlyKeptFilesAreSeenAndTheirTitlesStillKept)
+{
+    const QList<InsightFile> given{file(u"a.pdf"_s, FileCategory::invoice), file(u"b.pdf"_s, FileCategory::receipt),
+                                   file(u"c.pdf"_s, FileCategory::invoice)};
+    const Context context(given, QDateTime::currentDateTimeUtc(), Calendar(u"UTC"_s),
+                          [](const InsightFile &one) { return one.url.fileName() != u"a.pdf"_s; });
+    EXPECT_EQ(context.files(), (QList<const InsightFile *>{&given[1], &given[2]}));
+    EXPECT_EQ(context.of({FileCategory::invoice}), QList<const InsightFile *>{&given[2]});
+    EXPECT_EQ(context.title(given[0]), u"a"_s);
+    EXPECT_EQ(context.title(*context.files()[1]), u"c"_s);
 }
 
 TEST(InsightContext, WordsForDatesCountCalendarDaysAndMonths)
@@ -186,8 +206,8 @@ TEST(InsightContext, TitlesAreTheFilesOwn)
                            file(u"Taxi ₹ 450.50.pdf"_s, FileCategory::receipt)},
                           at(u"Europe/London"_s, 2025, 3, 15), Calendar(u"Europe/London"_s));
     for (int round = 0; round < 2; ++round) {
-        EXPECT_EQ(context.title(context.files()[0]), u"Electricity bill"_s);
-        EXPECT_EQ(context.title(context.files()[1]), u"Taxi"_s);
+        EXPECT_EQ(context.title(*context.files()[0]), u"Electricity bill"_s);
+        EXPECT_EQ(context.title(*context.files()[1]), u"Taxi"_s);
     }
     // A file that is not one of the context's is titled all the same.
     const InsightFile other = file(u"Lunch $12.75.png"_s, FileCategory::receipt);

@@ -34,6 +34,8 @@ TEST(InsightFileTitle, DropsExtensionStampAndAmount)
         // The stamp of a tax-year name stays.
         {"Form 16 FY 2023-24.pdf", nullptr, "Form 16 FY 2023-24"},
         {"ITR acknowledgement ay_2024-25.pdf", nullptr, "ITR acknowledgement ay_2024-25"},
+        {"Form 16 fy 2023-24.pdf", nullptr, "Form 16 fy 2023-24"},
+        {"Essay 2023-24.pdf", nullptr, "Essay"},
         {"Rent receipt 2023-24.pdf", nullptr, "Rent receipt"},
         {"PAYDAY 2024-03.pdf", nullptr, "PAYDAY"},
         {"Taxi ₹ 450.50.pdf", nullptr, "Taxi"},

@@ -31,6 +31,14 @@ QStringList namesOf(const QList<InsightFile> &files)
     return names;
 }
 
+QStringList namesOf(const QList<const InsightFile *> &files)
+{
+    QStringList names;
+    for (const InsightFile *file : files)
+        names.append(file->url.fileName());
+    return names;
+}
+
 TEST(InsightPayee, CleansVendorsAndRefusesHeadingsAndNumbers)
 {
     const struct
