@@ -32,11 +32,13 @@ public:
         return FileCommand{parts[0], parts[1]};
     }
     bool isQuestion(const QString &text) const override { return text.endsWith(u'?'); }
-    QCoro::Task<SearchFindings> find(QString query, SearchStyle style) override
+    QCoro::Task<SearchFindings> find(QString query, SearchStyle style, CancelToken,
+                                     std::function<void(const SearchFindings &)>) override
     {
         queries.append(query);
         styles.append(style);
-        co_return SearchFindings{{SearchHit{FileUrl::fromPath(u"/found/"_s + query)}}, {query}};
+        co_return SearchFindings{{SearchHit{.item = SearchItem{.id = FileUrl::fromPath(u"/found/"_s + query)}}},
+                                 {query}};
     }
     QCoro::Task<std::optional<QString>> ask(QString question) override
     {
