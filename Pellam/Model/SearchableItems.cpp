@@ -61,12 +61,17 @@ void apply(SearchItem &item, const Override &newer)
 
 } // namespace
 
-// Design: the result starts as a shared copy of the snapshot, so that a search costs one detach at the first
-// override and one look-up per record, never a pass that rebuilds every item.
+// Design: with nothing to change the snapshot's list is shared as it is; otherwise it is copied once into a list
+// with room for the waiting files, so that appending them moves nothing, and each record costs one look-up.
 QList<SearchItem> merged(const IndexSnapshot &index, const QList<SearchItem> &waiting,
                          const QHash<QString, Override> &overrides)
 {
-    QList<SearchItem> items = index.items;
+    if (waiting.isEmpty() && overrides.isEmpty())
+        return index.items;
+    QList<SearchItem> items;
+    items.reserve(index.items.size() + waiting.size());
+    for (const SearchItem &item : index.items)
+        items.append(item);
     for (auto it = overrides.cbegin(); it != overrides.cend(); ++it) {
         const auto position = index.positions.constFind(it.key());
         if (position != index.positions.cend())

@@ -37,10 +37,11 @@ QStringList names(const QList<SearchHit> &hits)
 // ranker without sentence vectors and a content search the test answers.
 struct Searching
 {
-    Searching()
+    explicit Searching(ModelStatus status = ModelStatus::unavailable)
     {
         auto services = AppModel::Services::test(home.path());
         services.pause = clock.pause();
+        services.modelStatus = [status] { return status; };
         services.watchesAtStart = false;
         services.search = body;
         model = std::make_unique<AppModel>(std::move(services));
@@ -126,6 +127,22 @@ TEST(IndexedSearch, TheScreenSeesTheQuickHitsThenTheFinalOnes)
     s.entry().setSearchText(u" \n "_s);
     EXPECT_EQ(seen(s.entry()), (Seen{{}, false, false, false}));
     EXPECT_TRUE(s.entry().searchUnderstood().isEmpty());
+}
+
+// The language model's server is not running here: the files asked give no answer, which is said so.
+TEST(IndexedSearch, AQuestionIsAnsweredAfterItsHits)
+{
+    Searching s(ModelStatus::ready);
+    s.index({u"zebra one.txt"_s});
+    s.search(u"where is the zebra?"_s);
+    const QStringList hits = names(s.entry().searchResults());
+    EXPECT_EQ(hits, QStringList{u"zebra one.txt"_s});
+    EXPECT_EQ(seen(s.entry()), (Seen{hits, false, true, false}));
+    QSignalSpy answered(&s.entry(), &SearchEntry::answerChanged);
+    s.clock.tick();
+    ASSERT_TRUE(answered.wait());
+    EXPECT_EQ(s.entry().answer(), u"Not in these files."_s);
+    EXPECT_EQ(seen(s.entry()), (Seen{hits, false, false, true}));
 }
 
 TEST(IndexedSearch, ContentMatchesAlreadyShownRepeatTheQuickHits)
