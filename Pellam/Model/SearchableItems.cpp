@@ -70,8 +70,7 @@ QList<SearchItem> merged(const IndexSnapshot &index, const QList<SearchItem> &wa
         return index.items;
     QList<SearchItem> items;
     items.reserve(index.items.size() + waiting.size());
-    for (const SearchItem &item : index.items)
-        items.append(item);
+    items.append(index.items);
     for (auto it = overrides.cbegin(); it != overrides.cend(); ++it) {
         const auto position = index.positions.constFind(it.key());
         if (position != index.positions.cend())
