@@ -6,6 +6,7 @@
 #include "Model/CloserLooks.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/HistoryNotice.h"
+#include "Model/IndexedSearch.h"
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
 #include "Model/SortRuns.h"
@@ -52,6 +53,7 @@ AppModel::Services AppModel::Services::standard()
         Services services = Services::test(qEnvironmentVariable("QUILLORY_TEST_PROFILE"));
         services.arguments = LaunchArguments::process();
         services.memoryPressureFile = Services().memoryPressureFile;
+        services.search = std::make_shared<IndexedSearch>();
         return services;
     }
     Services services;
@@ -65,6 +67,7 @@ AppModel::Services AppModel::Services::standard()
     services.openCaches = [defaults = services.profile.defaults](const FileUrl &folder, bool useModel) {
         openStandardCaches(folder, useModel, defaults);
     };
+    services.search = std::make_shared<IndexedSearch>();
     return services;
 }
 
@@ -78,6 +81,7 @@ AppModel::Services AppModel::Services::test(const QString &folder)
     services.powerFolders = {root.filePath(QStringLiteral("sys/thermal")), root.filePath(QStringLiteral("sys/power"))};
     services.memoryPressureFile = root.filePath(QStringLiteral("pressure/memory"));
     services.loginEntry = FileUrl::fromPath(root.filePath(QStringLiteral("autostart/com.quillory.app.desktop")));
+    services.search = std::make_shared<IndexedSearch>(std::make_shared<MeaningSearch>(nullptr));
     return services;
 }
 
@@ -89,6 +93,7 @@ AppModel::AppModel(Services services, QObject *parent)
       m_closerLooks(std::make_unique<CloserLooks>(*this))
 {
     m_aiStatus = m_services.modelStatus();
+    m_services.search->attach(*this);
     readLoginItem();
     m_power = std::make_unique<PowerState>(m_services.systemBus, m_services.powerFolders);
     m_watcher = std::make_unique<FolderWatcher>();

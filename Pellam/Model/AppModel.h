@@ -102,7 +102,8 @@ public:
     {
         Profile profile;
         LaunchArguments arguments;
-        std::shared_ptr<SearchBody> search = std::make_shared<NoSearch>();
+        // The search and its index; the real one in every run (standard() and test() make it).
+        std::shared_ptr<SearchBody> search;
         std::function<ModelStatus()> modelStatus = [] { return ModelStatus::unavailable; };
         // Asks the language model's server again, so that `modelStatus` reads a fresh report; nothing by default.
         std::function<QCoro::Task<>()> askModel = []() -> QCoro::Task<> { co_return; };
@@ -188,6 +189,8 @@ public:
     const LaunchArguments &arguments() const { return m_services.arguments; }
     // The search body the search entry and the index refreshes go to.
     SearchBody &searchBody() const { return *m_services.search; }
+    // Empties the search index and reads the folders again at once, on battery too.
+    void rebuildSearchIndex() { m_services.search->rebuildIndex(); }
 
     // Watched folders, in the user's order. An assignment writes "folders", re-arms the watcher and refreshes the
     // search index 2 seconds later (or marks the refresh owed while the computer is easy-going).

@@ -64,11 +64,17 @@ void SearchEntry::search()
         const Pause pause = entry->m_model.services().pause;
         if (!co_await pause(restBeforeSearch, stop) || !entry)
             co_return;
-        const SearchFindings found = co_await body->find(words, entry->m_model.preferences().searchStyle());
-        if (stop.isCancelled() || !entry)
+        const auto show = [entry, stop](const SearchFindings &found) {
+            if (stop.isCancelled() || !entry)
+                return false;
+            assignObserved(*entry, entry->m_searchResults, found.hits, &SearchEntry::searchResultsChanged);
+            assignObserved(*entry, entry->m_searchUnderstood, found.understood, &SearchEntry::searchUnderstoodChanged);
+            return true;
+        };
+        const SearchFindings found = co_await body->find(words, entry->m_model.preferences().searchStyle(), stop,
+                                                         [show](const auto &quick) { show(quick); });
+        if (!show(found))
             co_return;
-        assignObserved(*entry, entry->m_searchResults, found.hits, &SearchEntry::searchResultsChanged);
-        assignObserved(*entry, entry->m_searchUnderstood, found.understood, &SearchEntry::searchUnderstoodChanged);
         assignObserved(*entry, entry->m_searching, false, &SearchEntry::searchingChanged);
         if (!asks || !co_await pause(restBeforeAsking, stop) || !entry)
             co_return;

@@ -1,5 +1,5 @@
-// What the search entry asks of the search, the typed-command reader and the language model, behind small
-// interfaces: their own issues fill them in, and until then the stand-ins find nothing.
+// What the search entry asks of the search, the typed-command reader and the language model, behind one small
+// interface, so that tests give their own.
 #pragma once
 
 #include "Async/CancelToken.h"
@@ -19,7 +19,9 @@
 
 namespace pellam {
 
-// What a search shows: the hits, best first, and the parts of the query it understood.
+class AppModel;
+
+// What a search shows: the hits and the parts of the query it understood.
 struct SearchFindings
 {
     QList<SearchHit> hits;
@@ -39,25 +41,18 @@ public:
     // A move command the text reads as, or nothing.
     [[nodiscard]] virtual std::optional<FileCommand> readCommand(const QString &text) const = 0;
     [[nodiscard]] virtual bool isQuestion(const QString &text) const = 0;
-    virtual QCoro::Task<SearchFindings> find(QString query, SearchStyle style) = 0;
+    // The findings of `query`; `quick` is shown the first ones before the slower content search, unless `stop` came
+    // first. After `stop` what comes back is not shown.
+    virtual QCoro::Task<SearchFindings> find(QString query, SearchStyle style, CancelToken stop,
+                                             std::function<void(const SearchFindings &)> quick) = 0;
     // The answer to a question about the files, or nothing.
     virtual QCoro::Task<std::optional<QString>> ask(QString question) = 0;
     // Empties the index and reads everything again.
     virtual void rebuildIndex() = 0;
     // Brings the index up to date after `delay`.
     virtual void refreshIndex(std::chrono::seconds delay) = 0;
-};
-
-// Until the search lands: typed commands, but no question, nothing found, no index.
-class NoSearch : public SearchBody
-{
-public:
-    std::optional<FileCommand> readCommand(const QString &text) const override { return TypedCommand::read(text); }
-    bool isQuestion(const QString &) const override { return false; }
-    QCoro::Task<SearchFindings> find(QString, SearchStyle) override { co_return SearchFindings{}; }
-    QCoro::Task<std::optional<QString>> ask(QString) override { co_return std::nullopt; }
-    void rebuildIndex() override {}
-    void refreshIndex(std::chrono::seconds) override {}
+    // The model it serves, told once as the model starts; the body must not outlive its use by it.
+    virtual void attach(AppModel &) {}
 };
 
 // A pause that a cancel token cuts short: true when the whole time passed. The model's clock; tests give their own.

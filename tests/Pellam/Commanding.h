@@ -32,7 +32,8 @@ class CommandSearch final : public SearchBody
 public:
     std::optional<FileCommand> readCommand(const QString &text) const override { return TypedCommand::read(text); }
     bool isQuestion(const QString &) const override { return false; }
-    QCoro::Task<SearchFindings> find(QString query, SearchStyle) override
+    QCoro::Task<SearchFindings> find(QString query, SearchStyle, CancelToken,
+                                     std::function<void(const SearchFindings &)>) override
     {
         co_return SearchFindings{found.value(query), {}};
     }

@@ -42,13 +42,14 @@ public:
 
     QList<qint64> waits;
     // The waits without the model's own background tasks: the once-a-minute housekeeping, and the start's wait for
-    // the recent paperwork and its model-status checks.
+    // the recent paperwork, its model-status checks and its index refresh.
     QList<qint64> waitsBesideHousekeeping() const
     {
         QList<qint64> own = waits;
         own.removeAll(60000);
         own.removeAll(8000);
         own.removeAll(30000);
+        own.removeAll(4000);
         return own;
     }
 

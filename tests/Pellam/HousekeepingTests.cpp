@@ -4,6 +4,7 @@
 #include "Model/WeeklyNote.h"
 
 #include "FakeClock.h"
+#include "NoSearch.h"
 
 #include "Look/Thumbnails.h"
 #include "Platform/UserDefaults.h"
@@ -47,7 +48,7 @@ public:
 };
 
 // Counts the index refreshes asked for, with their delays.
-class RecordingSearch : public NoSearch
+class RecordingSearch : public test::NoSearch
 {
 public:
     void refreshIndex(std::chrono::seconds delay) override { refreshes.append(delay); }

@@ -1,7 +1,7 @@
 // A search that only keeps the delay of every index refresh the model asks for.
 #pragma once
 
-#include "Model/SearchParts.h"
+#include "NoSearch.h"
 
 #include <QList>
 

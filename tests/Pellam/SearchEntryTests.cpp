@@ -32,7 +32,8 @@ public:
         return FileCommand{parts[0], parts[1]};
     }
     bool isQuestion(const QString &text) const override { return text.endsWith(u'?'); }
-    QCoro::Task<SearchFindings> find(QString query, SearchStyle style) override
+    QCoro::Task<SearchFindings> find(QString query, SearchStyle style, CancelToken,
+                                     std::function<void(const SearchFindings &)>) override
     {
         queries.append(query);
         styles.append(style);

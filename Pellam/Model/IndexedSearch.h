@@ -1,0 +1,90 @@
+// The application's search: the index of the watched folders kept in step, the searchable items, ranking in two
+// passes and questions answered from the user's files.
+#pragma once
+
+#include "Model/SearchParts.h"
+#include "Model/SearchableItems.h"
+#include "Model/TaskHandle.h"
+
+#include "Search/MeaningSearch.h"
+#include "Search/SearchIndex.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+
+#include <memory>
+#include <optional>
+
+namespace pellam {
+
+// How far the reading of new and changed files has come.
+struct IndexProgress
+{
+    int done = 0;
+    int total = 0;
+    friend bool operator==(const IndexProgress &, const IndexProgress &) = default;
+};
+
+// Made with the model's services and attached to one model, which it serves from the main thread only. It owns the
+// index (opened on first use at the profile's index file), the snapshot of its items that every search shares, the
+// ranker, and the one refresh under way, which a newer refresh, a rebuild or its end stops. Ranking and answering run
+// on an interactive pool, the ranker's preparation on a utility one; they get values only. Nothing fails towards the
+// caller: unreadable files are left to the index, a content search that finds nothing leaves the quick hits.
+class IndexedSearch : public QObject, public SearchBody
+{
+    Q_OBJECT
+
+public:
+    // The files under `folders` whose contents hold every word; awaited on the main thread; never fails.
+    using ContentSearch = std::function<QCoro::Task<QSet<FileUrl>>(QStringList words, QList<FileUrl> folders)>;
+
+    // Without a content search, content matches are an empty set.
+    explicit IndexedSearch(std::shared_ptr<MeaningSearch> meaning = std::make_shared<MeaningSearch>(),
+                           ContentSearch contents = {});
+    ~IndexedSearch() override;
+
+    std::optional<FileCommand> readCommand(const QString &text) const override;
+    bool isQuestion(const QString &text) const override;
+    QCoro::Task<SearchFindings> find(QString query, SearchStyle style, CancelToken stop,
+                                     std::function<void(const SearchFindings &)> quick) override;
+    QCoro::Task<std::optional<QString>> ask(QString question) override;
+    void rebuildIndex() override;
+    void refreshIndex(std::chrono::seconds delay) override;
+    void attach(AppModel &model) override;
+
+    // The index's items followed by the waiting files it lacks, with newer summaries and kinds.
+    QCoro::Task<QList<SearchItem>> searchableItems();
+    // Files read out of those to read while a refresh reads; nothing otherwise.
+    const std::optional<IndexProgress> &indexing() const { return m_indexing; }
+    // Files in the index after the last refresh.
+    int indexedFiles() const { return m_indexedFiles; }
+
+    // The most hits of a ranking, counted before the hits whose file is gone are dropped.
+    static constexpr int smartLimit = 60;
+    static constexpr int classicLimit = 200;
+
+signals:
+    void indexingChanged();
+    void indexedFilesChanged();
+
+private:
+    std::shared_ptr<SearchIndex> index();
+    QCoro::Task<std::shared_ptr<const IndexSnapshot>> snapshot();
+    QCoro::Task<QList<SearchHit>> ranked(QList<SearchItem> items, SearchQuery query, QString text, SearchStyle style,
+                                         QSet<FileUrl> matches) const;
+    QCoro::Task<> refresh(std::chrono::seconds delay, QList<FileUrl> folders, bool insides, CancelToken stop);
+    void prepareRanker(QList<SearchItem> items) const;
+
+    QPointer<AppModel> m_model;
+    const std::shared_ptr<MeaningSearch> m_meaning;
+    const ContentSearch m_contents;
+    std::shared_ptr<SearchIndex> m_index;
+    std::shared_ptr<const IndexSnapshot> m_snapshot;
+    std::optional<IndexProgress> m_indexing;
+    int m_indexedFiles = 0;
+    // The one refresh: waiting or running.
+    TaskHandle m_refresh;
+};
+
+} // namespace pellam

@@ -1,0 +1,392 @@
+#include "Model/IndexedSearch.h"
+
+#include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
+#include "Model/Preferences.h"
+#include "Model/SearchEntry.h"
+
+#include "FakeClock.h"
+
+#include "Support/AsyncTest.h"
+#include "Support/TempFolder.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace pellam;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using test::FakeClock;
+
+// The hits' file names, in alphabetical order.
+QStringList names(const QList<SearchHit> &hits)
+{
+    QStringList found;
+    for (const SearchHit &hit : hits)
+        found.append(hit.id().fileName());
+    found.sort();
+    return found;
+}
+
+// A model over a test profile whose clock the test moves, with the real search over a real index of `Files/`, a
+// ranker without sentence vectors and a content search the test answers.
+struct Searching
+{
+    explicit Searching(ModelStatus status = ModelStatus::unavailable)
+    {
+        auto services = AppModel::Services::test(home.path());
+        services.pause = clock.pause();
+        services.modelStatus = [status] { return status; };
+        services.watchesAtStart = false;
+        services.search = body;
+        model = std::make_unique<AppModel>(std::move(services));
+    }
+
+    FileUrl folder() const { return FileUrl::fromPath(home.filePath(u"Files"_s)); }
+    FileUrl file(const QString &name) const { return folder().appending(name); }
+    void write(const QStringList &files) const
+    {
+        for (const QString &name : files)
+            home.write(u"Files/"_s + name, name.toUtf8());
+    }
+    // The files written and read into the index by the refresh the folders' change asks for.
+    void index(const QStringList &files)
+    {
+        write(files);
+        QSignalSpy counted(body.get(), &IndexedSearch::indexedFilesChanged);
+        model->setFolders({folder()});
+        clock.tick();
+        ASSERT_TRUE(counted.wait());
+    }
+    SearchEntry &entry() const { return model->searchEntry(); }
+    // Types `text` and lets it rest until its hits are final.
+    void search(const QString &text)
+    {
+        QSignalSpy done(&entry(), &SearchEntry::searchingChanged);
+        entry().setSearchText(text);
+        clock.tick();
+        if (entry().searching())
+            ASSERT_TRUE(done.wait());
+    }
+    QCoro::Task<QSet<FileUrl>> contents(QStringList words)
+    {
+        contentWords.append(words);
+        if (duringContents)
+            duringContents();
+        co_return contentMatches;
+    }
+
+    test::TempFolder home;
+    FakeClock clock;
+    QSet<FileUrl> contentMatches;
+    QList<QStringList> contentWords;
+    std::function<void()> duringContents;
+    std::shared_ptr<IndexedSearch> body = std::make_shared<IndexedSearch>(
+        std::make_shared<MeaningSearch>(nullptr),
+        [this](QStringList words, QList<FileUrl>) { return contents(std::move(words)); });
+    std::unique_ptr<AppModel> model;
+};
+
+// What the entry shows at one moment.
+struct Seen
+{
+    QStringList hits;
+    bool searching = false;
+    bool answering = false;
+    bool hasAnswer = false;
+    friend bool operator==(const Seen &, const Seen &) = default;
+};
+
+Seen seen(const SearchEntry &entry)
+{
+    return {names(entry.searchResults()), entry.searching(), entry.answering(), entry.answer().has_value()};
+}
+
+} // namespace
+
+TEST(IndexedSearch, TheScreenSeesTheQuickHitsThenTheFinalOnes)
+{
+    Searching s;
+    s.index({u"zebra one.txt"_s, u"zebra two.txt"_s, u"notes.txt"_s});
+    s.contentMatches = {s.file(u"notes.txt"_s)};
+    std::optional<Seen> whileContents;
+    s.duringContents = [&] { whileContents = seen(s.entry()); };
+
+    s.entry().setSearchText(u"zebra"_s);
+    EXPECT_EQ(seen(s.entry()), (Seen{{}, true, false, false})); // text changed: busy, nothing yet
+    s.search(u"zebra"_s);
+    EXPECT_EQ(whileContents, (Seen{{u"zebra one.txt"_s, u"zebra two.txt"_s}, true, false, false})); // quick pass
+    EXPECT_EQ(s.contentWords, QList<QStringList>{{u"zebra"_s}});
+    EXPECT_EQ(seen(s.entry()), (Seen{{u"notes.txt"_s, u"zebra one.txt"_s, u"zebra two.txt"_s}, false, false, false}));
+
+    s.entry().setSearchText(u" \n "_s);
+    EXPECT_EQ(seen(s.entry()), (Seen{{}, false, false, false}));
+    EXPECT_TRUE(s.entry().searchUnderstood().isEmpty());
+}
+
+// The language model's server is not running here: the files asked give no answer, which is said so.
+TEST(IndexedSearch, AQuestionIsAnsweredAfterItsHits)
+{
+    Searching s(ModelStatus::ready);
+    s.index({u"zebra one.txt"_s});
+    s.search(u"where is the zebra?"_s);
+    const QStringList hits = names(s.entry().searchResults());
+    EXPECT_EQ(hits, QStringList{u"zebra one.txt"_s});
+    EXPECT_EQ(seen(s.entry()), (Seen{hits, false, true, false}));
+    QSignalSpy answered(&s.entry(), &SearchEntry::answerChanged);
+    s.clock.tick();
+    ASSERT_TRUE(answered.wait());
+    EXPECT_EQ(s.entry().answer(), u"Not in these files."_s);
+    EXPECT_EQ(seen(s.entry()), (Seen{hits, false, false, true}));
+}
+
+TEST(IndexedSearch, ContentMatchesAlreadyShownRepeatTheQuickHits)
+{
+    for (const bool found : {false, true}) {
+        Searching s;
+        s.index({u"zebra one.txt"_s, u"other.txt"_s});
+        if (found)
+            s.contentMatches = {s.file(u"zebra one.txt"_s)};
+        QList<QStringList> shown;
+        QObject::connect(&s.entry(), &SearchEntry::searchResultsChanged,
+                         [&] { shown.append(names(s.entry().searchResults())); });
+        s.search(u"zebra"_s);
+        EXPECT_EQ(shown, QList<QStringList>{{u"zebra one.txt"_s}}) << found;
+        EXPECT_FALSE(s.entry().searching());
+    }
+}
+
+TEST(IndexedSearch, ClassicStyleSplitsTheWordsAndUnderstandsNothing)
+{
+    Searching s;
+    s.index({u"zebra photos 2024.txt"_s});
+    s.model->preferences().setSearchStyle(SearchStyle::classic);
+    s.search(u"zebra  photos"_s);
+    EXPECT_EQ(s.contentWords.last(), (QStringList{u"zebra"_s, u"photos"_s}));
+    EXPECT_TRUE(s.entry().searchUnderstood().isEmpty());
+    EXPECT_EQ(names(s.entry().searchResults()), QStringList{u"zebra photos 2024.txt"_s});
+}
+
+// Each checkpoint of a search, cancelled there: nothing after it runs and nothing comes back.
+TEST(IndexedSearch, ACancelledSearchStopsAtEachCheckpoint)
+{
+    enum class Stop { beforeGathering, whileShowingQuickHits, duringContents };
+    struct Case
+    {
+        Stop stop;
+        int quickShown;
+        int contentAsked;
+    };
+    for (const Case c : {Case{Stop::beforeGathering, 0, 0}, Case{Stop::whileShowingQuickHits, 1, 0},
+                         Case{Stop::duringContents, 1, 1}}) {
+        Searching s;
+        s.index({u"zebra one.txt"_s, u"notes.txt"_s});
+        s.contentMatches = {s.file(u"notes.txt"_s)};
+        const CancelToken stop;
+        if (c.stop == Stop::beforeGathering)
+            stop.cancel();
+        if (c.stop == Stop::duringContents)
+            s.duringContents = [&] { stop.cancel(); };
+        int quickShown = 0;
+        const SearchFindings found = test::await(s.body->find(u"zebra"_s, SearchStyle::smart, stop, [&](auto &) {
+            ++quickShown;
+            if (c.stop == Stop::whileShowingQuickHits)
+                stop.cancel();
+        }));
+        EXPECT_TRUE(found.hits.isEmpty()) << int(c.stop);
+        EXPECT_EQ(quickShown, c.quickShown) << int(c.stop);
+        EXPECT_EQ(s.contentWords.size(), c.contentAsked) << int(c.stop);
+    }
+}
+
+TEST(IndexedSearch, ANewTextDuringTheContentSearchHidesTheOldFindings)
+{
+    Searching s;
+    s.index({u"zebra one.txt"_s, u"zebra okapi.txt"_s, u"notes.txt"_s});
+    s.contentMatches = {s.file(u"notes.txt"_s)};
+    s.duringContents = [&] {
+        s.duringContents = {};
+        s.contentMatches = {};
+        s.entry().setSearchText(u"okapi"_s);
+    };
+    QList<QStringList> shown;
+    QObject::connect(&s.entry(), &SearchEntry::searchResultsChanged,
+                     [&] { shown.append(names(s.entry().searchResults())); });
+    QSignalSpy done(&s.entry(), &SearchEntry::searchingChanged);
+    QSignalSpy typed(&s.entry(), &SearchEntry::searchTextChanged);
+    s.entry().setSearchText(u"zebra"_s);
+    s.clock.tick(); // the first text rests; the second is typed during its content search
+    while (typed.size() < 2)
+        ASSERT_TRUE(typed.wait());
+    s.clock.tick();
+    while (s.entry().searching())
+        ASSERT_TRUE(done.wait());
+    EXPECT_EQ(shown, (QList<QStringList>{{u"zebra okapi.txt"_s, u"zebra one.txt"_s}, {u"zebra okapi.txt"_s}}));
+}
+
+TEST(IndexedSearch, RankingIsLimitedBeforeFilesGoneAreDropped)
+{
+    QStringList files;
+    for (int n = 0; n < 250; ++n)
+        files.append(u"zebra %1.txt"_s.arg(n));
+    struct Case
+    {
+        SearchStyle style;
+        qsizetype all;
+    };
+    for (const Case c : {Case{SearchStyle::smart, 60}, Case{SearchStyle::classic, 200}}) {
+        Searching s;
+        s.index(files);
+        s.model->preferences().setSearchStyle(c.style);
+        s.search(u"zebra"_s);
+        const QList<SearchHit> hits = s.entry().searchResults();
+        ASSERT_EQ(hits.size(), c.all);
+        for (qsizetype n = 0; n < 10; ++n) // gone since they were indexed
+            ASSERT_TRUE(QFile::remove(hits[n].id().path()));
+        s.search(QString());
+        s.search(u"zebra"_s);
+        EXPECT_EQ(names(s.entry().searchResults()), names(hits.mid(10)));
+    }
+}
+
+TEST(IndexedSearch, SearchableItemsTakeNewerSummariesAndKindsAndAddWaitingFiles)
+{
+    Searching s;
+    s.index({u"a.txt"_s, u"b.txt"_s, u"c.txt"_s});
+    const auto entry = [&](const QString &name, const QString &summary, FileCategory kind, int second, bool undone) {
+        return HistoryEntry{.id = QUuid::createUuid(),
+                            .batch = QUuid::createUuid(),
+                            .date = QDateTime::currentDateTimeUtc().addSecs(second),
+                            .from = FileUrl::fromPath(u"/elsewhere/"_s + name),
+                            .to = s.file(name),
+                            .undone = undone,
+                            .summary = summary,
+                            .category = kind};
+    };
+    s.model->historyKeeping().setHistory({entry(u"a.txt"_s, u"Older"_s, FileCategory::invoice, 0, false),
+                                          entry(u"a.txt"_s, u"Newest"_s, FileCategory::receipt, 1, false),
+                                          entry(u"b.txt"_s, u"Undone"_s, FileCategory::contract, 2, true)});
+    FolderState state;
+    state.proposals = {Proposal(s.file(u"c.txt"_s), u"c.txt"_s, std::nullopt, FileCategory::ticket, u"Waiting"_s,
+                                Proposal::Source::basicRules, std::nullopt),
+                       Proposal(s.file(u"d.pdf"_s), u"Gas bill.pdf"_s, std::nullopt, FileCategory::invoice,
+                                u"Gas for March"_s, Proposal::Source::basicRules, std::nullopt)};
+    s.model->setStates({{s.folder(), state}});
+
+    const QList<SearchItem> items = test::await(s.body->searchableItems());
+    ASSERT_EQ(items.size(), 4);
+    QHash<QString, SearchItem> byName;
+    for (const SearchItem &item : items)
+        byName.insert(item.id.fileName(), item);
+    EXPECT_EQ(items.last().id, s.file(u"d.pdf"_s)); // the index's items first
+    EXPECT_EQ(byName[u"a.txt"_s].summary, u"Newest"_s);
+    EXPECT_EQ(byName[u"a.txt"_s].category, FileCategory::receipt);
+    EXPECT_NE(byName[u"b.txt"_s].summary, u"Undone"_s);
+    EXPECT_EQ(byName[u"c.txt"_s].summary, u"Waiting"_s);
+    EXPECT_EQ(byName[u"c.txt"_s].category, FileCategory::ticket);
+    EXPECT_EQ(byName[u"c.txt"_s].upcoming, QString());
+    const SearchItem &waiting = byName[u"d.pdf"_s];
+    EXPECT_EQ(waiting.summary, u"Gas for March"_s);
+    EXPECT_EQ(waiting.upcoming, u"Gas bill"_s);
+    EXPECT_EQ(waiting.modified, SearchItem::distantPast());
+    EXPECT_TRUE(waiting.date.isValid());
+
+    s.write({u"d.pdf"_s});
+    s.search(u"gas bill"_s); // a waiting file is found by the name it is about to get
+    EXPECT_TRUE(names(s.entry().searchResults()).contains(u"d.pdf"_s));
+}
+
+TEST(SearchableItems, ANewerSummaryDropsOnlyThatVector)
+{
+    struct Case
+    {
+        QString summary;
+        std::optional<FileCategory> kind;
+        QString expectedSummary;
+        bool keepsVector;
+        std::optional<FileCategory> expectedKind;
+    };
+    const FileUrl file = FileUrl::fromPath(u"/f/a.pdf"_s);
+    const FileUrl other = FileUrl::fromPath(u"/f/b.pdf"_s);
+    for (const Case &c : {Case{u"New"_s, std::nullopt, u"New"_s, false, FileCategory::photo},
+                          Case{u"Old"_s, FileCategory::invoice, u"Old"_s, true, FileCategory::invoice},
+                          Case{QString(), FileCategory::receipt, u"Old"_s, true, FileCategory::receipt}}) {
+        const auto index = IndexSnapshot::of(
+            {SearchItem{.id = file, .summary = u"Old"_s, .category = FileCategory::photo, .vector = QList<float>{1}},
+             SearchItem{.id = other, .summary = u"Other"_s, .vector = QList<float>{2}}});
+        const QList<SearchItem> items =
+            SearchableItems::merged(*index, {SearchItem{.id = other}}, {{file.path(), {c.summary, c.kind}}});
+        ASSERT_EQ(items.size(), 2); // a waiting file the index holds is not added again
+        EXPECT_EQ(items[0].summary, c.expectedSummary);
+        EXPECT_EQ(items[0].vector.has_value(), c.keepsVector);
+        EXPECT_EQ(items[0].category, c.expectedKind);
+        EXPECT_EQ(items[1], index->items[1]);
+    }
+}
+
+TEST(IndexedSearch, ARefreshReplacesTheOneWaiting)
+{
+    Searching s;
+    s.index({u"zebra one.txt"_s});
+    s.search(u"zebra"_s);
+    const qsizetype searched = s.contentWords.size();
+    s.write({u"zebra two.txt"_s});
+    s.clock.waits.clear();
+    QSignalSpy counted(s.body.get(), &IndexedSearch::indexedFilesChanged);
+    s.body->refreshIndex(std::chrono::seconds(15));
+    s.body->refreshIndex(std::chrono::seconds(2)); // a second later
+    EXPECT_EQ(s.clock.waitsBesideHousekeeping(), (QList<qint64>{15000, 2000}));
+    s.clock.tick();
+    ASSERT_TRUE(counted.wait());
+    EXPECT_EQ(s.body->indexedFiles(), 2);
+    // The finished refresh searches the text again, once, and the new file shows.
+    EXPECT_TRUE(s.entry().searching());
+    QSignalSpy done(&s.entry(), &SearchEntry::searchingChanged);
+    s.clock.tick();
+    ASSERT_TRUE(done.wait());
+    EXPECT_EQ(s.contentWords.size(), searched + 1);
+    EXPECT_EQ(names(s.entry().searchResults()).size(), 2);
+}
+
+TEST(IndexedSearch, ARefreshShowsItsProgressEveryTwentyFiveFiles)
+{
+    Searching s;
+    QStringList files;
+    for (int n = 0; n < 60; ++n)
+        files.append(u"file %1.txt"_s.arg(n));
+    QList<std::optional<IndexProgress>> progress;
+    QObject::connect(s.body.get(), &IndexedSearch::indexingChanged, [&] { progress.append(s.body->indexing()); });
+    s.index(files);
+    EXPECT_EQ(progress,
+              (QList<std::optional<IndexProgress>>{IndexProgress{25, 60}, IndexProgress{50, 60}, std::nullopt}));
+    EXPECT_EQ(s.body->indexedFiles(), 60);
+
+    s.search(u"file"_s);
+    progress.clear(); // nothing new to read: no progress, the same count
+    QSignalSpy searchedAgain(&s.entry(), &SearchEntry::searchingChanged);
+    s.body->refreshIndex(std::chrono::seconds(0));
+    ASSERT_TRUE(searchedAgain.wait());
+    EXPECT_TRUE(progress.isEmpty());
+    EXPECT_EQ(s.body->indexedFiles(), 60);
+}
+
+TEST(IndexedSearch, ARebuildGoesAheadOnBattery)
+{
+    Searching s;
+    s.index({u"a.txt"_s});
+    s.write({u"b.txt"_s, u"c.txt"_s});
+    s.home.write(u"sys/power/BAT0/type"_s, "Battery\n");
+    s.home.write(u"sys/power/BAT0/status"_s, "Discharging\n");
+    s.model->setFolders({s.folder()});
+    EXPECT_TRUE(s.model->indexWaitsForPower());
+
+    QSignalSpy counted(s.body.get(), &IndexedSearch::indexedFilesChanged);
+    s.model->rebuildSearchIndex();
+    ASSERT_TRUE(counted.wait());
+    EXPECT_EQ(s.body->indexedFiles(), 3);
+}
