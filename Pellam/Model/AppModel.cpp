@@ -102,6 +102,7 @@ AppModel::AppModel(Services services, QObject *parent)
     m_userEdits = std::make_unique<UserEdits>(profile.supportFolder());
     m_historyKeeping = std::make_unique<HistoryKeeping>(*this);
     m_undoing = std::make_unique<Undoing>(*this);
+    m_consent = std::make_unique<Consent>(profile.defaults);
     loadPages();
     m_memoryWatch = new MemoryPressure(m_services.memoryPressureFile, this);
     connect(m_memoryWatch, &MemoryPressure::pressed, this, &AppModel::memoryShort);

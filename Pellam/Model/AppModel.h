@@ -2,6 +2,7 @@
 // lessons, and the parts that keep the history and undo. Every window and task reads it.
 #pragma once
 
+#include "Model/Consent.h"
 #include "Model/FlightDeck.h"
 #include "Model/FolderChooser.h"
 #include "Model/FolderScan.h"
@@ -178,6 +179,8 @@ public:
     // The saved history, the housekeeping, the weekly note and milestones.
     HistoryKeeping &historyKeeping() const { return *m_historyKeeping; }
     HistoryKeeping *historyKeepingObject() const { return m_historyKeeping.get(); }
+    // The user's yes or no to the calendar, contacts and reminders.
+    Consent &consent() const { return *m_consent; }
     // Undo of sorts and entries.
     Undoing &undoing() const { return *m_undoing; }
     Undoing *undoingObject() const { return m_undoing.get(); }
@@ -498,6 +501,7 @@ private:
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<HistoryKeeping> m_historyKeeping;
     std::unique_ptr<Undoing> m_undoing;
+    std::unique_ptr<Consent> m_consent;
     QString m_spring;
     std::optional<QString> m_message;
 

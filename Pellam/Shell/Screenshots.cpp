@@ -4,6 +4,7 @@
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
+#include "Shell/DetailsCardShots.h"
 #include "Shell/PanelWindow.h"
 #include "Shell/SceneWindows.h"
 
@@ -139,6 +140,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
             window->hide();
         }
     }
+    written += DetailsCardShots::take(model, windows.engine(), into);
     return written;
 }
 
