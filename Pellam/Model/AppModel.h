@@ -125,6 +125,8 @@ public:
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
         // The user's time zone (an ICU identifier), in which the evening sort falls at 18:00.
         QString timeZone = LocalCalendar::user().timeZoneId();
+        // Evolution Data Server holds the calendars, contacts and reminders (else the files the user chose).
+        bool evolution = false;
         // The island that tells of files sorted by themselves and shows the weekly note.
         std::shared_ptr<Island> island = std::make_shared<RecordingIsland>();
         // The desktop notifications after files were sorted by themselves.

@@ -38,8 +38,8 @@ QString nameOf(Consent::Store store)
 
 } // namespace
 
-Consent::Consent(std::shared_ptr<UserDefaults> defaults, QObject *parent)
-    : QObject(parent), m_defaults(std::move(defaults))
+Consent::Consent(std::shared_ptr<UserDefaults> defaults, bool evolution, QObject *parent)
+    : QObject(parent), m_defaults(std::move(defaults)), m_evolution(evolution)
 {}
 
 std::optional<bool> Consent::allowed(Store store) const
@@ -51,7 +51,8 @@ PersonalFiles Consent::files() const
 {
     return PersonalFiles{.calendars = m_defaults->strings(QStringLiteral("calendarFiles")).value_or(QStringList()),
                          .addressBooks = m_defaults->strings(QStringLiteral("contactFiles")).value_or(QStringList()),
-                         .tasks = m_defaults->string(QStringLiteral("reminderFile")).value_or(QString())};
+                         .tasks = m_defaults->string(QStringLiteral("reminderFile")).value_or(QString()),
+                         .evolution = m_evolution};
 }
 
 Consent::State Consent::state(Store store) const

@@ -17,7 +17,8 @@ class UserDefaults;
 // Owned by the application model; main thread only. Linux grants no per-application permission, so the answer the
 // user gives to Quillory's own question is the permission: kept as a preference row per store ("calendarAccess",
 // "contactsAccess", "remindersAccess"), asked once, changed only in Settings › Privacy. The chosen files
-// ("calendarFiles", "contactFiles", "reminderFile") say where the stores are. Nothing fails: an unanswered question
+// ("calendarFiles", "contactFiles", "reminderFile") say where the stores are when Evolution Data Server doesn't hold
+// them. Nothing fails: an unanswered question
 // stays open until answered.
 class Consent : public QObject
 {
@@ -29,7 +30,8 @@ public:
     enum class Store { calendar, contacts, reminders };
     enum class State { notDetermined, denied, authorised };
 
-    explicit Consent(std::shared_ptr<UserDefaults> defaults, QObject *parent = nullptr);
+    // With `evolution`, the stores are the server's.
+    explicit Consent(std::shared_ptr<UserDefaults> defaults, bool evolution = false, QObject *parent = nullptr);
 
     // Authorised needs the user's yes and a store to reach.
     State state(Store store) const;
@@ -55,6 +57,7 @@ private:
     PersonalFiles files() const;
 
     std::shared_ptr<UserDefaults> m_defaults;
+    bool m_evolution;
     std::optional<Store> m_asking;
 };
 

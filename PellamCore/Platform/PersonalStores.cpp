@@ -3,6 +3,7 @@
 
 #include "Async/Async.h"
 #include "Foundation/Logging.h"
+#include "Platform/EvolutionStores.h"
 #include "Platform/FileWriting.h"
 
 #include <QFile>
@@ -229,6 +230,8 @@ QCoro::Task<QList<StoredEvent>> PersonalStores::events(QDateTime from, QDateTime
 {
     if (!m_access.calendar)
         co_return {};
+    if (m_files.evolution)
+        co_return co_await onPool([from, to] { return EvolutionStores::events(from, to); });
     co_return co_await onPool([files = m_files.calendars, from, to] {
         QList<StoredEvent> events;
         for (const QString &file : files)
@@ -241,6 +244,8 @@ QCoro::Task<QList<StoredContact>> PersonalStores::contacts() const
 {
     if (!m_access.contacts)
         co_return {};
+    if (m_files.evolution)
+        co_return co_await onPool([] { return EvolutionStores::contacts(); });
     co_return co_await onPool([files = m_files.addressBooks] {
         QList<StoredContact> contacts;
         for (const QString &file : files)
@@ -253,6 +258,8 @@ QCoro::Task<std::optional<PersonalStores::Failure>> PersonalStores::add(NewRemin
 {
     if (!m_access.reminders)
         co_return Failure::notAllowed;
+    if (m_files.evolution)
+        co_return co_await onPool([reminder] { return EvolutionStores::add(reminder); });
     if (m_files.tasks.isEmpty())
         co_return Failure::noList;
     co_return co_await onPool([file = m_files.tasks, reminder]() -> std::optional<Failure> {

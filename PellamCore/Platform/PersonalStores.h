@@ -22,12 +22,14 @@ struct PersonalAccess
     bool reminders = false;
 };
 
-// Where the stores are: the iCalendar and vCard files the user chose, and the task file reminders go to.
+// Where the stores are: Evolution Data Server when it is there, else the iCalendar and vCard files the user chose and
+// the task file reminders go to.
 struct PersonalFiles
 {
     QStringList calendars;    // .ics files
     QStringList addressBooks; // .vcf files
     QString tasks;            // the .ics file reminders are appended to (made when missing)
+    bool evolution = false;   // the server's calendars, address books and default task list instead of the files
 };
 
 // One event as a calendar holds it; a recurring event gives one entry per occurrence.
@@ -62,7 +64,8 @@ struct NewReminder
     QDateTime due;
 };
 
-// A plain value made on the main thread for one piece of work; its calls read or write on the global pool and
+// A plain value made on the main thread for one piece of work; its calls read or write on the global pool (the
+// server's clients block until their backends answer, each wait bounded) and
 // resume the caller on its own thread. Reading never fails: a closed store, a missing or broken file gives nothing
 // (one log line for a broken file). Writing says why it failed.
 class PersonalStores
@@ -73,9 +76,9 @@ public:
     PersonalStores(PersonalAccess access, PersonalFiles files) : m_access(access), m_files(std::move(files)) {}
 
     // Whether there is something to read or write behind each store, whatever the access.
-    bool hasCalendar() const { return !m_files.calendars.isEmpty(); }
-    bool hasContacts() const { return !m_files.addressBooks.isEmpty(); }
-    bool hasReminderList() const { return !m_files.tasks.isEmpty(); }
+    bool hasCalendar() const { return m_files.evolution || !m_files.calendars.isEmpty(); }
+    bool hasContacts() const { return m_files.evolution || !m_files.addressBooks.isEmpty(); }
+    bool hasReminderList() const { return m_files.evolution || !m_files.tasks.isEmpty(); }
 
     // Every event of every calendar that overlaps [from, to], recurrences expanded, in file order.
     QCoro::Task<QList<StoredEvent>> events(QDateTime from, QDateTime to) const;
