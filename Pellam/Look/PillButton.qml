@@ -9,6 +9,8 @@ T.Button {
 
     property bool prominent: false
     property bool large: false
+    // A symbol drawn before the text; none when empty.
+    property string symbol
     readonly property var look: Studio.pill(prominent, large, hovered, pressed, enabled, EnvironmentValues.dark,
                                             shadow.drawn)
 
@@ -26,6 +28,7 @@ T.Button {
     contentItem: Text {
         id: label
         text: control.text
+        leftPadding: control.symbol !== "" ? glyph.width + 5 : 0
         font: Studio.font("HiraginoSans-W6", control.look.fontSize)
         color: control.look.label
         horizontalAlignment: Text.AlignHCenter
@@ -48,6 +51,15 @@ T.Button {
             color: control.look.fill
             border.width: 1
             border.color: control.look.border
+        }
+        SymbolIcon {
+            id: glyph
+            visible: control.symbol !== ""
+            name: control.symbol
+            size: control.look.fontSize + 2
+            color: control.look.label
+            x: control.look.padding
+            anchors.verticalCenter: parent.verticalCenter
         }
     }
 }

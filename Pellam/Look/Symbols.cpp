@@ -28,6 +28,8 @@ constexpr Row rows[] = {
     {"doc.text.fill", 0xE873},                           // description
     {"camera.viewfinder", 0xE3B4},                       // center_focus_strong
     {"photo.fill", 0xE410},                              // photo
+    {"bell", 0xE7F4},                                    // notifications
+    {"checkmark.circle.fill", 0xE86C},                   // check_circle
     {"paintpalette.fill", 0xE40A},                       // palette
     {"tablecells.fill", 0xE265},                         // table_chart
     {"rectangle.on.rectangle.angled.fill", 0xE41B},      // slideshow

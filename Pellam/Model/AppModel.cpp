@@ -20,6 +20,7 @@
 #include "Platform/UserDefaults.h"
 #include "Reading/ReadingGuard.h"
 
+#include <QDBusConnectionInterface>
 #include <QDir>
 
 namespace pellam {
@@ -43,6 +44,15 @@ ModelStatus statusOf(AppleIntelligence::Status status)
     return ModelStatus::unavailable;
 }
 
+// Whether the session bus has, or can start, Evolution Data Server's registry of sources.
+bool evolutionPresent(const QDBusConnection &bus)
+{
+    const QString registry = QStringLiteral("org.gnome.evolution.dataserver.Sources5");
+    const auto *names = bus.isConnected() ? bus.interface() : nullptr;
+    return names && (names->isServiceRegistered(registry).value() ||
+                     names->activatableServiceNames().value().contains(registry));
+}
+
 } // namespace
 
 AppModel::Services AppModel::Services::standard()
@@ -62,6 +72,7 @@ AppModel::Services AppModel::Services::standard()
     services.pause = [](std::chrono::milliseconds duration, CancelToken token) { return sleep(duration, token); };
     services.loginEntry = LoginItem::standardEntry();
     services.noticeBus = QDBusConnection::sessionBus();
+    services.evolution = evolutionPresent(QDBusConnection::sessionBus());
     services.modelStatus = [] { return statusOf(AppleIntelligence::status()); };
     services.askModel = [] { return AppleIntelligence::refresh(); };
     services.openCaches = [defaults = services.profile.defaults](const FileUrl &folder, bool useModel) {
@@ -109,6 +120,7 @@ AppModel::AppModel(Services services, QObject *parent)
     m_historyKeeping = std::make_unique<HistoryKeeping>(*this);
     m_undoing = std::make_unique<Undoing>(*this);
     m_cleanUp = std::make_unique<CleanUp>(*this);
+    m_consent = std::make_unique<Consent>(profile.defaults, m_services.evolution);
     loadPages();
     m_memoryWatch = new MemoryPressure(m_services.memoryPressureFile, this);
     connect(m_memoryWatch, &MemoryPressure::pressed, this, &AppModel::memoryShort);

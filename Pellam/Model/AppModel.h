@@ -2,6 +2,7 @@
 // lessons, and the parts that keep the history and undo. Every window and task reads it.
 #pragma once
 
+#include "Model/Consent.h"
 #include "Model/FlightDeck.h"
 #include "Model/FolderChooser.h"
 #include "Model/FolderScan.h"
@@ -126,6 +127,8 @@ public:
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
         // The user's time zone (an ICU identifier), in which the evening sort falls at 18:00.
         QString timeZone = LocalCalendar::user().timeZoneId();
+        // Evolution Data Server holds the calendars, contacts and reminders (else the files the user chose).
+        bool evolution = false;
         // The island that tells of files sorted by themselves and shows the weekly note.
         std::shared_ptr<Island> island = std::make_shared<RecordingIsland>();
         // The desktop notifications after files were sorted by themselves.
@@ -180,6 +183,8 @@ public:
     // The saved history, the housekeeping, the weekly note and milestones.
     HistoryKeeping &historyKeeping() const { return *m_historyKeeping; }
     HistoryKeeping *historyKeepingObject() const { return m_historyKeeping.get(); }
+    // The user's yes or no to the calendar, contacts and reminders.
+    Consent &consent() const { return *m_consent; }
     // Undo of sorts and entries.
     Undoing &undoing() const { return *m_undoing; }
     Undoing *undoingObject() const { return m_undoing.get(); }
@@ -505,6 +510,7 @@ private:
     std::unique_ptr<HistoryKeeping> m_historyKeeping;
     std::unique_ptr<Undoing> m_undoing;
     std::unique_ptr<CleanUp> m_cleanUp;
+    std::unique_ptr<Consent> m_consent;
     QString m_spring;
     std::optional<QString> m_message;
 

@@ -1,7 +1,11 @@
 // Titles and dates of reminders.
 #include "Model/Reminders.h"
 
+#include "Model/Consent.h"
+
 #include <QLocale>
+#include <QPointer>
+#include <QTimeZone>
 
 #include <unicode/datefmt.h>
 #include <unicode/timezone.h>
@@ -27,20 +31,24 @@ QDateTime Calendar::monthBefore(const QDateTime &instant) const
     return instant.toTimeZone(zone).addMonths(-1);
 }
 
-QString Calendar::abbreviated(const QDateTime &instant) const
+QString Calendar::abbreviated(const QDateTime &instant, bool withTime) const
 {
     // Making a formatter costs far more than using one: each thread keeps the last one it made.
     struct Formatter
     {
         QString locale;
         QByteArray zone;
+        bool withTime = false;
         std::unique_ptr<icu::DateFormat> format;
     };
     thread_local Formatter last;
-    if (!last.format || last.locale != locale || last.zone != zone.id()) {
-        last = Formatter{locale, zone.id(),
-                         std::unique_ptr<icu::DateFormat>(icu::DateFormat::createDateInstance(
-                             icu::DateFormat::kMedium, icu::Locale(locale.toUtf8().constData())))};
+    if (!last.format || last.locale != locale || last.zone != zone.id() || last.withTime != withTime) {
+        const icu::Locale icuLocale(locale.toUtf8().constData());
+        last = Formatter{locale, zone.id(), withTime,
+                         std::unique_ptr<icu::DateFormat>(
+                             withTime ? icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium,
+                                                                                icu::DateFormat::kShort, icuLocale)
+                                      : icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, icuLocale))};
         if (last.format)
             last.format->adoptTimeZone(
                 icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(last.zone.constData())));
@@ -51,6 +59,24 @@ QString Calendar::abbreviated(const QDateTime &instant) const
     icu::UnicodeString written;
     format->format(UDate(instant.toMSecsSinceEpoch()), written);
     return QString(reinterpret_cast<const QChar *>(written.getBuffer()), written.length());
+}
+
+QDateTime Calendar::at(QDate day, QTime time) const
+{
+    const QDateTime wall(day, time, QTimeZone::utc());
+    std::optional<QDateTime> first;
+    // The offsets in force around that day: a wall time exists under an offset the zone has at that instant.
+    for (const qint64 probe : {-86400LL, 86400LL}) {
+        const int offset = zone.offsetFromUtc(wall.addSecs(probe));
+        const QDateTime candidate = wall.addSecs(-offset);
+        if (zone.offsetFromUtc(candidate) == offset && (!first || candidate < *first))
+            first = candidate;
+    }
+    if (first)
+        return first->toTimeZone(zone);
+    // Skipped: the jump itself is the next time that exists.
+    const auto jump = zone.previousTransition(wall.addSecs(-zone.offsetFromUtc(wall.addSecs(-86400))));
+    return jump.atUtc.isValid() ? jump.atUtc.toTimeZone(zone) : QDateTime();
 }
 
 std::optional<Reminder> title(const KeyDetails &details, const FileUrl &file, const QDateTime &now,
@@ -72,6 +98,48 @@ std::optional<Reminder> title(const KeyDetails &details, const FileUrl &file, co
         return Reminder{Reminder::Kind::renew, text, std::max(date, now)};
     }
     return std::nullopt;
+}
+
+QString notAllowedText()
+{
+    return QStringLiteral("Quillory isn't allowed to add reminders. Turn it on in Settings › Privacy.");
+}
+
+QString noListText()
+{
+    return QStringLiteral("There's no Reminders list to add it to.");
+}
+
+QString failureText(PersonalStores::Failure failure)
+{
+    switch (failure) {
+    case PersonalStores::Failure::notAllowed:
+        return notAllowedText();
+    case PersonalStores::Failure::noList:
+        return noListText();
+    case PersonalStores::Failure::writeFailed:
+        break;
+    }
+    return QStringLiteral("The reminder couldn't be saved to the Reminders list.");
+}
+
+QCoro::Task<Added> add(QString title, QDateTime date, FileUrl file, Consent &consent, QDateTime now, Calendar calendar)
+{
+    QPointer<Consent> guard(&consent);
+    const bool allowed = co_await consent.request(Consent::Store::reminders);
+    if (!guard)
+        co_return Added{.due = std::nullopt, .problem = notAllowedText()};
+    if (!allowed)
+        co_return Added{.due = std::nullopt,
+                        .problem = guard->stores().hasReminderList() ? notAllowedText() : noListText()};
+    QDateTime due = calendar.at(calendar.dayOf(date), QTime(9, 0));
+    if (!due.isValid() || due < now)
+        due = now.addSecs(3600).toTimeZone(calendar.zone);
+    const auto failure =
+        co_await guard->stores().add(NewReminder{.title = title, .file = file, .notes = file.path(), .due = due});
+    if (failure)
+        co_return Added{.due = std::nullopt, .problem = failureText(*failure)};
+    co_return Added{.due = due, .problem = {}};
 }
 
 } // namespace pellam::Reminders

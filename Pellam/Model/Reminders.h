@@ -2,14 +2,20 @@
 #pragma once
 
 #include "Foundation/FileUrl.h"
+#include "Platform/PersonalStores.h"
 #include "Understanding/KeyDetails.h"
 
+#include <QCoroTask>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QTimeZone>
 
 #include <optional>
+
+namespace pellam {
+class Consent;
+}
 
 namespace pellam::Reminders {
 
@@ -29,8 +35,12 @@ struct Calendar
     // One calendar month before `instant` at the same wall-clock time, the day cut to the month's last when it
     // lacks it.
     QDateTime monthBefore(const QDateTime &instant) const;
-    // The date alone in the locale's abbreviated style ("Mar 5, 2025", "5 Mar 2025").
-    QString abbreviated(const QDateTime &instant) const;
+    // The date alone in the locale's abbreviated style ("Mar 5, 2025", "5 Mar 2025"); with the short time after it
+    // when `withTime` ("Mar 5, 2025, 9:00 AM").
+    QString abbreviated(const QDateTime &instant, bool withTime = false) const;
+    // That wall-clock time on that day here: where the clocks skip it, the first time after the skip; where they
+    // show it twice, the first of the two.
+    QDateTime at(QDate day, QTime time) const;
 };
 
 struct Reminder
@@ -51,5 +61,23 @@ struct Reminder
 std::optional<Reminder> title(const KeyDetails &details, const FileUrl &file,
                               const QDateTime &now = QDateTime::currentDateTimeUtc(),
                               const Calendar &calendar = Calendar::user());
+
+// Why a reminder wasn't added, in the user's words.
+QString notAllowedText();
+QString noListText();
+QString failureText(PersonalStores::Failure failure);
+
+// What adding a reminder came to: the moment it is due (its alarm rings then), or why it wasn't added.
+struct Added
+{
+    std::optional<QDateTime> due;
+    QString problem;
+};
+
+// Asks the user (once) and adds one reminder to the list: `title`, the file's URL, its path as notes, due at 9:00 on
+// `date`'s day with an alarm then; when that time has passed, due and alarm are one hour after `now`, so no alarm
+// lies in the past. Main thread between its waits; `consent` outlives the call.
+QCoro::Task<Added> add(QString title, QDateTime date, FileUrl file, Consent &consent,
+                       QDateTime now = QDateTime::currentDateTimeUtc(), Calendar calendar = Calendar::user());
 
 } // namespace pellam::Reminders

@@ -31,6 +31,7 @@ public:
 
     QQuickWindow &main();
     QQuickWindow &settings();
+    QQmlEngine &engine() const { return m_engine; }
 
 private:
     std::unique_ptr<QQuickWindow> make(const char *type, const QVariantMap &properties);

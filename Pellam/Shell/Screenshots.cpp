@@ -5,6 +5,7 @@
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Screens/Search/CommandCardModel.h"
+#include "Shell/DetailsCardShots.h"
 #include "Shell/PanelWindow.h"
 #include "Shell/SceneWindows.h"
 
@@ -203,6 +204,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
             throw std::runtime_error("The main window has no QML engine to draw the command card with");
         shootCommandCards(model, *engine, look.rawValue(), shoot);
     }
+    written += DetailsCardShots::take(model, windows.engine(), into);
     return written;
 }
 

@@ -1,6 +1,6 @@
 // Pictures of the application's own windows, drawn for `--screenshot DIR`: the tray panel in its states, the main
-// and Settings windows and the command card, each light and dark; and, for tests of the built program, what a window
-// shows as it goes.
+// and Settings windows, the command card and the key-details card, each light and dark; and, for tests of the built
+// program, what a window shows as it goes.
 #pragma once
 
 #include <QString>
