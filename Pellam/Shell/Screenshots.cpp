@@ -3,17 +3,23 @@
 #include "Look/AppLogging.h"
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/Keepsakes.h"
 #include "Model/Preferences.h"
 #include "Shell/PanelWindow.h"
 #include "Shell/SceneWindows.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include <memory>
 #include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
@@ -81,6 +87,43 @@ void report(QQuickWindow &window, const QString &stem)
         qCWarning(logShell) << "What the window shows could not be written to" << stem;
 }
 
+// The journal pill of an occasion folder while its journal is made, on a window of its own; the journal goes into a
+// throw-away folder, and the picture is drawn before the making ends.
+void drawMakingPill(AppModel &model, QQmlEngine *engine, const QString &appearance, const QString &file)
+{
+    QTemporaryDir occasion;
+    QImage photo(640, 480, QImage::Format_RGB32);
+    photo.fill(QColor(0x5b, 0x8f, 0xa8));
+    if (!occasion.isValid() || !photo.save(occasion.filePath(u"Lisbon 1.jpg"_s)))
+        throw std::runtime_error("The occasion for " + file.toStdString() + " could not be made");
+    if (!engine)
+        throw std::runtime_error("No QML engine draws " + file.toStdString());
+    QQmlComponent component(engine);
+    component.setData(
+        "import QtQuick\nimport Pellam.Look\nimport Pellam.Screens.FolderView.Card\n"
+        "Window { width: 200; height: 64; color: EnvironmentValues.palette.canvasTop\n"
+        "  EnvironmentValues.animationsOff: true; EnvironmentValues.appearance: \"" +
+            appearance.toUtf8() +
+            "\"\n"
+            "  property alias pill: pill\n"
+            "  KeepsakeButton { id: pill; anchors.centerIn: parent; kind: \"journal\"; title: \"Lisbon\" } }",
+        QUrl(u"qrc:/screenshots/MakingPill.qml"_s));
+    std::unique_ptr<QObject> made(component.create());
+    auto *window = qobject_cast<QQuickWindow *>(made.get());
+    if (!window)
+        throw std::runtime_error("The pill for " + file.toStdString() +
+                                 " could not be made: " + component.errorString().toStdString());
+    QObject *pill = window->property("pill").value<QObject *>();
+    pill->setProperty("keepsakes", QVariant::fromValue(static_cast<QObject *>(&model.keepsakes())));
+    pill->setProperty("folder", QUrl::fromLocalFile(occasion.path()));
+    window->show();
+    QMetaObject::invokeMethod(pill->property("keepsake").value<QObject *>(), "make");
+    draw(*window, file);
+    while (model.keepsakes().makingKeepsake())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    window->hide();
+}
+
 } // namespace
 
 void follow(QQuickWindow &window, const QString &name, const QString &folder)
@@ -138,6 +181,9 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
             shoot(*window, name + tail);
             window->hide();
         }
+        const QString pill = into.filePath(u"keepsake-making"_s + tail);
+        drawMakingPill(model, qmlEngine(&windows.main()), look.rawValue(), pill);
+        written.append(pill);
     }
     return written;
 }

@@ -368,10 +368,12 @@ TEST_F(PeekTest, NamesMenusAndCopyName)
     EXPECT_TRUE(model->state(folder).proposals.isEmpty());
 }
 
-TEST(Keepsakes, TheKeyTellsFilmAndJournalApartAndOneAtATime)
+TEST_F(CardTest, KeepsakeKeyTellsFilmAndJournalApartAndOneAtATime)
 {
     const QUrl paris = QUrl::fromLocalFile(u"/srv/ann/Events/2024-05 Paris"_s);
     KeepsakeButtonModel reel, journal, other;
+    for (KeepsakeButtonModel *pill : {&reel, &journal, &other})
+        pill->setKeepsakes(&model->keepsakes());
     reel.setFolder(paris);
     journal.setFolder(paris);
     journal.setKind(u"journal"_s);
@@ -382,17 +384,20 @@ TEST(Keepsakes, TheKeyTellsFilmAndJournalApartAndOneAtATime)
     EXPECT_EQ(reel.symbol(), u"film"_s);
     EXPECT_EQ(KeepsakeButtonModel::key(u"reel"_s, paris).toLocalFile(), u"/srv/ann/Events/2024-05 Paris/reel"_s);
 
-    KeepsakeMaking::shared().setMakingKeepsake(KeepsakeButtonModel::key(u"reel"_s, paris));
+    const Keepsakes &keepsakes = model->keepsakes();
+    const auto idle = [&] { return !keepsakes.makingKeepsake(); };
+    reel.make();
     EXPECT_TRUE(reel.busy());
     EXPECT_FALSE(journal.busy());
     EXPECT_TRUE(journal.blocked());
     EXPECT_TRUE(other.blocked());
-    const auto asked = KeepsakeMaking::shared().requests.size();
     journal.make();
-    EXPECT_EQ(KeepsakeMaking::shared().requests.size(), asked);
-    KeepsakeMaking::shared().setMakingKeepsake(std::nullopt);
+    EXPECT_EQ(keepsakes.makingKeepsake(), FileUrl::fromPath(KeepsakeButtonModel::key(u"reel"_s, paris).toLocalFile()));
+    ASSERT_TRUE(QTest::qWaitFor(idle));
     journal.make();
-    EXPECT_EQ(KeepsakeMaking::shared().requests.last(), (KeepsakeMaking::Request{u"journal"_s, paris, QString()}));
+    EXPECT_EQ(keepsakes.makingKeepsake(),
+              FileUrl::fromPath(KeepsakeButtonModel::key(u"journal"_s, paris).toLocalFile()));
+    ASSERT_TRUE(QTest::qWaitFor(idle));
 }
 
 TEST(NameChanges, ARenameShowsBothNamesAKeptNameSaysSo)
