@@ -7,6 +7,7 @@
 #include "Look/AppLogging.h"
 
 #include "Async/Async.h"
+#include "Foundation/SafeNames.h"
 #include "Naming/NameBuilder.h"
 #include "Occasions/EventCover.h"
 #include "Occasions/HighlightReel.h"
@@ -81,7 +82,11 @@ FileUrl Keepsakes::key(Kind kind, const FileUrl &folder)
 
 FileUrl Keepsakes::output(Kind kind, const FileUrl &folder, const QString &title)
 {
-    const FileUrl wanted = folder.appending(title + (kind == Kind::journal ? u" journal.pdf"_s : filmEnding));
+    // The title is shown text: made safe, so that the keepsake lands in the folder itself whatever it holds.
+    QString stem = SafeNames::sanitize(title);
+    if (stem.isEmpty())
+        stem = SafeNames::sanitize(folder.fileName());
+    const FileUrl wanted = folder.appending(stem + (kind == Kind::journal ? u" journal.pdf"_s : filmEnding));
     for (qint64 number = 1;; ++number) {
         const FileUrl candidate = NameBuilder::numbered(wanted, number);
         const QFileInfo found(candidate.path());

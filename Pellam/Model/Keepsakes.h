@@ -36,8 +36,9 @@ public:
     static std::optional<Kind> kind(const QString &text);
     // The marker's value while the keepsake of that kind is made for `folder`: the folder with the raw value appended.
     static FileUrl key(Kind kind, const FileUrl &folder);
-    // Where the keepsake goes: "<title> highlights.mp4" or "<title> journal.pdf" in the folder, else the first
-    // numbered name after it that is free or holds a keepsake made here. Blocks on the file system; any thread.
+    // Where the keepsake goes: "<title> highlights.mp4" or "<title> journal.pdf" in the folder (the title made safe
+    // as a file name, the folder's name when nothing is left of it), else the first numbered name after it that is
+    // free or holds a keepsake made here. Blocks on the file system; any thread.
     static FileUrl output(Kind kind, const FileUrl &folder, const QString &title);
 
     // The key of the keepsake being made; none while idle.

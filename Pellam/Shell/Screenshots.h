@@ -1,5 +1,6 @@
-// Pictures of the application's own windows, drawn for `--screenshot DIR`: the tray panel in its states and the main
-// and Settings windows, each light and dark; and, for tests of the built program, what a window shows as it goes.
+// Pictures of the application's own windows, drawn for `--screenshot DIR`: the tray panel in its states, the main
+// and Settings windows and the keepsake pill while its journal is made, each light and dark; and, for tests of the
+// built program, what a window shows as it goes.
 #pragma once
 
 #include <QString>

@@ -9,6 +9,7 @@
 #include "Platform/ExtendedAttributes.h"
 #include "Support/PhotoSeries.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -87,6 +88,7 @@ TEST(Keepsakes, TheOutputTakesTheFirstNameFreeOrHoldingAKeepsake)
         const char *name;
         QList<Held> held; // what the first names of the sequence hold
         QString output;
+        QString title = u"Party"_s;
     } rows[] = {
         {"nothing there", {}, u"Party journal.pdf"_s},
         {"a keepsake made here", {Held::ours}, u"Party journal.pdf"_s},
@@ -94,11 +96,14 @@ TEST(Keepsakes, TheOutputTakesTheFirstNameFreeOrHoldingAKeepsake)
         {"the user's, then one made here", {Held::users, Held::ours}, u"Party journal 2.pdf"_s},
         {"two of the user's", {Held::users, Held::users}, u"Party journal 3.pdf"_s},
         {"a link", {Held::link}, u"Party journal 2.pdf"_s},
+        {"a title that climbs out", {}, u"Party journal.pdf"_s, u"../Party"_s},
+        {"a title of dots", {}, u"Party journal.pdf"_s, u".."_s},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         test::TempFolder home;
-        const FileUrl folder = FileUrl::fromPath(home.path());
+        QDir().mkpath(home.filePath(u"Party"_s));
+        const FileUrl folder = FileUrl::fromPath(home.filePath(u"Party"_s));
         for (qsizetype index = 0; index < row.held.size(); ++index) {
             const FileUrl place = NameBuilder::numbered(folder.appending(u"Party journal.pdf"_s), index + 1);
             if (row.held[index] == Held::link) {
@@ -112,7 +117,9 @@ TEST(Keepsakes, TheOutputTakesTheFirstNameFreeOrHoldingAKeepsake)
             if (row.held[index] == Held::ours)
                 ASSERT_TRUE(xattr::set(place, Keepsakes::marker, QByteArrayLiteral("1")));
         }
-        EXPECT_EQ(Keepsakes::output(Keepsakes::Kind::journal, folder, u"Party"_s).fileName(), row.output);
+        const FileUrl output = Keepsakes::output(Keepsakes::Kind::journal, folder, row.title);
+        EXPECT_EQ(output.parent(), folder);
+        EXPECT_EQ(output.fileName(), row.output);
     }
 }
 
