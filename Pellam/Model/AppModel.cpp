@@ -7,6 +7,7 @@
 #include "Model/HistoryKeeping.h"
 #include "Model/HistoryNotice.h"
 #include "Model/IndexedSearch.h"
+#include "Model/Keepsakes.h"
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
 #include "Model/SortRuns.h"
@@ -114,6 +115,7 @@ AppModel::AppModel(Services services, QObject *parent)
     m_preferences = std::make_unique<Preferences>(*this);
     m_arrivals = std::make_unique<Arrivals>(*this);
     m_sortRuns = std::make_unique<SortRuns>(*this);
+    m_keepsakes = std::make_unique<Keepsakes>(*this);
     loadSortingMarks();
     guardReading();
     m_userEdits = std::make_unique<UserEdits>(profile.supportFolder());

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "Model/Consent.h"
+#include "Model/FileManager.h"
 #include "Model/FlightDeck.h"
 #include "Model/FolderChooser.h"
+#include "Model/FolderCovers.h"
 #include "Model/FolderScan.h"
 #include "Model/FolderState.h"
 #include "Model/FoundMove.h"
@@ -16,6 +18,8 @@
 #include "Model/Observed.h"
 #include "Model/OccasionCovers.h"
 #include "Model/OccasionFinder.h"
+#include "Model/PersonalCalendar.h"
+#include "Model/PictureOccasions.h"
 #include "Model/PreferenceKinds.h"
 #include "Model/Profile.h"
 #include "Model/ReadingLanes.h"
@@ -57,6 +61,7 @@ class Arrivals;
 class CleanUp;
 class CloserLooks;
 class HistoryKeeping;
+class Keepsakes;
 class MemoryPressure;
 class Preferences;
 class ReadingGuard;
@@ -85,6 +90,7 @@ class AppModel : public QObject
     Q_MOC_INCLUDE("Model/Undoing.h")
     Q_MOC_INCLUDE("Model/Arrivals.h")
     Q_MOC_INCLUDE("Model/SortRuns.h")
+    Q_MOC_INCLUDE("Model/Keepsakes.h")
     Q_PROPERTY(QString message READ messageText NOTIFY messageChanged)
     Q_PROPERTY(QString changeSpring READ changeSpring)
     Q_PROPERTY(pellam::SearchEntry *searchEntry READ searchEntryObject CONSTANT)
@@ -96,6 +102,7 @@ class AppModel : public QObject
     Q_PROPERTY(pellam::Undoing *undoing READ undoingObject CONSTANT)
     Q_PROPERTY(pellam::Arrivals *arrivals READ arrivalsObject CONSTANT)
     Q_PROPERTY(pellam::SortRuns *sortRuns READ sortRunsObject CONSTANT)
+    Q_PROPERTY(pellam::Keepsakes *keepsakes READ keepsakesObject CONSTANT)
 
 public:
     // What the model stands on; tests give their own.
@@ -118,7 +125,9 @@ public:
         // The naming engine of folder pages, closer looks and explanations.
         NamingEngine::Maker engine = &NamingEngine::pellamer;
         // Which pictures of a page belong to one occasion.
-        std::shared_ptr<OccasionFinder> occasions = std::make_shared<NoOccasions>();
+        std::shared_ptr<OccasionFinder> occasions = std::make_shared<PictureOccasions>();
+        // What the calendar and contacts say about occasions, and whether they may be read; nothing by default.
+        std::shared_ptr<PersonalCalendar> calendar = std::make_shared<NoPersonalCalendar>();
         // A folder page's sorting stage.
         std::function<std::unique_ptr<FlightDeck>()> makeDeck = [] { return std::make_unique<RecordingDeck>(); };
         // The processors reading lanes may use.
@@ -138,7 +147,9 @@ public:
         // The cues of sorting and undoing; silent unless the shell installs the real player.
         std::shared_ptr<SoundPlayer> sounds = std::make_shared<NoSounds>();
         // Dresses and undresses occasion folders.
-        std::shared_ptr<OccasionCovers> covers = std::make_shared<RecordingCovers>();
+        std::shared_ptr<OccasionCovers> covers = std::make_shared<FolderCovers>();
+        // Shows a file selected in the desktop's file manager.
+        std::function<void(const QUrl &file)> showItem = [](const QUrl &file) { FileManager::showItem(file); };
         // Opens the caches kept in the support folder and warms reading (and, when asked, the language model) up, on
         // its own; nothing by default. A normal run's opens the process's caches.
         std::function<void(const FileUrl &supportFolder, bool useModel)> openCaches = [](const FileUrl &, bool) {};
@@ -368,6 +379,9 @@ public:
     // Page sorts, sorts at once and files handed in.
     SortRuns &sortRuns() const { return *m_sortRuns; }
     SortRuns *sortRunsObject() const { return m_sortRuns.get(); }
+    // Films and journals of occasion folders.
+    Keepsakes &keepsakes() const { return *m_keepsakes; }
+    Keepsakes *keepsakesObject() const { return m_keepsakes.get(); }
 
     // Editing proposals before a sort: each change reaches the page at once, becomes a lesson and is kept on disk
     // for the file (UserEdits), so that the page shows it again after a restart.
@@ -540,6 +554,7 @@ private:
     std::unique_ptr<CloserLooks> m_closerLooks;
     std::unique_ptr<Arrivals> m_arrivals;
     std::unique_ptr<SortRuns> m_sortRuns;
+    std::unique_ptr<Keepsakes> m_keepsakes;
 };
 
 } // namespace pellam

@@ -207,7 +207,7 @@ void AppModel::endReading(const FileUrl &folder)
 QCoro::Task<QHash<FileUrl, QString>> AppModel::occasions(QList<Proposal> among)
 {
     const std::shared_ptr<OccasionFinder> finder = m_services.occasions;
-    co_return co_await finder->occasions(std::move(among));
+    co_return co_await finder->occasions(std::move(among), this);
 }
 
 // Occasion names come from calendars, contacts or the language model: each becomes one cleaned folder inside
@@ -217,7 +217,7 @@ QCoro::Task<> AppModel::gatherOccasions(QPointer<AppModel> model, FileUrl folder
     if (!model || !model->m_states.contains(folder))
         co_return;
     const std::shared_ptr<OccasionFinder> finder = model->m_services.occasions;
-    const QHash<FileUrl, QString> names = co_await finder->occasions(model->m_states.value(folder).proposals);
+    const QHash<FileUrl, QString> names = co_await finder->occasions(model->m_states.value(folder).proposals, model);
     if (names.isEmpty() || !model || !model->m_states.contains(folder))
         co_return;
     FolderState state = model->m_states.value(folder);

@@ -22,15 +22,4 @@ public:
     virtual void uncover(const QList<HistoryEntry> &entries) = 0;
 };
 
-// Until the covers land: one that only keeps what it was asked, for the model and its tests.
-class RecordingCovers final : public OccasionCovers
-{
-public:
-    void cover(const QSet<FileUrl> &folders) override { covered.append(folders); }
-    void uncover(const QList<HistoryEntry> &entries) override { uncovered.append(entries); }
-
-    QList<QSet<FileUrl>> covered;
-    QList<QList<HistoryEntry>> uncovered;
-};
-
 } // namespace pellam

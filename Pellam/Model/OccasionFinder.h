@@ -7,26 +7,23 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 namespace pellam {
 
+class AppModel;
+
 // Called and resumed on the main thread; never throws. The names come from calendars, contacts or the language
-// model, so the model cleans each one before it becomes a folder.
+// model, so the model cleans each one before it becomes a folder. `model` gives the settings and the calendar; once
+// it is gone nothing comes back.
 class OccasionFinder
 {
 public:
     virtual ~OccasionFinder() = default;
     // Each file of `among` that belongs to an occasion, mapped to the occasion's folder name; empty when occasions
     // aren't gathered.
-    virtual QCoro::Task<QHash<FileUrl, QString>> occasions(QList<Proposal> among) = 0;
-};
-
-// Until occasions land: no picture belongs to one.
-class NoOccasions final : public OccasionFinder
-{
-public:
-    QCoro::Task<QHash<FileUrl, QString>> occasions(QList<Proposal>) override { co_return {}; }
+    virtual QCoro::Task<QHash<FileUrl, QString>> occasions(QList<Proposal> among, QPointer<AppModel> model) = 0;
 };
 
 } // namespace pellam

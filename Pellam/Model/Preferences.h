@@ -9,8 +9,10 @@
 #include "Foundation/FileUrl.h"
 #include "Records/PellamSettings.h"
 
+#include <QCoroTask>
 #include <QLatin1StringView>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 
 #include <optional>
@@ -101,6 +103,10 @@ public:
     // Names of the settings' fields the user ever changed; saved as "chosenSettings".
     const QSet<QString> &chosenSettings() const { return m_chosenSettings; }
 
+    // Naming occasions from the calendar and contacts, saved like any setting. Switched on outside a test profile
+    // while neither may be read, it asks the user; refused, the setting goes off again and `message` says why.
+    void setNamesFromCalendar(bool on);
+
     // What a row does at start: read the stored value; let a launch argument of the key win without storing it;
     // read the stored value and run the effect with it.
     enum class AtStart : quint8 { readStored, argumentsWin, runEffect };
@@ -148,6 +154,7 @@ private:
     template <typename T> void set(const Row<T> &row, const T &value);
     void loadSettings();
     void settingsChangedFrom(const PellamSettings &previous);
+    static QCoro::Task<> askForCalendar(QPointer<Preferences> self);
 
     AppModel &m_model;
 

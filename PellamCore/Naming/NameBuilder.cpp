@@ -201,19 +201,21 @@ FileUrl uniqueURL(const FileUrl &wanted, const std::optional<FileUrl> &ignoring,
         const auto found = FileIdentity::of(candidate);
         return !found || (ignored && found->sharesInode(*ignored));
     };
-    if (isFree(wanted))
-        return wanted;
-    const FileUrl folder = wanted.parent();
-    const QString stem = wanted.baseName();
-    const QString extension = wanted.pathExtension();
-    for (qint64 number = 2;; ++number) {
-        QString name = stem + u' ' + QString::number(number);
-        if (!extension.isEmpty())
-            name += u'.' + extension;
-        const FileUrl candidate = folder.appending(name);
+    for (qint64 number = 1;; ++number) {
+        const FileUrl candidate = numbered(wanted, number);
         if (isFree(candidate))
             return candidate;
     }
+}
+
+FileUrl numbered(const FileUrl &wanted, qint64 number)
+{
+    if (number <= 1)
+        return wanted;
+    QString name = wanted.baseName() + u' ' + QString::number(number);
+    if (const QString extension = wanted.pathExtension(); !extension.isEmpty())
+        name += u'.' + extension;
+    return wanted.parent().appending(name);
 }
 
 Example example(const PellamSettings &settings)

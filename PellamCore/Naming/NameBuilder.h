@@ -40,6 +40,8 @@ struct Foreseen
 // nothing is there, or when it is the ignored file itself (same path, or same device and inode); a place `foreseen`
 // takes is not, and one it leaves is.
 FileUrl uniqueURL(const FileUrl &wanted, const std::optional<FileUrl> &ignoring, const Foreseen &foreseen = {});
+// The place uniqueURL() tries `number`-th: `wanted` itself for 1, else "stem n.extension" beside it.
+FileUrl numbered(const FileUrl &wanted, qint64 number);
 
 // A sample name before and after naming, for the settings window.
 struct Example

@@ -124,6 +124,13 @@ bool apply(const FileUrl &folder, const QByteArray &png)
     return gio || dolphin;
 }
 
+bool isOwnFile(const FileUrl &folder, const QString &name)
+{
+    if (name == QLatin1StringView(pictureName))
+        return true;
+    return name == u".directory" && readAll(directoryPath(folder)) == ourDirectory(folder);
+}
+
 void remove(const FileUrl &folder)
 {
     if (gioIcon(folder).toUtf8() == pictureUri(folder))

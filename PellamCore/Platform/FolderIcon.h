@@ -21,6 +21,9 @@ bool apply(const FileUrl &folder, const QByteArray &png);
 // is still ours alone.
 void remove(const FileUrl &folder);
 
+// Whether the folder's entry `name` is one apply() wrote: the picture, or ".directory" while it is still ours alone.
+bool isOwnFile(const FileUrl &folder, const QString &name);
+
 // The icon GIO's metadata names for the folder (a file URI), or an empty text.
 QString gioIcon(const FileUrl &folder);
 

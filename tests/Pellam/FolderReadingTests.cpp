@@ -28,7 +28,7 @@ namespace {
 class TableOccasions : public OccasionFinder
 {
 public:
-    QCoro::Task<QHash<FileUrl, QString>> occasions(QList<Proposal> among) override
+    QCoro::Task<QHash<FileUrl, QString>> occasions(QList<Proposal> among, QPointer<AppModel>) override
     {
         QHash<FileUrl, QString> found;
         for (const Proposal &proposal : among) {

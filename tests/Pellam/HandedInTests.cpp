@@ -34,7 +34,7 @@ namespace {
 class TableOccasions final : public OccasionFinder
 {
 public:
-    QCoro::Task<QHash<FileUrl, QString>> occasions(QList<Proposal> among) override
+    QCoro::Task<QHash<FileUrl, QString>> occasions(QList<Proposal> among, QPointer<AppModel>) override
     {
         QList<FileUrl> group;
         QHash<FileUrl, QString> found;

@@ -31,6 +31,8 @@ public:
     // Files whose first answer wants a closer look, and files whose answer changes nothing.
     QSet<FileUrl> wantsLook;
     QSet<FileUrl> unchanged;
+    // Files the made-up answer takes for photos, with what was read of each.
+    QHash<FileUrl, Moment> moments;
     // Answers after this many first answers wait until release(); -1 holds nothing.
     int holdAfter = -1;
     bool holdsLooks = false;
@@ -57,6 +59,10 @@ public:
         Proposal proposal(file, u"Named "_s + file.fileName(), folder.appending(u"Documents"_s), FileCategory::other,
                           {}, Proposal::Source::basicRules, std::nullopt);
         proposal.sharpens = wantsLook.contains(file);
+        if (const auto moment = moments.constFind(file); moment != moments.cend()) {
+            proposal.category = FileCategory::photo;
+            proposal.moment = *moment;
+        }
         return proposal;
     }
 

@@ -9,6 +9,7 @@
 
 #include "FakeClock.h"
 #include "IndexRefreshes.h"
+#include "RecordingCovers.h"
 #include "ScriptedEngine.h"
 
 #include "Async/Async.h"
@@ -180,7 +181,7 @@ struct Desk
     test::Script script;
     Happenings log;
     std::shared_ptr<LoggedSounds> sounds = std::make_shared<LoggedSounds>(&log);
-    std::shared_ptr<RecordingCovers> covers = std::make_shared<RecordingCovers>();
+    std::shared_ptr<test::RecordingCovers> covers = std::make_shared<test::RecordingCovers>();
     std::shared_ptr<test::IndexRefreshes> search = std::make_shared<test::IndexRefreshes>();
     QStringList springs;
     std::unique_ptr<AppModel> model;

@@ -4,6 +4,7 @@
 #include "Model/Undoing.h"
 
 #include "IndexRefreshes.h"
+#include "RecordingCovers.h"
 #include "RecordingSounds.h"
 #include "ScriptedEngine.h"
 
@@ -126,7 +127,7 @@ struct UndoDesk
     const FileUrl inbox = FileUrl::fromPath(home.filePath(u"Inbox"_s));
     mutable test::Script script;
     std::shared_ptr<test::RecordingSounds> sounds = std::make_shared<test::RecordingSounds>();
-    std::shared_ptr<RecordingCovers> covers = std::make_shared<RecordingCovers>();
+    std::shared_ptr<test::RecordingCovers> covers = std::make_shared<test::RecordingCovers>();
     std::shared_ptr<test::IndexRefreshes> search = std::make_shared<test::IndexRefreshes>();
     std::unique_ptr<AppModel> model;
     std::shared_ptr<HistoryStore> store;

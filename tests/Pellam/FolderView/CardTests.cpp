@@ -368,10 +368,12 @@ TEST_F(PeekTest, NamesMenusAndCopyName)
     EXPECT_TRUE(model->state(folder).proposals.isEmpty());
 }
 
-TEST(Keepsakes, TheKeyTellsFilmAndJournalApartAndOneAtATime)
+TEST_F(CardTest, KeepsakeKeyTellsFilmAndJournalApartAndOneAtATime)
 {
     const QUrl paris = QUrl::fromLocalFile(u"/srv/ann/Events/2024-05 Paris"_s);
     KeepsakeButtonModel reel, journal, other;
+    for (KeepsakeButtonModel *pill : {&reel, &journal, &other})
+        pill->setKeepsakes(&model->keepsakes());
     reel.setFolder(paris);
     journal.setFolder(paris);
     journal.setKind(u"journal"_s);
@@ -382,17 +384,33 @@ TEST(Keepsakes, TheKeyTellsFilmAndJournalApartAndOneAtATime)
     EXPECT_EQ(reel.symbol(), u"film"_s);
     EXPECT_EQ(KeepsakeButtonModel::key(u"reel"_s, paris).toLocalFile(), u"/srv/ann/Events/2024-05 Paris/reel"_s);
 
-    KeepsakeMaking::shared().setMakingKeepsake(KeepsakeButtonModel::key(u"reel"_s, paris));
-    EXPECT_TRUE(reel.busy());
-    EXPECT_FALSE(journal.busy());
-    EXPECT_TRUE(journal.blocked());
-    EXPECT_TRUE(other.blocked());
-    const auto asked = KeepsakeMaking::shared().requests.size();
+    // The pills as each change of the marker finds them; a keepsake that fails at once may come and go within make().
+    struct Seen
+    {
+        std::optional<FileUrl> making;
+        bool reelBusy, journalBusy, journalBlocked, otherBlocked;
+    };
+    const Keepsakes &keepsakes = model->keepsakes();
+    const FileUrl reelKey = FileUrl::fromPath(KeepsakeButtonModel::key(u"reel"_s, paris).toLocalFile());
+    QList<Seen> seen;
+    QObject context;
+    QObject::connect(&keepsakes, &Keepsakes::makingKeepsakeChanged, &context, [&] {
+        seen.append({keepsakes.makingKeepsake(), reel.busy(), journal.busy(), journal.blocked(), other.blocked()});
+        if (keepsakes.makingKeepsake() == reelKey)
+            journal.make(); // dropped: the film is being made
+    });
+    reel.make();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 2; }));
+    EXPECT_EQ(seen[0].making, reelKey);
+    EXPECT_TRUE(seen[0].reelBusy);
+    EXPECT_FALSE(seen[0].journalBusy);
+    EXPECT_TRUE(seen[0].journalBlocked);
+    EXPECT_TRUE(seen[0].otherBlocked);
+    EXPECT_EQ(seen[1].making, std::nullopt) << "the journal asked for meanwhile was dropped";
     journal.make();
-    EXPECT_EQ(KeepsakeMaking::shared().requests.size(), asked);
-    KeepsakeMaking::shared().setMakingKeepsake(std::nullopt);
-    journal.make();
-    EXPECT_EQ(KeepsakeMaking::shared().requests.last(), (KeepsakeMaking::Request{u"journal"_s, paris, QString()}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 4; }));
+    EXPECT_EQ(seen[2].making, FileUrl::fromPath(KeepsakeButtonModel::key(u"journal"_s, paris).toLocalFile()));
+    EXPECT_EQ(seen[3].making, std::nullopt);
 }
 
 TEST(NameChanges, ARenameShowsBothNamesAKeptNameSaysSo)

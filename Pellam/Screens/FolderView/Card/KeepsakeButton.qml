@@ -8,6 +8,7 @@ import Pellam.Screens.FolderView.Card
 PillButton {
     id: root
 
+    property var keepsakes: null
     property string kind: "reel"
     property url folder
     property string title
@@ -15,6 +16,7 @@ PillButton {
 
     KeepsakeButtonModel {
         id: keepsake
+        keepsakes: root.keepsakes
         kind: root.kind
         folder: root.folder
         title: root.title

@@ -1,42 +1,24 @@
 // The keepsake pill's state and texts.
 #include "Screens/FolderView/Card/KeepsakeButtonModel.h"
 
-#include "Look/AppLogging.h"
 #include "Look/Localized.h"
-
-#include <QLoggingCategory>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace pellam {
 
-namespace {} // namespace
+KeepsakeButtonModel::KeepsakeButtonModel(QObject *parent) : QObject(parent) {}
 
-KeepsakeMaking &KeepsakeMaking::shared()
+void KeepsakeButtonModel::setKeepsakes(Keepsakes *keepsakes)
 {
-    static KeepsakeMaking making;
-    return making;
-}
-
-void KeepsakeMaking::setMakingKeepsake(const std::optional<QUrl> &key)
-{
-    if (key == m_making)
+    if (keepsakes == m_keepsakes)
         return;
-    m_making = key;
-    emit makingChanged();
-}
-
-void KeepsakeMaking::make(const QString &kind, const QUrl &folder, const QString &title)
-{
-    if (m_making)
-        return;
-    requests.append({kind, folder, title});
-    qCInfo(logScreens) << "keepsakes are not made yet; asked for" << kind << "of" << folder;
-}
-
-KeepsakeButtonModel::KeepsakeButtonModel(QObject *parent) : QObject(parent)
-{
-    connect(&KeepsakeMaking::shared(), &KeepsakeMaking::makingChanged, this, &KeepsakeButtonModel::changed);
+    if (m_keepsakes)
+        disconnect(m_keepsakes, nullptr, this, nullptr);
+    m_keepsakes = keepsakes;
+    if (m_keepsakes)
+        connect(m_keepsakes, &Keepsakes::makingKeepsakeChanged, this, &KeepsakeButtonModel::changed);
+    emit changed();
 }
 
 void KeepsakeButtonModel::setKind(const QString &kind)
@@ -65,22 +47,19 @@ void KeepsakeButtonModel::setTitle(const QString &title)
 
 QUrl KeepsakeButtonModel::key(const QString &kind, const QUrl &folder)
 {
-    QUrl made = folder;
-    QString path = made.path();
-    if (!path.endsWith(u'/'))
-        path += u'/';
-    made.setPath(path + (kind == u"journal"_s ? u"journal"_s : u"reel"_s));
-    return made;
+    const Keepsakes::Kind made = Keepsakes::kind(kind).value_or(Keepsakes::Kind::reel);
+    return QUrl::fromLocalFile(Keepsakes::key(made, FileUrl::fromPath(folder.toLocalFile())).path());
 }
 
 bool KeepsakeButtonModel::busy() const
 {
-    return KeepsakeMaking::shared().makingKeepsake() == key(m_kind, m_folder);
+    return m_keepsakes &&
+           m_keepsakes->makingKeepsake() == Keepsakes::key(keepsakeKind(), FileUrl::fromPath(m_folder.toLocalFile()));
 }
 
 bool KeepsakeButtonModel::blocked() const
 {
-    return KeepsakeMaking::shared().makingKeepsake().has_value();
+    return m_keepsakes && m_keepsakes->makingKeepsake().has_value();
 }
 
 QString KeepsakeButtonModel::symbol() const
@@ -101,7 +80,8 @@ QString KeepsakeButtonModel::help() const
 
 void KeepsakeButtonModel::make()
 {
-    KeepsakeMaking::shared().make(journal() ? u"journal"_s : u"reel"_s, m_folder, m_title);
+    if (m_keepsakes && m_folder.isLocalFile())
+        m_keepsakes->make(keepsakeKind(), FileUrl::fromPath(m_folder.toLocalFile()), m_title);
 }
 
 } // namespace pellam

@@ -1,56 +1,23 @@
-// The pill that makes a keepsake of an occasion folder (its highlight film or its photo journal), and the stand-in
-// for the model's keepsake making until that lands.
+// The pill that makes a keepsake of an occasion folder: its highlight film or its photo journal.
 #pragma once
 
-#include <QList>
+#include "Model/Keepsakes.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-#include <optional>
-
 namespace pellam {
 
-// Stands in for the model's keepsake making, which is not built yet: `make` only records the request and logs one
-// line; `makingKeepsake` stays unset unless a test sets it. One per process; main thread only.
-class KeepsakeMaking : public QObject
-{
-    Q_OBJECT
-
-public:
-    struct Request
-    {
-        QString kind; // "reel" or "journal"
-        QUrl folder;
-        QString title;
-
-        friend bool operator==(const Request &, const Request &) = default;
-    };
-
-    static KeepsakeMaking &shared();
-
-    // The key of the keepsake being made: the folder with "reel" or "journal" appended.
-    const std::optional<QUrl> &makingKeepsake() const { return m_making; }
-    void setMakingKeepsake(const std::optional<QUrl> &key);
-    // Refused while any keepsake is being made.
-    void make(const QString &kind, const QUrl &folder, const QString &title);
-
-    QList<Request> requests;
-
-signals:
-    void makingChanged();
-
-private:
-    std::optional<QUrl> m_making;
-};
-
-// Made by KeepsakeButton.qml with the kind, the occasion folder and its title; keeps no state of its own. Main
-// thread only.
+// Made by KeepsakeButton.qml with the model's keepsakes, the kind, the occasion folder and its title; keeps no state
+// of its own. Without keepsakes it is neither busy nor blocked and makes nothing. Main thread only.
 class KeepsakeButtonModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(pellam::Keepsakes *keepsakes READ keepsakes WRITE setKeepsakes NOTIFY changed)
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY changed)
     Q_PROPERTY(QUrl folder READ folder WRITE setFolder NOTIFY changed)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
@@ -63,6 +30,8 @@ class KeepsakeButtonModel : public QObject
 public:
     explicit KeepsakeButtonModel(QObject *parent = nullptr);
 
+    Keepsakes *keepsakes() const { return m_keepsakes; }
+    void setKeepsakes(Keepsakes *keepsakes);
     const QString &kind() const { return m_kind; }
     void setKind(const QString &kind);
     const QUrl &folder() const { return m_folder; }
@@ -85,7 +54,9 @@ signals:
 
 private:
     bool journal() const { return m_kind == u"journal"; }
+    Keepsakes::Kind keepsakeKind() const { return journal() ? Keepsakes::Kind::journal : Keepsakes::Kind::reel; }
 
+    QPointer<Keepsakes> m_keepsakes;
     QString m_kind = QStringLiteral("reel");
     QUrl m_folder;
     QString m_title;

@@ -6,6 +6,7 @@
 #include "Model/AppModel.h"
 #include "Model/FileManager.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/Keepsakes.h"
 #include "Model/SortRuns.h"
 #include "Screens/FolderView/Page/Board.h"
 #include "Screens/FolderView/Page/FolderKeys.h"
@@ -33,6 +34,7 @@ class FolderViewModel : public QObject
     Q_PROPERTY(QUrl folder READ folderUrl CONSTANT)
     Q_PROPERTY(pellam::FlightDeck *deck READ deckObject CONSTANT)
     Q_PROPERTY(pellam::FolderKeys *keys READ keys CONSTANT)
+    Q_PROPERTY(pellam::Keepsakes *keepsakes READ keepsakes CONSTANT)
     Q_PROPERTY(bool scanning READ scanning NOTIFY changed)
     Q_PROPERTY(bool sorting READ sorting NOTIFY changed)
     // Counts change in place while the folder is read or sorted.
@@ -89,6 +91,7 @@ public:
     Q_INVOKABLE static QColor messageTint(bool dark);
 
     AppModel &model() const { return m_model; }
+    Keepsakes *keepsakes() const { return m_model.keepsakesObject(); }
     const FileUrl &folder() const { return m_folder; }
     QUrl folderUrl() const { return QUrl::fromLocalFile(m_folder.path()); }
     const Services &services() const { return m_services; }

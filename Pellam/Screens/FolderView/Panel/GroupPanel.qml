@@ -281,12 +281,14 @@ Item {
                 }
                 KeepsakeButton {
                     visible: panel.finishing && panel.occasion
+                    keepsakes: panel.page ? panel.page.keepsakes : null
                     kind: "reel"
                     folder: panel.cardFolder
                     title: panel.title
                 }
                 KeepsakeButton {
                     visible: panel.finishing && panel.occasion
+                    keepsakes: panel.page ? panel.page.keepsakes : null
                     kind: "journal"
                     folder: panel.cardFolder
                     title: panel.title

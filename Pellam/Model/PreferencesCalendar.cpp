@@ -1,0 +1,34 @@
+// Naming occasions from the calendar and contacts, and the user's leave to read them.
+#include "Model/AppModel.h"
+#include "Model/PersonalCalendar.h"
+#include "Model/Preferences.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace pellam {
+
+void Preferences::setNamesFromCalendar(bool on)
+{
+    PellamSettings changed = m_settings;
+    changed.namesFromCalendar = on;
+    setSettings(changed);
+    if (on && !m_model.profile().isTest)
+        askForCalendar(this);
+}
+
+QCoro::Task<> Preferences::askForCalendar(QPointer<Preferences> self)
+{
+    const std::shared_ptr<PersonalCalendar> calendar = self->m_model.services().calendar;
+    if (calendar->granted())
+        co_return;
+    const bool allowed = co_await calendar->requestAccess();
+    if (allowed || !self)
+        co_return;
+    PellamSettings reverted = self->m_settings;
+    reverted.namesFromCalendar = false;
+    self->setSettings(reverted);
+    self->m_model.setMessage(u"Quillory wasn\u2019t allowed to read Calendar or Contacts. You can allow it in "
+                             u"Settings \u203A Privacy & Security."_s);
+}
+
+} // namespace pellam
