@@ -143,42 +143,42 @@ void shootCommandCards(AppModel &model, QQmlEngine &engine, const QString &look,
         page.reset();
     }
     model.setFolders({downloads});
-    // The journal pill of an occasion folder while its journal is made, on a window of its own; the journal goes into a
-    // throw-away folder, and the picture is drawn before the making ends.
-    void drawMakingPill(AppModel & model, QQmlEngine * engine, const QString &appearance, const QString &file)
-    {
-        QTemporaryDir occasion;
-        QImage photo(640, 480, QImage::Format_RGB32);
-        photo.fill(QColor(0x5b, 0x8f, 0xa8));
-        if (!occasion.isValid() || !photo.save(occasion.filePath(u"Lisbon 1.jpg"_s)))
-            throw std::runtime_error("The occasion for " + file.toStdString() + " could not be made");
-        if (!engine)
-            throw std::runtime_error("No QML engine draws " + file.toStdString());
-        QQmlComponent component(engine);
-        component.setData(
-            "import QtQuick\nimport Pellam.Look\nimport Pellam.Screens.FolderView.Card\n"
-            "Window { width: 200; height: 64; color: EnvironmentValues.palette.canvasTop\n"
-            "  EnvironmentValues.animationsOff: true; EnvironmentValues.appearance: \"" +
-                appearance.toUtf8() +
-                "\"\n"
-                "  property alias pill: pill\n"
-                "  KeepsakeButton { id: pill; anchors.centerIn: parent; kind: \"journal\"; title: \"Lisbon\" } }",
-            QUrl(u"qrc:/screenshots/MakingPill.qml"_s));
-        std::unique_ptr<QObject> made(component.create());
-        auto *window = qobject_cast<QQuickWindow *>(made.get());
-        if (!window)
-            throw std::runtime_error("The pill for " + file.toStdString() +
-                                     " could not be made: " + component.errorString().toStdString());
-        QObject *pill = window->property("pill").value<QObject *>();
-        pill->setProperty("keepsakes", QVariant::fromValue(static_cast<QObject *>(&model.keepsakes())));
-        pill->setProperty("folder", QUrl::fromLocalFile(occasion.path()));
-        window->show();
-        QMetaObject::invokeMethod(pill->property("keepsake").value<QObject *>(), "make");
-        draw(*window, file);
-        while (model.keepsakes().makingKeepsake())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        window->hide();
-    }
+}
+
+// The journal pill of an occasion folder while its journal is made, on a window of its own; the journal goes into a
+// throw-away folder, and the picture is drawn before the making ends.
+void drawMakingPill(AppModel &model, QQmlEngine &engine, const QString &appearance, const QString &file)
+{
+    QTemporaryDir occasion;
+    QImage photo(640, 480, QImage::Format_RGB32);
+    photo.fill(QColor(0x5b, 0x8f, 0xa8));
+    if (!occasion.isValid() || !photo.save(occasion.filePath(u"Lisbon 1.jpg"_s)))
+        throw std::runtime_error("The occasion for " + file.toStdString() + " could not be made");
+    QQmlComponent component(&engine);
+    component.setData(
+        "import QtQuick\nimport Pellam.Look\nimport Pellam.Screens.FolderView.Card\n"
+        "Window { width: 200; height: 64; color: EnvironmentValues.palette.canvasTop\n"
+        "  EnvironmentValues.animationsOff: true; EnvironmentValues.appearance: \"" +
+            appearance.toUtf8() +
+            "\"\n"
+            "  property alias pill: pill\n"
+            "  KeepsakeButton { id: pill; anchors.centerIn: parent; kind: \"journal\"; title: \"Lisbon\" } }",
+        QUrl(u"qrc:/screenshots/MakingPill.qml"_s));
+    std::unique_ptr<QObject> made(component.create());
+    auto *window = qobject_cast<QQuickWindow *>(made.get());
+    if (!window)
+        throw std::runtime_error("The pill for " + file.toStdString() +
+                                 " could not be made: " + component.errorString().toStdString());
+    QObject *pill = window->property("pill").value<QObject *>();
+    pill->setProperty("keepsakes", QVariant::fromValue(static_cast<QObject *>(&model.keepsakes())));
+    pill->setProperty("folder", QUrl::fromLocalFile(occasion.path()));
+    window->show();
+    QMetaObject::invokeMethod(pill->property("keepsake").value<QObject *>(), "make");
+    draw(*window, file);
+    while (model.keepsakes().makingKeepsake())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    window->hide();
+}
 
 } // namespace
 
@@ -237,12 +237,9 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
             shoot(*window, name + tail);
             window->hide();
         }
-        QQmlEngine *engine = qmlEngine(&windows.main());
-        if (!engine)
-            throw std::runtime_error("The main window has no QML engine to draw the command card with");
-        shootCommandCards(model, *engine, look.rawValue(), shoot);
+        shootCommandCards(model, windows.engine(), look.rawValue(), shoot);
         const QString pill = into.filePath(u"keepsake-making"_s + tail);
-        drawMakingPill(model, qmlEngine(&windows.main()), look.rawValue(), pill);
+        drawMakingPill(model, windows.engine(), look.rawValue(), pill);
         written.append(pill);
     }
     written += DetailsCardShots::take(model, windows.engine(), into);
