@@ -138,6 +138,13 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
             shoot(*window, name + tail);
             window->hide();
         }
+        // A watched folder's page, with its branch across the top.
+        const SidebarItem shown = model.selection();
+        model.setSelection(SidebarItem::folderPage(downloads));
+        windows.main().show();
+        shoot(windows.main(), u"folder-page"_s + tail);
+        windows.main().hide();
+        model.setSelection(shown);
     }
     return written;
 }
