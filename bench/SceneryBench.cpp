@@ -1,8 +1,8 @@
 // A 1440 × 900 page with the living branch, the falling scenery and a 14-petal shower kept running, beside the same
 // page without scenery, in one run: the time of each frame, min / median / p95 / max, against the target (p95 under
 // 16.7 ms and within 1.5× of the page without scenery). Then, with motion off and with the window inactive, the
-// frames the scenery asks for in 5 s (the target: none). Run under `xvfb-run` with QT_QPA_PLATFORM=xcb, where the
-// particles draw on OpenGL; offscreen (software renderer, no particles drawn) otherwise.
+// frames the scenery asks for in 5 s (the target: none). Offscreen, on the software renderer, which leaves the
+// drifting particles undrawn.
 #include "Look/EnvironmentValues.h"
 #include "Look/PetalShower.h"
 
@@ -39,6 +39,17 @@ struct Page
     PetalShower *shower = nullptr;
 };
 
+// Runs events until `done` holds, for at most ten seconds.
+void waitFor(const std::function<bool()> &done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (!done())
+        std::fprintf(stderr, "gave up waiting after 10 s\n");
+}
+
 // The page: paper, a column of cards with text, and the scenery when asked for.
 Page open(bool scenery)
 {
@@ -48,8 +59,11 @@ Page open(bool scenery)
     component.setData(uR"(import QtQuick
 import Pellam
 Item {
+    // Moved on by every timed frame, so that the plain page too has something to draw.
+    property int tick: 0
     width: 1440; height: 900
     StudioCanvas { anchors.fill: parent }
+    Rectangle { width: 1; height: 1; color: tick % 2 ? "#01000000" : "#02000000" }
     Loader {
         anchors.left: parent.left; anchors.right: parent.right
         active: %1
@@ -80,22 +94,23 @@ Item {
     page.window->resize(1440, 900);
     page.window->show();
     page.window->requestActivate();
-    while (!page.window->isExposed() || !page.window->isActive())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    waitFor([&] { return page.window->isExposed() && page.window->isActive(); });
     page.environment =
         qobject_cast<EnvironmentValues *>(qmlAttachedPropertiesObject<EnvironmentValues>(page.content, true));
     page.shower = page.content->findChild<PetalShower *>(u"shower"_s);
     return page;
 }
 
-// Milliseconds between one frame on screen and the next, a new shower started whenever the last has ended.
+// Milliseconds to render each of `frames` frames, events run between them, a new shower started whenever the last
+// has ended.
 std::vector<double> frameTimes(Page &page)
 {
     std::vector<double> times;
     for (int frame = 0; frame < frames; ++frame) {
         if (page.shower && !page.shower->running())
             page.shower->setTrigger(page.shower->trigger() + 1);
-        times.push_back(bench::timedFrame(*page.window, [] {}));
+        times.push_back(bench::timedFrame(
+            *page.window, [&] { page.content->setProperty("tick", page.content->property("tick").toInt() + 1); }));
     }
     std::sort(times.begin(), times.end());
     return times;
@@ -106,9 +121,12 @@ double at(const std::vector<double> &sorted, double share)
     return sorted.at(std::min(sorted.size() - 1, size_t(double(sorted.size()) * share)));
 }
 
-// Frames drawn in five seconds without anyone asking, after `quiet` has been set.
+// Frames drawn in five seconds without anyone asking, once the frame that shows the last change is out.
 int framesIn5s(Page &page)
 {
+    QEventLoop settle;
+    QTimer::singleShot(500, &settle, &QEventLoop::quit);
+    settle.exec();
     int swapped = 0;
     const auto counting = QObject::connect(page.window.get(), &QQuickWindow::frameSwapped, [&] { ++swapped; });
     QEventLoop wait;
@@ -130,6 +148,7 @@ int main(int argc, char **argv)
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication application(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
     Page plain = open(false);
     const std::vector<double> without = frameTimes(plain);
@@ -149,8 +168,7 @@ int main(int argc, char **argv)
                 frameBudget, beside, beside * at(without, 0.95), p95, p95 <= limit ? "met" : "MISSED");
 
     // Let the last shower end, then ask for stillness two ways.
-    while (dressed.shower->running())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    waitFor([&] { return !dressed.shower->running(); });
     dressed.environment->setAnimationsOff(true);
     const int whileOff = framesIn5s(dressed);
     dressed.environment->setAnimationsOff(false);
@@ -158,8 +176,7 @@ int main(int argc, char **argv)
     other.resize(100, 100);
     other.show();
     other.requestActivate();
-    while (dressed.window->isActive())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    waitFor([&] { return !dressed.window->isActive(); });
     const int whileInactive = framesIn5s(dressed);
     std::printf("frames in 5 s with motion off: %d; with the window inactive: %d (target: 0 each, %s)\n", whileOff,
                 whileInactive, whileOff == 0 && whileInactive == 0 ? "met" : "MISSED");
