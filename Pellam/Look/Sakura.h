@@ -58,7 +58,7 @@ struct SakuraBud
 
 // The cherry branch in its own space, 560 × 130 points, y down, radians turning clockwise. Everything here is pure:
 // the tables are constants and may be read on any thread; the drawing functions paint on the painter given, on the
-// thread that owns it, and leave its state as they found it.
+// thread that owns it, and leave its state as they found it (but drawBud, which turns it).
 namespace Sakura {
 constexpr qreal spaceWidth = 560;
 constexpr qreal spaceHeight = 130;
