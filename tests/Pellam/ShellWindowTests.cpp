@@ -282,17 +282,18 @@ TEST_F(MainWindowTest, TheWindowsPassTheModelsValuesDown)
             << name;
 }
 
-// Every state of the panel and both windows, light and dark, each a picture named after its state.
+// Every state of the panel and both windows, and a folder page, light and dark, each a picture named after its state.
 TEST_F(MainWindowTest, ScreenshotsDrawEveryState)
 {
     MenuBarPanel panel(*shell.model, {});
     PanelWindow panelWindow(panel, test::SharedQuickEngine::get());
     const QString folder = shell.home.filePath(u"shots"_s);
     const QStringList written = Screenshots::take(*shell.model, panelWindow, windows, folder);
-    EXPECT_EQ(written.size(), 2 * (3 * 2 * 2 + 2));
+    EXPECT_EQ(written.size(), 2 * (3 * 2 * 2 + 3));
     EXPECT_TRUE(written.contains(folder + u"/panel-0-waiting-auto-off-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/panel-2-waiting-just-sorted-auto-on-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/settings-dark.png"_s));
+    EXPECT_TRUE(written.contains(folder + u"/folder-page-light.png"_s));
     for (const QString &file : written)
         EXPECT_FALSE(QImage(file).isNull()) << file.toStdString();
     EXPECT_FALSE(windows.main().isVisible()) << "nothing is left on screen";
