@@ -241,6 +241,13 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
         const QString pill = into.filePath(u"keepsake-making"_s + tail);
         drawMakingPill(model, windows.engine(), look.rawValue(), pill);
         written.append(pill);
+        // A watched folder's page, with its branch across the top.
+        const SidebarItem shown = model.selection();
+        model.setSelection(SidebarItem::folderPage(downloads));
+        windows.main().show();
+        shoot(windows.main(), u"folder-page"_s + tail);
+        windows.main().hide();
+        model.setSelection(shown);
     }
     written += DetailsCardShots::take(model, windows.engine(), into);
     return written;

@@ -30,17 +30,6 @@ Item {
         return Math.max(smallestPond, Math.min(standard, room));
     }
 
-    // The scenery isn't built yet: the cherry branch and the petals draw nothing.
-    component SakuraBranch: Item {
-        property int sway
-    }
-    component DriftingPetals: Item {}
-    component PetalShower: Item {
-        property int trigger
-        property string style
-        property int count
-    }
-
     // A notice between the top bar and the board, fading and sliding in from above.
     component PageNotice: Notice {
         id: notice
@@ -104,9 +93,16 @@ Item {
             anchors.fill: parent
         }
         SakuraBranch {
+            objectName: "branch"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            height: width * 130 / 560
             sway: root.page.sortsFinished
         }
-        DriftingPetals {}
+        DriftingPetals {
+            objectName: "fall"
+            anchors.fill: parent
+        }
 
         Flickable {
             id: scroll
@@ -190,6 +186,7 @@ Item {
         deck: root.page.deck
     }
     PetalShower {
+        objectName: "shower"
         anchors.fill: parent
         trigger: root.page.sortsFinished
         style: "shower"

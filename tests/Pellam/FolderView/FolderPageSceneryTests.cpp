@@ -1,0 +1,57 @@
+// The folder page's scenery: the living branch across its top, the drift behind and the shower over it, started by
+// a sort that finishes through the application model.
+#include "FolderPageFixture.h"
+
+#include "Look/PetalShower.h"
+#include "Look/SakuraBranch.h"
+#include "Model/SortRuns.h"
+
+#include "../FakeSceneryClock.h"
+
+using namespace pellam;
+using namespace pellam::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The page's window, with clocks for its shower and branch that outlive it.
+class FolderPageScenery : public FolderPageWindow
+{
+protected:
+    ~FolderPageScenery() override { window.reset(); }
+
+    FakeSceneryClock showerClock;
+    FakeSceneryClock branchClock;
+};
+
+TEST_F(FolderPageScenery, FinishingASortStartsOneShowerAndOneGust)
+{
+    open();
+    environment()->setAnimationsOff(false);
+    auto *shower = content->findChild<PetalShower *>(u"shower"_s);
+    auto *branch = content->findChild<SakuraBranch *>(u"branch"_s);
+    ASSERT_TRUE(shower);
+    ASSERT_TRUE(branch);
+    ASSERT_NE(content->findChild<QQuickItem *>(u"fall"_s), nullptr);
+    shower->setClock(showerClock);
+    branch->setClock(branchClock);
+    EXPECT_FALSE(shower->running());
+    EXPECT_EQ(branch->gustBegan(), std::nullopt);
+    EXPECT_EQ(branch->width(), view()->width());
+
+    const QList<Proposal> chosen{waiting(u"bill.pdf"_s, u"Finance"_s), waiting(u"notes.txt"_s, u"Documents"_s)};
+    show(folder, chosen);
+    QSignalSpy showers(shower, &PetalShower::runningChanged);
+    model->sortRuns().sort(chosen, folder);
+    ASSERT_TRUE(soon([&] { return model->sortRuns().sortsFinished() == 1; }));
+    ASSERT_TRUE(soon([&] { return !model->state(folder).sorting; }));
+    EXPECT_TRUE(shower->running());
+    EXPECT_EQ(shower->petals().size(), 14);
+    EXPECT_EQ(showers.count(), 1);
+    EXPECT_EQ(showerClock.pending(), 1) << "one shower, one end";
+    EXPECT_EQ(branch->gustBegan(), std::optional(0.0));
+    showerClock.advance(shower->length());
+    EXPECT_FALSE(shower->running());
+}
+
+} // namespace
