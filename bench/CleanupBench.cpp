@@ -3,11 +3,10 @@
 #include "Insights/Cleanup.h"
 #include "Platform/FileDescriptor.h"
 
-#include "Spread.h"
+#include "BesidePeer.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -65,11 +64,6 @@ qsizetype peer(const QString &root)
     return process.readAllStandardOutput().count('\n');
 }
 
-double seconds(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
 // Each round runs find then the engine, after one uncounted run of each that warms the caches for both.
 void suggestionsBesideFind(benchmark::State &state)
 {
@@ -81,30 +75,11 @@ void suggestionsBesideFind(benchmark::State &state)
     const qsizetype suggested = engine(root, now);
     if (suggested != fileCount)
         state.SkipWithError("the engine missed files");
-    std::vector<double> ours, theirs;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        benchmark::DoNotOptimize(peer(root));
-        theirs.push_back(seconds(timer));
-        timer.restart();
-        benchmark::DoNotOptimize(engine(root, now));
-        ours.push_back(seconds(timer));
-        state.SetIterationTime(ours.back());
-    }
-    const Spread engineSpread = spreadOf(ours);
-    const Spread findSpread = spreadOf(theirs);
+    const Beside times = timeBeside(
+        state, [&] { return engine(root, now); }, [&] { return peer(root); });
     std::printf("%d files in %d folders; suggestions %lld, find lines %lld\n", fileCount,
                 topFolders * innerFolders + topFolders, qlonglong(suggested), qlonglong(peerLines));
-    std::printf("Cleanup.suggestions  min %7.3f s  median %7.3f s  max %7.3f s\n", engineSpread.min,
-                engineSpread.median, engineSpread.max);
-    std::printf("find -maxdepth 3     min %7.3f s  median %7.3f s  max %7.3f s\n", findSpread.min, findSpread.median,
-                findSpread.max);
-    std::printf("engine / find: %.2f (medians), %.2f (minimums); wanted: <= %.1f\n",
-                engineSpread.median / findSpread.median, engineSpread.min / findSpread.min, wantedRatio);
-    state.counters["find s"] = findSpread.median;
-    state.counters["ratio"] = engineSpread.median / findSpread.median;
-    state.counters["wanted ratio"] = wantedRatio;
+    printBeside(state, "Cleanup.suggestions", times.engine, "find -maxdepth 3", times.peer, "s", wantedRatio);
 }
 
 BENCHMARK(suggestionsBesideFind)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,13 +1,12 @@
 // Finding identical files in a tree of 20,000 files (about 2.5 GB) with the engine, side by side with `jdupes -r -m`
 // over the same tree, both warm and taking turns; prints min/median/max of each and their ratio (wanted: at most
 // 1.5). The tree lies in a temporary folder on /tmp and is removed at the end.
+#include "BesidePeer.h"
 #include "Foundation/FileUrl.h"
 #include "Reading/Duplicates.h"
-#include "Spread.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -118,11 +117,6 @@ qsizetype jdupesCopies(const QString &root)
     return counted.hasMatch() ? counted.captured(1).toLongLong() : -1;
 }
 
-double seconds(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
 // Each round runs jdupes then the engine, after one uncounted run of each that warms the page cache for both and
 // checks that they agree.
 void engineBesideJdupes(benchmark::State &state)
@@ -133,28 +127,11 @@ void engineBesideJdupes(benchmark::State &state)
     const qsizetype engineFound = engineCopies(root);
     if (peerFound != engineFound)
         state.SkipWithError("the engine and jdupes found different numbers of copies");
-    std::vector<double> engine, peer;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        benchmark::DoNotOptimize(jdupesCopies(root));
-        peer.push_back(seconds(timer));
-        timer.restart();
-        benchmark::DoNotOptimize(engineCopies(root));
-        engine.push_back(seconds(timer));
-        state.SetIterationTime(engine.back());
-    }
-    const Spread ours = spreadOf(engine);
-    const Spread theirs = spreadOf(peer);
+    const Beside times = timeBeside(
+        state, [&] { return engineCopies(root); }, [&] { return jdupesCopies(root); });
     std::printf("%d files in %d folders, %.2f GB; copies found: engine %lld, jdupes %lld\n", fileCount, folderCount,
                 double(made.bytes) / 1e9, qlonglong(engineFound), qlonglong(peerFound));
-    std::printf("engine       min %7.3f s  median %7.3f s  max %7.3f s\n", ours.min, ours.median, ours.max);
-    std::printf("jdupes -r -m min %7.3f s  median %7.3f s  max %7.3f s\n", theirs.min, theirs.median, theirs.max);
-    std::printf("engine / jdupes: %.2f (medians), %.2f (minimums); wanted: <= %.1f\n", ours.median / theirs.median,
-                ours.min / theirs.min, wantedRatio);
-    state.counters["jdupes s"] = theirs.median;
-    state.counters["ratio"] = ours.median / theirs.median;
-    state.counters["wanted ratio"] = wantedRatio;
+    printBeside(state, "engine", times.engine, "jdupes -r -m", times.peer, "s", wantedRatio);
 }
 
 BENCHMARK(engineBesideJdupes)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

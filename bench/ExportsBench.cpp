@@ -3,9 +3,9 @@
 // each and their ratio (wanted: at most 1.5). And the receipts CSV of 20,000 history entries whose files exist, which
 // the history screen builds on the main thread: min/median/max against the wanted 100 ms. Everything lies in
 // temporary folders on /tmp, removed at the end.
+#include "BesidePeer.h"
 #include "Exports/ReceiptExport.h"
 #include "Exports/TaxPackMaker.h"
-#include "Spread.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -99,14 +99,7 @@ void packBesideCopyAndZip(benchmark::State &state)
     const Spread ours = spreadOf(engine);
     const Spread theirs = spreadOf(peer);
     std::printf("%d papers of 60 kB in one year\n", paperCount);
-    std::printf("engine TaxPack::make   min %8.1f ms  median %8.1f ms  max %8.1f ms\n", ours.min, ours.median,
-                ours.max);
-    std::printf("cp -r + zipfile -c     min %8.1f ms  median %8.1f ms  max %8.1f ms\n", theirs.min, theirs.median,
-                theirs.max);
-    std::printf("engine / peer: %.2f (medians), %.2f (minimums); wanted: <= %.1f\n", ours.median / theirs.median,
-                ours.min / theirs.min, wantedRatio);
-    state.counters["ratio"] = ours.median / theirs.median;
-    state.counters["wanted ratio"] = wantedRatio;
+    printBeside(state, "engine TaxPack::make", ours, "cp -r + zipfile -c", theirs, "ms", wantedRatio);
 }
 
 void receiptsCsv(benchmark::State &state)

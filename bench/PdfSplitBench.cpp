@@ -1,12 +1,11 @@
 // Finding the documents of a 40-page text PDF, beside pdftotext reading the same file, in one run.
 #include "Reading/Documents/PDFSplitter.h"
 
-#include "Spread.h"
+#include "BesidePeer.h"
 #include "Support/AsyncTest.h"
 #include "Support/SamplePdf.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -60,11 +59,6 @@ qsizetype peer(const QString &path)
     return process.readAllStandardOutput().count('\f');
 }
 
-double seconds(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
 void partsBesidePdftotext(benchmark::State &state)
 {
     const QTemporaryDir dir;
@@ -73,30 +67,11 @@ void partsBesidePdftotext(benchmark::State &state)
     const qsizetype found = engine(path);
     if (found != pageCount / 4 || pagesRead != pageCount)
         state.SkipWithError("the stack was not read as ten documents of forty pages");
-    std::vector<double> ours, theirs;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        benchmark::DoNotOptimize(peer(path));
-        theirs.push_back(seconds(timer));
-        timer.restart();
-        benchmark::DoNotOptimize(engine(path));
-        ours.push_back(seconds(timer));
-        state.SetIterationTime(ours.back());
-    }
-    const Spread engineSpread = spreadOf(ours);
-    const Spread peerSpread = spreadOf(theirs);
+    const Beside times = timeBeside(
+        state, [&] { return engine(path); }, [&] { return peer(path); });
     std::printf("%d pages; documents found %lld, pages pdftotext read %lld\n", pageCount, qlonglong(found),
                 qlonglong(pagesRead));
-    std::printf("PDFSplitter::parts min %7.3f s  median %7.3f s  max %7.3f s\n", engineSpread.min, engineSpread.median,
-                engineSpread.max);
-    std::printf("pdftotext          min %7.3f s  median %7.3f s  max %7.3f s\n", peerSpread.min, peerSpread.median,
-                peerSpread.max);
-    std::printf("engine / pdftotext: %.2f (medians), %.2f (minimums); wanted: <= %.1f\n",
-                engineSpread.median / peerSpread.median, engineSpread.min / peerSpread.min, wantedRatio);
-    state.counters["pdftotext s"] = peerSpread.median;
-    state.counters["ratio"] = engineSpread.median / peerSpread.median;
-    state.counters["wanted ratio"] = wantedRatio;
+    printBeside(state, "PDFSplitter::parts", times.engine, "pdftotext", times.peer, "s", wantedRatio);
 }
 
 BENCHMARK(partsBesidePdftotext)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 #include "Outside/NotePictures.h"
 
 #include "Look/AppLogging.h"
+#include "Platform/RuntimeFolder.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -34,8 +35,7 @@ bool writeAll(int descriptor, const QByteArray &data)
 
 QString NotePictures::standardParent()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return !runtime.isEmpty() && QFileInfo(runtime).isDir() ? runtime : QDir::tempPath();
+    return RuntimeFolder::path();
 }
 
 NotePictures::~NotePictures()

@@ -1,8 +1,8 @@
 // A fresh folder by mkdir(2), removed by std::filesystem::remove_all, which never follows links out of it.
 #include "Exports/WorkFolder.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "Platform/RuntimeFolder.h"
+
 #include <QUuid>
 
 #include <sys/stat.h>
@@ -15,22 +15,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace pellam {
 
-namespace {
-
-QString base()
-{
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isAbsolute() && QFileInfo(runtime).isDir())
-        return runtime;
-    return QDir::tempPath();
-}
-
-} // namespace
-
 WorkFolder::WorkFolder()
 {
     const QString name = u"QuilloryTaxPack-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    const FileUrl url = FileUrl::fromPath(base()).appending(name);
+    const FileUrl url = FileUrl::fromPath(RuntimeFolder::path()).appending(name);
     if (::mkdir(url.nativePath().constData(), 0700) != 0)
         throw std::system_error(errno, std::generic_category(), "No working folder " + url.path().toStdString());
     m_url = url;

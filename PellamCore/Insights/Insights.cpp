@@ -57,20 +57,6 @@ QList<Insight> found(const QList<InsightFile> &files, const QSet<QString> &mine,
     return cards;
 }
 
-QList<InsightFile> withoutOwnInvoices(const QList<InsightFile> &files, const QSet<QString> &mine)
-{
-    if (mine.isEmpty())
-        return files;
-    QHash<QString, bool> asked;
-    QList<InsightFile> kept;
-    kept.reserve(files.size());
-    for (const InsightFile &file : files) {
-        if (!isOwnInvoice(file, mine, asked))
-            kept.append(file);
-    }
-    return kept;
-}
-
 bool comesBefore(const Insight &a, const Insight &b)
 {
     if (a.relevance != b.relevance)

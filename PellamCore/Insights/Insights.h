@@ -30,8 +30,6 @@ const QList<Builder> &builders();
 QList<Insight> found(const QList<InsightFile> &files, const QSet<QString> &mine, const QDateTime &now,
                      const Calendar &calendar, const QList<Builder> &builders = Insights::builders());
 
-// The files in order without the invoices whose payee (else vendor as written), in lower case, is one of `mine`.
-QList<InsightFile> withoutOwnInvoices(const QList<InsightFile> &files, const QSet<QString> &mine);
 // Higher relevance first; exactly equal relevances in the order of their kinds.
 bool comesBefore(const Insight &a, const Insight &b);
 // The card with one small figure per (value, label) pair, in order, in place of those it had.

@@ -75,6 +75,18 @@ TEST(InsightPayee, CleansVendorsAndRefusesHeadingsAndNumbers)
     }
 }
 
+// The files the engine's builders see when the user's own names are `mine`.
+QStringList keptFor(const QList<InsightFile> &files, const QSet<QString> &mine)
+{
+    QStringList seen;
+    const Builder looking = [&seen](const Context &context) -> std::optional<Insight> {
+        seen = namesOf(context.files());
+        return std::nullopt;
+    };
+    found(files, mine, QDateTime::currentDateTimeUtc(), Calendar(u"UTC"_s), {looking});
+    return seen;
+}
+
 TEST(InsightsOwnNames, DropOnlyInvoicesTheUserWrote)
 {
     const QList<InsightFile> files{
@@ -90,15 +102,15 @@ TEST(InsightsOwnNames, DropOnlyInvoicesTheUserWrote)
         paper(u"heading.pdf"_s, FileCategory::invoice, u"Invoice from ACME"_s),
         paper(u"padded heading.pdf"_s, FileCategory::invoice, u" Invoice from ACME"_s),
     };
-    EXPECT_EQ(namesOf(withoutOwnInvoices(files, {})), namesOf(files));
-    EXPECT_EQ(namesOf(withoutOwnInvoices(files, {u"acme studio"_s})),
+    EXPECT_EQ(keptFor(files, {}), namesOf(files));
+    EXPECT_EQ(keptFor(files, {u"acme studio"_s}),
               QStringList({u"receipt.pdf"_s, u"no details.pdf"_s, u"no vendor.pdf"_s, u"no kind.pdf"_s, u"other.pdf"_s,
                            u"heading.pdf"_s, u"padded heading.pdf"_s}));
-    EXPECT_EQ(namesOf(withoutOwnInvoices(files, {u"invoice from acme"_s, u"airtel"_s})),
+    EXPECT_EQ(keptFor(files, {u"invoice from acme"_s, u"airtel"_s}),
               QStringList({u"mine.pdf"_s, u"receipt.pdf"_s, u"no details.pdf"_s, u"no vendor.pdf"_s, u"no kind.pdf"_s,
                            u"lower.pdf"_s, u"padded.pdf"_s, u"padded heading.pdf"_s}));
     // Own names are kept in lower case: one with capitals matches nothing.
-    EXPECT_EQ(namesOf(withoutOwnInvoices(files, {u"ACME Studio"_s})), namesOf(files));
+    EXPECT_EQ(keptFor(files, {u"ACME Studio"_s}), namesOf(files));
 }
 
 Insight card(InsightKind kind, double relevance)

@@ -2,10 +2,10 @@
 #include "Reading/Pictures/PictureFolder.h"
 
 #include "Foundation/Logging.h"
+#include "Platform/RuntimeFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageWriter>
 
 #include <fcntl.h>
@@ -16,23 +16,11 @@
 
 namespace pellam {
 
-namespace {
-
-QString base()
-{
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isAbsolute() && QFileInfo(runtime).isDir())
-        return runtime;
-    return QDir::tempPath();
-}
-
-} // namespace
-
 PictureFolder::PictureFolder()
 {
-    QByteArray pattern = QFile::encodeName(base() + QStringLiteral("/quillory-reader-XXXXXX"));
+    QByteArray pattern = QFile::encodeName(RuntimeFolder::path() + QStringLiteral("/quillory-reader-XXXXXX"));
     if (!mkdtemp(pattern.data())) {
-        qCWarning(logReading) << "reader tool: no picture folder in" << base() << ":" << strerror(errno);
+        qCWarning(logReading) << "reader tool: no picture folder in" << RuntimeFolder::path() << ":" << strerror(errno);
         return;
     }
     m_path = QFile::decodeName(pattern);
