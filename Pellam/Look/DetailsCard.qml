@@ -7,7 +7,7 @@ import Pellam.Look
 Column {
     id: root
 
-    // The card's rules (DetailsCardModel): shown, rows, remindable, reminderHelp, reminded, remind().
+    // The card's rules (DetailsCardModel): shown, rows, remindable, reminderHelp, reminded, remindedOk, remind().
     required property QtObject card
     readonly property var colors: EnvironmentValues.palette
     readonly property real textScale: Studio.textScale
@@ -60,17 +60,18 @@ Column {
         visible: root.card.reminded !== ""
         width: root.width
         spacing: 6
+        // A failure is never drawn as done.
         SymbolIcon {
-            id: done
-            name: "checkmark.circle.fill"
+            id: outcome
+            name: root.card.remindedOk ? "checkmark.circle.fill" : "exclamationmark.triangle.fill"
             size: 13 * root.textScale
-            color: root.colors.done
+            color: root.card.remindedOk ? root.colors.done : root.colors.vermilion
         }
         Text {
-            width: parent.width - done.width - parent.spacing
+            width: parent.width - outcome.width - parent.spacing
             text: root.card.reminded
             font: root.face(12, Font.Normal)
-            color: root.colors.done
+            color: root.card.remindedOk ? root.colors.done : root.colors.ink
             wrapMode: Text.Wrap
         }
     }

@@ -18,6 +18,7 @@ void DetailsCardModel::setUrl(const QUrl &url)
     m_url = url;
     m_details.reset();
     m_reminded.clear();
+    m_remindedOk = false;
     emit urlChanged();
     emit changed();
     load(this, ++m_generation);
@@ -86,6 +87,7 @@ QCoro::Task<> DetailsCardModel::remindNow()
         drawn->title, drawn->date, FileUrl::fromPath(m_url.toLocalFile()), m_model.consent(), m_clock(), m_calendar);
     if (!self || self->m_generation != generation)
         co_return;
+    self->m_remindedOk = added.due.has_value();
     self->m_reminded = added.due ? QStringLiteral("In Reminders for %1.").arg(self->m_calendar.abbreviated(*added.due))
                                  : added.problem;
     emit self->changed();

@@ -35,6 +35,8 @@ class DetailsCardModel : public QObject
     Q_PROPERTY(QString reminderHelp READ reminderHelp NOTIFY changed)
     // What became of the reminder: "In Reminders for <date>." or why it wasn't added; empty before.
     Q_PROPERTY(QString reminded READ reminded NOTIFY changed)
+    // The reminder was added: `reminded` tells a success, not a failure.
+    Q_PROPERTY(bool remindedOk READ remindedOk NOTIFY changed)
 
 public:
     // The present moment and the user's calendar, read at each use (tests fix them).
@@ -51,6 +53,7 @@ public:
     bool remindable() const { return shown() && m_reminded.isEmpty() && reminder().has_value(); }
     QString reminderHelp() const;
     QString reminded() const { return m_reminded; }
+    bool remindedOk() const { return m_remindedOk; }
 
     // Adds the reminder drawn on the card (asking the user first, once); `remindDone` when it was tried.
     Q_INVOKABLE void remind();
@@ -73,6 +76,7 @@ private:
     Reminders::Calendar m_calendar;
     QUrl m_url;
     quint64 m_generation = 0;
+    bool m_remindedOk = false;
     std::optional<KeyDetails> m_details;
     QString m_reminded;
 };

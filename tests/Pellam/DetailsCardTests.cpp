@@ -116,6 +116,7 @@ TEST_F(DetailsCardTest, RemindMeAnsweredYesAddsOneTodoAtNine)
     personal.answers = {true};
     press();
     EXPECT_EQ(card.reminded(), u"In Reminders for Jun 7, 2025."_s);
+    EXPECT_TRUE(card.remindedOk());
     EXPECT_FALSE(remindMe()->isVisible());
     const QByteArray text = personal.tasksText();
     EXPECT_EQ(text.count("BEGIN:VTODO"), 1);
@@ -129,6 +130,7 @@ TEST_F(DetailsCardTest, RemindMeAnsweredNoLeavesTheListAlone)
     personal.answers = {false};
     press();
     EXPECT_EQ(card.reminded(), u"Quillory isn't allowed to add reminders. Turn it on in Settings › Privacy."_s);
+    EXPECT_FALSE(card.remindedOk()) << "a refusal is never drawn as done";
     EXPECT_FALSE(QFile::exists(personal.tasks));
     draw(u"details-card-refused"_s);
 }

@@ -1,4 +1,4 @@
-// The folder page's scenery: the living branch across its top, the drift behind and the shower over it, started by
+// The folder page's scenery: the living branch in its top corner, the drift behind and the shower over it, started by
 // a sort that finishes through the application model.
 #include "FolderPageFixture.h"
 
@@ -7,6 +7,8 @@
 #include "Model/SortRuns.h"
 
 #include "../FakeSceneryClock.h"
+
+#include <algorithm>
 
 using namespace pellam;
 using namespace pellam::test;
@@ -37,7 +39,10 @@ TEST_F(FolderPageScenery, FinishingASortStartsOneShowerAndOneGust)
     branch->setClock(branchClock);
     EXPECT_FALSE(shower->running());
     EXPECT_EQ(branch->gustBegan(), std::nullopt);
-    EXPECT_EQ(branch->width(), view()->width());
+    // In the top trailing corner, never wider than 560.
+    EXPECT_DOUBLE_EQ(branch->width(), std::min(view()->width() * 0.44, 560.0));
+    EXPECT_DOUBLE_EQ(branch->x() + branch->width(), view()->width());
+    EXPECT_DOUBLE_EQ(branch->y(), 0);
 
     const QList<Proposal> chosen{waiting(u"bill.pdf"_s, u"Finance"_s), waiting(u"notes.txt"_s, u"Documents"_s)};
     show(folder, chosen);

@@ -92,10 +92,12 @@ Item {
         StudioCanvas {
             anchors.fill: parent
         }
+        // In the top trailing corner, at most 560 wide.
         SakuraBranch {
             objectName: "branch"
-            anchors.left: parent.left
+            anchors.top: parent.top
             anchors.right: parent.right
+            width: Math.min(parent.width * 0.44, 560)
             height: width * 130 / 560
             sway: root.page.sortsFinished
         }
