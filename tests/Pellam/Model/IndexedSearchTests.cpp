@@ -329,6 +329,62 @@ TEST(SearchableItems, ANewerSummaryDropsOnlyThatVector)
     }
 }
 
+// Every record at once: the list keeps the index's order, each item takes only the newest record of its path, and the
+// waiting files the index lacks follow with the name they are about to get.
+TEST(SearchableItems, EachItemTakesTheNewestRecordOfItsPath)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const auto file = [](const QString &name) { return FileUrl::fromPath(u"/f/"_s + name); };
+    const auto indexed = [&](const QString &name, const QString &summary) {
+        return SearchItem{
+            .id = file(name), .summary = summary, .category = FileCategory::photo, .vector = QList<float>{1}};
+    };
+    const auto entry = [&](const QString &name, const QString &summary, bool undone) {
+        return HistoryEntry{.to = file(name), .undone = undone, .summary = summary, .category = FileCategory::receipt};
+    };
+    const auto proposal = [&](const QString &name, const QString &newName, const QString &summary) {
+        return Proposal(file(name), newName, std::nullopt, FileCategory::ticket, summary, Proposal::Source::basicRules,
+                        std::nullopt);
+    };
+    const auto index = IndexSnapshot::of({indexed(u"a.pdf"_s, u"A"_s), indexed(u"b.pdf"_s, u"B"_s),
+                                          indexed(u"c.pdf"_s, u"C"_s), indexed(u"d.pdf"_s, u"D"_s)});
+    const QList<HistoryEntry> history = {
+        entry(u"a.pdf"_s, u"A older"_s, false),  entry(u"a.pdf"_s, u"A newer"_s, false),
+        entry(u"b.pdf"_s, u"B undone"_s, true),  entry(u"c.pdf"_s, u"C"_s, false),
+        entry(u"d.pdf"_s, u"D sorted"_s, false), entry(u"gone.pdf"_s, u"Gone"_s, false)};
+    const QList<Proposal> waiting = {proposal(u"d.pdf"_s, u"d.pdf"_s, u"D waiting"_s),
+                                     proposal(u"x.pdf"_s, u"Gas bill.pdf"_s, u"X"_s),
+                                     proposal(u"y.pdf"_s, u"Bills/Water.tar.gz"_s, QString())};
+    const SearchableItems::DateAdded added = [&](const FileUrl &url) {
+        return url == file(u"x.pdf"_s) ? std::optional(now.addSecs(-60)) : std::nullopt;
+    };
+
+    const auto changed = [&](const QString &name, const QString &summary, FileCategory kind, bool keepsVector) {
+        SearchItem item = indexed(name, summary);
+        item.category = kind;
+        if (!keepsVector)
+            item.vector.reset();
+        return item;
+    };
+    const auto fresh = [&](const QString &name, const QString &summary, const QDateTime &date,
+                           const QString &upcoming) {
+        return SearchItem{.id = file(name),
+                          .summary = summary,
+                          .category = FileCategory::ticket,
+                          .date = date,
+                          .modified = SearchItem::distantPast(),
+                          .upcoming = upcoming};
+    };
+    const QList<SearchItem> expected = {
+        changed(u"a.pdf"_s, u"A newer"_s, FileCategory::receipt, false),  // the newest entry wins
+        indexed(u"b.pdf"_s, u"B"_s),                                      // an undone entry says nothing
+        changed(u"c.pdf"_s, u"C"_s, FileCategory::receipt, true),         // the same summary keeps the vector
+        changed(u"d.pdf"_s, u"D waiting"_s, FileCategory::ticket, false), // the proposal wins over the history
+        fresh(u"x.pdf"_s, u"X"_s, now.addSecs(-60), u"Gas bill"_s),       // the index lacks it
+        fresh(u"y.pdf"_s, QString(), now, u"Water.tar"_s)};               // into a subfolder, arrival unknown
+    EXPECT_EQ(SearchableItems::of(*index, history, waiting, added, now), expected);
+}
+
 TEST(IndexedSearch, ARefreshReplacesTheOneWaiting)
 {
     Searching s;
