@@ -1,16 +1,20 @@
 // A 1440 × 900 page with the living branch, the falling scenery and a 14-petal shower kept running, beside the same
 // page without scenery, in one run: the time of each frame, min / median / p95 / max, against the target (p95 under
 // 16.7 ms and within 1.5× of the page without scenery). Then, with motion off and with the window inactive, the
-// frames the scenery asks for in 5 s (the target: none). Offscreen, on the software renderer, which leaves the
-// drifting particles undrawn.
+// frames the scenery asks for in 5 s (the target: none). The particles draw only on OpenGL, so it needs a display:
+//   xvfb-run -a -s '-screen 0 1920x1080x24' build/bench/SceneryBench
+// (Mesa's llvmpipe under Xvfb).
 #include "Look/EnvironmentValues.h"
 #include "Look/PetalShower.h"
 
 #include "QuickBench.h"
 
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSurfaceFormat>
 #include <QTimer>
 #include <QtPlugin>
 #include <QtQml/qqmlextensionplugin.h>
@@ -69,7 +73,8 @@ Item {
         active: %1
         sourceComponent: SakuraBranch { height: width * 130 / 560 }
     }
-    Loader { anchors.fill: parent; active: %1; sourceComponent: DriftingPetals {} }
+    // Started with the air already full, as after a long stay on the page.
+    Loader { anchors.fill: parent; active: %1; sourceComponent: DriftingPetals { warmUp: 20000 } }
     Grid {
         x: 60; y: 360; columns: 4; spacing: 24
         Repeater {
@@ -101,16 +106,33 @@ Item {
     return page;
 }
 
-// Milliseconds to render each of `frames` frames, events run between them, a new shower started whenever the last
-// has ended.
+// Milliseconds from a change to its frame out and finished by the GPU; the events that land meanwhile (the
+// animations' steps among them) count in the frame, as they would on screen.
+double timedFrame(Page &page)
+{
+    bool swapped = false;
+    const auto connection = QObject::connect(page.window.get(), &QQuickWindow::frameSwapped, [&] { swapped = true; });
+    QElapsedTimer timer;
+    timer.start();
+    page.content->setProperty("tick", page.content->property("tick").toInt() + 1);
+    page.window->update();
+    while (!swapped)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QObject::disconnect(connection);
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Milliseconds of each of `frames` frames after as many untimed ones, a new shower started whenever the last has
+// ended.
 std::vector<double> frameTimes(Page &page)
 {
     std::vector<double> times;
-    for (int frame = 0; frame < frames; ++frame) {
+    for (int frame = 0; frame < 2 * frames; ++frame) {
         if (page.shower && !page.shower->running())
             page.shower->setTrigger(page.shower->trigger() + 1);
-        times.push_back(bench::timedFrame(
-            *page.window, [&] { page.content->setProperty("tick", page.content->property("tick").toInt() + 1); }));
+        const double time = timedFrame(page);
+        if (frame >= frames)
+            times.push_back(time);
     }
     std::sort(times.begin(), times.end());
     return times;
@@ -121,19 +143,50 @@ double at(const std::vector<double> &sorted, double share)
     return sorted.at(std::min(sorted.size() - 1, size_t(double(sorted.size()) * share)));
 }
 
-// Frames drawn in five seconds without anyone asking, once the frame that shows the last change is out.
-int framesIn5s(Page &page)
+// Frames drawn in `milliseconds` without anyone asking.
+int framesIn(Page &page, int milliseconds)
 {
-    QEventLoop settle;
-    QTimer::singleShot(500, &settle, &QEventLoop::quit);
-    settle.exec();
     int swapped = 0;
     const auto counting = QObject::connect(page.window.get(), &QQuickWindow::frameSwapped, [&] { ++swapped; });
     QEventLoop wait;
-    QTimer::singleShot(5000, &wait, &QEventLoop::quit);
+    QTimer::singleShot(milliseconds, &wait, &QEventLoop::quit);
     wait.exec();
     QObject::disconnect(counting);
     return swapped;
+}
+
+// The frames drawn in five seconds once the page has settled: the particles in the air when motion stopped finish their
+// fall first, so settling is a whole second without a frame, given at most 20 s. Prints both.
+void framesIn5s(Page &page, const char *when)
+{
+    QElapsedTimer settling;
+    settling.start();
+    while (framesIn(page, 1000) > 0 && settling.elapsed() < 20000) {
+    }
+    std::printf("%s: settled in %.1f s, ", when, double(settling.elapsed()) / 1000);
+    const int drawn = framesIn(page, 5000);
+    std::printf("frames in the next 5 s: %d (target: 0, %s)\n", drawn, drawn == 0 ? "met" : "MISSED");
+}
+
+// What draws the frames, once the first frame has been drawn.
+QString rendererOf(QQuickWindow &window)
+{
+    QString name = u"an unknown renderer"_s;
+    const auto asking = QObject::connect(
+        &window, &QQuickWindow::afterFrameEnd, &window,
+        [&] {
+            if (QOpenGLContext *context = QOpenGLContext::currentContext())
+                name =
+                    QString::fromLatin1(reinterpret_cast<const char *>(context->functions()->glGetString(GL_RENDERER)));
+        },
+        Qt::DirectConnection);
+    bool swapped = false;
+    const auto done = QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
+    window.update();
+    waitFor([&] { return swapped; });
+    QObject::disconnect(asking);
+    QObject::disconnect(done);
+    return name;
 }
 
 } // namespace
@@ -142,43 +195,55 @@ int main(int argc, char **argv)
 {
     for (const char *variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         qputenv(variable, QDir(bench::home().path()).filePath(QString::fromLatin1(variable)).toUtf8());
+    // Frames drawn as soon as asked for, all on this thread: the threaded loop announces its frames from the render
+    // thread, which leaves this one waiting for an event that never comes once nothing moves.
     qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    qputenv("QSG_RENDER_LOOP", "basic");
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "needs a display with OpenGL, for example: xvfb-run -a -s '-screen 0 1920x1080x24' %s\n",
+                     argv[0]);
+        return 2;
+    }
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // A frame's time is its work, not a wait for the display's beat.
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setSwapInterval(0);
+    QSurfaceFormat::setDefaultFormat(format);
     QGuiApplication application(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
     Page plain = open(false);
+    const QString renderer = rendererOf(*plain.window);
     const std::vector<double> without = frameTimes(plain);
     plain.window.reset();
     Page dressed = open(true);
     const std::vector<double> with = frameTimes(dressed);
 
-    std::printf("Frames of a 1440 x 900 page (%d each, ms), on %s\n", frames,
-                qPrintable(QGuiApplication::platformName()));
+    std::printf("Frames of a 1440 x 900 page (%d each after %d untimed, ms), on %s, %s\n", frames, frames,
+                qPrintable(QGuiApplication::platformName()), qPrintable(renderer));
     std::printf("%-18s %8s %8s %8s %8s\n", "page", "min", "median", "p95", "max");
     for (const auto &[name, times] : {std::pair{"without scenery", &without}, std::pair{"with scenery", &with}})
         std::printf("%-18s %8.2f %8.2f %8.2f %8.2f\n", name, times->front(), at(*times, 0.5), at(*times, 0.95),
                     times->back());
     const double p95 = at(with, 0.95);
-    const double limit = std::min(frameBudget, beside * at(without, 0.95));
-    std::printf("target: p95 with scenery under %.1f ms and within %.1fx of without (%.2f ms): %.2f ms, %s\n",
-                frameBudget, beside, beside * at(without, 0.95), p95, p95 <= limit ? "met" : "MISSED");
+    const double ratio = p95 / at(without, 0.95);
+    std::printf("target: p95 with scenery under %.1f ms (%.2f ms, %s) and within %.1fx of without (%.2fx, %s)\n",
+                frameBudget, p95, p95 < frameBudget ? "met" : "MISSED", beside, ratio,
+                ratio <= beside ? "met" : "MISSED");
 
     // Let the last shower end, then ask for stillness two ways.
     waitFor([&] { return !dressed.shower->running(); });
     dressed.environment->setAnimationsOff(true);
-    const int whileOff = framesIn5s(dressed);
+    framesIn5s(dressed, "motion off");
     dressed.environment->setAnimationsOff(false);
     QQuickWindow other;
     other.resize(100, 100);
     other.show();
     other.requestActivate();
     waitFor([&] { return !dressed.window->isActive(); });
-    const int whileInactive = framesIn5s(dressed);
-    std::printf("frames in 5 s with motion off: %d; with the window inactive: %d (target: 0 each, %s)\n", whileOff,
-                whileInactive, whileOff == 0 && whileInactive == 0 ? "met" : "MISSED");
+    if (dressed.window->isActive())
+        std::printf("window inactive: could not make another window active\n");
+    else
+        framesIn5s(dressed, "window inactive");
     return 0;
 }
