@@ -175,6 +175,9 @@ void shootConsentSheets(QQmlEngine &engine, const QString &look,
     window.show();
     for (const auto store : {Consent::Store::calendar, Consent::Store::contacts, Consent::Store::reminders}) {
         QCoro::Task<bool> asked = consent.request(store);
+        // The new words are laid out before the window takes the page's size; any edge left shows the page's paper.
+        QCoreApplication::processEvents();
+        window.setColor(page->property("color").value<QColor>());
         window.resize(int(page->width()), int(page->height()));
         shoot(window, u"consent-"_s + consent.asking() + u"-"_s + look + u".png"_s);
         sheet.refuse();
