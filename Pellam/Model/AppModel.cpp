@@ -4,6 +4,7 @@
 #include "Model/Arrivals.h"
 #include "Model/CleanUp.h"
 #include "Model/CloserLooks.h"
+#include "Model/ConsentedCalendar.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/HistoryNotice.h"
 #include "Model/IndexedSearch.h"
@@ -65,6 +66,7 @@ AppModel::Services AppModel::Services::standard()
         services.arguments = LaunchArguments::process();
         services.memoryPressureFile = Services().memoryPressureFile;
         services.search = std::make_shared<IndexedSearch>();
+        services.calendar = std::make_shared<ConsentedCalendar>();
         return services;
     }
     Services services;
@@ -80,6 +82,7 @@ AppModel::Services AppModel::Services::standard()
         openStandardCaches(folder, useModel, defaults);
     };
     services.search = std::make_shared<IndexedSearch>();
+    services.calendar = std::make_shared<ConsentedCalendar>();
     return services;
 }
 
@@ -123,6 +126,7 @@ AppModel::AppModel(Services services, QObject *parent)
     m_undoing = std::make_unique<Undoing>(*this);
     m_cleanUp = std::make_unique<CleanUp>(*this);
     m_consent = std::make_unique<Consent>(profile.defaults, m_services.evolution);
+    m_services.calendar->attach(*m_consent);
     loadPages();
     m_memoryWatch = new MemoryPressure(m_services.memoryPressureFile, this);
     connect(m_memoryWatch, &MemoryPressure::pressed, this, &AppModel::memoryShort);

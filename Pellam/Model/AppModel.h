@@ -157,9 +157,9 @@ public:
         // the folders arms it all the same).
         bool watchesAtStart = true;
 
-        // The services of a normal run: the standard profile, this process's arguments, the machine's buses. With
-        // QUILLORY_TEST_PROFILE=DIR set, the test services of DIR with this process's arguments and the kernel's
-        // memory pressure.
+        // The services of a normal run: the standard profile, this process's arguments, the machine's buses, the
+        // calendar and contacts as far as the user allows them. With QUILLORY_TEST_PROFILE=DIR set, the test
+        // services of DIR with this process's arguments, the kernel's memory pressure and the same calendar.
         static Services standard();
         // Everything inside `folder` (the test profile, a login entry, empty kernel folders), no bus at all.
         static Services test(const QString &folder);

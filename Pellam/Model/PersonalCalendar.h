@@ -10,12 +10,17 @@
 
 namespace pellam {
 
+class Consent;
+
 // Held by the model through its services; called and resumed on the main thread; never throws. Linux grants no
 // per-application permission: "granted" is the consent the user gave the application itself.
 class PersonalCalendar
 {
 public:
     virtual ~PersonalCalendar() = default;
+
+    // The user's answers it goes by, told once as the model starts; the calendar must not outlive its use by it.
+    virtual void attach(Consent &) {}
 
     // Whether the user let the application read the calendar or the contacts.
     virtual bool granted() const = 0;

@@ -2,6 +2,7 @@
 
 #include "Model/AppModel.h"
 #include "Model/BrowserItem.h"
+#include "Model/Consent.h"
 #include "Platform/UserDefaults.h"
 
 #include <QDir>
@@ -19,6 +20,7 @@ SceneWindows::SceneWindows(AppModel &model, QQmlEngine &engine, AppCommands::Ser
       m_settingsScene(model, SceneValues::Scene::settings)
 {
     model.setRevealer(&m_browser);
+    connect(&model.consent(), &Consent::askingChanged, this, &SceneWindows::showQuestion);
 }
 
 SceneWindows::~SceneWindows()
@@ -43,6 +45,17 @@ QQuickWindow &SceneWindows::settings()
         m_settings =
             make("SettingsWindow", {{QStringLiteral("scene"), QVariant::fromValue<QObject *>(&m_settingsScene)}});
     return *m_settings;
+}
+
+// The question is a sheet on the main window: with only the tray icon up, it would wait unseen.
+void SceneWindows::showQuestion()
+{
+    if (m_model.consent().asking().isEmpty())
+        return;
+    QQuickWindow &window = main();
+    window.show();
+    window.raise();
+    window.requestActivate();
 }
 
 std::unique_ptr<QQuickWindow> SceneWindows::make(const char *type, const QVariantMap &properties)

@@ -18,7 +18,8 @@ class AppModel;
 
 // Made by main() over the model and the application's QML engine, both of which must outlive it; each window is made
 // on first use and kept until the object goes (closing a window hides it). It holds the file browser, at the home
-// folder and listing nothing until shown, where the model reveals files meanwhile. Main thread only. A window the
+// folder and listing nothing until shown, where the model reveals files meanwhile. A question of the model's consent
+// shows and raises the main window, where its sheet is. Main thread only. A window the
 // engine can't make is a programming error (the module is built into the application): it stops the program with the
 // engine's errors.
 class SceneWindows : public QObject
@@ -34,6 +35,7 @@ public:
     QQmlEngine &engine() const { return m_engine; }
 
 private:
+    void showQuestion();
     std::unique_ptr<QQuickWindow> make(const char *type, const QVariantMap &properties);
 
     AppModel &m_model;

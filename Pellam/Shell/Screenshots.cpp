@@ -2,9 +2,12 @@
 
 #include "Look/AppLogging.h"
 #include "Model/AppModel.h"
+#include "Model/Consent.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Keepsakes.h"
 #include "Model/Preferences.h"
+#include "Platform/UserDefaults.h"
+#include "Screens/Main/ConsentSheet.h"
 #include "Screens/Search/CommandCardModel.h"
 #include "Shell/DetailsCardShots.h"
 #include "Shell/PanelWindow.h"
@@ -145,6 +148,43 @@ void shootCommandCards(AppModel &model, QQmlEngine &engine, const QString &look,
     model.setFolders({downloads});
 }
 
+// The question before the calendar, the contacts and the reminders, one picture each ("consent-contacts-dark.png").
+// It is asked of a throw-away consent, so that the user's own answers stay as they are.
+void shootConsentSheets(QQmlEngine &engine, const QString &look,
+                        const std::function<void(QQuickWindow &, const QString &)> &shoot)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        throw std::runtime_error("No folder for the consent sheet's answers");
+    Consent consent(std::make_shared<UserDefaults>(folder.filePath(u"Quillory.conf"_s)));
+    ConsentSheet sheet(consent);
+    QQmlComponent component(&engine);
+    component.setData(
+        "import QtQuick\nimport Pellam.Look\nimport Pellam.Screens.Main\n"
+        "Rectangle { id: page; required property ConsentSheetModel sheet; required property string look\n"
+        "  color: EnvironmentValues.palette.canvasTop; EnvironmentValues.animationsOff: true\n"
+        "  EnvironmentValues.appearance: look; width: shown.width + 48; height: shown.implicitHeight + 48\n"
+        "  ConsentSheet { id: shown; x: 24; y: 24; sheet: page.sheet } }",
+        QUrl(u"qrc:/screenshots/ConsentSheet.qml"_s));
+    std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+        {{u"sheet"_s, QVariant::fromValue<QObject *>(&sheet)}, {u"look"_s, look}})));
+    if (!page)
+        throw std::runtime_error("The consent sheet could not be made: " + component.errorString().toStdString());
+    QQuickWindow window;
+    page->setParentItem(window.contentItem());
+    window.show();
+    for (const auto store : {Consent::Store::calendar, Consent::Store::contacts, Consent::Store::reminders}) {
+        QCoro::Task<bool> asked = consent.request(store);
+        // The new words are laid out before the window takes the page's size; any edge left shows the page's paper.
+        QCoreApplication::processEvents();
+        window.setColor(page->property("color").value<QColor>());
+        window.resize(int(page->width()), int(page->height()));
+        shoot(window, u"consent-"_s + consent.asking() + u"-"_s + look + u".png"_s);
+        sheet.refuse();
+    }
+    page.reset();
+}
+
 // The journal pill of an occasion folder while its journal is made, on a window of its own; the journal goes into a
 // throw-away folder, and the picture is drawn before the making ends.
 void drawMakingPill(AppModel &model, QQmlEngine &engine, const QString &appearance, const QString &file)
@@ -238,6 +278,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
             window->hide();
         }
         shootCommandCards(model, windows.engine(), look.rawValue(), shoot);
+        shootConsentSheets(windows.engine(), look.rawValue(), shoot);
         const QString pill = into.filePath(u"keepsake-making"_s + tail);
         drawMakingPill(model, windows.engine(), look.rawValue(), pill);
         written.append(pill);

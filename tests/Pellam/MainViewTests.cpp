@@ -6,9 +6,11 @@
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
+#include "Model/Consent.h"
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
 #include "Model/SortRuns.h"
+#include "Platform/UserDefaults.h"
 #include "Screens/Main/MainViewModel.h"
 #include "SharedQuickEngine.h"
 
@@ -328,6 +330,19 @@ protected:
         return holder ? holder->property("item").value<QQuickItem *>() : nullptr;
     }
     void pictures(const QString &name) { test::drawInBothLooks(*window, *environment(), u"main-view-"_s + name); }
+    // A click in the middle of the shown item named `name`.
+    void click(const QString &name)
+    {
+        const QQuickItem *item = find(name);
+        ASSERT_TRUE(item) << name.toStdString();
+        QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+    QString shownText(const QString &name) const
+    {
+        const QQuickItem *shown = find(name);
+        return shown ? shown->property("text").toString() : QString();
+    }
     // A drag of `urls` (with the browser's mark when `fromBrowser`) entering the window and dropped on it.
     Qt::DropAction dragAndDrop(const QList<QUrl> &urls, bool fromBrowser, bool *overlay)
     {
@@ -412,6 +427,71 @@ TEST_F(MainViewWindowTest, ATextSizeRebuildsThePageWhileTheOpenSheetStays)
     // Closing the sheet clears what it explained.
     QMetaObject::invokeMethod(sheet, "close");
     EXPECT_FALSE(model->closerLooks().explaining().has_value());
+}
+
+TEST_F(MainViewWindowTest, TheConsentSheetAsksAndIsAnsweredByItsButtonsOrEscape)
+{
+    using Store = Consent::Store;
+    const struct
+    {
+        Store store;
+        const char *answer;
+        QString title;
+        QString body;
+        QString kept;
+        bool yes;
+    } rows[] = {
+        {Store::calendar, "allow", u"Allow Quillory to read your calendar?"_s,
+         u"Quillory names photo occasions after the events on those days. It reads your calendar on this computer and "
+         u"sends nothing anywhere."_s,
+         u"calendarAccess"_s, true},
+        {Store::contacts, "refuse", u"Allow Quillory to read your contacts?"_s,
+         u"Quillory names photo occasions after birthdays. It reads your contacts on this computer and sends nothing "
+         u"anywhere."_s,
+         u"contactsAccess"_s, false},
+        {Store::reminders, "escape", u"Allow Quillory to add reminders?"_s,
+         u"Quillory adds reminders for bills and papers that run out, only when you ask."_s, u"remindersAccess"_s,
+         false},
+    };
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QObject *sheet = content->findChild<QObject *>(u"consentSheet"_s);
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->property("visible").toBool()) << "no question, no sheet";
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.answer);
+        QCoro::Task<bool> asked = model->consent().request(row.store);
+        EXPECT_TRUE(sheet->property("visible").toBool());
+        EXPECT_EQ(shownText(u"consentTitle"_s), row.title);
+        EXPECT_EQ(shownText(u"consentBody"_s), row.body);
+        EXPECT_EQ(shownText(u"refuse"_s), u"Don\u2019t Allow"_s);
+        EXPECT_EQ(shownText(u"allow"_s), u"Allow"_s);
+        if (QString::fromLatin1(row.answer) == u"escape"_s)
+            QTest::keyClick(window.get(), Qt::Key_Escape);
+        else
+            click(QString::fromLatin1(row.answer));
+        EXPECT_FALSE(sheet->property("visible").toBool());
+        EXPECT_TRUE(model->consent().asking().isEmpty());
+        EXPECT_EQ(model->profile().defaults->boolean(row.kept), row.yes);
+    }
+}
+
+TEST_F(MainViewWindowTest, TwoQuestionsAreAskedOneAfterTheOther)
+{
+    QCoro::Task<bool> calendar = model->consent().request(Consent::Store::calendar);
+    QCoro::Task<bool> contacts = model->consent().request(Consent::Store::contacts);
+    QObject *sheet = content->findChild<QObject *>(u"consentSheet"_s);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(shownText(u"consentTitle"_s), u"Allow Quillory to read your calendar?"_s);
+    pictures(u"consent-sheet"_s);
+    click(u"allow"_s);
+    EXPECT_TRUE(sheet->property("visible").toBool()) << "the second question follows the first";
+    EXPECT_EQ(shownText(u"consentTitle"_s), u"Allow Quillory to read your contacts?"_s);
+    EXPECT_EQ(model->profile().defaults->boolean(u"calendarAccess"_s), true);
+    EXPECT_FALSE(model->profile().defaults->boolean(u"contactsAccess"_s).has_value());
+    click(u"refuse"_s);
+    EXPECT_FALSE(sheet->property("visible").toBool());
+    EXPECT_EQ(model->profile().defaults->boolean(u"contactsAccess"_s), false);
 }
 
 TEST_F(MainViewWindowTest, DropsOnTheWindowAndTheOverlay)

@@ -1,5 +1,6 @@
 // Calendar events and birthdays around occasions, read only from stores the user allowed.
 #include "Model/Consent.h"
+#include "Model/ConsentedCalendar.h"
 #include "Model/PersonalContext.h"
 
 #include "PersonalFixture.h"
@@ -107,4 +108,62 @@ TEST(PersonalContext, AYesWithoutAStoreIsNoAccess)
     consent.setAllowed(Consent::Store::calendar, true);
     EXPECT_EQ(consent.state(Consent::Store::calendar), Consent::State::denied);
     EXPECT_TRUE(test::await(PersonalContext::load(june, consent)).events.isEmpty());
+}
+
+TEST(ConsentedCalendar, ReadsAndGrantsOnlyWhatTheUserAllowed)
+{
+    const struct
+    {
+        const char *name;
+        std::optional<bool> calendar;
+        std::optional<bool> contacts;
+        bool granted;
+        bool events;
+        bool birthdays;
+    } rows[] = {
+        {"not asked yet", std::nullopt, std::nullopt, false, false, false},
+        {"calendar allowed", true, std::nullopt, true, true, false},
+        {"calendar refused", false, std::nullopt, false, false, false},
+        {"contacts allowed", false, true, true, false, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        test::PersonalFixture personal;
+        Consent consent(personal.defaults);
+        personal.answer(consent);
+        if (row.calendar)
+            consent.setAllowed(Consent::Store::calendar, *row.calendar);
+        if (row.contacts)
+            consent.setAllowed(Consent::Store::contacts, *row.contacts);
+        ConsentedCalendar calendar;
+        EXPECT_FALSE(calendar.granted()) << "nothing is allowed before the consent is told";
+        EXPECT_EQ(test::await(calendar.around(june)), OccasionContext{});
+        calendar.attach(consent);
+        EXPECT_EQ(calendar.granted(), row.granted);
+        const OccasionContext read = test::await(calendar.around(june));
+        EXPECT_EQ(titles(read.events).contains(u"Lena's party"_s), row.events);
+        EXPECT_EQ(!read.birthdays.isEmpty(), row.birthdays);
+        EXPECT_TRUE(personal.asked.isEmpty());
+    }
+}
+
+TEST(ConsentedCalendar, AsksTheUserThroughTheConsentAndFollowsTheAnswers)
+{
+    test::PersonalFixture personal;
+    auto consent = std::make_unique<Consent>(personal.defaults);
+    personal.answer(*consent);
+    personal.answers = {false, true};
+    ConsentedCalendar calendar;
+    EXPECT_FALSE(test::await(calendar.requestAccess())) << "no consent, no question";
+    calendar.attach(*consent);
+    EXPECT_TRUE(test::await(calendar.requestAccess()));
+    EXPECT_EQ(personal.asked, (QStringList{u"calendar"_s, u"contacts"_s}));
+    EXPECT_TRUE(calendar.granted());
+    const OccasionContext read = test::await(calendar.around(june));
+    EXPECT_TRUE(read.events.isEmpty());
+    EXPECT_FALSE(read.birthdays.isEmpty());
+    // The consent gone, the calendar allows and reads nothing rather than reaching for it.
+    consent.reset();
+    EXPECT_FALSE(calendar.granted());
+    EXPECT_EQ(test::await(calendar.around(june)), OccasionContext{});
 }

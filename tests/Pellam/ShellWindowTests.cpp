@@ -2,6 +2,7 @@
 // menus and the values it passes down.
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/Consent.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Screens/Panel/MenuBarPanel.h"
@@ -284,17 +285,31 @@ TEST_F(MainWindowTest, TheWindowsPassTheModelsValuesDown)
 
 // Every state of the panel and both windows, a folder page, the cards and the keepsake pill while making, light and
 // dark, each a picture named after its state.
+TEST_F(MainWindowTest, AQuestionShowsTheHiddenMainWindowWithItsSheet)
+{
+    windows.main().hide();
+    QCoro::Task<bool> asked = shell.model->consent().request(Consent::Store::calendar);
+    EXPECT_TRUE(windows.main().isVisible());
+    auto *sheet = windows.main().findChild<QObject *>(u"consentSheet"_s);
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->property("visible").toBool());
+    shell.model->consent().answer(false);
+    EXPECT_FALSE(sheet->property("visible").toBool());
+    windows.main().hide();
+}
+
 TEST_F(MainWindowTest, ScreenshotsDrawEveryState)
 {
     MenuBarPanel panel(*shell.model, {});
     PanelWindow panelWindow(panel, test::SharedQuickEngine::get());
     const QString folder = shell.home.filePath(u"shots"_s);
     const QStringList written = Screenshots::take(*shell.model, panelWindow, windows, folder);
-    EXPECT_EQ(written.size(), 2 * (3 * 2 * 2 + 2 + 1 + 3 + 3 + 1));
+    EXPECT_EQ(written.size(), 2 * (3 * 2 * 2 + 2 + 1 + 3 + 3 + 3 + 1));
     EXPECT_TRUE(written.contains(folder + u"/panel-0-waiting-auto-off-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/panel-2-waiting-just-sorted-auto-on-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/settings-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/command-card-two-folders-light.png"_s));
+    EXPECT_TRUE(written.contains(folder + u"/consent-reminders-dark.png"_s));
     EXPECT_EQ(shell.model->folders().size(), 1) << "the card's second folder is let go";
     EXPECT_TRUE(written.contains(folder + u"/details-card-reminded-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/keepsake-making-light.png"_s));

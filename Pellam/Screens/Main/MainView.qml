@@ -455,6 +455,27 @@ Item {
         }
     }
 
+    // Quillory's own question before it reaches the calendar, contacts or reminders: window-modal while one is open,
+    // answered only by its buttons or Escape, so that a question waiting behind it is never taken for answered.
+    Popup {
+        objectName: "consentSheet"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        focus: true
+        padding: 0
+        visible: root.view.consentSheet.presented
+        closePolicy: Popup.NoAutoClose
+        Overlay.modal: WhySheetBackdrop {}
+        background: Item {}
+        contentItem: ConsentSheet {
+            sheet: root.view.consentSheet
+            EnvironmentValues.appearance: root.EnvironmentValues.appearance
+            EnvironmentValues.animationsOff: root.EnvironmentValues.animationsOff
+            EnvironmentValues.season: root.EnvironmentValues.season
+        }
+    }
+
     // Drops of files and folders anywhere on the window; the browser's own drags are turned away.
     DropArea {
         objectName: "dropTarget"

@@ -8,6 +8,7 @@
 #include "Model/SearchEntry.h"
 #include "Screens/Browser/BrowserPage.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
+#include "Screens/Main/ConsentSheet.h"
 #include "Screens/Sidebar/SidebarModel.h"
 #include "Screens/WhySheet/WhySheet.h"
 
@@ -24,9 +25,9 @@
 namespace pellam {
 
 // Made by the window scene over the one model, which must outlive it (tests make their own). Main thread only. It
-// owns the sidebar's, the why sheet's, the browse page's and the shown folder pages' rules, and keeps one state of its
-// own, `dropping`; everything else is read from the model when asked. Nothing fails here: a drop that keeps nothing is
-// refused.
+// owns the sidebar's, the why sheet's, the consent sheet's, the browse page's and the shown folder pages' rules, and
+// keeps one state of its own, `dropping`; everything else is read from the model when asked. Nothing fails here: a drop
+// that keeps nothing is refused.
 class MainViewModel : public QObject
 {
     Q_OBJECT
@@ -34,6 +35,7 @@ class MainViewModel : public QObject
     QML_UNCREATABLE("The main view is made over the application's model")
     Q_PROPERTY(SidebarModel *sidebar READ sidebar CONSTANT)
     Q_PROPERTY(WhySheet *whySheet READ whySheet CONSTANT)
+    Q_PROPERTY(ConsentSheet *consentSheet READ consentSheet CONSTANT)
     Q_PROPERTY(BrowserPage *browserPage READ browserPage CONSTANT)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(bool searching READ searching NOTIFY switchChanged)
@@ -103,6 +105,7 @@ public:
 
     SidebarModel *sidebar() const { return m_sidebar.get(); }
     WhySheet *whySheet() const { return m_whySheet.get(); }
+    ConsentSheet *consentSheet() const { return m_consentSheet.get(); }
     BrowserPage *browserPage() const { return m_browserPage.get(); }
     QString searchText() const { return m_model.searchEntry().searchText(); }
     void setSearchText(const QString &text);
@@ -164,6 +167,7 @@ private:
     Services m_services;
     std::unique_ptr<SidebarModel> m_sidebar;
     std::unique_ptr<WhySheet> m_whySheet;
+    std::unique_ptr<ConsentSheet> m_consentSheet;
     std::unique_ptr<BrowserPage> m_browserPage;
     QString m_shownKey;
     bool m_dropping = false;

@@ -1,7 +1,9 @@
 // Occasions of a folder page through the model: which pictures may join one, and who names it.
 #include "OccasionModel.h"
 
+#include "Model/ConsentedCalendar.h"
 #include "Model/PictureOccasions.h"
+#include "Platform/UserDefaults.h"
 
 #include "LanguageModel/AppleIntelligence.h"
 #include "Support/ScriptedModelServer.h"
@@ -112,6 +114,43 @@ TEST_F(OccasionFinding, ACalendarEventNamesTheFolderAndTheModelIsNotAsked)
     EXPECT_TRUE(server.completions().isEmpty());
     ASSERT_EQ(occasionModel.calendar->readFor.size(), 1);
     EXPECT_EQ(occasionModel.calendar->readFor[0].value(0).members.size(), 3);
+}
+
+TEST_F(OccasionFinding, TheUsersCalendarFileNamesTheFolderOnlyWhenAllowed)
+{
+    const auto utc = [](const QDateTime &moment) { return moment.toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'"_s); };
+    const QByteArray calendarFile =
+        ("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:1\r\nSUMMARY:Garden dinner\r\n"
+         "DTSTART:" +
+         utc(at(1, 9)) + "\r\nDTEND:" + utc(at(1, 23)) + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+            .toUtf8();
+    const struct
+    {
+        const char *name;
+        bool allowed;
+        QString folder;
+    } rows[] = {
+        {"allowed", true, u"Garden dinner 2024-05-01"_s},
+        {"refused: the rules' name", false, u"Party 2024-05-01"_s},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto calendar = std::make_shared<ConsentedCalendar>();
+        test::OccasionModel personal(true, {}, calendar);
+        AppModel &model = *personal.model;
+        model.profile().defaults->set(u"calendarFiles"_s,
+                                      QStringList{personal.home.write(u"home.ics"_s, calendarFile)});
+        model.consent().setAllowed(Consent::Store::calendar, row.allowed);
+        personal.change([](PellamSettings &settings) {
+            settings.namesFromCalendar = true;
+            settings.useAppleIntelligence = false;
+        });
+        const QList<Proposal> among = party(3);
+        EXPECT_EQ(test::await(model.occasions(among)), named(among, row.folder));
+        EXPECT_EQ(calendar->granted(), row.allowed);
+        EXPECT_TRUE(model.consent().asking().isEmpty()) << "naming never asks";
+    }
+    EXPECT_TRUE(server.completions().isEmpty());
 }
 
 TEST_F(OccasionFinding, WithoutACalendarNameTheModelOrTheRulesNameIt)

@@ -44,13 +44,15 @@ public:
 // shown in the file manager recorded.
 struct OccasionModel
 {
-    explicit OccasionModel(bool testProfile = true, const QVariantMap &arguments = {})
+    // `personal` in the place of the scripted calendar when given.
+    explicit OccasionModel(bool testProfile = true, const QVariantMap &arguments = {},
+                           std::shared_ptr<PersonalCalendar> personal = nullptr)
     {
         auto services = AppModel::Services::test(home.filePath(QStringLiteral("profile")));
         services.profile.isTest = testProfile;
         services.arguments = LaunchArguments(arguments);
         services.watchesAtStart = false;
-        services.calendar = calendar;
+        services.calendar = personal ? std::move(personal) : calendar;
         services.showItem = [shown = shown](const QUrl &file) { shown->append(file); };
         model = std::make_unique<AppModel>(std::move(services));
     }
