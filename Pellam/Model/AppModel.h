@@ -337,7 +337,7 @@ public:
     // Learning from the user's own changes: sorted files the user moved or renamed since become lessons. Called at
     // every housekeeping tick; does nothing while the system itself is moving files.
     void learnFromYourChanges();
-    // The system is moving files itself: an undo, an arrivals run or a sort is under way.
+    // The system is moving files itself: an undo, an arrivals run, a sort or a set-aside is under way.
     bool busyMoving() const;
 
     // Browsing: revealing files in the in-application file browser, and asking for the main window.

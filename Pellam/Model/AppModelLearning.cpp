@@ -2,6 +2,7 @@
 // files put back count as undone, and what the user chose becomes lessons.
 #include "Model/AppModel.h"
 #include "Model/Arrivals.h"
+#include "Model/CleanUp.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Model/Undoing.h"
@@ -25,7 +26,7 @@ void AppModel::learnFromYourChanges()
 
 bool AppModel::busyMoving() const
 {
-    return !undoing().undoing().isEmpty() || arrivals().anyRunning() ||
+    return !undoing().undoing().isEmpty() || arrivals().anyRunning() || cleanUp().settingAside() ||
            std::any_of(m_states.cbegin(), m_states.cend(), [](const FolderState &state) { return state.sorting; });
 }
 

@@ -2,18 +2,13 @@
 
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/WatchedRoot.h"
 
 #include "Async/Async.h"
 #include "Files/FileSafety.h"
 #include "Insights/Cleanup.h"
-#include "Moving/Organizer.h"
-#include "Platform/MoveFailure.h"
-#include "Platform/Trash.h"
-#include "Records/Proposal.h"
 
 #include <QDateTime>
-
-#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -37,7 +32,10 @@ QList<FileUrl> photosAmong(const QList<FileUrl> &files)
 
 CleanUp::CleanUp(AppModel &model) : m_model(model) {}
 
-CleanUp::~CleanUp() = default;
+CleanUp::~CleanUp()
+{
+    m_stopMoves.cancel();
+}
 
 void CleanUp::findCleanup()
 {
@@ -117,69 +115,71 @@ void CleanUp::dropSet(const FileUrl &best)
 
 void CleanUp::setAside(const QList<CleanupItem> &items, bool toTrash)
 {
-    const QUuid batch = QUuid::createUuid();
-    QStringList failures;
-    QList<HistoryEntry> entries;
-    for (const CleanupItem &item : items) {
-        try {
-            entries.append(toTrash ? CleanUp::toTrash(item, batch) : toOldFiles(item.url, item.explanation(), batch));
-        } catch (const std::exception &failure) {
-            failures.append(QString::fromUtf8(failure.what()));
-        }
-    }
-    HistoryKeeping &keeping = m_model.historyKeeping();
-    keeping.append(entries);
-    if (!failures.isEmpty())
-        m_model.setMessage(failures.join(u'\n'));
-    keeping.saveHistory(failures);
+    // Copied first: `items` may be the suggestions themselves, which shrink below.
+    m_asideWaiting.append({items, toTrash});
     QSet<FileUrl> handled;
-    for (const CleanupItem &item : items)
+    for (const CleanupItem &item : m_asideWaiting.last().items)
         handled.insert(item.url);
+    // They leave at once, so that they can't be chosen again while they move.
     m_model.withSpring("settle", [&] {
         if (m_cleanup.removeIf([&handled](const CleanupItem &item) { return handled.contains(item.url); }) > 0)
             emit cleanupChanged();
     });
+    if (m_settingAside)
+        return;
+    setSettingAside(true);
+    asideTask(QPointer<CleanUp>(this), m_stopMoves);
+}
+
+QCoro::Task<> CleanUp::asideTask(QPointer<CleanUp> part, CancelToken stop)
+{
+    while (part && !part->m_asideWaiting.isEmpty()) {
+        const AsideRequest request = part->m_asideWaiting.takeFirst();
+        QList<FileUrl> files;
+        QStringList summaries;
+        for (const CleanupItem &item : request.items) {
+            files.append(item.url);
+            summaries.append(item.explanation());
+        }
+        const QUuid batch = QUuid::createUuid();
+        SetAside::Done done;
+        if (request.toTrash)
+            done = co_await SetAside::intoTrash(files, summaries, batch, stop);
+        else
+            done = co_await SetAside::intoOldFiles(part->oldFilesProposals(files, summaries), batch, stop);
+        if (!part)
+            co_return;
+        part->finishSetAside(done);
+    }
+    if (part)
+        part->setSettingAside(false);
+}
+
+void CleanUp::finishSetAside(const SetAside::Done &done)
+{
+    HistoryKeeping &keeping = m_model.historyKeeping();
+    keeping.append(done.entries);
+    if (!done.failures.isEmpty())
+        m_model.setMessage(done.failures.join(u'\n'));
+    keeping.saveHistory(done.failures);
     m_model.refreshIndexSoon(std::chrono::seconds(2));
+}
+
+QList<Proposal> CleanUp::oldFilesProposals(const QList<FileUrl> &files, const QStringList &summaries) const
+{
+    QList<Proposal> proposals;
+    for (qsizetype index = 0; index < files.size(); ++index) {
+        const FileUrl &file = files[index];
+        proposals.append(Proposal(file, file.fileName(), oldFilesFor(file), FileCategory::other, summaries.value(index),
+                                  Proposal::Source::unchanged, std::nullopt));
+    }
+    return proposals;
 }
 
 FileUrl CleanUp::oldFilesFor(const FileUrl &file) const
 {
-    const QList<FileUrl> &folders = m_model.folders();
-    const auto root = std::find_if(folders.cbegin(), folders.cend(), [&file](const FileUrl &folder) {
-        return file.path().startsWith(folder.path() + u'/');
-    });
-    return (root != folders.cend() ? *root : file.parent()).appending(QString::fromLatin1(Cleanup::folderName));
-}
-
-// Through the organizer, so the move is journalled first, takes a free name and never replaces a file.
-HistoryEntry CleanUp::toOldFiles(const FileUrl &file, const QString &summary, const QUuid &batch) const
-{
-    const FileUrl folder = oldFilesFor(file);
-    const Proposal proposal(file, file.fileName(), folder, FileCategory::other, summary, Proposal::Source::unchanged,
-                            std::nullopt);
-    PellamSettings settings;
-    settings.tagsFiles = false;
-    settings.notesForSpotlight = false;
-    Organizer::Applied applied = Organizer::apply(proposal, batch, settings, FileMover(), folder.parent());
-    if (applied.sourceKept)
-        throw *applied.sourceKept;
-    applied.entry.category = std::nullopt;
-    return applied.entry;
-}
-
-HistoryEntry CleanUp::toTrash(const CleanupItem &item, const QUuid &batch)
-{
-    const Organizer::Identity before = Organizer::identity(item.url);
-    HistoryEntry entry{.id = QUuid::createUuid(),
-                       .batch = batch,
-                       .date = QDateTime::currentDateTimeUtc(),
-                       .from = item.url,
-                       .to = Trash::move(item.url),
-                       .summary = item.explanation()};
-    // The Trash keeps a file on its own drive, so the identity read before still names it at undo.
-    entry.fileID = before.fileID;
-    entry.device = before.device;
-    return entry;
+    return WatchedRoot::of(file, m_model.folders(), WatchedRoot::Policy::firstInOrder)
+        .appending(QString::fromLatin1(Cleanup::folderName));
 }
 
 void CleanUp::setLookingForCleanup(bool value)
@@ -192,6 +192,12 @@ void CleanUp::setLookingForSimilar(bool value)
 {
     if (std::exchange(m_lookingForSimilar, value) != value)
         emit lookingForSimilarChanged();
+}
+
+void CleanUp::setSettingAside(bool value)
+{
+    if (std::exchange(m_settingAside, value) != value)
+        emit settingAsideChanged();
 }
 
 } // namespace pellam

@@ -1,6 +1,7 @@
 // Clean-up of the watched folders: suggestions, sets of similar photos, and setting chosen files aside.
 #pragma once
 
+#include "Model/SetAside.h"
 #include "Model/SplitOffer.h"
 #include "Model/TaskHandle.h"
 
@@ -25,8 +26,9 @@ namespace pellam {
 class AppModel;
 
 // Made and owned by the model, living as long as it; main thread only. It owns the suggestions, the similar sets, the
-// sets kept whole (in memory only, so a restart offers them again) and the two searches, which run on copies of the
-// watched folders and publish here; the history and `message` it reaches through the model.
+// sets kept whole (in memory only, so a restart offers them again), the two searches and the set-asides waiting their
+// turn; searches and moves run on the pool with copies and publish here; the history and `message` it reaches through
+// the model. Moves under way when it goes stop after the file being moved (the journal keeps what moved).
 //
 // Nothing is ever deleted: a file set aside goes into the "Old files" folder of its watched folder or to the Trash, and
 // every such move is one history entry of one batch, so undo puts it back. Nothing fails towards the caller: each file
@@ -54,9 +56,12 @@ public:
     void keepBest(const SimilarPhotos &set);
     // Keeps every photo of the set and stops offering it until the application starts again.
     void keepAll(const SimilarPhotos &set);
-    // Moves the items into "Old files" or to the Trash as one batch, in order, recording each move; the items leave
-    // the suggestions whether they moved or not. Then the history is saved and the search index refreshed.
+    // Moves the items into "Old files" or to the Trash as one batch, in order, on the pool, recording each move; the
+    // items leave the suggestions at once, whether they move or not. Then the history is saved, the search index
+    // refreshed and `message` set to the failures, if any. A call while a set-aside runs waits its turn.
     void setAside(const QList<CleanupItem> &items, bool toTrash);
+    // A set-aside is running or waiting.
+    bool settingAside() const { return m_settingAside; }
 
     // Splitting a scanned stack. The offer waiting for the user's answer; the sheet's cancel sets it to none.
     const std::optional<SplitOffer> &splitOffer() const { return m_splitOffer; }
@@ -64,12 +69,12 @@ public:
     // Looks for the documents inside the PDF, with the model's `lookingInside` set meanwhile; nothing while a look
     // runs. Ends with an offer of two or more documents, or a message.
     void lookForDocuments(const FileUrl &pdf);
-    // Writes each document of the offer as a PDF beside the scan, on a worker thread, then sets the scan aside into
-    // "Old files" with one history entry; `then` runs once it is over, whatever happened.
+    // Writes each document of the offer as a PDF beside the scan, then sets the scan aside into "Old files" with one
+    // history entry, both on the pool; `then` runs once it is over, whatever happened.
     void split(const SplitOffer &offer, std::function<void()> then = {});
 
-    // The "Old files" folder a file is set aside into: in the first watched folder, in stored order, that holds it;
-    // beside the file when none does.
+    // The "Old files" folder a file is set aside into: in the first watched folder, in stored order, that holds it
+    // (WatchedRoot); beside the file when none does.
     FileUrl oldFilesFor(const FileUrl &file) const;
 
 signals:
@@ -78,19 +83,30 @@ signals:
     void similarChanged();
     void lookingForSimilarChanged();
     void splitOfferChanged();
+    void settingAsideChanged();
 
 private:
     static QCoro::Task<> cleanupTask(QPointer<CleanUp> part, QList<FileUrl> folders);
     static QCoro::Task<> similarTask(QPointer<CleanUp> part, QList<FileUrl> folders, QSet<FileUrl> kept,
                                      CancelToken stop);
     static QCoro::Task<> lookTask(QPointer<CleanUp> part, FileUrl pdf, PDFSplitter::Continues continues);
-    static QCoro::Task<> splitTask(QPointer<CleanUp> part, SplitOffer offer, std::function<void()> then);
-    void finishSplit(const SplitOffer &offer, const QList<FileUrl> &written);
+    static QCoro::Task<> splitTask(QPointer<CleanUp> part, SplitOffer offer, std::function<void()> then,
+                                   CancelToken stop);
+    void finishSplit(const SplitOffer &offer, const QList<FileUrl> &written, const SetAside::Done &moved);
     // The language model's answer to whether a page goes on, when the model is ready; none otherwise.
     static PDFSplitter::Continues continues();
-    // One file moved into its "Old files" and recorded with `summary`; throws the failure the user reads.
-    HistoryEntry toOldFiles(const FileUrl &file, const QString &summary, const QUuid &batch) const;
-    static HistoryEntry toTrash(const CleanupItem &item, const QUuid &batch);
+    // One request of setAside.
+    struct AsideRequest
+    {
+        QList<CleanupItem> items;
+        bool toTrash = false;
+    };
+    // Carries the waiting requests out one after another, then clears `settingAside`.
+    static QCoro::Task<> asideTask(QPointer<CleanUp> part, CancelToken stop);
+    // The proposals that move each file into its "Old files" under its own name, with `summary`s in item order.
+    QList<Proposal> oldFilesProposals(const QList<FileUrl> &files, const QStringList &summaries) const;
+    void finishSetAside(const SetAside::Done &done);
+    void setSettingAside(bool value);
     void setLookingForCleanup(bool value);
     void setLookingForSimilar(bool value);
     void dropSet(const FileUrl &best);
@@ -103,6 +119,10 @@ private:
     QSet<FileUrl> m_keptTogether;
     TaskHandle m_similarSearch;
     std::optional<SplitOffer> m_splitOffer;
+    QList<AsideRequest> m_asideWaiting;
+    bool m_settingAside = false;
+    // Stops the moves under way when the part goes.
+    CancelToken m_stopMoves;
 };
 
 } // namespace pellam

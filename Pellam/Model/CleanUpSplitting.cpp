@@ -80,10 +80,10 @@ QCoro::Task<> CleanUp::lookTask(QPointer<CleanUp> part, FileUrl pdf, PDFSplitter
 void CleanUp::split(const SplitOffer &offer, std::function<void()> then)
 {
     setSplitOffer(std::nullopt);
-    splitTask(QPointer<CleanUp>(this), offer, std::move(then));
+    splitTask(QPointer<CleanUp>(this), offer, std::move(then), m_stopMoves);
 }
 
-QCoro::Task<> CleanUp::splitTask(QPointer<CleanUp> part, SplitOffer offer, std::function<void()> then)
+QCoro::Task<> CleanUp::splitTask(QPointer<CleanUp> part, SplitOffer offer, std::function<void()> then, CancelToken stop)
 {
     std::exception_ptr failure;
     QList<FileUrl> written;
@@ -92,28 +92,28 @@ QCoro::Task<> CleanUp::splitTask(QPointer<CleanUp> part, SplitOffer offer, std::
     } catch (...) {
         failure = std::current_exception();
     }
-    if (part) {
-        if (failure)
-            part->m_model.setMessage(sentenceOf(failure));
-        else
-            part->finishSplit(offer, written);
+    if (part && failure)
+        part->m_model.setMessage(sentenceOf(failure));
+    if (part && !failure) {
+        const QList<Proposal> scan =
+            part->oldFilesProposals({offer.url}, {u"Split into %1 documents"_s.arg(written.size())});
+        const SetAside::Done moved = co_await SetAside::intoOldFiles(scan, QUuid::createUuid(), stop);
+        if (part)
+            part->finishSplit(offer, written, moved);
     }
     if (then)
         then();
 }
 
-void CleanUp::finishSplit(const SplitOffer &offer, const QList<FileUrl> &written)
+void CleanUp::finishSplit(const SplitOffer &offer, const QList<FileUrl> &written, const SetAside::Done &moved)
 {
-    HistoryEntry entry;
-    try {
-        entry = toOldFiles(offer.url, u"Split into %1 documents"_s.arg(written.size()), QUuid::createUuid());
-    } catch (...) {
-        m_model.setMessage(sentenceOf(std::current_exception()));
+    if (!moved.failures.isEmpty())
+        m_model.setMessage(moved.failures.join(u'\n'));
+    if (moved.entries.isEmpty())
         return;
-    }
     HistoryKeeping &keeping = m_model.historyKeeping();
-    keeping.append({entry});
-    keeping.saveHistory();
+    keeping.append(moved.entries);
+    keeping.saveHistory(moved.failures);
     for (const FileUrl &folder : m_model.folders())
         if (m_model.states().contains(folder) && offer.url.path().startsWith(folder.path() + u'/'))
             m_model.scan(folder, false);

@@ -36,7 +36,7 @@ namespace pellam::PDFSplitter {
 namespace {
 
 constexpr qsizetype blankAtMost = 40;    // characters of a page that counts as scanned, or as almost blank
-constexpr qsizetype pageTextKept = 1500; // characters of each page's text
+constexpr qsizetype pageTextKept = 1500; // characters of each page's text from its top
 constexpr qsizetype endAsked = 500;      // of the previous page, for the model
 constexpr qsizetype startAsked = 600;    // of the page, for the model
 constexpr double questionSeconds = 15;
@@ -80,6 +80,14 @@ std::shared_ptr<Stack> openStack(const FileUrl &url)
     return stack;
 }
 
+// A dense page keeps its foot as well as its top: the printed page number and the end the model reads lie there.
+QString keptOf(const QString &text)
+{
+    if (graphemeCount(text) <= pageTextKept + endAsked)
+        return text;
+    return leadingGraphemes(text, pageTextKept) + u'\n' + trailingGraphemes(text, endAsked);
+}
+
 PageLayer layerOf(const Stack &stack, int index)
 {
     const std::unique_ptr<poppler::page> page(stack.document->create_page(index));
@@ -88,7 +96,7 @@ PageLayer layerOf(const Stack &stack, int index)
     const poppler::byte_array utf8 = page->text().to_utf8();
     const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).trimmed();
     if (graphemeCount(text) > blankAtMost)
-        return {leadingGraphemes(text, pageTextKept), {}};
+        return {keptOf(text), {}};
     return {text, PdfReading::pagePicture(*page)};
 }
 
@@ -96,7 +104,7 @@ PageLayer layerOf(const Stack &stack, int index)
 QCoro::Task<QString> recognised(QImage picture)
 {
     const std::optional<Eyes::Reading> reading = co_await Eyes::reading(std::move(picture), false);
-    co_return reading ? leadingGraphemes(reading->lines.join(u'\n'), pageTextKept) : QString();
+    co_return reading ? keptOf(reading->lines.join(u'\n')) : QString();
 }
 
 QCoro::Task<QStringList> pageTexts(std::shared_ptr<Stack> stack, int count)
@@ -264,7 +272,9 @@ std::optional<std::pair<int, int>> pageNumber(const QString &text)
     static const Regex pattern(u"(?i)\\b(?:page\\s*)?(\\d{1,3})\\s*(?:of|/)\\s*(\\d{1,3})\\b"_s);
     const QStringList lines = linesOf(text);
     const QStringList candidates = lines.mid(0, 4) + lines.mid(std::max<qsizetype>(lines.size() - 4, 0));
-    for (const QString &line : candidates) {
+    for (const QString &spaced : candidates) {
+        // A page's text keeps its layout: a number centred at the foot comes after a run of spaces.
+        const QString line = spaced.trimmed();
         if (!line.toLower().contains("page"_L1) && graphemeCount(line) > 13)
             continue;
         const auto match = pattern.firstMatch(line);

@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,19 @@ struct CleanUpDesk
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return !cleanUp().lookingForCleanup() && !cleanUp().lookingForSimilar(); }, 60000));
     }
+    // Sets the items aside and waits for the moves to be recorded.
+    void setAside(const QList<CleanupItem> &items, bool toTrash) const
+    {
+        cleanUp().setAside(items, toTrash);
+        waitForSetAside();
+    }
+    // The moves may end before setAside returns, or later.
+    void waitForSetAside() const
+    {
+        QSignalSpy busy(&cleanUp(), &CleanUp::settingAsideChanged);
+        while (cleanUp().settingAside())
+            ASSERT_TRUE(busy.wait(20000));
+    }
     void undoNewestBatch() const
     {
         bool done = false;
@@ -120,7 +134,7 @@ TEST(CleanUpModel, OldFilesOfTheFirstWatchedFolderNumberedAndBackByUndo)
     const FileUrl outside = desk.write(u"Elsewhere/Old list.txt"_s, "outside");
     const FileUrl gone = FileUrl::fromPath(desk.home.filePath(u"Photos/Gone.txt"_s));
 
-    desk.cleanUp().setAside({untouched(top), untouched(gone), untouched(nested), untouched(outside)}, false);
+    desk.setAside({untouched(top), untouched(gone), untouched(nested), untouched(outside)}, false);
 
     const FileUrl oldFiles = desk.photos().appending(u"Old files"_s);
     const struct
@@ -165,7 +179,7 @@ TEST(CleanUpModel, TrashAndBackThroughUndo)
     const FileUrl letter = desk.write(u"Photos/Letter.txt"_s, "dear");
     const FileUrl album = desk.write(u"Photos/Trips/Album/one.txt"_s, "one").parent();
 
-    desk.cleanUp().setAside({untouched(letter), untouched(album)}, true);
+    desk.setAside({untouched(letter), untouched(album)}, true);
 
     ASSERT_EQ(desk.history().size(), 2);
     QList<QString> records;
@@ -212,7 +226,7 @@ TEST(CleanUpModel, TheIndexRefreshFollowsPower)
         SCOPED_TRACE(easyGoing ? "easy-going" : "on mains");
         CleanUpDesk desk(easyGoing);
         QSignalSpy saved(desk.store.get(), &HistoryStore::saved);
-        desk.cleanUp().setAside({}, false);
+        desk.setAside({}, false);
         EXPECT_TRUE(desk.history().isEmpty());
         EXPECT_EQ(desk.model->indexWaitsForPower(), easyGoing);
         EXPECT_EQ(desk.search->delays, easyGoing ? QList<qint64>() : QList<qint64>{2});
@@ -240,8 +254,10 @@ TEST(CleanUpModel, SuggestionsFoundOnceLeaveWhenSetAsideAndTheSidebarFollows)
     EXPECT_EQ(cleanUpCount(sidebar), 1);
 
     desk.cleanUp().setAside(desk.cleanUp().cleanup(), false);
+    // The suggestions leave at once, before the moves end.
     EXPECT_TRUE(desk.cleanUp().cleanup().isEmpty());
     EXPECT_EQ(cleanUpCount(sidebar), 0);
+    desk.waitForSetAside();
     EXPECT_TRUE(QFileInfo::exists(desk.photos().path() + u"/Old files/Film.mkv"_s));
 }
 
@@ -278,6 +294,7 @@ TEST(CleanUpModel, SimilarPhotosKeptBestOrKeptWhole)
 
     desk.cleanUp().keepBest(second);
     EXPECT_TRUE(desk.cleanUp().similar().isEmpty());
+    desk.waitForSetAside();
     ASSERT_EQ(desk.history().size(), 2);
     for (qsizetype index = 0; index < 2; ++index) {
         const HistoryEntry &entry = desk.history()[index];
@@ -290,6 +307,65 @@ TEST(CleanUpModel, SimilarPhotosKeptBestOrKeptWhole)
     // The set kept whole is not offered again; the other's photos are set aside.
     desk.find();
     EXPECT_TRUE(desk.cleanUp().similar().isEmpty());
+}
+
+// Set-asides asked while one runs wait their turn, each its own batch; the model counts as moving meanwhile.
+TEST(CleanUpModel, SetAsidesAskedWhileOneRunsFollowInTurn)
+{
+    CleanUpDesk desk;
+    const struct
+    {
+        QString path;
+        bool toTrash;
+    } asked[] = {
+        {u"Photos/First.txt"_s, false},
+        {u"Photos/Trips/Second.txt"_s, true},
+        {u"Elsewhere/Third.txt"_s, false},
+    };
+    // Each change of the flag, with whether the model then counted as moving.
+    QList<std::pair<bool, bool>> flags;
+    QObject::connect(&desk.cleanUp(), &CleanUp::settingAsideChanged, [&] {
+        flags.append({desk.cleanUp().settingAside(), desk.model->busyMoving()});
+    });
+    for (const auto &one : asked)
+        desk.cleanUp().setAside({untouched(desk.write(one.path, one.path.toUtf8()))}, one.toTrash);
+    desk.waitForSetAside();
+    ASSERT_FALSE(flags.isEmpty());
+    for (qsizetype index = 0; index < flags.size(); ++index)
+        EXPECT_EQ(flags[index], std::pair(index % 2 == 0, index % 2 == 0)) << index;
+    EXPECT_EQ(flags.size() % 2, 0);
+
+    ASSERT_EQ(desk.history().size(), 3);
+    QSet<QUuid> batches;
+    for (qsizetype index = 0; index < 3; ++index) {
+        const HistoryEntry &entry = desk.history()[index];
+        SCOPED_TRACE(asked[index].path.toStdString());
+        EXPECT_EQ(entry.from.path(), desk.home.filePath(asked[index].path));
+        EXPECT_EQ(entry.to.parent().fileName(), asked[index].toTrash ? u"files"_s : u"Old files"_s);
+        EXPECT_EQ(contentOf(entry.to), asked[index].path.toUtf8());
+        batches.insert(entry.batch);
+    }
+    EXPECT_EQ(batches.size(), 3);
+    EXPECT_FALSE(desk.model->message());
+}
+
+// A model closed while a long set-aside runs loses no file: each is in its place or in "Old files", whole.
+TEST(CleanUpModel, ClosingWhileSettingAsideLosesNoFile)
+{
+    CleanUpDesk desk;
+    QList<CleanupItem> items;
+    for (int index = 0; index < 600; ++index)
+        items.append(untouched(desk.write(u"Photos/Note %1.txt"_s.arg(index), QByteArray::number(index))));
+    desk.cleanUp().setAside(items, false);
+    desk.model.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    for (int index = 0; index < 600; ++index) {
+        const FileUrl at = items[index].url;
+        const FileUrl aside = desk.photos().appending(u"Old files"_s).appending(at.fileName());
+        const bool stayed = QFileInfo::exists(at.path());
+        EXPECT_NE(stayed, QFileInfo::exists(aside.path())) << index;
+        EXPECT_EQ(contentOf(stayed ? at : aside), QByteArray::number(index)) << index;
+    }
 }
 
 } // namespace

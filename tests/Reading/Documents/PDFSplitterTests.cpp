@@ -51,6 +51,7 @@ TEST(PDFSplitterPageNumber, isReadFromShortOrPageLines)
         {u"Title\nline two\nline three\nline four\n1/2\nbody\nend one\nend two\nend three\nend four"_s,
          std::nullopt}, // the fifth of ten lines is neither among the first nor the last four
         {u"\n\n2 of 2\n\n"_s, std::pair(2, 2)},
+        {u"Title\n                                        3/4"_s, std::pair(3, 4)}, // centred by the layout
         {QString(), std::nullopt},
     };
     for (const auto &[text, expected] : cases)
@@ -209,6 +210,55 @@ TEST(PDFSplitterParts, numberTheFallbackTitles)
                  {page({u"Invoice One"_s, filler, u"1/1"_s}), page({u"Receipt Two"_s, filler, u"1/1"_s}),
                   page({u"12 34 56 78 90 12 34 56 78 90 12 34 56 78 90"_s, u"1/1"_s})});
     EXPECT_EQ(partsOf(stack).back(), (Part{{2, 2}, u"Document 3"_s}));
+}
+
+// A full page of 8-point text, its title at the top and its printed number, if any, at the foot.
+PdfPage densePage(const QString &title, const QString &number)
+{
+    PdfPage made = textPage(title, 84);
+    made.texts.prepend({title, 8, 36, 780});
+    if (!number.isEmpty())
+        made.texts.append({number, 8, 300, 12});
+    return made;
+}
+
+// Numbers printed centred at the foot of pages far longer than the text kept of their tops still decide.
+TEST(PDFSplitterParts, followNumbersAtTheFootOfDensePages)
+{
+    const struct
+    {
+        const char *name;
+        QStringList numbers;
+        QList<Part::Pages> parts;
+    } cases[] = {
+        {"oneOfFour", {u"1/4"_s, u"2/4"_s, u"3/4"_s, u"4/4"_s}, {{0, 3}}},
+        {"twoOfTwo", {u"1/2"_s, u"2/2"_s, u"1/2"_s, u"2/2"_s}, {{0, 1}, {2, 3}}},
+        {"threeThenOne", {u"Page 1 of 3"_s, u"Page 2 of 3"_s, u"Page 3 of 3"_s, {}}, {{0, 2}, {3, 3}}},
+        {"eachAlone", {u"1/1"_s, u"1/1"_s, u"1/1"_s}, {{0, 0}, {1, 1}, {2, 2}}},
+    };
+    for (const auto &c : cases) {
+        const TempFolder folder;
+        QList<PdfPage> pages;
+        for (qsizetype index = 0; index < c.numbers.size(); ++index)
+            pages.append(densePage(u"Paper %1"_s.arg(index), c.numbers[index]));
+        QList<Part::Pages> found;
+        for (const Part &part : partsOf(writePdf(folder, u"scan.pdf"_s, pages)))
+            found.append(part.pages);
+        EXPECT_EQ(found, c.parts) << c.name;
+    }
+}
+
+// Without numbers the model reads the true end of a dense page, not the middle where its top was cut.
+TEST(PDFSplitterParts, askTheModelWithTheFootOfADensePage)
+{
+    const TempFolder folder;
+    const FakeModel model{true};
+    const QString stack = writePdf(folder, u"scan.pdf"_s, {densePage(u"First"_s, {}), densePage(u"Second"_s, {})});
+    EXPECT_EQ(partsOf(stack, model.question()).size(), 1);
+    ASSERT_EQ(model.asked->size(), 1);
+    const QString end = model.asked->front().section(u'|', 0, 0);
+    EXPECT_TRUE(end.contains(u"First 83 word"_s)) << end.toStdString();
+    EXPECT_TRUE(model.asked->front().section(u'|', 1).startsWith(u"Second"_s)) << model.asked->front().toStdString();
 }
 
 int pageCount(const QString &path)

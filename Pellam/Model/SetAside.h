@@ -1,0 +1,38 @@
+// Setting files aside on the pool: into an "Old files" folder through the journal, or to the Trash.
+#pragma once
+
+#include "Async/CancelToken.h"
+#include "Foundation/FileUrl.h"
+#include "Records/HistoryEntry.h"
+#include "Records/Proposal.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QStringList>
+#include <QUuid>
+
+namespace pellam::SetAside {
+
+// What one set-aside did, in item order: the moves to record and one sentence for each file that failed (a move that
+// left its original behind is both). A plain value.
+struct Done
+{
+    QList<HistoryEntry> entries;
+    QStringList failures;
+};
+
+// Both run on the main thread and resume there, the moves on the pool; they touch no model state. Nothing is
+// deleted or replaced, nothing fails towards the caller, and a cancelled `stop` ends the moves after the file being
+// moved.
+
+// Each proposal's file goes into its destination folder under its own name (a number added when the name is taken),
+// journalled first; consecutive proposals into one folder are one run, confined to that folder's parent. A move the
+// journal refuses is the last one tried. The entries carry no kind.
+QCoro::Task<Done> intoOldFiles(QList<Proposal> proposals, QUuid batch, CancelToken stop);
+
+// Each file goes to the Trash and its entry records the place the Trash gives, with the file's identity read before;
+// a file whose place there is not known is a failure (Trash::move), never an unrecorded move. `summaries` go with
+// `files` one for one.
+QCoro::Task<Done> intoTrash(QList<FileUrl> files, QStringList summaries, QUuid batch, CancelToken stop);
+
+} // namespace pellam::SetAside
