@@ -59,12 +59,13 @@ void MoveRun::run(OutcomeQueue<Outcome> &outcomes, const CancelToken &stop) cons
         if (sincePassed.elapsed() >= passEvery.count())
             pass();
     };
-    for (qsizetype next = 0; next < proposals.size() && !stop.isCancelled();) {
+    const auto halted = [&] { return stop.isCancelled() || MoveJournal::current() != journal; };
+    for (qsizetype next = 0; next < proposals.size() && !halted();) {
         // One group: the check's verdicts up to a group's worth of files to move, each outcome in its proposal's place.
         std::vector<Outcome> group;
         QList<Proposal> moving;
         std::vector<size_t> placeOf;
-        for (; next < proposals.size() && moving.size() < Organizer::changesPerSync && !stop.isCancelled(); ++next) {
+        for (; next < proposals.size() && moving.size() < Organizer::changesPerSync && !halted(); ++next) {
             if (std::optional<Outcome> decided = judge(proposals[next])) {
                 group.push_back(std::move(*decided));
                 continue;
@@ -73,20 +74,22 @@ void MoveRun::run(OutcomeQueue<Outcome> &outcomes, const CancelToken &stop) cons
             moving.append(proposals[next]);
             group.push_back(Outcome{proposals[next], std::nullopt, nullptr});
         }
+        // The checks took their time: with the journal gone meanwhile, even the group's first file stays put.
+        if (MoveJournal::current() != journal)
+            break;
         size_t told = 0;
         qsizetype tried = 0;
         bool ended = false;
-        Organizer::apply(
-            moving, batch, settings, FileMover(), folder, [&] { return stop.isCancelled(); },
-            [&](qsizetype index, Organizer::Attempt attempt) {
-                Outcome &outcome = group[placeOf[size_t(index)]];
-                outcome.applied = std::move(attempt.applied);
-                outcome.failure = attempt.failure;
-                ended = outcome.endsRun();
-                ++tried;
-                for (; told <= placeOf[size_t(index)]; ++told)
-                    hold(std::move(group[told]));
-            });
+        Organizer::apply(moving, batch, settings, FileMover(), folder, halted,
+                         [&](qsizetype index, Organizer::Attempt attempt) {
+                             Outcome &outcome = group[placeOf[size_t(index)]];
+                             outcome.applied = std::move(attempt.applied);
+                             outcome.failure = attempt.failure;
+                             ended = outcome.endsRun();
+                             ++tried;
+                             for (; told <= placeOf[size_t(index)]; ++told)
+                                 hold(std::move(group[told]));
+                         });
         // Stopped or refused part-way: the verdicts after the last file tried are not passed on, as if not asked.
         if (ended || tried < moving.size())
             break;

@@ -5,6 +5,7 @@
 
 #include "Async/CancelToken.h"
 #include "Foundation/FileUrl.h"
+#include "Moving/MoveJournal.h"
 #include "Moving/Organizer.h"
 #include "Records/PellamSettings.h"
 #include "Records/Proposal.h"
@@ -27,8 +28,9 @@ namespace pellam {
 // syncs once per group: the check is asked for each file of a group before the group's first move.
 //
 // One stop rule for every caller: a move the journal can't record (Organizer::NotRecorded) ends the run after its
-// outcome, since every later move would fail alike; a cancelled `stop` ends it between two files. Any other failure,
-// a missing file included, is that proposal's outcome and the run goes on.
+// outcome, since every later move would fail alike; a cancelled `stop` ends it between two files, and so does the
+// journal it was made under ceasing to be the current one (its model closed), so that no move goes unjournalled. Any
+// other failure, a missing file included, is that proposal's outcome and the run goes on.
 struct MoveRun
 {
     // What the caller's check says of a proposal just before its group's turn.
@@ -62,6 +64,8 @@ struct MoveRun
     FileUrl folder;
     // None moves every proposal.
     Check check;
+    // The journal current where the run is made (the main thread); the run moves only while it stays current.
+    std::shared_ptr<MoveJournal> journal = MoveJournal::current();
 
     // Carries the proposals out on the calling thread (blocks: run it on the pool), pushes one outcome for each
     // proposal tried (quick moves' outcomes go a few milliseconds' worth at a time), then finishes the queue.

@@ -142,6 +142,35 @@ TEST(MoveRun, AStopEndsTheRunBetweenTwoFiles)
     EXPECT_TRUE(Inbox::exists(files[1]));
 }
 
+// A run made under one journal moves nothing once another is current (its model closed): no move goes unjournalled.
+TEST(MoveRun, ARunStopsWhenItsJournalIsNoLongerCurrent)
+{
+    Inbox inbox;
+    const std::shared_ptr<MoveJournal> before = MoveJournal::current();
+    MoveJournal::setCurrent(std::make_shared<MoveJournal>(FileUrl::fromPath(inbox.home.filePath(u"moves.jsonl"_s))));
+    const QList<FileUrl> files{inbox.write(u"a.txt"_s), inbox.write(u"b.txt"_s)};
+    MoveRun run = inbox.run({inbox.proposal(files[0]), inbox.proposal(files[1])});
+    run.check = [](const Proposal &) {
+        MoveJournal::setCurrent(nullptr);
+        return MoveRun::Verdict::move;
+    };
+    const std::vector<MoveRun::Outcome> outcomes = Inbox::outcomes(run);
+    MoveJournal::setCurrent(before);
+    EXPECT_TRUE(outcomes.empty());
+    EXPECT_TRUE(Inbox::exists(files[0]) && Inbox::exists(files[1]));
+
+    // Made after its journal was gone: nothing either.
+    EXPECT_TRUE(Inbox::outcomes([&] {
+                    MoveJournal::setCurrent(
+                        std::make_shared<MoveJournal>(FileUrl::fromPath(inbox.home.filePath(u"other.jsonl"_s))));
+                    MoveRun made = inbox.run({inbox.proposal(files[0])});
+                    MoveJournal::setCurrent(before);
+                    return made;
+                }())
+                    .empty());
+    EXPECT_TRUE(Inbox::exists(files[0]));
+}
+
 // The caller's check runs on the pool just before each file's turn: it may leave the file, or find it gone.
 TEST(MoveRun, TheChecksVerdictsAreOutcomesAskedOnThePool)
 {
