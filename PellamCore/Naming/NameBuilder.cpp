@@ -6,6 +6,8 @@
 #include "Foundation/UnicodeText.h"
 #include "Platform/FileIdentity.h"
 
+#include <unicode/uchar.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace pellam::NameBuilder {
@@ -89,6 +91,42 @@ QString fitted(const QString &name, qsizetype budget)
     return SafeNames::trimmed(kept, SafeNames::edgeCharacters);
 }
 
+// The code point at `index` as ICU reads it: a surrogate pair read from either half, an unpaired one by itself.
+char32_t codePointAt(QStringView text, qsizetype index)
+{
+    const QChar c = text[index];
+    if (c.isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text[index + 1]);
+    if (c.isLowSurrogate() && index > 0 && text[index - 1].isHighSurrogate())
+        return QChar::surrogateToUcs4(text[index - 1], c);
+    return c.unicode();
+}
+
+// Whether ICU's "\d" (general category Nd) takes the code point at `index`.
+bool isDigitAt(QStringView text, qsizetype index)
+{
+    return index >= 0 && index < text.size() && u_isdigit(UChar32(codePointAt(text, index)));
+}
+
+// The stamp expressions are costly and most names hold no stamp, so they run only where one could match: every
+// stamp holds a hyphen and starts, and ends, with a digit. "$" also matches before one final line break.
+bool mayStartWithStamp(QStringView text)
+{
+    return text.contains(u'-') && isDigitAt(text, 0);
+}
+
+bool mayEndWithStamp(QStringView text)
+{
+    if (!text.contains(u'-'))
+        return false;
+    qsizetype end = text.size();
+    if (text.endsWith(u"\r\n"))
+        end -= 2;
+    else if (!text.isEmpty() && QStringView(u"\n\v\f\r\u0085\u2028\u2029").contains(text.back()))
+        end -= 1;
+    return isDigitAt(text, end - 1) || isDigitAt(text, text.size() - 1);
+}
+
 } // namespace
 
 std::optional<QString> fileName(const FileDescription &description, const FileFacts &facts,
@@ -144,8 +182,12 @@ std::optional<QString> stamp(const QString &text)
 {
     static const Regex atEnd(uR"((?<!\d)(\d{4}-\d{2}(?:-\d{2})?)(?: to (?:\d{4}-\d{2}-\d{2}|\d{2}))?$)"_s);
     static const Regex atStart(uR"(^(\d{4}-\d{2}(?:-\d{2})?)(?: to (?:\d{4}-\d{2}-\d{2}|\d{2}))?(?!\d))"_s);
-    for (const Regex *pattern : {&atEnd, &atStart}) {
-        if (const auto match = pattern->firstMatch(text))
+    if (mayEndWithStamp(text)) {
+        if (const auto match = atEnd.firstMatch(text))
+            return match->captured(text, 1);
+    }
+    if (mayStartWithStamp(text)) {
+        if (const auto match = atStart.firstMatch(text))
             return match->captured(text, 1);
     }
     return std::nullopt;
@@ -155,9 +197,8 @@ QString withoutStamp(const QString &text)
 {
     static const Regex trailing(uR"([ _-]+(\d{4}-\d{2}(?:-\d{2})?)(?: to (?:\d{4}-\d{2}-\d{2}|\d{2}))?$)"_s);
     static const Regex leading(uR"(^(\d{4}-\d{2}(?:-\d{2})?)(?: to (?:\d{4}-\d{2}-\d{2}|\d{2}))?[ _-]+)"_s);
-    if (!text.contains(u'-'))
-        return text; // every stamp has a hyphen; most names have none, and the expressions are costly
-    return leading.replacing(trailing.replacing(text, QString()), QString());
+    const QString trimmed = mayEndWithStamp(text) ? trailing.replacing(text, QString()) : text;
+    return mayStartWithStamp(trimmed) ? leading.replacing(trimmed, QString()) : trimmed;
 }
 
 bool isSafe(const QString &name, const QString &extension)
