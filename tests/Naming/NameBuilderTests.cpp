@@ -165,10 +165,9 @@ TEST(NameBuilder, StampsAtEitherEnd)
     EXPECT_FALSE(NameBuilder::stamp(u"Rent"_s).has_value());
 }
 
-// The stamp expressions run only on texts that could hold a stamp; these texts sit at the edges of that check
-// (digits of other scripts and planes, line breaks that "$" steps over, lone surrogates, near-stamps), and each
-// must read exactly as the expressions alone read it.
-TEST(NameBuilder, StampChecksAgreeWithTheExpressionsAlone)
+// Stamps are read by hand; at the edges (digits of other scripts and planes, line breaks that "$" steps over, lone
+// surrogates, ranges, runs of joiners, near-stamps) each text must read exactly as these expressions read it.
+TEST(NameBuilder, StampsReadAsTheExpressionsReadThem)
 {
     const QString range = uR"((?: to (?:\d{4}-\d{2}-\d{2}|\d{2}))?)"_s;
     const Regex atEnd(uR"((?<!\d)(\d{4}-\d{2}(?:-\d{2})?))"_s + range + u'$');
@@ -230,6 +229,26 @@ TEST(NameBuilder, StampChecksAgreeWithTheExpressionsAlone)
         u"Rent 2024-05-\u0661\u0662"_s,
         u"Rent-2024-05 to 2024-06-01"_s,
         u"2024-05 to 2024-06-01-Rent"_s,
+        u"Rent - _2024-05"_s,
+        u"Rent -_ 2024-05-01 to 31\r\n"_s,
+        u"Rent 2024-05-01 to 3"_s,
+        u"Rent 2024-05-01 to 2024-05-3"_s,
+        u"Rent 2024-05-01 to 31x"_s,
+        u"Rent 2024-05-01 to 312"_s,
+        u"Rent 2024-05-012"_s,
+        u"Rent 2024-2024-05"_s,
+        u"Rent 2024-05 2024-06"_s,
+        u"Rent 2024-05-01to 31"_s,
+        u"2024-05-01 to 31"_s,
+        u"2024-05-01 to 312"_s,
+        u"2024-05-xx"_s,
+        u"2024-05-01-"_s,
+        u"2024-05 to 2024-06-01 - Rent - 2024-07"_s,
+        u"_2024-05"_s,
+        u"2024-05_"_s,
+        u"Rent_"_s + bold + u" to \U0001D7CF\U0001D7D0"_s,
+        u"Rent 2024-05"_s + QChar(0xDFCE),
+        QChar(0xD835) + u"2024-05 Rent"_s,
     };
     for (const QString &text : texts) {
         EXPECT_EQ(NameBuilder::stamp(text), expectedStamp(text)) << text.toStdString();
