@@ -187,6 +187,39 @@ bool isJoiner(QChar c)
     return c == u' ' || c == u'_' || c == u'-';
 }
 
+// The text without a stamp at its end joined to it by a run of spaces, underscores or hyphens (the first such run
+// that is followed by a stamp reaching the end).
+QString withoutTrailingStamp(const QString &text)
+{
+    const auto atEnd = [&](qsizetype end) { return isTextEnd(text, end); };
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype joined = start;
+        while (joined < text.size() && isJoiner(text[joined]))
+            ++joined;
+        if (joined == start) {
+            ++start;
+            continue;
+        }
+        if (const auto match = stampAt(text, joined, atEnd))
+            return text.first(start) + text.sliced(match->end);
+        start = joined;
+    }
+    return text;
+}
+
+// The text without a stamp at its start and the run of spaces, underscores or hyphens after it.
+QString withoutLeadingStamp(const QString &text)
+{
+    const auto beforeJoiner = [&](qsizetype end) { return end < text.size() && isJoiner(text[end]); };
+    const auto match = stampAt(text, 0, beforeJoiner);
+    if (!match)
+        return text;
+    qsizetype end = match->end;
+    while (end < text.size() && isJoiner(text[end]))
+        ++end;
+    return text.sliced(end);
+}
+
 } // namespace
 
 std::optional<QString> fileName(const FileDescription &description, const FileFacts &facts,
@@ -259,30 +292,7 @@ QString withoutStamp(const QString &text)
 {
     if (!text.contains(u'-'))
         return text;
-    QString result = text;
-    const auto atEnd = [&](qsizetype end) { return isTextEnd(text, end); };
-    for (qsizetype start = 0; start < text.size();) {
-        qsizetype joined = start;
-        while (joined < text.size() && isJoiner(text[joined]))
-            ++joined;
-        if (joined == start) {
-            ++start;
-            continue;
-        }
-        if (const auto match = stampAt(text, joined, atEnd)) {
-            result = text.first(start) + text.sliced(match->end);
-            break;
-        }
-        start = joined;
-    }
-    const auto beforeJoiner = [&](qsizetype end) { return end < result.size() && isJoiner(result[end]); };
-    if (const auto match = stampAt(result, 0, beforeJoiner)) {
-        qsizetype end = match->end;
-        while (end < result.size() && isJoiner(result[end]))
-            ++end;
-        return result.sliced(end);
-    }
-    return result;
+    return withoutLeadingStamp(withoutTrailingStamp(text));
 }
 
 bool isSafe(const QString &name, const QString &extension)
