@@ -24,11 +24,19 @@ QString field(const QString &text)
 
 QString line(const QStringList &fields)
 {
-    QStringList written;
-    written.reserve(fields.size());
-    for (const QString &text : fields)
-        written.append(field(text));
-    return written.join(u',') + u'\n';
+    QString text;
+    appendLine(text, fields);
+    return text;
+}
+
+void appendLine(QString &text, const QStringList &fields)
+{
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            text += u',';
+        text += field(fields[i]);
+    }
+    text += u'\n';
 }
 
 } // namespace pellam::CsvText

@@ -13,5 +13,7 @@ namespace pellam::CsvText {
 QString field(const QString &text);
 // The fields joined by "," and ended by a line feed.
 QString line(const QStringList &fields);
+// line(fields) added to the end of `text`, without a line of its own in between.
+void appendLine(QString &text, const QStringList &fields);
 
 } // namespace pellam::CsvText

@@ -72,12 +72,12 @@ QString csv(const QList<HistoryEntry> &history, const QSet<FileCategory> &kinds)
     // About a hundred characters a row: one allocation for most histories.
     QString text;
     text.reserve((rows.size() + 1) * 128);
-    text += CsvText::line({u"Date"_s, u"Description"_s, u"Amount"_s, u"Currency"_s, u"Kind"_s, u"File"_s});
+    CsvText::appendLine(text, {u"Date"_s, u"Description"_s, u"Amount"_s, u"Currency"_s, u"Kind"_s, u"File"_s});
     for (const Row &row : rows) {
         const HistoryEntry &entry = *row.entry;
         const Amount amount = entry.amount ? split(*entry.amount) : Amount();
-        text += CsvText::line({row.date, described(row.baseName, entry), amount.number, amount.currency,
-                               entry.category ? entry.category->label() : QString(), entry.to.path()});
+        CsvText::appendLine(text, {row.date, described(row.baseName, entry), amount.number, amount.currency,
+                                   entry.category ? entry.category->label() : QString(), entry.to.path()});
     }
     return text;
 }

@@ -6,6 +6,8 @@
 #include "Foundation/UnicodeText.h"
 #include "Platform/FileIdentity.h"
 
+#include <unicode/uchar.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace pellam::NameBuilder {
@@ -89,6 +91,135 @@ QString fitted(const QString &name, qsizetype budget)
     return SafeNames::trimmed(kept, SafeNames::edgeCharacters);
 }
 
+// Date stamps are read by hand: every row of an export reads two, and regular expressions made that the costliest
+// part of a row. A stamp is "dddd-dd" or "dddd-dd-dd", then optionally " to dddd-dd-dd" or " to dd", where d is any
+// decimal digit (general category Nd, as "\d" reads it; a surrogate pair counts once).
+
+// The length in code units of the decimal digit starting at `index`, or 0.
+qsizetype digitAt(QStringView text, qsizetype index)
+{
+    if (index < 0 || index >= text.size())
+        return 0;
+    const QChar c = text[index];
+    if (c.unicode() < 0x80)
+        return c >= u'0' && c <= u'9' ? 1 : 0; // the only ASCII digits, and most of what names hold
+    if (c.isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate())
+        return u_isdigit(UChar32(QChar::surrogateToUcs4(c, text[index + 1]))) ? 2 : 0;
+    return u_isdigit(UChar32(c.unicode())) ? 1 : 0;
+}
+
+// Whether a decimal digit ends just before `index`.
+bool digitBefore(QStringView text, qsizetype index)
+{
+    if (index >= 2 && text[index - 1].isLowSurrogate() && text[index - 2].isHighSurrogate())
+        return digitAt(text, index - 2) == 2;
+    return index >= 1 && digitAt(text, index - 1) == 1;
+}
+
+// The end of `count` digits from `index`, or -1 when they are not there (or `index` is -1).
+qsizetype digitsEnd(QStringView text, qsizetype index, int count)
+{
+    for (int n = 0; n < count && index >= 0; ++n) {
+        const qsizetype width = digitAt(text, index);
+        index = width > 0 ? index + width : -1;
+    }
+    return index;
+}
+
+// The end of a hyphen at `index`, or -1.
+qsizetype hyphenEnd(QStringView text, qsizetype index)
+{
+    return index >= 0 && index < text.size() && text[index] == u'-' ? index + 1 : -1;
+}
+
+// The end of "dddd-dd-dd" (`withDay`) or "dddd-dd" from `index`, or -1.
+qsizetype dateEnd(QStringView text, qsizetype index, bool withDay)
+{
+    const qsizetype month = digitsEnd(text, hyphenEnd(text, digitsEnd(text, index, 4)), 2);
+    return withDay ? digitsEnd(text, hyphenEnd(text, month), 2) : month;
+}
+
+struct StampMatch
+{
+    qsizetype stampEnd; // end of the first date, the part a stamp is read as
+    qsizetype end;      // end of the whole stamp, range included
+};
+
+// The stamps that start at `index`, in the order a backtracking reader tries them (longer before shorter) and
+// the first one `accepts` takes (by where it ends).
+template <typename Accept> std::optional<StampMatch> stampAt(QStringView text, qsizetype index, Accept accepts)
+{
+    for (const bool withDay : {true, false}) {
+        const qsizetype stampEnd = dateEnd(text, index, withDay);
+        if (stampEnd < 0)
+            continue;
+        if (text.sliced(stampEnd).startsWith(u" to ")) {
+            const qsizetype rangeStart = stampEnd + 4;
+            for (const qsizetype end : {dateEnd(text, rangeStart, true), digitsEnd(text, rangeStart, 2)}) {
+                if (end >= 0 && accepts(end))
+                    return StampMatch{stampEnd, end};
+            }
+        }
+        if (accepts(stampEnd))
+            return StampMatch{stampEnd, stampEnd};
+    }
+    return std::nullopt;
+}
+
+bool isLineBreak(QChar c)
+{
+    return (c >= u'\n' && c <= u'\r') || c == u'\u0085' || c == u'\u2028' || c == u'\u2029';
+}
+
+// Where "$" matches: the end, or before one final line break ("\r\n" counting as one).
+bool isTextEnd(QStringView text, qsizetype index)
+{
+    const qsizetype left = text.size() - index;
+    if (left == 0)
+        return true;
+    if (left == 1)
+        return isLineBreak(text[index]) && !(text[index] == u'\n' && index > 0 && text[index - 1] == u'\r');
+    return left == 2 && text[index] == u'\r' && text[index + 1] == u'\n';
+}
+
+bool isJoiner(QChar c)
+{
+    return c == u' ' || c == u'_' || c == u'-';
+}
+
+// The text without a stamp at its end joined to it by a run of spaces, underscores or hyphens (the first such run
+// that is followed by a stamp reaching the end).
+QString withoutTrailingStamp(const QString &text)
+{
+    const auto atEnd = [&](qsizetype end) { return isTextEnd(text, end); };
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype joined = start;
+        while (joined < text.size() && isJoiner(text[joined]))
+            ++joined;
+        if (joined == start) {
+            ++start;
+            continue;
+        }
+        if (const auto match = stampAt(text, joined, atEnd))
+            return text.first(start) + text.sliced(match->end);
+        start = joined;
+    }
+    return text;
+}
+
+// The text without a stamp at its start and the run of spaces, underscores or hyphens after it.
+QString withoutLeadingStamp(const QString &text)
+{
+    const auto beforeJoiner = [&](qsizetype end) { return end < text.size() && isJoiner(text[end]); };
+    const auto match = stampAt(text, 0, beforeJoiner);
+    if (!match)
+        return text;
+    qsizetype end = match->end;
+    while (end < text.size() && isJoiner(text[end]))
+        ++end;
+    return text.sliced(end);
+}
+
 } // namespace
 
 std::optional<QString> fileName(const FileDescription &description, const FileFacts &facts,
@@ -142,22 +273,26 @@ std::optional<QDateTime> dateInName(const QString &name)
 
 std::optional<QString> stamp(const QString &text)
 {
-    static const Regex atEnd(uR"((?<!\d)(\d{4}-\d{2}(?:-\d{2})?)(?: to (?:\d{4}-\d{2}-\d{2}|\d{2}))?$)"_s);
-    static const Regex atStart(uR"(^(\d{4}-\d{2}(?:-\d{2})?)(?: to (?:\d{4}-\d{2}-\d{2}|\d{2}))?(?!\d))"_s);
-    for (const Regex *pattern : {&atEnd, &atStart}) {
-        if (const auto match = pattern->firstMatch(text))
-            return match->captured(text, 1);
+    if (!text.contains(u'-'))
+        return std::nullopt;
+    const auto atEnd = [&](qsizetype end) { return isTextEnd(text, end); };
+    for (qsizetype start = 0; start < text.size(); ++start) {
+        if (digitAt(text, start) == 0 || digitBefore(text, start))
+            continue;
+        if (const auto match = stampAt(text, start, atEnd))
+            return text.sliced(start, match->stampEnd - start);
     }
+    const auto beforeNoDigit = [&](qsizetype end) { return digitAt(text, end) == 0; };
+    if (const auto match = stampAt(text, 0, beforeNoDigit))
+        return text.first(match->stampEnd);
     return std::nullopt;
 }
 
 QString withoutStamp(const QString &text)
 {
-    static const Regex trailing(uR"([ _-]+(\d{4}-\d{2}(?:-\d{2})?)(?: to (?:\d{4}-\d{2}-\d{2}|\d{2}))?$)"_s);
-    static const Regex leading(uR"(^(\d{4}-\d{2}(?:-\d{2})?)(?: to (?:\d{4}-\d{2}-\d{2}|\d{2}))?[ _-]+)"_s);
     if (!text.contains(u'-'))
-        return text; // every stamp has a hyphen; most names have none, and the expressions are costly
-    return leading.replacing(trailing.replacing(text, QString()), QString());
+        return text;
+    return withoutLeadingStamp(withoutTrailingStamp(text));
 }
 
 bool isSafe(const QString &name, const QString &extension)

@@ -172,6 +172,10 @@ TEST(CsvText, FieldsAreQuotedWhereNeededAndFormulaStartsDefused)
     for (const Case &c : cases)
         EXPECT_EQ(CsvText::field(c.text), c.written) << c.text.toStdString();
     EXPECT_EQ(CsvText::line({u"a"_s, u"b,c"_s, u""_s}), u"a,\"b,c\",\n"_s);
+    QString text = u"x\n"_s;
+    CsvText::appendLine(text, {u"=a"_s, u"b"_s});
+    CsvText::appendLine(text, {});
+    EXPECT_EQ(text, u"x\n'=a,b\n\n"_s);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // File name assembly: cleaning, dates in names, stamps, the safety test, the byte budget and free places on disk.
+#include "Foundation/Regex.h"
 #include "Naming/NameBuilder.h"
 #include "Support/TempFolder.h"
 
@@ -162,6 +163,97 @@ TEST(NameBuilder, StampsAtEitherEnd)
     EXPECT_EQ(NameBuilder::stamp(u"Bank statement 2024-05-01 to 2024-05-31"_s), u"2024-05-01"_s);
     EXPECT_EQ(NameBuilder::stamp(u"2024-05 Rent"_s), u"2024-05"_s);
     EXPECT_FALSE(NameBuilder::stamp(u"Rent"_s).has_value());
+}
+
+// Stamps are read by hand; at the edges (digits of other scripts and planes, line breaks that "$" steps over, lone
+// surrogates, ranges, runs of joiners, near-stamps) each text must read exactly as these expressions read it.
+TEST(NameBuilder, StampsReadAsTheExpressionsReadThem)
+{
+    const QString range = uR"((?: to (?:\d{4}-\d{2}-\d{2}|\d{2}))?)"_s;
+    const Regex atEnd(uR"((?<!\d)(\d{4}-\d{2}(?:-\d{2})?))"_s + range + u'$');
+    const Regex atStart(uR"(^(\d{4}-\d{2}(?:-\d{2})?))"_s + range + uR"((?!\d))"_s);
+    const Regex trailing(uR"([ _-]+(\d{4}-\d{2}(?:-\d{2})?))"_s + range + u'$');
+    const Regex leading(uR"(^(\d{4}-\d{2}(?:-\d{2})?))"_s + range + uR"([ _-]+)"_s);
+    const auto expectedStamp = [&](const QString &text) -> std::optional<QString> {
+        for (const Regex *pattern : {&atEnd, &atStart}) {
+            if (const auto match = pattern->firstMatch(text))
+                return match->captured(text, 1);
+        }
+        return std::nullopt;
+    };
+    const auto expectedWithout = [&](const QString &text) {
+        return leading.replacing(trailing.replacing(text, QString()), QString());
+    };
+
+    const QString arabic = u"\u0662\u0660\u0662\u0664-\u0660\u0665"_s; // 2024-05 in Arabic-Indic digits
+    const QString bold = u"\U0001D7D0\U0001D7CE\U0001D7D0\U0001D7D2-\U0001D7CE\U0001D7D3"_s; // outside the BMP
+    const QString texts[] = {
+        u""_s,
+        u"-"_s,
+        u"Rent"_s,
+        u"Invoice 20240501"_s,
+        u"Invoice 12345"_s,
+        u"Rent 2024-05"_s,
+        u"Rent 2024-05-01"_s,
+        u"Rent_2024-05-01 to 31"_s,
+        u"Rent 2024-05-01 to 2024-05-31"_s,
+        u"2024-05 Rent"_s,
+        u"2024-05-01 to 31 Rent"_s,
+        u"2024-05-01_Rent_2024-06"_s,
+        u"2024-05"_s,
+        u"2024-05-01"_s,
+        u"Rent2024-05"_s,
+        u"x2024-05"_s,
+        u"12024-05"_s,
+        u"2024-051 Rent"_s,
+        u"Rent 2024-05x"_s,
+        u"Rent 2024-5"_s,
+        u"Rent 2024-05\n"_s,
+        u"Rent 2024-05\r\n"_s,
+        u"Rent 2024-05\r"_s,
+        u"Rent 2024-05\n\n"_s,
+        u"Rent 2024-05\u2028"_s,
+        u"Rent 2024-05\u0085"_s,
+        u"Rent 2024-05 "_s,
+        u"2024-05\nRent"_s,
+        u" 2024-05 Rent"_s,
+        u"\n2024-05 Rent"_s,
+        u"Rent "_s + arabic,
+        arabic + u" Rent"_s,
+        u"Rent "_s + bold,
+        bold + u" Rent"_s,
+        u"Rent 2024-05"_s + QChar(0xD835),
+        QChar(0xDFCE) + u"2024-05 Rent"_s,
+        u"Rent 2024-0\u00B2"_s,
+        u"Rent \u00B2024-05"_s,
+        u"Rent 2024-05-\u0661\u0662"_s,
+        u"Rent-2024-05 to 2024-06-01"_s,
+        u"2024-05 to 2024-06-01-Rent"_s,
+        u"Rent - _2024-05"_s,
+        u"Rent -_ 2024-05-01 to 31\r\n"_s,
+        u"Rent 2024-05-01 to 3"_s,
+        u"Rent 2024-05-01 to 2024-05-3"_s,
+        u"Rent 2024-05-01 to 31x"_s,
+        u"Rent 2024-05-01 to 312"_s,
+        u"Rent 2024-05-012"_s,
+        u"Rent 2024-2024-05"_s,
+        u"Rent 2024-05 2024-06"_s,
+        u"Rent 2024-05-01to 31"_s,
+        u"2024-05-01 to 31"_s,
+        u"2024-05-01 to 312"_s,
+        u"2024-05-xx"_s,
+        u"2024-05-01-"_s,
+        u"2024-05 to 2024-06-01 - Rent - 2024-07"_s,
+        u"_2024-05"_s,
+        u"2024-05_"_s,
+        u"Rent_"_s + bold + u" to \U0001D7CF\U0001D7D0"_s,
+        u"Rent 2024-05"_s + QChar(0xDFCE),
+        QChar(0xD835) + u"2024-05 Rent"_s,
+    };
+    for (const QString &text : texts) {
+        EXPECT_EQ(NameBuilder::stamp(text), expectedStamp(text)) << text.toStdString();
+        EXPECT_EQ(NameBuilder::withoutStamp(text), expectedWithout(text)) << text.toStdString();
+    }
 }
 
 TEST(NameBuilder, SafetyTest)
