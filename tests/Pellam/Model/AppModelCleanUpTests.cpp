@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -29,10 +30,36 @@
 
 #include <unistd.h>
 
+#include <memory>
+
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// Every thread of the global pool kept busy while it lives, so that work sent there waits: a search can then be seen
+// running, however quick it would be.
+class HeldPool
+{
+public:
+    HeldPool()
+    {
+        for (int n = 0; n < m_threads; ++n)
+            QThreadPool::globalInstance()->start([this] {
+                m_started.release();
+                m_release.acquire();
+            });
+        m_started.acquire(m_threads);
+    }
+    ~HeldPool() { m_release.release(m_threads); }
+    HeldPool(const HeldPool &) = delete;
+    HeldPool &operator=(const HeldPool &) = delete;
+
+private:
+    const int m_threads = QThreadPool::globalInstance()->maxThreadCount();
+    QSemaphore m_started;
+    QSemaphore m_release;
+};
 
 // A model over a test profile watching "Photos" and, inside it, "Photos/Trips" (stored in that order).
 struct CleanUpDesk
@@ -242,11 +269,13 @@ TEST(CleanUpModel, SuggestionsFoundOnceLeaveWhenSetAsideAndTheSidebarFollows)
     ASSERT_EQ(truncate(large.nativePath().constData(), Cleanup::largeBytes), 0);
     QSignalSpy looking(&desk.cleanUp(), &CleanUp::lookingForCleanupChanged);
     // The sidebar coming on screen starts the search; asking again while it runs changes nothing.
+    auto held = std::make_unique<HeldPool>();
     SidebarModel sidebar(*desk.model, {});
     EXPECT_TRUE(desk.cleanUp().lookingForCleanup());
     desk.cleanUp().findCleanup();
     desk.cleanUp().findCleanup();
     EXPECT_EQ(looking.size(), 1);
+    held.reset();
     desk.find();
     EXPECT_EQ(looking.size(), 2);
     ASSERT_EQ(desk.cleanUp().cleanup().size(), 1);
