@@ -6,6 +6,7 @@
 #include "Model/CloserLooks.h"
 
 #include "FakeClock.h"
+#include "NoSearch.h"
 #include "ScriptedEngine.h"
 
 #include "Platform/ArgumentDomain.h"
@@ -43,6 +44,8 @@ struct Page
         services.pause = clock.pause();
         services.engine = ScriptedEngine::maker(&script);
         services.processors = [] { return 8; };
+        // The pages' tests keep no index: a refresh still reading when a test ends would outlive its model.
+        services.search = std::make_shared<NoSearch>();
         model = std::make_unique<AppModel>(std::move(services));
     }
     FileUrl folder(const QString &name) const { return FileUrl::fromPath(home.filePath(name)); }
