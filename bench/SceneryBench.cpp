@@ -156,12 +156,13 @@ int framesIn(Page &page, int milliseconds)
 }
 
 // The frames drawn in five seconds once the page has settled: the particles in the air when motion stopped finish their
-// fall first, so settling is a whole second without a frame, given at most 20 s. Prints both.
+// fall first, so settling is a whole second without a frame, given at most 60 s (the longest fall lasts 50 s). Prints
+// both.
 void framesIn5s(Page &page, const char *when)
 {
     QElapsedTimer settling;
     settling.start();
-    while (framesIn(page, 1000) > 0 && settling.elapsed() < 20000) {
+    while (framesIn(page, 1000) > 0 && settling.elapsed() < 60000) {
     }
     std::printf("%s: settled in %.1f s, ", when, double(settling.elapsed()) / 1000);
     const int drawn = framesIn(page, 5000);
