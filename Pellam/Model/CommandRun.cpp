@@ -9,8 +9,6 @@
 #include "Model/SearchEntry.h"
 #include "Model/WatchedRoot.h"
 
-#include "Moving/UndoReport.h"
-
 #include <QUuid>
 
 #include <utility>
@@ -53,37 +51,22 @@ QCoro::Task<> run(QPointer<AppModel> model, FileCommand command, QList<SearchHit
         co_return;
     const QUuid batch = QUuid::createUuid();
     const PellamSettings settings = model->preferences().settings();
-    QList<HistoryEntry> entries;
-    QStringList failures;
-    const CancelToken stop;
-    bool ended = false;
-    for (RootMoves &moves : movesOf(command, hits, model->folders())) {
-        const auto outcomes = MoveRun{std::move(moves.proposals), batch, settings, moves.root, {}}.start(stop);
-        while (const std::optional<MoveRun::Outcome> outcome = co_await outcomes->next(stop)) {
-            if (outcome->applied) {
-                const HistoryEntry &entry = outcome->applied->entry;
-                Thumbnails::shared().moved(outcome->proposal.original(), entry.to);
-                entries.append(entry);
-                if (outcome->applied->sourceKept)
-                    failures.append(UndoReport::description(std::make_exception_ptr(*outcome->applied->sourceKept)));
-            } else if (outcome->failure) {
-                failures.append(UndoReport::description(outcome->failure));
-            }
-            ended = ended || outcome->endsRun();
-        }
-        // A journal that refuses one move refuses the moves of every root.
-        if (ended || !model)
-            break;
-    }
+    QList<MoveRun> runs;
+    for (RootMoves &moves : movesOf(command, hits, model->folders()))
+        runs.append(MoveRun{std::move(moves.proposals), batch, settings, moves.root, {}});
+    // A model gone meanwhile takes its journal along, which ends the moves after the one under way.
+    MoveRun::Moved moved = co_await MoveRun::inTurn(std::move(runs), CancelToken());
+    for (const HistoryEntry &entry : moved.entries)
+        Thumbnails::shared().moved(entry.from, entry.to);
     if (!model)
         co_return;
-    const std::optional<QString> unsaved = co_await model->historyKeeping().recordSaved(entries);
+    const std::optional<QString> unsaved = co_await model->historyKeeping().recordSaved(moved.entries);
     if (!model)
         co_return;
     if (unsaved)
-        failures.append(*unsaved);
-    model->setMessage(failures.isEmpty() ? std::nullopt : std::optional<QString>(failures.join(u'\n')));
-    if (entries.isEmpty())
+        moved.failures.append(*unsaved);
+    model->setMessage(moved.failures.isEmpty() ? std::nullopt : std::optional<QString>(moved.failures.join(u'\n')));
+    if (moved.entries.isEmpty())
         co_return;
     model->searchEntry().setSearchText(QString());
     model->showWindow(SidebarItem::page(SidebarItem::Page::history));

@@ -2,6 +2,7 @@
 #include "Model/MoveRun.h"
 
 #include "Foundation/PellamError.h"
+#include "Moving/UndoReport.h"
 
 #include <QElapsedTimer>
 #include <QThreadPool>
@@ -105,6 +106,29 @@ std::shared_ptr<OutcomeQueue<MoveRun::Outcome>> MoveRun::start(const CancelToken
     auto outcomes = std::make_shared<OutcomeQueue<Outcome>>();
     QThreadPool::globalInstance()->start([run = *this, outcomes, stop] { run.run(*outcomes, stop); });
     return outcomes;
+}
+
+QCoro::Task<MoveRun::Moved> MoveRun::inTurn(QList<MoveRun> runs, CancelToken stop)
+{
+    Moved moved;
+    for (const MoveRun &run : runs) {
+        const auto outcomes = run.start(stop);
+        bool ended = false;
+        while (const std::optional<Outcome> outcome = co_await outcomes->next(stop)) {
+            if (outcome->applied) {
+                moved.entries.append(outcome->applied->entry);
+                if (outcome->applied->sourceKept)
+                    moved.failures.append(
+                        UndoReport::description(std::make_exception_ptr(*outcome->applied->sourceKept)));
+            } else if (outcome->failure) {
+                moved.failures.append(UndoReport::description(outcome->failure));
+            }
+            ended = ended || outcome->endsRun();
+        }
+        if (ended || stop.isCancelled())
+            break;
+    }
+    co_return moved;
 }
 
 // Without a check, a file no longer there is told by the organizer itself (PellamError::missing): no look first.

@@ -10,7 +10,9 @@
 #include "Records/PellamSettings.h"
 #include "Records/Proposal.h"
 
+#include <QCoroTask>
 #include <QList>
+#include <QStringList>
 #include <QUuid>
 
 #include <exception>
@@ -73,6 +75,17 @@ struct MoveRun
     // run() on a copy, on the global pool; the outcomes come through the queue answered, to be read on the thread
     // that called.
     [[nodiscard]] std::shared_ptr<OutcomeQueue<Outcome>> start(const CancelToken &stop) const;
+
+    // What runs carried out in turn came to, in order: the entries of the files moved, and one sentence for each file
+    // that failed or whose original stayed behind (a copy across drives is still an entry, so it can be undone).
+    struct Moved
+    {
+        QList<HistoryEntry> entries;
+        QStringList failures;
+    };
+    // Starts each run once the one before it ended, on the pool, and resumes on the calling thread; a move the journal
+    // refuses ends them all, a cancelled `stop` ends them after the file being moved. Never throws.
+    static QCoro::Task<Moved> inTurn(QList<MoveRun> runs, CancelToken stop);
 
 private:
     // The outcome the check decides on its own (left, gone, or the check failed); nothing for a file to move.

@@ -1,8 +1,6 @@
 // Files set aside on the pool, each move an entry of one batch or one failure sentence.
 #include "Model/SetAside.h"
 
-#include "Model/MoveRun.h"
-
 #include "Async/Async.h"
 #include "Moving/Organizer.h"
 #include "Moving/UndoReport.h"
@@ -20,34 +18,18 @@ QCoro::Task<Done> intoOldFiles(QList<Proposal> proposals, QUuid batch, CancelTok
     PellamSettings settings;
     settings.tagsFiles = false;
     settings.notesForSpotlight = false;
-    Done done;
-    for (qsizetype first = 0; first < proposals.size() && !stop.isCancelled();) {
+    QList<MoveRun> runs;
+    for (qsizetype first = 0; first < proposals.size();) {
         const FileUrl folder = proposals[first].destinationFolder.value_or(proposals[first].original().parent());
         qsizetype end = first + 1;
         while (end < proposals.size() && proposals[end].destinationFolder == folder)
             ++end;
-        const auto outcomes =
-            MoveRun{proposals.mid(first, end - first), batch, settings, folder.parent(), {}}.start(stop);
-        bool ended = false;
-        while (const std::optional<MoveRun::Outcome> outcome = co_await outcomes->next(stop)) {
-            if (outcome->applied) {
-                HistoryEntry entry = outcome->applied->entry;
-                entry.category = std::nullopt;
-                done.entries.append(entry);
-                // The copy is recorded so it can be undone; the original left behind is said.
-                if (outcome->applied->sourceKept)
-                    done.failures.append(
-                        UndoReport::description(std::make_exception_ptr(*outcome->applied->sourceKept)));
-            } else if (outcome->failure) {
-                done.failures.append(UndoReport::description(outcome->failure));
-            }
-            ended = ended || outcome->endsRun();
-        }
-        // A journal that refuses one move refuses the next folder's too.
-        if (ended)
-            break;
+        runs.append(MoveRun{proposals.mid(first, end - first), batch, settings, folder.parent(), {}});
         first = end;
     }
+    Done done = co_await MoveRun::inTurn(std::move(runs), stop);
+    for (HistoryEntry &entry : done.entries)
+        entry.category = std::nullopt;
     co_return done;
 }
 

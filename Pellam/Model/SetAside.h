@@ -1,6 +1,8 @@
 // Setting files aside on the pool: into an "Old files" folder through the journal, or to the Trash.
 #pragma once
 
+#include "Model/MoveRun.h"
+
 #include "Async/CancelToken.h"
 #include "Foundation/FileUrl.h"
 #include "Records/HistoryEntry.h"
@@ -14,12 +16,8 @@
 namespace pellam::SetAside {
 
 // What one set-aside did, in item order: the moves to record and one sentence for each file that failed (a move that
-// left its original behind is both). A plain value.
-struct Done
-{
-    QList<HistoryEntry> entries;
-    QStringList failures;
-};
+// left its original behind is both).
+using Done = MoveRun::Moved;
 
 // Both run on the main thread and resume there, the moves on the pool; they touch no model state. Nothing is
 // deleted or replaced, nothing fails towards the caller, and a cancelled `stop` ends the moves after the file being
