@@ -17,6 +17,8 @@ namespace pellam {
 namespace {
 
 constexpr int framesPerSecond = 120;
+// Opacity at or below which a particle is not drawn.
+constexpr double visible = 0.01;
 
 // Uniform over the closed range, from the generator's raw output, so that a seed gives the same particles with
 // every standard library.
@@ -151,7 +153,7 @@ void drawFlake(QPainter &painter, const AirbornePetal &petal, double t, bool dar
 PetalShower::PetalShower(QQuickItem *parent)
     : QQuickPaintedItem(parent), m_random(std::random_device{}()), m_clock(&SceneryClock::steady()),
       m_ticker(new FrameTicker(
-          framesPerSecond, [this] { update(); }, this))
+          framesPerSecond, [this] { step(); }, this))
 {
     setAntialiasing(true);
     setAcceptedMouseButtons(Qt::NoButton);
@@ -217,6 +219,8 @@ void PetalShower::begin()
         m_petals.append(petal(m_style, quick, m_random));
     m_length = lengthOf(m_style, SceneryEnvironment::season(m_environment), quick);
     m_started = m_clock->now();
+    m_frameAt = m_started;
+    m_reach = {};
     const quint64 shower = ++m_shower;
     if (running()) {
         m_clock->after(m_length, this, [this, shower] { end(shower); });
@@ -239,12 +243,23 @@ void PetalShower::end(quint64 shower)
     update();
 }
 
+void PetalShower::step()
+{
+    m_frameAt = m_clock->now();
+    const QRectF reach = PetalShower::reach(m_petals, m_frameAt - m_started, m_length, m_style,
+                                            SceneryEnvironment::season(m_environment), size());
+    const QRect changed = (m_reach | reach).toAlignedRect();
+    m_reach = reach;
+    if (!changed.isEmpty())
+        update(changed);
+}
+
 void PetalShower::paint(QPainter *painter)
 {
     if (m_petals.isEmpty())
         return;
     const bool dark = SceneryEnvironment::dark(m_environment);
-    draw(m_petals, m_clock->now() - m_started, m_length, m_style, SceneryEnvironment::season(m_environment),
+    draw(m_petals, m_frameAt - m_started, m_length, m_style, SceneryEnvironment::season(m_environment),
          dark ? nightTints() : dayTints(), dark, *painter, size());
 }
 
@@ -382,13 +397,28 @@ PetalShower::Placed PetalShower::place(const AirbornePetal &petal, double elapse
     return {};
 }
 
+QRectF PetalShower::reach(const QList<AirbornePetal> &petals, double elapsed, double length, Style style, Season season,
+                          QSizeF size)
+{
+    QRectF covered;
+    for (const AirbornePetal &petal : petals) {
+        const Placed placed = place(petal, elapsed, length, style, season, size);
+        if (placed.opacity <= visible)
+            continue;
+        // The longest drawing, an autumn leaf, reaches 1.45 sizes from its point; a stroke adds a little.
+        const double radius = 1.5 * petal.size + 2;
+        covered |= QRectF(placed.at - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
+    }
+    return covered;
+}
+
 void PetalShower::draw(const QList<AirbornePetal> &petals, double elapsed, double length, Style style, Season season,
                        const PetalTints &tints, bool dark, QPainter &painter, QSizeF size)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     for (const AirbornePetal &petal : petals) {
         const Placed placed = place(petal, elapsed, length, style, season, size);
-        if (placed.opacity <= 0.01)
+        if (placed.opacity <= visible)
             continue;
         const double t = elapsed - petal.delay;
         painter.save();

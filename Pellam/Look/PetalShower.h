@@ -95,6 +95,9 @@ public:
     };
     static Placed place(const AirbornePetal &petal, double elapsed, double length, Style style, Season season,
                         QSizeF size);
+    // The area the particles drawn `elapsed` s into the shower cover (empty when none is drawn).
+    static QRectF reach(const QList<AirbornePetal> &petals, double elapsed, double length, Style style, Season season,
+                        QSizeF size);
     // Draws `petals` as they are `elapsed` s into the shower. Pure drawing; keeps no state.
     static void draw(const QList<AirbornePetal> &petals, double elapsed, double length, Style style, Season season,
                      const PetalTints &tints, bool dark, QPainter &painter, QSizeF size);
@@ -111,6 +114,7 @@ protected:
 private:
     void begin();
     void end(quint64 shower);
+    void step();
 
     int m_trigger = 0;
     Style m_style = Style::shower;
@@ -119,6 +123,10 @@ private:
     QList<AirbornePetal> m_petals;
     double m_started = -1e9;
     double m_length = 0;
+    // The clock's time of the frame to draw, and the area its particles cover: a frame repaints only where
+    // particles were or now are.
+    double m_frameAt = -1e9;
+    QRectF m_reach;
     // Counts showers, so that an older shower's end leaves a newer one alone.
     quint64 m_shower = 0;
     std::mt19937 m_random;

@@ -32,7 +32,8 @@ QSGNode *PictureItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         m_changed = true;
     }
     if (m_changed) {
-        node->setTexture(window()->createTextureFromImage(m_picture, QQuickWindow::TextureHasAlphaChannel));
+        node->setTexture(window()->createTextureFromImage(
+            m_picture, {QQuickWindow::TextureHasAlphaChannel, QQuickWindow::TextureCanUseAtlas}));
         m_changed = false;
     }
     node->setRect(boundingRect());

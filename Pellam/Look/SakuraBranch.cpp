@@ -20,6 +20,8 @@ namespace pellam {
 namespace {
 
 constexpr int posesPerSecond = 30;
+// Pixels a side of the squares a limb is cut into.
+constexpr int limbTile = 64;
 
 QString flag(bool on)
 {
@@ -136,12 +138,17 @@ void SakuraBranch::build()
     const auto stalks = BranchPieces::stalks(season);
     for (int index = 0; index < 5; ++index) {
         QQuickItem *frame = addLimb(index, index == 0 ? m_canvas : m_frames.first());
-        auto *picture = new PictureItem(frame);
-        picture->setSize(m_canvas->size());
-        picture->setPicture(ScenePicture::render(m_canvas->size(), scale, [&](QPainter &painter) {
+        const QImage limb = ScenePicture::render(m_canvas->size(), scale, [&](QPainter &painter) {
             Sakura::drawLimb(index, painter, dark, season, stalks[size_t(index)]);
-        }));
-        picture->setZ(-1);
+        });
+        // Only the squares the limb crosses: software renderers pay for every blended pixel, even clear ones.
+        for (const ScenePicture::Tile &tile : ScenePicture::tiles(limb, limbTile)) {
+            auto *picture = new PictureItem(frame);
+            picture->setPosition(tile.rect.topLeft());
+            picture->setSize(tile.rect.size());
+            picture->setPicture(tile.picture);
+            picture->setZ(-1);
+        }
     }
     m_pieces = BranchPieces::of(season);
     for (const BranchPiece &piece : std::as_const(m_pieces))

@@ -23,4 +23,40 @@ QImage ScenePicture::render(QSizeF size, qreal scale, const std::function<void(Q
     return picture;
 }
 
+namespace {
+
+bool painted(const QImage &picture, const QRect &area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qAlpha(line[x]) != 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QList<ScenePicture::Tile> ScenePicture::tiles(const QImage &picture, int side)
+{
+    QList<Tile> kept;
+    if (picture.isNull() || side <= 0)
+        return kept;
+    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const qreal scale = picture.devicePixelRatio();
+    for (int y = 0; y < pixels.height(); y += side) {
+        for (int x = 0; x < pixels.width(); x += side) {
+            const QRect area = QRect(x, y, side, side).intersected(pixels.rect());
+            if (!painted(pixels, area))
+                continue;
+            QImage tile = pixels.copy(area);
+            tile.setDevicePixelRatio(scale);
+            kept.append({tile, QRectF(QPointF(area.topLeft()) / scale, QSizeF(area.size()) / scale)});
+        }
+    }
+    return kept;
+}
+
 } // namespace pellam

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
+#include <QRectF>
 #include <QSizeF>
 
 #include <functional>
@@ -15,6 +17,18 @@ namespace ScenePicture {
 // painter in points from the top-left corner. A null image when the size is empty or the picture can't be made.
 // Pure; any thread.
 QImage render(QSizeF size, qreal scale, const std::function<void(QPainter &)> &draw);
+
+// A square of a picture that holds paint, and where it sits in the picture's points.
+struct Tile
+{
+    QImage picture;
+    QRectF rect;
+};
+
+// The picture cut into squares of `side` pixels (smaller at the right and bottom edges), without the fully
+// transparent ones: a long, thin drawing across a wide picture then costs its paint, not its whole area, to blend.
+// Shown at their rects, the tiles give back the picture pixel for pixel. Pure; any thread.
+QList<Tile> tiles(const QImage &picture, int side);
 } // namespace ScenePicture
 
 } // namespace pellam

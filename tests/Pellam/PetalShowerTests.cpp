@@ -184,6 +184,42 @@ TEST(PetalShowerRules, EverySeededParticleHasFadedBeforeTheLength)
     EXPECT_GT(PetalShower::place(still, 0.6, 1, Style::burst, Season::spring, {400, 300}).at.y(), 150);
 }
 
+// A frame repaints only the particles' reach, so every pixel drawn must lie inside it.
+TEST(PetalShowerRules, TheReachHoldsEveryDrawnPixel)
+{
+    for (const Style style : allStyles) {
+        for (const Season season : allSeasons) {
+            SCOPED_TRACE(named(style, season));
+            std::mt19937 random(3);
+            QList<AirbornePetal> petals;
+            for (int i = 0; i < 14; ++i)
+                petals.append(PetalShower::petal(style, false, random));
+            const double length = PetalShower::lengthOf(style, season, false);
+            for (const double share : {0.0, 0.1, 0.3, 0.5, 0.8, 1.0}) {
+                QImage picture(400, 300, QImage::Format_ARGB32_Premultiplied);
+                picture.fill(Qt::transparent);
+                QPainter painter(&picture);
+                PetalShower::draw(petals, share * length, length, style, season, PetalShower::dayTints(), false,
+                                  painter, {400, 300});
+                painter.end();
+                const QRectF reach = PetalShower::reach(petals, share * length, length, style, season, {400, 300});
+                QRect drawn;
+                for (int y = 0; y < picture.height(); ++y) {
+                    for (int x = 0; x < picture.width(); ++x) {
+                        if (qAlpha(picture.pixel(x, y)) != 0)
+                            drawn |= QRect(x, y, 1, 1);
+                    }
+                }
+                EXPECT_TRUE(reach.toAlignedRect().contains(drawn) || drawn.isEmpty())
+                    << share << ": drawn " << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x"
+                    << drawn.height();
+                if (share == 0.0)
+                    EXPECT_TRUE(reach.isEmpty());
+            }
+        }
+    }
+}
+
 TEST(PetalShowerRules, DarkWinterFlakesHaveNoShade)
 {
     QList<AirbornePetal> flakes;

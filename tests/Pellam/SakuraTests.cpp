@@ -2,6 +2,7 @@
 // outlines, the vignette's size, and PNGs of the vignette and the bare branch per season in both looks.
 #include "GalleryFolder.h"
 #include "Look/Sakura.h"
+#include "Look/ScenePicture.h"
 #include "Look/SeasonVignette.h"
 
 #include <QDir>
@@ -145,6 +146,42 @@ TEST(SakuraKit, SeasonNamesAreExact)
 {
     EXPECT_EQ(Season::fromRawValue(u"Autumn"), std::nullopt);
     EXPECT_EQ(Season::fromRawValue(u"autumn"), Season(Season::autumn));
+}
+
+// The branch shows its limbs as tiles; laid back at their places they must give the limb pixel for pixel.
+TEST(ScenePicture, TilesGiveBackThePictureWithoutItsClearSquares)
+{
+    const double scale = 1440.0 / Sakura::spaceWidth;
+    for (int limb = 0; limb < 5; ++limb) {
+        SCOPED_TRACE(limb);
+        const QImage picture =
+            ScenePicture::render({Sakura::spaceWidth, Sakura::spaceHeight}, scale, [limb](QPainter &painter) {
+                Sakura::drawLimb(limb, painter, false, Season::winter, {});
+            });
+        const QList<ScenePicture::Tile> tiles = ScenePicture::tiles(picture, 64);
+        const int all = ((picture.width() + 63) / 64) * ((picture.height() + 63) / 64);
+        EXPECT_GT(tiles.size(), 0);
+        EXPECT_LT(tiles.size(), all);
+        QImage laid(picture.size(), QImage::Format_ARGB32_Premultiplied);
+        laid.fill(Qt::transparent);
+        QPainter painter(&laid);
+        for (const ScenePicture::Tile &tile : tiles) {
+            const QRect at(QPointF(tile.rect.topLeft() * scale).toPoint(), tile.picture.size());
+            EXPECT_LE(at.width(), 64);
+            EXPECT_TRUE(picture.rect().contains(at));
+            EXPECT_NEAR(tile.rect.width() * scale, at.width(), 1e-6);
+            QImage pixels = tile.picture;
+            pixels.setDevicePixelRatio(1);
+            painter.drawImage(at.topLeft(), pixels);
+        }
+        painter.end();
+        laid.setDevicePixelRatio(picture.devicePixelRatio());
+        EXPECT_EQ(laid, picture);
+    }
+    EXPECT_TRUE(ScenePicture::tiles({}, 64).isEmpty());
+    QImage clear(100, 40, QImage::Format_ARGB32_Premultiplied);
+    clear.fill(Qt::transparent);
+    EXPECT_TRUE(ScenePicture::tiles(clear, 64).isEmpty());
 }
 
 TEST(SeasonVignette, IsNineTenthsOfHalfItsWidthHigh)
