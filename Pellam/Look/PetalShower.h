@@ -45,8 +45,9 @@ using PetalTints = std::array<PetalTint, 4>;
 // Each change of `trigger` after the first value starts one shower of `count` particles in `style` ("shower",
 // "burst" or "spill"; anything else falls as a shower) in the season and appearance of its EnvironmentValues; nothing
 // starts while motion is still. The item redraws on the display's frames, at most 120 a second, only while particles
-// exist, and empties them `length` seconds after the shower's start on its clock; a newer shower replaces them, and
-// the older shower's wait then leaves the newer's alone. Takes no clicks, hidden from accessibility. Main thread.
+// exist and only where they were or now are, and empties them `length` seconds after the shower's start on its clock; a
+// newer shower replaces them, and the older shower's wait then leaves the newer's alone. Takes no clicks, hidden from
+// accessibility. Main thread.
 class PetalShower : public QQuickPaintedItem
 {
     Q_OBJECT

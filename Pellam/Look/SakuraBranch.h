@@ -21,7 +21,8 @@ class SceneryClock;
 
 // Draws the branch 560 × 130 points scaled to its width from its top-left corner, in the season and appearance of
 // its EnvironmentValues. Every limb and piece is rendered once per build into a picture at its exact pixel scale
-// (branch scale × device pixel ratio) and turned as an item: pieces hang under their limb, limbs 1 … 4 under limb 0.
+// (branch scale × device pixel ratio) and turned as an item (a limb as the squares of its picture that hold paint):
+// pieces hang under their limb, limbs 1 … 4 under limb 0.
 // One LayerClock drives every angle, updated 30 times a second; it stands still while motion is off or the window is
 // inactive and goes on from the same pose. Each change of `sway` after the first value makes the branch shiver once
 // (not while motion is off). A build is keyed by season, appearance, motion and whole-point width: height never
