@@ -24,7 +24,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The busy user's model: a long history over the last weeks, 20 folders with 100 proposals waiting in each.
+// The busy user's model: two years of sorting, a file every ten minutes (a thousand a week), and 20 folders with 100
+// proposals waiting in each.
 std::unique_ptr<AppModel> busyModel()
 {
     auto model =
@@ -33,8 +34,8 @@ std::unique_ptr<AppModel> busyModel()
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const auto kinds = FileCategory::allCases();
     for (qsizetype n = 0; n < history.size(); ++n) {
-        // Oldest first, one every 20 seconds up to now, of every kind in turn.
-        history[n].date = now.addSecs(-20 * (history.size() - n));
+        // Oldest first, up to now, of every kind in turn.
+        history[n].date = now.addSecs(-600 * (history.size() - n));
         history[n].category = kinds[n % kinds.size()];
     }
     model->historyKeeping().setHistory(history);
@@ -90,15 +91,18 @@ void firstFrame(benchmark::State &state)
     state.counters["targetMilliseconds"] = 300;
 }
 
+// What a redraw after a change of the history makes again: the two digests, what came in and the last days.
 void redrawModelWork(benchmark::State &state)
 {
     const auto model = busyModel();
-    OverviewModel page(*model, quiet());
+    const QList<HistoryEntry> &history = model->historyKeeping().history();
+    const Reminders::Calendar calendar = Reminders::Calendar::user();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(page.header());
-        benchmark::DoNotOptimize(page.week());
-        benchmark::DoNotOptimize(page.shares());
-        benchmark::DoNotOptimize(page.days());
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const Digest week = Digest::of(history, 7, now, calendar);
+        benchmark::DoNotOptimize(Digest::of(history, 14, now, calendar));
+        benchmark::DoNotOptimize(SideCards::shares(week));
+        benchmark::DoNotOptimize(SideCards::days(history, calendar));
     }
     state.counters["targetMilliseconds"] = 16;
 }

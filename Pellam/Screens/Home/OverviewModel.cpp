@@ -35,6 +35,7 @@ OverviewModel::OverviewModel(AppModel &model, Services services, QObject *parent
 {
     if (!m_services.origins)
         m_services.origins = [](const FileUrl &file) { return FileInspector::origins(file); };
+    connect(&model.historyKeeping(), &HistoryKeeping::historyChanged, this, [this] { m_digests.reset(); });
     for (auto changed : {&OverviewModel::historyChanged, &OverviewModel::weekChanged})
         connect(&model.historyKeeping(), &HistoryKeeping::historyChanged, this, changed);
     for (auto changed : {&OverviewModel::weekChanged, &OverviewModel::waitingChanged})
@@ -44,9 +45,16 @@ OverviewModel::OverviewModel(AppModel &model, Services services, QObject *parent
 
 OverviewModel::~OverviewModel() = default;
 
-Digest OverviewModel::digest(int days) const
+const OverviewModel::Digests &OverviewModel::digests() const
 {
-    return Digest::of(m_model.historyKeeping().history(), days, m_services.now(), m_services.calendar());
+    const QDateTime now = m_services.now();
+    const Reminders::Calendar calendar = m_services.calendar();
+    const QDate today = calendar.dayOf(now);
+    if (!m_digests || m_digests->today != today) {
+        const QList<HistoryEntry> &history = m_model.historyKeeping().history();
+        m_digests = Digests{today, Digest::of(history, 7, now, calendar), Digest::of(history, 14, now, calendar)};
+    }
+    return *m_digests;
 }
 
 QList<SideCards::Day> OverviewModel::recentDays() const
@@ -71,14 +79,14 @@ QVariantMap OverviewModel::header() const
     return {{u"eyebrow"_s, eyebrow},
             {u"before"_s, u"Your week, "_s},
             {u"accent"_s, u"at a glance"_s},
-            {u"line"_s, digest(7).sentence()}};
+            {u"line"_s, digests().week.sentence()}};
 }
 
 QVariantMap OverviewModel::week() const
 {
-    const Digest thisWeek = digest(7);
+    const Digest &thisWeek = digests().week;
     const qsizetype count = thisWeek.entries.size();
-    const qsizetype before = digest(14).entries.size() - count;
+    const qsizetype before = digests().fortnight.entries.size() - count;
     QVariant change;
     if (const auto changed = WeekCard::change(int(count), int(before)))
         change = QVariantMap{{u"text"_s, changed->text}, {u"direction"_s, changed->direction}};
@@ -99,7 +107,7 @@ QVariantMap OverviewModel::week() const
 QVariantList OverviewModel::shares() const
 {
     QVariantList rows;
-    for (const SideCards::Share &share : SideCards::shares(digest(7)))
+    for (const SideCards::Share &share : SideCards::shares(digests().week))
         rows.append(QVariantMap{{u"symbol"_s, share.symbol},
                                 {u"name"_s, share.name},
                                 {u"count"_s, WeekCard::grouped(share.count)},

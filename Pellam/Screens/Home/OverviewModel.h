@@ -20,7 +20,8 @@ namespace pellam {
 
 // Made by the main window for the page, over the one model, which must outlive it (tests make their own). Main thread
 // only. It keeps only the page's own lists (the sources the appearing task found) and the "show all" choice; every
-// other value is made again from the model each time it is read, and a change signal says which values may differ.
+// other value is made again from the model when read, the two digests once per change of the history, and a change
+// signal says which values may differ.
 // The appearing task holds the page by QPointer and is cancelled when the page goes or appears again. Nothing fails
 // here: a file whose origins can't be read counts nowhere.
 class OverviewModel : public QObject
@@ -102,13 +103,21 @@ signals:
 
 private:
     static QCoro::Task<> appear(QPointer<OverviewModel> page, CancelToken stop);
-    Digest digest(int days) const;
+    // This week's digest and the fortnight's, made once after each change of the history (or of the day).
+    struct Digests
+    {
+        QDate today;
+        Digest week;
+        Digest fortnight;
+    };
+    const Digests &digests() const;
     void lookThemOver();
     QList<SideCards::Day> recentDays() const;
 
     AppModel &m_model;
     Services m_services;
     QList<SideCards::Source> m_sources;
+    mutable std::optional<Digests> m_digests;
     TaskHandle m_appearing;
 };
 

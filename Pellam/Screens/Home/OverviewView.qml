@@ -62,7 +62,8 @@ Item {
                 DashColumns {
                     objectName: "overviewColumns"
                     Layout.fillWidth: true
-                    wide: root.wide
+                    // Before the first sort only the suggestions show, across the page.
+                    wide: root.wide && !root.view.firstRun
                     trailingWidth: 360
                     leading: [
                         NeedsCard {
