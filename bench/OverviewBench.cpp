@@ -1,8 +1,9 @@
 // The home page: its first frame offscreen over 100,000 history entries, 20 watched folders and 2,000 waiting
-// proposals (target 300 ms), and one redraw's model work, the two digests, what came in and the last days (target
-// 16 ms). Each prints its figure beside its target.
+// proposals (target 300 ms), and one redraw's model work, the two digests, the suggestions, what came in and the last
+// days (target 16 ms). Each prints its figure beside its target.
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/NeedsYou.h"
 #include "Screens/Home/OverviewModel.h"
 
 #include "Support/HistoryEntries.h"
@@ -91,7 +92,8 @@ void firstFrame(benchmark::State &state)
     state.counters["targetMilliseconds"] = 300;
 }
 
-// What a redraw after a change of the history makes again: the two digests, what came in and the last days.
+// What a redraw after a change of the history makes again: the two digests, the suggestions, what came in and the
+// last days.
 void redrawModelWork(benchmark::State &state)
 {
     const auto model = busyModel();
@@ -101,6 +103,7 @@ void redrawModelWork(benchmark::State &state)
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const Digest week = Digest::of(history, 7, now, calendar);
         benchmark::DoNotOptimize(Digest::of(history, 14, now, calendar));
+        benchmark::DoNotOptimize(model->needsYou().nudges({}));
         benchmark::DoNotOptimize(SideCards::shares(week));
         benchmark::DoNotOptimize(SideCards::days(history, calendar));
     }

@@ -2,6 +2,8 @@
 
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/SuggestedRulesList.h"
+#include "Model/Suggestions.h"
 #include "Screens/Home/OverviewModel.h"
 
 #include <QCoreApplication>
@@ -23,6 +25,19 @@ namespace pellam::OverviewShots {
 namespace {
 
 const FileUrl downloads = FileUrl::fromPath(u"/home/you/Downloads"_s);
+const QList<FileUrl> places{downloads,
+                            FileUrl::fromPath(u"/home/you/Desktop"_s),
+                            FileUrl::fromPath(u"/home/you/Pictures/Screenshots"_s),
+                            FileUrl::fromPath(u"/home/you/Scans"_s),
+                            FileUrl::fromPath(u"/home/you/Mail Attachments"_s),
+                            FileUrl::fromPath(u"/home/you/Camera"_s)};
+
+const char *rulesQml = "import QtQuick\nimport Pellam.Look\n"
+                       "Item { id: frame; required property QtObject list; property string look: 'light'\n"
+                       "width: 520; height: 260\n"
+                       "EnvironmentValues.animationsOff: true; EnvironmentValues.appearance: look\n"
+                       "StudioCanvas { anchors.fill: parent }\n"
+                       "SuggestedRules { x: 24; y: 24; width: 472; list: frame.list } }";
 
 const char *frameQml = "import QtQuick\nimport Pellam.Look\nimport Pellam.Screens.Home\n"
                        "Item { id: frame; required property QtObject page; property string look: 'light'\n"
@@ -85,25 +100,69 @@ QStringList origins(const FileUrl &file)
     return {};
 }
 
-QHash<FileUrl, FolderState> waiting(int count)
+// `counts[i]` files waiting in the i-th folder.
+QHash<FileUrl, FolderState> waiting(const QList<int> &counts)
 {
-    FolderState state;
-    for (int index = 0; index < count; ++index)
-        state.proposals.append(Proposal(downloads.appending(u"scan %1.pdf"_s.arg(index + 1)),
-                                        u"Electricity Bill %1.pdf"_s.arg(index + 1), std::nullopt,
-                                        FileCategory::invoice, QString(), Proposal::Source::basicRules, std::nullopt));
-    return {{downloads, state}};
+    QHash<FileUrl, FolderState> states;
+    for (qsizetype place = 0; place < counts.size(); ++place) {
+        FolderState state;
+        for (int index = 0; index < counts[place]; ++index)
+            state.proposals.append(Proposal(
+                places[place].appending(u"scan %1.pdf"_s.arg(index + 1)), u"Electricity Bill %1.pdf"_s.arg(index + 1),
+                std::nullopt, FileCategory::invoice, QString(), Proposal::Source::basicRules, std::nullopt));
+        states.insert(places[place], state);
+    }
+    return states;
 }
 
-// One state of the page: what the model holds and how wide the page is.
+// One state of the page: the files waiting in the first folders, whether a week was sorted, whether every suggestion
+// is listed, and the page's size.
 struct Shot
 {
     QString name;
-    QList<FileUrl> folders;
-    int waiting = 0;
+    QList<int> waiting;
     bool sorted = false;
+    bool all = false;
     QSize size;
 };
+
+void save(QQuickWindow &window, QQuickItem &item, const QString &file)
+{
+    item.setProperty("look", file.endsWith(u"-dark.png"_s) ? u"dark"_s : u"light"_s);
+    QCoreApplication::processEvents();
+    const QImage picture = window.grabWindow();
+    if (picture.isNull() || !picture.save(file))
+        throw std::runtime_error("The picture " + file.toStdString() + " could not be drawn or written");
+}
+
+// The rule-suggestion section as the list loads it, light and dark.
+QStringList shootRules(AppModel &model, QQmlEngine &engine, const QString &stem)
+{
+    SuggestedRulesList list(model.suggestions());
+    QEventLoop loop;
+    QObject::connect(&list, &SuggestedRulesList::loaded, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    QQmlComponent component(&engine);
+    component.setData(rulesQml, QUrl(u"qrc:/suggested-rules-shots.qml"_s));
+    std::unique_ptr<QObject> frame(
+        component.createWithInitialProperties({{u"list"_s, QVariant::fromValue<QObject *>(&list)}}));
+    auto *item = qobject_cast<QQuickItem *>(frame.get());
+    if (!item)
+        throw std::runtime_error("The suggested rules could not be made: " + component.errorString().toStdString());
+    loop.exec();
+    QQuickWindow window;
+    item->setParentItem(window.contentItem());
+    window.resize(int(item->width()), int(item->height()));
+    window.show();
+    QStringList written;
+    for (const QString &look : {u"light"_s, u"dark"_s}) {
+        written.append(stem + u"-"_s + look + u".png"_s);
+        save(window, *item, written.last());
+    }
+    window.hide();
+    item->setParentItem(nullptr);
+    return written;
+}
 
 } // namespace
 
@@ -114,19 +173,23 @@ QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder)
     const QList<HistoryEntry> kept = model.historyKeeping().history();
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const Shot shots[] = {
-        {u"home-first-run-no-folders"_s, {}, 0, false, {1100, 820}},
-        {u"home-first-run-three-waiting"_s, {downloads}, 3, false, {1100, 820}},
-        {u"home-week-wide"_s, {downloads}, 0, true, {1180, 1180}},
-        {u"home-week-narrow"_s, {downloads}, 0, true, {760, 2100}},
+        {u"home-first-run-no-folders"_s, {}, false, false, {1100, 820}},
+        {u"home-first-run-three-waiting"_s, {3}, false, false, {1100, 820}},
+        {u"home-week-wide"_s, {4, 2}, true, false, {1180, 1240}},
+        {u"home-week-narrow"_s, {4, 2}, true, false, {760, 2300}},
+        {u"home-nothing-needs-you"_s, {0}, true, false, {1180, 1180}},
+        {u"home-six-suggestions-expanded"_s, {1, 1, 1, 1, 1, 1}, true, true, {1180, 1500}},
     };
     QQmlComponent component(&engine);
     component.setData(frameQml, QUrl(u"qrc:/overview-shots.qml"_s));
     QStringList written;
     for (const Shot &shot : shots) {
-        model.setFolders(shot.folders);
-        model.setStates(shot.folders.isEmpty() ? QHash<FileUrl, FolderState>() : waiting(shot.waiting));
+        model.setFolders(places.first(shot.waiting.size()));
+        model.setStates(waiting(shot.waiting));
         model.historyKeeping().setHistory(shot.sorted ? history(now) : QList<HistoryEntry>());
         OverviewModel page(model, {.now = [now] { return now; }, .origins = &origins});
+        if (shot.all)
+            page.toggleAll();
         QEventLoop loop;
         QObject::connect(&page, &OverviewModel::appearingDone, &loop, &QEventLoop::quit);
         QTimer::singleShot(10000, &loop, &QEventLoop::quit);
@@ -142,13 +205,8 @@ QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder)
         window.resize(shot.size);
         window.show();
         for (const QString &look : {u"light"_s, u"dark"_s}) {
-            item->setProperty("look", look);
-            QCoreApplication::processEvents();
-            const QString file = folder.filePath(shot.name + u"-"_s + look + u".png"_s);
-            const QImage picture = window.grabWindow();
-            if (picture.isNull() || !picture.save(file))
-                throw std::runtime_error("The picture " + file.toStdString() + " could not be drawn or written");
-            written.append(file);
+            written.append(folder.filePath(shot.name + u"-"_s + look + u".png"_s));
+            save(window, *item, written.last());
         }
         window.hide();
         item->setParentItem(nullptr);
@@ -156,6 +214,12 @@ QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder)
     model.setFolders(folders);
     model.setStates(states);
     model.historyKeeping().setHistory(kept);
+    // Before any name was kept by hand, then after three screenshots and four photos kept their names.
+    written += shootRules(model, engine, folder.filePath(u"suggested-rules-empty"_s));
+    for (const auto &[kind, times] : {std::pair{FileCategory::screenshot, 3}, std::pair{FileCategory::photo, 4}})
+        for (int n = 0; n < times; ++n)
+            model.noteKeptName(kind);
+    written += shootRules(model, engine, folder.filePath(u"suggested-rules-two"_s));
     return written;
 }
 

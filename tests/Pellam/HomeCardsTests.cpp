@@ -214,6 +214,8 @@ TEST(WeekCardWords, TheBusiestDayIsTheEarliestOfATie)
     // May 14, 2026 is a Thursday: five days before is Saturday.
     EXPECT_EQ(WeekCard::busiest(week.perDay, calendar), u"Busiest: Saturday, 3 files"_s);
     EXPECT_EQ(WeekCard::busiest(Digest::of({}, 7, now, calendar).perDay, calendar), QString());
+    EXPECT_EQ(WeekCard::busiest(Digest::of(onDay(0, 1, FileCategory::photo), 7, now, calendar).perDay, calendar),
+              u"Busiest: Thursday, 1 file"_s);
     EXPECT_EQ(WeekCard::files(1), u"1 file"_s);
     EXPECT_EQ(WeekCard::files(12), u"12 files"_s);
 }

@@ -231,6 +231,8 @@ TEST_F(MainViewTest, TheWindowIsTitledAfterItsPage)
     EXPECT_EQ(view->title(), u"Quillory"_s);
     model->setSelection(SidebarItem::page(Page::browse));
     EXPECT_EQ(view->title(), view->browserPage()->title());
+    model->setSelection(SidebarItem::page(Page::overview));
+    EXPECT_EQ(view->title(), u"Today"_s);
 }
 
 TEST_F(MainViewTest, DropsHandFilesAndFoldersInOrderAndRefuseTheRest)

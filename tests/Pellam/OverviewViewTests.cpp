@@ -4,6 +4,7 @@
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/Preferences.h"
 #include "Screens/Home/OverviewModel.h"
 #include "SharedQuickEngine.h"
 
@@ -77,8 +78,25 @@ protected:
     {
         QQuickItem *item = find(name);
         ASSERT_TRUE(item) << name.toStdString();
+        click(item);
+    }
+    void click(QQuickItem *item)
+    {
         QTest::mouseClick(window.get(), Qt::LeftButton, {},
                           item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+    // The titles of the suggestions listed.
+    QStringList needTitles() const
+    {
+        QStringList titles;
+        for (QQuickItem *row : test::shownNamed(window->contentItem(), u"needRow"_s))
+            titles.append(test::firstShownNamed(row, u"nudgeTitle"_s)->property("text").toString());
+        return titles;
+    }
+    QString needsNote() const
+    {
+        const QQuickItem *note = test::firstShownNamed(find(u"needsCard"_s), u"cardNote"_s);
+        return note ? note->property("text").toString() : QString();
     }
     void pictures(const QString &name)
     {
@@ -211,7 +229,7 @@ TEST_F(OverviewViewTest, TheSideCardsFollowTheHistoryAndTheTally)
     model->historyKeeping().setHistory(history);
     QSignalSpy done(view.get(), &OverviewModel::appearingDone);
     show(1000);
-    ASSERT_TRUE(done.wait(20000));
+    ASSERT_TRUE(done.size() == 1 || done.wait(20000));
     const QList<QQuickItem *> sources = test::shownNamed(window->contentItem(), u"sourceRow"_s);
     EXPECT_EQ(sources.size(), 2);
     EXPECT_EQ(test::shownNamed(window->contentItem(), u"shareRow"_s).size(), 2);
@@ -227,6 +245,77 @@ TEST_F(OverviewViewTest, TheSideCardsFollowTheHistoryAndTheTally)
     EXPECT_EQ(text(u"dayBreakdown"_s), u"3 photos \u00b7 1 invoice"_s);
     click(u"allHistory"_s);
     EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::history));
+}
+
+TEST_F(OverviewViewTest, FiveSuggestionsAreAllListedSixAreFiveUntilShowAll)
+{
+    model->historyKeeping().setHistory(day(0, 1, FileCategory::photo, u"Beach"_s));
+    QList<FileUrl> folders;
+    QHash<FileUrl, FolderState> states;
+    for (int n = 1; n <= 6; ++n) {
+        folders.append(FileUrl::fromPath(home.filePath(u"Folder %1"_s.arg(n))));
+        states.insert(folders.last(), waiting(folders.last(), 1));
+    }
+    model->setStates(states);
+    model->setFolders(folders.first(5));
+    show(1000);
+    EXPECT_EQ(needTitles().size(), 5);
+    EXPECT_EQ(needTitles().first(), u"1 file waiting in Folder 1"_s);
+    EXPECT_EQ(needsNote(), u"5"_s);
+    EXPECT_FALSE(find(u"showAll"_s));
+
+    model->setFolders(folders);
+    EXPECT_EQ(needTitles().size(), 5);
+    EXPECT_EQ(needsNote(), u"6"_s);
+    ASSERT_TRUE(find(u"showAll"_s));
+    EXPECT_EQ(view->showAllTitle(), u"Show All"_s);
+    click(u"showAll"_s);
+    EXPECT_EQ(needTitles().size(), 6);
+    EXPECT_EQ(needTitles().last(), u"1 file waiting in Folder 6"_s);
+    EXPECT_EQ(view->showAllTitle(), u"Show Fewer"_s);
+    pictures(u"six-suggestions-expanded"_s);
+    click(u"showAll"_s);
+    EXPECT_EQ(needTitles().size(), 5);
+    EXPECT_EQ(view->showAllTitle(), u"Show All"_s);
+
+    // A folder's files sorted: its suggestion goes at once, and with five left the button goes too.
+    states.insert(folders.first(), FolderState{});
+    model->setStates(states);
+    EXPECT_EQ(needTitles().size(), 5);
+    EXPECT_FALSE(find(u"showAll"_s));
+}
+
+TEST_F(OverviewViewTest, ActingOnASuggestedRuleTakesItOffTheCardAtOnce)
+{
+    model->historyKeeping().setHistory(day(0, 1, FileCategory::photo, u"Beach"_s));
+    for (int n = 0; n < 3; ++n)
+        model->noteKeptName(FileCategory::screenshot);
+    for (int n = 0; n < 4; ++n)
+        model->noteKeptName(FileCategory::photo);
+    QSignalSpy done(view.get(), &OverviewModel::appearingDone);
+    show(1000);
+    ASSERT_TRUE(done.size() == 1 || done.wait(20000));
+    ASSERT_EQ(view->rules().size(), 2);
+    const QString first = view->rules().first().rule.text;
+    const QString second = view->rules().last().rule.text;
+    const QString quoted = u"\u201c"_s + first + u"\u201d"_s;
+    // One rule suggestion at a time: the first.
+    EXPECT_TRUE(needTitles().contains(quoted));
+    EXPECT_FALSE(needTitles().contains(u"\u201c"_s + second + u"\u201d"_s));
+    pictures(u"rule-suggested"_s);
+
+    QQuickItem *row = nullptr;
+    for (QQuickItem *each : test::shownNamed(window->contentItem(), u"needRow"_s))
+        if (test::firstShownNamed(each, u"nudgeTitle"_s)->property("text").toString() == quoted)
+            row = each;
+    ASSERT_TRUE(row);
+    click(test::firstShownNamed(row, u"nudgeAction"_s));
+    EXPECT_FALSE(needTitles().contains(quoted));
+    EXPECT_TRUE(needTitles().contains(u"\u201c"_s + second + u"\u201d"_s));
+    ASSERT_EQ(view->rules().size(), 1);
+    const QList<Rule> rules = model->preferences().settings().rules;
+    ASSERT_FALSE(rules.isEmpty());
+    EXPECT_EQ(rules.last().text, first);
 }
 
 } // namespace

@@ -6,10 +6,15 @@
 #include "Model/CleanUp.h"
 #include "Model/CloserLooks.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/NeedsYou.h"
+#include "Model/Nudges.h"
+#include "Model/Suggestions.h"
 #include "Screens/Home/FirstSteps.h"
 #include "Screens/Home/WeekCard.h"
 
 #include <QLocale>
+
+#include <algorithm>
 
 namespace pellam {
 
@@ -21,6 +26,9 @@ QVariantMap figure(qsizetype value, const QString &label)
 {
     return {{u"value"_s, WeekCard::grouped(value)}, {u"label"_s, label}};
 }
+
+// From six suggestions on, the first five are listed until all are asked for.
+constexpr qsizetype nudgesListed = 5;
 
 QString percentText(double fraction)
 {
@@ -41,6 +49,7 @@ OverviewModel::OverviewModel(AppModel &model, Services services, QObject *parent
     for (auto changed : {&OverviewModel::weekChanged, &OverviewModel::waitingChanged})
         connect(&model, &AppModel::statesChanged, this, changed);
     connect(&model, &AppModel::foldersChanged, this, &OverviewModel::waitingChanged);
+    connect(&model.needsYou(), &NeedsYou::changed, this, &OverviewModel::needsChanged);
 }
 
 OverviewModel::~OverviewModel() = default;
@@ -155,6 +164,54 @@ QVariantMap OverviewModel::firstSteps() const
             {u"lesson"_s, localized(u"Take the Lesson"_s)}};
 }
 
+QList<Nudge> OverviewModel::nudges() const
+{
+    return m_model.needsYou().nudges(m_rules);
+}
+
+QVariantList OverviewModel::needs() const
+{
+    const QList<Nudge> all = nudges();
+    const qsizetype listed = m_allNudges || all.size() <= nudgesListed ? all.size() : nudgesListed;
+    QVariantList rows;
+    for (const Nudge &nudge : all.first(listed))
+        rows.append(Nudges::row(nudge));
+    return rows;
+}
+
+QString OverviewModel::needsNote() const
+{
+    const qsizetype count = nudges().size();
+    return count > 0 ? WeekCard::grouped(count) : QString();
+}
+
+QString OverviewModel::showAllTitle() const
+{
+    if (nudges().size() <= nudgesListed)
+        return {};
+    return localized(m_allNudges ? u"Show Fewer"_s : u"Show All"_s);
+}
+
+void OverviewModel::act(const QString &key)
+{
+    const QList<Nudge> all = nudges();
+    const auto nudge = std::find_if(all.cbegin(), all.cend(), [&](const Nudge &each) { return each.id == key; });
+    if (nudge == all.cend())
+        return;
+    m_model.needsYou().act(*nudge);
+    if (nudge->kind == Nudge::Kind::rule && nudge->rule) {
+        const QString text = nudge->rule->rule.text;
+        m_rules.removeIf([&](const RuleSuggestion &rule) { return rule.rule.text == text; });
+        emit needsChanged();
+    }
+}
+
+void OverviewModel::toggleAll()
+{
+    m_allNudges = !m_allNudges;
+    emit needsChanged();
+}
+
 QVariantList OverviewModel::steps()
 {
     const auto step = [](const char *number, const QString &title, const QString &detail) {
@@ -170,8 +227,7 @@ QVariantList OverviewModel::steps()
 
 QVariantMap OverviewModel::texts()
 {
-    return {{u"title"_s, localized(u"Today"_s)},
-            {u"sortedThisWeek"_s, u"Sorted this week"_s},
+    return {{u"sortedThisWeek"_s, u"Sorted this week"_s},
             {u"eachDay"_s, localized(u"Each day"_s)},
             {u"whatCameIn"_s, u"What came in"_s},
             {u"thisWeek"_s, localized(u"this week"_s)},
@@ -247,6 +303,13 @@ QCoro::Task<> OverviewModel::appear(QPointer<OverviewModel> page, CancelToken st
     co_await model.readRecentPaperwork();
     if (!page || stop.isCancelled())
         co_return;
+    const QList<RuleSuggestion> rules = co_await model.suggestions().ruleSuggestions();
+    if (!page || stop.isCancelled())
+        co_return;
+    if (page->m_rules != rules) {
+        page->m_rules = rules;
+        emit page->needsChanged();
+    }
     const QList<FileUrl> files = SideCards::originFiles(model.historyKeeping().history(), page->m_services.now());
     const QList<SideCards::Source> found =
         co_await onPool([files, origins = page->m_services.origins] { return SideCards::tally(files, origins); });

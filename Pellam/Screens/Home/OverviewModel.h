@@ -4,6 +4,7 @@
 
 #include "Model/AppModel.h"
 #include "Model/Digest.h"
+#include "Model/Nudge.h"
 #include "Model/Reminders.h"
 #include "Model/TaskHandle.h"
 #include "Screens/Home/SideCards.h"
@@ -44,6 +45,13 @@ class OverviewModel : public QObject
     Q_PROPERTY(QVariantList sources READ sources NOTIFY sourcesChanged)
     // {title, detail, button (empty for none), lesson}
     Q_PROPERTY(QVariantMap firstSteps READ firstSteps NOTIFY waitingChanged)
+    // What needs the user, as listed: all of them, or the first five while there are six or more and not all are
+    // asked for. [{key, kind, symbol, title, detail, action, urgent}]
+    Q_PROPERTY(QVariantList needs READ needs NOTIFY needsChanged)
+    // The number of all suggestions, or empty when there are none.
+    Q_PROPERTY(QString needsNote READ needsNote NOTIFY needsChanged)
+    // "Show All" or "Show Fewer" from six suggestions on; empty below.
+    Q_PROPERTY(QString showAllTitle READ showAllTitle NOTIFY needsChanged)
     // The three numbered steps: [{number, title, detail}]
     Q_PROPERTY(QVariantList steps READ steps CONSTANT)
     // The fixed texts of the page.
@@ -74,18 +82,30 @@ public:
     QVariantList days() const;
     QVariantList sources() const;
     QVariantMap firstSteps() const;
+    QVariantList needs() const;
+    QString needsNote() const;
+    QString showAllTitle() const;
     static QVariantList steps();
     static QVariantMap texts();
 
-    // The page's sources as the appearing task left them.
+    // The page's sources and rule suggestions as the appearing task left them.
     const QList<SideCards::Source> &sourceList() const { return m_sources; }
+    const QList<RuleSuggestion> &rules() const { return m_rules; }
+    // The suggestions with the page's rules, urgent ones first.
+    QList<Nudge> nudges() const;
 
     // The page came on screen: every watched folder never read is read, the clean-up is looked for, the recent
-    // papers' details are read, then where the month's files came from is tallied on the pool. An earlier run stops.
+    // papers' details are read, the rules are suggested, then where the month's files came from is tallied on the
+    // pool. An earlier run stops.
     Q_INVOKABLE void appeared();
     // The first-steps buttons: the first adds a folder or opens the folder to look over; the second starts the lesson.
     Q_INVOKABLE void firstButton();
     Q_INVOKABLE void takeTheLesson();
+    // The button of the suggestion with `key`; a rule acted on leaves the list at once, with every suggestion of the
+    // same rule text. An unknown key does nothing.
+    Q_INVOKABLE void act(const QString &key);
+    // "Show All" / "Show Fewer".
+    Q_INVOKABLE void toggleAll();
     // "All of History".
     Q_INVOKABLE void showHistory();
     // Opens the viewer on the newest file of the `index`th day of "Lately", among that day's files.
@@ -98,6 +118,7 @@ signals:
     void weekChanged();
     void waitingChanged();
     void sourcesChanged();
+    void needsChanged();
     // The appearing task has stored its sources.
     void appearingDone();
 
@@ -117,6 +138,8 @@ private:
     AppModel &m_model;
     Services m_services;
     QList<SideCards::Source> m_sources;
+    QList<RuleSuggestion> m_rules;
+    bool m_allNudges = false;
     mutable std::optional<Digests> m_digests;
     TaskHandle m_appearing;
 };

@@ -271,7 +271,7 @@ Item {
         }
     }
 
-    // What needs the user; a seal when nothing does.
+    // What needs the user, five at a time from six on; a seal when nothing does.
     component NeedsCard: DashCard {
         objectName: "needsCard"
         padding: 24
@@ -282,9 +282,51 @@ Item {
                 Layout.fillWidth: true
                 Layout.bottomMargin: 8
                 title: "Needs you"
+                note: root.view.needsNote
+                trailing: Controls.AbstractButton {
+                    objectName: "showAll"
+                    visible: root.view.showAllTitle.length > 0
+                    implicitWidth: showAllText.implicitWidth
+                    implicitHeight: showAllText.implicitHeight
+                    focusPolicy: Qt.NoFocus
+                    onClicked: root.view.toggleAll()
+                    Text {
+                        id: showAllText
+                        text: root.view.showAllTitle
+                        font.pixelSize: root.size(12)
+                        font.weight: Font.Medium
+                        color: root.colors.accentText
+                    }
+                }
+            }
+            Repeater {
+                model: root.view.needs
+                delegate: ColumnLayout {
+                    id: needRow
+                    required property var modelData
+                    required property int index
+                    objectName: "needRow"
+                    Layout.fillWidth: true
+                    spacing: 0
+                    RowRule {
+                        visible: needRow.index > 0
+                        Layout.fillWidth: true
+                        inset: 50
+                    }
+                    NudgeRow {
+                        Layout.fillWidth: true
+                        symbol: needRow.modelData.symbol
+                        title: needRow.modelData.title
+                        detail: needRow.modelData.detail
+                        action: needRow.modelData.action
+                        urgent: needRow.modelData.urgent
+                        onActed: root.view.act(needRow.modelData.key)
+                    }
+                }
             }
             RowLayout {
                 objectName: "nothingNeedsYou"
+                visible: root.view.needs.length === 0
                 Layout.topMargin: 8
                 Layout.bottomMargin: 8
                 spacing: 14

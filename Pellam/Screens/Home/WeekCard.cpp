@@ -33,6 +33,9 @@ QString busiest(const QList<Digest::DayCount> &perDay, const Reminders::Calendar
     if (most == perDay.cend() || most->count < 1)
         return {};
     const QString weekday = QLocale(calendar.locale).dayName(calendar.dayOf(most->day).dayOfWeek());
+    // One file has its own wording, as the localisation's plural variants would give it.
+    if (most->count == 1)
+        return localized(u"Busiest: %@, 1 file"_s).replace(u"%@"_s, weekday);
     return localized(u"Busiest: %@, %lld files"_s)
         .replace(u"%@"_s, weekday)
         .replace(u"%lld"_s, QString::number(most->count));

@@ -21,8 +21,8 @@ struct Change
 // None when both weeks are empty; else "2 more than the week before", "3 fewer than the week before" or "The same
 // as the week before".
 std::optional<Change> change(int week, int before);
-// "Busiest: Monday, 3 files" for the first day with the largest count (so a tie goes to the earliest day); empty
-// when no day has a file.
+// "Busiest: Monday, 3 files" ("…, 1 file") for the first day with the largest count (so a tie goes to the earliest
+// day); empty when no day has a file.
 QString busiest(const QList<Digest::DayCount> &perDay, const Reminders::Calendar &calendar);
 // "1 file", "3 files".
 QString files(int count);

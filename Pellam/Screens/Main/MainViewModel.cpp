@@ -107,6 +107,8 @@ QString MainViewModel::title() const
         return DiskFacts::displayName(QUrl::fromLocalFile(m_model.selection().folder().path()));
     case SidebarItem::Page::browse:
         return m_browserPage->title();
+    case SidebarItem::Page::overview:
+        return u"Today"_s;
     default:
         return u"Quillory"_s;
     }

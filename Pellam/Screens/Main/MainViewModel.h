@@ -45,7 +45,7 @@ class MainViewModel : public QObject
     // The page's type: "SearchView", "FolderView", "BrowserView", "InsightsView", …; "WelcomeView" in the place of
     // the pages that need a folder until the user has one or the welcome is done.
     Q_PROPERTY(QString page READ page NOTIFY pageChanged)
-    // The window's title: the page's own (a folder's or the browsed folder's name), else "Quillory".
+    // The window's title: the page's own (a folder's or the browsed folder's name, "Today"), else "Quillory".
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     // The halves {title, key} of the page switch; empty when none shows.
     Q_PROPERTY(QVariantList pageSwitch READ pageSwitch NOTIFY switchChanged)
