@@ -14,8 +14,8 @@ class AppModel;
 
 // Main thread only. Gives the model's profile, which must be a throw-away one, a made-up week of sorting, waiting
 // files and names kept by hand, draws light and dark into `folder` ("home-week-wide-dark.png") and puts the model's
-// folders, states and history back. Gives the files written; throws std::runtime_error naming the first picture that can't be drawn
-// or written.
+// folders, states and history back. Gives the files written; throws std::runtime_error naming the first picture
+// that can't be drawn or written.
 namespace OverviewShots {
 
 QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder);
