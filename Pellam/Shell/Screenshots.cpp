@@ -12,6 +12,7 @@
 #include "Shell/DetailsCardShots.h"
 #include "Shell/PanelWindow.h"
 #include "Shell/SceneWindows.h"
+#include "Shell/SuggestedRulesShots.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -291,6 +292,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
         model.setSelection(shown);
     }
     written += DetailsCardShots::take(model, windows.engine(), into);
+    written += SuggestedRulesShots::take(model, windows.engine(), into);
     return written;
 }
 
