@@ -2,8 +2,6 @@
 
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
-#include "Model/SuggestedRulesList.h"
-#include "Model/Suggestions.h"
 #include "Screens/Home/OverviewModel.h"
 
 #include <QCoreApplication>
@@ -31,13 +29,6 @@ const QList<FileUrl> places{downloads,
                             FileUrl::fromPath(u"/home/you/Scans"_s),
                             FileUrl::fromPath(u"/home/you/Mail Attachments"_s),
                             FileUrl::fromPath(u"/home/you/Camera"_s)};
-
-const char *rulesQml = "import QtQuick\nimport Pellam.Look\n"
-                       "Item { id: frame; required property QtObject list; property string look: 'light'\n"
-                       "width: 520; height: 260\n"
-                       "EnvironmentValues.animationsOff: true; EnvironmentValues.appearance: look\n"
-                       "StudioCanvas { anchors.fill: parent }\n"
-                       "SuggestedRules { x: 24; y: 24; width: 472; list: frame.list } }";
 
 const char *frameQml = "import QtQuick\nimport Pellam.Look\nimport Pellam.Screens.Home\n"
                        "Item { id: frame; required property QtObject page; property string look: 'light'\n"
@@ -135,35 +126,6 @@ void save(QQuickWindow &window, QQuickItem &item, const QString &file)
         throw std::runtime_error("The picture " + file.toStdString() + " could not be drawn or written");
 }
 
-// The rule-suggestion section as the list loads it, light and dark.
-QStringList shootRules(AppModel &model, QQmlEngine &engine, const QString &stem)
-{
-    SuggestedRulesList list(model.suggestions());
-    QEventLoop loop;
-    QObject::connect(&list, &SuggestedRulesList::loaded, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    QQmlComponent component(&engine);
-    component.setData(rulesQml, QUrl(u"qrc:/suggested-rules-shots.qml"_s));
-    std::unique_ptr<QObject> frame(
-        component.createWithInitialProperties({{u"list"_s, QVariant::fromValue<QObject *>(&list)}}));
-    auto *item = qobject_cast<QQuickItem *>(frame.get());
-    if (!item)
-        throw std::runtime_error("The suggested rules could not be made: " + component.errorString().toStdString());
-    loop.exec();
-    QQuickWindow window;
-    item->setParentItem(window.contentItem());
-    window.resize(int(item->width()), int(item->height()));
-    window.show();
-    QStringList written;
-    for (const QString &look : {u"light"_s, u"dark"_s}) {
-        written.append(stem + u"-"_s + look + u".png"_s);
-        save(window, *item, written.last());
-    }
-    window.hide();
-    item->setParentItem(nullptr);
-    return written;
-}
-
 } // namespace
 
 QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder)
@@ -214,12 +176,6 @@ QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder)
     model.setFolders(folders);
     model.setStates(states);
     model.historyKeeping().setHistory(kept);
-    // Before any name was kept by hand, then after three screenshots and four photos kept their names.
-    written += shootRules(model, engine, folder.filePath(u"suggested-rules-empty"_s));
-    for (const auto &[kind, times] : {std::pair{FileCategory::screenshot, 3}, std::pair{FileCategory::photo, 4}})
-        for (int n = 0; n < times; ++n)
-            model.noteKeptName(kind);
-    written += shootRules(model, engine, folder.filePath(u"suggested-rules-two"_s));
     return written;
 }
 

@@ -314,6 +314,8 @@ TEST_F(MainWindowTest, ScreenshotsDrawEveryState)
     EXPECT_TRUE(written.contains(folder + u"/details-card-reminded-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/keepsake-making-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/folder-page-light.png"_s));
+    EXPECT_TRUE(written.contains(folder + u"/home-six-suggestions-expanded-dark.png"_s));
+    EXPECT_TRUE(written.contains(folder + u"/suggested-rules-two-dark.png"_s));
     for (const QString &file : written)
         EXPECT_FALSE(QImage(file).isNull()) << file.toStdString();
     EXPECT_FALSE(windows.main().isVisible()) << "nothing is left on screen";
