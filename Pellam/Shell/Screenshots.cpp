@@ -10,8 +10,10 @@
 #include "Screens/Main/ConsentSheet.h"
 #include "Screens/Search/CommandCardModel.h"
 #include "Shell/DetailsCardShots.h"
+#include "Shell/OverviewShots.h"
 #include "Shell/PanelWindow.h"
 #include "Shell/SceneWindows.h"
+#include "Shell/SuggestedRulesShots.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -291,6 +293,8 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
         model.setSelection(shown);
     }
     written += DetailsCardShots::take(model, windows.engine(), into);
+    written += OverviewShots::take(model, windows.engine(), into);
+    written += SuggestedRulesShots::take(model, windows.engine(), into);
     return written;
 }
 

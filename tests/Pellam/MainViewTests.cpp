@@ -94,11 +94,11 @@ TEST(MainViewRules, PagesStillToComeSayWhatTheyWillBeInASentence)
     } cases[] = {
         {u"SearchView"_s, u"Search results aren\u2019t built yet."_s},
         {u"InsightsView"_s, u"The insights page isn\u2019t built yet."_s},
-        {u"OverviewView"_s, u"The Today page isn\u2019t built yet."_s},
         {u"HistoryView"_s, u"The history page isn\u2019t built yet."_s},
         {u"FileMapView"_s, u"The map of every sorted file isn\u2019t built yet."_s},
         {u"CleanupView"_s, u"The clean-up page isn\u2019t built yet."_s},
         // Built pages stand for themselves.
+        {u"OverviewView"_s, QString()},
         {u"FolderView"_s, QString()},
         {u"BrowserView"_s, QString()},
         {u"WelcomeView"_s, QString()},
@@ -231,6 +231,8 @@ TEST_F(MainViewTest, TheWindowIsTitledAfterItsPage)
     EXPECT_EQ(view->title(), u"Quillory"_s);
     model->setSelection(SidebarItem::page(Page::browse));
     EXPECT_EQ(view->title(), view->browserPage()->title());
+    model->setSelection(SidebarItem::page(Page::overview));
+    EXPECT_EQ(view->title(), u"Today"_s);
 }
 
 TEST_F(MainViewTest, DropsHandFilesAndFoldersInOrderAndRefuseTheRest)
@@ -374,7 +376,8 @@ TEST_F(MainViewWindowTest, RoutesEveryPageAndDrawsIt)
         QString shows;
         QString picture;
     } cases[] = {
-        {SidebarItem::page(Page::overview), u"The Today page isn\u2019t built yet."_s, u"overview"_s},
+        // The home page: no placeholder.
+        {SidebarItem::page(Page::overview), QString(), u"overview"_s},
         {SidebarItem::page(Page::insights), u"The insights page isn\u2019t built yet."_s, u"insights"_s},
         {SidebarItem::page(Page::history), u"The history page isn\u2019t built yet."_s, u"history"_s},
         {SidebarItem::page(Page::fileMap), u"The map of every sorted file isn\u2019t built yet."_s, u"file-map"_s},

@@ -6,6 +6,7 @@ import QtQuick.Controls
 import Pellam.Look
 import Pellam.Screens.Browser
 import Pellam.Screens.FolderView.Page
+import Pellam.Screens.Home
 import Pellam.Screens.Main
 import Pellam.Screens.Sidebar
 import Pellam.Screens.WhySheet
@@ -189,6 +190,7 @@ Item {
             pageName = root.view.page;
             sourceComponent = pageName === "BrowserView" ? browserPage
                             : pageName === "FolderView" ? folderPage
+                            : pageName === "OverviewView" ? overviewPage
                             : pageName === "WelcomeView" ? welcomePage : placeholder;
             leavingOpacity = 1;
             active = true;
@@ -251,6 +253,22 @@ Item {
                 sourceComponent: FolderView {
                     page: holder.made
                     current: holder.parent ? holder.parent.current : false
+                }
+            }
+        }
+    }
+
+    // The home page over a model made for it, which goes with the page.
+    Component {
+        id: overviewPage
+        Item {
+            id: overviewHolder
+            readonly property OverviewModel made: root.view.overviewPage(overviewHolder)
+            Loader {
+                anchors.fill: parent
+                active: overviewHolder.made !== null
+                sourceComponent: OverviewView {
+                    view: overviewHolder.made
                 }
             }
         }

@@ -91,7 +91,6 @@ QString MainViewModel::standIn(const QString &page)
     static const QHash<QString, QString> sentences{
         {u"SearchView"_s, u"Search results aren\u2019t built yet."_s},
         {u"InsightsView"_s, u"The insights page isn\u2019t built yet."_s},
-        {u"OverviewView"_s, u"The Today page isn\u2019t built yet."_s},
         {u"HistoryView"_s, u"The history page isn\u2019t built yet."_s},
         {u"FileMapView"_s, u"The map of every sorted file isn\u2019t built yet."_s},
         {u"CleanupView"_s, u"The clean-up page isn\u2019t built yet."_s},
@@ -108,6 +107,8 @@ QString MainViewModel::title() const
         return DiskFacts::displayName(QUrl::fromLocalFile(m_model.selection().folder().path()));
     case SidebarItem::Page::browse:
         return m_browserPage->title();
+    case SidebarItem::Page::overview:
+        return u"Today"_s;
     default:
         return u"Quillory"_s;
     }
@@ -190,6 +191,15 @@ FolderViewModel *MainViewModel::folderPage(QObject *owner)
         return nullptr;
     auto *page =
         new FolderViewModel(m_model, m_model.selection().folder(), {m_services.fileManager, m_services.now}, this);
+    connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
+    return page;
+}
+
+OverviewModel *MainViewModel::overviewPage(QObject *owner)
+{
+    if (page() != u"OverviewView"_s || !owner)
+        return nullptr;
+    auto *page = new OverviewModel(m_model, {.now = m_services.now}, this);
     connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
     return page;
 }

@@ -8,6 +8,7 @@
 #include "Model/SearchEntry.h"
 #include "Screens/Browser/BrowserPage.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
+#include "Screens/Home/OverviewModel.h"
 #include "Screens/Main/ConsentSheet.h"
 #include "Screens/Sidebar/SidebarModel.h"
 #include "Screens/WhySheet/WhySheet.h"
@@ -44,7 +45,7 @@ class MainViewModel : public QObject
     // The page's type: "SearchView", "FolderView", "BrowserView", "InsightsView", …; "WelcomeView" in the place of
     // the pages that need a folder until the user has one or the welcome is done.
     Q_PROPERTY(QString page READ page NOTIFY pageChanged)
-    // The window's title: the page's own (a folder's or the browsed folder's name), else "Quillory".
+    // The window's title: the page's own (a folder's or the browsed folder's name, "Today"), else "Quillory".
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     // The halves {title, key} of the page switch; empty when none shows.
     Q_PROPERTY(QVariantList pageSwitch READ pageSwitch NOTIFY switchChanged)
@@ -133,6 +134,8 @@ public:
     // The model of the folder page now shown, made for the page item `owner`: it is this view's child and goes (later)
     // with `owner`, so a page fading out keeps its own. None on other pages.
     Q_INVOKABLE pellam::FolderViewModel *folderPage(QObject *owner);
+    // The home page's model, made for the page item `owner` in the same way; none on other pages.
+    Q_INVOKABLE pellam::OverviewModel *overviewPage(QObject *owner);
     // Shows the page switch's or the sidebar's page.
     Q_INVOKABLE void choose(const QString &key) { m_sidebar->choose(key); }
     // The content shows for the first time.
