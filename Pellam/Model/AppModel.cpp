@@ -81,7 +81,8 @@ AppModel::Services AppModel::Services::standard()
     services.openCaches = [defaults = services.profile.defaults](const FileUrl &folder, bool useModel) {
         openStandardCaches(folder, useModel, defaults);
     };
-    services.search = std::make_shared<IndexedSearch>();
+    services.search = std::make_shared<IndexedSearch>(std::make_shared<MeaningSearch>(),
+                                                      IndexedSearch::desktopContents(services.profile.searchIndex));
     services.calendar = std::make_shared<ConsentedCalendar>();
     return services;
 }
