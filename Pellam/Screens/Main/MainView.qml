@@ -7,6 +7,7 @@ import Pellam.Look
 import Pellam.Screens.Browser
 import Pellam.Screens.FolderView.Page
 import Pellam.Screens.Main
+import Pellam.Screens.Search
 import Pellam.Screens.Sidebar
 import Pellam.Screens.WhySheet
 
@@ -189,6 +190,7 @@ Item {
             pageName = root.view.page;
             sourceComponent = pageName === "BrowserView" ? browserPage
                             : pageName === "FolderView" ? folderPage
+                            : pageName === "SearchView" ? searchPage
                             : pageName === "WelcomeView" ? welcomePage : placeholder;
             leavingOpacity = 1;
             active = true;
@@ -251,6 +253,22 @@ Item {
                 sourceComponent: FolderView {
                     page: holder.made
                     current: holder.parent ? holder.parent.current : false
+                }
+            }
+        }
+    }
+
+    // The search results over a model made for them, which goes with the page.
+    Component {
+        id: searchPage
+        Item {
+            id: searchHolder
+            readonly property SearchViewModel made: root.view.searchPage(searchHolder)
+            Loader {
+                anchors.fill: parent
+                active: searchHolder.made !== null
+                sourceComponent: SearchView {
+                    page: searchHolder.made
                 }
             }
         }

@@ -89,7 +89,6 @@ QString MainViewModel::page(bool searching, bool welcomeOwed, const SidebarItem 
 QString MainViewModel::standIn(const QString &page)
 {
     static const QHash<QString, QString> sentences{
-        {u"SearchView"_s, u"Search results aren\u2019t built yet."_s},
         {u"InsightsView"_s, u"The insights page isn\u2019t built yet."_s},
         {u"OverviewView"_s, u"The Today page isn\u2019t built yet."_s},
         {u"HistoryView"_s, u"The history page isn\u2019t built yet."_s},
@@ -190,6 +189,15 @@ FolderViewModel *MainViewModel::folderPage(QObject *owner)
         return nullptr;
     auto *page =
         new FolderViewModel(m_model, m_model.selection().folder(), {m_services.fileManager, m_services.now}, this);
+    connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
+    return page;
+}
+
+SearchViewModel *MainViewModel::searchPage(QObject *owner)
+{
+    if (!searching() || !owner)
+        return nullptr;
+    auto *page = new SearchViewModel(m_model, m_services.search, this);
     connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
     return page;
 }

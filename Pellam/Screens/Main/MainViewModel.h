@@ -9,6 +9,7 @@
 #include "Screens/Browser/BrowserPage.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/Main/ConsentSheet.h"
+#include "Screens/Search/SearchViewModel.h"
 #include "Screens/Sidebar/SidebarModel.h"
 #include "Screens/WhySheet/WhySheet.h"
 
@@ -65,6 +66,7 @@ public:
     {
         SidebarModel::Services sidebar;
         FileManager::Services fileManager = FileManager::Services::standard();
+        SearchViewModel::Services search = SearchViewModel::Services::standard();
         // The notch island's notices are seen.
         std::function<void()> markSeen = [] {};
         // The lesson picks up where it was left.
@@ -133,6 +135,8 @@ public:
     // The model of the folder page now shown, made for the page item `owner`: it is this view's child and goes (later)
     // with `owner`, so a page fading out keeps its own. None on other pages.
     Q_INVOKABLE pellam::FolderViewModel *folderPage(QObject *owner);
+    // The model of the search results, made for the page item `owner` as folderPage(); none when no search is on.
+    Q_INVOKABLE pellam::SearchViewModel *searchPage(QObject *owner);
     // Shows the page switch's or the sidebar's page.
     Q_INVOKABLE void choose(const QString &key) { m_sidebar->choose(key); }
     // The content shows for the first time.
