@@ -11,6 +11,7 @@
 #include "Screens/Search/CommandCardModel.h"
 #include "Screens/Search/SearchViewModel.h"
 #include "Shell/DetailsCardShots.h"
+#include "Shell/FileMenuShots.h"
 #include "Shell/PanelWindow.h"
 #include "Shell/SceneWindows.h"
 
@@ -339,6 +340,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
         model.setSelection(shown);
     }
     written += DetailsCardShots::take(model, windows.engine(), into);
+    written += FileMenuShots::take(model, windows.engine(), windows.main(), into);
     return written;
 }
 
