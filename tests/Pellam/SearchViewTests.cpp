@@ -269,6 +269,25 @@ TEST_F(SearchViewTest, RowsOpenTheViewerAtTheirMomentOrFromTheStart)
               (QList<QUrl>{QUrl::fromLocalFile(u"/home/ann/a.pdf"_s), QUrl::fromLocalFile(u"/home/ann/Talk.m4a"_s)}));
 }
 
+TEST_F(SearchViewTest, ASecondaryClickOpensTheFileMenu)
+{
+    page->showFixed({.question = u"scan"_s, .hits = {hitAt(u"/home/ann/Scan.PDF"_s), hitAt(u"/home/ann/b.txt"_s)}});
+    ASSERT_TRUE(show());
+    QQuickItem *row = test::firstShownNamed(window->contentItem(), u"hit:file:///home/ann/Scan.PDF"_s);
+    ASSERT_TRUE(row);
+    QTest::mouseClick(window.get(), Qt::RightButton, {}, row->mapToScene(QPointF(200, 20)).toPoint());
+    QObject *menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            menu = row->findChild<QObject *>(u"searchRowMenu"_s);
+            return menu && menu->property("opened").toBool();
+        },
+        5000));
+    EXPECT_EQ(menu->property("url").toUrl(), QUrl::fromLocalFile(u"/home/ann/Scan.PDF"_s));
+    EXPECT_EQ(menu->property("among").toList().size(), 2);
+    EXPECT_TRUE(test::firstShownNamed(window->contentItem(), u"lookForDocuments"_s));
+}
+
 TEST_F(SearchViewTest, FollowsTheSearchEntryTrimmed)
 {
     model->searchEntry().setSearchText(u"  \n lease  \t"_s);

@@ -1,5 +1,6 @@
 // One hit of a search: the file's tile, its name (and the name it is about to get), what it is, why it matched, its
-// folder and the button that shows it in the file manager. A double-click opens it in the viewer.
+// folder and the button that shows it in the file manager. A double-click opens it in the viewer; a secondary click
+// opens the file menu.
 import QtQuick
 import QtQuick.Controls
 import Pellam.Look
@@ -45,6 +46,29 @@ StudioCard {
         onDoubleClicked: mouse => {
             if (mouse.button === Qt.LeftButton)
                 root.page.open(root.index, false);
+        }
+        onClicked: mouse => {
+            if (mouse.button === Qt.RightButton) {
+                rowMenu.active = true;
+                rowMenu.item.menu.popup();
+            }
+        }
+    }
+
+    // The file menu, stepping through every hit; made when first asked for.
+    Loader {
+        id: rowMenu
+        active: false
+        // A menu is no item: it lives in one.
+        sourceComponent: Item {
+            readonly property FileMenu menu: made
+            FileMenu {
+                id: made
+                objectName: "searchRowMenu"
+                url: root.url
+                actions: root.page.fileMenu
+                onAboutToShow: among = root.page.among()
+            }
         }
     }
 

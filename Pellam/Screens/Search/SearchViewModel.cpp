@@ -5,6 +5,7 @@
 #include "Look/Localized.h"
 #include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
+#include "Model/FileMenu.h"
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
 
@@ -197,6 +198,11 @@ void SearchViewModel::searchInFileManager() const
     const auto launch = FileManagerSearch::launch(m_services.folderApplication(), question(), m_services.home);
     if (launch && !m_services.fileManager.start(launch->program, launch->arguments))
         qCInfo(logModel) << "The file manager's search could not be started:" << launch->program;
+}
+
+QObject *SearchViewModel::fileMenu() const
+{
+    return m_model.fileMenu();
 }
 
 QList<QUrl> SearchViewModel::among() const

@@ -69,6 +69,8 @@ class SearchViewModel : public QObject
     // category, moment (seconds, or -1), delay (milliseconds).
     Q_PROPERTY(RowList *hits READ hits CONSTANT)
     Q_PROPERTY(bool canSearchInFileManager READ canSearchInFileManager CONSTANT)
+    // The model's file menu, each row's context menu.
+    Q_PROPERTY(QObject *fileMenu READ fileMenu CONSTANT)
     // The fixed texts: searchInFileManager, searchInFileManagerTip, lookingFor, showInFileManager, answerHeading,
     // answerFootnote, lookAtIt.
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
@@ -112,6 +114,7 @@ public:
     QString readingLine() const;
     RowList *hits() const { return m_rows.get(); }
     bool canSearchInFileManager() const { return m_canSearch; }
+    QObject *fileMenu() const;
     static QVariantMap texts();
 
     // The file manager's own search for the question, exactly as trimmed.
