@@ -15,6 +15,12 @@ struct Wording
 
 constexpr Wording wordings[] = {
     {"Show in Finder", "Show in File Manager"},
+    {"Search in Finder", "Search in File Manager"},
+    {"The same search in Finder, as Spotlight does it",
+     "The same search in the file manager, as the desktop\u2019s search does it"},
+    {"Answered on this Mac by Apple Intelligence, only from what the files say. Figures are checked against them.",
+     "Answered on this computer by the local language model, only from what the files say. Figures are checked "
+     "against them."},
     {"Apple Intelligence", "the local language model"},
     {"Mac", "computer"},
     {"\u2318", "Ctrl"},

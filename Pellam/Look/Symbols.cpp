@@ -98,6 +98,8 @@ constexpr Row rows[] = {
     {"arrow.clockwise", 0xE5D5},                         // refresh
     {"arrow.turn.down.right", 0xE5DA},                   // subdirectory_arrow_right
     {"exclamationmark.triangle.fill", 0xE002},           // warning
+    {"arrow.right", 0xE5C8},                             // arrow_forward
+    {"magnifyingglass.circle", 0xE8A0},                  // pageview
 };
 
 // In the order of FileCategory's cases.

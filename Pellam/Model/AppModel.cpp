@@ -5,6 +5,7 @@
 #include "Model/CleanUp.h"
 #include "Model/CloserLooks.h"
 #include "Model/ConsentedCalendar.h"
+#include "Model/FileMenu.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/HistoryNotice.h"
 #include "Model/IndexedSearch.h"
@@ -83,7 +84,8 @@ AppModel::Services AppModel::Services::standard()
     services.openCaches = [defaults = services.profile.defaults](const FileUrl &folder, bool useModel) {
         openStandardCaches(folder, useModel, defaults);
     };
-    services.search = std::make_shared<IndexedSearch>();
+    services.search = std::make_shared<IndexedSearch>(std::make_shared<MeaningSearch>(),
+                                                      IndexedSearch::desktopContents(services.profile.searchIndex));
     services.calendar = std::make_shared<ConsentedCalendar>();
     return services;
 }
@@ -129,6 +131,7 @@ AppModel::AppModel(Services services, QObject *parent)
     m_cleanUp = std::make_unique<CleanUp>(*this);
     m_suggestions = std::make_unique<Suggestions>(*this);
     m_needsYou = std::make_unique<NeedsYou>(*this);
+    m_fileMenu = std::make_unique<FileMenu>(FileMenu::Actions::standard(*this));
     m_consent = std::make_unique<Consent>(profile.defaults, m_services.evolution);
     m_services.calendar->attach(*m_consent);
     loadPages();

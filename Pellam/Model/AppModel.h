@@ -60,6 +60,7 @@ namespace pellam {
 class Arrivals;
 class CleanUp;
 class CloserLooks;
+class FileMenu;
 class HistoryKeeping;
 class Keepsakes;
 class MemoryPressure;
@@ -95,6 +96,7 @@ class AppModel : public QObject
     Q_MOC_INCLUDE("Model/Keepsakes.h")
     Q_MOC_INCLUDE("Model/NeedsYou.h")
     Q_MOC_INCLUDE("Model/Suggestions.h")
+    Q_MOC_INCLUDE("Model/FileMenu.h")
     Q_PROPERTY(QString message READ messageText NOTIFY messageChanged)
     Q_PROPERTY(QString changeSpring READ changeSpring)
     Q_PROPERTY(pellam::SearchEntry *searchEntry READ searchEntryObject CONSTANT)
@@ -109,6 +111,7 @@ class AppModel : public QObject
     Q_PROPERTY(pellam::Keepsakes *keepsakes READ keepsakesObject CONSTANT)
     Q_PROPERTY(pellam::NeedsYou *needsYou READ needsYouObject CONSTANT)
     Q_PROPERTY(pellam::Suggestions *suggestions READ suggestionsObject CONSTANT)
+    Q_PROPERTY(pellam::FileMenu *fileMenu READ fileMenu CONSTANT)
 
 public:
     // What the model stands on; tests give their own.
@@ -394,6 +397,8 @@ public:
     // Rules offered from the user's habits, adopted or refused.
     Suggestions &suggestions() const { return *m_suggestions; }
     Suggestions *suggestionsObject() const { return m_suggestions.get(); }
+    // The context menu of file rows, for every page that lists files.
+    FileMenu *fileMenu() const { return m_fileMenu.get(); }
 
     // Editing proposals before a sort: each change reaches the page at once, becomes a lesson and is kept on disk
     // for the file (UserEdits), so that the page shows it again after a restart.
@@ -536,6 +541,7 @@ private:
     std::unique_ptr<HistoryKeeping> m_historyKeeping;
     std::unique_ptr<Undoing> m_undoing;
     std::unique_ptr<CleanUp> m_cleanUp;
+    std::unique_ptr<FileMenu> m_fileMenu;
     std::unique_ptr<Consent> m_consent;
     QString m_spring;
     std::optional<QString> m_message;

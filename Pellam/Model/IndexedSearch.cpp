@@ -12,6 +12,7 @@
 #include "Files/FileInspector.h"
 #include "Search/FileQuestions.h"
 #include "Search/QueryReader.h"
+#include "Search/SpotlightSearch.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -65,6 +66,14 @@ IndexedSearch::IndexedSearch(std::shared_ptr<MeaningSearch> meaning, ContentSear
 {}
 
 IndexedSearch::~IndexedSearch() = default;
+
+IndexedSearch::ContentSearch IndexedSearch::desktopContents(const FileUrl &searchIndex)
+{
+    const FileUrl words = searchIndex.parent().appending(QString::fromLatin1(WordIndex::fileName));
+    return [words](QStringList asked, QList<FileUrl> folders) {
+        return SpotlightSearch::files(std::move(asked), std::move(folders), SpotlightSearch::desktopBackend(words));
+    };
+}
 
 void IndexedSearch::attach(AppModel &model)
 {

@@ -44,6 +44,9 @@ public:
                            ContentSearch contents = {});
     ~IndexedSearch() override;
 
+    // The desktop's word search: its indexer when one answers, else the word index beside `searchIndex`.
+    static ContentSearch desktopContents(const FileUrl &searchIndex);
+
     std::optional<FileCommand> readCommand(const QString &text) const override;
     bool isQuestion(const QString &text) const override;
     QCoro::Task<SearchFindings> find(QString query, SearchStyle style, CancelToken stop,

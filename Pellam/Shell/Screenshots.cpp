@@ -9,8 +9,10 @@
 #include "Platform/UserDefaults.h"
 #include "Screens/Main/ConsentSheet.h"
 #include "Screens/Search/CommandCardModel.h"
+#include "Screens/Search/SearchViewModel.h"
 #include "Shell/DetailsCardShots.h"
 #include "Shell/OverviewShots.h"
+#include "Shell/FileMenuShots.h"
 #include "Shell/PanelWindow.h"
 #include "Shell/SceneWindows.h"
 #include "Shell/SuggestedRulesShots.h"
@@ -150,6 +152,52 @@ void shootCommandCards(AppModel &model, QQmlEngine &engine, const QString &look,
     model.setFolders({downloads});
 }
 
+// The search results with hits, without, and with the answer card ("search-answer-dark.png"), 900 × 640, over a
+// page that shows the file manager's search button.
+void shootSearchPages(AppModel &model, QQmlEngine &engine, const QString &look,
+                      const std::function<void(QQuickWindow &, const QString &)> &shoot)
+{
+    QList<SearchHit> hits;
+    const QString names[] = {u"Electricity Bill March.pdf"_s, u"Electricity Bill February.pdf"_s, u"Phone Bill.pdf"_s,
+                             u"Water Bill 2024.pdf"_s};
+    for (const QString &name : names)
+        hits.append(SearchHit{.item = SearchItem{.id = downloads.appending(name),
+                                                 .summary = u"A bill from the power company for the flat"_s,
+                                                 .category = FileCategory::invoice},
+                              .reasons = {u"Close in meaning"_s, u"Named in it"_s}});
+    hits[1].item.upcoming = u"Electricity Bill 2024-02"_s;
+    const std::pair<QString, SearchShown> states[] = {
+        {u"hits"_s, {.question = u"electricity bill"_s, .hits = hits, .understood = {u"bill"_s, u"electricity"_s}}},
+        {u"no-hits"_s, {.question = u"selfies from March"_s}},
+        {u"answer"_s,
+         {.question = u"when is the power bill due?"_s,
+          .hits = hits.mid(0, 2),
+          .answer = u"The March bill is due on 14 April 2024."_s}},
+    };
+    SearchViewModel::Services services;
+    services.folderApplication = [] { return u"org.kde.dolphin.desktop"_s; };
+    services.fileManager.start = [](const QString &, const QStringList &) { return false; };
+    for (const auto &[name, state] : states) {
+        SearchViewModel page(model, services);
+        page.showFixed(state);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Pellam.Look\nimport Pellam.Screens.Search\n"
+                          "SearchView { required property string look; EnvironmentValues.animationsOff: true\n"
+                          "  EnvironmentValues.appearance: look; width: 900; height: 640 }",
+                          QUrl(u"qrc:/screenshots/SearchView.qml"_s));
+        std::unique_ptr<QQuickItem> shown(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+            {{u"page"_s, QVariant::fromValue<QObject *>(&page)}, {u"look"_s, look}})));
+        if (!shown)
+            throw std::runtime_error("The search page could not be made: " + component.errorString().toStdString());
+        QQuickWindow window;
+        shown->setParentItem(window.contentItem());
+        window.resize(int(shown->width()), int(shown->height()));
+        window.show();
+        shoot(window, u"search-"_s + name + u"-"_s + look + u".png"_s);
+        shown.reset();
+    }
+}
+
 // The question before the calendar, the contacts and the reminders, one picture each ("consent-contacts-dark.png").
 // It is asked of a throw-away consent, so that the user's own answers stay as they are.
 void shootConsentSheets(QQmlEngine &engine, const QString &look,
@@ -281,6 +329,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
         }
         shootCommandCards(model, windows.engine(), look.rawValue(), shoot);
         shootConsentSheets(windows.engine(), look.rawValue(), shoot);
+        shootSearchPages(model, windows.engine(), look.rawValue(), shoot);
         const QString pill = into.filePath(u"keepsake-making"_s + tail);
         drawMakingPill(model, windows.engine(), look.rawValue(), pill);
         written.append(pill);
@@ -295,6 +344,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
     written += DetailsCardShots::take(model, windows.engine(), into);
     written += OverviewShots::take(model, windows.engine(), into);
     written += SuggestedRulesShots::take(model, windows.engine(), into);
+    written += FileMenuShots::take(model, windows.engine(), windows.main(), into);
     return written;
 }
 

@@ -92,7 +92,6 @@ TEST(MainViewRules, PagesStillToComeSayWhatTheyWillBeInASentence)
         QString page;
         QString sentence;
     } cases[] = {
-        {u"SearchView"_s, u"Search results aren\u2019t built yet."_s},
         {u"InsightsView"_s, u"The insights page isn\u2019t built yet."_s},
         {u"HistoryView"_s, u"The history page isn\u2019t built yet."_s},
         {u"FileMapView"_s, u"The map of every sorted file isn\u2019t built yet."_s},
@@ -102,6 +101,7 @@ TEST(MainViewRules, PagesStillToComeSayWhatTheyWillBeInASentence)
         {u"FolderView"_s, QString()},
         {u"BrowserView"_s, QString()},
         {u"WelcomeView"_s, QString()},
+        {u"SearchView"_s, QString()},
     };
     for (const auto &each : cases)
         EXPECT_EQ(MainViewModel::standIn(each.page), each.sentence) << each.page.toStdString();
@@ -403,7 +403,9 @@ TEST_F(MainViewWindowTest, RoutesEveryPageAndDrawsIt)
     search->setProperty("text", u"invoice"_s);
     QMetaObject::invokeMethod(search, "textEdited");
     EXPECT_EQ(model->searchEntry().searchText(), u"invoice"_s);
-    EXPECT_EQ(placeholder(), u"Search results aren\u2019t built yet."_s);
+    EXPECT_EQ(placeholder(), QString());
+    ASSERT_TRUE(page());
+    EXPECT_TRUE(test::firstShownNamed(page(), u"results"_s));
     pictures(u"search"_s);
 }
 

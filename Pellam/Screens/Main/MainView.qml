@@ -8,6 +8,7 @@ import Pellam.Screens.Browser
 import Pellam.Screens.FolderView.Page
 import Pellam.Screens.Home
 import Pellam.Screens.Main
+import Pellam.Screens.Search
 import Pellam.Screens.Sidebar
 import Pellam.Screens.WhySheet
 
@@ -191,6 +192,7 @@ Item {
             sourceComponent = pageName === "BrowserView" ? browserPage
                             : pageName === "FolderView" ? folderPage
                             : pageName === "OverviewView" ? overviewPage
+                            : pageName === "SearchView" ? searchPage
                             : pageName === "WelcomeView" ? welcomePage : placeholder;
             leavingOpacity = 1;
             active = true;
@@ -269,6 +271,22 @@ Item {
                 active: overviewHolder.made !== null
                 sourceComponent: OverviewView {
                     view: overviewHolder.made
+                }
+            }
+        }
+    }
+
+    // The search results over a model made for them, which goes with the page.
+    Component {
+        id: searchPage
+        Item {
+            id: searchHolder
+            readonly property SearchViewModel made: root.view.searchPage(searchHolder)
+            Loader {
+                anchors.fill: parent
+                active: searchHolder.made !== null
+                sourceComponent: SearchView {
+                    page: searchHolder.made
                 }
             }
         }
@@ -492,6 +510,12 @@ Item {
             EnvironmentValues.animationsOff: root.EnvironmentValues.animationsOff
             EnvironmentValues.season: root.EnvironmentValues.season
         }
+    }
+
+    // The offer to split a scanned PDF, window-modal while the model holds one.
+    SplitSheet {
+        sheet: root.view.splitSheet
+        host: root
     }
 
     // Drops of files and folders anywhere on the window; the browser's own drags are turned away.

@@ -28,6 +28,7 @@ MainViewModel::MainViewModel(AppModel &model, Browser &browser, Services service
       m_sidebar(std::make_unique<SidebarModel>(model, m_services.sidebar)),
       m_whySheet(std::make_unique<WhySheet>(model.closerLooks(), m_services.fileManager)),
       m_consentSheet(std::make_unique<ConsentSheet>(model.consent())),
+      m_splitSheet(std::make_unique<SplitSheet>(model.cleanUp())),
       m_browserPage(std::make_unique<BrowserPage>(browser, BrowserPage::Actions::standard(model, browser))),
       m_shownKey(pageKey())
 {
@@ -89,7 +90,6 @@ QString MainViewModel::page(bool searching, bool welcomeOwed, const SidebarItem 
 QString MainViewModel::standIn(const QString &page)
 {
     static const QHash<QString, QString> sentences{
-        {u"SearchView"_s, u"Search results aren\u2019t built yet."_s},
         {u"InsightsView"_s, u"The insights page isn\u2019t built yet."_s},
         {u"HistoryView"_s, u"The history page isn\u2019t built yet."_s},
         {u"FileMapView"_s, u"The map of every sorted file isn\u2019t built yet."_s},
@@ -200,6 +200,15 @@ OverviewModel *MainViewModel::overviewPage(QObject *owner)
     if (page() != u"OverviewView"_s || !owner)
         return nullptr;
     auto *page = new OverviewModel(m_model, {.now = m_services.now}, this);
+    connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
+    return page;
+}
+
+SearchViewModel *MainViewModel::searchPage(QObject *owner)
+{
+    if (!searching() || !owner)
+        return nullptr;
+    auto *page = new SearchViewModel(m_model, m_services.search, this);
     connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
     return page;
 }

@@ -10,6 +10,8 @@
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/Home/OverviewModel.h"
 #include "Screens/Main/ConsentSheet.h"
+#include "Screens/Main/SplitSheet.h"
+#include "Screens/Search/SearchViewModel.h"
 #include "Screens/Sidebar/SidebarModel.h"
 #include "Screens/WhySheet/WhySheet.h"
 
@@ -37,6 +39,7 @@ class MainViewModel : public QObject
     Q_PROPERTY(SidebarModel *sidebar READ sidebar CONSTANT)
     Q_PROPERTY(WhySheet *whySheet READ whySheet CONSTANT)
     Q_PROPERTY(ConsentSheet *consentSheet READ consentSheet CONSTANT)
+    Q_PROPERTY(SplitSheet *splitSheet READ splitSheet CONSTANT)
     Q_PROPERTY(BrowserPage *browserPage READ browserPage CONSTANT)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(bool searching READ searching NOTIFY switchChanged)
@@ -66,6 +69,7 @@ public:
     {
         SidebarModel::Services sidebar;
         FileManager::Services fileManager = FileManager::Services::standard();
+        SearchViewModel::Services search = SearchViewModel::Services::standard();
         // The notch island's notices are seen.
         std::function<void()> markSeen = [] {};
         // The lesson picks up where it was left.
@@ -107,6 +111,7 @@ public:
     SidebarModel *sidebar() const { return m_sidebar.get(); }
     WhySheet *whySheet() const { return m_whySheet.get(); }
     ConsentSheet *consentSheet() const { return m_consentSheet.get(); }
+    SplitSheet *splitSheet() const { return m_splitSheet.get(); }
     BrowserPage *browserPage() const { return m_browserPage.get(); }
     QString searchText() const { return m_model.searchEntry().searchText(); }
     void setSearchText(const QString &text);
@@ -136,6 +141,8 @@ public:
     Q_INVOKABLE pellam::FolderViewModel *folderPage(QObject *owner);
     // The home page's model, made for the page item `owner` in the same way; none on other pages.
     Q_INVOKABLE pellam::OverviewModel *overviewPage(QObject *owner);
+    // The model of the search results, made for the page item `owner` as folderPage(); none when no search is on.
+    Q_INVOKABLE pellam::SearchViewModel *searchPage(QObject *owner);
     // Shows the page switch's or the sidebar's page.
     Q_INVOKABLE void choose(const QString &key) { m_sidebar->choose(key); }
     // The content shows for the first time.
@@ -171,6 +178,7 @@ private:
     std::unique_ptr<SidebarModel> m_sidebar;
     std::unique_ptr<WhySheet> m_whySheet;
     std::unique_ptr<ConsentSheet> m_consentSheet;
+    std::unique_ptr<SplitSheet> m_splitSheet;
     std::unique_ptr<BrowserPage> m_browserPage;
     QString m_shownKey;
     bool m_dropping = false;

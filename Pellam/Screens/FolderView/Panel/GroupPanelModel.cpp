@@ -10,6 +10,7 @@
 #include "Async/Async.h"
 #include "Look/Localized.h"
 #include "Model/CloserLooks.h"
+#include "Model/FileMenu.h"
 #include "Model/Preferences.h"
 
 #include <QFileInfo>
@@ -289,23 +290,36 @@ void GroupPanelModel::look(const QString &path)
 {
     if (!m_page || path.isEmpty())
         return;
-    const FileUrl file = fileOf(path);
-    QList<QUrl> among;
-    if (listedProposal(path)) {
-        for (const Proposal &proposal : std::as_const(m_proposals))
-            among.append(QUrl::fromLocalFile(proposal.original().path()));
-    } else {
-        for (const SortedFile &sorted : std::as_const(m_sorted))
-            among.append(QUrl::fromLocalFile(sorted.id.path()));
-    }
-    const QUrl url = QUrl::fromLocalFile(file.path());
-    if (!among.contains(url))
-        among.prepend(url);
+    const QUrl url = QUrl::fromLocalFile(fileOf(path).path());
+    const QList<QUrl> steps = among(path);
     AppModel &model = m_page->model();
     model.withSpring("float", [&] {
         model.closerLooks().setPreviewing(
-            QVariantMap{{u"url"_s, url}, {u"among"_s, QVariant::fromValue(among)}, {u"at"_s, {}}});
+            QVariantMap{{u"url"_s, url}, {u"among"_s, QVariant::fromValue(steps)}, {u"at"_s, {}}});
     });
+}
+
+QList<QUrl> GroupPanelModel::among(const QString &path) const
+{
+    QList<QUrl> steps;
+    if (path.isEmpty())
+        return steps;
+    if (listedProposal(path)) {
+        for (const Proposal &proposal : m_proposals)
+            steps.append(QUrl::fromLocalFile(proposal.original().path()));
+    } else {
+        for (const SortedFile &sorted : m_sorted)
+            steps.append(QUrl::fromLocalFile(sorted.id.path()));
+    }
+    const QUrl url = QUrl::fromLocalFile(fileOf(path).path());
+    if (!steps.contains(url))
+        steps.prepend(url);
+    return steps;
+}
+
+QObject *GroupPanelModel::fileMenu() const
+{
+    return m_page ? m_page->model().fileMenu() : nullptr;
 }
 
 void GroupPanelModel::putBack(const QString &path, bool animated)

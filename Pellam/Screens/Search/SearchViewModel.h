@@ -1,0 +1,148 @@
+// The search results page's rules: its title, the caption, the answer card, the hits as rows with their delays, and
+// the same search in the file manager. SearchView.qml binds to these and draws.
+#pragma once
+
+#include "Look/RowList.h"
+#include "Model/FileManager.h"
+#include "Model/IndexedSearch.h"
+#include "Model/PreferenceKinds.h"
+#include "Screens/Search/CommandCardModel.h"
+
+#include "Search/SearchHit.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+namespace pellam {
+
+class AppModel;
+
+// What the page shows, read from the model (or fixed, for pictures): a plain value.
+struct SearchShown
+{
+    // The search text trimmed of white space and line ends at both ends.
+    QString question;
+    QList<SearchHit> hits;
+    QStringList understood;
+    bool searching = false;
+    bool answering = false;
+    std::optional<QString> answer;
+    bool command = false;
+    SearchStyle style{SearchStyle::smart};
+    std::optional<IndexProgress> indexing;
+    friend bool operator==(const SearchShown &, const SearchShown &) = default;
+};
+
+// Made by the main view for the page item over the one model, which must outlive it (tests make their own). Main
+// thread only. It follows the search entry, the search style and the index's progress, and announces every change
+// with `changed` (the rows follow row by row); it keeps no state of its own but a fixed state when given one. Nothing
+// fails here: a file manager that takes no search address hides the button, one that can't be started leaves a log
+// line.
+class SearchViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The search page is made over the application's model")
+    Q_PROPERTY(QString question READ question NOTIFY changed)
+    // "Files about %@" or "Nothing about %@" around the question; empty when the question alone is the title.
+    Q_PROPERTY(QString titleTemplate READ titleTemplate NOTIFY changed)
+    Q_PROPERTY(QStringList understood READ understood NOTIFY changed)
+    Q_PROPERTY(QString caption READ caption NOTIFY changed)
+    Q_PROPERTY(bool captionShown READ captionShown NOTIFY changed)
+    Q_PROPERTY(CommandCardModel *commandCard READ commandCard CONSTANT)
+    Q_PROPERTY(bool answerShown READ answerShown NOTIFY changed)
+    // The answer is still being read: the spinner and the reading line show.
+    Q_PROPERTY(bool answerWaiting READ answerWaiting NOTIFY changed)
+    Q_PROPERTY(QString answerText READ answerText NOTIFY changed)
+    // The line shown in place of an empty answer; empty otherwise.
+    Q_PROPERTY(QString answerNote READ answerNote NOTIFY changed)
+    Q_PROPERTY(QString readingLine READ readingLine NOTIFY changed)
+    // One row per hit: key (the file's URL text), url, name, upcoming, summary, reasons (at most three), folder,
+    // category, moment (seconds, or -1), delay (milliseconds).
+    Q_PROPERTY(RowList *hits READ hits CONSTANT)
+    Q_PROPERTY(bool canSearchInFileManager READ canSearchInFileManager CONSTANT)
+    // The model's file menu, each row's context menu.
+    Q_PROPERTY(QObject *fileMenu READ fileMenu CONSTANT)
+    // The fixed texts: searchInFileManager, searchInFileManagerTip, lookingFor, showInFileManager, answerHeading,
+    // answerFootnote, lookAtIt.
+    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+
+public:
+    struct Services
+    {
+        FileManager::Services fileManager = FileManager::Services::standard();
+        // The desktop id of the default folder application.
+        std::function<QString()> folderApplication;
+        QString home;
+
+        static Services standard();
+    };
+
+    SearchViewModel(AppModel &model, Services services, QObject *parent = nullptr);
+    ~SearchViewModel() override;
+
+    // The rules, pure: any thread.
+    static QString caption(qsizetype hits, bool searching, SearchStyle style,
+                           const std::optional<IndexProgress> &indexing);
+    static bool captionShown(const SearchShown &shown);
+    static QString titleTemplate(const SearchShown &shown);
+    // The line in place of an answer's empty text.
+    static QString answerNote(const QString &text, qsizetype sources);
+    // The delay of the row at `position` as the result list changes: 0.035 s a place, from the 13th row on 0.42 s.
+    static int rowDelayMilliseconds(qsizetype position);
+    // The page's rows, in result order.
+    static QList<QVariantMap> rows(const QList<SearchHit> &hits);
+
+    QString question() const { return shown().question; }
+    QString titleTemplate() const { return titleTemplate(shown()); }
+    QStringList understood() const { return shown().understood; }
+    QString caption() const;
+    bool captionShown() const { return captionShown(shown()); }
+    CommandCardModel *commandCard() const { return m_commandCard.get(); }
+    bool answerShown() const { return shown().answering || shown().answer.has_value(); }
+    bool answerWaiting() const { return !shown().answer.has_value(); }
+    QString answerText() const { return shown().answer.value_or(QString()); }
+    QString answerNote() const;
+    QString readingLine() const;
+    RowList *hits() const { return m_rows.get(); }
+    bool canSearchInFileManager() const { return m_canSearch; }
+    QObject *fileMenu() const;
+    static QVariantMap texts();
+
+    // The file manager's own search for the question, exactly as trimmed.
+    Q_INVOKABLE void searchInFileManager() const;
+    // Opens the row's file in the viewer among every hit: at the hit's moment unless `fromStart`.
+    Q_INVOKABLE void open(int row, bool fromStart) const;
+    // Shows the row's file in the file manager, selected.
+    Q_INVOKABLE void reveal(int row) const;
+    // The file URLs of the hits, in result order: what the viewer steps through.
+    Q_INVOKABLE QList<QUrl> among() const;
+
+    // The page shows `state` from now on, whatever the model holds (the application's pictures).
+    void showFixed(const SearchShown &state);
+    // What the page shows now.
+    SearchShown shown() const;
+
+signals:
+    void changed();
+
+private:
+    void follow();
+
+    AppModel &m_model;
+    const Services m_services;
+    const bool m_canSearch;
+    std::unique_ptr<CommandCardModel> m_commandCard;
+    std::unique_ptr<RowList> m_rows;
+    std::optional<SearchShown> m_fixed;
+};
+
+} // namespace pellam
