@@ -10,6 +10,7 @@
 #include "Screens/Main/ConsentSheet.h"
 #include "Screens/Search/CommandCardModel.h"
 #include "Shell/DetailsCardShots.h"
+#include "Shell/HistoryShots.h"
 #include "Shell/PanelWindow.h"
 #include "Shell/SceneWindows.h"
 
@@ -291,6 +292,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
         model.setSelection(shown);
     }
     written += DetailsCardShots::take(model, windows.engine(), into);
+    written += HistoryShots::take(model, windows.engine(), into);
     return written;
 }
 

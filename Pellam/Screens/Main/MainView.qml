@@ -6,6 +6,7 @@ import QtQuick.Controls
 import Pellam.Look
 import Pellam.Screens.Browser
 import Pellam.Screens.FolderView.Page
+import Pellam.Screens.History
 import Pellam.Screens.Main
 import Pellam.Screens.Sidebar
 import Pellam.Screens.WhySheet
@@ -189,6 +190,7 @@ Item {
             pageName = root.view.page;
             sourceComponent = pageName === "BrowserView" ? browserPage
                             : pageName === "FolderView" ? folderPage
+                            : pageName === "HistoryView" ? historyPage
                             : pageName === "WelcomeView" ? welcomePage : placeholder;
             leavingOpacity = 1;
             active = true;
@@ -252,6 +254,18 @@ Item {
                     page: holder.made
                     current: holder.parent ? holder.parent.current : false
                 }
+            }
+        }
+    }
+
+    Component {
+        id: historyPage
+        Item {
+            id: holder
+            readonly property HistoryPage made: root.view.historyPage(holder)
+            HistoryView {
+                anchors.fill: parent
+                page: holder.made
             }
         }
     }

@@ -8,6 +8,7 @@
 #include "Model/SearchEntry.h"
 #include "Screens/Browser/BrowserPage.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
+#include "Screens/History/HistoryPage.h"
 #include "Screens/Main/ConsentSheet.h"
 #include "Screens/Sidebar/SidebarModel.h"
 #include "Screens/WhySheet/WhySheet.h"
@@ -133,6 +134,8 @@ public:
     // The model of the folder page now shown, made for the page item `owner`: it is this view's child and goes (later)
     // with `owner`, so a page fading out keeps its own. None on other pages.
     Q_INVOKABLE pellam::FolderViewModel *folderPage(QObject *owner);
+    // The History page's model, made for the page item `owner` in the same way.
+    Q_INVOKABLE pellam::HistoryPage *historyPage(QObject *owner);
     // Shows the page switch's or the sidebar's page.
     Q_INVOKABLE void choose(const QString &key) { m_sidebar->choose(key); }
     // The content shows for the first time.

@@ -290,22 +290,15 @@ void GroupPanelModel::look(const QString &path)
     if (!m_page || path.isEmpty())
         return;
     const FileUrl file = fileOf(path);
-    QList<QUrl> among;
+    QList<FileUrl> among;
     if (listedProposal(path)) {
         for (const Proposal &proposal : std::as_const(m_proposals))
-            among.append(QUrl::fromLocalFile(proposal.original().path()));
+            among.append(proposal.original());
     } else {
         for (const SortedFile &sorted : std::as_const(m_sorted))
-            among.append(QUrl::fromLocalFile(sorted.id.path()));
+            among.append(sorted.id);
     }
-    const QUrl url = QUrl::fromLocalFile(file.path());
-    if (!among.contains(url))
-        among.prepend(url);
-    AppModel &model = m_page->model();
-    model.withSpring("float", [&] {
-        model.closerLooks().setPreviewing(
-            QVariantMap{{u"url"_s, url}, {u"among"_s, QVariant::fromValue(among)}, {u"at"_s, {}}});
-    });
+    m_page->model().closerLooks().preview(file, among);
 }
 
 void GroupPanelModel::putBack(const QString &path, bool animated)
