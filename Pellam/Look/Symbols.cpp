@@ -89,6 +89,9 @@ constexpr Row rows[] = {
     {"plus", 0xE145},                                    // add
     {"apple.intelligence", 0xEA4A},                      // psychology
     {"arrow.uturn.backward", 0xE166},                    // undo
+    {"arrow.uturn.backward.circle.fill", 0xE9D8},        // replay_circle_filled
+    {"arrow.right", 0xE5C8},                             // arrow_forward
+    {"clear", 0xE0B8},                                   // clear_all
     {"xmark", 0xE5CD},                                   // close
     {"trash", 0xE872},                                   // delete
     {"equal.circle.fill", 0xE25D},                       // drag_handle

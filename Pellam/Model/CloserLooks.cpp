@@ -62,7 +62,7 @@ void CloserLooks::settleSphere(const FileUrl &folder)
     }
 }
 
-void CloserLooks::setPreviewing(const std::optional<QVariant> &value)
+void CloserLooks::setPreviewing(const std::optional<Previewing> &value)
 {
     const bool closed = m_previewing && !value;
     assignObserved(*this, m_previewing, value, &CloserLooks::previewingChanged);
@@ -70,17 +70,22 @@ void CloserLooks::setPreviewing(const std::optional<QVariant> &value)
         pumpCloserLooks();
 }
 
-void CloserLooks::preview(const FileUrl &file, QList<FileUrl> among, std::optional<double> at)
+void CloserLooks::preview(const FileUrl &file, const QList<FileUrl> &among, std::optional<double> at)
 {
-    if (!among.isEmpty() && !among.contains(file))
-        among.prepend(file);
-    QVariantList steps;
-    for (const FileUrl &each : among)
-        steps.append(QUrl::fromLocalFile(each.path()));
-    const QVariantMap shown{{QStringLiteral("url"), QUrl::fromLocalFile(file.path())},
-                            {QStringLiteral("among"), steps},
-                            {QStringLiteral("at"), at ? QVariant(*at) : QVariant()}};
-    m_model.withSpring("float", [&] { setPreviewing(shown); });
+    m_model.withSpring("float", [&] { setPreviewing(Previewing::opened(file, among, at)); });
+}
+
+void CloserLooks::stepPreview(int step)
+{
+    if (!m_previewing)
+        return;
+    if (const std::optional<Previewing> next = m_previewing->stepped(step))
+        m_model.withSpring("easeInOut", [&] { setPreviewing(next); });
+}
+
+void CloserLooks::closePreview()
+{
+    m_model.withSpring("settle", [&] { setPreviewing(std::nullopt); });
 }
 
 void CloserLooks::pumpCloserLooks()

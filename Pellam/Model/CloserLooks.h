@@ -2,6 +2,7 @@
 // file got its name and place.
 #pragma once
 
+#include "Model/Previewing.h"
 #include "Model/TaskHandle.h"
 
 #include "Foundation/FileUrl.h"
@@ -14,7 +15,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QUuid>
-#include <QVariant>
 
 #include <memory>
 #include <optional>
@@ -55,12 +55,17 @@ public:
     // Every file still floating in the folder's pond dissolves.
     void settleSphere(const FileUrl &folder);
 
-    // The full-window viewer's file (its type belongs to the viewer); closing the viewer starts closer looks.
-    const std::optional<QVariant> &previewing() const { return m_previewing; }
-    void setPreviewing(const std::optional<QVariant> &value);
-    // Opens the viewer on `file`, stepping through `among` (with the file in front when it lacks it), from `at`
-    // seconds in: until the viewer lands, `previewing` holds {url, among, at}.
-    void preview(const FileUrl &file, QList<FileUrl> among = {}, std::optional<double> at = std::nullopt);
+    // What the full-window viewer shows; none while it is closed. Only the three operations below write it; closing
+    // the viewer starts closer looks.
+    const std::optional<Previewing> &previewing() const { return m_previewing; }
+    // Opens the viewer on `file` (or shows it in the open viewer), stepping through `among` (with the file in front
+    // when it lacks it), from `at` seconds in; with the "float" spring.
+    void preview(const FileUrl &file, const QList<FileUrl> &among = {}, std::optional<double> at = std::nullopt);
+    // The previous (-1) or next (+1) file of the viewer's list, wrapping around, from its beginning; with the
+    // "easeInOut" change (0.18 seconds). Nothing with the viewer closed, its file not in its list, or a list of one.
+    void stepPreview(int step);
+    // Closes the viewer, with the "settle" spring.
+    void closePreview();
 
     // Why a file got its name and place: the history entry that put it there, and the engine's proposal for it.
     struct Explanation
@@ -86,6 +91,7 @@ private:
         FileUrl folder;
         Proposal proposal;
     };
+    void setPreviewing(const std::optional<Previewing> &value);
     std::optional<CloserLook> nextCloserLook();
     static QCoro::Task<> closerLookTask(QPointer<CloserLooks> looks, CloserLook look,
                                         std::shared_ptr<const NamingEngine> engine);
@@ -97,7 +103,7 @@ private:
     int m_lookingNow = 0;
     QHash<FileUrl, QList<Proposal>> m_closerDone;
     TaskHandle m_closerFlush;
-    std::optional<QVariant> m_previewing;
+    std::optional<Previewing> m_previewing;
     std::optional<Explanation> m_explaining;
 };
 

@@ -51,6 +51,13 @@ QList<FlightDeck::Flight> flightsHome(const QList<SortedFile> &sorted, const QLi
     return flights;
 }
 
+// Lets the next undo start when the one holding it ends, however it ends.
+struct TurnEnds
+{
+    std::shared_ptr<FirstAnswer<void>> turn;
+    ~TurnEnds() { turn->give(std::monostate{}); }
+};
+
 } // namespace
 
 Undoing::Undoing(AppModel &model) : QObject(&model), m_model(model) {}
@@ -104,13 +111,22 @@ void Undoing::undoEntries(const HistoryKeeping::Batch &batch, bool wholeBatch, s
     undoTask(QPointer<Undoing>(this), batch, wholeBatch, std::move(then));
 }
 
-// Only a whole batch is completed from the store; its in-memory entries are claimed before the store is asked, the
-// store's others once it has answered.
+// Only a whole batch is completed from the store; its in-memory entries are claimed at once, the store's others once
+// it has answered. The store is asked, and the files moved, in this undo's turn.
 QCoro::Task<> Undoing::undoTask(QPointer<Undoing> part, HistoryKeeping::Batch batch, bool wholeBatch,
                                 std::function<void()> then)
 {
     QList<HistoryEntry> list = part->latest(batch.entries);
     QSet<QUuid> claimed = part->claim(list);
+    const std::shared_ptr<FirstAnswer<void>> before =
+        std::exchange(part->m_lastTurn, std::make_shared<FirstAnswer<void>>());
+    const TurnEnds ends{part->m_lastTurn};
+    if (before) {
+        co_await before->wait();
+        if (!part)
+            co_return;
+        list = part->latest(list);
+    }
     if (wholeBatch) {
         const std::shared_ptr<HistoryStore> store = part->m_model.profile().history;
         const QList<HistoryEntry> stored = co_await store->entries(batch.id);

@@ -3,6 +3,8 @@
 
 #include "Model/HistoryKeeping.h"
 
+#include "Async/FirstAnswer.h"
+
 #include "Foundation/FileUrl.h"
 #include "Records/HistoryEntry.h"
 
@@ -15,6 +17,7 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 
 namespace pellam {
 
@@ -25,8 +28,9 @@ struct PutBack;
 // history it marks through the model's history keeping, the pages through the model.
 //
 // Every change can be taken back; entries are marked undone, never removed. One undo claims its entries before
-// anything waits, so two undos never take one file. Nothing here fails towards its caller: a file not where its entry
-// says stays (and is undone later), and the model's `message` says so.
+// anything waits, so two undos never take one file; and undos run one after another in the order they were asked
+// for, so that a file changed by several batches goes back along its chain, newest change first. Nothing here fails
+// towards its caller: a file not where its entry says stays (and is undone later), and the model's `message` says so.
 class Undoing : public QObject
 {
     Q_OBJECT
@@ -64,6 +68,8 @@ private:
 
     AppModel &m_model;
     QSet<QUuid> m_undoing;
+    // The serial queue of undos: answered when the undo asked for last has ended.
+    std::shared_ptr<FirstAnswer<void>> m_lastTurn;
 };
 
 } // namespace pellam

@@ -11,8 +11,9 @@
 #include "Screens/Search/CommandCardModel.h"
 #include "Screens/Search/SearchViewModel.h"
 #include "Shell/DetailsCardShots.h"
-#include "Shell/OverviewShots.h"
 #include "Shell/FileMenuShots.h"
+#include "Shell/HistoryShots.h"
+#include "Shell/OverviewShots.h"
 #include "Shell/PanelWindow.h"
 #include "Shell/SceneWindows.h"
 #include "Shell/SuggestedRulesShots.h"
@@ -345,6 +346,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
     written += OverviewShots::take(model, windows.engine(), into);
     written += SuggestedRulesShots::take(model, windows.engine(), into);
     written += FileMenuShots::take(model, windows.engine(), windows.main(), into);
+    written += HistoryShots::take(model, windows.engine(), into);
     return written;
 }
 

@@ -29,7 +29,7 @@ TEST(CloserLooks, QueueAppendsOnlyNewFilesAndCountsWhatIsLeft)
     page.waitUntil([&] { return looks.closerDone().value(folder).size() == 2; });
     EXPECT_EQ(looks.lookingNow(), 0);
 
-    looks.setPreviewing(QVariant(u"viewer"_s));
+    looks.preview(file(u"z"_s));
     page.show(folder, {page.proposal(file(u"c"_s)), page.proposal(file(u"d"_s)), page.proposal(file(u"e"_s))});
     looks.lookCloser(folder);
     EXPECT_EQ(model.states().value(folder).closerLeft, 5);
@@ -43,12 +43,12 @@ TEST(CloserLooks, QueueAppendsOnlyNewFilesAndCountsWhatIsLeft)
 
     // Closing the viewer starts two at once; d and e left the page and are dropped on the way.
     page.script.holdsLooks = true;
-    looks.setPreviewing(std::nullopt);
+    looks.closePreview();
     EXPECT_EQ(looks.lookingNow(), 2);
     page.waitUntil([&] { return page.script.sharpened.size() == 4; });
     EXPECT_EQ(page.script.sharpened.mid(2), (QList<FileUrl>{file(u"c"_s), file(u"f"_s)}));
     EXPECT_EQ(model.states().value(folder).closerLeft, 6);
-    looks.setPreviewing(std::nullopt); // none again pumps nothing
+    looks.closePreview(); // none again pumps nothing
     EXPECT_EQ(looks.lookingNow(), 2);
 }
 
@@ -196,4 +196,129 @@ TEST(Explanations, FindTheEntryAndDropLateAnswers)
     page.waitUntil([&] { return page.script.inEngine == 0; });
     QCoreApplication::processEvents();
     EXPECT_FALSE(looks.explaining().has_value());
+}
+
+namespace {
+
+FileUrl viewerFile(const QString &name)
+{
+    return FileUrl::fromPath(u"/home/ann/Viewer/"_s + name);
+}
+
+QList<FileUrl> viewerFiles(const QString &names)
+{
+    QList<FileUrl> list;
+    for (const QString &name : names.split(u' ', Qt::SkipEmptyParts))
+        list.append(viewerFile(name));
+    return list;
+}
+
+} // namespace
+
+TEST(Viewer, OpeningKeepsTheListOrPutsTheFileInFront)
+{
+    const struct
+    {
+        QString file;
+        QString among;
+        QString list;
+        int position;
+    } cases[] = {
+        {u"a"_s, QString(), u"a"_s, 0},          // no list: the file alone
+        {u"c"_s, u"a b"_s, u"c a b"_s, 0},       // not in the list: in front
+        {u"b"_s, u"a b c"_s, u"a b c"_s, 1},     // in the list: keeps its place
+        {u"b"_s, u"a b c b"_s, u"a b c b"_s, 1}, // listed twice: its first place
+    };
+    Page page;
+    CloserLooks &looks = page.model->closerLooks();
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.file.toStdString() + " among " + each.among.toStdString());
+        QString spring;
+        const auto told =
+            QObject::connect(&looks, &CloserLooks::previewingChanged, [&] { spring = page.model->changeSpring(); });
+        looks.preview(viewerFile(each.file), viewerFiles(each.among), 95);
+        QObject::disconnect(told);
+        ASSERT_TRUE(looks.previewing());
+        EXPECT_EQ(looks.previewing()->url, viewerFile(each.file));
+        EXPECT_EQ(looks.previewing()->among, viewerFiles(each.list));
+        EXPECT_EQ(looks.previewing()->position(), each.position);
+        EXPECT_EQ(looks.previewing()->at, 95.0);
+        EXPECT_EQ(spring, u"float"_s);
+    }
+}
+
+TEST(Viewer, SteppingWrapsAroundFromTheFilesFirstPlaceAndDropsTheStartTime)
+{
+    const struct
+    {
+        QString file;
+        QString among;
+        int step;
+        QString shows; // empty: nothing changes
+    } cases[] = {
+        {u"c"_s, u"a b"_s, +1, u"a"_s},                                         // c among a, b: c a b, so next is a
+        {u"c"_s, u"a b"_s, -1, u"b"_s},                                         // back from the first wraps to the last
+        {u"b"_s, u"a b"_s, +1, u"a"_s},                                         // on from the last wraps to the first
+        {u"a"_s, u"a b c"_s, +1, u"b"_s},   {u"b"_s, u"a b c b"_s, +1, u"c"_s}, // listed twice: from its first place
+        {u"b"_s, u"a b c b"_s, -1, u"a"_s}, {u"a"_s, QString(), +1, QString()}, // a one-file list doesn't step
+    };
+    Page page;
+    CloserLooks &looks = page.model->closerLooks();
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.file.toStdString() + " among " + each.among.toStdString());
+        looks.preview(viewerFile(each.file), viewerFiles(each.among), 95);
+        const Previewing before = *looks.previewing();
+        QString spring;
+        const auto told =
+            QObject::connect(&looks, &CloserLooks::previewingChanged, [&] { spring = page.model->changeSpring(); });
+        looks.stepPreview(each.step);
+        QObject::disconnect(told);
+        if (each.shows.isEmpty()) {
+            EXPECT_EQ(looks.previewing(), before);
+            EXPECT_TRUE(spring.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(looks.previewing()->url, viewerFile(each.shows));
+        EXPECT_EQ(looks.previewing()->among, before.among);
+        EXPECT_EQ(looks.previewing()->at, std::nullopt);
+        EXPECT_EQ(spring, u"easeInOut"_s);
+    }
+}
+
+TEST(Viewer, AStartTimeIsGoneAfterSteppingAwayAndBack)
+{
+    Page page;
+    CloserLooks &looks = page.model->closerLooks();
+    looks.preview(viewerFile(u"talk"_s), viewerFiles(u"talk song"_s), 95);
+    looks.stepPreview(+1);
+    looks.stepPreview(-1);
+    EXPECT_EQ(looks.previewing(), (Previewing{viewerFile(u"talk"_s), viewerFiles(u"talk song"_s), std::nullopt}));
+}
+
+TEST(Viewer, StepsWithoutAViewerOrWithTheFileGoneFromItsListDoNothing)
+{
+    Page page;
+    CloserLooks &looks = page.model->closerLooks();
+    QSignalSpy changed(&looks, &CloserLooks::previewingChanged);
+    looks.stepPreview(+1);
+    EXPECT_EQ(looks.previewing(), std::nullopt);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ((Previewing{viewerFile(u"x"_s), viewerFiles(u"a b"_s), std::nullopt}.stepped(1)), std::nullopt);
+}
+
+TEST(Viewer, AnotherFileReplacesTheValueAndClosingSettles)
+{
+    Page page;
+    CloserLooks &looks = page.model->closerLooks();
+    QList<bool> open;
+    QStringList springs;
+    QObject::connect(&looks, &CloserLooks::previewingChanged, [&] {
+        open.append(looks.previewing().has_value());
+        springs.append(page.model->changeSpring());
+    });
+    looks.preview(viewerFile(u"a"_s));
+    looks.preview(viewerFile(u"b"_s));
+    looks.closePreview();
+    EXPECT_EQ(open, (QList<bool>{true, true, false})) << "the viewer doesn't close in between";
+    EXPECT_EQ(springs, (QStringList{u"float"_s, u"float"_s, u"settle"_s}));
 }

@@ -93,13 +93,13 @@ TEST(MainViewRules, PagesStillToComeSayWhatTheyWillBeInASentence)
         QString sentence;
     } cases[] = {
         {u"InsightsView"_s, u"The insights page isn\u2019t built yet."_s},
-        {u"HistoryView"_s, u"The history page isn\u2019t built yet."_s},
         {u"FileMapView"_s, u"The map of every sorted file isn\u2019t built yet."_s},
         {u"CleanupView"_s, u"The clean-up page isn\u2019t built yet."_s},
         // Built pages stand for themselves.
         {u"OverviewView"_s, QString()},
         {u"FolderView"_s, QString()},
         {u"BrowserView"_s, QString()},
+        {u"HistoryView"_s, QString()},
         {u"WelcomeView"_s, QString()},
         {u"SearchView"_s, QString()},
     };
@@ -379,7 +379,7 @@ TEST_F(MainViewWindowTest, RoutesEveryPageAndDrawsIt)
         // The home page: no placeholder.
         {SidebarItem::page(Page::overview), QString(), u"overview"_s},
         {SidebarItem::page(Page::insights), u"The insights page isn\u2019t built yet."_s, u"insights"_s},
-        {SidebarItem::page(Page::history), u"The history page isn\u2019t built yet."_s, u"history"_s},
+        {SidebarItem::page(Page::history), QString(), u"history"_s},
         {SidebarItem::page(Page::fileMap), u"The map of every sorted file isn\u2019t built yet."_s, u"file-map"_s},
         {SidebarItem::page(Page::cleanup), u"The clean-up page isn\u2019t built yet."_s, u"cleanup"_s},
         // The folder's own page: no placeholder.
@@ -392,6 +392,8 @@ TEST_F(MainViewWindowTest, RoutesEveryPageAndDrawsIt)
     for (const auto &each : cases) {
         model->setSelection(each.selection);
         EXPECT_EQ(placeholder(), each.shows) << each.picture.toStdString();
+        // The History page draws its own: with no history, its empty state.
+        EXPECT_EQ(find(u"emptyState"_s) != nullptr, each.picture == u"history"_s) << each.picture.toStdString();
         EXPECT_EQ(find(u"pageSwitch"_s) != nullptr, view->pageSwitch().size() == 2) << each.picture.toStdString();
         pictures(each.picture);
     }
@@ -424,7 +426,7 @@ TEST_F(MainViewWindowTest, ATextSizeRebuildsThePageWhileTheOpenSheetStays)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.isNull());
     ASSERT_TRUE(page());
-    EXPECT_EQ(placeholder(), u"The history page isn\u2019t built yet."_s);
+    EXPECT_TRUE(find(u"emptyState"_s)) << "the History page drawn again";
     EXPECT_TRUE(sheet->property("visible").toBool());
     EXPECT_TRUE(model->closerLooks().explaining().has_value());
     pictures(u"why-sheet"_s);

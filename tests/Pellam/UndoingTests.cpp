@@ -574,3 +574,66 @@ TEST(Undo, AFileWhoseNameIsTakenComesBackBesideIt)
         EXPECT_TRUE(undoing.model->arrivals().handledArrivals().contains(undoing.inbox.appending(name)))
             << name.toStdString();
 }
+
+// One file sorted twice (Inbox → Filed → Kept), its two batches undone one right after the other, newest first: the
+// second undo waits for the first, so the file goes back along its chain. A whole batch asks the history store first,
+// which an undo of one entry doesn't: without the queue, the older entry would look for the file before the newer
+// undo had brought it back.
+TEST(Undo, UndosRunInTheOrderTheyWereAskedForOnOneFilesChain)
+{
+    enum class Second { batch, entry };
+    for (const Second second : {Second::batch, Second::entry}) {
+        SCOPED_TRACE(second == Second::batch ? "a card, then a card" : "a card, then a row");
+        UndoDesk undoing;
+        const FileUrl filed = undoing.folder(u"Filed"_s);
+        const FileUrl kept = undoing.folder(u"Kept"_s);
+        const QList<HistoryEntry> first = undoing.sort({u"minutes.txt"_s}, undoing.inbox, filed);
+        const Proposal again(first[0].to, u"minutes.txt"_s, kept, FileCategory::other, {}, Proposal::Source::basicRules,
+                             std::nullopt);
+        const HistoryEntry later = Organizer::apply(again, QUuid::createUuid(), PellamSettings(), FileMover(),
+                                                    FileUrl::fromPath(undoing.home.path()))
+                                       .entry;
+        undoing.model->historyKeeping().setHistory({first[0], later});
+        const QList<HistoryKeeping::Batch> batches = undoing.model->historyKeeping().batches();
+        const auto newer = std::find_if(batches.cbegin(), batches.cend(),
+                                        [&](const HistoryKeeping::Batch &each) { return each.id == later.batch; });
+        const auto older = std::find_if(batches.cbegin(), batches.cend(),
+                                        [&](const HistoryKeeping::Batch &each) { return each.id == first[0].batch; });
+        ASSERT_TRUE(newer != batches.cend() && older != batches.cend());
+        int done = 0;
+
+        undoing.model->undoing().undo(*newer, [&done] { ++done; });
+        if (second == Second::batch)
+            undoing.model->undoing().undo(*older, [&done] { ++done; });
+        else
+            undoing.model->undoing().undo(first[0]);
+        EXPECT_EQ(undoing.model->undoing().undoing().size(), 2) << "both claimed at once";
+        undoing.waitUntil(
+            [&] { return done == (second == Second::batch ? 2 : 1) && undoing.model->undoing().undoing().isEmpty(); });
+        undoing.waitForRead(undoing.inbox);
+
+        EXPECT_TRUE(UndoDesk::at(first[0].from)) << "back in the inbox";
+        EXPECT_FALSE(UndoDesk::at(first[0].to));
+        EXPECT_FALSE(UndoDesk::at(later.to));
+        EXPECT_EQ(undoing.model->message(), std::nullopt);
+        for (const HistoryEntry &entry : undoing.model->historyKeeping().history())
+            EXPECT_TRUE(entry.undone);
+    }
+}
+
+// A card then one of its rows: the row's file was the card's to put back; it moves once and no message shows.
+TEST(Undo, ARowAfterItsCardMovesNothingMore)
+{
+    UndoDesk undoing;
+    const QList<HistoryEntry> sorted = undoing.sortInbox({u"a.txt"_s, u"b.txt"_s, u"c.txt"_s});
+    undoing.model->historyKeeping().setHistory(sorted);
+    bool done = false;
+    undoing.model->undoing().undo(undoing.model->historyKeeping().batches().first(), [&done] { done = true; });
+    undoing.model->undoing().undo(sorted[1]);
+    undoing.waitUntil([&] { return done && undoing.model->undoing().undoing().isEmpty(); });
+    undoing.waitForRead(undoing.inbox);
+
+    EXPECT_TRUE(undoing.allBack(sorted));
+    EXPECT_EQ(undoing.model->message(), std::nullopt);
+    EXPECT_EQ(QDir(undoing.inbox.path()).entryList(QDir::Files).size(), 3);
+}

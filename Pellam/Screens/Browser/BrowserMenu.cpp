@@ -40,11 +40,10 @@ BrowserMenu::Actions BrowserMenu::Actions::standard(AppModel &model, Browser &br
     actions.open = [&browser](const QUrl &folder) { browser.go(folder, {}, true); };
     actions.openInApp = [](const QUrl &file) { QDesktopServices::openUrl(file); };
     actions.preview = [&model](const QUrl &file, const QList<QUrl> &among) {
-        QList<QUrl> list = among;
-        if (!list.contains(file))
-            list.prepend(file);
-        model.closerLooks().setPreviewing(
-            QVariantMap{{u"url"_s, file}, {u"among"_s, QVariant::fromValue(list)}, {u"at"_s, {}}});
+        QList<FileUrl> list;
+        for (const QUrl &each : among)
+            list.append(FileUrl::fromPath(each.toLocalFile()));
+        model.closerLooks().preview(FileUrl::fromPath(file.toLocalFile()), list);
     };
     actions.smartRename = [](const QList<QUrl> &files) { SmartRename::shared().open(files); };
     actions.receive = [&model](const QList<QUrl> &urls) {

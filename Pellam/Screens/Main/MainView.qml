@@ -6,6 +6,7 @@ import QtQuick.Controls
 import Pellam.Look
 import Pellam.Screens.Browser
 import Pellam.Screens.FolderView.Page
+import Pellam.Screens.History
 import Pellam.Screens.Home
 import Pellam.Screens.Main
 import Pellam.Screens.Search
@@ -193,6 +194,7 @@ Item {
                             : pageName === "FolderView" ? folderPage
                             : pageName === "OverviewView" ? overviewPage
                             : pageName === "SearchView" ? searchPage
+                            : pageName === "HistoryView" ? historyPage
                             : pageName === "WelcomeView" ? welcomePage : placeholder;
             leavingOpacity = 1;
             active = true;
@@ -288,6 +290,19 @@ Item {
                 sourceComponent: SearchView {
                     page: searchHolder.made
                 }
+            }
+        }
+    }
+
+    // The History page over a model made for it, which goes with the page.
+    Component {
+        id: historyPage
+        Item {
+            id: holder
+            readonly property HistoryPage made: root.view.historyPage(holder)
+            HistoryView {
+                anchors.fill: parent
+                page: holder.made
             }
         }
     }

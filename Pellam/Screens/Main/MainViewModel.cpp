@@ -91,7 +91,6 @@ QString MainViewModel::standIn(const QString &page)
 {
     static const QHash<QString, QString> sentences{
         {u"InsightsView"_s, u"The insights page isn\u2019t built yet."_s},
-        {u"HistoryView"_s, u"The history page isn\u2019t built yet."_s},
         {u"FileMapView"_s, u"The map of every sorted file isn\u2019t built yet."_s},
         {u"CleanupView"_s, u"The clean-up page isn\u2019t built yet."_s},
     };
@@ -213,10 +212,19 @@ SearchViewModel *MainViewModel::searchPage(QObject *owner)
     return page;
 }
 
+HistoryPage *MainViewModel::historyPage(QObject *owner)
+{
+    if (!owner)
+        return nullptr;
+    auto *page = new HistoryPage(m_model, {m_services.fileManager, m_services.now}, this);
+    connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
+    return page;
+}
+
 bool MainViewModel::closeTop()
 {
     if (previewing()) {
-        m_model.closerLooks().setPreviewing(std::nullopt);
+        m_model.closerLooks().closePreview();
         return true;
     }
     if (commandBarShown()) {

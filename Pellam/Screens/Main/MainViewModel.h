@@ -8,6 +8,7 @@
 #include "Model/SearchEntry.h"
 #include "Screens/Browser/BrowserPage.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
+#include "Screens/History/HistoryPage.h"
 #include "Screens/Home/OverviewModel.h"
 #include "Screens/Main/ConsentSheet.h"
 #include "Screens/Main/SplitSheet.h"
@@ -143,6 +144,8 @@ public:
     Q_INVOKABLE pellam::OverviewModel *overviewPage(QObject *owner);
     // The model of the search results, made for the page item `owner` as folderPage(); none when no search is on.
     Q_INVOKABLE pellam::SearchViewModel *searchPage(QObject *owner);
+    // The History page's model, made for the page item `owner` in the same way.
+    Q_INVOKABLE pellam::HistoryPage *historyPage(QObject *owner);
     // Shows the page switch's or the sidebar's page.
     Q_INVOKABLE void choose(const QString &key) { m_sidebar->choose(key); }
     // The content shows for the first time.

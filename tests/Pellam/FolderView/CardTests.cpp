@@ -358,8 +358,7 @@ TEST_F(PeekTest, NamesMenusAndCopyName)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"scan 1.pdf"_s);
     waitingTile->trigger(u"look"_s);
     ASSERT_TRUE(model->closerLooks().previewing());
-    EXPECT_EQ(model->closerLooks().previewing()->toMap().value(u"url"_s).toUrl(),
-              QUrl::fromLocalFile(bill.original().path()));
+    EXPECT_EQ(model->closerLooks().previewing()->shownUrl(), QUrl::fromLocalFile(bill.original().path()));
     // No file manager on the bus: the file's folder opens instead.
     waitingTile->trigger(u"show"_s);
     EXPECT_EQ(started,

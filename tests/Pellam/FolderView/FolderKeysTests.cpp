@@ -53,8 +53,7 @@ protected:
     }
     QUrl previewed() const
     {
-        return model->closerLooks().previewing() ? model->closerLooks().previewing()->toMap().value(u"url"_s).toUrl()
-                                                 : QUrl();
+        return model->closerLooks().previewing() ? model->closerLooks().previewing()->shownUrl() : QUrl();
     }
 
     test::TempFolder home;
@@ -128,13 +127,12 @@ TEST_F(FolderKeysTest, TheViewerStepsThroughItsNeighboursWithTheFileInFront)
     const FileUrl bill = inbox.appending(u"bill.pdf"_s);
     const FileUrl notes = inbox.appending(u"notes.txt"_s);
     model->closerLooks().preview(bill, {notes}, 12.5);
-    const QVariantMap shown = model->closerLooks().previewing()->toMap();
-    EXPECT_EQ(shown.value(u"among"_s).toList(),
-              (QVariantList{QUrl::fromLocalFile(bill.path()), QUrl::fromLocalFile(notes.path())}));
-    EXPECT_EQ(shown.value(u"at"_s).toDouble(), 12.5);
+    const Previewing shown = *model->closerLooks().previewing();
+    EXPECT_EQ(shown.amongUrls(), (QList<QUrl>{QUrl::fromLocalFile(bill.path()), QUrl::fromLocalFile(notes.path())}));
+    EXPECT_EQ(shown.startAt().toDouble(), 12.5);
     model->closerLooks().preview(notes, {bill, notes});
-    EXPECT_EQ(model->closerLooks().previewing()->toMap().value(u"among"_s).toList().size(), 2);
-    EXPECT_FALSE(model->closerLooks().previewing()->toMap().value(u"at"_s).isValid());
+    EXPECT_EQ(model->closerLooks().previewing()->amongUrls().size(), 2);
+    EXPECT_FALSE(model->closerLooks().previewing()->startAt().isValid());
 }
 
 TEST_F(FolderKeysTest, CtrlBackspaceLeavesOutOnlyAWaitingFile)

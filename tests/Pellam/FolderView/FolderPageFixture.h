@@ -219,8 +219,7 @@ protected:
     }
     QUrl previewed() const
     {
-        return model->closerLooks().previewing() ? model->closerLooks().previewing()->toMap().value(u"url"_s).toUrl()
-                                                 : QUrl();
+        return model->closerLooks().previewing() ? model->closerLooks().previewing()->shownUrl() : QUrl();
     }
     void pictures(const QString &name) { test::drawInBothLooks(*window, *environment(), u"folder-page-"_s + name); }
 

@@ -319,9 +319,9 @@ TEST_F(GroupPanelTest, KeysStepLookRenameAndLeaveOutAndTheRestGoOnToThePage)
     EXPECT_EQ(panel->renaming(), folder.appending(u"c.pdf"_s));
     EXPECT_TRUE(panel->press(Qt::Key_Space, Qt::NoModifier, u" "_s));
     ASSERT_TRUE(model->closerLooks().previewing());
-    const QVariantMap viewer = model->closerLooks().previewing()->toMap();
-    EXPECT_EQ(viewer.value(u"url"_s).toUrl(), QUrl::fromLocalFile(path(u"c.pdf"_s)));
-    EXPECT_EQ(viewer.value(u"among"_s).value<QList<QUrl>>(),
+    const Previewing viewer = *model->closerLooks().previewing();
+    EXPECT_EQ(viewer.shownUrl(), QUrl::fromLocalFile(path(u"c.pdf"_s)));
+    EXPECT_EQ(viewer.amongUrls(),
               (QList<QUrl>{QUrl::fromLocalFile(path(u"b.pdf"_s)), QUrl::fromLocalFile(path(u"d.pdf"_s)),
                            QUrl::fromLocalFile(path(u"a.pdf"_s)), QUrl::fromLocalFile(path(u"c.pdf"_s))}));
 
@@ -734,8 +734,7 @@ TEST_F(GroupPanelViewTest, ThePointerChoosesLooksOffersToPutBackAndCloses)
     EXPECT_FALSE(model->closerLooks().previewing());
     QTest::mouseDClick(window.get(), Qt::LeftButton, {}, middle(row));
     ASSERT_TRUE(model->closerLooks().previewing());
-    EXPECT_EQ(model->closerLooks().previewing()->toMap().value(u"url"_s).toUrl(),
-              QUrl::fromLocalFile(path(u"a.pdf"_s)));
+    EXPECT_EQ(model->closerLooks().previewing()->shownUrl(), QUrl::fromLocalFile(path(u"a.pdf"_s)));
 
     // A click on the card itself keeps it open; one on the dimmed page around it closes it.
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, middle(find(u"panelTitle"_s)));

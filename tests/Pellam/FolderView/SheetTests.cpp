@@ -521,8 +521,7 @@ TEST_F(Sheets, CheckOpensTheViewerOnTheFile)
     model->sortRuns().setChecking(folder);
     sheet.preview();
     ASSERT_TRUE(model->closerLooks().previewing().has_value());
-    const QVariantMap shown = model->closerLooks().previewing()->toMap();
-    EXPECT_EQ(shown.value(u"url"_s).toUrl(), QUrl::fromLocalFile(folder.appending(u"a.pdf"_s).path()));
+    EXPECT_EQ(model->closerLooks().previewing()->shownUrl(), QUrl::fromLocalFile(folder.appending(u"a.pdf"_s).path()));
 }
 
 TEST_F(Sheets, CheckDoubtsReadAsOneSentence)

@@ -5,6 +5,7 @@
 
 #include "Look/AppLogging.h"
 #include "Look/Localized.h"
+#include "Look/RelativeDate.h"
 #include "Model/DestinationGroups.h"
 #include "Model/DiskFacts.h"
 #include "Model/SortRuns.h"
@@ -14,11 +15,7 @@
 #include <QLoggingCategory>
 #include <QMetaEnum>
 
-#include <unicode/locid.h>
-#include <unicode/reldatefmt.h>
-
 #include <algorithm>
-#include <array>
 
 namespace pellam {
 namespace {
@@ -36,35 +33,6 @@ int folderCount(const Board &board)
     return int(std::count_if(cards.cbegin(), cards.cend(), [](const CardModel &card) {
         return !card.planned.isEmpty() && card.id != DestinationGroups::renamedInPlace() && !card.isDuplicates();
     }));
-}
-
-// Whole calendar months from `from` to `to`, never negative.
-int wholeMonths(const QDateTime &from, const QDateTime &to)
-{
-    int months = (to.date().year() - from.date().year()) * 12 + to.date().month() - from.date().month();
-    if (months > 0 && from.addMonths(months) > to)
-        --months;
-    return std::max(months, 0);
-}
-
-// The largest unit of which at least one whole has passed, and how many, as a relative-date formatter counts.
-std::pair<double, URelativeDateTimeUnit> elapsed(const QDateTime &date, const QDateTime &now)
-{
-    const qint64 seconds = std::max<qint64>(date.secsTo(now), 0);
-    const int months = wholeMonths(date, now);
-    if (months >= 12)
-        return {months / 12, UDAT_REL_UNIT_YEAR};
-    if (months >= 1)
-        return {months, UDAT_REL_UNIT_MONTH};
-    constexpr std::array<std::pair<qint64, URelativeDateTimeUnit>, 4> steps{{{7 * 86400, UDAT_REL_UNIT_WEEK},
-                                                                             {86400, UDAT_REL_UNIT_DAY},
-                                                                             {3600, UDAT_REL_UNIT_HOUR},
-                                                                             {60, UDAT_REL_UNIT_MINUTE}}};
-    for (const auto &[size, unit] : steps) {
-        if (seconds >= size)
-            return {double(seconds / size), unit};
-    }
-    return {double(seconds), UDAT_REL_UNIT_SECOND};
 }
 
 } // namespace
@@ -171,18 +139,7 @@ QString TopBarModel::idleLine(const FileUrl &folder, const QList<HistoryEntry> &
 
 QString TopBarModel::relative(const QDateTime &date, const QDateTime &now)
 {
-    const auto [count, unit] = elapsed(date, now);
-    UErrorCode error = U_ZERO_ERROR;
-    const icu::RelativeDateTimeFormatter formatter(icu::Locale(QLocale().name().toUtf8().constData()), nullptr,
-                                                   UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_NONE, error);
-    icu::UnicodeString text;
-    if (U_SUCCESS(error))
-        formatter.format(-count, unit, text, error);
-    if (U_FAILURE(error)) {
-        qCWarning(logScreens) << "relative date" << date << "not phrased:" << u_errorName(error);
-        return QLocale().toString(date.toLocalTime(), QLocale::ShortFormat);
-    }
-    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
+    return relativeDate(date, now);
 }
 
 bool TopBarModel::working(const FolderState &state)

@@ -290,13 +290,10 @@ void GroupPanelModel::look(const QString &path)
 {
     if (!m_page || path.isEmpty())
         return;
-    const QUrl url = QUrl::fromLocalFile(fileOf(path).path());
-    const QList<QUrl> steps = among(path);
-    AppModel &model = m_page->model();
-    model.withSpring("float", [&] {
-        model.closerLooks().setPreviewing(
-            QVariantMap{{u"url"_s, url}, {u"among"_s, QVariant::fromValue(steps)}, {u"at"_s, {}}});
-    });
+    QList<FileUrl> files;
+    for (const QUrl &step : among(path))
+        files.append(FileUrl::fromPath(step.toLocalFile()));
+    m_page->model().closerLooks().preview(fileOf(path), files);
 }
 
 QList<QUrl> GroupPanelModel::among(const QString &path) const

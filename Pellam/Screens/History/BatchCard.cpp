@@ -1,0 +1,55 @@
+// The rules of one batch's card.
+#include "Screens/History/BatchCard.h"
+
+#include "Look/Localized.h"
+#include "Look/RelativeDate.h"
+
+#include "Foundation/UnicodeText.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace pellam {
+
+using namespace Qt::Literals::StringLiterals;
+
+qsizetype BatchCard::rowsShown(qsizetype entries, bool expanded)
+{
+    return std::min(entries, expanded ? expandedRows : collapsedRows);
+}
+
+bool BatchCard::offersShowAll(qsizetype entries, bool expanded)
+{
+    return !expanded && entries > collapsedRows;
+}
+
+bool BatchCard::anyLeft(const HistoryKeeping::Batch &batch)
+{
+    return std::any_of(batch.entries.cbegin(), batch.entries.cend(),
+                       [](const HistoryEntry &entry) { return !entry.undone; });
+}
+
+BatchCard::Slot BatchCard::slot(const HistoryKeeping::Batch &batch, const QSet<QUuid> &undoing)
+{
+    if (!anyLeft(batch))
+        return Slot::undone;
+    const bool busy = std::any_of(batch.entries.cbegin(), batch.entries.cend(),
+                                  [&](const HistoryEntry &entry) { return undoing.contains(entry.id); });
+    return busy ? Slot::puttingBack : Slot::undo;
+}
+
+QString BatchCard::relativeDate(const QDateTime &date, const QDateTime &now)
+{
+    const QString said = pellam::relativeDate(date, now);
+    const QString first = leadingGraphemes(said, 1);
+    return QLocale().toUpper(first) + said.mid(first.size());
+}
+
+QString BatchCard::countLine(qsizetype entries, const QDateTime &date)
+{
+    const QString files = localized(entries == 1 ? u"%1 file"_s : u"%1 files"_s).arg(entries);
+    return files + u" \u00b7 "_s + QLocale().toString(date.toLocalTime(), QLocale::ShortFormat);
+}
+
+} // namespace pellam

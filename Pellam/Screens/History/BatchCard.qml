@@ -1,0 +1,168 @@
+// One batch on the History page: the header with its state slot, the first rows of the batch, and the footer that
+// shows the rest or leads to the File Map.
+import QtQuick
+import QtQuick.Layouts
+import Pellam.Look
+import Pellam.Screens.History
+
+StudioCard {
+    id: card
+
+    required property HistoryPage page
+    required property string key
+    required property string title
+    required property string countLine
+    required property bool anyLeft
+    required property string slot
+    required property int count
+    required property bool showAll
+    required property bool footer
+    required property var rows
+    readonly property var colors: EnvironmentValues.palette
+    readonly property real textScale: Studio.textScale
+
+    function face(size, weight) {
+        const base = Studio.font("", size * card.textScale);
+        return Qt.font({ family: base.family, pointSize: base.pointSize, weight: weight });
+    }
+
+    objectName: "card"
+    radius: 16
+    height: body.implicitHeight
+
+    Column {
+        id: body
+        width: parent.width
+
+        Item {
+            width: parent.width
+            height: 64
+            SymbolIcon {
+                objectName: "cardSymbol"
+                x: 16
+                anchors.verticalCenter: parent.verticalCenter
+                name: card.anyLeft ? "checkmark.circle.fill" : "arrow.uturn.backward.circle.fill"
+                color: card.anyLeft ? card.colors.done : card.colors.muted
+                size: 22 * card.textScale
+            }
+            Column {
+                x: 50
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - x - slotHolder.width - 32
+                spacing: 2
+                Text {
+                    objectName: "cardTitle"
+                    width: parent.width
+                    elide: Text.ElideRight
+                    text: card.title
+                    font: Studio.font("HiraMinProN-W3", 18)
+                    color: card.colors.serif
+                }
+                Text {
+                    objectName: "countLine"
+                    width: parent.width
+                    elide: Text.ElideRight
+                    text: card.countLine
+                    font: card.face(12, Font.Normal)
+                    color: card.colors.muted
+                }
+            }
+            Item {
+                id: slotHolder
+                anchors.right: parent.right
+                anchors.rightMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
+                width: card.slot === "undo" ? undo.implicitWidth
+                     : card.slot === "puttingBack" ? busy.implicitWidth : undone.implicitWidth
+                height: 30
+                Text {
+                    id: undone
+                    objectName: "undoneText"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: card.slot === "undone"
+                    text: card.page.texts.undone
+                    font: card.face(13, Font.Normal)
+                    color: card.colors.muted
+                }
+                Row {
+                    id: busy
+                    objectName: "puttingBack"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 6
+                    visible: card.slot === "puttingBack"
+                    DottedRing {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 13
+                        height: 13
+                        dots: 8
+                        spinning: busy.visible
+                        color: card.colors.muted
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: card.page.texts.puttingBack
+                        font: card.face(13, Font.Normal)
+                        color: card.colors.muted
+                    }
+                }
+                PillButton {
+                    id: undo
+                    objectName: "undoCard"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: card.slot === "undo"
+                    symbol: "arrow.uturn.backward"
+                    text: card.page.texts.undo
+                    focusPolicy: Qt.NoFocus
+                    onClicked: card.page.undoBatch(card.key)
+                }
+            }
+        }
+
+        Repeater {
+            objectName: "rows"
+            model: card.rows
+            delegate: HistoryRow {
+                page: card.page
+                width: body.width
+            }
+        }
+
+        Item {
+            objectName: "footer"
+            width: parent.width
+            height: card.footer ? 40 : 0
+            visible: card.footer
+            Rectangle {
+                x: 16
+                width: parent.width - 16
+                height: 1
+                color: card.colors.cardBorder
+            }
+            Row {
+                x: 16
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 18
+                Text {
+                    objectName: "showAll"
+                    visible: card.showAll
+                    text: card.page.texts.showAll + card.count
+                    font: card.face(13, Font.Medium)
+                    color: showAllHover.hovered ? card.colors.ink : card.colors.accentText
+                    HoverHandler { id: showAllHover; cursorShape: Qt.PointingHandCursor }
+                    TapHandler { onTapped: card.page.showAll(card.key) }
+                }
+                Text {
+                    objectName: "fileMap"
+                    text: card.page.texts.fileMap
+                    font: card.face(13, Font.Medium)
+                    color: fileMapHover.hovered ? card.colors.ink : card.colors.accentText
+                    HoverHandler { id: fileMapHover; cursorShape: Qt.PointingHandCursor }
+                    TapHandler { onTapped: card.page.showFileMap() }
+                }
+            }
+        }
+    }
+}
