@@ -223,6 +223,14 @@ Item {
                         id: kindsMenu
                         objectName: "kindsMenu"
                         y: kindsButton.height
+                        palette.window: row.colors.card
+                        palette.windowText: row.colors.ink
+                        palette.base: row.colors.card
+                        palette.text: row.colors.ink
+                        palette.light: row.colors.slot
+                        palette.midlight: row.colors.slot
+                        palette.mid: row.colors.cardBorder
+                        palette.dark: row.colors.cardBorder
                         Instantiator {
                             model: row.view ? row.view.ruleKinds : []
                             delegate: MenuItem {
@@ -277,6 +285,18 @@ Item {
                     textRole: "text"
                     valueRole: "value"
                     font.pixelSize: Math.round(12.5 * Studio.textScale)
+                    palette.button: row.colors.canvasTop
+                    palette.buttonText: row.colors.ink
+                    palette.window: row.colors.card
+                    palette.windowText: row.colors.ink
+                    palette.base: row.colors.card
+                    palette.text: row.colors.ink
+                    palette.light: row.colors.slot
+                    palette.midlight: row.colors.slot
+                    palette.mid: row.colors.cardBorder
+                    palette.dark: row.colors.ink
+                    palette.highlight: row.colors.accent
+                    palette.highlightedText: row.colors.onInk
                     model: [
                         {"text": Studio.localized("Move to"), "value": "move"},
                         {"text": Studio.localized("Leave alone"), "value": "leaveAlone"},
