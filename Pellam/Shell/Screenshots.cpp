@@ -16,6 +16,7 @@
 #include "Shell/OverviewShots.h"
 #include "Shell/PanelWindow.h"
 #include "Shell/SceneWindows.h"
+#include "Shell/SettingsShots.h"
 #include "Shell/SuggestedRulesShots.h"
 
 #include <QCoreApplication>
@@ -328,6 +329,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
             shoot(*window, name + tail);
             window->hide();
         }
+        SettingsShots::take(model, windows, tail, shoot);
         shootCommandCards(model, windows.engine(), look.rawValue(), shoot);
         shootConsentSheets(windows.engine(), look.rawValue(), shoot);
         shootSearchPages(model, windows.engine(), look.rawValue(), shoot);
