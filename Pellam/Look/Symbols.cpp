@@ -86,6 +86,7 @@ constexpr Row rows[] = {
     {"apple.intelligence", 0xEA4A},                      // psychology
     {"arrow.uturn.backward", 0xE166},                    // undo
     {"xmark", 0xE5CD},                                   // close
+    {"xmark.circle", 0xE888},                            // highlight_off
     {"trash", 0xE872},                                   // delete
     {"equal.circle.fill", 0xE25D},                       // drag_handle
     {"book.closed", 0xE865},                             // book
