@@ -1,4 +1,4 @@
-// One section of a settings pane: an optional small-capitals header, its rows on a card, an optional footer line.
+// One section of a settings pane: an optional header (translated here), its rows on a card, an optional footer line.
 // A disabled section dims every row in it; the rows keep showing their stored values.
 import QtQuick
 import Pellam.Look
@@ -14,10 +14,17 @@ Column {
     width: parent ? parent.width : 600
     spacing: 6
 
-    CapsLabel {
+    Text {
+        objectName: "header"
         x: 4
+        width: section.width - 8
         visible: section.header !== ""
-        label: section.header
+        text: Studio.localized(section.header)
+        elide: Text.ElideRight
+        font.family: Studio.font("", 12.5).family
+        font.pointSize: Studio.font("", 12.5 * Studio.textScale).pointSize
+        font.weight: Font.DemiBold
+        color: section.colors.muted
     }
     Rectangle {
         width: section.width
