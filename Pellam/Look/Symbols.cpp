@@ -75,6 +75,10 @@ constexpr Row rows[] = {
     {"macwindow", 0xE069},                               // web_asset
     {"clock.arrow.circlepath", 0xE889},                  // history
     {"gearshape", 0xE8B8},                               // settings
+    {"character.cursor.ibeam", 0xE262},                  // text_fields
+    {"tray.2", 0xE168},                                  // move_to_inbox
+    {"bell.badge", 0xE7F7},                              // notifications_active
+    {"seal", 0xE8E8},                                    // verified_user
     {"power", 0xE8AC},                                   // power_settings_new
     {"return", 0xE31B},                                  // keyboard_return
     {"bolt", 0xEA0B},                                    // bolt

@@ -357,6 +357,8 @@ public:
     void showSettings(const std::optional<QString> &pane);
     int settingsRequests() const { return m_settingsRequests; }
     const std::optional<QString> &settingsPane() const { return m_settingsPane; }
+    // The Settings window took the pane asked for; nothing is told.
+    void clearSettingsPane() { m_settingsPane.reset(); }
     // Runs `change` so that the signals it emits carry the named spring of the look.
     void withSpring(const char *spring, const std::function<void()> &change);
     // The main window shows the command bar while this is set.

@@ -41,10 +41,19 @@ QQuickWindow &SceneWindows::main()
 
 QQuickWindow &SceneWindows::settings()
 {
-    if (!m_settings)
+    if (!m_settings) {
+        m_settingsView = std::make_unique<SettingsViewModel>(m_model);
         m_settings =
-            make("SettingsWindow", {{QStringLiteral("scene"), QVariant::fromValue<QObject *>(&m_settingsScene)}});
+            make("SettingsView", {{QStringLiteral("scene"), QVariant::fromValue<QObject *>(&m_settingsScene)},
+                                  {QStringLiteral("view"), QVariant::fromValue<QObject *>(m_settingsView.get())}});
+    }
     return *m_settings;
+}
+
+SettingsViewModel &SceneWindows::settingsView()
+{
+    settings();
+    return *m_settingsView;
 }
 
 // The question is a sheet on the main window: with only the tray icon up, it would wait unseen.

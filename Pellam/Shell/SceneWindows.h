@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Screens/Main/MainViewModel.h"
+#include "Screens/Settings/SettingsViewModel.h"
 #include "Shell/AppCommands.h"
 #include "Shell/SceneValues.h"
 
@@ -32,6 +33,8 @@ public:
 
     QQuickWindow &main();
     QQuickWindow &settings();
+    // The Settings window's rules, made with the window.
+    SettingsViewModel &settingsView();
     QQmlEngine &engine() const { return m_engine; }
 
 private:
@@ -47,6 +50,8 @@ private:
     // Made with the main window, before it, and gone after it.
     std::unique_ptr<MainViewModel> m_mainView;
     std::unique_ptr<QQuickWindow> m_main;
+    // Made with the Settings window, before it, and gone after it.
+    std::unique_ptr<SettingsViewModel> m_settingsView;
     std::unique_ptr<QQuickWindow> m_settings;
 };
 

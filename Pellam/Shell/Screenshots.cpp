@@ -12,6 +12,7 @@
 #include "Shell/DetailsCardShots.h"
 #include "Shell/PanelWindow.h"
 #include "Shell/SceneWindows.h"
+#include "Shell/SettingsShots.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -277,6 +278,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
             shoot(*window, name + tail);
             window->hide();
         }
+        SettingsShots::take(model, windows, tail, shoot);
         shootCommandCards(model, windows.engine(), look.rawValue(), shoot);
         shootConsentSheets(windows.engine(), look.rawValue(), shoot);
         const QString pill = into.filePath(u"keepsake-making"_s + tail);

@@ -10,6 +10,7 @@
 #include "Screens/Settings/LearnedRows.h"
 #include "Screens/Settings/LearnedSectionModel.h"
 #include "Screens/Settings/NamingRows.h"
+#include "Screens/Settings/SettingsViewModel.h"
 #include "Screens/Settings/SortingRows.h"
 
 #include "Naming/LessonsFile.h"
@@ -207,25 +208,27 @@ protected:
         AppModel::Services services = AppModel::Services::test(folder.path());
         services.modelStatus = [this] { return status; };
         model = std::make_unique<AppModel>(std::move(services));
+        view = std::make_unique<SettingsViewModel>(*model);
     }
     ~SettingsPaneTest() override
     {
         window.reset();
+        view.reset();
         QLocale::setDefault(QLocale::c());
     }
 
-    // The pane `type` over `paneRules` on the window's paper, 700 points wide in its own window, as tall as it wants;
-    // a section (`inset`) sits within the margins a pane keeps. Gives the pane.
-    QQuickItem *show(const QString &type, QObject *paneRules, const char *property = "rows", bool inset = false)
+    // The pane `type` over the window's model on the window's paper, 700 points wide in its own window, as tall as it
+    // wants; a section (`inset`) sits within the margins a pane keeps. Gives the pane.
+    QQuickItem *show(const QString &type, bool inset = false)
     {
         const QString margin = inset ? u"20"_s : u"0"_s;
         const QString qml =
             u"import QtQuick\nimport Pellam.Look\nimport Pellam.Screens.Settings\n"
-            u"Rectangle {\n id: paper\n required property QtObject paneRules\n"
+            u"Rectangle {\n id: paper\n required property SettingsViewModel paneView\n"
             u" property alias pane: shown\n color: EnvironmentValues.palette.canvasTop\n"
             u" implicitHeight: shown.implicitHeight + 2 * %1\n"
-            u" %2 { id: shown; x: %1 * 1.2; y: %1; width: paper.width - 2 * x; %3: paper.paneRules }\n}"_s.arg(
-                margin, type, QString::fromLatin1(property));
+            u" %2 { id: shown; x: %1 * 1.4; y: %1; width: paper.width - 2 * x; view: paper.paneView }\n}"_s.arg(margin,
+                                                                                                                type);
         QQmlComponent component(&test::SharedQuickEngine::get());
         component.setData(qml.toUtf8(), QUrl(u"qrc:/settings-pane-test.qml"_s));
         if (!component.isReady()) {
@@ -234,7 +237,7 @@ protected:
         }
         window = std::make_unique<QQuickWindow>();
         auto *paper = qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{u"paneRules"_s, QVariant::fromValue(paneRules)}}));
+            component.createWithInitialProperties({{u"paneView"_s, QVariant::fromValue<QObject *>(view.get())}}));
         if (!paper) {
             ADD_FAILURE() << component.errorString().toStdString();
             return nullptr;
@@ -278,7 +281,7 @@ protected:
     // Flips the switch of the row `row` and checks that the record was written exactly once.
     void flip(const QString &row)
     {
-        QSignalSpy told(&model->preferences(), &Preferences::settingsChanged);
+        QSignalSpy told(view.get(), &SettingsViewModel::settingsChanged);
         click(under(row, u"switch"_s));
         EXPECT_EQ(told.size(), 1) << row.toStdString();
     }
@@ -286,25 +289,25 @@ protected:
     bool checked(const QString &row) const { return under(row, u"switch"_s)->property("checked").toBool(); }
     PellamSettings settings() const { return model->preferences().settings(); }
 
-    // The pane's rules over the model, made once per test; they outlive the window.
-    template <typename Rules> Rules &make()
+    // Writes the settings as the window does, once.
+    void write(const std::function<void(SettingsRecord &)> &edit)
     {
-        rules = std::make_unique<Rules>(*model);
-        return static_cast<Rules &>(*rules);
+        SettingsRecord record = view->settings();
+        edit(record);
+        view->setSettings(record);
     }
 
     test::TempFolder folder;
     ModelStatus status = ModelStatus::notEnabled;
     std::unique_ptr<AppModel> model;
-    std::unique_ptr<QObject> rules;
+    std::unique_ptr<SettingsViewModel> view;
     std::unique_ptr<QQuickWindow> window;
 };
 
 TEST_F(SettingsPaneTest, NamingFollowsRenamingAndTheModelStatus)
 {
-    NamingRows &rows = make<NamingRows>();
     model->refreshAIStatus();
-    show(u"NamingPane"_s, &rows);
+    show(u"NamingPane"_s);
     EXPECT_TRUE(under(u"preview"_s, u"before"_s)->property("font").value<QFont>().strikeOut());
     EXPECT_EQ(under(u"preview"_s, u"after"_s)->property("text").toString(), NameBuilder::example(settings()).after);
     EXPECT_EQ(under(u"useAppleIntelligence"_s, u"help"_s)->property("text").toString(),
@@ -330,29 +333,22 @@ TEST_F(SettingsPaneTest, NamingFollowsRenamingAndTheModelStatus)
               NamingRows::statusLine(ModelStatus::ready));
 
     // No date dims where it goes, which keeps its choice; a segment writes once and the preview follows.
-    QSignalSpy told(&model->preferences(), &Preferences::settingsChanged);
-    rows.set(u"dateStyle"_s, u"none"_s);
+    QSignalSpy told(view.get(), &SettingsViewModel::settingsChanged);
+    write([](SettingsRecord &record) { record.dateStyle = PellamSettings::DateStyle::none; });
     EXPECT_FALSE(enabled(u"datePosition"_s));
     EXPECT_EQ(settings().datePosition, PellamSettings::DatePosition::end);
-    rows.set(u"dateStyle"_s, u"day"_s);
+    write([](SettingsRecord &record) { record.dateStyle = PellamSettings::DateStyle::day; });
     EXPECT_TRUE(enabled(u"datePosition"_s));
     click(under(u"separator"_s, u"segment-underscore"_s));
     EXPECT_EQ(told.size(), 3);
     EXPECT_EQ(settings().separator, PellamSettings::Separator::underscore);
     EXPECT_EQ(under(u"preview"_s, u"after"_s)->property("text").toString(), NameBuilder::example(settings()).after);
     EXPECT_TRUE(under(u"preview"_s, u"after"_s)->property("text").toString().contains(u'_'));
-
-    // A key the record doesn't have, or a value of the wrong kind, writes nothing.
-    rows.set(u"renameEverything"_s, true);
-    rows.set(u"dateStyle"_s, u"weekly"_s);
-    rows.set(u"renameFiles"_s, u"yes"_s);
-    EXPECT_EQ(told.size(), 3);
 }
 
 TEST_F(SettingsPaneTest, SortingDimsWhatDependsOnASwitch)
 {
-    SortingRows &rows = make<SortingRows>();
-    show(u"SortingPane"_s, &rows);
+    show(u"SortingPane"_s);
     test::drawInBothLooks(*window, *test::environmentOf(window->contentItem()), u"settings-sorting"_s);
     EXPECT_FALSE(enabled(u"timing"_s));
 
@@ -378,7 +374,7 @@ TEST_F(SettingsPaneTest, SortingDimsWhatDependsOnASwitch)
     EXPECT_FALSE(model->automaticSince().has_value());
 
     // The camera-card switch is a preference, not a setting.
-    QSignalSpy told(&model->preferences(), &Preferences::settingsChanged);
+    QSignalSpy told(view.get(), &SettingsViewModel::settingsChanged);
     click(under(u"offersCameraImport"_s, u"switch"_s));
     EXPECT_FALSE(model->preferences().offersCameraImport());
     EXPECT_TRUE(told.isEmpty());
@@ -391,14 +387,15 @@ TEST_F(SettingsPaneTest, SortingDimsWhatDependsOnASwitch)
 
 TEST_F(SettingsPaneTest, FoldersStoreNamesAndSwitches)
 {
-    FoldersRows &rows = make<FoldersRows>();
-    show(u"FoldersPane"_s, &rows);
+    QQuickItem *pane = show(u"FoldersPane"_s);
+    auto *rows = pane->findChild<FoldersRows *>();
+    ASSERT_TRUE(rows);
     EXPECT_FALSE(find(u"places"_s)->isVisible()) << "no extra places on this platform";
-    EXPECT_EQ(rows.folders()->count(), 12);
+    EXPECT_EQ(rows->folders()->count(), 12);
 
     QQuickItem *field = under(u"folder-Finance"_s, u"name"_s);
     field->forceActiveFocus();
-    QSignalSpy told(&model->preferences(), &Preferences::settingsChanged);
+    QSignalSpy told(view.get(), &SettingsViewModel::settingsChanged);
     for (const char key : std::string_view("Bills/2024"))
         QTest::keyClick(window.get(), key);
     QTest::keyClick(window.get(), Qt::Key_Return);
@@ -433,8 +430,7 @@ TEST_F(SettingsPaneTest, LearnedListsForgetsAndConfirms)
                       {u"acme"_s, FileCategory::receipt, u"Bills"_s}};
     lessons.renamed = {{FileCategory::invoice, u"Invoice"_s, u"Bill"_s}, {FileCategory::receipt, u"R"_s, u"S"_s}};
     model->setLessons(lessons);
-    LearnedSectionModel &learned = make<LearnedSectionModel>();
-    QQuickItem *section = show(u"LearnedSection"_s, &learned, "learned", true);
+    QQuickItem *section = show(u"LearnedSection"_s, true);
     EXPECT_EQ(under(u"lesson-kind:acme"_s, u"title"_s)->property("text").toString(),
               u"\u201CAcme\u201D files are invoices"_s);
     EXPECT_EQ(find(u"namesChosen"_s)->property("text").toString(), u"2 names you chose, followed as your style"_s);

@@ -1,20 +1,19 @@
 // The Folders pane's rules: the extra places to watch and one row per folder the application makes.
 #pragma once
 
-#include "Screens/Settings/PaneRecord.h"
+#include "Screens/Settings/PaneRules.h"
 
 #include "Look/RowList.h"
 
 namespace pellam {
 
-// Made over the one model, which must outlive it; main thread only. It owns its two row lists, which follow the
-// settings and the watched folders. The whole pane is dimmed while files aren't sorted into folders. Nothing fails
-// here: a folder or place that isn't listed does nothing.
-class FoldersRows : public PaneRecord
+// Made by the Folders pane (see PaneRules). It owns its two row lists, which follow the settings and the watched
+// folders. The whole pane is dimmed while files aren't sorted into folders. Nothing fails here: without a view, or
+// for a folder or place that isn't listed, a call does nothing.
+class FoldersRows : public PaneRules
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(FoldersRows)
-    QML_UNCREATABLE("The Folders pane's rules belong to the settings window")
+    QML_ELEMENT
     Q_PROPERTY(bool foldersOn READ foldersOn NOTIFY settingsChanged)
     // One row per place: id, title, detail (both translated), watched. Empty on this platform.
     Q_PROPERTY(RowList *places READ places CONSTANT)
@@ -22,18 +21,21 @@ class FoldersRows : public PaneRecord
     Q_PROPERTY(RowList *folders READ folders CONSTANT)
 
 public:
-    explicit FoldersRows(AppModel &model, QObject *parent = nullptr);
+    explicit FoldersRows(QObject *parent = nullptr);
 
     bool foldersOn() const;
     RowList *places() { return &m_places; }
     RowList *folders() { return &m_folders; }
 
-    // Stores the typed name of `folder` (see FolderRow::save) and returns what its field shows after.
+    // Stores the typed name of `folder` through the view (see FolderRow::save) and returns what its field shows after.
     Q_INVOKABLE QString save(const QString &folder, const QString &draft);
     // Files of `folder` are sorted into it (on) or stay where they are; one write of the settings.
     Q_INVOKABLE void setSorted(const QString &folder, bool on);
     // Watches the place, or stops watching it.
     Q_INVOKABLE void setWatched(const QString &id, bool on);
+
+protected:
+    void follow(AppModel &model) override;
 
 private:
     void updateFolders();

@@ -5,14 +5,21 @@ import QtQuick.Controls as Controls
 import Pellam.Look
 import Pellam.Screens.Settings
 
-FormSection {
+SettingsSection {
     id: section
 
-    required property LearnedSectionModel learned
+    // The window's model, whose lessons are listed.
+    property SettingsViewModel view
     readonly property alias confirming: confirm.visible
+    readonly property var colors: EnvironmentValues.palette
 
-    visible: learned.shows
-    header: "Learned from your changes"
+    readonly property LearnedSectionModel learned: LearnedSectionModel {
+        view: section.view
+    }
+
+    visible: section.learned.shows
+    padding: 0
+    heading: Studio.localized("Learned from your changes")
     footer: Studio.localized("Followed only when a file is what you said by its name, sender or heading, never by a "
                              + "word it mentions, and never against what a paper clearly is: then it waits for you. "
                              + "Said twice, a lesson is offered as a rule above.")

@@ -9,46 +9,58 @@ namespace pellam {
 
 using namespace Qt::Literals::StringLiterals;
 
-LearnedSectionModel::LearnedSectionModel(AppModel &model, QObject *parent)
-    : QObject(parent), m_model(model), m_rows({"key", "title", "detail"})
+LearnedSectionModel::LearnedSectionModel(QObject *parent) : PaneRules(parent), m_rows({"key", "title", "detail"})
 {
-    connect(&model, &AppModel::lessonsChanged, this, &LearnedSectionModel::update);
-    connect(&model, &AppModel::lessonsChanged, this, &LearnedSectionModel::lessonsChanged);
-    update();
+    connect(this, &PaneRules::viewChanged, this, &LearnedSectionModel::update);
+    connect(this, &PaneRules::viewChanged, this, &LearnedSectionModel::lessonsChanged);
+}
+
+void LearnedSectionModel::follow(AppModel &model)
+{
+    connect(&model, &AppModel::lessonsChanged, followed(), [this] {
+        update();
+        emit lessonsChanged();
+    });
+}
+
+Lessons LearnedSectionModel::lessons() const
+{
+    return model() ? model()->lessons() : Lessons();
 }
 
 bool LearnedSectionModel::shows() const
 {
-    return LearnedRows::shows(m_model.lessons());
+    return LearnedRows::shows(lessons());
 }
 
 QString LearnedSectionModel::namesChosen() const
 {
-    return LearnedRows::namesChosen(m_model.lessons().renamed.size());
+    return LearnedRows::namesChosen(lessons().renamed.size());
 }
 
 void LearnedSectionModel::forget(const QString &key)
 {
-    for (const LearnedRows::Row &row : LearnedRows::rows(m_model.lessons())) {
+    for (const LearnedRows::Row &row : LearnedRows::rows(lessons())) {
         if (row.key != key)
             continue;
         if (row.placed)
-            m_model.forgetPlace(row.word, row.folder);
+            model()->forgetPlace(row.word, row.folder);
         else
-            m_model.forgetKind(row.word);
+            model()->forgetKind(row.word);
         return;
     }
 }
 
 void LearnedSectionModel::forgetEverything()
 {
-    m_model.forgetAllLessons();
+    if (model())
+        model()->forgetAllLessons();
 }
 
 void LearnedSectionModel::update()
 {
     QList<QVariantMap> rows;
-    for (const LearnedRows::Row &row : LearnedRows::rows(m_model.lessons()))
+    for (const LearnedRows::Row &row : LearnedRows::rows(lessons()))
         rows.append({{u"key"_s, row.key}, {u"title"_s, row.title}, {u"detail"_s, row.detail}});
     m_rows.update(rows);
 }

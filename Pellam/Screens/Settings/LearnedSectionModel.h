@@ -1,30 +1,28 @@
 // The Learned section's rules: whether it shows, its lesson rows and forgetting them.
 #pragma once
 
+#include "Screens/Settings/PaneRules.h"
+
 #include "Look/RowList.h"
 
-#include <QObject>
-#include <QtQml/qqmlregistration.h>
+#include "Naming/Lessons.h"
 
 namespace pellam {
 
-class AppModel;
-
-// Made over the one model, which must outlive it; main thread only. It owns its row list, which follows the model's
-// lessons (the model forgets with the snap spring). Forgetting goes through the model, which saves the lessons
-// at once; a row key that is no longer listed forgets nothing.
-class LearnedSectionModel : public QObject
+// Made by the Learned section (see PaneRules). It owns its row list, which follows the model's lessons (the model
+// forgets with the snap spring). Forgetting goes through the model, which saves the lessons at once; without a view,
+// or for a row key that is no longer listed, nothing is forgotten.
+class LearnedSectionModel : public PaneRules
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(LearnedSectionModel)
-    QML_UNCREATABLE("The Learned section's rules belong to the settings window")
+    QML_ELEMENT
     Q_PROPERTY(bool shows READ shows NOTIFY lessonsChanged)
     // One row per lesson, taught kinds first, each list newest first: key, title, detail.
     Q_PROPERTY(RowList *rows READ rows CONSTANT)
     Q_PROPERTY(QString namesChosen READ namesChosen NOTIFY lessonsChanged)
 
 public:
-    explicit LearnedSectionModel(AppModel &model, QObject *parent = nullptr);
+    explicit LearnedSectionModel(QObject *parent = nullptr);
 
     bool shows() const;
     RowList *rows() { return &m_rows; }
@@ -39,10 +37,13 @@ public:
 signals:
     void lessonsChanged();
 
+protected:
+    void follow(AppModel &model) override;
+
 private:
+    Lessons lessons() const;
     void update();
 
-    AppModel &m_model;
     RowList m_rows;
 };
 

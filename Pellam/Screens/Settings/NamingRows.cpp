@@ -3,15 +3,19 @@
 
 #include "Model/AppModel.h"
 #include "Model/NamingWords.h"
-#include "Model/Preferences.h"
 
 namespace pellam {
 
 using namespace Qt::Literals::StringLiterals;
 
-NamingRows::NamingRows(AppModel &model, QObject *parent) : PaneRecord(model, parent)
+NamingRows::NamingRows(QObject *parent) : PaneRules(parent)
 {
-    connect(&model, &AppModel::aiStatusChanged, this, &NamingRows::statusChanged);
+    connect(this, &PaneRules::viewChanged, this, &NamingRows::statusChanged);
+}
+
+void NamingRows::follow(AppModel &model)
+{
+    connect(&model, &AppModel::aiStatusChanged, followed(), [this] { emit statusChanged(); });
 }
 
 QString NamingRows::shownAfter(const NameBuilder::Example &example, bool renaming)
@@ -27,28 +31,28 @@ QString NamingRows::statusLine(ModelStatus status)
 
 bool NamingRows::renaming() const
 {
-    return m_model.preferences().settings().renameFiles;
+    return settings().renameFiles;
 }
 
 QString NamingRows::before() const
 {
-    return NameBuilder::example(m_model.preferences().settings()).before;
+    return NameBuilder::example(settings()).before;
 }
 
 QString NamingRows::after() const
 {
-    const PellamSettings &settings = m_model.preferences().settings();
-    return shownAfter(NameBuilder::example(settings), settings.renameFiles);
+    const PellamSettings current = settings();
+    return shownAfter(NameBuilder::example(current), current.renameFiles);
 }
 
 bool NamingRows::datePositionEnabled() const
 {
-    return m_model.preferences().settings().dateStyle != PellamSettings::DateStyle::none;
+    return settings().dateStyle != PellamSettings::DateStyle::none;
 }
 
 QString NamingRows::statusLine() const
 {
-    return statusLine(m_model.aiStatus());
+    return statusLine(model() ? model()->aiStatus() : ModelStatus::unavailable);
 }
 
 } // namespace pellam

@@ -1,7 +1,7 @@
 // The Naming pane's rules: the example name before and after, which rows are dimmed, and the model's status line.
 #pragma once
 
-#include "Screens/Settings/PaneRecord.h"
+#include "Screens/Settings/PaneRules.h"
 
 #include "Model/SearchParts.h"
 
@@ -9,13 +9,12 @@
 
 namespace pellam {
 
-// Made over the one model, which must outlive it; main thread only. Everything is worked out when read: the example
-// and the dimming follow `settingsChanged`, the status line `statusChanged`.
-class NamingRows : public PaneRecord
+// Made by the Naming pane (see PaneRules). Everything is worked out when read: the example and the dimming follow
+// `settingsChanged`, the status line `statusChanged`. Without a view the status reads as unavailable.
+class NamingRows : public PaneRules
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(NamingRows)
-    QML_UNCREATABLE("The Naming pane's rules belong to the settings window")
+    QML_ELEMENT
     // Files get new names at all: the preview strikes the old name through, and the other sections are editable.
     Q_PROPERTY(bool renaming READ renaming NOTIFY settingsChanged)
     Q_PROPERTY(QString before READ before NOTIFY settingsChanged)
@@ -25,7 +24,7 @@ class NamingRows : public PaneRecord
     Q_PROPERTY(QString statusLine READ statusLine NOTIFY statusChanged)
 
 public:
-    explicit NamingRows(AppModel &model, QObject *parent = nullptr);
+    explicit NamingRows(QObject *parent = nullptr);
 
     // The rules, pure.
     // The preview's last line: the example's new name while renaming, else what happens to the file instead.
@@ -41,6 +40,9 @@ public:
 
 signals:
     void statusChanged();
+
+protected:
+    void follow(AppModel &model) override;
 };
 
 } // namespace pellam

@@ -13,10 +13,16 @@ namespace pellam {
 
 using namespace Qt::Literals::StringLiterals;
 
-SortingRows::SortingRows(AppModel &model, QObject *parent) : PaneRecord(model, parent)
+SortingRows::SortingRows(QObject *parent) : PaneRules(parent)
 {
-    connect(&model.preferences(), &Preferences::offersCameraImportChanged, this, &SortingRows::cameraChanged);
-    connect(&model.preferences(), &Preferences::importFolderChanged, this, &SortingRows::cameraChanged);
+    connect(this, &PaneRules::viewChanged, this, &SortingRows::cameraChanged);
+}
+
+void SortingRows::follow(AppModel &model)
+{
+    const auto tell = [this] { emit cameraChanged(); };
+    connect(&model.preferences(), &Preferences::offersCameraImportChanged, followed(), tell);
+    connect(&model.preferences(), &Preferences::importFolderChanged, followed(), tell);
 }
 
 QString SortingRows::homeShortened(const QString &path, const QString &home)
@@ -41,37 +47,34 @@ QString SortingRows::importLine(const std::optional<FileUrl> &importFolder, cons
 
 bool SortingRows::foldersOn() const
 {
-    return m_model.preferences().settings().sortIntoFolders;
+    return settings().sortIntoFolders;
 }
 
 bool SortingRows::occasionsOn() const
 {
-    return m_model.preferences().settings().gathersEvents;
+    return settings().gathersEvents;
 }
 
 bool SortingRows::timingOn() const
 {
-    return m_model.preferences().settings().automatic;
+    return settings().automatic;
 }
 
 bool SortingRows::offersCameraImport() const
 {
-    return m_model.preferences().offersCameraImport();
+    return !model() || model()->preferences().offersCameraImport();
 }
 
 void SortingRows::setOffersCameraImport(bool on)
 {
-    m_model.preferences().setOffersCameraImport(on);
+    if (model())
+        model()->preferences().setOffersCameraImport(on);
 }
 
 QString SortingRows::importLine() const
 {
-    return importLine(m_model.preferences().importFolder(), UserFolders::pictures(), QDir::homePath());
-}
-
-void SortingRows::setNamesFromCalendar(bool on)
-{
-    m_model.preferences().setNamesFromCalendar(on);
+    const std::optional<FileUrl> chosen = model() ? model()->preferences().importFolder() : std::nullopt;
+    return importLine(chosen, UserFolders::pictures(), QDir::homePath());
 }
 
 } // namespace pellam

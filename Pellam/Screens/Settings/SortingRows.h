@@ -1,7 +1,7 @@
 // The Sorting pane's rules: which rows are dimmed, the calendar and camera-card switches, and where imports go.
 #pragma once
 
-#include "Screens/Settings/PaneRecord.h"
+#include "Screens/Settings/PaneRules.h"
 
 #include "Foundation/FileUrl.h"
 
@@ -9,13 +9,12 @@
 
 namespace pellam {
 
-// Made over the one model, which must outlive it; main thread only. The dimming follows `settingsChanged`; the
-// camera-card switch and its line follow the two preferences. Nothing fails here.
-class SortingRows : public PaneRecord
+// Made by the Sorting pane (see PaneRules). The dimming follows `settingsChanged`; the camera-card switch and its line
+// follow the two preferences. Without a view the switch reads as on and can't be changed. Nothing fails here.
+class SortingRows : public PaneRules
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(SortingRows)
-    QML_UNCREATABLE("The Sorting pane's rules belong to the settings window")
+    QML_ELEMENT
     // Themes, occasions and duplicates need files sorted into folders at all.
     Q_PROPERTY(bool foldersOn READ foldersOn NOTIFY settingsChanged)
     // Naming occasions and their covers need occasions gathered, whatever folders say.
@@ -26,7 +25,7 @@ class SortingRows : public PaneRecord
     Q_PROPERTY(QString importLine READ importLine NOTIFY cameraChanged)
 
 public:
-    explicit SortingRows(AppModel &model, QObject *parent = nullptr);
+    explicit SortingRows(QObject *parent = nullptr);
 
     // The rules, pure.
     // `path` with the home folder written "~", only where it leads and is followed by "/" or the end: a folder
@@ -44,11 +43,11 @@ public:
     void setOffersCameraImport(bool on);
     QString importLine() const;
 
-    // Through the model, which asks for the calendar when it may not be read yet and may turn it off again.
-    Q_INVOKABLE void setNamesFromCalendar(bool on);
-
 signals:
     void cameraChanged();
+
+protected:
+    void follow(AppModel &model) override;
 };
 
 } // namespace pellam
