@@ -97,6 +97,7 @@ constexpr Row rows[] = {
     {"arrow.right", 0xE5C8},                             // arrow_forward
     {"clear", 0xE0B8},                                   // clear_all
     {"xmark", 0xE5CD},                                   // close
+    {"xmark.circle", 0xE888},                            // highlight_off
     {"trash", 0xE872},                                   // delete
     {"equal.circle.fill", 0xE25D},                       // drag_handle
     {"book.closed", 0xE865},                             // book

@@ -39,6 +39,15 @@ QList<Rule> madeUpRules()
     return {rides, screenshots};
 }
 
+Lessons madeUpLessons()
+{
+    Lessons lessons;
+    lessons.taught = {{u"boarding"_s, FileCategory::ticket, 3}, {u"acme"_s, FileCategory::invoice, std::nullopt}};
+    lessons.placed = {{u"uber"_s, FileCategory::receipt, u"Rides"_s}};
+    lessons.renamed = {{FileCategory::invoice, u"Invoice"_s, u"Bill"_s}};
+    return lessons;
+}
+
 } // namespace
 
 void take(AppModel &model, SceneWindows &windows, const QString &tail,
@@ -74,6 +83,19 @@ void take(AppModel &model, SceneWindows &windows, const QString &tail,
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     shoot(window, u"settings-rules-problem"_s + tail);
+
+    // Naming with renaming off, and what was learned under the rules.
+    PellamSettings plain = kept;
+    plain.renameFiles = false;
+    model.preferences().setSettings(plain);
+    view.setPane(SettingsPane::naming);
+    shoot(window, u"settings-naming-renaming-off"_s + tail);
+    const Lessons learned = model.lessons();
+    model.setLessons(madeUpLessons());
+    view.setPane(SettingsPane::sorting);
+    view.setPane(SettingsPane::rules);
+    shoot(window, u"settings-rules-learned"_s + tail);
+    model.setLessons(learned);
 
     model.preferences().setSettings(kept);
     view.setPane(SettingsPane::general);

@@ -305,13 +305,15 @@ TEST_F(MainWindowTest, ScreenshotsDrawEveryState)
     PanelWindow panelWindow(panel, test::SharedQuickEngine::get());
     const QString folder = shell.home.filePath(u"shots"_s);
     const QStringList written = Screenshots::take(*shell.model, panelWindow, windows, folder);
-    EXPECT_EQ(written.size(), 2 * (3 * 2 * 2 + 2 + 9 + 2 + 1 + 3 + 3 + 3 + 3 + 1 + 2 + 6 + 2 + 2 + 3));
+    EXPECT_EQ(written.size(), 2 * (3 * 2 * 2 + 2 + 9 + 2 + 2 + 1 + 3 + 3 + 3 + 3 + 1 + 2 + 6 + 2 + 3));
     EXPECT_TRUE(written.contains(folder + u"/panel-0-waiting-auto-off-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/panel-2-waiting-just-sorted-auto-on-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/settings-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/settings-folders-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/settings-rules-editing-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/settings-rules-problem-light.png"_s));
+    EXPECT_TRUE(written.contains(folder + u"/settings-naming-renaming-off-dark.png"_s));
+    EXPECT_TRUE(written.contains(folder + u"/settings-rules-learned-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/command-card-two-folders-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/consent-reminders-dark.png"_s));
     EXPECT_EQ(shell.model->folders().size(), 1) << "the card's second folder is let go";

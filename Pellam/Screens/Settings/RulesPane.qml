@@ -139,11 +139,9 @@ Item {
             }
 
             // What was learned from the user's changes.
-            PanePlaceholder {
-                objectName: "learnedPlace"
-                width: parent.width
-                implicitHeight: 60
-                title: Studio.localized("Learned from your changes")
+            LearnedSection {
+                objectName: "learnedSection"
+                view: pane.view
             }
         }
     }

@@ -16,9 +16,9 @@ Window {
     // The file that draws each pane, found by the pane's exact name; the panes not built yet draw a sentence.
     readonly property var paneFiles: ({
         "general": "PanePlaceholder.qml",
-        "naming": "PanePlaceholder.qml",
-        "sorting": "PanePlaceholder.qml",
-        "folders": "PanePlaceholder.qml",
+        "naming": "NamingPane.qml",
+        "sorting": "SortingPane.qml",
+        "folders": "FoldersPane.qml",
         "rules": "RulesPane.qml",
         "search": "PanePlaceholder.qml",
         "browser": "PanePlaceholder.qml",

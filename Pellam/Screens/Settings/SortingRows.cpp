@@ -1,0 +1,80 @@
+// The Sorting pane's dimming, switches and import line.
+#include "Screens/Settings/SortingRows.h"
+
+#include "Look/Localized.h"
+#include "Model/AppModel.h"
+#include "Model/Preferences.h"
+
+#include "Platform/UserFolders.h"
+
+#include <QDir>
+
+namespace pellam {
+
+using namespace Qt::Literals::StringLiterals;
+
+SortingRows::SortingRows(QObject *parent) : PaneRules(parent)
+{
+    connect(this, &PaneRules::viewChanged, this, &SortingRows::cameraChanged);
+}
+
+void SortingRows::follow(AppModel &model)
+{
+    const auto tell = [this] { emit cameraChanged(); };
+    connect(&model.preferences(), &Preferences::offersCameraImportChanged, followed(), tell);
+    connect(&model.preferences(), &Preferences::importFolderChanged, followed(), tell);
+}
+
+QString SortingRows::homeShortened(const QString &path, const QString &home)
+{
+    const QString prefix = home.endsWith(u'/') ? home.chopped(1) : home;
+    if (prefix.isEmpty() || !path.startsWith(prefix))
+        return path;
+    if (path.size() == prefix.size() || path.at(prefix.size()) == u'/')
+        return u"~"_s + path.mid(prefix.size());
+    return path;
+}
+
+QString SortingRows::importLine(const std::optional<FileUrl> &importFolder, const std::optional<FileUrl> &pictures,
+                                const QString &home)
+{
+    const QString place =
+        importFolder ? importFolder->path() : (pictures ? pictures->path() : home) + u"/"_s + u"Quillory Imports"_s;
+    return localized(u"When a card or camera with a DCIM folder is plugged in, its new photos and videos can be copied "
+                     u"to %1 and sorted. The card is never changed."_s)
+        .arg(homeShortened(place, home));
+}
+
+bool SortingRows::foldersOn() const
+{
+    return settings().sortIntoFolders;
+}
+
+bool SortingRows::occasionsOn() const
+{
+    return settings().gathersEvents;
+}
+
+bool SortingRows::timingOn() const
+{
+    return settings().automatic;
+}
+
+bool SortingRows::offersCameraImport() const
+{
+    return !model() || model()->preferences().offersCameraImport();
+}
+
+void SortingRows::setOffersCameraImport(bool on)
+{
+    if (model())
+        model()->preferences().setOffersCameraImport(on);
+}
+
+QString SortingRows::importLine() const
+{
+    const std::optional<FileUrl> chosen = model() ? model()->preferences().importFolder() : std::nullopt;
+    return importLine(chosen, UserFolders::pictures(), QDir::homePath());
+}
+
+} // namespace pellam

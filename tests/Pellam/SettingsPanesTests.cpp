@@ -1,0 +1,466 @@
+// The Naming, Sorting and Folders panes and the Learned section: their rules without a window, then the real QML
+// panes drawn offscreen over a model on the test profile, switched, typed into and clicked, and drawn to PNGs.
+#include "GalleryFolder.h"
+#include "ItemTree.h"
+#include "Look/EnvironmentValues.h"
+#include "Model/AppModel.h"
+#include "Model/Preferences.h"
+#include "Screens/Settings/FolderRow.h"
+#include "Screens/Settings/FoldersRows.h"
+#include "Screens/Settings/LearnedRows.h"
+#include "Screens/Settings/LearnedSectionModel.h"
+#include "Screens/Settings/NamingRows.h"
+#include "Screens/Settings/SettingsViewModel.h"
+#include "Screens/Settings/SortingRows.h"
+
+#include "Naming/LessonsFile.h"
+#include "Support/TempFolder.h"
+
+#include "SharedQuickEngine.h"
+
+#include <QLocale>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string_view>
+
+Q_IMPORT_QML_PLUGIN(PellamPlugin)
+
+using namespace pellam;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// ---- The rules, without a window.
+
+TEST(FolderRowSave, StoresTheCleanedNameOrRemovesTheEntry)
+{
+    struct Case
+    {
+        const char *stored; // the Finance entry before; empty: none
+        const char *typed;
+        bool writes;
+        const char *after; // the entry after; empty: none
+        const char *draft;
+    };
+    const Case cases[] = {
+        {"", "Bills/2024", true, "Bills-2024", "Bills-2024"},
+        {"", "  Money  ", true, "Money", "Money"},
+        {"Bills", "Finance", true, "", ""},
+        {"Bills", "", true, "", ""},
+        {"Bills", "   ", true, "", ""},
+        // The default name with no entry: the entry stays absent and the field empties.
+        {"", "Finance", true, "", ""},
+        // The stored name again, after cleaning: nothing is written and the draft stays as typed.
+        {"Bills", "Bills", false, "Bills", "Bills"},
+        {"Bills", " Bills. ", false, "Bills", " Bills. "},
+        {"", "", false, "", ""},
+    };
+    for (const Case &c : cases) {
+        PellamSettings settings;
+        if (*c.stored)
+            settings.folderNames.insert(u"Finance"_s, QString::fromUtf8(c.stored));
+        settings.folderNames.insert(u"Travel"_s, u"Trips"_s);
+        const FolderRow::Saved saved = FolderRow::save(settings, u"Finance"_s, QString::fromUtf8(c.typed));
+        SCOPED_TRACE(std::string(c.stored) + " / " + c.typed);
+        EXPECT_EQ(saved.settings.has_value(), c.writes);
+        const PellamSettings after = saved.settings.value_or(settings);
+        EXPECT_EQ(after.folderNames.value(u"Finance"_s), QString::fromUtf8(c.after));
+        EXPECT_EQ(after.folderNames.contains(u"Finance"_s), *c.after != 0);
+        EXPECT_EQ(after.folderNames.value(u"Travel"_s), u"Trips"_s) << "other folders keep their names";
+        EXPECT_EQ(saved.draft, QString::fromUtf8(c.draft));
+    }
+}
+
+TEST(FolderRowSymbol, FollowsTheKindThatMakesTheFolder)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"Finance", "dollarsign.circle.fill"},
+        {"Documents", "doc.text.fill"},
+        {"Personal", "person.text.rectangle.fill"},
+        {"Travel", "airplane"},
+        {"Screenshots", "camera.viewfinder"},
+        {"Images", "photo.fill"},
+        {"Books", "book.fill"},
+        {"Installers", "shippingbox.fill"},
+        {"Archives", "archivebox.fill"},
+        {"Audio", "waveform"},
+        {"Video", "play.rectangle.fill"},
+        {"Code", "chevron.left.forwardslash.chevron.right"},
+        {"Receipts", "folder.fill"},
+        {"finance", "folder.fill"},
+    };
+    for (const auto &[folder, symbol] : cases)
+        EXPECT_EQ(FolderRow::symbol(QString::fromUtf8(folder)), QString::fromUtf8(symbol)) << folder;
+    EXPECT_EQ(PellamSettings::folders().size(), 12);
+}
+
+TEST(SortingRowsHome, OnlyALeadingHomeFolderBecomesATilde)
+{
+    const std::tuple<const char *, const char *, const char *> cases[] = {
+        {"/home/u/Pictures/Quillory Imports", "/home/u", "~/Pictures/Quillory Imports"},
+        {"/home/u", "/home/u", "~"},
+        {"/home/u/", "/home/u", "~/"},
+        {"/home/u2/Imports", "/home/u", "/home/u2/Imports"},
+        {"/mnt/card/home/u/Imports", "/home/u", "/mnt/card/home/u/Imports"},
+        {"/home/u/Imports/home/u", "/home/u", "~/Imports/home/u"},
+        {"/home/u/Imports", "/home/u/", "~/Imports"},
+        {"/srv/Imports", "", "/srv/Imports"},
+    };
+    for (const auto &[path, home, shown] : cases)
+        EXPECT_EQ(SortingRows::homeShortened(QString::fromUtf8(path), QString::fromUtf8(home)),
+                  QString::fromUtf8(shown))
+            << path << " in " << home;
+}
+
+TEST(SortingRowsHome, TheImportLineNamesTheChosenFolderElsePictures)
+{
+    const QString home = u"/home/u"_s;
+    const auto line = [](const QString &place) {
+        return u"When a card or camera with a DCIM folder is plugged in, its new photos and videos can be copied to "_s +
+               place + u" and sorted. The card is never changed."_s;
+    };
+    EXPECT_EQ(SortingRows::importLine(std::nullopt, FileUrl::fromPath(u"/home/u/Pictures"_s), home),
+              line(u"~/Pictures/Quillory Imports"_s));
+    EXPECT_EQ(SortingRows::importLine(FileUrl::fromPath(u"/media/disk/Imports"_s),
+                                      FileUrl::fromPath(u"/home/u/Pictures"_s), home),
+              line(u"/media/disk/Imports"_s));
+    EXPECT_EQ(SortingRows::importLine(FileUrl::fromPath(u"/home/u2/Imports"_s), std::nullopt, home),
+              line(u"/home/u2/Imports"_s));
+    EXPECT_EQ(SortingRows::importLine(std::nullopt, std::nullopt, home), line(u"~/Quillory Imports"_s));
+}
+
+TEST(LearnedRowsTexts, TaughtPlacedAndCounted)
+{
+    Lessons lessons;
+    lessons.taught = {{u"acme"_s, FileCategory::invoice, std::nullopt},
+                      {u"boarding"_s, FileCategory::ticket, 1},
+                      {u"podcast"_s, FileCategory::audio, 3}};
+    lessons.placed = {{u"acme"_s, FileCategory::receipt, u"Bills"_s}, {u"uber"_s, FileCategory::receipt, u"Rides"_s}};
+    const QList<LearnedRows::Row> rows = LearnedRows::rows(lessons);
+    ASSERT_EQ(rows.size(), 5);
+    // Taught first, newest first; then placed, newest first.
+    EXPECT_EQ(rows[0].title, u"\u201CPodcast\u201D files are audio"_s);
+    EXPECT_EQ(rows[0].detail, u"You said so 3 times"_s);
+    EXPECT_EQ(rows[1].title, u"\u201CBoarding\u201D files are tickets and bookings"_s);
+    EXPECT_EQ(rows[1].detail, u"You said so once"_s);
+    EXPECT_EQ(rows[2].title, u"\u201CAcme\u201D files are invoices"_s);
+    EXPECT_EQ(rows[2].detail, u"You said so once"_s);
+    EXPECT_EQ(rows[3].title, u"\u201CUber\u201D receipts go in Rides"_s);
+    EXPECT_EQ(rows[3].key, u"place:1"_s);
+    EXPECT_EQ(rows[4].title, u"\u201CAcme\u201D receipts go in Bills"_s);
+    EXPECT_EQ(rows[4].detail, u"You moved one there yourself"_s);
+    EXPECT_TRUE(rows[4].placed);
+
+    EXPECT_EQ(LearnedRows::said(std::nullopt), u"You said so once"_s);
+    EXPECT_EQ(LearnedRows::said(1), u"You said so once"_s);
+    EXPECT_EQ(LearnedRows::said(0), u"You said so once"_s);
+    EXPECT_EQ(LearnedRows::said(2), u"You said so 2 times"_s);
+    EXPECT_EQ(LearnedRows::namesChosen(0), QString());
+    EXPECT_EQ(LearnedRows::namesChosen(1), u"1 name you chose, followed as your style"_s);
+    EXPECT_EQ(LearnedRows::namesChosen(4), u"4 names you chose, followed as your style"_s);
+    EXPECT_EQ(LearnedRows::capitalized(u"st. ANNE's  school"_s), u"St. Anne's  School"_s);
+
+    EXPECT_FALSE(LearnedRows::shows(Lessons()));
+    Lessons renamedOnly;
+    renamedOnly.renamed = {{FileCategory::invoice, u"Invoice"_s, u"Bill"_s}};
+    EXPECT_TRUE(LearnedRows::shows(renamedOnly));
+    EXPECT_TRUE(LearnedRows::rows(renamedOnly).isEmpty());
+}
+
+TEST(NamingRowsTexts, FiveStatusLinesAndTheKeptName)
+{
+    const std::pair<ModelStatus, QString> cases[] = {
+        {ModelStatus::ready, u"The local language model is naming your files on this computer."_s},
+        {ModelStatus::notEnabled, u"Turn on the local language model in Settings for smarter names. Until then "
+                                  u"Quillory uses basic rules."_s},
+        {ModelStatus::notSupported,
+         u"This computer can\u2019t run the local language model, so Quillory names files with basic rules."_s},
+        {ModelStatus::preparing, u"The local language model hasn\u2019t finished downloading its model on this "
+                                 u"computer. Until it does, Quillory names files with basic rules."_s},
+        {ModelStatus::unavailable,
+         u"The local language model isn\u2019t available right now, so Quillory uses basic rules."_s},
+    };
+    for (const auto &[status, line] : cases)
+        EXPECT_EQ(NamingRows::statusLine(status), line);
+    const NameBuilder::Example example{u"receipt_8823.pdf"_s, u"Uber receipt 2026-10-14.pdf"_s};
+    EXPECT_EQ(NamingRows::shownAfter(example, true), example.after);
+    EXPECT_EQ(NamingRows::shownAfter(example, false), u"Name kept, sorted into Finance"_s);
+}
+
+// ---- The panes on the real QML, over a model on the test profile.
+
+class SettingsPaneTest : public testing::Test
+{
+protected:
+    static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
+
+    SettingsPaneTest()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        AppModel::Services services = AppModel::Services::test(folder.path());
+        services.modelStatus = [this] { return status; };
+        model = std::make_unique<AppModel>(std::move(services));
+        view = std::make_unique<SettingsViewModel>(*model);
+    }
+    ~SettingsPaneTest() override
+    {
+        window.reset();
+        view.reset();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    // The pane `type` over the window's model on the window's paper, 700 points wide in its own window, as tall as it
+    // wants; a section (`inset`) sits within the margins a pane keeps. Gives the pane.
+    QQuickItem *show(const QString &type, bool inset = false)
+    {
+        const QString margin = inset ? u"20"_s : u"0"_s;
+        const QString qml =
+            u"import QtQuick\nimport Pellam.Look\nimport Pellam.Screens.Settings\n"
+            u"Rectangle {\n id: paper\n required property SettingsViewModel paneView\n"
+            u" property alias pane: shown\n color: EnvironmentValues.palette.canvasTop\n"
+            u" implicitHeight: shown.implicitHeight + 2 * %1\n"
+            u" %2 { id: shown; x: %1 * 1.4; y: %1; width: paper.width - 2 * x; view: paper.paneView }\n}"_s.arg(margin,
+                                                                                                                type);
+        QQmlComponent component(&test::SharedQuickEngine::get());
+        component.setData(qml.toUtf8(), QUrl(u"qrc:/settings-pane-test.qml"_s));
+        if (!component.isReady()) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return nullptr;
+        }
+        window = std::make_unique<QQuickWindow>();
+        auto *paper = qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({{u"paneView"_s, QVariant::fromValue<QObject *>(view.get())}}));
+        if (!paper) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return nullptr;
+        }
+        paper->setParent(window.get());
+        paper->setParentItem(window->contentItem());
+        paper->setWidth(700);
+        test::environmentOf(paper)->setAnimationsOff(true);
+        const auto fit = [this, paper] { window->resize(700, std::max(1, int(paper->implicitHeight()))); };
+        fit();
+        QObject::connect(paper, &QQuickItem::implicitHeightChanged, window.get(), fit);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return paper->property("pane").value<QQuickItem *>();
+    }
+
+    QQuickItem *find(const QString &name) const
+    {
+        QQuickItem *item = test::itemsUnder(window->contentItem(), [&](const QQuickItem *each) {
+                               return each->objectName() == name;
+                           }).value(0);
+        if (!item)
+            ADD_FAILURE() << "no item " << name.toStdString();
+        return item;
+    }
+    // The item named `name` under the row named `row`.
+    QQuickItem *under(const QString &row, const QString &name) const
+    {
+        QQuickItem *item =
+            test::itemsUnder(find(row), [&](const QQuickItem *each) { return each->objectName() == name; }).value(0);
+        if (!item)
+            ADD_FAILURE() << "no item " << name.toStdString() << " in " << row.toStdString();
+        return item;
+    }
+    void click(QQuickItem *item)
+    {
+        ASSERT_TRUE(item);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
+    }
+    // Flips the switch of the row `row` and checks that the record was written exactly once.
+    void flip(const QString &row)
+    {
+        QSignalSpy told(view.get(), &SettingsViewModel::settingsChanged);
+        click(under(row, u"switch"_s));
+        EXPECT_EQ(told.size(), 1) << row.toStdString();
+    }
+    bool enabled(const QString &row) const { return find(row)->isEnabled(); }
+    bool checked(const QString &row) const { return under(row, u"switch"_s)->property("checked").toBool(); }
+    PellamSettings settings() const { return model->preferences().settings(); }
+
+    // Writes the settings as the window does, once.
+    void write(const std::function<void(SettingsRecord &)> &edit)
+    {
+        SettingsRecord record = view->settings();
+        edit(record);
+        view->setSettings(record);
+    }
+
+    test::TempFolder folder;
+    ModelStatus status = ModelStatus::notEnabled;
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<SettingsViewModel> view;
+    std::unique_ptr<QQuickWindow> window;
+};
+
+TEST_F(SettingsPaneTest, NamingFollowsRenamingAndTheModelStatus)
+{
+    model->refreshAIStatus();
+    show(u"NamingPane"_s);
+    EXPECT_TRUE(under(u"preview"_s, u"before"_s)->property("font").value<QFont>().strikeOut());
+    EXPECT_EQ(under(u"preview"_s, u"after"_s)->property("text").toString(), NameBuilder::example(settings()).after);
+    EXPECT_EQ(under(u"useAppleIntelligence"_s, u"help"_s)->property("text").toString(),
+              NamingRows::statusLine(ModelStatus::notEnabled));
+
+    flip(u"renameFiles"_s);
+    EXPECT_FALSE(settings().renameFiles);
+    EXPECT_FALSE(enabled(u"whichFiles"_s));
+    EXPECT_FALSE(enabled(u"nameStyle"_s));
+    EXPECT_TRUE(checked(u"onlyUnclearNames"_s)) << "a dimmed row keeps its value";
+    EXPECT_FALSE(under(u"preview"_s, u"before"_s)->property("font").value<QFont>().strikeOut());
+    EXPECT_EQ(under(u"preview"_s, u"after"_s)->property("text").toString(), u"Name kept, sorted into Finance"_s);
+    test::drawInBothLooks(*window, *test::environmentOf(window->contentItem()), u"settings-naming-renaming-off"_s);
+
+    flip(u"renameFiles"_s);
+    EXPECT_TRUE(enabled(u"nameStyle"_s));
+    // The status line tells the model's availability, whatever the switch says.
+    flip(u"useAppleIntelligence"_s);
+    EXPECT_FALSE(settings().useAppleIntelligence);
+    status = ModelStatus::ready;
+    model->refreshAIStatus();
+    EXPECT_EQ(under(u"useAppleIntelligence"_s, u"help"_s)->property("text").toString(),
+              NamingRows::statusLine(ModelStatus::ready));
+
+    // No date dims where it goes, which keeps its choice; a segment writes once and the preview follows.
+    QSignalSpy told(view.get(), &SettingsViewModel::settingsChanged);
+    write([](SettingsRecord &record) { record.dateStyle = PellamSettings::DateStyle::none; });
+    EXPECT_FALSE(enabled(u"datePosition"_s));
+    EXPECT_EQ(settings().datePosition, PellamSettings::DatePosition::end);
+    write([](SettingsRecord &record) { record.dateStyle = PellamSettings::DateStyle::day; });
+    EXPECT_TRUE(enabled(u"datePosition"_s));
+    click(under(u"separator"_s, u"segment-underscore"_s));
+    EXPECT_EQ(told.size(), 3);
+    EXPECT_EQ(settings().separator, PellamSettings::Separator::underscore);
+    EXPECT_EQ(under(u"preview"_s, u"after"_s)->property("text").toString(), NameBuilder::example(settings()).after);
+    EXPECT_TRUE(under(u"preview"_s, u"after"_s)->property("text").toString().contains(u'_'));
+}
+
+TEST_F(SettingsPaneTest, SortingDimsWhatDependsOnASwitch)
+{
+    show(u"SortingPane"_s);
+    test::drawInBothLooks(*window, *test::environmentOf(window->contentItem()), u"settings-sorting"_s);
+    EXPECT_FALSE(enabled(u"timing"_s));
+
+    flip(u"sortIntoFolders"_s);
+    for (const char *row : {"sortByTheme", "gathersEvents", "gatherDuplicates"}) {
+        EXPECT_FALSE(enabled(QString::fromLatin1(row))) << row;
+        EXPECT_TRUE(checked(QString::fromLatin1(row))) << row << " keeps its value";
+    }
+    for (const char *row : {"namesFromCalendar", "coversEvents", "offersCameraImport", "tagsFiles", "automatic"})
+        EXPECT_TRUE(enabled(QString::fromLatin1(row))) << row;
+
+    flip(u"sortIntoFolders"_s);
+    flip(u"gathersEvents"_s);
+    EXPECT_FALSE(enabled(u"namesFromCalendar"_s));
+    EXPECT_FALSE(enabled(u"coversEvents"_s));
+    EXPECT_TRUE(enabled(u"sortByTheme"_s));
+
+    flip(u"automatic"_s);
+    EXPECT_TRUE(enabled(u"timing"_s));
+    EXPECT_TRUE(model->automaticSince().has_value());
+    flip(u"automatic"_s);
+    EXPECT_FALSE(enabled(u"timing"_s));
+    EXPECT_FALSE(model->automaticSince().has_value());
+
+    // The camera-card switch is a preference, not a setting.
+    QSignalSpy told(view.get(), &SettingsViewModel::settingsChanged);
+    click(under(u"offersCameraImport"_s, u"switch"_s));
+    EXPECT_FALSE(model->preferences().offersCameraImport());
+    EXPECT_TRUE(told.isEmpty());
+    model->preferences().setImportFolder(FileUrl::fromPath(u"/media/disk/Imports"_s));
+    EXPECT_TRUE(under(u"offersCameraImport"_s, u"help"_s)
+                    ->property("text")
+                    .toString()
+                    .contains(u" /media/disk/Imports and sorted."_s));
+}
+
+TEST_F(SettingsPaneTest, FoldersStoreNamesAndSwitches)
+{
+    QQuickItem *pane = show(u"FoldersPane"_s);
+    auto *rows = pane->findChild<FoldersRows *>();
+    ASSERT_TRUE(rows);
+    EXPECT_FALSE(find(u"places"_s)->isVisible()) << "no extra places on this platform";
+    EXPECT_EQ(rows->folders()->count(), 12);
+
+    QQuickItem *field = under(u"folder-Finance"_s, u"name"_s);
+    field->forceActiveFocus();
+    QSignalSpy told(view.get(), &SettingsViewModel::settingsChanged);
+    for (const char key : std::string_view("Bills/2024"))
+        QTest::keyClick(window.get(), key);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_EQ(settings().folderNames.value(u"Finance"_s), u"Bills-2024"_s);
+    EXPECT_EQ(field->property("text").toString(), u"Bills-2024"_s);
+    // Leaving the field saves again and finds nothing to write.
+    under(u"folder-Travel"_s, u"name"_s)->forceActiveFocus();
+    EXPECT_EQ(told.size(), 1);
+    test::drawInBothLooks(*window, *test::environmentOf(window->contentItem()), u"settings-folders"_s);
+
+    flip(u"folder-Finance"_s);
+    EXPECT_TRUE(settings().unsortedFolders.contains(u"Finance"_s));
+    EXPECT_FALSE(field->isEnabled());
+    EXPECT_EQ(settings().folderNames.value(u"Finance"_s), u"Bills-2024"_s) << "a folder off keeps its name";
+    flip(u"folder-Finance"_s);
+    EXPECT_TRUE(field->isEnabled());
+
+    PellamSettings off = settings();
+    off.sortIntoFolders = false;
+    model->preferences().setSettings(off);
+    EXPECT_FALSE(under(u"folder-Finance"_s, u"switch"_s)->isEnabled());
+    EXPECT_FALSE(field->isEnabled());
+}
+
+TEST_F(SettingsPaneTest, LearnedListsForgetsAndConfirms)
+{
+    Lessons lessons;
+    lessons.taught = {{u"boarding"_s, FileCategory::ticket, 3}, {u"acme"_s, FileCategory::invoice, std::nullopt}};
+    lessons.placed = {{u"acme"_s, FileCategory::receipt, u"Bills"_s},
+                      {u"acme"_s, FileCategory::receipt, u"Old"_s},
+                      {u"acme"_s, FileCategory::receipt, u"Bills"_s}};
+    lessons.renamed = {{FileCategory::invoice, u"Invoice"_s, u"Bill"_s}, {FileCategory::receipt, u"R"_s, u"S"_s}};
+    model->setLessons(lessons);
+    QQuickItem *section = show(u"LearnedSection"_s, true);
+    EXPECT_EQ(under(u"lesson-kind:acme"_s, u"title"_s)->property("text").toString(),
+              u"\u201CAcme\u201D files are invoices"_s);
+    EXPECT_EQ(find(u"namesChosen"_s)->property("text").toString(), u"2 names you chose, followed as your style"_s);
+    test::drawInBothLooks(*window, *test::environmentOf(window->contentItem()), u"settings-learned"_s);
+
+    // Forgetting a chosen folder takes its duplicates too and leaves the other folder of the word.
+    click(under(u"lesson-place:2"_s, u"forget"_s));
+    ASSERT_EQ(model->lessons().placed.size(), 1);
+    EXPECT_EQ(model->lessons().placed[0].folder, u"Old"_s);
+    EXPECT_EQ(LessonsFile::load(LessonsFile::location(model->profile().supportFolder())).placed.size(), 1)
+        << "saved at once";
+    click(under(u"lesson-kind:boarding"_s, u"forget"_s));
+    ASSERT_EQ(model->lessons().taught.size(), 1);
+    EXPECT_EQ(model->lessons().taught[0].word, u"acme"_s);
+
+    // Cancel changes nothing; Forget Everything empties all three lists and leaves the rules.
+    PellamSettings ruled = settings();
+    ruled.rules.append(Rule(u"Put tax papers in Finance/Tax"_s, {FileCategory::taxDocument}, {}, {}, {},
+                            Rule::Action::move, u"Finance/Tax"_s));
+    model->preferences().setSettings(ruled);
+    click(find(u"forgetEverything"_s));
+    EXPECT_TRUE(section->property("confirming").toBool());
+    click(find(u"cancel"_s));
+    EXPECT_FALSE(section->property("confirming").toBool());
+    EXPECT_EQ(model->lessons().taught.size(), 1);
+    click(find(u"forgetEverything"_s));
+    click(find(u"forgetAll"_s));
+    EXPECT_EQ(model->lessons(), Lessons());
+    EXPECT_EQ(settings().rules.size(), 1);
+    EXPECT_FALSE(section->isVisible()) << "nothing shows without lessons";
+}
+
+} // namespace
