@@ -1,5 +1,6 @@
-// The searchable items over 100,000 indexed files, 2,000 waiting proposals and 10,000 history entries, beside a plain
-// copy of the same index items; the target is 30 ms and within 3 times the copy.
+// The searchable items over 100,000 indexed files, 2,000 waiting proposals and 10,000 history entries, as the search
+// gets them (the index's items shared, the changed ones beside), beside a plain copy of the same index items; the
+// target is 30 ms and within 3 times the copy.
 #include "Model/SearchableItems.h"
 
 #include "Spread.h"
@@ -101,7 +102,7 @@ int main(int argc, char **argv)
     for (int round = 0; round <= rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
-        const QList<SearchItem> items = SearchableItems::of(*index, entries, proposals, added, now);
+        const SearchItemList items = SearchableItems::of(*index, entries, proposals, added, now);
         const double merge = milliseconds(timer);
         timer.restart();
         const QList<SearchItem> copy(index->items.cbegin(), index->items.cend());

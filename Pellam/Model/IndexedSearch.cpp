@@ -117,7 +117,9 @@ QCoro::Task<std::shared_ptr<const IndexSnapshot>> IndexedSearch::snapshot()
     co_return made;
 }
 
-QCoro::Task<QList<SearchItem>> IndexedSearch::searchableItems()
+// Design: the model's values are taken on the main thread, all at once, so the list is the one the model held at that
+// moment; merging them and asking the file system when each waiting file arrived happen on the pool.
+QCoro::Task<SearchItemList> IndexedSearch::searchableItems()
 {
     if (!m_model)
         co_return {};
@@ -126,12 +128,14 @@ QCoro::Task<QList<SearchItem>> IndexedSearch::searchableItems()
     if (!self || !self->m_model)
         co_return {};
     const AppModel &model = *self->m_model;
-    co_return SearchableItems::of(
-        *index, model.historyKeeping().history(), waitingProposals(model),
-        [](const FileUrl &file) { return FileInspector::dateAdded(file); }, model.services().now());
+    co_return co_await onPool(interactivePool(), [index, history = model.historyKeeping().history(),
+                                                  waiting = waitingProposals(model), now = model.services().now()] {
+        return SearchableItems::of(
+            *index, history, waiting, [](const FileUrl &file) { return FileInspector::dateAdded(file); }, now);
+    });
 }
 
-QCoro::Task<QList<SearchHit>> IndexedSearch::ranked(QList<SearchItem> items, SearchQuery query, QString text,
+QCoro::Task<QList<SearchHit>> IndexedSearch::ranked(SearchItemList items, SearchQuery query, QString text,
                                                     SearchStyle style, QSet<FileUrl> matches) const
 {
     co_return co_await onPool(interactivePool(), [items, query, text, style, matches, ranker = m_meaning] {
@@ -154,7 +158,7 @@ QCoro::Task<SearchFindings> IndexedSearch::find(QString text, SearchStyle style,
     const QList<FileUrl> folders = m_model->folders();
     const SearchQuery query = QueryReader::read(text, QDateTime::currentDateTime(), LocalCalendar::user());
     const QStringList understood = style == SearchStyle::smart ? query.understood : QStringList();
-    const QList<SearchItem> items = co_await searchableItems();
+    const SearchItemList items = co_await searchableItems();
     if (stop.isCancelled() || !self)
         co_return {};
     const QList<SearchHit> hits = co_await ranked(items, query, text, style, {});
@@ -181,7 +185,7 @@ QCoro::Task<SearchFindings> IndexedSearch::find(QString text, SearchStyle style,
 
 QCoro::Task<std::optional<QString>> IndexedSearch::ask(QString question)
 {
-    const QList<SearchItem> items = co_await searchableItems();
+    const SearchItemList items = co_await searchableItems();
     const FileQuestions::Answer answer = co_await FileQuestions::ask(question, items, *m_meaning);
     co_return answer.text.isEmpty() ? u"Not in these files."_s : answer.text;
 }
@@ -225,12 +229,12 @@ QCoro::Task<> IndexedSearch::refresh(std::chrono::seconds delay, QList<FileUrl> 
     assignObserved(*self, self->m_indexedFiles, count, &IndexedSearch::indexedFilesChanged);
     if (!self->m_model->searchEntry().searchText().isEmpty())
         self->m_model->searchEntry().search();
-    const QList<SearchItem> items = co_await self->searchableItems();
+    const SearchItemList items = co_await self->searchableItems();
     if (self)
         self->prepareRanker(items);
 }
 
-void IndexedSearch::prepareRanker(QList<SearchItem> items) const
+void IndexedSearch::prepareRanker(SearchItemList items) const
 {
     utilityPool().start([ranker = m_meaning, items = std::move(items)] { ranker->prepare(items); });
 }

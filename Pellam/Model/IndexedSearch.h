@@ -56,8 +56,9 @@ public:
     void refreshIndex(std::chrono::seconds delay) override;
     void attach(AppModel &model) override;
 
-    // The index's items followed by the waiting files it lacks, with newer summaries and kinds.
-    QCoro::Task<QList<SearchItem>> searchableItems();
+    // The index's items followed by the waiting files it lacks, with newer summaries and kinds: the snapshot's items
+    // shared, never copied. Made on the interactive pool from what the model holds when called.
+    QCoro::Task<SearchItemList> searchableItems();
     // Files read out of those to read while a refresh reads; nothing otherwise.
     const std::optional<IndexProgress> &indexing() const { return m_indexing; }
     // Files in the index after the last refresh.
@@ -74,10 +75,10 @@ signals:
 private:
     std::shared_ptr<SearchIndex> index();
     QCoro::Task<std::shared_ptr<const IndexSnapshot>> snapshot();
-    QCoro::Task<QList<SearchHit>> ranked(QList<SearchItem> items, SearchQuery query, QString text, SearchStyle style,
+    QCoro::Task<QList<SearchHit>> ranked(SearchItemList items, SearchQuery query, QString text, SearchStyle style,
                                          QSet<FileUrl> matches) const;
     QCoro::Task<> refresh(std::chrono::seconds delay, QList<FileUrl> folders, bool insides, CancelToken stop);
-    void prepareRanker(QList<SearchItem> items) const;
+    void prepareRanker(SearchItemList items) const;
 
     QPointer<AppModel> m_model;
     const std::shared_ptr<MeaningSearch> m_meaning;

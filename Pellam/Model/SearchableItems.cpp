@@ -1,4 +1,4 @@
-// The searchable list: a shared copy of the snapshot, changed only where a newer record says otherwise.
+// The searchable list: the snapshot shared, changed only where a newer record says otherwise.
 #include "Model/SearchableItems.h"
 
 #include <algorithm>
@@ -92,36 +92,31 @@ QList<std::pair<qsizetype, const Override *>> overriddenPositions(const IndexSna
 
 } // namespace
 
-// Design: with nothing to change the snapshot's list is shared as it is; otherwise it is copied once into a list
-// with room for the waiting files, so that appending them moves nothing. Each override is applied as the copy passes
-// its item, while that item is still in the cache, rather than by reaching back into the new list at random.
-QList<SearchItem> merged(const IndexSnapshot &index, const QList<SearchItem> &waiting,
-                         const QHash<QString, Override> &overrides)
+// Design: the snapshot's list is shared as it is, never copied; each overridden item is copied beside it with the
+// newer values, and the waiting files the index lacks follow.
+SearchItemList merged(const IndexSnapshot &index, const QList<SearchItem> &waiting,
+                      const QHash<QString, Override> &overrides)
 {
-    if (waiting.isEmpty() && overrides.isEmpty())
-        return index.items;
-    QList<SearchItem> items;
-    items.reserve(index.items.size() + waiting.size());
-    qsizetype next = 0;
-    for (const auto &[position, newer] : overriddenPositions(index, overrides)) {
-        for (; next <= position; ++next)
-            items.append(index.items.at(next));
-        apply(items.last(), *newer);
+    QList<SearchItemList::Change> changes;
+    const auto found = overriddenPositions(index, overrides);
+    changes.reserve(found.size());
+    for (const auto &[position, newer] : found) {
+        changes.append({position, index.items.at(position)});
+        apply(changes.last().second, *newer);
     }
-    for (; next < index.items.size(); ++next)
-        items.append(index.items.at(next));
+    QList<SearchItem> added;
     for (const SearchItem &item : waiting) {
         if (index.positions.contains(item.id.path()))
             continue;
-        items.append(item);
+        added.append(item);
         if (const auto newer = overrides.constFind(item.id.path()); newer != overrides.cend())
-            apply(items.last(), *newer);
+            apply(added.last(), *newer);
     }
-    return items;
+    return SearchItemList(index.items, std::move(changes), std::move(added));
 }
 
-QList<SearchItem> of(const IndexSnapshot &index, const QList<HistoryEntry> &history, const QList<Proposal> &waiting,
-                     const DateAdded &dateAdded, const QDateTime &now)
+SearchItemList of(const IndexSnapshot &index, const QList<HistoryEntry> &history, const QList<Proposal> &waiting,
+                  const DateAdded &dateAdded, const QDateTime &now)
 {
     return merged(index, waitingItems(waiting, dateAdded, now), overrides(history, waiting));
 }

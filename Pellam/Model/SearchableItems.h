@@ -7,6 +7,7 @@
 #include "Records/FileCategory.h"
 #include "Records/HistoryEntry.h"
 #include "Search/SearchItem.h"
+#include "Search/SearchItemList.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -43,17 +44,18 @@ struct Override
 // When a file came into its folder, or nothing when that can't be told.
 using DateAdded = std::function<std::optional<QDateTime>(const FileUrl &)>;
 
-// The whole list: the index's items and the waiting files, with the history's and the proposals' newer values.
-QList<SearchItem> of(const IndexSnapshot &index, const QList<HistoryEntry> &history, const QList<Proposal> &waiting,
-                     const DateAdded &dateAdded, const QDateTime &now);
+// The whole list: the index's items and the waiting files, with the history's and the proposals' newer values. It
+// shares the snapshot's list and holds only the items a newer value changed and the waiting files.
+SearchItemList of(const IndexSnapshot &index, const QList<HistoryEntry> &history, const QList<Proposal> &waiting,
+                  const DateAdded &dateAdded, const QDateTime &now);
 // By path: the entries not undone, oldest first (a later one wins), then the waiting proposals, which win over both.
 QHash<QString, Override> overrides(const QList<HistoryEntry> &history, const QList<Proposal> &waiting);
 // The waiting proposals as items; `dateAdded` tells when a file came into its folder, `now` stands in when it can't.
 QList<SearchItem> waitingItems(const QList<Proposal> &waiting, const DateAdded &dateAdded, const QDateTime &now);
 // The snapshot's items, then the waiting items whose path it lacks, with the overrides applied: a differing,
 // non-empty summary replaces the item's and drops its vector; a known kind replaces the item's.
-QList<SearchItem> merged(const IndexSnapshot &index, const QList<SearchItem> &waiting,
-                         const QHash<QString, Override> &overrides);
+SearchItemList merged(const IndexSnapshot &index, const QList<SearchItem> &waiting,
+                      const QHash<QString, Override> &overrides);
 
 } // namespace SearchableItems
 

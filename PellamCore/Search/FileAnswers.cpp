@@ -74,7 +74,7 @@ QCoro::Task<std::optional<Answer>> answer(QString question, QList<Source> source
     co_return checked(reply->value(u"answer"_s).toString().trimmed(), cited(*reply, sources), sources);
 }
 
-QCoro::Task<Answer> ask(QString question, QList<SearchItem> items, MeaningSearch &meaning, Streamed::Limits limits)
+QCoro::Task<Answer> ask(QString question, SearchItemList items, MeaningSearch &meaning, Streamed::Limits limits)
 {
     const QList<SearchHit> hits = meaning.related(items, question, QDateTime::currentDateTime(), relatedFiles);
     QList<Source> sources;

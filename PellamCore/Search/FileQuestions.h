@@ -8,6 +8,7 @@
 #include "Search/MeaningSearch.h"
 #include "Search/RecordingOutline.h"
 #include "Search/SearchItem.h"
+#include "Search/SearchItemList.h"
 
 #include <QCoroTask>
 
@@ -78,8 +79,7 @@ QString firstWords(const QString &text);
 QCoro::Task<std::optional<Answer>> answer(QString question, QList<Source> sources, Streamed::Limits limits = {});
 // The answer from the five files most related to the question, each read through the content cache (its indexed
 // summary and text when reading gives no text); with empty text, the files looked at. No file: no request.
-QCoro::Task<Answer> ask(QString question, QList<SearchItem> items, MeaningSearch &meaning,
-                        Streamed::Limits limits = {});
+QCoro::Task<Answer> ask(QString question, SearchItemList items, MeaningSearch &meaning, Streamed::Limits limits = {});
 // ask() for callers that hold folders and no index: their files listed and read now, one after another, for this
 // question alone. Files are listed blocking on the calling thread.
 QCoro::Task<Answer> ask(QString question, QList<FileUrl> folders, Streamed::Limits limits = {});

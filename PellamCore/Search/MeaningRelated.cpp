@@ -124,7 +124,7 @@ std::optional<QList<float>> MeaningSearch::questionVector(const QString &text)
     return unit(QList<float>(raw->cbegin(), raw->cend()));
 }
 
-QList<SearchHit> MeaningSearch::related(const QList<SearchItem> &items, const QString &question, const QDateTime &now,
+QList<SearchHit> MeaningSearch::related(const SearchItemList &items, const QString &question, const QDateTime &now,
                                         int limit)
 {
     SearchQuery query = QueryReader::read(question, now, m_calendar);
@@ -136,8 +136,7 @@ QList<SearchHit> MeaningSearch::related(const QList<SearchItem> &items, const QS
     std::shared_ptr<const Snapshot> kept;
     {
         const std::shared_lock lock(m_lock);
-        if (m_snapshot && !items.isEmpty() && m_snapshot->items.constData() == items.constData() &&
-            m_snapshot->items.size() == items.size())
+        if (m_snapshot && !items.isEmpty() && m_snapshot->items.isSharedWith(items))
             kept = m_snapshot;
     }
     QList<qsizetype> starts;

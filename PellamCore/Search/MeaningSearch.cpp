@@ -58,8 +58,8 @@ std::shared_ptr<const MeaningSearch::Prepared> MeaningSearch::prepared(const Sea
     return built;
 }
 
-QList<std::shared_ptr<const MeaningSearch::Prepared>> MeaningSearch::cached(const QList<SearchItem> &items,
-                                                                            qsizetype from, qsizetype to)
+QList<std::shared_ptr<const MeaningSearch::Prepared>> MeaningSearch::cached(const SearchItemList &items, qsizetype from,
+                                                                            qsizetype to)
 {
     QList<std::shared_ptr<const Prepared>> found;
     found.reserve(to - from);
@@ -79,7 +79,7 @@ size_t MeaningSearch::PathHash::operator()(const FileUrl &url) const noexcept
         std::u16string_view(reinterpret_cast<const char16_t *>(path.constData()), size_t(path.size())));
 }
 
-void MeaningSearch::prepare(const QList<SearchItem> &items)
+void MeaningSearch::prepare(const SearchItemList &items)
 {
     for (const SearchItem &item : items)
         prepared(item);

@@ -6,6 +6,7 @@
 #include "Search/FieldWords.h"
 #include "Search/SearchHit.h"
 #include "Search/SearchItem.h"
+#include "Search/SearchItemList.h"
 #include "Search/SearchQuery.h"
 
 #include <QDateTime>
@@ -77,20 +78,20 @@ public:
     // Shared and never changed once made.
     std::shared_ptr<const Prepared> prepared(const SearchItem &item);
     // Warms the cache ahead of searching (after each index refresh).
-    void prepare(const QList<SearchItem> &items);
+    void prepare(const SearchItemList &items);
 
     // The search by meaning: at most `limit` hits, best first.
-    QList<SearchHit> rank(const QList<SearchItem> &items, const SearchQuery &query, const QSet<FileUrl> &contentMatches,
+    QList<SearchHit> rank(const SearchItemList &items, const SearchQuery &query, const QSet<FileUrl> &contentMatches,
                           int limit);
     // The files most likely to answer a question, at most `limit`, best first: each scores 3 for every content word,
     // asked loose kind and first paper word it matches, plus the matched fields' weights and twice its closeness to
     // the question. None is dropped for a missing word; when any file matches something, those matching nothing go.
     // Hits carry the filter's reasons and no moment. `now` places the question's time span.
-    QList<SearchHit> related(const QList<SearchItem> &items, const QString &question, const QDateTime &now, int limit);
+    QList<SearchHit> related(const SearchItemList &items, const QString &question, const QDateTime &now, int limit);
     // The question's sentence vector scaled to length 1; nothing for an empty text or without a vector.
     std::optional<QList<float>> questionVector(const QString &text);
     // The plain search: names holding every typed word, then content matches; newest first among equals.
-    QList<SearchHit> classic(const QList<SearchItem> &items, const QString &text, const QSet<FileUrl> &contentMatches,
+    QList<SearchHit> classic(const SearchItemList &items, const QString &text, const QSet<FileUrl> &contentMatches,
                              int limit) const;
 
     // The item's reasons for passing the query's kinds, extensions, themes and span, or nothing when it fails one.
@@ -123,7 +124,7 @@ public:
 private:
     // The prepared entries of items[from, to) still current, looked up under one hold of the lock; null where an
     // item must be prepared (again).
-    QList<std::shared_ptr<const Prepared>> cached(const QList<SearchItem> &items, qsizetype from, qsizetype to);
+    QList<std::shared_ptr<const Prepared>> cached(const SearchItemList &items, qsizetype from, qsizetype to);
 
     std::shared_ptr<const SentenceEmbedder> m_embedding;
     LocalCalendar m_calendar;
@@ -140,7 +141,7 @@ private:
     // for them by index (null for those never scored): asked about the same list again, it skips the look-ups.
     struct Snapshot
     {
-        QList<SearchItem> items;
+        SearchItemList items;
         QList<std::shared_ptr<const Prepared>> prepared;
     };
     std::shared_ptr<const Snapshot> m_snapshot;

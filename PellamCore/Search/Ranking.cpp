@@ -338,7 +338,7 @@ QString MeaningSearch::clock(double seconds)
     return QString::asprintf("%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
 }
 
-QList<SearchHit> MeaningSearch::rank(const QList<SearchItem> &items, const SearchQuery &query,
+QList<SearchHit> MeaningSearch::rank(const SearchItemList &items, const SearchQuery &query,
                                      const QSet<FileUrl> &contentMatches, int limit)
 {
     if (query.isEmpty())
@@ -387,7 +387,7 @@ QList<SearchHit> MeaningSearch::rank(const QList<SearchItem> &items, const Searc
     return hits;
 }
 
-QList<SearchHit> MeaningSearch::classic(const QList<SearchItem> &items, const QString &text,
+QList<SearchHit> MeaningSearch::classic(const SearchItemList &items, const QString &text,
                                         const QSet<FileUrl> &contentMatches, int limit) const
 {
     const QStringList typed = text.toLower().split(u' ', Qt::SkipEmptyParts);

@@ -385,6 +385,124 @@ TEST(SearchableItems, EachItemTakesTheNewestRecordOfItsPath)
     EXPECT_EQ(SearchableItems::of(*index, history, waiting, added, now), expected);
 }
 
+// The list shares the index's items and keeps the changed ones beside them: each case is where reading it could differ
+// from the list it stands for.
+TEST(SearchableItems, ReadsAsTheListItStandsFor)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const auto file = [](const QString &name) { return FileUrl::fromPath(u"/f/"_s + name); };
+    const auto indexed = [&](const QString &name, const QString &summary) {
+        return SearchItem{
+            .id = file(name), .summary = summary, .category = FileCategory::photo, .vector = QList<float>{1}};
+    };
+    const auto entry = [&](const QString &name, const QString &summary) {
+        return HistoryEntry{.to = file(name), .summary = summary, .category = FileCategory::receipt};
+    };
+    const auto proposal = [&](const QString &name, const QString &summary) {
+        return Proposal(file(name), name, std::nullopt, FileCategory::ticket, summary, Proposal::Source::basicRules,
+                        std::nullopt);
+    };
+    const auto changed = [](SearchItem item, const QString &summary, bool keepsVector) {
+        item.summary = summary;
+        item.category = FileCategory::receipt;
+        if (!keepsVector)
+            item.vector.reset();
+        return item;
+    };
+    const auto waitingFile = [&](const QString &name, const QString &summary) {
+        return SearchItem{.id = file(name),
+                          .summary = summary,
+                          .category = FileCategory::ticket,
+                          .date = now,
+                          .modified = SearchItem::distantPast()};
+    };
+    const SearchItem a = indexed(u"a.pdf"_s, u"A"_s);
+    const SearchItem b = indexed(u"b.pdf"_s, u"B"_s);
+    const SearchItem c = indexed(u"c.pdf"_s, u"C"_s);
+    const SearchItem again = indexed(u"a.pdf"_s, u"A again"_s);
+    const struct Case
+    {
+        const char *label;
+        QList<SearchItem> index;
+        QList<HistoryEntry> history;
+        QList<Proposal> waiting;
+        QList<SearchItem> expected;
+    } cases[] = {
+        {"nothing newer", {a, b}, {}, {}, {a, b}},
+        {"an overridden item drops its vector",
+         {a, b},
+         {entry(u"b.pdf"_s, u"B sorted"_s)},
+         {},
+         {a, changed(b, u"B sorted"_s, false)}},
+        {"the same summary keeps the vector", {a, b}, {entry(u"a.pdf"_s, u"A"_s)}, {}, {changed(a, u"A"_s, true), b}},
+        {"the first and the last item",
+         {a, b, c},
+         {entry(u"c.pdf"_s, u"C sorted"_s), entry(u"a.pdf"_s, u"A sorted"_s)},
+         {},
+         {changed(a, u"A sorted"_s, false), b, changed(c, u"C sorted"_s, false)}},
+        {"a proposal for a file the index lacks",
+         {a},
+         {},
+         {proposal(u"x.pdf"_s, u"X"_s)},
+         {a, waitingFile(u"x.pdf"_s, u"X"_s)}},
+        {"the same path twice in the index: the later one takes the record",
+         {a, again, b},
+         {entry(u"a.pdf"_s, u"A sorted"_s)},
+         {},
+         {a, changed(again, u"A sorted"_s, false), b}},
+        {"the same waiting file twice: both take the later proposal",
+         {a},
+         {},
+         {proposal(u"x.pdf"_s, u"X"_s), proposal(u"x.pdf"_s, u"X later"_s)},
+         {a, waitingFile(u"x.pdf"_s, u"X later"_s), waitingFile(u"x.pdf"_s, u"X later"_s)}},
+        {"no index",
+         {},
+         {entry(u"a.pdf"_s, u"A sorted"_s)},
+         {proposal(u"x.pdf"_s, u"X"_s)},
+         {waitingFile(u"x.pdf"_s, u"X"_s)}},
+    };
+    const SearchableItems::DateAdded unknown = [](const FileUrl &) { return std::optional<QDateTime>(); };
+    for (const Case &one : cases) {
+        SCOPED_TRACE(one.label);
+        const auto index = IndexSnapshot::of(one.index);
+        const SearchItemList items = SearchableItems::of(*index, one.history, one.waiting, unknown, now);
+        ASSERT_EQ(items.size(), one.expected.size());
+        for (qsizetype position = 0; position < items.size(); ++position)
+            EXPECT_EQ(items.at(position), one.expected[position]) << position;
+        QList<SearchItem> iterated;
+        for (const SearchItem &item : items)
+            iterated.append(item);
+        EXPECT_EQ(iterated, one.expected);
+        EXPECT_EQ(items.toList(), one.expected);
+        EXPECT_EQ(index->items, one.index); // the snapshot is never changed
+    }
+}
+
+// The list is made on the pool from what the model held when it was asked for: a history changed meanwhile shows in
+// the next list, not in this one.
+TEST(IndexedSearch, SearchableItemsHoldWhatTheModelHeldWhenAsked)
+{
+    Searching s;
+    s.index({u"a.txt"_s});
+    const auto history = [&](const QString &summary) {
+        return QList<HistoryEntry>{HistoryEntry{.id = QUuid::createUuid(),
+                                                .batch = QUuid::createUuid(),
+                                                .date = QDateTime::currentDateTimeUtc(),
+                                                .from = FileUrl::fromPath(u"/elsewhere/a.txt"_s),
+                                                .to = s.file(u"a.txt"_s),
+                                                .summary = summary,
+                                                .category = FileCategory::receipt}};
+    };
+    s.model->historyKeeping().setHistory(history(u"Before"_s));
+    test::await(s.body->searchableItems()); // the index's snapshot read
+    QCoro::Task<SearchItemList> asked = s.body->searchableItems();
+    s.model->historyKeeping().setHistory(history(u"After"_s));
+    const SearchItemList before = test::await(std::move(asked));
+    ASSERT_EQ(before.size(), 1);
+    EXPECT_EQ(before.at(0).summary, u"Before"_s);
+    EXPECT_EQ(test::await(s.body->searchableItems()).at(0).summary, u"After"_s);
+}
+
 TEST(IndexedSearch, ARefreshReplacesTheOneWaiting)
 {
     Searching s;
