@@ -258,13 +258,13 @@ TEST_F(SearchViewTest, RowsOpenTheViewerAtTheirMomentOrFromTheStart)
 {
     const QList<SearchHit> hits{hitAt(u"/home/ann/a.pdf"_s), hitAt(u"/home/ann/Talk.m4a"_s, {}, 95)};
     page->showFixed({.question = u"talk"_s, .hits = hits});
-    const auto previewed = [this] { return model->closerLooks().previewing().value_or(QVariant()).toMap(); };
+    const auto previewed = [this] { return model->closerLooks().previewing().value_or(Previewing()); };
     page->open(1, false);
-    EXPECT_EQ(previewed()[u"url"_s].toUrl(), QUrl::fromLocalFile(u"/home/ann/Talk.m4a"_s));
-    EXPECT_EQ(previewed()[u"at"_s].toDouble(), 95);
-    EXPECT_EQ(previewed()[u"among"_s].toList().size(), 2);
+    EXPECT_EQ(previewed().shownUrl(), QUrl::fromLocalFile(u"/home/ann/Talk.m4a"_s));
+    EXPECT_EQ(previewed().at, 95);
+    EXPECT_EQ(previewed().count(), 2);
     page->open(1, true);
-    EXPECT_FALSE(previewed()[u"at"_s].isValid());
+    EXPECT_FALSE(previewed().at);
     EXPECT_EQ(page->among(),
               (QList<QUrl>{QUrl::fromLocalFile(u"/home/ann/a.pdf"_s), QUrl::fromLocalFile(u"/home/ann/Talk.m4a"_s)}));
 }
