@@ -11,26 +11,35 @@ Controls.Menu {
     property url url
     property var among: []
     property QtObject actions: null
-    // The items made from the entries, first in the menu.
-    property var made: []
 
+    // The file's entries are made again for each file, ahead of the items declared inside; those they replace are
+    // known by their mark (a change handler may run before the menu's own properties are set).
     function rebuild() {
-        for (const item of made || [])
-            removeItem(item);
+        for (let index = count - 1; index >= 0; --index) {
+            const item = itemAt(index);
+            if (item && item.fileEntry === true)
+                removeItem(item);
+        }
         const entries = actions ? actions.entriesFor(url) : [];
-        const items = [];
         for (let index = 0; index < entries.length; ++index) {
             const entry = entries[index];
-            const item = entry.action === "divider" ? divider.createObject(null)
-                                                   : line.createObject(null, { entry: entry.action,
-                                                                               text: entry.text });
-            insertItem(index, item);
-            items.push(item);
+            insertItem(index, entry.action === "divider" ? divider.createObject(null)
+                                                         : line.createObject(null, { entry: entry.action,
+                                                                                     text: entry.text }));
         }
-        made = items;
     }
 
     objectName: "fileMenu"
+    // As wide as its longest entry needs: the style's menus keep a fixed width otherwise.
+    width: {
+        let widest = implicitBackgroundWidth + leftInset + rightInset;
+        for (let index = 0; index < count; ++index) {
+            const item = itemAt(index);
+            if (item)
+                widest = Math.max(widest, item.implicitWidth + leftPadding + rightPadding);
+        }
+        return widest;
+    }
     Component.onCompleted: rebuild()
     onUrlChanged: rebuild()
     onActionsChanged: rebuild()
@@ -38,6 +47,7 @@ Controls.Menu {
     Component {
         id: line
         Controls.MenuItem {
+            readonly property bool fileEntry: true
             // The entry's name, as the actions know it.
             property string entry
             objectName: entry
@@ -46,6 +56,8 @@ Controls.Menu {
     }
     Component {
         id: divider
-        Controls.MenuSeparator {}
+        Controls.MenuSeparator {
+            readonly property bool fileEntry: true
+        }
     }
 }

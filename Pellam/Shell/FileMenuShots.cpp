@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -58,16 +57,6 @@ QQuickItem *firstNamed(QQuickItem *item, const QString &name)
     return nullptr;
 }
 
-void rightClick(QQuickWindow &window, const QQuickItem &item)
-{
-    const QPointF at = item.mapToScene(QPointF(item.width() / 3, item.height() / 2));
-    const QPointF global = window.mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&window, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&window, &release);
-}
-
 // The folder's page with its first card open and the first row's menu open.
 void drawRowMenu(AppModel &model, QQuickWindow &main, const QString &file)
 {
@@ -81,13 +70,16 @@ void drawRowMenu(AppModel &model, QQuickWindow &main, const QString &file)
     QQuickItem *row = nullptr;
     if (!waitFor([&] { return (row = firstNamed(main.contentItem(), u"proposalRow"_s)) != nullptr; }))
         throw std::runtime_error("No row to open a menu on for " + file.toStdString());
-    rightClick(main, *row);
+    QMetaObject::invokeMethod(row, "openMenu");
     QObject *menu = nullptr;
     if (!waitFor([&] {
-            menu = main.findChild<QObject *>(u"rowMenu"_s);
+            menu = row->findChild<QObject *>(u"rowMenu"_s);
             return menu && menu->property("opened").toBool();
         }))
         throw std::runtime_error("The row's menu did not open for " + file.toStdString());
+    // Where a click on the row would have opened it.
+    menu->setProperty("x", row->width() / 3);
+    menu->setProperty("y", row->height() / 2);
     save(main, file);
     QMetaObject::invokeMethod(menu, "close");
     model.setOpenGroup(std::nullopt);

@@ -150,24 +150,25 @@ class FileMenuView : public testing::Test
 protected:
     static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
 
+    // The menu as a row makes it: its file and actions bound as it is made.
     QObject *make(const QUrl &file)
     {
         QQmlComponent component(&test::SharedQuickEngine::get());
         component.setData("import QtQuick\nimport QtQuick.Controls\nimport Pellam.Look\n"
-                          "Item { property alias menu: menu; width: 400; height: 400\n"
-                          "  FileMenu { id: menu\n"
+                          "Item { required property url file; required property QtObject fileActions\n"
+                          "  property alias menu: menu; width: 400; height: 400\n"
+                          "  FileMenu { id: menu; url: file; actions: fileActions\n"
                           "    MenuSeparator {}\n"
                           "    MenuItem { objectName: \"own\"; text: \"Rename…\" } } }",
                           QUrl(u"qrc:/file-menu-test.qml"_s));
-        content.reset(qobject_cast<QQuickItem *>(component.create()));
+        content.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+            {{u"file"_s, file}, {u"fileActions"_s, QVariant::fromValue<QObject *>(recorded.menu.get())}})));
         EXPECT_TRUE(content) << component.errorString().toStdString();
         if (!content)
             return nullptr;
         content->setParentItem(window.contentItem());
         QObject *menu = content->property("menu").value<QObject *>();
         menu->setProperty("among", QVariantList{file, QUrl::fromLocalFile(u"/home/ann/Scans/Other.pdf"_s)});
-        menu->setProperty("actions", QVariant::fromValue<QObject *>(recorded.menu.get()));
-        menu->setProperty("url", file);
         return menu;
     }
     // The menu's items top to bottom: their object names, "-" for a divider.
@@ -209,7 +210,7 @@ TEST_F(FileMenuView, TheFilesEntriesComeFirstAndTheRowsOwnFollow)
     EXPECT_EQ(recorded.steps.size(), 2);
 
     // Another file: the entries are made again for it, the row's own items stay.
-    menu->setProperty("url", QUrl::fromLocalFile(u"/home/ann/Pictures/IMG 2210.jpg"_s));
+    content->setProperty("file", QUrl::fromLocalFile(u"/home/ann/Pictures/IMG 2210.jpg"_s));
     EXPECT_EQ(items(menu), (QStringList{u"openHere"_s, u"openInItsApp"_s, u"showInFileManager"_s, u"-"_s, u"own"_s}));
 }
 

@@ -7,6 +7,8 @@
 #include "Model/FileMenu.h"
 #include "Model/HistoryKeeping.h"
 #include "Platform/UserDefaults.h"
+#include "Screens/Browser/Browser.h"
+#include "Screens/Main/MainViewModel.h"
 #include "Screens/Main/SplitSheet.h"
 
 #include "History/HistoryStore.h"
@@ -235,6 +237,35 @@ TEST_F(SplitSheetView, AOneDocumentPdfLeavesOnlyTheMessage)
     EXPECT_FALSE(model->cleanUp().splitOffer());
     EXPECT_FALSE(sheet->presented());
     EXPECT_EQ(model->messageText(), u"\u201cletter.pdf\u201d looks like one document."_s);
+}
+
+TEST_F(SplitSheetView, TheMainWindowPresentsTheSheetWhileTheModelHoldsAnOffer)
+{
+    MainViewModel::Services services;
+    services.fileManager.start = [](const QString &, const QStringList &) { return true; };
+    services.sidebar.fileManager = services.fileManager;
+    Browser browser(QUrl::fromLocalFile(home.path() + u'/'), model->profile().defaults);
+    MainViewModel view(*model, browser, std::move(services));
+    QQuickWindow mainWindow;
+    QQmlComponent component(&test::SharedQuickEngine::get());
+    component.setData("import Pellam\nMainView {}", QUrl(u"qrc:/split-main-view-test.qml"_s));
+    std::unique_ptr<QQuickItem> main(qobject_cast<QQuickItem *>(
+        component.createWithInitialProperties({{u"view"_s, QVariant::fromValue<QObject *>(&view)}})));
+    ASSERT_TRUE(main) << component.errorString().toStdString();
+    main->setParentItem(mainWindow.contentItem());
+    mainWindow.resize(1000, 640);
+    main->setSize(mainWindow.size());
+    mainWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+    QObject *shownSheet = main->findChild<QObject *>(u"splitSheet"_s);
+    ASSERT_TRUE(shownSheet);
+    EXPECT_FALSE(shownSheet->property("visible").toBool());
+
+    const FileUrl scan = scans().appending(u"Scan.pdf"_s);
+    model->cleanUp().setSplitOffer(SplitOffer{QUuid::createUuid(), scan, {{{0, 1}, u"Bill"_s}, {{2, 2}, u"Letter"_s}}});
+    EXPECT_TRUE(shownSheet->property("visible").toBool());
+    model->cleanUp().setSplitOffer(std::nullopt);
+    EXPECT_FALSE(shownSheet->property("visible").toBool());
 }
 
 } // namespace

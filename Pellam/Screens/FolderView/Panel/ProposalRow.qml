@@ -236,7 +236,12 @@ Item {
     }
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: row.popup(rowMenu)
+        onTapped: row.openMenu()
+    }
+
+    // The row's context menu: the file menu, then the row's own items.
+    function openMenu() {
+        row.popup(rowMenu);
     }
 
     // The menus are made when first asked for: a card of thousands of rows makes only the rows in view.
