@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(PellamPlugin)
@@ -163,7 +164,7 @@ TEST_F(SettingsWindowTest, OneControlChangeIsOneWrite)
         << "a rule that is off is muted";
 }
 
-TEST_F(SettingsWindowTest, DraggingTheLastRuleToTheTopMakesItFirst)
+TEST_F(SettingsWindowTest, DraggingTheLastRuleToTheTopMakesItFirstAndTheTrashRemovesIt)
 {
     store({rule(u"A"_s), rule(u"B"_s), rule(u"C"_s)});
     showPane(u"rules"_s);
@@ -181,6 +182,15 @@ TEST_F(SettingsWindowTest, DraggingTheLastRuleToTheTopMakesItFirst)
     EXPECT_EQ(rules().at(0).text, u"C"_s);
     EXPECT_EQ(rules().at(1).text, u"A"_s);
     EXPECT_EQ(rules().at(2).text, u"B"_s);
+
+    // The trash of the top rule asks nothing.
+    QList<QQuickItem *> trash = allNamed(u"deleteRule"_s);
+    std::sort(trash.begin(), trash.end(),
+              [](const QQuickItem *a, const QQuickItem *b) { return centreOf(a).y() < centreOf(b).y(); });
+    click(trash.first());
+    EXPECT_EQ(changed.size(), 2);
+    ASSERT_EQ(rules().size(), 2);
+    EXPECT_EQ(rules().at(0).text, u"A"_s);
 }
 
 TEST_F(SettingsWindowTest, TheEditorStoresItsTextsOnReturnAndDone)
