@@ -85,6 +85,14 @@ protected:
         stored.model->preferences().setSettings(value);
     }
     const QList<Rule> &rules() const { return stored.model->preferences().settings().rules; }
+    // The shown item named `name` highest in the window.
+    QQuickItem *topmost(const QString &name) const
+    {
+        const QList<QQuickItem *> found = allNamed(name);
+        return *std::min_element(found.cbegin(), found.cend(), [](const QQuickItem *a, const QQuickItem *b) {
+            return centreOf(a).y() < centreOf(b).y();
+        });
+    }
     static QPoint centreOf(const QQuickItem *item)
     {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
@@ -183,11 +191,9 @@ TEST_F(SettingsWindowTest, DraggingTheLastRuleToTheTopMakesItFirstAndTheTrashRem
     EXPECT_EQ(rules().at(1).text, u"A"_s);
     EXPECT_EQ(rules().at(2).text, u"B"_s);
 
-    // The trash of the top rule asks nothing.
-    QList<QQuickItem *> trash = allNamed(u"deleteRule"_s);
-    std::sort(trash.begin(), trash.end(),
-              [](const QQuickItem *a, const QQuickItem *b) { return centreOf(a).y() < centreOf(b).y(); });
-    click(trash.first());
+    // The trash of the top rule, once the list has laid the moved rows out, asks nothing.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topmost(u"ruleText"_s)->property("text").toString() == u"C"_s; }));
+    click(topmost(u"deleteRule"_s));
     EXPECT_EQ(changed.size(), 2);
     ASSERT_EQ(rules().size(), 2);
     EXPECT_EQ(rules().at(0).text, u"A"_s);
