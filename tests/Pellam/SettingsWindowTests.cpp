@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(PellamPlugin)
@@ -84,6 +85,14 @@ protected:
         stored.model->preferences().setSettings(value);
     }
     const QList<Rule> &rules() const { return stored.model->preferences().settings().rules; }
+    // The shown item named `name` highest in the window.
+    QQuickItem *topmost(const QString &name) const
+    {
+        const QList<QQuickItem *> found = allNamed(name);
+        return *std::min_element(found.cbegin(), found.cend(), [](const QQuickItem *a, const QQuickItem *b) {
+            return centreOf(a).y() < centreOf(b).y();
+        });
+    }
     static QPoint centreOf(const QQuickItem *item)
     {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
@@ -163,7 +172,7 @@ TEST_F(SettingsWindowTest, OneControlChangeIsOneWrite)
         << "a rule that is off is muted";
 }
 
-TEST_F(SettingsWindowTest, DraggingTheLastRuleToTheTopMakesItFirst)
+TEST_F(SettingsWindowTest, DraggingTheLastRuleToTheTopMakesItFirstAndTheTrashRemovesIt)
 {
     store({rule(u"A"_s), rule(u"B"_s), rule(u"C"_s)});
     showPane(u"rules"_s);
@@ -181,6 +190,13 @@ TEST_F(SettingsWindowTest, DraggingTheLastRuleToTheTopMakesItFirst)
     EXPECT_EQ(rules().at(0).text, u"C"_s);
     EXPECT_EQ(rules().at(1).text, u"A"_s);
     EXPECT_EQ(rules().at(2).text, u"B"_s);
+
+    // The trash of the top rule, once the list has laid the moved rows out, asks nothing.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topmost(u"ruleText"_s)->property("text").toString() == u"C"_s; }));
+    click(topmost(u"deleteRule"_s));
+    EXPECT_EQ(changed.size(), 2);
+    ASSERT_EQ(rules().size(), 2);
+    EXPECT_EQ(rules().at(0).text, u"A"_s);
 }
 
 TEST_F(SettingsWindowTest, TheEditorStoresItsTextsOnReturnAndDone)

@@ -131,6 +131,10 @@ Item {
                         enabled: !pane.still
                         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 180 }
                     }
+                    remove: Transition {
+                        enabled: !pane.still
+                        NumberAnimation { property: "opacity"; to: 0; duration: 180; easing.type: Easing.OutQuad }
+                    }
                     displaced: Transition {
                         enabled: !pane.still
                         NumberAnimation { property: "y"; duration: 180; easing.type: Easing.OutQuad }

@@ -105,8 +105,9 @@ Window {
                     }
                     background: Rectangle {
                         radius: 8
-                        color: tabButton.checked ? EnvironmentValues.palette.slot
-                               : tabButton.hovered ? Qt.alpha(EnvironmentValues.palette.slot, 0.5) : "transparent"
+                        readonly property color slot: EnvironmentValues.palette.slot
+                        color: tabButton.checked ? slot
+                               : tabButton.hovered ? Qt.rgba(slot.r, slot.g, slot.b, 0.5) : "transparent"
                     }
                 }
             }
