@@ -128,7 +128,7 @@ TEST_F(ModelFileMenu, TheEntriesReachTheViewerTheFileManagerAndTheLookInside)
 
     menu.trigger(u"openHere"_s, url, {url});
     EXPECT_TRUE(model->closerLooks().previewing());
-    model->closerLooks().setPreviewing(std::nullopt);
+    model->closerLooks().closePreview();
 
     menu.trigger(u"lookForDocuments"_s, url);
     EXPECT_EQ(model->lookingInside(), FileUrl::fromPath(scan));

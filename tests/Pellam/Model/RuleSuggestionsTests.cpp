@@ -259,7 +259,7 @@ TEST(NeedsYou, EachButtonDoesItsNudgesAction)
     }
     needs.act(nudge(Nudge::Kind::due, bill));
     ASSERT_TRUE(desk.model->closerLooks().previewing());
-    EXPECT_EQ(desk.model->closerLooks().previewing()->toMap().value(u"url"_s).toUrl().path(), bill.path());
+    EXPECT_EQ(desk.model->closerLooks().previewing()->url.path(), bill.path());
 
     ASSERT_FALSE(desk.model->preferences().settings().automatic);
     needs.act(nudge(Nudge::Kind::autoSort));
