@@ -72,6 +72,10 @@ constexpr Row rows[] = {
     {"photo", 0xE3F4},                                   // image
     {"folder", 0xE2C7},                                  // folder
     {"tray.full", 0xE156},                               // inbox
+    {"lightbulb", 0xE0F0},                               // lightbulb
+    {"creditcard", 0xE870},                              // credit_card
+    {"hourglass", 0xE88B},                               // hourglass_empty
+    {"photo.stack", 0xE413},                             // photo_library
     {"macwindow", 0xE069},                               // web_asset
     {"clock.arrow.circlepath", 0xE889},                  // history
     {"gearshape", 0xE8B8},                               // settings

@@ -9,9 +9,11 @@
 #include "Model/HistoryNotice.h"
 #include "Model/IndexedSearch.h"
 #include "Model/Keepsakes.h"
+#include "Model/NeedsYou.h"
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
 #include "Model/SortRuns.h"
+#include "Model/Suggestions.h"
 #include "Model/Undoing.h"
 #include "Model/UserEdits.h"
 
@@ -125,6 +127,8 @@ AppModel::AppModel(Services services, QObject *parent)
     m_historyKeeping = std::make_unique<HistoryKeeping>(*this);
     m_undoing = std::make_unique<Undoing>(*this);
     m_cleanUp = std::make_unique<CleanUp>(*this);
+    m_suggestions = std::make_unique<Suggestions>(*this);
+    m_needsYou = std::make_unique<NeedsYou>(*this);
     m_consent = std::make_unique<Consent>(profile.defaults, m_services.evolution);
     m_services.calendar->attach(*m_consent);
     loadPages();

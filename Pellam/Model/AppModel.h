@@ -63,10 +63,12 @@ class CloserLooks;
 class HistoryKeeping;
 class Keepsakes;
 class MemoryPressure;
+class NeedsYou;
 class Preferences;
 class ReadingGuard;
 class SearchEntry;
 class SortRuns;
+class Suggestions;
 class Undoing;
 class UserEdits;
 
@@ -91,6 +93,8 @@ class AppModel : public QObject
     Q_MOC_INCLUDE("Model/Arrivals.h")
     Q_MOC_INCLUDE("Model/SortRuns.h")
     Q_MOC_INCLUDE("Model/Keepsakes.h")
+    Q_MOC_INCLUDE("Model/NeedsYou.h")
+    Q_MOC_INCLUDE("Model/Suggestions.h")
     Q_PROPERTY(QString message READ messageText NOTIFY messageChanged)
     Q_PROPERTY(QString changeSpring READ changeSpring)
     Q_PROPERTY(pellam::SearchEntry *searchEntry READ searchEntryObject CONSTANT)
@@ -103,6 +107,8 @@ class AppModel : public QObject
     Q_PROPERTY(pellam::Arrivals *arrivals READ arrivalsObject CONSTANT)
     Q_PROPERTY(pellam::SortRuns *sortRuns READ sortRunsObject CONSTANT)
     Q_PROPERTY(pellam::Keepsakes *keepsakes READ keepsakesObject CONSTANT)
+    Q_PROPERTY(pellam::NeedsYou *needsYou READ needsYouObject CONSTANT)
+    Q_PROPERTY(pellam::Suggestions *suggestions READ suggestionsObject CONSTANT)
 
 public:
     // What the model stands on; tests give their own.
@@ -384,6 +390,12 @@ public:
     // Films and journals of occasion folders.
     Keepsakes &keepsakes() const { return *m_keepsakes; }
     Keepsakes *keepsakesObject() const { return m_keepsakes.get(); }
+    // What needs the user: the home page's suggestions, the sidebar's count of them and their buttons.
+    NeedsYou &needsYou() const { return *m_needsYou; }
+    NeedsYou *needsYouObject() const { return m_needsYou.get(); }
+    // Rules offered from the user's habits, adopted or refused.
+    Suggestions &suggestions() const { return *m_suggestions; }
+    Suggestions *suggestionsObject() const { return m_suggestions.get(); }
 
     // Editing proposals before a sort: each change reaches the page at once, becomes a lesson and is kept on disk
     // for the file (UserEdits), so that the page shows it again after a restart.
@@ -557,6 +569,8 @@ private:
     std::unique_ptr<Arrivals> m_arrivals;
     std::unique_ptr<SortRuns> m_sortRuns;
     std::unique_ptr<Keepsakes> m_keepsakes;
+    std::unique_ptr<Suggestions> m_suggestions;
+    std::unique_ptr<NeedsYou> m_needsYou;
 };
 
 } // namespace pellam

@@ -13,6 +13,7 @@
 #include "Shell/PanelWindow.h"
 #include "Shell/SceneWindows.h"
 #include "Shell/SettingsShots.h"
+#include "Shell/SuggestedRulesShots.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -293,6 +294,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
         model.setSelection(shown);
     }
     written += DetailsCardShots::take(model, windows.engine(), into);
+    written += SuggestedRulesShots::take(model, windows.engine(), into);
     return written;
 }
 

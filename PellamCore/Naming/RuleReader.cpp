@@ -138,7 +138,12 @@ std::optional<Rule> rule(const QString &sentence, const QString &about, Rule::Ac
         const QString lower = pieces[index].toLower();
         if (std::find(placeWords.begin(), placeWords.end(), QStringView(lower)) == placeWords.end())
             continue;
-        places.prepend(lower.left(1).toUpper() + lower.sliced(1));
+        // "tax documents" names tax papers, not the Documents folder: after a kind, a place word that is also a kind
+        // only ends the kind's name.
+        const bool endsKind = index > 0 && kindWords().contains(lower) &&
+                              kindWords().contains(SafeNames::trimmed(pieces[index - 1].toLower(), quotes));
+        if (!endsKind)
+            places.prepend(lower.left(1).toUpper() + lower.sliced(1));
         pieces.removeAt(index);
     }
 

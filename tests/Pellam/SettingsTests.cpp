@@ -382,9 +382,9 @@ TEST_F(SettingsWindowRules, AReadingOutlivesItsPane)
 TEST_F(SettingsWindowRules, ATypedRuleSortsATaxPaper)
 {
     const QDir home(stored.folder.filePath(u"home"_s));
-    ASSERT_TRUE(QDir().mkpath(home.filePath(u"Documents"_s)));
-    const FileUrl folder = FileUrl::fromPath(home.filePath(u"Documents"_s));
-    const QString paper = home.filePath(u"Documents/acme form.txt"_s);
+    ASSERT_TRUE(QDir().mkpath(home.filePath(u"Downloads"_s)));
+    const FileUrl folder = FileUrl::fromPath(home.filePath(u"Downloads"_s));
+    const QString paper = home.filePath(u"Downloads/acme form.txt"_s);
     QFile file(paper);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("FORM NO. 16\n[See rule 31(1)(a)]\nPART A\nName and address of the Employer: ACME SOFTWARE PRIVATE "
@@ -415,5 +415,5 @@ TEST_F(SettingsWindowRules, ATypedRuleSortsATaxPaper)
     EXPECT_EQ(proposal->rule, made.text);
     ASSERT_TRUE(proposal->destinationFolder.has_value());
     EXPECT_EQ(proposal->destinationFolder->path().toStdString(),
-              home.filePath(u"Documents/Finance/Tax"_s).toStdString());
+              home.filePath(u"Downloads/Finance/Tax"_s).toStdString());
 }

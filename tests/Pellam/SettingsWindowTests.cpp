@@ -232,12 +232,12 @@ TEST_F(SettingsWindowTest, ASentenceTheReaderCantUseShowsTheProblemAndKeepsTheDr
 
     // Reworded, it reads: the rule shows in the list and the field empties.
     QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
-    type(u"Put Uber receipts in Finance/Rides"_s);
+    type(u"Put tax documents in Finance/Tax"_s);
     click(named(u"addRuleButton"_s));
     while (model->reading())
         ASSERT_TRUE(read.wait(30000));
     EXPECT_FALSE(named(u"ruleProblem"_s));
     EXPECT_EQ(field->property("text").toString(), QString());
     ASSERT_TRUE(named(u"yourRules"_s));
-    EXPECT_TRUE(named(u"ruleSummary"_s)->property("text").toString().endsWith(u" go to Finance/Rides."_s));
+    EXPECT_EQ(named(u"ruleSummary"_s)->property("text").toString(), u"Tax documents go to Finance/Tax."_s);
 }

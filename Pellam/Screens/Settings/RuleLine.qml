@@ -91,6 +91,10 @@ Item {
                 name: "equal"
                 size: 18
                 color: row.colors.muted
+                // Held from the press on, so that the form doesn't take the drag for a scroll.
+                PointHandler {
+                    onActiveChanged: row.ruleList.gripped = active
+                }
                 DragHandler {
                     id: drag
                     objectName: "ruleDrag"

@@ -31,13 +31,20 @@ Item {
         contentHeight: form.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        // Still while everything fits, so that a row's drag is never taken for a flick.
-        interactive: contentHeight > height
+        // Still while everything fits or a rule is held by its handle: a row's drag is never taken for a flick.
+        interactive: contentHeight > height && !list.gripped
         ScrollBar.vertical: ScrollBar {}
 
         SettingsForm {
             id: form
             width: scroller.width
+
+            // Rules offered from what the user does.
+            SuggestedRules {
+                objectName: "suggestedRules"
+                width: parent.width
+                list: pane.view.suggested
+            }
 
             SettingsSection {
                 heading: Studio.localized("Tell Quillory what to do, in your own words")
@@ -109,6 +116,8 @@ Item {
                 ListView {
                     id: list
                     objectName: "ruleList"
+                    // A rule is held by its handle.
+                    property bool gripped: false
                     width: parent.width
                     height: contentHeight
                     interactive: false

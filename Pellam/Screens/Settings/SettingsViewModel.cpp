@@ -5,6 +5,7 @@
 #include "Look/Localized.h"
 #include "Model/AppModel.h"
 #include "Model/Preferences.h"
+#include "Model/Suggestions.h"
 
 #include <algorithm>
 
@@ -36,7 +37,7 @@ QVariantMap rowOf(const Rule &rule)
 SettingsViewModel::SettingsViewModel(AppModel &model, QObject *parent)
     : QObject(parent), m_model(model),
       m_rules({"ruleId", "text", "isOn", "summary", "kinds", "kindsTitle", "action", "folder"}),
-      m_announced(model.preferences().settings())
+      m_suggested(model.suggestions()), m_announced(model.preferences().settings())
 {
     fillRules();
     connect(&model.preferences(), &Preferences::settingsChanged, this, &SettingsViewModel::passOnOutsideChange);

@@ -6,6 +6,7 @@
 #include "Screens/Settings/SettingsRecord.h"
 
 #include "Look/RowList.h"
+#include "Model/SuggestedRulesList.h"
 
 #include <QObject>
 #include <QUuid>
@@ -40,6 +41,8 @@ class SettingsViewModel : public QObject
     Q_PROPERTY(pellam::RowList *rules READ rules CONSTANT)
     // The kinds a rule can be given from its menu: value and label of every kind but "other", in the kinds' order.
     Q_PROPERTY(QVariantList ruleKinds READ ruleKinds CONSTANT)
+    // The rules offered from what the user does; one adopted joins the end of the list.
+    Q_PROPERTY(pellam::SuggestedRulesList *suggested READ suggested CONSTANT)
 
 public:
     explicit SettingsViewModel(AppModel &model, QObject *parent = nullptr);
@@ -56,6 +59,7 @@ public:
     void setSettings(const SettingsRecord &value);
     RowList *rules() { return &m_rules; }
     QVariantList ruleKinds() const;
+    SuggestedRulesList *suggested() { return &m_suggested; }
 
     // The pane a request names, when it names one, becomes the pane and the request is cleared; any other request
     // stays as it is. Run at start and on every request.
@@ -100,6 +104,7 @@ private:
     AppModel &m_model;
     SettingsPane m_pane = SettingsPane::general;
     RowList m_rules;
+    SuggestedRulesList m_suggested;
     // The settings as last announced, the previous value of a change made elsewhere.
     PellamSettings m_announced;
     bool m_writing = false;

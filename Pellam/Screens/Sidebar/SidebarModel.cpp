@@ -6,6 +6,7 @@
 #include "Model/CleanUp.h"
 #include "Model/DiskFacts.h"
 #include "Model/NamingWords.h"
+#include "Model/NeedsYou.h"
 #include "Model/Preferences.h"
 
 #include <QLocale>
@@ -64,8 +65,11 @@ SidebarModel::SidebarModel(AppModel &model, Services services, QObject *parent)
         m_services.cleanupCount = [&model] { return int(model.cleanUp().cleanup().size()); };
     if (!m_services.similarSets)
         m_services.similarSets = [&model] { return int(model.cleanUp().similar().size()); };
+    if (!m_services.nudgeCount)
+        m_services.nudgeCount = [&model] { return model.needsYou().nudgeCount(); };
     connect(&m_model.cleanUp(), &CleanUp::cleanupChanged, this, &SidebarModel::updateRows);
     connect(&m_model.cleanUp(), &CleanUp::similarChanged, this, &SidebarModel::updateRows);
+    connect(&m_model.needsYou(), &NeedsYou::changed, this, &SidebarModel::updateRows);
     m_sections.update({section(u"folders"_s, u"Folders"_s, m_folders), section(u"browse"_s, u"Browse"_s, m_browse),
                        section(u"activity"_s, u"Activity"_s, m_activity)});
     updateRows();

@@ -51,12 +51,12 @@ class SidebarModel : public QObject
     Q_PROPERTY(QString namingTip READ namingTip NOTIFY namingChanged)
 
 public:
-    // What the sidebar shows of other pages' work, and the file manager it asks. The home-page count comes from its
-    // own page; until it is given, it counts nothing. The clean-up counts are the model's suggestions and similar
-    // sets unless given; then the sidebar starts the model's search as it is made.
+    // What the sidebar shows of other pages' work, and the file manager it asks. The home-page count is the model's
+    // count of what needs the user unless given. The clean-up counts are the model's suggestions and similar sets
+    // unless given; then the sidebar starts the model's search as it is made.
     struct Services
     {
-        std::function<int()> nudgeCount = [] { return 0; };
+        std::function<int()> nudgeCount;
         std::function<int()> cleanupCount;
         std::function<int()> similarSets;
         FileManager::Services fileManager = FileManager::Services::standard();

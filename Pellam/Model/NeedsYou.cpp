@@ -1,0 +1,94 @@
+// The home page's suggestions read from the model, the badge's count and what each button does.
+#include "Model/NeedsYou.h"
+
+#include "Model/AppModel.h"
+#include "Model/CleanUp.h"
+#include "Model/CloserLooks.h"
+#include "Model/DiskFacts.h"
+#include "Model/HistoryKeeping.h"
+#include "Model/NamingWords.h"
+#include "Model/Preferences.h"
+#include "Model/Suggestions.h"
+
+namespace pellam {
+
+NeedsYou::NeedsYou(AppModel &model) : m_model(model)
+{
+    m_recount.setSingleShot(true);
+    connect(&m_recount, &QTimer::timeout, this, &NeedsYou::changed);
+    for (const auto signal : {&AppModel::foldersChanged, &AppModel::statesChanged, &AppModel::aiStatusChanged})
+        connect(&model, signal, this, &NeedsYou::changed);
+    connect(&model.historyKeeping(), &HistoryKeeping::historyChanged, this, &NeedsYou::changed);
+    connect(&model.preferences(), &Preferences::settingsChanged, this, &NeedsYou::changed);
+    connect(&model.cleanUp(), &CleanUp::cleanupChanged, this, &NeedsYou::changed);
+    connect(&model.cleanUp(), &CleanUp::similarChanged, this, &NeedsYou::changed);
+}
+
+Nudges::Inputs NeedsYou::inputs() const
+{
+    const PellamSettings &settings = m_model.preferences().settings();
+    Nudges::Inputs inputs{.history = m_model.historyKeeping().history(),
+                          .details = m_model.detailCache(),
+                          .pendingCount = m_model.pendingCount(),
+                          .automatic = settings.automatic,
+                          .similarSets = int(m_model.cleanUp().similar().size()),
+                          .useModel = settings.useAppleIntelligence,
+                          .status = NamingWords::statusOf(m_model.aiStatus()),
+                          .now = m_model.services().now(),
+                          .calendar = Reminders::Calendar::user()};
+    for (const FileUrl &folder : m_model.folders())
+        inputs.folders.append({folder, DiskFacts::displayName(QUrl::fromLocalFile(folder.path())),
+                               int(m_model.state(folder).proposals.size())});
+    for (const CleanupItem &item : m_model.cleanUp().cleanup())
+        inputs.cleanupSizes.append(item.size);
+    return inputs;
+}
+
+QList<Nudge> NeedsYou::nudges(const QList<RuleSuggestion> &rules) const
+{
+    return Nudges::list(inputs(), rules);
+}
+
+int NeedsYou::nudgeCount()
+{
+    const Nudges::Inputs now = inputs();
+    const Nudges::Badge::Read read =
+        m_badge.read(Nudges::badgeKey(now), now.now, [&now] { return int(Nudges::list(now, {}).size()); });
+    if (read.recountAt && !m_recount.isActive())
+        m_recount.start(int(std::max<qint64>(0, now.now.msecsTo(*read.recountAt))));
+    return read.count;
+}
+
+void NeedsYou::act(const Nudge &nudge)
+{
+    switch (nudge.kind) {
+    case Nudge::Kind::waiting:
+        if (nudge.url)
+            m_model.setSelection(SidebarItem::folderPage(*nudge.url));
+        return;
+    case Nudge::Kind::due:
+    case Nudge::Kind::expires:
+        if (nudge.url)
+            m_model.closerLooks().preview(*nudge.url);
+        return;
+    case Nudge::Kind::rule:
+        if (nudge.rule)
+            m_model.suggestions().adopt(*nudge.rule);
+        return;
+    case Nudge::Kind::cleanup:
+    case Nudge::Kind::similar:
+        m_model.setSelection(SidebarItem::page(SidebarItem::Page::cleanup));
+        return;
+    case Nudge::Kind::autoSort: {
+        PellamSettings settings = m_model.preferences().settings();
+        settings.automatic = true;
+        m_model.preferences().setSettings(settings);
+        return;
+    }
+    case Nudge::Kind::intelligence:
+        m_model.showSettings(NamingWords::settingsPane());
+        return;
+    }
+}
+
+} // namespace pellam
