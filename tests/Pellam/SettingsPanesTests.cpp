@@ -361,6 +361,10 @@ TEST_F(SettingsPaneTest, SortingDimsWhatDependsOnASwitch)
         EXPECT_TRUE(enabled(QString::fromLatin1(row))) << row;
 
     flip(u"sortIntoFolders"_s);
+    // The calendar row goes through the model's own call, which asks nothing on a test profile.
+    flip(u"namesFromCalendar"_s);
+    EXPECT_TRUE(settings().namesFromCalendar);
+    EXPECT_TRUE(checked(u"namesFromCalendar"_s));
     flip(u"gathersEvents"_s);
     EXPECT_FALSE(enabled(u"namesFromCalendar"_s));
     EXPECT_FALSE(enabled(u"coversEvents"_s));
