@@ -3,6 +3,7 @@
 #include "ItemTree.h"
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/CleanUp.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Screens/Home/OverviewModel.h"
@@ -12,6 +13,7 @@
 #include "Support/InTimeZone.h"
 #include "Support/TempFolder.h"
 
+#include <QDir>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -245,6 +247,30 @@ TEST_F(OverviewViewTest, TheSideCardsFollowTheHistoryAndTheTally)
     EXPECT_EQ(text(u"dayBreakdown"_s), u"3 photos \u00b7 1 invoice"_s);
     click(u"allHistory"_s);
     EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::history));
+}
+
+TEST_F(OverviewViewTest, ShownThePageReadsTheUnreadFoldersLooksForCleanUpAndItsRunEndsWithIt)
+{
+    const FileUrl unread = FileUrl::fromPath(home.filePath(u"Unread"_s));
+    const FileUrl read = FileUrl::fromPath(home.filePath(u"Read"_s));
+    QDir().mkpath(unread.path());
+    QDir().mkpath(read.path());
+    model->setFolders({unread, read});
+    model->setStates({{read, FolderState{}}});
+    model->historyKeeping().setHistory(day(0, 1, FileCategory::invoice, u"Bill"_s));
+    QSignalSpy cleanup(&model->cleanUp(), &CleanUp::lookingForCleanupChanged);
+    QSignalSpy scanned(model.get(), &AppModel::stateChanged);
+    view->appeared();
+    // The first two steps run at once, in order: the folder never read is read; one with a state is left alone.
+    EXPECT_TRUE(model->states().contains(unread));
+    ASSERT_FALSE(scanned.isEmpty());
+    EXPECT_EQ(scanned.first().first().value<FileUrl>(), unread);
+    EXPECT_FALSE(model->state(read).scanning);
+    EXPECT_TRUE(model->cleanUp().lookingForCleanup());
+    // The page goes while its run waits on the papers: the run ends without it.
+    view.reset();
+    ASSERT_TRUE(cleanup.size() == 2 || cleanup.wait(20000));
+    EXPECT_FALSE(model->cleanUp().lookingForCleanup());
 }
 
 TEST_F(OverviewViewTest, FiveSuggestionsAreAllListedSixAreFiveUntilShowAll)
