@@ -4,6 +4,7 @@
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
 #include "Model/CleanUp.h"
+#include "Model/CloserLooks.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Screens/Home/OverviewModel.h"
@@ -240,6 +241,13 @@ TEST_F(OverviewViewTest, TheSideCardsFollowTheHistoryAndTheTally)
     EXPECT_EQ(text(u"dayBreakdown"_s), u"4 photos \u00b7 1 invoice"_s);
     EXPECT_EQ(test::shownNamed(days[0], u"dayTile"_s).size(), 5);
     pictures(u"side-cards"_s);
+    // A double click on a day opens its newest file among the day's files.
+    QTest::mouseDClick(window.get(), Qt::LeftButton, {},
+                       days[1]->mapToScene(QPointF(days[1]->width() / 3, days[1]->height() / 2)).toPoint());
+    ASSERT_TRUE(model->closerLooks().previewing());
+    const QVariantMap opened = model->closerLooks().previewing()->toMap();
+    EXPECT_EQ(opened.value(u"url"_s).toUrl().fileName(), u"Beach 1-3.pdf"_s) << opened.keys().join(u' ').toStdString();
+    EXPECT_EQ(opened.value(u"among"_s).toList().size(), 4);
 
     // An undo shows at once.
     history[8].undone = true;
