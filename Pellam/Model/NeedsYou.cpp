@@ -63,7 +63,7 @@ void NeedsYou::act(const Nudge &nudge)
 {
     switch (nudge.kind) {
     case Nudge::Kind::waiting:
-        if (nudge.url)
+        if (nudge.url && m_model.folders().contains(*nudge.url))
             m_model.setSelection(SidebarItem::folderPage(*nudge.url));
         return;
     case Nudge::Kind::due:

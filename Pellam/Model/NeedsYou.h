@@ -12,8 +12,8 @@ class AppModel;
 
 // Made and owned by the model, living as long as it; main thread only. It keeps no list: every call builds the
 // suggestions afresh from the model (Nudges::list), with the model's clock and the user's calendar. It owns the
-// badge's last count and the one timer that reads it again. Nothing fails here: a nudge whose cause is gone acts on
-// what is left (a folder no longer watched shows its empty page).
+// badge's last count and the one timer that reads it again. Nothing fails here: a nudge whose folder is no longer
+// watched does nothing.
 class NeedsYou : public QObject
 {
     Q_OBJECT

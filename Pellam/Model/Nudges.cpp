@@ -5,7 +5,6 @@
 
 #include "Foundation/ByteCount.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -20,18 +19,26 @@ namespace {
 // holding a placeholder stays as it is.
 QString filled(const QString &key, const QStringList &values)
 {
-    static const QRegularExpression placeholder(u"%@|%lld"_s);
     const QString pattern = localized(key);
     QString text;
-    qsizetype at = 0;
     qsizetype next = 0;
-    for (auto found = placeholder.globalMatch(pattern); found.hasNext();) {
-        const QRegularExpressionMatch match = found.next();
-        text += pattern.mid(at, match.capturedStart() - at);
+    for (qsizetype at = 0; at < pattern.size(); ++at) {
+        const QStringView rest = QStringView(pattern).mid(at);
+        const qsizetype length = rest.startsWith(u"%@") ? 2 : rest.startsWith(u"%lld") ? 4 : 0;
+        if (length == 0) {
+            text += pattern.at(at);
+            continue;
+        }
         text += values.value(next++);
-        at = match.capturedEnd();
+        at += length - 1;
     }
-    return text + pattern.mid(at);
+    return text;
+}
+
+int daysFrom(const QDate &today, const QDateTime &date, const Reminders::Calendar &calendar)
+{
+    const QDate day = calendar.dayOf(date);
+    return today.isValid() && day.isValid() ? int(today.daysTo(day)) : 0;
 }
 
 Nudge made(QString id, Nudge::Kind kind, const char *symbol, QString title, QString detail, const char *action)
@@ -47,12 +54,12 @@ Nudge made(QString id, Nudge::Kind kind, const char *symbol, QString title, QStr
 }
 
 // The due and the expiry nudges of one sorted paper, in that order, when their dates lie in their windows.
-QList<Nudge> papers(const FileUrl &file, const KeyDetails &details, const Inputs &inputs)
+QList<Nudge> papers(const FileUrl &file, const KeyDetails &details, const Inputs &inputs, const QDate &today)
 {
     const QString subject = details.vendor && !details.vendor->isEmpty() ? *details.vendor : file.baseName();
     QList<Nudge> found;
     if (details.due) {
-        const int days = daysUntil(*details.due, inputs.now, inputs.calendar);
+        const int days = daysFrom(today, *details.due, inputs.calendar);
         if (days >= -3 && days <= 14) {
             const QString due = filled(u"Due %@"_s, {when(days)});
             Nudge nudge = made(u"due-"_s + file.path(), Nudge::Kind::due, "creditcard", filled(u"Pay %@"_s, {subject}),
@@ -63,7 +70,7 @@ QList<Nudge> papers(const FileUrl &file, const KeyDetails &details, const Inputs
         }
     }
     if (details.expires) {
-        const int days = daysUntil(*details.expires, inputs.now, inputs.calendar);
+        const int days = daysFrom(today, *details.expires, inputs.calendar);
         if (days >= 0 && days <= 60) {
             Nudge nudge = made(
                 u"expires-"_s + file.path(), Nudge::Kind::expires, "hourglass", filled(u"%@ runs out"_s, {subject}),
@@ -82,6 +89,7 @@ void addPapers(const Inputs &inputs, QList<Nudge> &nudges)
 {
     const QList<HistoryEntry> &history = inputs.history;
     const qsizetype oldest = std::max<qsizetype>(0, history.size() - papersLookedAt);
+    const QDate today = inputs.calendar.dayOf(inputs.now);
     QSet<QString> seen;
     QList<QList<Nudge>> perEntry;
     for (qsizetype at = history.size() - 1; at >= oldest; --at) {
@@ -89,7 +97,7 @@ void addPapers(const Inputs &inputs, QList<Nudge> &nudges)
         const auto details = inputs.details.constFind(entry.to);
         if (entry.undone || details == inputs.details.cend())
             continue;
-        QList<Nudge> found = papers(entry.to, *details, inputs);
+        QList<Nudge> found = papers(entry.to, *details, inputs, today);
         found.removeIf([&seen](const Nudge &nudge) { return seen.contains(nudge.id); });
         for (const Nudge &nudge : std::as_const(found))
             seen.insert(nudge.id);
@@ -174,9 +182,7 @@ QList<Nudge> list(const Inputs &inputs, const QList<RuleSuggestion> &rules)
 
 int daysUntil(const QDateTime &date, const QDateTime &now, const Reminders::Calendar &calendar)
 {
-    const QDate today = calendar.dayOf(now);
-    const QDate day = calendar.dayOf(date);
-    return today.isValid() && day.isValid() ? int(today.daysTo(day)) : 0;
+    return daysFrom(calendar.dayOf(now), date, calendar);
 }
 
 QString when(int days)

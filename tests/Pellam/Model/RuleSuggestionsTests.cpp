@@ -246,6 +246,10 @@ TEST(NeedsYou, EachButtonDoesItsNudgesAction)
     };
     NeedsYou &needs = desk.model->needsYou();
 
+    const SidebarItem before = desk.model->selection();
+    needs.act(nudge(Nudge::Kind::waiting, folder));
+    EXPECT_EQ(desk.model->selection(), before) << "a folder no longer watched";
+    desk.model->setFolders({folder});
     needs.act(nudge(Nudge::Kind::waiting, folder));
     EXPECT_EQ(desk.model->selection(), SidebarItem::folderPage(folder));
     for (const Nudge::Kind kind : {Nudge::Kind::cleanup, Nudge::Kind::similar}) {
