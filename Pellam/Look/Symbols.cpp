@@ -76,6 +76,7 @@ constexpr Row rows[] = {
     {"creditcard", 0xE870},                              // credit_card
     {"hourglass", 0xE88B},                               // hourglass_empty
     {"photo.stack", 0xE413},                             // photo_library
+    {"ellipsis.circle.fill", 0xEF64},                    // pending
     {"macwindow", 0xE069},                               // web_asset
     {"clock.arrow.circlepath", 0xE889},                  // history
     {"gearshape", 0xE8B8},                               // settings

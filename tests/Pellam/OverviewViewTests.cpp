@@ -3,6 +3,8 @@
 #include "ItemTree.h"
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/CleanUp.h"
+#include "Model/CloserLooks.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Screens/Home/OverviewModel.h"
@@ -12,6 +14,7 @@
 #include "Support/InTimeZone.h"
 #include "Support/TempFolder.h"
 
+#include <QDir>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -238,6 +241,13 @@ TEST_F(OverviewViewTest, TheSideCardsFollowTheHistoryAndTheTally)
     EXPECT_EQ(text(u"dayBreakdown"_s), u"4 photos \u00b7 1 invoice"_s);
     EXPECT_EQ(test::shownNamed(days[0], u"dayTile"_s).size(), 5);
     pictures(u"side-cards"_s);
+    // A double click on a day opens its newest file among the day's files.
+    QTest::mouseDClick(window.get(), Qt::LeftButton, {},
+                       days[1]->mapToScene(QPointF(days[1]->width() / 3, days[1]->height() / 2)).toPoint());
+    ASSERT_TRUE(model->closerLooks().previewing());
+    const QVariantMap opened = model->closerLooks().previewing()->toMap();
+    EXPECT_EQ(opened.value(u"url"_s).toUrl().fileName(), u"Beach 1-3.pdf"_s) << opened.keys().join(u' ').toStdString();
+    EXPECT_EQ(opened.value(u"among"_s).toList().size(), 4);
 
     // An undo shows at once.
     history[8].undone = true;
@@ -245,6 +255,30 @@ TEST_F(OverviewViewTest, TheSideCardsFollowTheHistoryAndTheTally)
     EXPECT_EQ(text(u"dayBreakdown"_s), u"3 photos \u00b7 1 invoice"_s);
     click(u"allHistory"_s);
     EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::history));
+}
+
+TEST_F(OverviewViewTest, ShownThePageReadsTheUnreadFoldersLooksForCleanUpAndItsRunEndsWithIt)
+{
+    const FileUrl unread = FileUrl::fromPath(home.filePath(u"Unread"_s));
+    const FileUrl read = FileUrl::fromPath(home.filePath(u"Read"_s));
+    QDir().mkpath(unread.path());
+    QDir().mkpath(read.path());
+    model->setFolders({unread, read});
+    model->setStates({{read, FolderState{}}});
+    model->historyKeeping().setHistory(day(0, 1, FileCategory::invoice, u"Bill"_s));
+    QSignalSpy cleanup(&model->cleanUp(), &CleanUp::lookingForCleanupChanged);
+    QSignalSpy scanned(model.get(), &AppModel::stateChanged);
+    view->appeared();
+    // The first two steps run at once, in order: the folder never read is read; one with a state is left alone.
+    EXPECT_TRUE(model->states().contains(unread));
+    ASSERT_FALSE(scanned.isEmpty());
+    EXPECT_EQ(scanned.first().first().value<FileUrl>(), unread);
+    EXPECT_FALSE(model->state(read).scanning);
+    EXPECT_TRUE(model->cleanUp().lookingForCleanup());
+    // The page goes while its run waits on the papers: the run ends without it.
+    view.reset();
+    ASSERT_TRUE(cleanup.size() == 2 || cleanup.wait(20000));
+    EXPECT_FALSE(model->cleanUp().lookingForCleanup());
 }
 
 TEST_F(OverviewViewTest, FiveSuggestionsAreAllListedSixAreFiveUntilShowAll)
