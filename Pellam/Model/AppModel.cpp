@@ -5,6 +5,7 @@
 #include "Model/CleanUp.h"
 #include "Model/CloserLooks.h"
 #include "Model/ConsentedCalendar.h"
+#include "Model/FileMenu.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/HistoryNotice.h"
 #include "Model/IndexedSearch.h"
@@ -125,6 +126,7 @@ AppModel::AppModel(Services services, QObject *parent)
     m_historyKeeping = std::make_unique<HistoryKeeping>(*this);
     m_undoing = std::make_unique<Undoing>(*this);
     m_cleanUp = std::make_unique<CleanUp>(*this);
+    m_fileMenu = std::make_unique<FileMenu>(FileMenu::Actions::standard(*this));
     m_consent = std::make_unique<Consent>(profile.defaults, m_services.evolution);
     m_services.calendar->attach(*m_consent);
     loadPages();

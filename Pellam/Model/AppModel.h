@@ -60,6 +60,7 @@ namespace pellam {
 class Arrivals;
 class CleanUp;
 class CloserLooks;
+class FileMenu;
 class HistoryKeeping;
 class Keepsakes;
 class MemoryPressure;
@@ -91,6 +92,7 @@ class AppModel : public QObject
     Q_MOC_INCLUDE("Model/Arrivals.h")
     Q_MOC_INCLUDE("Model/SortRuns.h")
     Q_MOC_INCLUDE("Model/Keepsakes.h")
+    Q_MOC_INCLUDE("Model/FileMenu.h")
     Q_PROPERTY(QString message READ messageText NOTIFY messageChanged)
     Q_PROPERTY(QString changeSpring READ changeSpring)
     Q_PROPERTY(pellam::SearchEntry *searchEntry READ searchEntryObject CONSTANT)
@@ -103,6 +105,7 @@ class AppModel : public QObject
     Q_PROPERTY(pellam::Arrivals *arrivals READ arrivalsObject CONSTANT)
     Q_PROPERTY(pellam::SortRuns *sortRuns READ sortRunsObject CONSTANT)
     Q_PROPERTY(pellam::Keepsakes *keepsakes READ keepsakesObject CONSTANT)
+    Q_PROPERTY(pellam::FileMenu *fileMenu READ fileMenu CONSTANT)
 
 public:
     // What the model stands on; tests give their own.
@@ -382,6 +385,8 @@ public:
     // Films and journals of occasion folders.
     Keepsakes &keepsakes() const { return *m_keepsakes; }
     Keepsakes *keepsakesObject() const { return m_keepsakes.get(); }
+    // The context menu of file rows, for every page that lists files.
+    FileMenu *fileMenu() const { return m_fileMenu.get(); }
 
     // Editing proposals before a sort: each change reaches the page at once, becomes a lesson and is kept on disk
     // for the file (UserEdits), so that the page shows it again after a restart.
@@ -524,6 +529,7 @@ private:
     std::unique_ptr<HistoryKeeping> m_historyKeeping;
     std::unique_ptr<Undoing> m_undoing;
     std::unique_ptr<CleanUp> m_cleanUp;
+    std::unique_ptr<FileMenu> m_fileMenu;
     std::unique_ptr<Consent> m_consent;
     QString m_spring;
     std::optional<QString> m_message;

@@ -10,6 +10,7 @@
 #include "Screens/Main/ConsentSheet.h"
 #include "Screens/Search/CommandCardModel.h"
 #include "Shell/DetailsCardShots.h"
+#include "Shell/FileMenuShots.h"
 #include "Shell/HistoryShots.h"
 #include "Shell/PanelWindow.h"
 #include "Shell/SceneWindows.h"
@@ -293,6 +294,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
     }
     written += DetailsCardShots::take(model, windows.engine(), into);
     written += HistoryShots::take(model, windows.engine(), into);
+    written += FileMenuShots::take(model, windows.engine(), windows.main(), into);
     return written;
 }
 

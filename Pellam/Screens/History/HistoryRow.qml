@@ -1,6 +1,6 @@
 // One file change on the History page: the file's tile, its old and new names (the new part marked), the folder it
-// went to, and the undo button while the pointer is over the row. Double click or "Look" opens the file; the context
-// menu shows it, explains its name, copies it and puts it back.
+// went to, and the undo button while the pointer is over the row. Double click opens the file in the viewer; the
+// context menu is the file menu, then explains the name, copies it and puts the file back.
 import QtQuick
 import QtQuick.Controls
 import Pellam.Look
@@ -174,21 +174,15 @@ Item {
         }
     }
 
-    // Made when first asked for: a page shows hundreds of rows.
+    // The file menu at the file's current place, then the row's own entries. Made when first asked for: a page
+    // shows hundreds of rows.
     Component {
         id: menuMaker
-        Menu {
+        FileMenu {
             objectName: "rowMenu"
-            MenuItem {
-                objectName: "look"
-                text: row.page.texts.look
-                onTriggered: row.page.look(row.key)
-            }
-            MenuItem {
-                objectName: "showIn"
-                text: row.page.texts.showIn
-                onTriggered: row.page.showInFileManager(row.key)
-            }
+            url: row.tile
+            actions: row.page.fileMenu
+            MenuSeparator {}
             MenuItem {
                 objectName: "why"
                 text: row.page.texts.why
@@ -199,6 +193,7 @@ Item {
                 text: row.page.texts.copyName
                 onTriggered: row.page.copyName(row.key)
             }
+            // Hidden items of a menu keep their place unless they give up their height.
             MenuSeparator {
                 visible: !row.undone
                 height: visible ? implicitHeight : 0

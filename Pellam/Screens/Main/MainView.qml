@@ -490,6 +490,12 @@ Item {
         }
     }
 
+    // The offer to split a scanned PDF, window-modal while the model holds one.
+    SplitSheet {
+        sheet: root.view.splitSheet
+        host: root
+    }
+
     // Drops of files and folders anywhere on the window; the browser's own drags are turned away.
     DropArea {
         objectName: "dropTarget"

@@ -28,6 +28,7 @@ MainViewModel::MainViewModel(AppModel &model, Browser &browser, Services service
       m_sidebar(std::make_unique<SidebarModel>(model, m_services.sidebar)),
       m_whySheet(std::make_unique<WhySheet>(model.closerLooks(), m_services.fileManager)),
       m_consentSheet(std::make_unique<ConsentSheet>(model.consent())),
+      m_splitSheet(std::make_unique<SplitSheet>(model.cleanUp())),
       m_browserPage(std::make_unique<BrowserPage>(browser, BrowserPage::Actions::standard(model, browser))),
       m_shownKey(pageKey())
 {
@@ -197,7 +198,7 @@ HistoryPage *MainViewModel::historyPage(QObject *owner)
 {
     if (!owner)
         return nullptr;
-    auto *page = new HistoryPage(m_model, {m_services.fileManager, m_services.now}, this);
+    auto *page = new HistoryPage(m_model, {m_services.now}, this);
     connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
     return page;
 }

@@ -10,6 +10,7 @@
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/History/HistoryPage.h"
 #include "Screens/Main/ConsentSheet.h"
+#include "Screens/Main/SplitSheet.h"
 #include "Screens/Sidebar/SidebarModel.h"
 #include "Screens/WhySheet/WhySheet.h"
 
@@ -37,6 +38,7 @@ class MainViewModel : public QObject
     Q_PROPERTY(SidebarModel *sidebar READ sidebar CONSTANT)
     Q_PROPERTY(WhySheet *whySheet READ whySheet CONSTANT)
     Q_PROPERTY(ConsentSheet *consentSheet READ consentSheet CONSTANT)
+    Q_PROPERTY(SplitSheet *splitSheet READ splitSheet CONSTANT)
     Q_PROPERTY(BrowserPage *browserPage READ browserPage CONSTANT)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(bool searching READ searching NOTIFY switchChanged)
@@ -107,6 +109,7 @@ public:
     SidebarModel *sidebar() const { return m_sidebar.get(); }
     WhySheet *whySheet() const { return m_whySheet.get(); }
     ConsentSheet *consentSheet() const { return m_consentSheet.get(); }
+    SplitSheet *splitSheet() const { return m_splitSheet.get(); }
     BrowserPage *browserPage() const { return m_browserPage.get(); }
     QString searchText() const { return m_model.searchEntry().searchText(); }
     void setSearchText(const QString &text);
@@ -171,6 +174,7 @@ private:
     std::unique_ptr<SidebarModel> m_sidebar;
     std::unique_ptr<WhySheet> m_whySheet;
     std::unique_ptr<ConsentSheet> m_consentSheet;
+    std::unique_ptr<SplitSheet> m_splitSheet;
     std::unique_ptr<BrowserPage> m_browserPage;
     QString m_shownKey;
     bool m_dropping = false;

@@ -2,6 +2,7 @@
 // open with planned and sorted files, and a row with its name field open. The PNGs go to the gallery folder.
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/CloserLooks.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/FolderView/Panel/GroupPanelModel.h"
 
@@ -161,6 +162,65 @@ TEST_F(GroupPanelPictures, TheOpenCardAndARowRenaming)
     for (const char letter : {' ', 'p', 'a', 'i', 'd'})
         QTest::keyClick(window.get(), letter);
     pictures(u"renaming"_s);
+}
+
+// The menu's items top to bottom: their texts, "-" for a divider, hidden items left out.
+QStringList menuItems(QObject *menu)
+{
+    QStringList texts;
+    const int count = menu->property("count").toInt();
+    for (int index = 0; index < count; ++index) {
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, index));
+        if (!item || !item->isVisible())
+            continue;
+        const bool divider = QByteArray(item->metaObject()->className()).contains("MenuSeparator");
+        texts.append(divider ? u"-"_s : item->property("text").toString());
+    }
+    return texts;
+}
+
+TEST_F(GroupPanelPictures, ARowsMenuStartsWithTheFileMenuAndItsOwnItemsFollow)
+{
+    const QStringList fileItems{u"Open Here"_s, u"Open in Its App"_s, u"Show in File Manager"_s};
+    const auto openMenu = [this](const QString &rowName, const QString &menuName) -> QObject * {
+        QQuickItem *row = test::firstShownNamed(window->contentItem(), rowName);
+        EXPECT_TRUE(row) << rowName.toStdString();
+        if (!row)
+            return nullptr;
+        QTest::mouseClick(window.get(), Qt::RightButton, Qt::NoModifier,
+                          row->mapToScene(QPointF(row->width() / 3, row->height() / 2)).toPoint());
+        QObject *menu = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                menu = row->findChild<QObject *>(menuName);
+                return menu && menu->property("opened").toBool();
+            },
+            5000))
+            << menuName.toStdString();
+        return menu;
+    };
+
+    // The first planned row is the scan, a PDF: the look inside is offered, then the row's own items.
+    QObject *planned = openMenu(u"proposalRow"_s, u"rowMenu"_s);
+    ASSERT_TRUE(planned);
+    EXPECT_EQ(menuItems(planned), (fileItems + QStringList{u"-"_s, u"Look for Separate Documents…"_s, u"-"_s,
+                                                           panel->renameMenuTitle(), panel->kindsMenuTitle()}));
+    pictures(u"row-menu"_s);
+    QMetaObject::invokeMethod(planned, "close");
+    ASSERT_TRUE(QTest::qWaitFor([planned] { return !planned->property("opened").toBool(); }, 5000));
+
+    // A sorted file no history entry reaches shows the file menu alone; Open Here opens the viewer, which steps through
+    // the sorted files.
+    QObject *sorted = openMenu(u"sortedRow"_s, u"sortedRowMenu"_s);
+    ASSERT_TRUE(sorted);
+    EXPECT_EQ(menuItems(sorted), (fileItems + QStringList{u"-"_s, u"Look for Separate Documents…"_s}));
+    QQuickItem *openHere = nullptr;
+    QMetaObject::invokeMethod(sorted, "itemAt", Q_RETURN_ARG(QQuickItem *, openHere), Q_ARG(int, 0));
+    ASSERT_TRUE(openHere);
+    QMetaObject::invokeMethod(openHere, "triggered");
+    EXPECT_TRUE(model->closerLooks().previewing());
+    EXPECT_EQ(panel->among(sorted->property("url").toUrl().path()).size(), 2);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "Async/Async.h"
 #include "Look/Localized.h"
 #include "Model/CloserLooks.h"
+#include "Model/FileMenu.h"
 #include "Model/Preferences.h"
 
 #include <QFileInfo>
@@ -289,16 +290,33 @@ void GroupPanelModel::look(const QString &path)
 {
     if (!m_page || path.isEmpty())
         return;
-    const FileUrl file = fileOf(path);
-    QList<FileUrl> among;
+    QList<FileUrl> steps;
+    for (const QUrl &url : among(path))
+        steps.append(FileUrl::fromPath(url.toLocalFile()));
+    m_page->model().closerLooks().preview(fileOf(path), steps);
+}
+
+QList<QUrl> GroupPanelModel::among(const QString &path) const
+{
+    QList<QUrl> steps;
+    if (path.isEmpty())
+        return steps;
     if (listedProposal(path)) {
-        for (const Proposal &proposal : std::as_const(m_proposals))
-            among.append(proposal.original());
+        for (const Proposal &proposal : m_proposals)
+            steps.append(QUrl::fromLocalFile(proposal.original().path()));
     } else {
-        for (const SortedFile &sorted : std::as_const(m_sorted))
-            among.append(sorted.id);
+        for (const SortedFile &sorted : m_sorted)
+            steps.append(QUrl::fromLocalFile(sorted.id.path()));
     }
-    m_page->model().closerLooks().preview(file, among);
+    const QUrl url = QUrl::fromLocalFile(fileOf(path).path());
+    if (!steps.contains(url))
+        steps.prepend(url);
+    return steps;
+}
+
+QObject *GroupPanelModel::fileMenu() const
+{
+    return m_page ? m_page->model().fileMenu() : nullptr;
 }
 
 void GroupPanelModel::putBack(const QString &path, bool animated)

@@ -69,6 +69,8 @@ class GroupPanelModel : public QObject
     Q_PROPERTY(QString kindsMenuTitle READ kindsMenuTitle CONSTANT)
     Q_PROPERTY(QString putBackTitle READ putBackTitle CONSTANT)
     Q_PROPERTY(QString seal READ seal CONSTANT)
+    // The model's file menu, which every row's context menu starts with; none without a page.
+    Q_PROPERTY(QObject *fileMenu READ fileMenu NOTIFY pageChanged)
 
 public:
     static constexpr std::chrono::milliseconds closing{200};
@@ -137,6 +139,9 @@ public:
     Q_INVOKABLE void reveal(const QString &path);
     // Opens the viewer on a planned file (stepping through the planned files) or a sorted one (the sorted files).
     Q_INVOKABLE void look(const QString &path);
+    // What the viewer steps through from a row: the planned files for a planned one, else the sorted files; the file
+    // in front when the list lacks it.
+    Q_INVOKABLE QList<QUrl> among(const QString &path) const;
     Q_INVOKABLE void putBack(const QString &path, bool animated);
     // Opens the card's folder in the file manager, when it is a folder still.
     Q_INVOKABLE void showFolder();
@@ -169,6 +174,7 @@ public:
     static QString kindsMenuTitle();
     static QString putBackTitle();
     static QString seal();
+    QObject *fileMenu() const;
 
 signals:
     void pageChanged();

@@ -236,7 +236,12 @@ Item {
     }
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: row.popup(rowMenu)
+        onTapped: row.openMenu()
+    }
+
+    // The row's context menu: the file menu, then the row's own items.
+    function openMenu() {
+        row.popup(rowMenu);
     }
 
     // The menus are made when first asked for: a card of thousands of rows makes only the rows in view.
@@ -269,7 +274,7 @@ Item {
             }
         }
     }
-    // The file menu of the viewer's subsystem joins this menu when it lands.
+    // The file menu, then the row's own items.
     Loader {
         id: rowMenu
         active: false
@@ -277,10 +282,15 @@ Item {
         sourceComponent: Item {
             readonly property Controls.Menu menu: fileMenu
 
-            Controls.Menu {
+            FileMenu {
                 id: fileMenu
                 objectName: "rowMenu"
+                url: row.file
+                actions: row.panel.fileMenu
+                // The list the viewer steps through, as the card holds it when the menu opens.
+                onAboutToShow: among = row.panel.among(row.path)
 
+                Controls.MenuSeparator {}
                 Controls.MenuItem {
                     text: row.panel.renameMenuTitle
                     onTriggered: row.panel.setRenaming(row.path)

@@ -106,26 +106,38 @@ Item {
     TapHandler {
         acceptedButtons: Qt.RightButton
         onTapped: {
-            if (row.putBackHelp.length > 0) {
-                rowMenu.active = true;
-                rowMenu.item.menu.popup();
-            }
+            rowMenu.active = true;
+            rowMenu.item.menu.popup();
         }
     }
 
-    // The file menu of the viewer's subsystem joins this menu when it lands. Made when first asked for.
+    // The file menu, then putting the file back while an entry can. Made when first asked for.
     Loader {
         id: rowMenu
         active: false
         // A menu is no item: it lives in one.
         sourceComponent: Item {
+            id: holder
             readonly property Controls.Menu menu: made
+            readonly property bool putsBack: row.putBackHelp.length > 0
 
-            Controls.Menu {
+            FileMenu {
                 id: made
                 objectName: "sortedRowMenu"
+                url: row.file
+                actions: row.panel.fileMenu
+                // The list the viewer steps through, as the card holds it when the menu opens.
+                onAboutToShow: among = row.panel.among(row.path)
 
+                // Hidden items of a menu keep their place unless they give up their height.
+                Controls.MenuSeparator {
+                    visible: holder.putsBack
+                    height: visible ? implicitHeight : 0
+                }
                 Controls.MenuItem {
+                    objectName: "putBack"
+                    visible: holder.putsBack
+                    height: visible ? implicitHeight : 0
                     text: row.panel.putBackTitle
                     onTriggered: row.panel.putBack(row.path, false)
                 }

@@ -1,0 +1,56 @@
+// The default application of a file's type through GIO's content types and desktop entries.
+#include "Platform/DefaultApp.h"
+
+#include "Foundation/Logging.h"
+
+// GLib names a struct member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace pellam::DefaultApp {
+namespace {
+
+struct Unref
+{
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+template <typename T> using GPointer = std::unique_ptr<T, Unref>;
+
+// The error's message as the reason, freeing the error.
+QString reasonOf(GError *error)
+{
+    QString reason = QString::fromUtf8(error->message);
+    g_error_free(error);
+    if (!reason.endsWith(u'.'))
+        reason += u'.';
+    return reason;
+}
+
+} // namespace
+
+std::optional<QString> open(const FileUrl &file)
+{
+    const GPointer<GFile> gfile(g_file_new_for_path(file.nativePath().constData()));
+    GError *error = nullptr;
+    const GPointer<GFileInfo> info(g_file_query_info(gfile.get(), G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
+                                                     G_FILE_QUERY_INFO_NONE, nullptr, &error));
+    if (!info)
+        return reasonOf(error);
+    const char *type = g_file_info_get_content_type(info.get());
+    const GPointer<GAppInfo> app(type ? g_app_info_get_default_for_type(type, FALSE) : nullptr);
+    if (!app)
+        return u"No application is set to open files of this type."_s;
+    GList files{gfile.get(), nullptr, nullptr};
+    if (!g_app_info_launch(app.get(), &files, nullptr, &error))
+        return reasonOf(error);
+    qCDebug(logPlatform) << "Opened" << file.path() << "with" << g_app_info_get_id(app.get());
+    return std::nullopt;
+}
+
+} // namespace pellam::DefaultApp
