@@ -93,6 +93,17 @@ void firstFrame(benchmark::State &state)
     state.counters["targetMilliseconds"] = 150;
 }
 
+// The page's model alone: the cards and rows it reads from the history, without drawing.
+void cardsAlone(benchmark::State &state)
+{
+    Desk desk;
+    for (auto _ : state) {
+        HistoryPage page(desk.model);
+        benchmark::DoNotOptimize(page.cards()->count());
+    }
+}
+
+BENCHMARK(cardsAlone)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(firstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 } // namespace

@@ -172,6 +172,10 @@ void ChangedName::paint(QPainter *painter)
         formats.append({int(m_shown.markStart), int(m_shown.markLength), mark});
     }
     layout.setFormats(formats);
+    // One line whatever the shaping says: a word past the end is cut off by the item, never wrapped out of sight.
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     line.setLineWidth(std::max(width(), implicitWidth()) + 1);

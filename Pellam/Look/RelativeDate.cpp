@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace pellam {
 
@@ -49,12 +50,22 @@ std::pair<double, URelativeDateTimeUnit> elapsed(const QDateTime &date, const QD
 QString relativeDate(const QDateTime &date, const QDateTime &now)
 {
     const auto [count, unit] = elapsed(date, now);
+    // Made once per thread and locale: a page of cards asks for many dates at once.
+    thread_local QString madeFor;
+    thread_local std::unique_ptr<icu::RelativeDateTimeFormatter> formatter;
     UErrorCode error = U_ZERO_ERROR;
-    const icu::RelativeDateTimeFormatter formatter(icu::Locale(QLocale().name().toUtf8().constData()), nullptr,
-                                                   UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_NONE, error);
+    if (!formatter || madeFor != QLocale().name()) {
+        madeFor = QLocale().name();
+        formatter = std::make_unique<icu::RelativeDateTimeFormatter>(
+            icu::Locale(madeFor.toUtf8().constData()), nullptr, UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_NONE, error);
+        if (U_FAILURE(error))
+            formatter.reset();
+    }
     icu::UnicodeString text;
-    if (U_SUCCESS(error))
-        formatter.format(-count, unit, text, error);
+    if (formatter)
+        formatter->format(-count, unit, text, error);
+    else
+        error = U_MISSING_RESOURCE_ERROR;
     if (U_FAILURE(error)) {
         qCWarning(logLook) << "relative date" << date << "not phrased:" << u_errorName(error);
         return QLocale().toString(date.toLocalTime(), QLocale::ShortFormat);

@@ -34,7 +34,7 @@ Item {
     EnvironmentValues.animationsOff: true
     EnvironmentValues.appearance: look
     width: 980
-    height: 720
+    height: 1000
     HistoryView { anchors.fill: parent; page: frame.page }
 })";
 

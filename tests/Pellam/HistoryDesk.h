@@ -38,7 +38,7 @@ struct HistoryDesk
         services.search = std::make_shared<IndexRefreshes>();
         model = std::make_unique<AppModel>(std::move(services));
         store = model->profile().history;
-        page = std::make_unique<HistoryPage>(*model, HistoryPage::Services{{}, [this] { return now; }});
+        page = std::make_unique<HistoryPage>(*model, HistoryPage::Services{[this] { return now; }});
     }
     ~HistoryDesk()
     {

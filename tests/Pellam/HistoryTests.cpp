@@ -110,9 +110,10 @@ TEST(HistoryRules, TheCountLineSaysFileOrFilesAndTheShortDate)
 {
     const test::InLocale english(u"en_US"_s);
     const QDateTime date(QDate(2026, 3, 1), QTime(9, 41));
-    const QString when = QLocale().toString(date, QLocale::ShortFormat);
-    EXPECT_EQ(BatchCard::countLine(1, date), u"1 file \u00b7 "_s + when);
-    EXPECT_EQ(BatchCard::countLine(3, date), u"3 files \u00b7 "_s + when);
+    const QString one = BatchCard::countLine(1, date);
+    EXPECT_TRUE(one.startsWith(u"1 file \u00b7 Mar 1, 2026, 9:41"_s)) << one.toStdString();
+    EXPECT_TRUE(one.endsWith(u"AM"_s)) << one.toStdString();
+    EXPECT_TRUE(BatchCard::countLine(3, date).startsWith(u"3 files \u00b7 Mar 1, 2026, 9:41"_s));
 }
 
 TEST(HistoryRules, ALongNameLosesItsMiddleAndTheMarkFollows)

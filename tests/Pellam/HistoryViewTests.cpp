@@ -167,3 +167,41 @@ TEST_F(HistoryViewTest, ARowPutBackAloneLeavesTheOthersTheirButtons)
         EXPECT_TRUE(QFile::exists(entries[n].to.path()));
     EXPECT_TRUE(find(u"undoCard"_s)) << "some files are left to put back";
 }
+
+// A right click opens the file menu at the file's current place, then the row's own entries; a row put back offers no
+// putting back.
+TEST_F(HistoryViewTest, ARowsMenuIsTheFileMenuThenItsOwnEntries)
+{
+    QList<HistoryEntry> entries = desk.batch(2);
+    entries[0].to = entries[0].from.parent().appending(u"Scan.PDF"_s);
+    entries[1].from = entries[1].from.parent().appending(u"notes.txt"_s);
+    entries[1].to = entries[1].to.parent().appending(u"notes.txt"_s);
+    entries[1].undone = true;
+    desk.model->historyKeeping().setHistory(entries);
+    settle();
+    const QList<QQuickItem *> rows = shown(u"row"_s);
+    ASSERT_EQ(rows.size(), 2);
+    const auto menuOf = [&](QQuickItem *row) {
+        QTest::mouseClick(&window, Qt::RightButton, Qt::NoModifier,
+                          row->mapToScene(QPointF(row->width() / 3, row->height() / 2)).toPoint());
+        QObject *menu = row->property("menu").value<QObject *>();
+        QStringList names;
+        for (int index = 0; menu && index < menu->property("count").toInt(); ++index) {
+            QQuickItem *item = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, index));
+            if (item && item->isVisible())
+                names.append(item->objectName().isEmpty() ? u"—"_s : item->objectName());
+        }
+        if (menu)
+            QMetaObject::invokeMethod(menu, "close");
+        return names;
+    };
+    EXPECT_EQ(menuOf(rows[0]),
+              (QStringList{u"openHere"_s, u"openInItsApp"_s, u"showInFileManager"_s, u"—"_s, u"lookForDocuments"_s,
+                           u"—"_s, u"why"_s, u"copyName"_s, u"—"_s, u"putBack"_s}));
+    EXPECT_EQ(menuOf(rows[1]),
+              (QStringList{u"openHere"_s, u"openInItsApp"_s, u"showInFileManager"_s, u"—"_s, u"why"_s, u"copyName"_s}));
+    EXPECT_EQ(rows[1]->property("menu").value<QObject *>()->property("url").toUrl(),
+              QUrl::fromLocalFile(entries[1].from.path()))
+        << "the file where it is now";
+}

@@ -8,6 +8,11 @@
 
 #include <QLocale>
 
+#include <unicode/datefmt.h>
+#include <unicode/locid.h>
+
+#include <memory>
+
 #include <algorithm>
 
 namespace pellam {
@@ -49,7 +54,20 @@ QString BatchCard::relativeDate(const QDateTime &date, const QDateTime &now)
 QString BatchCard::countLine(qsizetype entries, const QDateTime &date)
 {
     const QString files = localized(entries == 1 ? u"%1 file"_s : u"%1 files"_s).arg(entries);
-    return files + u" \u00b7 "_s + QLocale().toString(date.toLocalTime(), QLocale::ShortFormat);
+    // The abbreviated date and the short time ("Mar 1, 2026, 9:41 AM"), as the platform's formatter words them.
+    // Made once per thread and locale: a page of cards asks for many dates at once.
+    thread_local QString madeFor;
+    thread_local std::unique_ptr<icu::DateFormat> format;
+    if (!format || madeFor != QLocale().name()) {
+        madeFor = QLocale().name();
+        format.reset(icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort,
+                                                             icu::Locale(madeFor.toUtf8().constData())));
+    }
+    if (!format)
+        return files + u" \u00b7 "_s + QLocale().toString(date.toLocalTime(), QLocale::ShortFormat);
+    icu::UnicodeString text;
+    format->format(UDate(date.toMSecsSinceEpoch()), text);
+    return files + u" \u00b7 "_s + QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
 }
 
 } // namespace pellam

@@ -38,7 +38,8 @@ struct BatchCard
 
     // The title: the batch's date relative to `now`, its first character upper-cased ("Yesterday").
     static QString relativeDate(const QDateTime &date, const QDateTime &now);
-    // "3 files · 12/16/26, 9:41 AM": the count, then the date in the locale's short date and time.
+    // "3 files · Mar 1, 2026, 9:41 AM": the count, then the date in the locale's abbreviated date and short time (in
+    // the process's time zone).
     static QString countLine(qsizetype entries, const QDateTime &date);
 };
 

@@ -28,7 +28,11 @@ StudioCard {
 
     objectName: "card"
     radius: 16
-    height: body.implicitHeight
+    // Known before the column is laid out, so that the list makes only the cards it shows.
+    height: headerHeight + card.rows.count * rowHeight + (card.footer ? footerHeight : 0)
+    readonly property real headerHeight: 64
+    readonly property real rowHeight: 44
+    readonly property real footerHeight: 40
 
     Column {
         id: body
@@ -36,7 +40,7 @@ StudioCard {
 
         Item {
             width: parent.width
-            height: 64
+            height: card.headerHeight
             SymbolIcon {
                 objectName: "cardSymbol"
                 x: 16
@@ -127,13 +131,14 @@ StudioCard {
             delegate: HistoryRow {
                 page: card.page
                 width: body.width
+                height: card.rowHeight
             }
         }
 
         Item {
             objectName: "footer"
             width: parent.width
-            height: card.footer ? 40 : 0
+            height: card.footer ? card.footerHeight : 0
             visible: card.footer
             Rectangle {
                 x: 16

@@ -6,6 +6,7 @@
 
 #include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
+#include "Model/FileMenu.h"
 #include "Model/SidebarItem.h"
 #include "Model/Undoing.h"
 
@@ -85,12 +86,15 @@ QVariantMap HistoryPage::texts()
         {u"showAll"_s, text(u"Show all "_s)},
         {u"fileMap"_s, text(u"Every file in the File Map"_s)},
         {u"movedBack"_s, text(u"moved back"_s)},
-        {u"look"_s, text(u"Look"_s)},
-        {u"showIn"_s, text(u"Show in Finder"_s)},
         {u"why"_s, text(u"Why This Name?"_s)},
         {u"copyName"_s, text(u"Copy Name"_s)},
         {u"putBack"_s, text(u"Put Back Where It Was"_s)},
     };
+}
+
+QObject *HistoryPage::fileMenu() const
+{
+    return m_model.fileMenu();
 }
 
 void HistoryPage::refresh()
@@ -226,12 +230,6 @@ void HistoryPage::look(const QString &id)
 {
     if (const auto found = entry(id))
         m_model.closerLooks().preview(HistoryRow::currentPlace(*found), {}, std::nullopt);
-}
-
-void HistoryPage::showInFileManager(const QString &id)
-{
-    if (const auto found = entry(id))
-        FileManager::showItem(QUrl::fromLocalFile(HistoryRow::currentPlace(*found).path()), m_services.fileManager);
 }
 
 void HistoryPage::explain(const QString &id)

@@ -2,7 +2,6 @@
 // they do.
 #pragma once
 
-#include "Model/FileManager.h"
 #include "Model/HistoryKeeping.h"
 
 #include "Look/RowList.h"
@@ -42,11 +41,12 @@ class HistoryPage : public QObject
     Q_PROPERTY(bool empty READ empty NOTIFY emptyChanged)
     // The page's fixed texts, localised.
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+    // The file menu that each row's context menu begins with (the model's).
+    Q_PROPERTY(QObject *fileMenu READ fileMenu CONSTANT)
 
 public:
     struct Services
     {
-        FileManager::Services fileManager = FileManager::Services::standard();
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     };
 
@@ -59,6 +59,7 @@ public:
     RowList *rows(const QUuid &batch) const;
     bool empty() const;
     static QVariantMap texts();
+    QObject *fileMenu() const;
 
     // The whole batch put back (its entries not undone yet).
     Q_INVOKABLE void undoBatch(const QString &batch);
@@ -67,9 +68,8 @@ public:
     Q_INVOKABLE void showAll(const QString &batch);
     Q_INVOKABLE void showFileMap();
     Q_INVOKABLE void clearHistory();
-    // The row's file at its current place: in the viewer alone, in the file manager, explained, its name copied.
+    // The row's file at its current place: in the viewer alone, explained, its name copied.
     Q_INVOKABLE void look(const QString &entry);
-    Q_INVOKABLE void showInFileManager(const QString &entry);
     Q_INVOKABLE void explain(const QString &entry);
     Q_INVOKABLE void copyName(const QString &entry);
 

@@ -1,6 +1,6 @@
 // One file change on the History page: the file's tile, its old and new names (the new part marked), the folder it
-// went to, and the undo button while the pointer is over the row. Double click or "Look" opens the file; the context
-// menu shows it, explains its name, copies it and puts it back.
+// went to, and the undo button while the pointer is over the row. Double click opens the file in the viewer; the
+// context menu is the file menu, then explains the name, copies it and puts the file back.
 import QtQuick
 import QtQuick.Controls
 import Pellam.Look
@@ -25,6 +25,7 @@ Item {
     readonly property var colors: EnvironmentValues.palette
     readonly property real textScale: Studio.textScale
     readonly property bool hovering: hover.hovered
+    property var menu: null
     readonly property color nameColor: undone ? colors.muted : colors.ink
     readonly property real namesRoom: width - names.x - chip.width - undoButton.width - 40
 
@@ -121,7 +122,8 @@ Item {
         color: row.colors.canvasTop
     }
 
-    ToolButton {
+    // A plain item, not a control: a page shows hundreds of rows.
+    Item {
         id: undoButton
         objectName: "undoRow"
         anchors.right: parent.right
@@ -131,12 +133,15 @@ Item {
         height: 22
         visible: !row.undone
         opacity: row.hovering ? 1 : 0
-        focusPolicy: Qt.NoFocus
+        Accessible.role: Accessible.Button
         Accessible.name: row.page.texts.undo
-        ToolTip.visible: hovered
+        ToolTip.visible: undoHover.hovered
         ToolTip.text: row.undoHelp
-        background: null
-        contentItem: SymbolIcon {
+        ToolTip.delay: 500
+        signal clicked()
+        onClicked: row.page.undoEntry(row.key)
+        SymbolIcon {
+            anchors.fill: parent
             name: "arrow.uturn.backward"
             size: 13 * row.textScale
             horizontalAlignment: Text.AlignHCenter
@@ -144,7 +149,13 @@ Item {
             color: row.colors.ink
             opacity: 0.75
         }
-        onClicked: row.page.undoEntry(row.key)
+        HoverHandler {
+            id: undoHover
+            cursorShape: Qt.PointingHandCursor
+        }
+        TapHandler {
+            onTapped: undoButton.clicked()
+        }
     }
 
     HoverHandler {
@@ -156,42 +167,44 @@ Item {
     }
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: menu.popup()
+        onTapped: {
+            if (!row.menu)
+                row.menu = menuMaker.createObject(row);
+            row.menu.popup();
+        }
     }
 
-    Menu {
-        id: menu
-        objectName: "rowMenu"
-        MenuItem {
-            objectName: "look"
-            text: row.page.texts.look
-            onTriggered: row.page.look(row.key)
-        }
-        MenuItem {
-            objectName: "showIn"
-            text: row.page.texts.showIn
-            onTriggered: row.page.showInFileManager(row.key)
-        }
-        MenuItem {
-            objectName: "why"
-            text: row.page.texts.why
-            onTriggered: row.page.explain(row.key)
-        }
-        MenuItem {
-            objectName: "copyName"
-            text: row.page.texts.copyName
-            onTriggered: row.page.copyName(row.key)
-        }
-        MenuSeparator {
-            visible: !row.undone
-            height: visible ? implicitHeight : 0
-        }
-        MenuItem {
-            objectName: "putBack"
-            visible: !row.undone
-            height: visible ? implicitHeight : 0
-            text: row.page.texts.putBack
-            onTriggered: row.page.undoEntry(row.key)
+    // The file menu at the file's current place, then the row's own entries. Made when first asked for: a page
+    // shows hundreds of rows.
+    Component {
+        id: menuMaker
+        FileMenu {
+            objectName: "rowMenu"
+            url: row.tile
+            actions: row.page.fileMenu
+            MenuSeparator {}
+            MenuItem {
+                objectName: "why"
+                text: row.page.texts.why
+                onTriggered: row.page.explain(row.key)
+            }
+            MenuItem {
+                objectName: "copyName"
+                text: row.page.texts.copyName
+                onTriggered: row.page.copyName(row.key)
+            }
+            // Hidden items of a menu keep their place unless they give up their height.
+            MenuSeparator {
+                visible: !row.undone
+                height: visible ? implicitHeight : 0
+            }
+            MenuItem {
+                objectName: "putBack"
+                visible: !row.undone
+                height: visible ? implicitHeight : 0
+                text: row.page.texts.putBack
+                onTriggered: row.page.undoEntry(row.key)
+            }
         }
     }
 }

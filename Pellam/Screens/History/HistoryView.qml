@@ -22,32 +22,43 @@ Item {
         anchors.fill: parent
     }
 
-    Column {
-        objectName: "emptyState"
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 80, 460)
-        spacing: 14
-        visible: root.page.empty
-        SeasonVignette {
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 220
-            height: 150
-        }
-        MixedTitle {
-            objectName: "emptyTitle"
-            anchors.horizontalCenter: parent.horizontalCenter
-            before: root.page.texts.emptyBefore
-            accent: root.page.texts.emptyAccent
-            translated: true
-            size: 26
-        }
-        Text {
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: root.page.texts.emptyLine
-            font: root.face(13, Font.Normal)
-            color: root.colors.muted
+    // Made only while there is nothing to show.
+    Loader {
+        anchors.fill: parent
+        active: root.page.empty
+        sourceComponent: emptyState
+    }
+
+    Component {
+        id: emptyState
+        Item {
+            Column {
+                objectName: "emptyState"
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 80, 460)
+                spacing: 14
+                SeasonVignette {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 220
+                    height: 150
+                }
+                MixedTitle {
+                    objectName: "emptyTitle"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    before: root.page.texts.emptyBefore
+                    accent: root.page.texts.emptyAccent
+                    translated: true
+                    size: 26
+                }
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: root.page.texts.emptyLine
+                    font: root.face(13, Font.Normal)
+                    color: root.colors.muted
+                }
+            }
         }
     }
 
@@ -60,7 +71,7 @@ Item {
         spacing: 14
         topMargin: 24
         bottomMargin: 40
-        cacheBuffer: 400
+        cacheBuffer: 0
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
         readonly property real column: Math.min(width - 80, 980)

@@ -216,7 +216,7 @@ HistoryPage *MainViewModel::historyPage(QObject *owner)
 {
     if (!owner)
         return nullptr;
-    auto *page = new HistoryPage(m_model, {m_services.fileManager, m_services.now}, this);
+    auto *page = new HistoryPage(m_model, {m_services.now}, this);
     connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
     return page;
 }
