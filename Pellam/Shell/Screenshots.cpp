@@ -20,6 +20,7 @@
 #include "Shell/SuggestedRulesShots.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QQmlComponent>
@@ -30,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -289,6 +291,22 @@ void follow(QQuickWindow &window, const QString &name, const QString &folder)
     });
 }
 
+namespace {
+
+// Runs events until no folder is being read, for at most ten seconds.
+void settleScans(AppModel &model)
+{
+    const auto scanning = [&model] {
+        const auto states = model.states();
+        return std::any_of(states.cbegin(), states.cend(), [](const FolderState &state) { return state.scanning; });
+    };
+    const QDeadlineTimer deadline(10000);
+    while (scanning() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+}
+
+} // namespace
+
 QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, const QString &folder)
 {
     if (!QDir().mkpath(folder))
@@ -330,6 +348,9 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
             window->hide();
         }
         SettingsShots::take(model, windows, tail, shoot);
+        // Changed rules read the folders again: let that end, then bring back the waiting files drawn below.
+        settleScans(model);
+        model.setStates(waiting(2));
         shootCommandCards(model, windows.engine(), look.rawValue(), shoot);
         shootConsentSheets(windows.engine(), look.rawValue(), shoot);
         shootSearchPages(model, windows.engine(), look.rawValue(), shoot);
@@ -345,10 +366,11 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
         model.setSelection(shown);
     }
     written += DetailsCardShots::take(model, windows.engine(), into);
-    written += OverviewShots::take(model, windows.engine(), into);
-    written += SuggestedRulesShots::take(model, windows.engine(), into);
+    // The row menu needs the folder page's waiting files, which the pages after it replace.
     written += FileMenuShots::take(model, windows.engine(), windows.main(), into);
     written += HistoryShots::take(model, windows.engine(), into);
+    written += OverviewShots::take(model, windows.engine(), into);
+    written += SuggestedRulesShots::take(model, windows.engine(), into);
     return written;
 }
 

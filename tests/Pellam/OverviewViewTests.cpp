@@ -245,9 +245,9 @@ TEST_F(OverviewViewTest, TheSideCardsFollowTheHistoryAndTheTally)
     QTest::mouseDClick(window.get(), Qt::LeftButton, {},
                        days[1]->mapToScene(QPointF(days[1]->width() / 3, days[1]->height() / 2)).toPoint());
     ASSERT_TRUE(model->closerLooks().previewing());
-    const QVariantMap opened = model->closerLooks().previewing()->toMap();
-    EXPECT_EQ(opened.value(u"url"_s).toUrl().fileName(), u"Beach 1-3.pdf"_s) << opened.keys().join(u' ').toStdString();
-    EXPECT_EQ(opened.value(u"among"_s).toList().size(), 4);
+    const Previewing opened = *model->closerLooks().previewing();
+    EXPECT_EQ(opened.url.fileName(), u"Beach 1-3.pdf"_s);
+    EXPECT_EQ(opened.count(), 4);
 
     // An undo shows at once.
     history[8].undone = true;
