@@ -47,7 +47,11 @@ protected:
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
-    ~HistoryViewTest() override { frame.reset(); }
+    ~HistoryViewTest() override
+    {
+        test::waitForImages(window.contentItem());
+        frame.reset();
+    }
 
     QList<QQuickItem *> shown(const QString &name) const { return test::shownNamed(window.contentItem(), name); }
     QQuickItem *find(const QString &name) const { return test::firstShownNamed(window.contentItem(), name); }

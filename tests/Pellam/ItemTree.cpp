@@ -4,6 +4,7 @@
 
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QTest>
 
 namespace pellam::test {
 
@@ -33,6 +34,21 @@ QQuickItem *firstShownNamed(QQuickItem *top, const QString &name)
 EnvironmentValues *environmentOf(QObject *item)
 {
     return qobject_cast<EnvironmentValues *>(qmlAttachedPropertiesObject<EnvironmentValues>(item, true));
+}
+
+void waitForImages(QQuickItem *top)
+{
+    // From the window's root, so that popups' images count too.
+    while (top->parentItem())
+        top = top->parentItem();
+    // The status of an Image or AnimatedImage: 2 is Loading.
+    const auto loading = [top] {
+        return !itemsUnder(top, [](const QQuickItem *item) {
+                    return item->inherits("QQuickImageBase") && item->property("status").toInt() == 2;
+                }).isEmpty();
+    };
+    if (!QTest::qWaitFor([&] { return !loading(); }, 10000))
+        qWarning("Images were still loading after ten seconds");
 }
 
 } // namespace pellam::test

@@ -24,5 +24,8 @@ QList<QQuickItem *> shownNamed(QQuickItem *top, const QString &name);
 QQuickItem *firstShownNamed(QQuickItem *top, const QString &name);
 // The window values attached to `item`, made when it has none yet.
 EnvironmentValues *environmentOf(QObject *item);
+// Runs events until no image of `top`'s window (popups too) is still loading, for at most ten seconds: an image read on
+// Qt's loader thread when the program ends is left half-made.
+void waitForImages(QQuickItem *top);
 
 } // namespace pellam::test

@@ -51,7 +51,12 @@ protected:
         services.startTour = [this] { ++tours; };
         view = std::make_unique<OverviewModel>(*model, std::move(services));
     }
-    ~OverviewViewTest() override { QLocale::setDefault(QLocale::c()); }
+    ~OverviewViewTest() override
+    {
+        if (window)
+            test::waitForImages(window->contentItem());
+        QLocale::setDefault(QLocale::c());
+    }
     static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
 
     // The page `width` points wide, shown.

@@ -74,6 +74,8 @@ protected:
     }
     ~SearchViewTest() override
     {
+        if (window)
+            test::waitForImages(window->contentItem());
         window.reset();
         page.reset();
     }

@@ -36,6 +36,8 @@ class SettingsWindowTest : public testing::Test
 protected:
     static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
 
+    ~SettingsWindowTest() override { test::waitForImages(window->contentItem()); }
+
     SettingsWindowTest()
     {
         stored.model->preferences().setMotion(Motion::off);
