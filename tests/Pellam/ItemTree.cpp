@@ -4,7 +4,7 @@
 
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QTest>
+#include <QtCore/qtestsupport_core.h>
 
 namespace pellam::test {
 
