@@ -110,7 +110,7 @@ StudioCard {
                         ToolTip.text: root.page.texts.lookAtIt
                         Accessible.name: modelData.name
                         contentItem: Row {
-                            leftPadding: 4
+                            leftPadding: 6
                             rightPadding: 12
                             topPadding: 4
                             bottomPadding: 4
