@@ -24,8 +24,6 @@ namespace pellam {
 
 namespace {
 
-using namespace Qt::Literals::StringLiterals;
-
 // What the user waits for: ranking and answering.
 QThreadPool &interactivePool()
 {
@@ -183,11 +181,10 @@ QCoro::Task<SearchFindings> IndexedSearch::find(QString text, SearchStyle style,
     co_return SearchFindings{withContents, understood};
 }
 
-QCoro::Task<std::optional<QString>> IndexedSearch::ask(QString question)
+QCoro::Task<std::optional<FileQuestions::Answer>> IndexedSearch::ask(QString question)
 {
     const SearchItemList items = co_await searchableItems();
-    const FileQuestions::Answer answer = co_await FileQuestions::ask(question, items, *m_meaning);
-    co_return answer.text.isEmpty() ? u"Not in these files."_s : answer.text;
+    co_return co_await FileQuestions::ask(question, items, *m_meaning);
 }
 
 void IndexedSearch::refreshIndex(std::chrono::seconds delay)

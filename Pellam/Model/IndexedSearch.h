@@ -51,7 +51,7 @@ public:
     bool isQuestion(const QString &text) const override;
     QCoro::Task<SearchFindings> find(QString query, SearchStyle style, CancelToken stop,
                                      std::function<void(const SearchFindings &)> quick) override;
-    QCoro::Task<std::optional<QString>> ask(QString question) override;
+    QCoro::Task<std::optional<FileQuestions::Answer>> ask(QString question) override;
     void rebuildIndex() override;
     void refreshIndex(std::chrono::seconds delay) override;
     void attach(AppModel &model) override;

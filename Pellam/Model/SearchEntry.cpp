@@ -39,7 +39,7 @@ void SearchEntry::search()
     m_searchTask = TaskHandle();
     const SearchBody &body = *m_model.services().search;
     const QString trimmed = m_searchText.trimmed();
-    assignObserved(*this, m_answer, std::optional<QString>(), &SearchEntry::answerChanged);
+    assignObserved(*this, m_answer, std::optional<FileQuestions::Answer>(), &SearchEntry::answerChanged);
     assignObserved(*this, m_command, body.readCommand(trimmed), &SearchEntry::commandChanged);
     const QString query = m_command ? m_command->files : trimmed;
     if (trimmed.isEmpty()) {

@@ -37,7 +37,8 @@ public:
     const QList<SearchHit> &searchResults() const { return m_searchResults; }
     const QStringList &searchUnderstood() const { return m_searchUnderstood; }
     bool searching() const { return m_searching; }
-    const std::optional<QString> &answer() const { return m_answer; }
+    // The answer with its sources; none while it is read or when no question was asked.
+    const std::optional<FileQuestions::Answer> &answer() const { return m_answer; }
     bool answering() const { return m_answering; }
     const std::optional<FileCommand> &command() const { return m_command; }
 
@@ -59,7 +60,7 @@ private:
     QList<SearchHit> m_searchResults;
     QStringList m_searchUnderstood;
     bool m_searching = false;
-    std::optional<QString> m_answer;
+    std::optional<FileQuestions::Answer> m_answer;
     bool m_answering = false;
     std::optional<FileCommand> m_command;
     // The running search: the only handle to it.

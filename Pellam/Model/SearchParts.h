@@ -6,6 +6,7 @@
 #include "Model/PreferenceKinds.h"
 #include "Model/TypedCommand.h"
 
+#include "Search/FileQuestions.h"
 #include "Search/SearchHit.h"
 
 #include <QCoroTask>
@@ -45,8 +46,9 @@ public:
     // first. After `stop` what comes back is not shown.
     virtual QCoro::Task<SearchFindings> find(QString query, SearchStyle style, CancelToken stop,
                                              std::function<void(const SearchFindings &)> quick) = 0;
-    // The answer to a question about the files, or nothing.
-    virtual QCoro::Task<std::optional<QString>> ask(QString question) = 0;
+    // The answer to a question about the files and the files it rests on (with empty text, those that may hold it),
+    // or nothing.
+    virtual QCoro::Task<std::optional<FileQuestions::Answer>> ask(QString question) = 0;
     // Empties the index and reads everything again.
     virtual void rebuildIndex() = 0;
     // Brings the index up to date after `delay`.

@@ -176,7 +176,7 @@ void shootSearchPages(AppModel &model, QQmlEngine &engine, const QString &look,
         {u"answer"_s,
          {.question = u"when is the power bill due?"_s,
           .hits = hits.mid(0, 2),
-          .answer = u"The March bill is due on 14 April 2024."_s}},
+          .answer = FileQuestions::Answer{u"The March bill is due on 14 April 2024."_s, {hits[0].id(), hits[2].id()}}}},
     };
     SearchViewModel::Services services;
     services.folderApplication = [] { return u"org.kde.dolphin.desktop"_s; };

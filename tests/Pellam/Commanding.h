@@ -37,7 +37,7 @@ public:
     {
         co_return SearchFindings{found.value(query), {}};
     }
-    QCoro::Task<std::optional<QString>> ask(QString) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<FileQuestions::Answer>> ask(QString) override { co_return std::nullopt; }
     void rebuildIndex() override {}
     void refreshIndex(std::chrono::seconds) override {}
 

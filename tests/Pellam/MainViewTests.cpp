@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(PellamPlugin)
@@ -409,6 +410,55 @@ TEST_F(MainViewWindowTest, RoutesEveryPageAndDrawsIt)
     ASSERT_TRUE(page());
     EXPECT_TRUE(test::firstShownNamed(page(), u"results"_s));
     pictures(u"search"_s);
+}
+
+// While the search page shows, the strip above it draws no bar and no title: the page's canvas runs on under it, and
+// the window takes the application's name in place of the page's title, which comes back with the page.
+TEST_F(MainViewWindowTest, TheSearchPageLeavesTheToolbarBareAndUntitled)
+{
+    const FileUrl folder = FileUrl::fromPath(home.path());
+    model->setFolders({folder});
+    model->setStates({{folder, FolderState{}}});
+    model->setSelection(SidebarItem::folderPage(folder));
+    const QString folderTitle = view->title();
+    view->setSearchText(u"invoice"_s);
+    ASSERT_TRUE(page());
+    ASSERT_TRUE(test::firstShownNamed(page(), u"results"_s));
+    EXPECT_EQ(view->title(), u"Quillory"_s);
+    EXPECT_FALSE(find(u"pageSwitch"_s));
+
+    const QQuickItem *slot = find(u"page"_s);
+    ASSERT_TRUE(slot);
+    const QPointF pageTop = slot->mapToScene(QPointF(0, 0));
+    // No text in the strip shows a title.
+    const auto titled = test::itemsUnder(window->contentItem(), [&](const QQuickItem *item) {
+        const QPointF at = item->mapToScene(QPointF(0, 0));
+        const QString text = item->property("text").toString();
+        return item->isVisible() && at.x() >= pageTop.x() && at.y() < pageTop.y() &&
+               (text == folderTitle || text == u"Quillory"_s);
+    });
+    EXPECT_TRUE(titled.isEmpty());
+    // No bar: between the sidebar and Settings the strip has the colour of the page's top, fibre averaged out.
+    const QImage shot = window->grabWindow();
+    const auto average = [&](int top) {
+        qint64 sums[3] = {};
+        const int left = int(pageTop.x() + slot->width() / 4);
+        for (int y = top; y < top + 6; ++y)
+            for (int x = left; x < left + 40; ++x) {
+                const QColor colour = shot.pixelColor(x, y);
+                sums[0] += colour.red();
+                sums[1] += colour.green();
+                sums[2] += colour.blue();
+            }
+        return std::array<int, 3>{int(sums[0] / 240), int(sums[1] / 240), int(sums[2] / 240)};
+    };
+    const auto strip = average(int(pageTop.y() / 2) - 3);
+    const auto below = average(int(pageTop.y()) + 2);
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(strip[channel], below[channel], 6) << channel;
+
+    view->setSearchText(QString());
+    EXPECT_EQ(view->title(), folderTitle);
 }
 
 TEST_F(MainViewWindowTest, ATextSizeRebuildsThePageWhileTheOpenSheetStays)

@@ -15,7 +15,7 @@ public:
     {
         co_return SearchFindings{};
     }
-    QCoro::Task<std::optional<QString>> ask(QString) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<FileQuestions::Answer>> ask(QString) override { co_return std::nullopt; }
     void rebuildIndex() override {}
     void refreshIndex(std::chrono::seconds) override {}
 };

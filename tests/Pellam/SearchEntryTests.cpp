@@ -40,10 +40,10 @@ public:
         co_return SearchFindings{{SearchHit{.item = SearchItem{.id = FileUrl::fromPath(u"/found/"_s + query)}}},
                                  {query}};
     }
-    QCoro::Task<std::optional<QString>> ask(QString question) override
+    QCoro::Task<std::optional<FileQuestions::Answer>> ask(QString question) override
     {
         asked.append(question);
-        co_return u"Three invoices."_s;
+        co_return FileQuestions::Answer{u"Three invoices."_s, {}};
     }
     void rebuildIndex() override { ++rebuilds; }
     void refreshIndex(std::chrono::seconds) override {}
@@ -156,7 +156,7 @@ TEST(SearchEntry, AQuestionShowsFilesFirstThenTheAnswer)
     EXPECT_EQ(s.clock.waitsBesideHousekeeping(), (QList<qint64>{60, 500}));
     QSignalSpy answered(&s.model->searchEntry(), &SearchEntry::answerChanged);
     s.clock.tick();
-    EXPECT_EQ(s.model->searchEntry().answer(), u"Three invoices."_s);
+    EXPECT_EQ(s.model->searchEntry().answer(), (FileQuestions::Answer{u"Three invoices."_s, {}}));
     EXPECT_FALSE(s.model->searchEntry().answering());
     EXPECT_EQ(answered.size(), 1);
 

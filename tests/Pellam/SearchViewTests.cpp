@@ -1,11 +1,14 @@
-// The search results page: its captions and titles byte for byte, the answer card's lines, the rows and their delays,
-// the viewer and the file manager it opens, and the page drawn by the real Qt Quick offscreen, light and dark.
+// The search results page: its captions and titles byte for byte, the answer card's lines and source chips, the rows
+// and their delays, the viewer and the file manager it opens, and the page drawn by the real Qt Quick offscreen, light
+// and dark.
+#include "FakeClock.h"
 #include "GalleryFolder.h"
 #include "ItemTree.h"
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
 #include "Model/SearchEntry.h"
+#include "NoSearch.h"
 #include "Screens/Search/SearchViewModel.h"
 #include "SharedQuickEngine.h"
 #include "Support/TempFolder.h"
@@ -15,6 +18,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
 #include <QtPlugin>
@@ -36,6 +40,8 @@ const QString smartNone =
     u"Try saying what it is or shows: \u201cselfies from March\u201d, \u201cuber receipt\u201d, \u201cthe lease\u201d."_s;
 const QString classicHits = u"Every file with those words in its name or text."_s;
 const QString classicNone = u"No file has those words in its name or text."_s;
+const QString mayHaveIt = u"These files may have the answer, but Quillory couldn\u2019t find it written in them, so it "
+                          u"won\u2019t guess. Have a look:"_s;
 
 SearchHit hitAt(const QString &path, QStringList reasons = {}, std::optional<double> moment = std::nullopt)
 {
@@ -53,6 +59,27 @@ QList<SearchHit> bills(int count)
         hits.append(hitAt(u"/home/ann/Documents/Bills/Electricity Bill %1.pdf"_s.arg(n + 1),
                           {u"Close in meaning"_s, u"Named in it"_s}));
     return hits;
+}
+
+// Reads every text as a question, finds nothing and answers with `answer`.
+class Answering : public test::NoSearch
+{
+public:
+    explicit Answering(FileQuestions::Answer answer) : m_answer(std::move(answer)) {}
+    bool isQuestion(const QString &) const override { return true; }
+    QCoro::Task<std::optional<FileQuestions::Answer>> ask(QString) override { co_return m_answer; }
+
+private:
+    FileQuestions::Answer m_answer;
+};
+
+// The chips' file names, in order.
+QStringList chipNames(const QVariantList &chips)
+{
+    QStringList names;
+    for (const QVariant &chip : chips)
+        names.append(chip.toMap().value(u"name"_s).toString());
+    return names;
 }
 
 class SearchViewTest : public testing::Test
@@ -167,7 +194,9 @@ TEST(SearchViewRules, TitleAndCaptionFollowTheAnswerAndTheCommand)
         {{.question = u"lease"_s, .hits = bills(1)}, u"Files about %@"_s, true},
         // A question being answered without hits: the question alone, and no caption.
         {{.question = u"when does the lease end?"_s, .answering = true}, QString(), false},
-        {{.question = u"when does the lease end?"_s, .answer = u"In May."_s}, QString(), false},
+        {{.question = u"when does the lease end?"_s, .answer = FileQuestions::Answer{u"In May."_s, {}}},
+         QString(),
+         false},
         {{.question = u"when does the lease end?"_s, .hits = bills(2), .answering = true}, QString(), true},
         {{.question = u"move invoices to Taxes"_s, .command = true}, QString(), true},
     };
@@ -184,6 +213,48 @@ TEST(SearchViewRules, AnEmptyAnswerSaysWhy)
               u"These files may have the answer, but Quillory couldn\u2019t find it written in them, so it won\u2019t "
               u"guess. Have a look:"_s);
     EXPECT_EQ(SearchViewModel::answerNote(QString(), 0), u"None of your files says."_s);
+}
+
+// The model's answer, come through the search entry: its sources are the card's chips, in order, and an empty text
+// says whether the files may hold it.
+TEST(SearchViewAnswers, TheAnswersSourcesReachTheCardsChips)
+{
+    const FileUrl lease = FileUrl::fromPath(u"/home/ann/Lease.pdf"_s);
+    const FileUrl notice = FileUrl::fromPath(u"/home/ann/Letters/Notice to quit.txt"_s);
+    const struct
+    {
+        FileQuestions::Answer answer;
+        QStringList chips;
+        QString note;
+    } cases[] = {
+        {{QString(), {notice, lease}}, {u"Notice to quit.txt"_s, u"Lease.pdf"_s}, mayHaveIt},
+        {{QString(), {}}, {}, u"None of your files says."_s},
+        {{u"On 31 May."_s, {lease}}, {u"Lease.pdf"_s}, QString()},
+    };
+    for (const auto &c : cases) {
+        test::TempFolder home;
+        test::FakeClock clock;
+        auto services = AppModel::Services::test(home.filePath(u"profile"_s));
+        services.search = std::make_shared<Answering>(c.answer);
+        services.pause = clock.pause();
+        services.modelStatus = [] { return ModelStatus::ready; };
+        AppModel model(std::move(services));
+        SearchViewModel page(model, {});
+        model.searchEntry().setSearchText(u"when does the lease end?"_s);
+        EXPECT_TRUE(page.answerWaiting());
+        EXPECT_TRUE(page.answerSources().isEmpty());
+        clock.tick(); // the search
+        QSignalSpy changed(&page, &SearchViewModel::changed);
+        clock.tick(); // the question
+        ASSERT_FALSE(changed.isEmpty()) << c.note.toStdString();
+        EXPECT_FALSE(page.answerWaiting());
+        EXPECT_EQ(chipNames(page.answerSources()), c.chips) << c.note.toStdString();
+        EXPECT_EQ(page.answerText(), c.answer.text);
+        EXPECT_EQ(page.answerNote(), c.note);
+        if (!c.chips.isEmpty())
+            EXPECT_EQ(page.answerSources().first().toMap().value(u"url"_s).toUrl(),
+                      QUrl::fromLocalFile(c.answer.sources.first().path()));
+    }
 }
 
 TEST(SearchViewRules, RowDelaysStopAtTheThirteenthRow)
@@ -290,6 +361,34 @@ TEST_F(SearchViewTest, ASecondaryClickOpensTheFileMenu)
     EXPECT_TRUE(test::firstShownNamed(window->contentItem(), u"lookForDocuments"_s));
 }
 
+TEST_F(SearchViewTest, AChipOpensItsFileAmongTheAnswersSources)
+{
+    const FileUrl lease = FileUrl::fromPath(u"/home/ann/Lease.pdf"_s);
+    const FileUrl notice = FileUrl::fromPath(u"/home/ann/Letters/Notice to quit.txt"_s);
+    page->showFixed({.question = u"when does the lease end?"_s,
+                     .hits = bills(3),
+                     .answer = FileQuestions::Answer{QString(), {lease, notice}}});
+    ASSERT_TRUE(show());
+    EXPECT_FALSE(showsItem(u"answerText"_s));
+    EXPECT_EQ(textOf(u"answerNote"_s), mayHaveIt);
+    EXPECT_EQ(SearchViewModel::texts().value(u"lookAtIt"_s), u"Look at it"_s);
+    QQuickItem *chip = test::firstShownNamed(window->contentItem(), u"source:"_s + notice.toUrlText());
+    ASSERT_TRUE(chip);
+    EXPECT_EQ(test::firstShownNamed(chip, u"sourceName"_s)->property("text").toString(), u"Notice to quit.txt"_s);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                      chip->mapToScene(QPointF(chip->width() / 2, chip->height() / 2)).toPoint());
+    const Previewing previewed = model->closerLooks().previewing().value_or(Previewing());
+    EXPECT_EQ(previewed.url, notice);
+    EXPECT_EQ(previewed.among, (QList<FileUrl>{lease, notice})); // the answer's sources, not the hits
+    EXPECT_FALSE(previewed.at);
+
+    // No sources: no strip.
+    page->showFixed({.question = u"when does the lease end?"_s, .answer = FileQuestions::Answer{}});
+    settle();
+    EXPECT_FALSE(showsItem(u"answerSources"_s));
+    EXPECT_EQ(textOf(u"answerNote"_s), u"None of your files says."_s);
+}
+
 TEST_F(SearchViewTest, FollowsTheSearchEntryTrimmed)
 {
     model->searchEntry().setSearchText(u"  \n lease  \t"_s);
@@ -330,10 +429,14 @@ TEST_F(SearchViewTest, DrawsHitsNoHitsAndTheAnswerCard)
 
     page->showFixed({.question = u"when does the lease end?"_s,
                      .hits = bills(2),
-                     .answer = u"The lease ends on 31 May 2026, with three months\u2019 notice."_s});
+                     .answer = FileQuestions::Answer{
+                         u"The lease ends on 31 May 2026, with three months\u2019 notice."_s,
+                         {bills(2)[1].id(), FileUrl::fromPath(u"/home/ann/Documents/Lease/Tenancy Agreement.pdf"_s)}}});
     settle();
     EXPECT_FALSE(showsItem(u"answerRing"_s));
     EXPECT_EQ(textOf(u"answerText"_s), u"The lease ends on 31 May 2026, with three months\u2019 notice."_s);
+    EXPECT_EQ(textOf(u"answerNote"_s), QString());
+    EXPECT_TRUE(showsItem(u"source:"_s + bills(2)[1].id().toUrlText()));
     EXPECT_EQ(textOf(u"answerFootnote"_s), u"Answered on this computer by the local language model, only from what "
                                            u"the files say. Figures are checked against them."_s);
     test::drawInBothLooks(*window, *test::environmentOf(content), u"search-answer"_s);

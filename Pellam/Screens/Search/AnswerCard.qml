@@ -1,6 +1,7 @@
 // The answer to a question typed into the search, read from the user's files: a spinner and the question while it is
 // read, then the answer (or why there is none) and where it came from.
 import QtQuick
+import QtQuick.Controls
 import Pellam.Look
 import Pellam.Screens.Search
 
@@ -80,6 +81,66 @@ StudioCard {
             wrapMode: Text.Wrap
             font: Studio.font("", 13 * root.textScale)
             color: root.colors.muted
+        }
+        // The files the answer rests on, one chip each; a chip opens its file in the viewer, stepping through them.
+        Flickable {
+            objectName: "answerSources"
+            visible: !root.page.answerWaiting && root.page.answerSources.length > 0
+            width: parent.width
+            height: sources.height
+            contentWidth: sources.width
+            contentHeight: sources.height
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            Row {
+                id: sources
+                spacing: 8
+                Repeater {
+                    model: root.page.answerSources
+                    delegate: ToolButton {
+                        id: chip
+                        required property int index
+                        required property var modelData
+                        objectName: "source:" + modelData.key
+                        flat: true
+                        focusPolicy: Qt.NoFocus
+                        padding: 0
+                        ToolTip.visible: hovered
+                        ToolTip.text: root.page.texts.lookAtIt
+                        Accessible.name: modelData.name
+                        contentItem: Row {
+                            leftPadding: 6
+                            rightPadding: 12
+                            topPadding: 4
+                            bottomPadding: 4
+                            spacing: 7
+                            FileTile {
+                                anchors.verticalCenter: parent.verticalCenter
+                                url: chip.modelData.url
+                                size: 22
+                            }
+                            Text {
+                                objectName: "sourceName"
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: Math.min(implicitWidth, 240 * root.textScale)
+                                text: chip.modelData.name
+                                elide: Text.ElideMiddle
+                                maximumLineCount: 1
+                                font: Studio.font("", 12 * root.textScale)
+                                color: root.colors.ink
+                            }
+                        }
+                        background: Rectangle {
+                            radius: height / 2
+                            color: chip.hovered ? root.colors.slot : "transparent"
+                            border.width: 1
+                            border.color: root.colors.cardBorder
+                        }
+                        onClicked: root.page.lookAt(index)
+                    }
+                }
+            }
         }
         Text {
             objectName: "answerFootnote"

@@ -138,11 +138,28 @@ QString SearchViewModel::answerNote(const QString &text, qsizetype sources)
                                  : u"None of your files says."_s);
 }
 
+QString SearchViewModel::answerText() const
+{
+    const SearchShown state = shown();
+    return state.answer ? state.answer->text : QString();
+}
+
 QString SearchViewModel::answerNote() const
 {
     const SearchShown state = shown();
-    // The model's answer carries no sources.
-    return state.answer ? answerNote(*state.answer, 0) : QString();
+    return state.answer ? answerNote(state.answer->text, state.answer->sources.size()) : QString();
+}
+
+QVariantList SearchViewModel::answerSources() const
+{
+    const SearchShown state = shown();
+    QVariantList chips;
+    if (!state.answer)
+        return chips;
+    for (const FileUrl &file : state.answer->sources)
+        chips.append(QVariantMap{
+            {u"key"_s, file.toUrlText()}, {u"url"_s, QUrl::fromLocalFile(file.path())}, {u"name"_s, file.fileName()}});
+    return chips;
 }
 
 QString SearchViewModel::readingLine() const
@@ -222,6 +239,14 @@ void SearchViewModel::open(int row, bool fromStart) const
     for (const SearchHit &hit : hits)
         files.append(hit.id());
     m_model.closerLooks().preview(hits[row].id(), files, fromStart ? std::nullopt : hits[row].moment);
+}
+
+void SearchViewModel::lookAt(int source) const
+{
+    const SearchShown state = shown();
+    if (!state.answer || source < 0 || source >= state.answer->sources.size())
+        return;
+    m_model.closerLooks().preview(state.answer->sources[source], state.answer->sources, std::nullopt);
 }
 
 void SearchViewModel::reveal(int row) const

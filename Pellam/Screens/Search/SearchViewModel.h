@@ -8,6 +8,7 @@
 #include "Model/PreferenceKinds.h"
 #include "Screens/Search/CommandCardModel.h"
 
+#include "Search/FileQuestions.h"
 #include "Search/SearchHit.h"
 
 #include <QList>
@@ -15,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -34,7 +36,7 @@ struct SearchShown
     QStringList understood;
     bool searching = false;
     bool answering = false;
-    std::optional<QString> answer;
+    std::optional<FileQuestions::Answer> answer;
     bool command = false;
     SearchStyle style{SearchStyle::smart};
     std::optional<IndexProgress> indexing;
@@ -64,6 +66,8 @@ class SearchViewModel : public QObject
     Q_PROPERTY(QString answerText READ answerText NOTIFY changed)
     // The line shown in place of an empty answer; empty otherwise.
     Q_PROPERTY(QString answerNote READ answerNote NOTIFY changed)
+    // One chip per file the answer rests on, in the answer's order: key (the file's URL text), url, name.
+    Q_PROPERTY(QVariantList answerSources READ answerSources NOTIFY changed)
     Q_PROPERTY(QString readingLine READ readingLine NOTIFY changed)
     // One row per hit: key (the file's URL text), url, name, upcoming, summary, reasons (at most three), folder,
     // category, moment (seconds, or -1), delay (milliseconds).
@@ -109,8 +113,9 @@ public:
     CommandCardModel *commandCard() const { return m_commandCard.get(); }
     bool answerShown() const { return shown().answering || shown().answer.has_value(); }
     bool answerWaiting() const { return !shown().answer.has_value(); }
-    QString answerText() const { return shown().answer.value_or(QString()); }
+    QString answerText() const;
     QString answerNote() const;
+    QVariantList answerSources() const;
     QString readingLine() const;
     RowList *hits() const { return m_rows.get(); }
     bool canSearchInFileManager() const { return m_canSearch; }
@@ -121,6 +126,8 @@ public:
     Q_INVOKABLE void searchInFileManager() const;
     // Opens the row's file in the viewer among every hit: at the hit's moment unless `fromStart`.
     Q_INVOKABLE void open(int row, bool fromStart) const;
+    // Opens the answer's source at `source` in the viewer, from the start, stepping through the answer's sources.
+    Q_INVOKABLE void lookAt(int source) const;
     // Shows the row's file in the file manager, selected.
     Q_INVOKABLE void reveal(int row) const;
     // The file URLs of the hits, in result order: what the viewer steps through.

@@ -129,7 +129,7 @@ TEST(IndexedSearch, TheScreenSeesTheQuickHitsThenTheFinalOnes)
     EXPECT_TRUE(s.entry().searchUnderstood().isEmpty());
 }
 
-// The language model's server is not running here: the files asked give no answer, which is said so.
+// The language model's server is not running here: no answer is written, and the files looked at are its sources.
 TEST(IndexedSearch, AQuestionIsAnsweredAfterItsHits)
 {
     Searching s(ModelStatus::ready);
@@ -141,7 +141,7 @@ TEST(IndexedSearch, AQuestionIsAnsweredAfterItsHits)
     QSignalSpy answered(&s.entry(), &SearchEntry::answerChanged);
     s.clock.tick();
     ASSERT_TRUE(answered.wait());
-    EXPECT_EQ(s.entry().answer(), u"Not in these files."_s);
+    EXPECT_EQ(s.entry().answer(), (FileQuestions::Answer{QString(), {s.file(u"zebra one.txt"_s)}}));
     EXPECT_EQ(seen(s.entry()), (Seen{hits, false, false, true}));
 }
 
