@@ -353,6 +353,46 @@ TEST_F(OverviewViewTest, ActingOnASuggestedRuleTakesItOffTheCardAtOnce)
     EXPECT_EQ(rules.last().text, first);
 }
 
+// With motion, "Show All" brings the sixth suggestion in from clear to opaque; "Show Fewer" takes it off the list at
+// once while a copy of it fades out.
+TEST_F(OverviewViewTest, WithMotionTheSixthSuggestionFadesInAndOut)
+{
+    if (Studio::instance()->reduceMotion())
+        GTEST_SKIP() << "the desktop asks for less motion";
+    model->historyKeeping().setHistory(day(0, 1, FileCategory::photo, u"Beach"_s));
+    QList<FileUrl> folders;
+    QHash<FileUrl, FolderState> states;
+    for (int n = 1; n <= 6; ++n) {
+        folders.append(FileUrl::fromPath(home.filePath(u"Folder %1"_s.arg(n))));
+        states.insert(folders.last(), waiting(folders.last(), 1));
+    }
+    model->setStates(states);
+    model->setFolders(folders);
+    show(1000, true);
+    ASSERT_EQ(needTitles().size(), 5);
+    const QString sixth = u"1 file waiting in Folder 6"_s;
+
+    click(u"showAll"_s);
+    QQuickItem *coming = nullptr;
+    for (QQuickItem *each : test::shownNamed(window->contentItem(), u"needRow"_s))
+        if (test::firstShownNamed(each, u"nudgeTitle"_s)->property("text").toString() == sixth)
+            coming = each;
+    ASSERT_TRUE(coming);
+    EXPECT_LT(coming->opacity(), 1.0);
+    QSignalSpy fading(coming, &QQuickItem::opacityChanged);
+    while (coming->opacity() < 1.0)
+        ASSERT_TRUE(fading.wait(5000));
+
+    click(u"showAll"_s);
+    EXPECT_FALSE(needTitles().contains(sixth));
+    QQuickItem *leaving = find(u"leavingRow"_s);
+    ASSERT_TRUE(leaving);
+    EXPECT_EQ(test::firstShownNamed(leaving, u"nudgeTitle"_s)->property("text").toString(), sixth);
+    QSignalSpy gone(leaving, &QObject::destroyed);
+    ASSERT_TRUE(gone.wait(5000));
+    EXPECT_EQ(needTitles().size(), 5);
+}
+
 class OverviewMotionTest : public OverviewViewTest, public testing::WithParamInterface<bool>
 {
 };
