@@ -2,6 +2,7 @@
 #include "GalleryFolder.h"
 #include "ItemTree.h"
 #include "Look/EnvironmentValues.h"
+#include "Look/Studio.h"
 #include "Model/AppModel.h"
 #include "Model/CleanUp.h"
 #include "Model/CloserLooks.h"
@@ -59,8 +60,8 @@ protected:
     }
     static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
 
-    // The page `width` points wide, shown.
-    void show(int width = 1000)
+    // The page `width` points wide, shown, still unless `moving`.
+    void show(int width = 1000, bool moving = false)
     {
         window = std::make_unique<QQuickWindow>();
         QQmlComponent component(&test::SharedQuickEngine::get());
@@ -70,7 +71,7 @@ protected:
         ASSERT_TRUE(page) << component.errorString().toStdString();
         page->setParent(window.get());
         page->setParentItem(window->contentItem());
-        test::environmentOf(page)->setAnimationsOff(true);
+        test::environmentOf(page)->setAnimationsOff(!moving);
         window->resize(width, 900);
         page->setSize(window->size());
         window->show();
@@ -356,5 +357,93 @@ TEST_F(OverviewViewTest, ActingOnASuggestedRuleTakesItOffTheCardAtOnce)
     ASSERT_FALSE(rules.isEmpty());
     EXPECT_EQ(rules.last().text, first);
 }
+
+// With motion, "Show All" brings the sixth suggestion in from clear to opaque; "Show Fewer" takes it off the list at
+// once while a copy of it fades out.
+TEST_F(OverviewViewTest, WithMotionTheSixthSuggestionFadesInAndOut)
+{
+    if (Studio::instance()->reduceMotion())
+        GTEST_SKIP() << "the desktop asks for less motion";
+    model->historyKeeping().setHistory(day(0, 1, FileCategory::photo, u"Beach"_s));
+    QList<FileUrl> folders;
+    QHash<FileUrl, FolderState> states;
+    for (int n = 1; n <= 6; ++n) {
+        folders.append(FileUrl::fromPath(home.filePath(u"Folder %1"_s.arg(n))));
+        states.insert(folders.last(), waiting(folders.last(), 1));
+    }
+    model->setStates(states);
+    model->setFolders(folders);
+    show(1000, true);
+    ASSERT_EQ(needTitles().size(), 5);
+    const QString sixth = u"1 file waiting in Folder 6"_s;
+
+    click(u"showAll"_s);
+    QQuickItem *coming = nullptr;
+    for (QQuickItem *each : test::shownNamed(window->contentItem(), u"needRow"_s))
+        if (test::firstShownNamed(each, u"nudgeTitle"_s)->property("text").toString() == sixth)
+            coming = each;
+    ASSERT_TRUE(coming);
+    EXPECT_LT(coming->opacity(), 1.0);
+    QSignalSpy fading(coming, &QQuickItem::opacityChanged);
+    while (coming->opacity() < 1.0)
+        ASSERT_TRUE(fading.wait(5000));
+
+    click(u"showAll"_s);
+    EXPECT_FALSE(needTitles().contains(sixth));
+    QQuickItem *leaving = find(u"leavingRow"_s);
+    ASSERT_TRUE(leaving);
+    EXPECT_EQ(test::firstShownNamed(leaving, u"nudgeTitle"_s)->property("text").toString(), sixth);
+    QSignalSpy gone(leaving, &QObject::destroyed);
+    ASSERT_TRUE(gone.wait(5000));
+    EXPECT_EQ(needTitles().size(), 5);
+}
+
+class OverviewMotionTest : public OverviewViewTest, public testing::WithParamInterface<bool>
+{
+};
+
+// With motion the acted-on rule leaves the list at once and a copy of it fades out where it stood, then goes; without
+// motion nothing is left behind.
+TEST_P(OverviewMotionTest, AnActedOnRuleLeavesAtOnceAndFadesOnlyWithMotion)
+{
+    const bool moving = GetParam();
+    if (moving && Studio::instance()->reduceMotion())
+        GTEST_SKIP() << "the desktop asks for less motion";
+    model->historyKeeping().setHistory(day(0, 1, FileCategory::photo, u"Beach"_s));
+    for (int n = 0; n < 3; ++n)
+        model->noteKeptName(FileCategory::screenshot);
+    for (int n = 0; n < 4; ++n)
+        model->noteKeptName(FileCategory::photo);
+    QSignalSpy done(view.get(), &OverviewModel::appearingDone);
+    show(1000, moving);
+    ASSERT_TRUE(done.size() == 1 || done.wait(20000));
+    ASSERT_EQ(view->rules().size(), 2);
+    const QString quoted = u"\u201c"_s + view->rules().first().rule.text + u"\u201d"_s;
+    const QString next = u"\u201c"_s + view->rules().last().rule.text + u"\u201d"_s;
+    QQuickItem *row = nullptr;
+    for (QQuickItem *each : test::shownNamed(window->contentItem(), u"needRow"_s))
+        if (test::firstShownNamed(each, u"nudgeTitle"_s)->property("text").toString() == quoted)
+            row = each;
+    ASSERT_TRUE(row);
+
+    click(test::firstShownNamed(row, u"nudgeAction"_s));
+    EXPECT_FALSE(needTitles().contains(quoted));
+    EXPECT_TRUE(needTitles().contains(next));
+    QQuickItem *leaving = find(u"leavingRow"_s);
+    if (!moving) {
+        EXPECT_FALSE(leaving);
+        return;
+    }
+    ASSERT_TRUE(leaving);
+    EXPECT_EQ(test::firstShownNamed(leaving, u"nudgeTitle"_s)->property("text").toString(), quoted);
+    QSignalSpy gone(leaving, &QObject::destroyed);
+    ASSERT_TRUE(gone.wait(5000));
+    EXPECT_FALSE(find(u"leavingRow"_s));
+    EXPECT_FALSE(needTitles().contains(quoted));
+    EXPECT_TRUE(needTitles().contains(next));
+}
+
+INSTANTIATE_TEST_SUITE_P(Motion, OverviewMotionTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) { return info.param ? "On" : "Off"; });
 
 } // namespace

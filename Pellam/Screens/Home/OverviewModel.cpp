@@ -50,6 +50,9 @@ OverviewModel::OverviewModel(AppModel &model, Services services, QObject *parent
         connect(&model, &AppModel::statesChanged, this, changed);
     connect(&model, &AppModel::foldersChanged, this, &OverviewModel::waitingChanged);
     connect(&model.needsYou(), &NeedsYou::changed, this, &OverviewModel::needsChanged);
+    // First, so that the rows are in step before anything else hears of the change.
+    connect(this, &OverviewModel::needsChanged, this, &OverviewModel::listNeeds);
+    listNeeds();
 }
 
 OverviewModel::~OverviewModel() = default;
@@ -169,14 +172,14 @@ QList<Nudge> OverviewModel::nudges() const
     return m_model.needsYou().nudges(m_rules);
 }
 
-QVariantList OverviewModel::needs() const
+void OverviewModel::listNeeds()
 {
     const QList<Nudge> all = nudges();
     const qsizetype listed = m_allNudges || all.size() <= nudgesListed ? all.size() : nudgesListed;
-    QVariantList rows;
+    QList<QVariantMap> rows;
     for (const Nudge &nudge : all.first(listed))
         rows.append(Nudges::row(nudge));
-    return rows;
+    m_needs.update(rows);
 }
 
 QString OverviewModel::needsNote() const

@@ -2,6 +2,7 @@
 // model when asked; and the work the page sets off when it comes on screen.
 #pragma once
 
+#include "Look/RowList.h"
 #include "Model/AppModel.h"
 #include "Model/Digest.h"
 #include "Model/Nudge.h"
@@ -46,8 +47,9 @@ class OverviewModel : public QObject
     // {title, detail, button (empty for none), lesson}
     Q_PROPERTY(QVariantMap firstSteps READ firstSteps NOTIFY waitingChanged)
     // What needs the user, as listed: all of them, or the first five while there are six or more and not all are
-    // asked for. [{key, kind, symbol, title, detail, action, urgent}]
-    Q_PROPERTY(QVariantList needs READ needs NOTIFY needsChanged)
+    // asked for. Rows {key, kind, symbol, title, detail, action, urgent}, kept by key so that a row comes and goes
+    // on its own.
+    Q_PROPERTY(pellam::RowList *needs READ needs CONSTANT)
     // The number of all suggestions, or empty when there are none.
     Q_PROPERTY(QString needsNote READ needsNote NOTIFY needsChanged)
     // "Show All" or "Show Fewer" from six suggestions on; empty below.
@@ -82,7 +84,7 @@ public:
     QVariantList days() const;
     QVariantList sources() const;
     QVariantMap firstSteps() const;
-    QVariantList needs() const;
+    RowList *needs() { return &m_needs; }
     QString needsNote() const;
     QString showAllTitle() const;
     static QVariantList steps();
@@ -133,6 +135,7 @@ private:
     };
     const Digests &digests() const;
     void lookThemOver();
+    void listNeeds();
     QList<SideCards::Day> recentDays() const;
 
     AppModel &m_model;
@@ -140,6 +143,7 @@ private:
     QList<SideCards::Source> m_sources;
     QList<RuleSuggestion> m_rules;
     bool m_allNudges = false;
+    RowList m_needs{{"key", "kind", "symbol", "title", "detail", "action", "urgent"}};
     mutable std::optional<Digests> m_digests;
     TaskHandle m_appearing;
 };

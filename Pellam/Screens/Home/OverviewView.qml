@@ -14,6 +14,7 @@ Item {
     readonly property var texts: view.texts
     readonly property bool wide: view.isWide(width)
     readonly property real side: wide ? 40 : 28
+    readonly property bool still: Studio.reduceMotion || EnvironmentValues.animationsOff
 
     function size(points) {
         return Math.round(points * Studio.textScale);
@@ -271,7 +272,8 @@ Item {
         }
     }
 
-    // What needs the user, five at a time from six on; a seal when nothing does.
+    // What needs the user, five at a time from six on; a seal when nothing does. A row comes in and leaves with a
+    // fade and a move from above while the others and the card settle into place; all of it still without motion.
     component NeedsCard: DashCard {
         objectName: "needsCard"
         padding: 24
@@ -299,34 +301,115 @@ Item {
                     }
                 }
             }
-            Repeater {
-                model: root.view.needs
-                delegate: ColumnLayout {
-                    id: needRow
-                    required property var modelData
-                    required property int index
-                    objectName: "needRow"
-                    Layout.fillWidth: true
-                    spacing: 0
-                    RowRule {
-                        visible: needRow.index > 0
-                        Layout.fillWidth: true
-                        inset: 50
+            Item {
+                id: needList
+
+                // Rows made while the page is first filled are simply there.
+                property bool listed: false
+                // Rows still on their way out.
+                property int leaving: 0
+                readonly property bool settling: listed && !root.still && settleTimer.running
+
+                // The row left the list at once; a copy of it fades out where it stood.
+                function leave(row) {
+                    settleTimer.restart();
+                    if (!listed || root.still)
+                        return;
+                    leavingLine.createObject(needList, {
+                        "x": row.x,
+                        "y": row.y,
+                        "width": row.width,
+                        "opacity": row.opacity,
+                        "lift": row.lift,
+                        "ruled": row.ruled,
+                        "symbol": row.symbol,
+                        "title": row.title,
+                        "detail": row.detail,
+                        "action": row.action,
+                        "urgent": row.urgent
+                    });
+                }
+
+                visible: root.view.needs.count > 0 || leaving > 0
+                Layout.fillWidth: true
+                implicitHeight: needColumn.implicitHeight
+                Behavior on implicitHeight {
+                    enabled: needList.settling
+                    SpringMotion {}
+                }
+                Component.onCompleted: Qt.callLater(() => needList.listed = true)
+
+                Timer {
+                    id: settleTimer
+                    interval: Studio.springs.settle.duration
+                }
+                Column {
+                    id: needColumn
+                    width: parent.width
+                    spacing: 6
+                    move: Transition {
+                        enabled: needList.settling
+                        SpringMotion {
+                            properties: "y"
+                        }
                     }
-                    NudgeRow {
-                        Layout.fillWidth: true
-                        symbol: needRow.modelData.symbol
-                        title: needRow.modelData.title
-                        detail: needRow.modelData.detail
-                        action: needRow.modelData.action
-                        urgent: needRow.modelData.urgent
-                        onActed: root.view.act(needRow.modelData.key)
+                    Repeater {
+                        model: root.view.needs
+                        onItemAdded: (index, row) => {
+                            settleTimer.restart();
+                            if (needList.listed && !root.still)
+                                row.comeIn();
+                        }
+                        onItemRemoved: (index, row) => needList.leave(row)
+                        delegate: NeedLine {
+                            id: needRow
+                            required property var model
+                            required property int index
+                            objectName: "needRow"
+                            width: needColumn.width
+                            ruled: needRow.index > 0
+                            symbol: needRow.model.symbol
+                            title: needRow.model.title
+                            detail: needRow.model.detail
+                            action: needRow.model.action
+                            urgent: needRow.model.urgent
+                            onActed: root.view.act(needRow.model.key)
+                        }
+                    }
+                }
+                Component {
+                    id: leavingLine
+                    NeedLine {
+                        id: gone
+                        objectName: "leavingRow"
+                        enabled: false
+                        Component.onCompleted: {
+                            needList.leaving += 1;
+                            goOut.start();
+                        }
+                        ParallelAnimation {
+                            id: goOut
+                            SpringMotion {
+                                target: gone
+                                property: "opacity"
+                                to: 0
+                            }
+                            SpringMotion {
+                                target: gone
+                                property: "lift"
+                                to: 1
+                            }
+                            onFinished: {
+                                needList.leaving -= 1;
+                                gone.destroy();
+                            }
+                        }
                     }
                 }
             }
             RowLayout {
                 objectName: "nothingNeedsYou"
-                visible: root.view.needs.length === 0
+                visible: root.view.needs.count === 0
                 Layout.topMargin: 8
                 Layout.bottomMargin: 8
                 spacing: 14
@@ -350,6 +433,61 @@ Item {
                     }
                 }
             }
+        }
+    }
+
+    // One suggestion as listed: a rule above all but the first, then the row.
+    component NeedLine: ColumnLayout {
+        id: line
+
+        property bool ruled
+        property string symbol
+        property string title
+        property string detail
+        property string action
+        property bool urgent
+        // How far above its place the row stands, in its own heights: 1 as it comes in and once it has left.
+        property real lift: 0
+
+        signal acted()
+
+        function comeIn() {
+            comingIn.start();
+        }
+
+        spacing: 0
+        transform: Translate {
+            y: -line.lift * line.height
+        }
+
+        ParallelAnimation {
+            id: comingIn
+            SpringMotion {
+                target: line
+                property: "opacity"
+                from: 0
+                to: 1
+            }
+            SpringMotion {
+                target: line
+                property: "lift"
+                from: 1
+                to: 0
+            }
+        }
+        RowRule {
+            visible: line.ruled
+            Layout.fillWidth: true
+            inset: 50
+        }
+        NudgeRow {
+            Layout.fillWidth: true
+            symbol: line.symbol
+            title: line.title
+            detail: line.detail
+            action: line.action
+            urgent: line.urgent
+            onActed: line.acted()
         }
     }
 
