@@ -209,3 +209,32 @@ TEST_F(HistoryViewTest, ARowsMenuIsTheFileMenuThenItsOwnEntries)
               QUrl::fromLocalFile(entries[1].from.path()))
         << "the file where it is now";
 }
+
+// A card whose files all went back shows the undone symbol and "Undone" at once and fully drawn when motion is off;
+// with motion on, the other way round, the old state stays until the replace effects swap it.
+TEST_F(HistoryViewTest, TheReplacedStateShowsAtOnceWithMotionOff)
+{
+    QList<HistoryEntry> entries = desk.batch(2);
+    desk.model->historyKeeping().setHistory(entries);
+    settle();
+    ASSERT_TRUE(find(u"undoCard"_s));
+    const auto drawn = [&](const QString &slot, const QString &symbol) {
+        QQuickItem *icon = find(u"cardSymbol"_s);
+        QQuickItem *holder = find(u"cardSlot"_s);
+        return icon && holder && find(slot) && icon->property("name").toString() == symbol && icon->opacity() == 1.0 &&
+               icon->scale() == 1.0 && holder->opacity() == 1.0;
+    };
+
+    for (HistoryEntry &entry : entries)
+        entry.undone = true;
+    desk.model->historyKeeping().setHistory(entries);
+    EXPECT_TRUE(drawn(u"undoneText"_s, u"arrow.uturn.backward.circle.fill"_s)) << "at once";
+    EXPECT_FALSE(find(u"undoCard"_s));
+
+    test::environmentOf(frame.get())->setAnimationsOff(false);
+    for (HistoryEntry &entry : entries)
+        entry.undone = false;
+    desk.model->historyKeeping().setHistory(entries);
+    EXPECT_TRUE(find(u"undoneText"_s)) << "the old state until the effect replaces it";
+    EXPECT_EQ(find(u"card"_s)->property("slot").toString(), u"undo"_s);
+}

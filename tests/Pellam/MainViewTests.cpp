@@ -228,8 +228,11 @@ TEST_F(MainViewTest, TheWindowIsTitledAfterItsPage)
     view->setSearchText(u"receipts"_s);
     EXPECT_EQ(view->title(), u"Quillory"_s);
     view->setSearchText(QString());
-    model->setSelection(SidebarItem::page(Page::history));
+    model->setSelection(SidebarItem::page(Page::cleanup));
     EXPECT_EQ(view->title(), u"Quillory"_s);
+    // History names itself with its subtitle; both go with the page.
+    model->setSelection(SidebarItem::page(Page::history));
+    EXPECT_EQ(view->title(), u"History \u2014 Every change Quillory made. Undo puts files back where they were."_s);
     model->setSelection(SidebarItem::page(Page::browse));
     EXPECT_EQ(view->title(), view->browserPage()->title());
     model->setSelection(SidebarItem::page(Page::overview));

@@ -2,6 +2,7 @@
 // shows the rest or leads to the File Map.
 import QtQuick
 import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
 import Pellam.Look
 import Pellam.Screens.History
 
@@ -20,6 +21,11 @@ StudioCard {
     required property var rows
     readonly property var colors: EnvironmentValues.palette
     readonly property real textScale: Studio.textScale
+    readonly property bool still: Studio.reduceMotion || EnvironmentValues.animationsOff
+    // The states drawn: they follow the card's at once when still, else through the replace effects below.
+    property bool shownAnyLeft
+    property string shownSlot
+    property bool ready: false
 
     function face(size, weight) {
         const base = Studio.font("", size * card.textScale);
@@ -34,6 +40,32 @@ StudioCard {
     readonly property real rowHeight: 44
     readonly property real footerHeight: 40
 
+    Component.onCompleted: {
+        shownAnyLeft = anyLeft;
+        shownSlot = slot;
+        ready = true;
+    }
+    onAnyLeftChanged: card.replace(symbolReplace, symbol, () => { card.shownAnyLeft = card.anyLeft; })
+    onSlotChanged: card.replace(slotReplace, slotHolder, () => {
+        card.shownSlot = card.slot;
+        slotHolder.blur = 0;
+        slotHolder.drop = 0;
+    })
+
+    // Plays `effect` towards the card's new state, or, when still, stops it and shows that state at once.
+    function replace(effect, target, atOnce) {
+        if (!card.ready)
+            return;
+        if (card.still) {
+            effect.stop();
+            atOnce();
+            target.opacity = 1;
+            target.scale = 1;
+        } else {
+            effect.restart();
+        }
+    }
+
     Column {
         id: body
         width: parent.width
@@ -42,12 +74,28 @@ StudioCard {
             width: parent.width
             height: card.headerHeight
             SymbolIcon {
+                id: symbol
                 objectName: "cardSymbol"
                 x: 16
                 anchors.verticalCenter: parent.verticalCenter
-                name: card.anyLeft ? "checkmark.circle.fill" : "arrow.uturn.backward.circle.fill"
-                color: card.anyLeft ? card.colors.done : card.colors.muted
+                name: card.shownAnyLeft ? "checkmark.circle.fill" : "arrow.uturn.backward.circle.fill"
+                color: card.shownAnyLeft ? card.colors.done : card.colors.muted
                 size: 22 * card.textScale
+            }
+            // The symbol replaced: the old one fades out and shrinks a little, the new one fades in.
+            SequentialAnimation {
+                id: symbolReplace
+                ParallelAnimation {
+                    NumberAnimation { target: symbol; property: "opacity"; to: 0; duration: 100 }
+                    NumberAnimation { target: symbol; property: "scale"; to: 0.8; duration: 100 }
+                }
+                PropertyAction { target: card; property: "shownAnyLeft"; value: card.anyLeft }
+                ParallelAnimation {
+                    NumberAnimation { target: symbol; property: "opacity"; to: 1; duration: 140 }
+                    NumberAnimation {
+                        target: symbol; property: "scale"; to: 1; duration: 140; easing.type: Easing.OutBack
+                    }
+                }
             }
             Column {
                 x: 50
@@ -73,18 +121,25 @@ StudioCard {
             }
             Item {
                 id: slotHolder
+                objectName: "cardSlot"
                 anchors.right: parent.right
                 anchors.rightMargin: 16
                 anchors.verticalCenter: parent.verticalCenter
-                width: card.slot === "undo" ? undo.implicitWidth
-                     : card.slot === "puttingBack" ? busy.implicitWidth : undone.implicitWidth
+                width: card.shownSlot === "undo" ? undo.implicitWidth
+                     : card.shownSlot === "puttingBack" ? busy.implicitWidth : undone.implicitWidth
                 height: 30
+                // Blurred and a little low while the new content comes in; the blur only where effects are drawn.
+                property real blur: 0
+                property real drop: 0
+                transform: Translate { y: slotHolder.drop }
+                layer.enabled: slotHolder.blur > 0 && GraphicsInfo.api !== GraphicsInfo.Software
+                layer.effect: FastBlur { radius: slotHolder.blur }
                 Text {
                     id: undone
                     objectName: "undoneText"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: card.slot === "undone"
+                    visible: card.shownSlot === "undone"
                     text: card.page.texts.undone
                     font: card.face(13, Font.Normal)
                     color: card.colors.muted
@@ -95,7 +150,7 @@ StudioCard {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 6
-                    visible: card.slot === "puttingBack"
+                    visible: card.shownSlot === "puttingBack"
                     DottedRing {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 13
@@ -116,11 +171,29 @@ StudioCard {
                     objectName: "undoCard"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: card.slot === "undo"
+                    visible: card.shownSlot === "undo"
                     symbol: "arrow.uturn.backward"
                     text: card.page.texts.undo
                     focusPolicy: Qt.NoFocus
                     onClicked: card.page.undoBatch(card.key)
+                }
+            }
+            // The slot's content replaced: the old one blurs out going down, the new one comes up out of a blur.
+            SequentialAnimation {
+                id: slotReplace
+                ParallelAnimation {
+                    NumberAnimation { target: slotHolder; property: "opacity"; to: 0; duration: 90 }
+                    NumberAnimation { target: slotHolder; property: "blur"; to: 10; duration: 90 }
+                    NumberAnimation { target: slotHolder; property: "drop"; to: 4; duration: 90 }
+                }
+                PropertyAction { target: card; property: "shownSlot"; value: card.slot }
+                PropertyAction { target: slotHolder; property: "drop"; value: -4 }
+                ParallelAnimation {
+                    NumberAnimation { target: slotHolder; property: "opacity"; to: 1; duration: 160 }
+                    NumberAnimation { target: slotHolder; property: "blur"; to: 0; duration: 160 }
+                    NumberAnimation {
+                        target: slotHolder; property: "drop"; to: 0; duration: 160; easing.type: Easing.OutQuad
+                    }
                 }
             }
         }

@@ -92,6 +92,12 @@ QVariantMap HistoryPage::texts()
     };
 }
 
+QString HistoryPage::windowTitle()
+{
+    return localized(u"History"_s) + u" \u2014 "_s +
+           localized(u"Every change Quillory made. Undo puts files back where they were."_s);
+}
+
 QObject *HistoryPage::fileMenu() const
 {
     return m_model.fileMenu();

@@ -59,6 +59,9 @@ public:
     RowList *rows(const QUuid &batch) const;
     bool empty() const;
     static QVariantMap texts();
+    // The window's title while the page shows: "History" and its subtitle, joined on the one line a Linux window
+    // title has.
+    static QString windowTitle();
     QObject *fileMenu() const;
 
     // The whole batch put back (its entries not undone yet).

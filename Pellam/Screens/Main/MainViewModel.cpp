@@ -108,6 +108,8 @@ QString MainViewModel::title() const
         return m_browserPage->title();
     case SidebarItem::Page::overview:
         return u"Today"_s;
+    case SidebarItem::Page::history:
+        return HistoryPage::windowTitle();
     default:
         return u"Quillory"_s;
     }
