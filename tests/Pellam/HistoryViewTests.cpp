@@ -211,8 +211,9 @@ TEST_F(HistoryViewTest, ARowsMenuIsTheFileMenuThenItsOwnEntries)
 }
 
 // A card whose files all went back shows the undone symbol and "Undone" at once and fully drawn when motion is off;
-// with motion on, the other way round, the old state stays until the replace effects swap it.
-TEST_F(HistoryViewTest, TheReplacedStateShowsAtOnceWithMotionOff)
+// with motion on, the old state stays until the replace effects swap it, and the effects always end on the card's
+// latest state.
+TEST_F(HistoryViewTest, ACardsStateIsReplacedAtOnceWithMotionOffAndEndsOnTheLatestWithIt)
 {
     QList<HistoryEntry> entries = desk.batch(2);
     desk.model->historyKeeping().setHistory(entries);
@@ -237,4 +238,16 @@ TEST_F(HistoryViewTest, TheReplacedStateShowsAtOnceWithMotionOff)
     desk.model->historyKeeping().setHistory(entries);
     EXPECT_TRUE(find(u"undoneText"_s)) << "the old state until the effect replaces it";
     EXPECT_EQ(find(u"card"_s)->property("slot").toString(), u"undo"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn(u"undoCard"_s, u"checkmark.circle.fill"_s); }, 3000));
+
+    // Changed again while the effects play: the last state is the one left drawn.
+    for (HistoryEntry &entry : entries)
+        entry.undone = true;
+    desk.model->historyKeeping().setHistory(entries);
+    QCoreApplication::processEvents();
+    for (HistoryEntry &entry : entries)
+        entry.undone = false;
+    desk.model->historyKeeping().setHistory(entries);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn(u"undoCard"_s, u"checkmark.circle.fill"_s); }, 3000));
+    EXPECT_FALSE(find(u"undoneText"_s));
 }

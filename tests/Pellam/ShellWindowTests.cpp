@@ -208,7 +208,8 @@ TEST_F(MainWindowTest, TitleSizesAndMenus)
 {
     const QQuickWindow &window = windows.main();
     EXPECT_EQ(&windows.main(), &window) << "one main window only";
-    EXPECT_EQ(window.title(), u"Quillory"_s);
+    // A profile without folders opens on History, which names the window after itself.
+    EXPECT_EQ(window.title(), u"History \u2014 Every change Quillory made. Undo puts files back where they were."_s);
     EXPECT_EQ(window.size(), QSize(1320, 840));
     EXPECT_EQ(window.minimumSize(), QSize(860, 560));
     const QStringList expected{u"Quillory:"_s,

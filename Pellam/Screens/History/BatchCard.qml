@@ -89,7 +89,8 @@ StudioCard {
                     NumberAnimation { target: symbol; property: "opacity"; to: 0; duration: 100 }
                     NumberAnimation { target: symbol; property: "scale"; to: 0.8; duration: 100 }
                 }
-                PropertyAction { target: card; property: "shownAnyLeft"; value: card.anyLeft }
+                // Read when it runs: an action's bound value is taken when the effect starts, maybe before the change.
+                ScriptAction { script: card.shownAnyLeft = card.anyLeft }
                 ParallelAnimation {
                     NumberAnimation { target: symbol; property: "opacity"; to: 1; duration: 140 }
                     NumberAnimation {
@@ -186,7 +187,7 @@ StudioCard {
                     NumberAnimation { target: slotHolder; property: "blur"; to: 10; duration: 90 }
                     NumberAnimation { target: slotHolder; property: "drop"; to: 4; duration: 90 }
                 }
-                PropertyAction { target: card; property: "shownSlot"; value: card.slot }
+                ScriptAction { script: card.shownSlot = card.slot }
                 PropertyAction { target: slotHolder; property: "drop"; value: -4 }
                 ParallelAnimation {
                     NumberAnimation { target: slotHolder; property: "opacity"; to: 1; duration: 160 }
