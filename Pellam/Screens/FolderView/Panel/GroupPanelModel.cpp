@@ -290,27 +290,32 @@ void GroupPanelModel::look(const QString &path)
 {
     if (!m_page || path.isEmpty())
         return;
-    QList<FileUrl> files;
-    for (const QUrl &step : among(path))
-        files.append(FileUrl::fromPath(step.toLocalFile()));
-    m_page->model().closerLooks().preview(fileOf(path), files);
+    m_page->model().closerLooks().preview(fileOf(path), amongFiles(path));
 }
 
 QList<QUrl> GroupPanelModel::among(const QString &path) const
 {
     QList<QUrl> steps;
+    for (const FileUrl &file : amongFiles(path))
+        steps.append(QUrl::fromLocalFile(file.path()));
+    return steps;
+}
+
+QList<FileUrl> GroupPanelModel::amongFiles(const QString &path) const
+{
+    QList<FileUrl> steps;
     if (path.isEmpty())
         return steps;
     if (listedProposal(path)) {
         for (const Proposal &proposal : m_proposals)
-            steps.append(QUrl::fromLocalFile(proposal.original().path()));
+            steps.append(proposal.original());
     } else {
         for (const SortedFile &sorted : m_sorted)
-            steps.append(QUrl::fromLocalFile(sorted.id.path()));
+            steps.append(sorted.id);
     }
-    const QUrl url = QUrl::fromLocalFile(fileOf(path).path());
-    if (!steps.contains(url))
-        steps.prepend(url);
+    const FileUrl file = fileOf(path);
+    if (!steps.contains(file))
+        steps.prepend(file);
     return steps;
 }
 

@@ -188,6 +188,7 @@ private:
     void setChosen(const std::optional<FileUrl> &file);
     void setAppeared(bool appeared);
     std::optional<Proposal> listedProposal(const QString &path) const;
+    QList<FileUrl> amongFiles(const QString &path) const;
     // Runs `then` after `delay` on the panel's clock, also when the panel is gone by then.
     void after(std::chrono::milliseconds delay, std::function<void()> then) const;
 
