@@ -26,8 +26,17 @@ QQmlEngine &SharedQuickEngine::get()
 
 void SharedQuickEngine::release()
 {
+    // Items whose deletion a view deferred (its delegates) still hold their pictures and bindings into the engine.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete s_engine;
     s_engine = nullptr;
+    // The software scene graph deletes the texture of a picture no window shows only as it syncs its next frame, and
+    // not when its last window goes: drop the cached pictures, then sync one frame, lest they outlive the application.
+    if (QQuickWindow::sceneGraphBackend() == QStringLiteral("software")) {
+        QQuickWindow window;
+        window.releaseResources();
+        window.grabWindow();
+    }
 }
 
 } // namespace pellam::test

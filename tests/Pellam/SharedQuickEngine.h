@@ -8,7 +8,8 @@ namespace pellam::test {
 
 // Main thread only. Made on first use with the module's import path and the file-icon pictures, drawing with the
 // software renderer offscreen (on OpenGL in a virtual X server, where shader effects draw); `release()` after the last
-// test (TearDownTestSuite), before the application goes.
+// test (TearDownTestSuite), once its windows are gone and before the application goes: it also frees the textures of
+// the pictures those windows showed.
 class SharedQuickEngine
 {
 public:
