@@ -57,11 +57,12 @@ void CleanUp::findSimilarPhotos()
 
 QCoro::Task<> CleanUp::cleanupTask(QPointer<CleanUp> part, QList<FileUrl> folders)
 {
-    const QList<CleanupItem> found = co_await onPool([folders] {
+    QList<CleanupItem> found = co_await onPool([folders] {
         return Cleanup::suggestions(folders, Cleanup::defaultApplicationFolders(), QDateTime::currentDateTime());
     });
     if (!part)
         co_return;
+    found.removeIf([&leaving = part->m_leaving](const CleanupItem &item) { return leaving.contains(item.url); });
     part->m_model.withSpring("settle", [&] {
         if (part->m_cleanup != found) {
             part->m_cleanup = found;
@@ -120,6 +121,7 @@ void CleanUp::setAside(const QList<CleanupItem> &items, bool toTrash)
     QSet<FileUrl> handled;
     for (const CleanupItem &item : m_asideWaiting.last().items)
         handled.insert(item.url);
+    m_leaving.unite(handled);
     // They leave at once, so that they can't be chosen again while they move.
     m_model.withSpring("settle", [&] {
         if (m_cleanup.removeIf([&handled](const CleanupItem &item) { return handled.contains(item.url); }) > 0)
@@ -184,8 +186,10 @@ FileUrl CleanUp::oldFilesFor(const FileUrl &file) const
 
 void CleanUp::setLookingForCleanup(bool value)
 {
-    if (std::exchange(m_lookingForCleanup, value) != value)
-        emit lookingForCleanupChanged();
+    if (std::exchange(m_lookingForCleanup, value) == value)
+        return;
+    forgetLeavingWhenIdle();
+    emit lookingForCleanupChanged();
 }
 
 void CleanUp::setLookingForSimilar(bool value)
@@ -196,8 +200,16 @@ void CleanUp::setLookingForSimilar(bool value)
 
 void CleanUp::setSettingAside(bool value)
 {
-    if (std::exchange(m_settingAside, value) != value)
-        emit settingAsideChanged();
+    if (std::exchange(m_settingAside, value) == value)
+        return;
+    forgetLeavingWhenIdle();
+    emit settingAsideChanged();
+}
+
+void CleanUp::forgetLeavingWhenIdle()
+{
+    if (!m_lookingForCleanup && !m_settingAside)
+        m_leaving.clear();
 }
 
 } // namespace pellam

@@ -57,8 +57,9 @@ public:
     // Keeps every photo of the set and stops offering it until the application starts again.
     void keepAll(const SimilarPhotos &set);
     // Moves the items into "Old files" or to the Trash as one batch, in order, on the pool, recording each move; the
-    // items leave the suggestions at once, whether they move or not. Then the history is saved, the search index
-    // refreshed and `message` set to the failures, if any. A call while a set-aside runs waits its turn.
+    // items leave the suggestions at once, whether they move or not, and a search for suggestions under way leaves
+    // them out of what it finds. Then the history is saved, the search index refreshed and `message` set to the
+    // failures, if any. A call while a set-aside runs waits its turn.
     void setAside(const QList<CleanupItem> &items, bool toTrash);
     // A set-aside is running or waiting.
     bool settingAside() const { return m_settingAside; }
@@ -108,6 +109,7 @@ private:
     void finishSetAside(const SetAside::Done &done);
     void setSettingAside(bool value);
     void setLookingForCleanup(bool value);
+    void forgetLeavingWhenIdle();
     void setLookingForSimilar(bool value);
     void dropSet(const FileUrl &best);
 
@@ -121,6 +123,10 @@ private:
     std::optional<SplitOffer> m_splitOffer;
     QList<AsideRequest> m_asideWaiting;
     bool m_settingAside = false;
+    // The files set aside since suggestions were last neither looked for nor being set aside: a search may have
+    // walked the folders before they moved, so its suggestions leave them out. Forgotten once both are idle, so that
+    // the next search offers again what undo put back.
+    QSet<FileUrl> m_leaving;
     // Stops the moves under way when the part goes.
     CancelToken m_stopMoves;
 };

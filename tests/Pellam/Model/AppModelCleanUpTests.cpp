@@ -290,6 +290,42 @@ TEST(CleanUpModel, SuggestionsFoundOnceLeaveWhenSetAsideAndTheSidebarFollows)
     EXPECT_TRUE(QFileInfo::exists(desk.photos().path() + u"/Old files/Film.mkv"_s));
 }
 
+// A search that walked the folders before a set-aside moved its files doesn't offer them again when it ends; once both
+// are over, the next search offers what undo put back.
+TEST(CleanUpModel, ASearchUnderWayLeavesOutWhatWasSetAsideMeanwhile)
+{
+    CleanUpDesk desk;
+    const FileUrl film = desk.write(u"Photos/Film.mkv"_s);
+    const FileUrl concert = desk.write(u"Photos/Trips/Concert.mkv"_s);
+    for (const FileUrl &file : {film, concert})
+        ASSERT_EQ(truncate(file.nativePath().constData(), Cleanup::largeBytes), 0);
+    const auto offered = [&desk] {
+        QSet<FileUrl> files;
+        for (const CleanupItem &item : desk.cleanUp().cleanup())
+            files.insert(item.url);
+        return files;
+    };
+
+    // The pool held as the search is asked for, so that it can't end at once; then its walk waited for without the
+    // main thread's events, so that its findings are on their way but not yet taken in.
+    {
+        HeldPool held;
+        desk.cleanUp().findCleanup();
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(desk.cleanUp().lookingForCleanup());
+    desk.cleanUp().setAside({{film, {CleanupReason::Large{}}, Cleanup::largeBytes}}, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desk.cleanUp().lookingForCleanup(); }, 60000));
+    EXPECT_EQ(offered(), QSet<FileUrl>{concert});
+    desk.waitForSetAside();
+    EXPECT_EQ(offered(), QSet<FileUrl>{concert});
+    EXPECT_TRUE(QFileInfo::exists(desk.photos().path() + u"/Old files/Film.mkv"_s));
+
+    desk.undoNewestBatch();
+    desk.find();
+    EXPECT_EQ(offered(), (QSet<FileUrl>{film, concert}));
+}
+
 TEST(CleanUpModel, SimilarPhotosKeptBestOrKeptWhole)
 {
     CleanUpDesk desk;
