@@ -205,7 +205,8 @@ void IndexedSearch::refreshIndex(std::chrono::seconds delay)
 }
 
 // Design: the folders and the insides choice are read when the refresh is asked for; a refresh stopped while it
-// waits does nothing, one stopped while it reads still publishes what the index now holds.
+// waits does nothing, one stopped while it reads still publishes what the index now holds, also when the model has
+// gone; with the search gone it ends at once.
 QCoro::Task<> IndexedSearch::refresh(std::chrono::seconds delay, QList<FileUrl> folders, bool insides, CancelToken stop)
 {
     const QPointer<IndexedSearch> self(this);
@@ -224,6 +225,8 @@ QCoro::Task<> IndexedSearch::refresh(std::chrono::seconds delay, QList<FileUrl> 
                            &IndexedSearch::indexingChanged);
     };
     co_await index->update(folders, insides, progress, stop);
+    if (!self)
+        co_return;
     const int count = co_await index->count();
     auto made = IndexSnapshot::of(co_await index->all());
     if (!self)

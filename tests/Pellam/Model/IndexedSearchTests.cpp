@@ -11,6 +11,7 @@
 #include "Support/TempFolder.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -20,6 +21,7 @@
 
 #include <atomic>
 #include <future>
+#include <optional>
 
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
@@ -68,7 +70,9 @@ struct Searching
 {
     explicit Searching(ModelStatus status = ModelStatus::unavailable,
                        std::shared_ptr<const SentenceEmbedder> embedding = nullptr)
-        : embedding(std::move(embedding))
+        : body(std::make_shared<IndexedSearch>(
+              std::make_shared<MeaningSearch>(std::move(embedding)),
+              [this](QStringList words, QList<FileUrl>) { return contents(std::move(words)); }))
     {
         auto services = AppModel::Services::test(home.path());
         services.pause = clock.pause();
@@ -117,10 +121,7 @@ struct Searching
     QSet<FileUrl> contentMatches;
     QList<QStringList> contentWords;
     std::function<void()> duringContents;
-    std::shared_ptr<const SentenceEmbedder> embedding;
-    std::shared_ptr<IndexedSearch> body = std::make_shared<IndexedSearch>(
-        std::make_shared<MeaningSearch>(embedding),
-        [this](QStringList words, QList<FileUrl>) { return contents(std::move(words)); });
+    std::shared_ptr<IndexedSearch> body;
     std::unique_ptr<AppModel> model;
 };
 
@@ -597,26 +598,40 @@ TEST(IndexedSearch, ARebuildGoesAheadOnBattery)
     EXPECT_EQ(s.body->indexedFiles(), 3);
 }
 
-// The model's end stops a refresh still reading, whoever holds the search: the files being read are kept, no other is
-// read, and the refresh ends without reaching the model.
+// The model's end stops a refresh still reading, whether the model alone holds the search or not: the files being read
+// are kept, no other is read, and the refresh ends without reaching the model, leaving nothing behind.
 TEST(IndexedSearch, TheModelsEndStopsARefreshStillReading)
 {
-    const auto embedder = std::make_shared<HeldEmbedder>();
-    Searching s(ModelStatus::unavailable, embedder);
-    const auto letGo = qScopeGuard([&embedder] { embedder->letGo(); });
-    QStringList files;
-    for (int n = 0; n < 40; ++n)
-        files.append(u"file %1.txt"_s.arg(n));
-    s.write(files);
-    s.model->setFolders({s.folder()});
-    s.clock.tick();
-    ASSERT_TRUE(QTest::qWaitFor([&embedder] { return embedder->asked() > 0; }));
+    for (const bool modelAlone : {true, false}) {
+        SCOPED_TRACE(modelAlone ? "the model alone holds the search" : "the search outlives the model");
+        const auto embedder = std::make_shared<HeldEmbedder>();
+        Searching s(ModelStatus::unavailable, embedder);
+        const auto letGo = qScopeGuard([&embedder] { embedder->letGo(); });
+        QStringList files;
+        for (int n = 0; n < 40; ++n)
+            files.append(u"file %1.txt"_s.arg(n));
+        s.write(files);
+        s.model->setFolders({s.folder()});
+        s.clock.tick();
+        ASSERT_TRUE(QTest::qWaitFor([&embedder] { return embedder->asked() > 0; }));
+        if (modelAlone)
+            s.body.reset();
+        const QPointer<IndexedSearch> body = s.body.get();
+        std::optional<QSignalSpy> counted;
+        if (body)
+            counted.emplace(body, &IndexedSearch::indexedFilesChanged);
 
-    QSignalSpy counted(s.body.get(), &IndexedSearch::indexedFilesChanged);
-    s.model.reset();
-    embedder->letGo();
-    ASSERT_TRUE(counted.wait());
-    EXPECT_EQ(s.body->indexedFiles(), SearchIndex::lanes());
-    EXPECT_EQ(embedder->asked(), SearchIndex::lanes());
-    EXPECT_FALSE(s.body->indexing());
+        s.model.reset();
+        embedder->letGo();
+        if (body) {
+            // What was read before the end is still published to the search.
+            ASSERT_TRUE(counted->wait());
+            EXPECT_EQ(body->indexedFiles(), SearchIndex::lanes());
+            EXPECT_FALSE(body->indexing());
+            s.body.reset();
+        }
+        // The refresh, its index and the search are gone once only the test holds the embedder.
+        ASSERT_TRUE(QTest::qWaitFor([&embedder] { return embedder.use_count() == 1; }));
+        EXPECT_EQ(embedder->asked(), SearchIndex::lanes());
+    }
 }
