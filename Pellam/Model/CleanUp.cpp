@@ -42,6 +42,7 @@ void CleanUp::findCleanup()
     if (m_lookingForCleanup)
         return;
     setLookingForCleanup(true);
+    m_cleanupLeaving = filesSettingAside();
     cleanupTask(QPointer<CleanUp>(this), m_model.folders());
 }
 
@@ -50,6 +51,7 @@ void CleanUp::findSimilarPhotos()
     if (m_lookingForSimilar)
         return;
     setLookingForSimilar(true);
+    m_similarLeaving = filesSettingAside();
     CancelToken stop;
     m_similarSearch = TaskHandle(stop);
     similarTask(QPointer<CleanUp>(this), m_model.folders(), m_keptTogether, stop);
@@ -62,7 +64,8 @@ QCoro::Task<> CleanUp::cleanupTask(QPointer<CleanUp> part, QList<FileUrl> folder
     });
     if (!part)
         co_return;
-    found.removeIf([&leaving = part->m_leaving](const CleanupItem &item) { return leaving.contains(item.url); });
+    const QSet<FileUrl> leaving = std::exchange(part->m_cleanupLeaving, {});
+    found.removeIf([&leaving](const CleanupItem &item) { return leaving.contains(item.url); });
     part->m_model.withSpring("settle", [&] {
         if (part->m_cleanup != found) {
             part->m_cleanup = found;
@@ -81,7 +84,12 @@ QCoro::Task<> CleanUp::similarTask(QPointer<CleanUp> part, QList<FileUrl> folder
     QList<SimilarPhotos> sets = co_await BestShot::sets(photos, mostPhotos, stop);
     if (!part || stop.isCancelled())
         co_return;
-    sets.removeIf([&kept](const SimilarPhotos &set) { return kept.contains(set.best); });
+    const QSet<FileUrl> leaving = std::exchange(part->m_similarLeaving, {});
+    for (SimilarPhotos &set : sets)
+        set.others.removeIf([&leaving](const FileUrl &photo) { return leaving.contains(photo); });
+    sets.removeIf([&kept, &leaving](const SimilarPhotos &set) {
+        return kept.contains(set.best) || leaving.contains(set.best) || set.others.isEmpty();
+    });
     part->m_model.withSpring("settle", [&] {
         if (part->m_similar != sets) {
             part->m_similar = sets;
@@ -121,7 +129,10 @@ void CleanUp::setAside(const QList<CleanupItem> &items, bool toTrash)
     QSet<FileUrl> handled;
     for (const CleanupItem &item : m_asideWaiting.last().items)
         handled.insert(item.url);
-    m_leaving.unite(handled);
+    if (m_lookingForCleanup)
+        m_cleanupLeaving.unite(handled);
+    if (m_lookingForSimilar)
+        m_similarLeaving.unite(handled);
     // They leave at once, so that they can't be chosen again while they move.
     m_model.withSpring("settle", [&] {
         if (m_cleanup.removeIf([&handled](const CleanupItem &item) { return handled.contains(item.url); }) > 0)
@@ -136,7 +147,7 @@ void CleanUp::setAside(const QList<CleanupItem> &items, bool toTrash)
 QCoro::Task<> CleanUp::asideTask(QPointer<CleanUp> part, CancelToken stop)
 {
     while (part && !part->m_asideWaiting.isEmpty()) {
-        const AsideRequest request = part->m_asideWaiting.takeFirst();
+        const AsideRequest request = part->m_asideWaiting.first();
         QList<FileUrl> files;
         QStringList summaries;
         for (const CleanupItem &item : request.items) {
@@ -151,6 +162,7 @@ QCoro::Task<> CleanUp::asideTask(QPointer<CleanUp> part, CancelToken stop)
             done = co_await SetAside::intoOldFiles(part->oldFilesProposals(files, summaries), batch, stop);
         if (!part)
             co_return;
+        part->m_asideWaiting.removeFirst();
         part->finishSetAside(done);
     }
     if (part)
@@ -165,6 +177,15 @@ void CleanUp::finishSetAside(const SetAside::Done &done)
         m_model.setMessage(done.failures.join(u'\n'));
     keeping.saveHistory(done.failures);
     m_model.refreshIndexSoon(std::chrono::seconds(2));
+}
+
+QSet<FileUrl> CleanUp::filesSettingAside() const
+{
+    QSet<FileUrl> files;
+    for (const AsideRequest &request : m_asideWaiting)
+        for (const CleanupItem &item : request.items)
+            files.insert(item.url);
+    return files;
 }
 
 QList<Proposal> CleanUp::oldFilesProposals(const QList<FileUrl> &files, const QStringList &summaries) const
@@ -186,10 +207,8 @@ FileUrl CleanUp::oldFilesFor(const FileUrl &file) const
 
 void CleanUp::setLookingForCleanup(bool value)
 {
-    if (std::exchange(m_lookingForCleanup, value) == value)
-        return;
-    forgetLeavingWhenIdle();
-    emit lookingForCleanupChanged();
+    if (std::exchange(m_lookingForCleanup, value) != value)
+        emit lookingForCleanupChanged();
 }
 
 void CleanUp::setLookingForSimilar(bool value)
@@ -200,16 +219,8 @@ void CleanUp::setLookingForSimilar(bool value)
 
 void CleanUp::setSettingAside(bool value)
 {
-    if (std::exchange(m_settingAside, value) == value)
-        return;
-    forgetLeavingWhenIdle();
-    emit settingAsideChanged();
-}
-
-void CleanUp::forgetLeavingWhenIdle()
-{
-    if (!m_lookingForCleanup && !m_settingAside)
-        m_leaving.clear();
+    if (std::exchange(m_settingAside, value) != value)
+        emit settingAsideChanged();
 }
 
 } // namespace pellam
