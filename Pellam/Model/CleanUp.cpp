@@ -41,8 +41,8 @@ void CleanUp::findCleanup()
 {
     if (m_lookingForCleanup)
         return;
-    setLookingForCleanup(true);
     m_cleanupLeaving = filesSettingAside();
+    setLookingForCleanup(true);
     cleanupTask(QPointer<CleanUp>(this), m_model.folders());
 }
 
@@ -50,8 +50,8 @@ void CleanUp::findSimilarPhotos()
 {
     if (m_lookingForSimilar)
         return;
-    setLookingForSimilar(true);
     m_similarLeaving = filesSettingAside();
+    setLookingForSimilar(true);
     CancelToken stop;
     m_similarSearch = TaskHandle(stop);
     similarTask(QPointer<CleanUp>(this), m_model.folders(), m_keptTogether, stop);
