@@ -146,10 +146,12 @@ AppModel &AppModel::shared(const std::function<Services()> &make)
     return *model;
 }
 
-// The reading guard the start installed goes with the model (the journal goes with its history keeping), so that
-// nothing writes into its support folder afterwards.
+// The search's refresh stops before the model's parts go, whoever holds the search. The reading guard the start
+// installed goes with the model (the journal goes with its history keeping), so that nothing writes into its support
+// folder afterwards.
 AppModel::~AppModel()
 {
+    m_services.search->detach();
     if (m_readingGuard && ReadingGuard::shared() == m_readingGuard)
         ReadingGuard::setShared(nullptr);
 }

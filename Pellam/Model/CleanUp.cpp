@@ -41,6 +41,7 @@ void CleanUp::findCleanup()
 {
     if (m_lookingForCleanup)
         return;
+    m_cleanupLeaving = filesSettingAside();
     setLookingForCleanup(true);
     cleanupTask(QPointer<CleanUp>(this), m_model.folders());
 }
@@ -49,6 +50,7 @@ void CleanUp::findSimilarPhotos()
 {
     if (m_lookingForSimilar)
         return;
+    m_similarLeaving = filesSettingAside();
     setLookingForSimilar(true);
     CancelToken stop;
     m_similarSearch = TaskHandle(stop);
@@ -57,11 +59,13 @@ void CleanUp::findSimilarPhotos()
 
 QCoro::Task<> CleanUp::cleanupTask(QPointer<CleanUp> part, QList<FileUrl> folders)
 {
-    const QList<CleanupItem> found = co_await onPool([folders] {
+    QList<CleanupItem> found = co_await onPool([folders] {
         return Cleanup::suggestions(folders, Cleanup::defaultApplicationFolders(), QDateTime::currentDateTime());
     });
     if (!part)
         co_return;
+    const QSet<FileUrl> leaving = std::exchange(part->m_cleanupLeaving, {});
+    found.removeIf([&leaving](const CleanupItem &item) { return leaving.contains(item.url); });
     part->m_model.withSpring("settle", [&] {
         if (part->m_cleanup != found) {
             part->m_cleanup = found;
@@ -80,7 +84,12 @@ QCoro::Task<> CleanUp::similarTask(QPointer<CleanUp> part, QList<FileUrl> folder
     QList<SimilarPhotos> sets = co_await BestShot::sets(photos, mostPhotos, stop);
     if (!part || stop.isCancelled())
         co_return;
-    sets.removeIf([&kept](const SimilarPhotos &set) { return kept.contains(set.best); });
+    const QSet<FileUrl> leaving = std::exchange(part->m_similarLeaving, {});
+    for (SimilarPhotos &set : sets)
+        set.others.removeIf([&leaving](const FileUrl &photo) { return leaving.contains(photo); });
+    sets.removeIf([&kept, &leaving](const SimilarPhotos &set) {
+        return kept.contains(set.best) || leaving.contains(set.best) || set.others.isEmpty();
+    });
     part->m_model.withSpring("settle", [&] {
         if (part->m_similar != sets) {
             part->m_similar = sets;
@@ -120,6 +129,10 @@ void CleanUp::setAside(const QList<CleanupItem> &items, bool toTrash)
     QSet<FileUrl> handled;
     for (const CleanupItem &item : m_asideWaiting.last().items)
         handled.insert(item.url);
+    if (m_lookingForCleanup)
+        m_cleanupLeaving.unite(handled);
+    if (m_lookingForSimilar)
+        m_similarLeaving.unite(handled);
     // They leave at once, so that they can't be chosen again while they move.
     m_model.withSpring("settle", [&] {
         if (m_cleanup.removeIf([&handled](const CleanupItem &item) { return handled.contains(item.url); }) > 0)
@@ -134,7 +147,7 @@ void CleanUp::setAside(const QList<CleanupItem> &items, bool toTrash)
 QCoro::Task<> CleanUp::asideTask(QPointer<CleanUp> part, CancelToken stop)
 {
     while (part && !part->m_asideWaiting.isEmpty()) {
-        const AsideRequest request = part->m_asideWaiting.takeFirst();
+        const AsideRequest request = part->m_asideWaiting.first();
         QList<FileUrl> files;
         QStringList summaries;
         for (const CleanupItem &item : request.items) {
@@ -149,6 +162,7 @@ QCoro::Task<> CleanUp::asideTask(QPointer<CleanUp> part, CancelToken stop)
             done = co_await SetAside::intoOldFiles(part->oldFilesProposals(files, summaries), batch, stop);
         if (!part)
             co_return;
+        part->m_asideWaiting.removeFirst();
         part->finishSetAside(done);
     }
     if (part)
@@ -163,6 +177,15 @@ void CleanUp::finishSetAside(const SetAside::Done &done)
         m_model.setMessage(done.failures.join(u'\n'));
     keeping.saveHistory(done.failures);
     m_model.refreshIndexSoon(std::chrono::seconds(2));
+}
+
+QSet<FileUrl> CleanUp::filesSettingAside() const
+{
+    QSet<FileUrl> files;
+    for (const AsideRequest &request : m_asideWaiting)
+        for (const CleanupItem &item : request.items)
+            files.insert(item.url);
+    return files;
 }
 
 QList<Proposal> CleanUp::oldFilesProposals(const QList<FileUrl> &files, const QStringList &summaries) const

@@ -57,8 +57,9 @@ public:
     // Keeps every photo of the set and stops offering it until the application starts again.
     void keepAll(const SimilarPhotos &set);
     // Moves the items into "Old files" or to the Trash as one batch, in order, on the pool, recording each move; the
-    // items leave the suggestions at once, whether they move or not. Then the history is saved, the search index
-    // refreshed and `message` set to the failures, if any. A call while a set-aside runs waits its turn.
+    // items leave the suggestions at once, whether they move or not, and a search under way (for suggestions or
+    // similar photos) leaves them out of what it finds. Then the history is saved, the search index refreshed and
+    // `message` set to the failures, if any. A call while a set-aside runs waits its turn.
     void setAside(const QList<CleanupItem> &items, bool toTrash);
     // A set-aside is running or waiting.
     bool settingAside() const { return m_settingAside; }
@@ -101,8 +102,10 @@ private:
         QList<CleanupItem> items;
         bool toTrash = false;
     };
-    // Carries the waiting requests out one after another, then clears `settingAside`.
+    // Carries the requests out one after another, each leaving the list once it is over, then clears `settingAside`.
     static QCoro::Task<> asideTask(QPointer<CleanUp> part, CancelToken stop);
+    // The files of the set-asides running or waiting.
+    QSet<FileUrl> filesSettingAside() const;
     // The proposals that move each file into its "Old files" under its own name, with `summary`s in item order.
     QList<Proposal> oldFilesProposals(const QList<FileUrl> &files, const QStringList &summaries) const;
     void finishSetAside(const SetAside::Done &done);
@@ -117,8 +120,13 @@ private:
     QList<SimilarPhotos> m_similar;
     bool m_lookingForSimilar = false;
     QSet<FileUrl> m_keptTogether;
+    // What each search leaves out of what it finds, as it may have walked the folders before they moved: the files of
+    // the set-asides running or waiting when it started and of those asked while it runs.
+    QSet<FileUrl> m_cleanupLeaving;
+    QSet<FileUrl> m_similarLeaving;
     TaskHandle m_similarSearch;
     std::optional<SplitOffer> m_splitOffer;
+    // The set-aside running, then those waiting their turn.
     QList<AsideRequest> m_asideWaiting;
     bool m_settingAside = false;
     // Stops the moves under way when the part goes.

@@ -78,6 +78,13 @@ void IndexedSearch::attach(AppModel &model)
     m_model = &model;
 }
 
+// Before the model's parts go, so that no refresh or search reaches them meanwhile.
+void IndexedSearch::detach()
+{
+    m_refresh = TaskHandle();
+    m_model = nullptr;
+}
+
 // The typed move commands are read elsewhere; until then no text reads as one.
 std::optional<FileCommand> IndexedSearch::readCommand(const QString &text) const
 {
@@ -198,7 +205,8 @@ void IndexedSearch::refreshIndex(std::chrono::seconds delay)
 }
 
 // Design: the folders and the insides choice are read when the refresh is asked for; a refresh stopped while it
-// waits does nothing, one stopped while it reads still publishes what the index now holds.
+// waits does nothing, one stopped while it reads still publishes what the index now holds, also when the model has
+// gone; with the search gone it ends at once.
 QCoro::Task<> IndexedSearch::refresh(std::chrono::seconds delay, QList<FileUrl> folders, bool insides, CancelToken stop)
 {
     const QPointer<IndexedSearch> self(this);
@@ -217,13 +225,17 @@ QCoro::Task<> IndexedSearch::refresh(std::chrono::seconds delay, QList<FileUrl> 
                            &IndexedSearch::indexingChanged);
     };
     co_await index->update(folders, insides, progress, stop);
+    if (!self)
+        co_return;
     const int count = co_await index->count();
     auto made = IndexSnapshot::of(co_await index->all());
-    if (!self || !self->m_model)
+    if (!self)
         co_return;
     self->m_snapshot = std::move(made);
     assignObserved(*self, self->m_indexing, std::optional<IndexProgress>(), &IndexedSearch::indexingChanged);
     assignObserved(*self, self->m_indexedFiles, count, &IndexedSearch::indexedFilesChanged);
+    if (!self->m_model)
+        co_return;
     if (!self->m_model->searchEntry().searchText().isEmpty())
         self->m_model->searchEntry().search();
     const SearchItemList items = co_await self->searchableItems();

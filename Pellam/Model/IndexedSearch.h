@@ -28,9 +28,10 @@ struct IndexProgress
 
 // Made with the model's services and attached to one model, which it serves from the main thread only. It owns the
 // index (opened on first use at the profile's index file), the snapshot of its items that every search shares, the
-// ranker, and the one refresh under way, which a newer refresh, a rebuild or its end stops. Ranking and answering run
-// on an interactive pool, the ranker's preparation on a utility one; they get values only. Nothing fails towards the
-// caller: unreadable files are left to the index, a content search that finds nothing leaves the quick hits.
+// ranker, and the one refresh under way, which a newer refresh, a rebuild, the model's end or its own end stops.
+// Ranking and answering run on an interactive pool, the ranker's preparation on a utility one; they get values only.
+// Nothing fails towards the caller: unreadable files are left to the index, a content search that finds nothing leaves
+// the quick hits.
 class IndexedSearch : public QObject, public SearchBody
 {
     Q_OBJECT
@@ -55,6 +56,7 @@ public:
     void rebuildIndex() override;
     void refreshIndex(std::chrono::seconds delay) override;
     void attach(AppModel &model) override;
+    void detach() override;
 
     // The index's items followed by the waiting files it lacks, with newer summaries and kinds: the snapshot's items
     // shared, never copied. Made on the interactive pool from what the model holds when called.

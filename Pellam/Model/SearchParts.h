@@ -55,6 +55,8 @@ public:
     virtual void refreshIndex(std::chrono::seconds delay) = 0;
     // The model it serves, told once as the model starts; the body must not outlive its use by it.
     virtual void attach(AppModel &) {}
+    // The model is going: what the body runs for it stops, and the model is not reached again.
+    virtual void detach() {}
 };
 
 // A pause that a cancel token cuts short: true when the whole time passed. The model's clock; tests give their own.

@@ -95,6 +95,20 @@ struct CleanUpDesk
         return FileUrl::fromPath(home.write(path, content));
     }
     CleanUp &cleanUp() const { return model->cleanUp(); }
+    // Two bursts of one scene each in "Photos", and a shot of a third scene alone.
+    void writeBursts() const
+    {
+        for (const quint32 scene : {11u, 22u}) {
+            const QImage view = test::scene(scene);
+            const QImage shot = test::framed(view, 0.8, 0.5, 0.5);
+            const QString stem = u"Photos/IMG_20240512_10%1"_s.arg(scene);
+            for (const auto &[suffix, picture] :
+                 {std::pair{u"00"_s, test::blurred(shot, 4)}, std::pair{u"05"_s, shot},
+                  std::pair{u"09"_s, test::noised(test::framed(view, 0.78, 0.3, 0.6), 12, scene)}})
+                ASSERT_TRUE(picture.save(home.filePath(stem + suffix + u".jpg"_s), nullptr, 92));
+        }
+        ASSERT_TRUE(test::framed(test::scene(99), 0.8, 0.5, 0.5).save(home.filePath(u"Photos/Alone.jpg"_s)));
+    }
 
     // Runs both searches to their end.
     void find() const
@@ -290,24 +304,72 @@ TEST(CleanUpModel, SuggestionsFoundOnceLeaveWhenSetAsideAndTheSidebarFollows)
     EXPECT_TRUE(QFileInfo::exists(desk.photos().path() + u"/Old files/Film.mkv"_s));
 }
 
+// A search that walked the folders before a set-aside moved its files doesn't offer them again when it ends; once both
+// are over, the next search offers what undo put back.
+TEST(CleanUpModel, ASearchUnderWayLeavesOutWhatWasSetAsideMeanwhile)
+{
+    CleanUpDesk desk;
+    const FileUrl film = desk.write(u"Photos/Film.mkv"_s);
+    const FileUrl concert = desk.write(u"Photos/Trips/Concert.mkv"_s);
+    for (const FileUrl &file : {film, concert})
+        ASSERT_EQ(truncate(file.nativePath().constData(), Cleanup::largeBytes), 0);
+    const auto offered = [&desk] {
+        QSet<FileUrl> files;
+        for (const CleanupItem &item : desk.cleanUp().cleanup())
+            files.insert(item.url);
+        return files;
+    };
+
+    // The pool held as the search is asked for, so that it can't end at once; then its walk waited for without the
+    // main thread's events, so that its findings are on their way but not yet taken in.
+    {
+        HeldPool held;
+        desk.cleanUp().findCleanup();
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(desk.cleanUp().lookingForCleanup());
+    desk.cleanUp().setAside({{film, {CleanupReason::Large{}}, Cleanup::largeBytes}}, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desk.cleanUp().lookingForCleanup(); }, 60000));
+    EXPECT_EQ(offered(), QSet<FileUrl>{concert});
+    desk.waitForSetAside();
+    EXPECT_EQ(offered(), QSet<FileUrl>{concert});
+    EXPECT_TRUE(QFileInfo::exists(desk.photos().path() + u"/Old files/Film.mkv"_s));
+
+    desk.undoNewestBatch();
+    desk.find();
+    EXPECT_EQ(offered(), (QSet<FileUrl>{film, concert}));
+}
+
+// A search started while a set-aside runs leaves its files out too, also when they could not be moved; the next search
+// offers them again.
+TEST(CleanUpModel, ASearchStartedWhileSettingAsideLeavesItsFilesOut)
+{
+    CleanUpDesk desk;
+    const FileUrl film = desk.write(u"Photos/Film.mkv"_s);
+    ASSERT_EQ(truncate(film.nativePath().constData(), Cleanup::largeBytes), 0);
+    // A file where "Old files" would go: the film stays where the search finds it.
+    desk.write(u"Photos/Old files"_s, "in the way");
+    const CleanupItem large{film, {CleanupReason::Large{}}, Cleanup::largeBytes};
+
+    {
+        HeldPool held;
+        desk.cleanUp().setAside({large}, false);
+        ASSERT_TRUE(desk.cleanUp().settingAside());
+        desk.cleanUp().findCleanup();
+    }
+    desk.waitForSetAside();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desk.cleanUp().lookingForCleanup(); }, 60000));
+    EXPECT_TRUE(desk.cleanUp().cleanup().isEmpty());
+    EXPECT_TRUE(desk.model->message());
+
+    desk.find();
+    EXPECT_EQ(desk.cleanUp().cleanup(), QList<CleanupItem>{large});
+}
+
 TEST(CleanUpModel, SimilarPhotosKeptBestOrKeptWhole)
 {
     CleanUpDesk desk;
-    // Two bursts of one scene each, and a shot of a third scene alone.
-    QList<FileUrl> shots;
-    for (const quint32 scene : {11u, 22u}) {
-        const QImage view = test::scene(scene);
-        const QImage shot = test::framed(view, 0.8, 0.5, 0.5);
-        const QString stem = u"Photos/IMG_20240512_10%1"_s.arg(scene);
-        for (const auto &[suffix, picture] :
-             {std::pair{u"00"_s, test::blurred(shot, 4)}, std::pair{u"05"_s, shot},
-              std::pair{u"09"_s, test::noised(test::framed(view, 0.78, 0.3, 0.6), 12, scene)}}) {
-            const QString path = desk.home.filePath(stem + suffix + u".jpg"_s);
-            ASSERT_TRUE(picture.save(path, nullptr, 92));
-            shots.append(FileUrl::fromPath(path));
-        }
-    }
-    ASSERT_TRUE(test::framed(test::scene(99), 0.8, 0.5, 0.5).save(desk.home.filePath(u"Photos/Alone.jpg"_s)));
+    ASSERT_NO_FATAL_FAILURE(desk.writeBursts());
     SidebarModel sidebar(*desk.model, {});
 
     desk.find();
@@ -336,6 +398,41 @@ TEST(CleanUpModel, SimilarPhotosKeptBestOrKeptWhole)
     // The set kept whole is not offered again; the other's photos are set aside.
     desk.find();
     EXPECT_TRUE(desk.cleanUp().similar().isEmpty());
+}
+
+// The same for a search for similar photos under way as the best shot of a set is kept: that set is not offered again,
+// also when its other photos could not be moved; the other set still is.
+TEST(CleanUpModel, ASimilarSearchUnderWayLeavesOutPhotosSetAsideMeanwhile)
+{
+    CleanUpDesk desk;
+    ASSERT_NO_FATAL_FAILURE(desk.writeBursts());
+    desk.find();
+    ASSERT_EQ(desk.cleanUp().similar().size(), 2);
+    const SimilarPhotos first = desk.cleanUp().similar()[0];
+    const SimilarPhotos second = desk.cleanUp().similar()[1];
+    // A file where "Old files" would go: the photos stay where the search finds them.
+    desk.write(u"Photos/Old files"_s, "in the way");
+
+    // The pool held from the moment the suggestions are in, so that the photo search that follows can't end at once;
+    // then its listing waited for without the main thread's events.
+    std::unique_ptr<HeldPool> held;
+    const auto holding = QObject::connect(&desk.cleanUp(), &CleanUp::lookingForCleanupChanged, [&] {
+        if (!desk.cleanUp().lookingForCleanup())
+            held = std::make_unique<HeldPool>();
+    });
+    desk.cleanUp().findCleanup();
+    ASSERT_TRUE(QTest::qWaitFor([&held] { return held != nullptr; }, 60000));
+    QObject::disconnect(holding);
+    held.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(desk.cleanUp().lookingForSimilar());
+    desk.cleanUp().keepBest(second);
+    ASSERT_TRUE(QTest::qWaitFor([&desk] { return !desk.cleanUp().lookingForSimilar(); }, 60000));
+    EXPECT_EQ(desk.cleanUp().similar(), QList<SimilarPhotos>{first});
+    desk.waitForSetAside();
+    EXPECT_TRUE(desk.history().isEmpty());
+    EXPECT_TRUE(desk.model->message());
+    EXPECT_EQ(desk.cleanUp().similar(), QList<SimilarPhotos>{first});
 }
 
 // Set-asides asked while one runs wait their turn, each its own batch; the model counts as moving meanwhile.

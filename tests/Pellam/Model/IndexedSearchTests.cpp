@@ -11,10 +11,17 @@
 #include "Support/TempFolder.h"
 
 #include <QFile>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <optional>
 
 using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
@@ -33,11 +40,39 @@ QStringList names(const QList<SearchHit> &hits)
     return found;
 }
 
+// Sentence vectors that each wait until the test lets them go, so that a refresh can be held while it reads.
+class HeldEmbedder final : public SentenceEmbedder
+{
+public:
+    std::optional<QList<double>> vector(const QString &) const override
+    {
+        ++m_asked;
+        m_open.wait();
+        return QList<double>{1.0, 0.0};
+    }
+    // The texts asked for so far, held or not.
+    int asked() const { return m_asked; }
+    void letGo()
+    {
+        std::call_once(m_once, [this] { m_letGo.set_value(); });
+    }
+
+private:
+    mutable std::atomic<int> m_asked = 0;
+    std::promise<void> m_letGo;
+    std::shared_future<void> m_open = m_letGo.get_future().share();
+    std::once_flag m_once;
+};
+
 // A model over a test profile whose clock the test moves, with the real search over a real index of `Files/`, a
-// ranker without sentence vectors and a content search the test answers.
+// ranker with the given sentence vectors (none by default) and a content search the test answers.
 struct Searching
 {
-    explicit Searching(ModelStatus status = ModelStatus::unavailable)
+    explicit Searching(ModelStatus status = ModelStatus::unavailable,
+                       std::shared_ptr<const SentenceEmbedder> embedding = nullptr)
+        : body(std::make_shared<IndexedSearch>(
+              std::make_shared<MeaningSearch>(std::move(embedding)),
+              [this](QStringList words, QList<FileUrl>) { return contents(std::move(words)); }))
     {
         auto services = AppModel::Services::test(home.path());
         services.pause = clock.pause();
@@ -86,9 +121,7 @@ struct Searching
     QSet<FileUrl> contentMatches;
     QList<QStringList> contentWords;
     std::function<void()> duringContents;
-    std::shared_ptr<IndexedSearch> body = std::make_shared<IndexedSearch>(
-        std::make_shared<MeaningSearch>(nullptr),
-        [this](QStringList words, QList<FileUrl>) { return contents(std::move(words)); });
+    std::shared_ptr<IndexedSearch> body;
     std::unique_ptr<AppModel> model;
 };
 
@@ -563,4 +596,42 @@ TEST(IndexedSearch, ARebuildGoesAheadOnBattery)
     s.model->rebuildSearchIndex();
     ASSERT_TRUE(counted.wait());
     EXPECT_EQ(s.body->indexedFiles(), 3);
+}
+
+// The model's end stops a refresh still reading, whether the model alone holds the search or not: the files being read
+// are kept, no other is read, and the refresh ends without reaching the model, leaving nothing behind.
+TEST(IndexedSearch, TheModelsEndStopsARefreshStillReading)
+{
+    for (const bool modelAlone : {true, false}) {
+        SCOPED_TRACE(modelAlone ? "the model alone holds the search" : "the search outlives the model");
+        const auto embedder = std::make_shared<HeldEmbedder>();
+        Searching s(ModelStatus::unavailable, embedder);
+        const auto letGo = qScopeGuard([&embedder] { embedder->letGo(); });
+        QStringList files;
+        for (int n = 0; n < 40; ++n)
+            files.append(u"file %1.txt"_s.arg(n));
+        s.write(files);
+        s.model->setFolders({s.folder()});
+        s.clock.tick();
+        ASSERT_TRUE(QTest::qWaitFor([&embedder] { return embedder->asked() > 0; }));
+        if (modelAlone)
+            s.body.reset();
+        const QPointer<IndexedSearch> body = s.body.get();
+        std::optional<QSignalSpy> counted;
+        if (body)
+            counted.emplace(body, &IndexedSearch::indexedFilesChanged);
+
+        s.model.reset();
+        embedder->letGo();
+        if (body) {
+            // What was read before the end is still published to the search.
+            ASSERT_TRUE(counted->wait());
+            EXPECT_EQ(body->indexedFiles(), SearchIndex::lanes());
+            EXPECT_FALSE(body->indexing());
+            s.body.reset();
+        }
+        // The refresh, its index and the search are gone once only the test holds the embedder.
+        ASSERT_TRUE(QTest::qWaitFor([&embedder] { return embedder.use_count() == 1; }));
+        EXPECT_EQ(embedder->asked(), SearchIndex::lanes());
+    }
 }
