@@ -1,5 +1,5 @@
 // A picture of print cleaned for text recognition: grey, shadows divided out, contrast stretched, straightened by
-// the skew of its lines, and enlarged when its text is small.
+// the skew of its lines, and enlarged when its text is small; or made black and white, faint print solid.
 #include "Platform/PrintCleaning.h"
 
 #include <opencv2/imgproc.hpp>
@@ -17,7 +17,9 @@ constexpr double leastSkew = 0.5;
 constexpr int skewSide = 900;     // the skew is measured on a copy at most this wide
 constexpr double inkShare = 0.02; // the darkest share of the pixels taken for ink when stretching
 constexpr uchar white = 255;
-constexpr int darkestInk = 128; // ink is stretched at most twice as dark, lest the paper's grain turn to specks
+constexpr int darkestInk = 128;  // ink is stretched at most twice as dark, lest the paper's grain turn to specks
+constexpr int surroundSide = 31; // the paper around a pixel, wider than a letter of enlarged small print
+constexpr double inkBelow = 15;  // how much darker than its surroundings a pixel must be to count as ink
 
 cv::Mat wrapped(const QImage &grey)
 {
@@ -136,6 +138,17 @@ QImage cleaned(const QImage &picture, double scale, double lineHeight)
     cv::Mat result;
     cv::warpAffine(even, result, turn, size, factor > 1 ? cv::INTER_CUBIC : cv::INTER_LINEAR, cv::BORDER_CONSTANT,
                    cv::Scalar(white));
+    return imageOf(result);
+}
+
+QImage blackAndWhite(const QImage &picture)
+{
+    if (picture.isNull())
+        return {};
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    cv::Mat result;
+    cv::adaptiveThreshold(wrapped(grey), result, white, cv::ADAPTIVE_THRESH_GAUSSIAN_C, cv::THRESH_BINARY, surroundSide,
+                          inkBelow);
     return imageOf(result);
 }
 

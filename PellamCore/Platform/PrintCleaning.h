@@ -1,5 +1,5 @@
 // A picture of print cleaned for text recognition: grey, shadows divided out, contrast stretched, straightened by
-// the skew of its lines, and enlarged when its text is small.
+// the skew of its lines, and enlarged when its text is small; or made black and white, faint print solid.
 #pragma once
 
 #include <QImage>
@@ -17,6 +17,10 @@ double skew(const QImage &picture);
 // clamped). `lineHeight` is the usual height of a text line in pixels of `picture`: it sizes the light's estimate. Null
 // for a null picture.
 QImage cleaned(const QImage &picture, double scale, double lineHeight);
+
+// A black-and-white copy of `picture`: each pixel is ink when it is darker than the paper around it, so faint print
+// comes out as solid as dark print and a grey shadow as white paper. Null for a null picture.
+QImage blackAndWhite(const QImage &picture);
 
 // A grey copy of `picture` enlarged `scale` times (1 to 3; values outside are clamped) by a sharp filter and nothing
 // else: small print as it is, only larger. Null for a null picture.

@@ -196,6 +196,19 @@ const Regex &datePattern()
     return pattern;
 }
 
+// The dates a copy's reading shows, noted in the trace as those of the `name`.
+QCoro::Task<QStringList> datesOfCopy(QImage copy, const QString &name, const PictureServices &services)
+{
+    const std::optional<Eyes::Reading> read =
+        co_await services.reading(std::move(copy), false, Orientation::up, std::nullopt, true, std::nullopt);
+    QStringList dates;
+    for (const QString &line : read ? read->lines : QStringList())
+        for (const Regex::Match &match : datePattern().matches(line))
+            dates.append(match.captured(line));
+    services.note(u"dates of the "_s + name + u": "_s + (dates.isEmpty() ? u"none"_s : dates.join(u", "_s)));
+    co_return dates;
+}
+
 } // namespace
 
 bool showsDate(const QString &text)
@@ -218,14 +231,14 @@ QCoro::Task<QStringList> datesOfEnlargedCopy(QImage picture, Eyes::Reading readi
     const std::optional<QImage> enlarged = co_await services.enlarged(std::move(picture), dateEnlargement);
     if (!enlarged)
         co_return QStringList();
-    const std::optional<Eyes::Reading> read =
-        co_await services.reading(*enlarged, false, Orientation::up, std::nullopt, true, std::nullopt);
-    QStringList dates;
-    for (const QString &line : read ? read->lines : QStringList())
-        for (const Regex::Match &match : datePattern().matches(line))
-            dates.append(match.captured(line));
-    services.note(u"dates of the enlarged copy: "_s + (dates.isEmpty() ? u"none"_s : dates.join(u", "_s)));
-    co_return dates;
+    const QStringList dates = co_await datesOfCopy(*enlarged, u"enlarged copy"_s, services);
+    if (!dates.isEmpty())
+        co_return dates;
+    // Faint thermal print reads as broken strokes; in black and white it comes out solid.
+    const std::optional<QImage> solid = co_await services.blackAndWhite(*enlarged);
+    if (!solid)
+        co_return QStringList();
+    co_return co_await datesOfCopy(*solid, u"black-and-white copy"_s, services);
 }
 
 int letterMargin(int letters)

@@ -40,6 +40,10 @@ PictureServices joined(WarmUp warmUp)
         return Eyes::onOwnThread(Eyes::pictures(), std::nullopt, false,
                                  [picture, scale] { return PrintCleaning::enlarged(picture, scale); });
     };
+    joined.blackAndWhite = [](QImage picture) {
+        return Eyes::onOwnThread(Eyes::pictures(), std::nullopt, false,
+                                 [picture] { return PrintCleaning::blackAndWhite(picture); });
+    };
     joined.labels = [](QImage picture) { return Eyes::labels(std::move(picture)); };
     joined.faces = [](QImage picture) { return Eyes::faces(std::move(picture)); };
     joined.codes = [](QImage picture) { return Codes::read(std::move(picture)); };

@@ -70,6 +70,9 @@ struct PictureServices
     // pictures lane.
     std::function<QCoro::Task<std::optional<QImage>>(QImage, double)> enlarged =
         [](QImage, double) -> QCoro::Task<std::optional<QImage>> { co_return std::nullopt; };
+    // A black-and-white copy of a picture (PrintCleaning::blackAndWhite), through the pictures lane.
+    std::function<QCoro::Task<std::optional<QImage>>(QImage)> blackAndWhite =
+        [](QImage) -> QCoro::Task<std::optional<QImage>> { co_return std::nullopt; };
     // The classifier's labels, in its order, through the pictures lane.
     std::function<QCoro::Task<std::optional<QList<Eyes::Label>>>(QImage)> labels =
         [](QImage) -> QCoro::Task<std::optional<QList<Eyes::Label>>> { co_return std::nullopt; };

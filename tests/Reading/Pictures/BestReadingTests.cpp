@@ -55,6 +55,7 @@ public:
 
     static QSize cleanedSize() { return {16, 16}; }
     static QSize enlargedSize() { return {24, 24}; }
+    static QSize blackAndWhiteSize() { return {32, 32}; }
 
     PictureServices services()
     {
@@ -67,6 +68,9 @@ public:
         made.enlarged = [](QImage, double) -> QCoro::Task<std::optional<QImage>> {
             co_return QImage(enlargedSize(), QImage::Format_Grayscale8);
         };
+        made.blackAndWhite = [](QImage) -> QCoro::Task<std::optional<QImage>> {
+            co_return QImage(blackAndWhiteSize(), QImage::Format_Grayscale8);
+        };
         made.reading = [this](QImage picture, bool quick, Orientation orientation, std::optional<QStringList> languages,
                               bool extra, std::optional<double> seconds) -> QCoro::Task<std::optional<Eyes::Reading>> {
             EXPECT_FALSE(quick);
@@ -77,9 +81,11 @@ public:
                 key = u"cleaned"_s;
             else if (picture.size() == enlargedSize())
                 key = u"enlarged"_s;
+            else if (picture.size() == blackAndWhiteSize())
+                key = u"blackAndWhite"_s;
             EXPECT_TRUE(!languages || *languages == QStringList{u"*"_s} ||
                         *languages == (QStringList{u"hi-IN"_s, u"en-US"_s}));
-            const bool named = languages || key == u"cleaned"_s || key == u"enlarged"_s;
+            const bool named = languages || key == u"cleaned"_s || key == u"enlarged"_s || key == u"blackAndWhite"_s;
             asked.append(named ? key + u'@' + nameOf(orientation) : key);
             extras.append(extra);
             limits.append(seconds);
@@ -402,8 +408,8 @@ TEST(BestReading, DatesAreFoundByTheirShape)
         EXPECT_EQ(PictureReading::showsDate(c.text), c.date) << c.text.toStdString();
 }
 
-// A paper that shows no date is read again enlarged, for its dates alone; one that shows a date, or a reading by the
-// plain ladder, is not.
+// A paper that shows no date is read again enlarged, for its dates alone, and in black and white when the enlarged
+// copy shows none either; one that shows a date, or a reading by the plain ladder, is not.
 TEST(BestReading, ADatelessPaperGetsTheDatesOfAnEnlargedCopy)
 {
     const Sample dated{.text = u"CBH: 38972 17/01/2018 14:02 Cashier"_s, .words = 2, .confidence = 0.8};
@@ -421,7 +427,24 @@ TEST(BestReading, ADatelessPaperGetsTheDatesOfAnEnlargedCopy)
          {{u"enlarged"_s, dated}},
          {u"enlarged@up"_s},
          {u"17/01/2018 14:02"_s}},
-        {"the copy shows none either", u"TOTAL 7.00"_s, Ladder::cleaned, {}, {u"enlarged@up"_s}, {}},
+        {"only the black-and-white copy shows one",
+         u"TOTAL 7.00"_s,
+         Ladder::cleaned,
+         {{u"blackAndWhite"_s, dated}},
+         {u"enlarged@up"_s, u"blackAndWhite@up"_s},
+         {u"17/01/2018 14:02"_s}},
+        {"the enlarged copy's date is enough",
+         u"TOTAL 7.00"_s,
+         Ladder::cleaned,
+         {{u"enlarged"_s, dated}, {u"blackAndWhite"_s, dated}},
+         {u"enlarged@up"_s},
+         {u"17/01/2018 14:02"_s}},
+        {"the copies show none either",
+         u"TOTAL 7.00"_s,
+         Ladder::cleaned,
+         {},
+         {u"enlarged@up"_s, u"blackAndWhite@up"_s},
+         {}},
         {"a date already", u"Date 10/04/2017"_s, Ladder::cleaned, {{u"enlarged"_s, dated}}, {}, {}},
         {"the plain ladder", u"TOTAL 7.00"_s, Ladder::plain, {{u"enlarged"_s, dated}}, {}, {}},
     };

@@ -147,4 +147,35 @@ TEST(PrintCleaning, ASkewedPageIsLevelledWhitenedAndEnlarged)
     EXPECT_TRUE(PrintCleaning::cleaned(QImage(), 2, 40).isNull());
 }
 
+// Faint print on a shaded page: the ink comes out black and the paper white, shadow or not.
+TEST(PrintCleaning, FaintPrintComesOutSolidInBlackAndWhite)
+{
+    const QImage printed = page().convertToFormat(QImage::Format_Grayscale8);
+    QImage faint = printed;
+    for (int y = 0; y < faint.height(); ++y) {
+        uchar *row = faint.scanLine(y);
+        for (int x = 0; x < faint.width(); ++x)
+            row[x] = uchar(170 + row[x] / 4 - 60 * x / faint.width());
+    }
+    const auto darkPixels = [](const QImage &grey) {
+        qsizetype dark = 0;
+        for (int y = 0; y < grey.height(); ++y) {
+            const uchar *row = grey.constScanLine(y);
+            dark += std::count_if(row, row + grey.width(), [](uchar value) { return value < 128; });
+        }
+        return dark;
+    };
+    ASSERT_EQ(darkPixels(faint), 0);
+
+    const QImage solid = PrintCleaning::blackAndWhite(faint);
+    ASSERT_EQ(solid.size(), faint.size());
+    EXPECT_EQ(solid.format(), QImage::Format_Grayscale8);
+    // About as much ink as the print itself holds; the blank, shaded right edge is paper.
+    const qsizetype ink = darkPixels(printed);
+    EXPECT_GT(darkPixels(solid), ink / 2);
+    EXPECT_LT(darkPixels(solid), ink * 2);
+    EXPECT_EQ(qGray(solid.pixel(solid.width() - 5, solid.height() / 2)), 255);
+    EXPECT_TRUE(PrintCleaning::blackAndWhite(QImage()).isNull());
+}
+
 } // namespace
