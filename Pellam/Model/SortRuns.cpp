@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 namespace pellam {
@@ -57,6 +58,19 @@ QList<Proposal> cleanNames(const QList<Proposal> &proposals)
             cleaned.append(std::move(proposal));
     }
     return cleaned;
+}
+
+// The card each file goes to: the page's own label, else the one its destination gives.
+QHash<FileUrl, QString> cardsOf(const QList<Proposal> &proposals, QHash<FileUrl, QString> labels,
+                                const QMap<QString, QString> &folderNames)
+{
+    for (const Proposal &proposal : proposals) {
+        if (!labels.contains(proposal.original()))
+            labels.insert(
+                proposal.original(),
+                DestinationGroups::group(proposal.moves() ? proposal.destinationFolder : std::nullopt, folderNames));
+    }
+    return labels;
 }
 
 // Resumes from the event loop: the caller's caller returns first, and the main thread's other work gets its turn.
@@ -165,11 +179,14 @@ void SortRuns::sort(const QList<Proposal> &proposals, const FileUrl &folder)
     if (state == m_model.states().cend())
         return;
     QSet<FileUrl> waiting;
+    waiting.reserve(state->proposals.size());
     for (const Proposal &proposal : state->proposals)
         waiting.insert(proposal.original());
-    QList<Proposal> work;
-    std::copy_if(proposals.cbegin(), proposals.cend(), std::back_inserter(work),
-                 [&](const Proposal &proposal) { return waiting.contains(proposal.original()); });
+    const auto stale = [&](const Proposal &proposal) { return !waiting.contains(proposal.original()); };
+    // Usually every proposal given is still waiting: the list is then taken as it is, uncopied.
+    QList<Proposal> work = proposals;
+    if (std::any_of(work.cbegin(), work.cend(), stale))
+        work.removeIf(stale);
     if (work.isEmpty() || state->sorting)
         return;
 
@@ -187,15 +204,8 @@ void SortRuns::sort(const QList<Proposal> &proposals, const FileUrl &folder)
     m_model.sounds().play(SoundPlayer::Cue::brush, 0);
     m_model.deck(folder).setFlightTime(sorting->pace.flightTime);
 
-    sorting->labels = m_model.state(folder).groups;
-    for (const Proposal &proposal : std::as_const(work)) {
-        if (!sorting->labels.contains(proposal.original()))
-            sorting->labels.insert(proposal.original(),
-                                   m_model.group(proposal.moves() ? proposal.destinationFolder : std::nullopt));
-    }
-    sorting->outcomes =
-        MoveRun{cleanNames(work), sorting->batch, m_model.preferences().settings(), folder, {}}.start(m_sortWaits);
-    showSort(QPointer<SortRuns>(this), std::move(sorting));
+    MoveRun run{work, sorting->batch, m_model.preferences().settings(), folder, {}};
+    showSort(QPointer<SortRuns>(this), std::move(sorting), std::move(run), m_model.state(folder).groups);
 }
 
 void SortRuns::noteEdits(const QList<Proposal> &proposals, const FileUrl &folder)
@@ -227,11 +237,21 @@ void SortRuns::coverOccasions(const QList<HistoryEntry> &entries)
         m_model.services().covers->cover(occasions);
 }
 
-// Main thread: takes the outcomes in their order, pausing after each for the show; the moves never wait for it.
-QCoro::Task<> SortRuns::showSort(QPointer<SortRuns> self, std::shared_ptr<Sorting> sorting)
+// Main thread: takes the outcomes in their order, pausing after each for the show; the moves never wait for it. The
+// names are cleaned and the cards found on the pool, from what the page held when the sort began: for a big page
+// that is work enough to hold up the window.
+QCoro::Task<> SortRuns::showSort(QPointer<SortRuns> self, std::shared_ptr<Sorting> sorting, MoveRun run,
+                                 QHash<FileUrl, QString> labels)
 {
     const Pause pause = self->m_model.services().pause;
     const CancelToken stop = self->m_sortWaits;
+    std::tie(run.proposals, sorting->labels) =
+        co_await onPool([work = run.proposals, labels, folderNames = run.settings.folderNames] {
+            return std::pair(cleanNames(work), cardsOf(work, labels, folderNames));
+        });
+    if (!self || stop.isCancelled())
+        co_return;
+    sorting->outcomes = run.start(stop);
     // The page follows from the event loop, even when the moves are done before it starts.
     co_await turnOfTheEventLoop();
     sorting->sinceFlush.start();
@@ -290,7 +310,11 @@ void SortRuns::flushSort(Sorting &sorting)
     m_model.historyKeeping().append(sorting.entries);
     if (m_model.states().contains(sorting.folder)) {
         FolderState state = m_model.state(sorting.folder);
-        state.proposals.removeIf([&](const Proposal &proposal) { return sorting.gone.contains(proposal.original()); });
+        // Only the files still waiting are copied: the page's list is shared with the model's.
+        QList<Proposal> waiting;
+        std::copy_if(state.proposals.cbegin(), state.proposals.cend(), std::back_inserter(waiting),
+                     [&](const Proposal &proposal) { return !sorting.gone.contains(proposal.original()); });
+        state.proposals = std::move(waiting);
         state.sorted.append(sorting.sorted);
         if (sorting.pace.snaps)
             m_model.withSpring("snap", [&] { m_model.storeState(sorting.folder, state); });

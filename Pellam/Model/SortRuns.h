@@ -76,7 +76,9 @@ signals:
 private:
     // The page side of one sort, taking its move run's outcomes in order.
     struct Sorting;
-    static QCoro::Task<> showSort(QPointer<SortRuns> self, std::shared_ptr<Sorting> sorting);
+    // Starts `run` once its names are cleaned, and shows its outcomes; `labels` are the page's cards.
+    static QCoro::Task<> showSort(QPointer<SortRuns> self, std::shared_ptr<Sorting> sorting, MoveRun run,
+                                  QHash<FileUrl, QString> labels);
     // True when it updated the page.
     bool showOutcome(Sorting &sorting, const MoveRun::Outcome &outcome);
     void flushSort(Sorting &sorting);
