@@ -7,6 +7,7 @@
 #include "Model/AppModel.h"
 #include "Model/Preferences.h"
 #include "Model/SortRuns.h"
+#include "Look/Thumbnails.h"
 
 #include "Moving/MoveJournal.h"
 #include "Moving/Organizer.h"
@@ -177,6 +178,7 @@ void sortPage(benchmark::State &state)
         state.PauseTiming();
         plainTimes.push_back(plainLoop(journaled, fileCount));
         state.ResumeTiming();
+        Thumbnails::shared().release();
         const ModelSort sorted = modelSort(journaled, fileCount);
         if (sorted.sorted != fileCount)
             qFatal("the model sorted %lld of %d files", qlonglong(sorted.sorted), fileCount);

@@ -87,6 +87,8 @@ private:
     void afterSort(const FileUrl &folder);
     QList<HistoryEntry> batchEntries(const QUuid &batch) const;
     void noteEdits(const QList<Proposal> &proposals, const FileUrl &folder);
+    // Whether occasion folders are dressed: the setting, and in a test profile a launch argument too.
+    bool coversOccasions() const;
     // Dresses the occasion folders the entries' files went into.
     void coverOccasions(const QList<HistoryEntry> &entries);
     void sortedNow(const QList<Island::Sorted> &sorted, const QList<FileUrl> &files, const QUuid &batch);
