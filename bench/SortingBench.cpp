@@ -1,7 +1,11 @@
 // Sorting 1,000 (and, without the journal, 10,000) proposals of a folder page with motion off through the application
 // model, beside a plain loop of the organizer's moves over copies of the same files in the same run, with and without
 // the move journal. Reports the least, median and most time of both and the ratio of their least (wanted: at most 3),
-// and the longest the main thread went without running its 1 ms timer while the model sorted (wanted: under 50 ms).
+// and the longest the main thread went without running its 1 ms timer (wanted: at most 16 ms, a frame): over the whole
+// sort, and apart at its start (the call itself), during it, and at its end (from the last turn before the sort is
+// counted finished to half a second after). Each round is a fresh application: a model of its own, and the
+// thumbnails' process-wide memory of moved files emptied.
+#include "Look/Thumbnails.h"
 #include "Model/AppModel.h"
 #include "Model/Preferences.h"
 #include "Model/SortRuns.h"
@@ -84,12 +88,31 @@ double plainLoop(bool journaled, int fileCount)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
+// The longest the main thread went without a turn of its event loop, by the part of the sort it fell in.
+struct Stalls
+{
+    qint64 atStart = 0;
+    qint64 during = 0;
+    qint64 atEnd = 0;
+
+    qint64 longest() const { return std::max({atStart, during, atEnd}); }
+    void keepLongest(const Stalls &other)
+    {
+        atStart = std::max(atStart, other.atStart);
+        during = std::max(during, other.during);
+        atEnd = std::max(atEnd, other.atEnd);
+    }
+};
+
 struct ModelSort
 {
     double seconds = 0;
-    double longestStallMs = 0;
+    Stalls stalls;
     qsizetype sorted = 0;
 };
+
+// What a sort's end still sets going (the chime's wait, the closer looks, the arrivals run) is given this long.
+constexpr int settleMs = 500;
 
 ModelSort modelSort(bool journaled, int fileCount)
 {
@@ -109,15 +132,23 @@ ModelSort modelSort(bool journaled, int fileCount)
     // The model's start-up work (its history loaded, its folders watched) is over before the sort begins.
     QTimer::singleShot(500, &loop, &QEventLoop::quit);
     loop.exec();
+    // A gap counts toward the part of the sort it ended in; the one the finish falls in is the end's.
+    Stalls stalls;
+    qint64 *part = &stalls.atStart;
     QObject::connect(&model.sortRuns(), &SortRuns::sortsChanged, [&] {
-        if (model.sortRuns().sortsFinished() == 1)
+        if (model.sortRuns().sortsFinished() == 1) {
+            part = &stalls.atEnd;
             loop.quit();
+        }
     });
     QElapsedTimer sinceTick;
-    qint64 longestGap = 0;
     QTimer ticker;
     ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        *part = std::max(*part, sinceTick.restart());
+        if (part == &stalls.atStart)
+            part = &stalls.during;
+    });
 
     QElapsedTimer timer;
     timer.start();
@@ -125,10 +156,13 @@ ModelSort modelSort(bool journaled, int fileCount)
     ticker.start();
     model.sortRuns().sort(work, folder);
     loop.exec();
-    ModelSort result{double(timer.nsecsElapsed()) / 1e9, 0, model.state(folder).sorted.size()};
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    const qsizetype sorted = model.state(folder).sorted.size();
+    QTimer::singleShot(settleMs, &loop, &QEventLoop::quit);
+    loop.exec();
     ticker.stop();
-    result.longestStallMs = double(std::max(longestGap, sinceTick.elapsed()));
-    return result;
+    stalls.atEnd = std::max(stalls.atEnd, sinceTick.elapsed());
+    return {seconds, stalls, sorted};
 }
 
 // The ratio is of the least times (the machine's other work only ever adds), beside the medians'; and the longest
@@ -140,16 +174,17 @@ void sortPage(benchmark::State &state)
     plainLoop(journaled, fileCount); // the file system's caches warmed for both
     std::vector<double> plainTimes;
     std::vector<double> modelTimes;
-    double stall = 0;
+    Stalls stalls;
     for (auto _ : state) {
         state.PauseTiming();
         plainTimes.push_back(plainLoop(journaled, fileCount));
         state.ResumeTiming();
+        Thumbnails::shared().release(); // else it grows by every file of every round
         const ModelSort sorted = modelSort(journaled, fileCount);
         if (sorted.sorted != fileCount)
             qFatal("the model sorted %lld of %d files", qlonglong(sorted.sorted), fileCount);
         modelTimes.push_back(sorted.seconds);
-        stall = std::max(stall, sorted.longestStallMs);
+        stalls.keepLongest(sorted.stalls);
     }
     const Spread plain = spreadOf(plainTimes);
     const Spread model = spreadOf(modelTimes);
@@ -163,8 +198,11 @@ void sortPage(benchmark::State &state)
     state.counters["ratio"] = model.min / plain.min;
     state.counters["median ratio"] = model.median / plain.median;
     state.counters["wanted ratio"] = 3;
-    state.counters["longest stall ms"] = stall;
-    state.counters["wanted stall ms"] = 50;
+    state.counters["longest stall ms"] = double(stalls.longest());
+    state.counters["stall at start ms"] = double(stalls.atStart);
+    state.counters["stall during ms"] = double(stalls.during);
+    state.counters["stall at end ms"] = double(stalls.atEnd);
+    state.counters["wanted stall ms"] = 16;
 }
 
 } // namespace

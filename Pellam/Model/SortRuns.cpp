@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 namespace pellam {
@@ -37,6 +38,8 @@ using namespace std::chrono_literals;
 using namespace Qt::Literals::StringLiterals;
 
 constexpr auto chimeAfter = 350ms;
+// A sort shown without pauses gives the event loop a turn at least this often, so that the window keeps its frames.
+constexpr auto turnEvery = 4ms;
 constexpr auto rescanAfter = 2500ms;
 constexpr auto indexAfterSort = 6s;
 
@@ -57,6 +60,35 @@ QList<Proposal> cleanNames(const QList<Proposal> &proposals)
             cleaned.append(std::move(proposal));
     }
     return cleaned;
+}
+
+// The proposals whose files are among those `waiting`, in their order. The page's own list, as its sort-all hands it
+// over, is taken whole; any other is taken uncopied when all of it is waiting, as it usually is.
+QList<Proposal> stillWaiting(QList<Proposal> proposals, const QList<Proposal> &waiting)
+{
+    if (proposals.isSharedWith(waiting))
+        return proposals;
+    QSet<FileUrl> files;
+    files.reserve(waiting.size());
+    for (const Proposal &proposal : waiting)
+        files.insert(proposal.original());
+    const auto stale = [&](const Proposal &proposal) { return !files.contains(proposal.original()); };
+    if (std::any_of(proposals.cbegin(), proposals.cend(), stale))
+        proposals.removeIf(stale);
+    return proposals;
+}
+
+// The card each file goes to: the page's own label, else the one its destination gives.
+QHash<FileUrl, QString> cardsOf(const QList<Proposal> &proposals, QHash<FileUrl, QString> labels,
+                                const QMap<QString, QString> &folderNames)
+{
+    for (const Proposal &proposal : proposals) {
+        if (!labels.contains(proposal.original()))
+            labels.insert(
+                proposal.original(),
+                DestinationGroups::group(proposal.moves() ? proposal.destinationFolder : std::nullopt, folderNames));
+    }
+    return labels;
 }
 
 // Resumes from the event loop: the caller's caller returns first, and the main thread's other work gets its turn.
@@ -164,12 +196,7 @@ void SortRuns::sort(const QList<Proposal> &proposals, const FileUrl &folder)
     const auto state = m_model.states().constFind(folder);
     if (state == m_model.states().cend())
         return;
-    QSet<FileUrl> waiting;
-    for (const Proposal &proposal : state->proposals)
-        waiting.insert(proposal.original());
-    QList<Proposal> work;
-    std::copy_if(proposals.cbegin(), proposals.cend(), std::back_inserter(work),
-                 [&](const Proposal &proposal) { return waiting.contains(proposal.original()); });
+    const QList<Proposal> work = stillWaiting(proposals, state->proposals);
     if (work.isEmpty() || state->sorting)
         return;
 
@@ -187,15 +214,8 @@ void SortRuns::sort(const QList<Proposal> &proposals, const FileUrl &folder)
     m_model.sounds().play(SoundPlayer::Cue::brush, 0);
     m_model.deck(folder).setFlightTime(sorting->pace.flightTime);
 
-    sorting->labels = m_model.state(folder).groups;
-    for (const Proposal &proposal : std::as_const(work)) {
-        if (!sorting->labels.contains(proposal.original()))
-            sorting->labels.insert(proposal.original(),
-                                   m_model.group(proposal.moves() ? proposal.destinationFolder : std::nullopt));
-    }
-    sorting->outcomes =
-        MoveRun{cleanNames(work), sorting->batch, m_model.preferences().settings(), folder, {}}.start(m_sortWaits);
-    showSort(QPointer<SortRuns>(this), std::move(sorting));
+    MoveRun run{work, sorting->batch, m_model.preferences().settings(), folder, {}};
+    showSort(QPointer<SortRuns>(this), std::move(sorting), std::move(run), m_model.state(folder).groups);
 }
 
 void SortRuns::noteEdits(const QList<Proposal> &proposals, const FileUrl &folder)
@@ -212,11 +232,14 @@ void SortRuns::noteEdits(const QList<Proposal> &proposals, const FileUrl &folder
     }
 }
 
+bool SortRuns::coversOccasions() const
+{
+    return m_model.preferences().settings().coversEvents &&
+           (!m_model.profile().isTest || coversInTest(m_model.arguments()));
+}
+
 void SortRuns::coverOccasions(const QList<HistoryEntry> &entries)
 {
-    if (!m_model.preferences().settings().coversEvents ||
-        (m_model.profile().isTest && !coversInTest(m_model.arguments())))
-        return;
     QSet<FileUrl> occasions;
     for (const HistoryEntry &entry : entries) {
         const FileUrl folder = entry.to.parent();
@@ -227,29 +250,47 @@ void SortRuns::coverOccasions(const QList<HistoryEntry> &entries)
         m_model.services().covers->cover(occasions);
 }
 
-// Main thread: takes the outcomes in their order, pausing after each for the show; the moves never wait for it.
-QCoro::Task<> SortRuns::showSort(QPointer<SortRuns> self, std::shared_ptr<Sorting> sorting)
+// Main thread: takes the outcomes in their order, pausing after each for the show; the moves never wait for it. The
+// names are cleaned and the cards found on the pool, from what the page held when the sort began: for a big page
+// that is work enough to hold up the window.
+QCoro::Task<> SortRuns::showSort(QPointer<SortRuns> self, std::shared_ptr<Sorting> sorting, MoveRun run,
+                                 QHash<FileUrl, QString> labels)
 {
     const Pause pause = self->m_model.services().pause;
     const CancelToken stop = self->m_sortWaits;
+    std::tie(run.proposals, sorting->labels) =
+        co_await onPool([work = run.proposals, labels, folderNames = run.settings.folderNames] {
+            return std::pair(cleanNames(work), cardsOf(work, labels, folderNames));
+        });
+    if (!self || stop.isCancelled())
+        co_return;
+    sorting->outcomes = run.start(stop);
     // The page follows from the event loop, even when the moves are done before it starts.
     co_await turnOfTheEventLoop();
     sorting->sinceFlush.start();
+    QElapsedTimer sinceTurn;
+    sinceTurn.start();
     while (std::optional<MoveRun::Outcome> outcome = co_await sorting->outcomes->next(stop)) {
         if (!self)
             co_return;
         const bool flushed = self->showOutcome(*sorting, *outcome);
-        if (sorting->pace.step > 0)
+        if (sorting->pace.step > 0) {
             co_await pause(inMilliseconds(sorting->pace.step), stop);
-        else if (flushed)
+        } else if (flushed || sinceTurn.elapsed() >= turnEvery.count()) {
             co_await turnOfTheEventLoop();
+            sinceTurn.restart();
+        }
         if (!self)
             co_return;
     }
     if (!self || stop.isCancelled())
         co_return;
-    if (!sorting->gone.isEmpty() || !sorting->sorted.isEmpty())
+    if (!sorting->gone.isEmpty() || !sorting->sorted.isEmpty()) {
         self->flushSort(*sorting);
+        co_await turnOfTheEventLoop();
+        if (!self)
+            co_return;
+    }
     self->closeBatch(*sorting);
     if (sorting->pace.landing > 0)
         co_await pause(inMilliseconds(sorting->pace.landing), stop);
@@ -290,7 +331,11 @@ void SortRuns::flushSort(Sorting &sorting)
     m_model.historyKeeping().append(sorting.entries);
     if (m_model.states().contains(sorting.folder)) {
         FolderState state = m_model.state(sorting.folder);
-        state.proposals.removeIf([&](const Proposal &proposal) { return sorting.gone.contains(proposal.original()); });
+        // Only the files still waiting are copied: the page's list is shared with the model's.
+        QList<Proposal> waiting;
+        std::copy_if(state.proposals.cbegin(), state.proposals.cend(), std::back_inserter(waiting),
+                     [&](const Proposal &proposal) { return !sorting.gone.contains(proposal.original()); });
+        state.proposals = std::move(waiting);
         state.sorted.append(sorting.sorted);
         if (sorting.pace.snaps)
             m_model.withSpring("snap", [&] { m_model.storeState(sorting.folder, state); });
@@ -306,7 +351,8 @@ void SortRuns::flushSort(Sorting &sorting)
 void SortRuns::closeBatch(const Sorting &sorting)
 {
     m_model.historyKeeping().saveHistory();
-    coverOccasions(batchEntries(sorting.batch));
+    if (coversOccasions())
+        coverOccasions(batchEntries(sorting.batch));
     if (const std::optional<QString> report = UndoReport::notSorted(sorting.failures)) {
         m_model.setMessage(report);
         m_model.sounds().play(SoundPlayer::Cue::attention, 0);
@@ -325,9 +371,10 @@ void SortRuns::finishSort(const FileUrl &folder, const QUuid &batch)
     }
     ++m_sortsFinished;
     emit sortsChanged();
-    const QList<HistoryEntry> entries = batchEntries(batch);
+    const QList<HistoryEntry> &history = m_model.historyKeeping().history();
     m_model.historyKeeping().countTowardMilestones(
-        int(std::count_if(entries.cbegin(), entries.cend(), [](const HistoryEntry &entry) { return !entry.undone; })));
+        int(std::count_if(history.cbegin(), history.cend(),
+                          [&](const HistoryEntry &entry) { return entry.batch == batch && !entry.undone; })));
     m_model.arrivals().startQueuedArrivals(folder);
     m_model.closerLooks().pumpCloserLooks();
     afterSort(folder);
@@ -499,10 +546,12 @@ void SortRuns::sortedNow(const QList<Island::Sorted> &sorted, const QList<FileUr
 {
     m_model.refreshIndexSoon(std::chrono::seconds(2));
     m_model.historyKeeping().saveHistory();
-    QList<HistoryEntry> entries;
-    for (const Island::Sorted &one : sorted)
-        entries.append(one.entry);
-    coverOccasions(entries);
+    if (coversOccasions()) {
+        QList<HistoryEntry> entries;
+        for (const Island::Sorted &one : sorted)
+            entries.append(one.entry);
+        coverOccasions(entries);
+    }
     if (m_model.preferences().showsIsland())
         m_model.services().island->show(sorted);
     QSet<FileUrl> sortedFrom;

@@ -76,7 +76,9 @@ signals:
 private:
     // The page side of one sort, taking its move run's outcomes in order.
     struct Sorting;
-    static QCoro::Task<> showSort(QPointer<SortRuns> self, std::shared_ptr<Sorting> sorting);
+    // Starts `run` once its names are cleaned, and shows its outcomes; `labels` are the page's cards.
+    static QCoro::Task<> showSort(QPointer<SortRuns> self, std::shared_ptr<Sorting> sorting, MoveRun run,
+                                  QHash<FileUrl, QString> labels);
     // True when it updated the page.
     bool showOutcome(Sorting &sorting, const MoveRun::Outcome &outcome);
     void flushSort(Sorting &sorting);
@@ -85,6 +87,8 @@ private:
     void afterSort(const FileUrl &folder);
     QList<HistoryEntry> batchEntries(const QUuid &batch) const;
     void noteEdits(const QList<Proposal> &proposals, const FileUrl &folder);
+    // Whether occasion folders are dressed: the setting, and in a test profile a launch argument too.
+    bool coversOccasions() const;
     // Dresses the occasion folders the entries' files went into.
     void coverOccasions(const QList<HistoryEntry> &entries);
     void sortedNow(const QList<Island::Sorted> &sorted, const QList<FileUrl> &files, const QUuid &batch);

@@ -509,6 +509,30 @@ TEST(Sorting, NamesAreCleanedAndOneCleanedToNothingStaysOnThePage)
     EXPECT_EQ(desk.model->message(), std::nullopt);
 }
 
+// The names are cleaned and the cards found away from the main thread, yet from the page as the sort began: cards
+// the page changes to meanwhile don't change where the files fly.
+TEST(Sorting, FilesFlyToTheCardsThePageHadAsTheSortBegan)
+{
+    Desk desk;
+    const FileUrl bill = desk.write(u"bill.txt"_s);
+    const FileUrl note = desk.write(u"note.txt"_s);
+    const QList<Proposal> shown{desk.proposal(bill, u"Bill: March.txt"_s, u"Finance"_s),
+                                desk.proposal(note, u"Note.txt"_s, u"Documents"_s)};
+    desk.show(shown, {{bill, u"Papers"_s}});
+
+    desk.model->sortRuns().sort(shown, desk.folder);
+    FolderState regrouped = desk.state();
+    regrouped.groups = {{bill, u"Later"_s}, {note, u"Later"_s}};
+    desk.model->storeState(desk.folder, regrouped);
+    desk.land();
+
+    const FileUrl billSorted = desk.inFolder(u"Finance/"_s + SafeNames::sanitize(u"Bill: March.txt"_s));
+    EXPECT_EQ(desk.deck().launched, (QList<std::pair<FileUrl, QString>>{{bill, u"Papers"_s}, {note, u"Documents"_s}}));
+    EXPECT_EQ(desk.state().sorted, (QList<SortedFile>{{billSorted, bill, u"Papers"_s},
+                                                      {desk.inFolder(u"Documents/Note.txt"_s), note, u"Documents"_s}}));
+    EXPECT_TRUE(QFile::exists(billSorted.path()));
+}
+
 TEST(Sorting, NothingToSortLeavesNoTrace)
 {
     Desk desk;
