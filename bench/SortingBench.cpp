@@ -3,9 +3,7 @@
 // the move journal. Reports the least, median and most time of both and the ratio of their least (wanted: at most 3),
 // and the longest the main thread went without running its 1 ms timer (wanted: at most 16 ms, a frame): over the whole
 // sort, and apart at its start (the call itself), during it, and at its end (from the last turn before the sort is
-// counted finished to half a second after). Each round is a fresh application: a model of its own, and the
-// thumbnails' process-wide memory of moved files emptied.
-#include "Look/Thumbnails.h"
+// counted finished to half a second after). Each round is a fresh application model.
 #include "Model/AppModel.h"
 #include "Model/Preferences.h"
 #include "Model/SortRuns.h"
@@ -179,7 +177,6 @@ void sortPage(benchmark::State &state)
         state.PauseTiming();
         plainTimes.push_back(plainLoop(journaled, fileCount));
         state.ResumeTiming();
-        Thumbnails::shared().release(); // else it grows by every file of every round
         const ModelSort sorted = modelSort(journaled, fileCount);
         if (sorted.sorted != fileCount)
             qFatal("the model sorted %lld of %d files", qlonglong(sorted.sorted), fileCount);

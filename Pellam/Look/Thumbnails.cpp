@@ -216,7 +216,14 @@ QCoro::Task<QImage> Thumbnails::tile(FileUrl url, bool dark)
 void Thumbnails::moved(const FileUrl &from, const FileUrl &to)
 {
     std::lock_guard lock(m_lock);
-    m_movedFrom.insert(to.path(), m_movedFrom.value(from.path(), from.path()));
+    const QString first = storedPath(from.path());
+    // Only what holds or awaits pictures is followed: a sort of thousands of files never pictured would otherwise
+    // grow the map for the life of the process.
+    const bool kept = m_identities.contains(first) || m_waiting.contains(from.path()) ||
+                      m_baked.contains(tileKey(from, false)) || m_baked.contains(tileKey(from, true));
+    m_movedFrom.remove(from.path());
+    if (kept)
+        m_movedFrom.insert(to.path(), first);
 }
 
 void Thumbnails::release()

@@ -242,6 +242,31 @@ TEST_F(ThumbnailsTest, AFileMovedAwayKeepsItsPicturesWhenANewOneTakesItsName)
     EXPECT_EQ(generator->requests, 2);
 }
 
+// Only a file with pictures, made or on their way, is followed when it moves: a file never pictured takes no one
+// else's picture when a new file is pictured at the path it left.
+TEST_F(ThumbnailsTest, AMoveIsFollowedOnlyForAFileWithPictures)
+{
+    const FileUrl unseen = file(u"scan.pdf"_s, "never pictured");
+    const FileUrl sorted = FileUrl::fromPath(folder.filePath(u"Scans/scan.pdf"_s));
+    ASSERT_TRUE(QDir().mkpath(sorted.parent().path()) && QFile::rename(unseen.path(), sorted.path()));
+    cache.moved(unseen, sorted);
+    folder.write(u"scan.pdf"_s, "the next scan");
+    ASSERT_FALSE(test::await(cache.thumbnail(unseen)).isNull());
+    EXPECT_TRUE(cache.cached(sorted).isNull()) << "the next scan's picture is not the sorted one's";
+
+    // Moved while its picture is being made: found under the new path once made.
+    const FileUrl pending = file(u"photo.jpg"_s, "a photo");
+    const FileUrl renamed = FileUrl::fromPath(folder.filePath(u"Photos/photo.jpg"_s));
+    generator->holding = true;
+    QCoro::Task<QImage> making = cache.thumbnail(pending);
+    ASSERT_TRUE(QDir().mkpath(renamed.parent().path()) && QFile::rename(pending.path(), renamed.path()));
+    cache.moved(pending, renamed);
+    generator->release();
+    const QImage made = test::await(std::move(making));
+    ASSERT_FALSE(made.isNull());
+    EXPECT_EQ(cache.cached(renamed).cacheKey(), made.cacheKey());
+}
+
 TEST(ThumbnailsOverOwnThumbnailer, AFileReplacedAtItsPathGetsANewThumbnail)
 {
     const test::TempFolder folder;
