@@ -42,7 +42,7 @@ struct FileContent
     std::optional<double> pageKindProbability;
     std::optional<QList<PrintedCode>> codes;
     bool wordsMissed = false;    // a text step gave up without text: not cached, read again later
-    std::optional<bool> misread; // a picture's text was read but looks misread: it names nothing
+    std::optional<bool> misread; // a picture's text was read as junk or garble: it names nothing
     std::optional<bool> speechUnclear;
     std::optional<bool> unopenable;
     QList<SpokenPiece> spoken;

@@ -39,9 +39,11 @@ struct Reading
     double garbled() const;
     // Scalars of the Devanagari block.
     int devanagari() const;
-    // Too much junk or too much garble, or letters beyond English read unsurely (confidence under 0.85) for a reader
-    // of English alone (`languages` as languages() spells them; empty counts as English): a reading worth trying
-    // another way. "Größe" is German read well by a reader of German, or read surely by anyone.
+    // Too much junk (above 0.35) or too much garble (above 0.3): text that says nothing, whatever its language.
+    bool readsAsJunk() const;
+    // readsAsJunk(), or letters beyond English read unsurely (confidence under 0.85) for a reader of English alone
+    // (`languages` as languages() spells them; empty counts as English): a reading worth trying another way. "Größe"
+    // is German read well by a reader of German, or read surely by anyone.
     bool looksMisread(const QStringList &languages = {}) const;
     // The heading lines: all of them when fewer than 3 lines were read, else at most 4 of the lines at least 1.25
     // times the median height that start in the upper 45 % of the picture, tallest first.

@@ -192,7 +192,8 @@ QCoro::Task<> readText(FileContent &content, FileUrl url, QImage picture, Kind k
             content.codes = std::move(codes);
     }
     content.wordsMissed = false;
-    if (chosen.measures.looksMisread)
+    // Letters beyond English alone only ask for another try: a paper in another language still names itself.
+    if (chosen.reading.readsAsJunk())
         content.misread = true;
     QStringList text = chosen.reading.rowLines();
     if (content.paper)

@@ -248,9 +248,14 @@ int Reading::devanagari() const
     return count;
 }
 
+bool Reading::readsAsJunk() const
+{
+    return junk() > 0.35 || garbled() > 0.3;
+}
+
 bool Reading::looksMisread(const QStringList &languages) const
 {
-    if (junk() > 0.35 || garbled() > 0.3)
+    if (readsAsJunk())
         return true;
     // Letters beyond English read with high confidence are another language read well, not a misreading.
     constexpr double sureOfForeignLetters = 0.85;

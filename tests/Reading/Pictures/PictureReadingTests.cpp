@@ -658,13 +658,16 @@ TEST_F(PictureReadingTest, LabelsAndHintsAreCappedInTheClassifiersOrder)
 }
 
 // The chosen reading alone decides: a misread one keeps its text but is marked, so that it names nothing; a misread
-// first reading that a clean one replaces leaves no mark.
+// first reading that a clean one replaces leaves no mark, nor does one misread only by its letters beyond English.
 TEST_F(PictureReadingTest, AMisreadChosenReadingIsMarked)
 {
     const QString garbled = u"tHe qUiCk\nbRoWn fOx"_s;
     const QString clean = u"The quick brown fox jumps\nover the lazy dog today"_s;
+    const QString french = u"Lumière Conseil\nFacture échéance réparation"_s;
     Sample misread = wordy(garbled, 4, 16);
     misread.misread = true;
+    Sample accented = wordy(french, 5, 37);
+    accented.misread = true;
     const struct
     {
         QMap<QString, Sample> readings;
@@ -674,6 +677,7 @@ TEST_F(PictureReadingTest, AMisreadChosenReadingIsMarked)
         {{{u"up"_s, wordy(clean, 9, 40)}}, clean, std::nullopt},
         {{{u"up"_s, misread}}, garbled, true},
         {{{u"up"_s, misread}, {u"any"_s, wordy(clean, 9, 40)}}, clean, std::nullopt},
+        {{{u"up"_s, accented}}, french, std::nullopt},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());

@@ -99,6 +99,31 @@ TEST(ReadingMeasures, ForeignLettersDependOnTheReadersLanguages)
     EXPECT_TRUE(sure.looksMisread());
 }
 
+// Junk and garble make text that says nothing; letters beyond English read unsurely only make it worth another try.
+TEST(ReadingMeasures, OnlyJunkOrGarbleReadsAsJunk)
+{
+    const struct
+    {
+        QString line;
+        double confidence;
+        bool misread;
+        bool junk;
+    } cases[] = {
+        {u"Facture Lumière Conseil échéance"_s, 0.6, true, false},
+        {u"Größe der Übersicht"_s, 0.3, true, false},
+        {u"Invoice total due"_s, 0.6, false, false},
+        {u"a b c word"_s, 0.9, true, true},
+        {u"aBcDe xYzWv word more"_s, 0.9, true, true},
+        {u"é à ü"_s, 0.9, true, true},
+    };
+    for (const auto &c : cases) {
+        Eyes::Reading reading = linesOnly({c.line});
+        reading.confidence = c.confidence;
+        EXPECT_EQ(reading.looksMisread(), c.misread) << c.line.toStdString();
+        EXPECT_EQ(reading.readsAsJunk(), c.junk) << c.line.toStdString();
+    }
+}
+
 TEST(ReadingMeasures, HeadingsAreTallLinesNearTheTop)
 {
     struct Case
