@@ -1,7 +1,9 @@
-// The reader tool's client over stand-in tools: answers by number, time-outs, crashes, a tool that never gets
-// ready, and the private picture folder.
+// The reader tool's client over stand-in tools: answers by number, time-outs judged by the tool's progress, crashes,
+// a tool that never gets ready, and the private picture folder.
 #include "Reading/Pictures/ReaderHelper.h"
+#include "Reading/Pictures/ToolProgress.h"
 #include "Support/AsyncTest.h"
+#include "Support/LogCapture.h"
 #include "Support/TempFolder.h"
 
 #include <QFile>
@@ -35,6 +37,24 @@ if [ -f "$img" ]; then seen=yes; else seen=no; fi
 const QString answer =
     uR"sh(echo "{\"id\":$id,\"lines\":[\"read $id $seen\"],\"heights\":[0.1],\"tops\":[0.2],\"lefts\":[0.3],\"rights\":[0.4],\"confidence\":0.5}")sh"_s;
 const QString answerAll = u"while :; do\n"_s + readRequest + answer + u"\ndone\n"_s;
+// `burn MS` keeps the stand-in busy until it has used MS more milliseconds of CPU time, read from its own
+// "/proc/PID/stat" (its name has no spaces): work measured in CPU time, so on any machine its wall time is at least
+// that long. Its loop runs in the shell itself, whose CPU time is the tool's.
+const QString burn = uR"sh(ticks=$(getconf CLK_TCK)
+burn() {
+want=$(($1 * ticks / 1000))
+read -r stat < /proc/$$/stat; set -- $stat; from=$((${14} + ${15}))
+while :; do
+i=0; while [ $i -lt 1000 ]; do i=$((i + 1)); done
+read -r stat < /proc/$$/stat; set -- $stat
+[ $((${14} + ${15} - from)) -ge $want ] && return
+done
+}
+)sh"_s;
+// Reads forever without answering, never using CPU time.
+const QString standStill = u"cat > /dev/null\n"_s;
+// Spins without reading or answering.
+const QString spin = u"while :; do :; done\n"_s;
 
 class ReaderHelperTest : public testing::Test
 {
@@ -139,6 +159,105 @@ TEST_F(ReaderHelperTest, ALateAnswerEndsTheToolAndFailsEveryRequestInFlight)
     // The next reading starts a new tool and goes on with the numbers of the run.
     EXPECT_EQ(test::await(read(helper)), readingOf(u"read 5 yes"_s));
     EXPECT_EQ(starts(), 2);
+}
+
+TEST_F(ReaderHelperTest, ASlowButSteadyToolIsWaitedFor)
+{
+    // Its ready line and each answer take twice their limit of CPU time, so at least as long on the clock: within
+    // the budget, and never standing still.
+    const QString body = burn + u"burn 1000\n"_s + ready + u"\nwhile :; do\n"_s + readRequest + u"burn 1000\n"_s +
+                         answer + u"\ndone\n"_s;
+    ReaderHelper helper(tool(body), ReaderTiming{500ms, 20ms});
+
+    EXPECT_EQ(test::await(read(helper, 0.5)), readingOf(u"read 2 yes"_s));
+    EXPECT_EQ(test::await(read(helper, 0.5)), readingOf(u"read 3 yes"_s));
+    EXPECT_EQ(helper.restartCount(), 0);
+    EXPECT_EQ(starts(), 1);
+}
+
+TEST_F(ReaderHelperTest, AToolThatStandsStillOrRunsAwayIsEnded)
+{
+    struct Case
+    {
+        const char *what;
+        QString firstRun; // the first run's misbehaviour; every later run answers
+        qint64 nextID;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"stands still before its ready line", standStill, 2, "used no CPU time for 500 ms"},
+        {"runs away before its ready line", spin, 2, "used more than 1500 ms of CPU time"},
+        {"stands still on a request", ready + u"\n"_s + readRequest + standStill, 3, "used no CPU time for 500 ms"},
+        {"runs away on a request", ready + u"\n"_s + readRequest + spin, 3, "used more than 1500 ms of CPU time"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(m_folder.filePath(u"once"_s));
+        QFile::remove(m_folder.filePath(u"starts"_s));
+        const QString body = u"if [ ! -e \"$DIR/once\" ]; then\n: > \"$DIR/once\"\n"_s + c.firstRun + u"fi\n"_s +
+                             ready + u"\n"_s + answerAll;
+        ReaderHelper helper(tool(body), ReaderTiming{500ms, 20ms});
+        const test::LogCapture log;
+
+        EXPECT_EQ(test::await(read(helper, 0.5)), std::nullopt);
+        EXPECT_EQ(helper.restartCount(), 1);
+        const QStringList lines = log.messages("pellam.reading");
+        ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines[0].contains(u"ended it"_s) && lines[0].contains(QLatin1String(c.reason)))
+            << lines[0].toStdString();
+
+        // The next reading starts a new tool.
+        EXPECT_EQ(test::await(read(helper)), readingOf(u"read %1 yes"_s.arg(c.nextID)));
+        EXPECT_EQ(starts(), 2);
+    }
+}
+
+// Waits judged against the tool's CPU time as the checks read it.
+TEST(ToolWait, RunsOutOnlyWhenTheToolStandsStillOrRunsAway)
+{
+    using Verdict = ToolWait::Verdict;
+    using Cpu = ToolProgress::CpuTime;
+    const ToolProgress::Clock::time_point start{};
+    struct Reading
+    {
+        std::optional<Cpu> cpu;
+        std::chrono::milliseconds at;
+    };
+    struct Case
+    {
+        const char *what;
+        std::optional<Cpu> cpuAtStart;
+        std::vector<Reading> readings; // the checks' readings after the wait began at `start`
+        std::chrono::milliseconds now;
+        Verdict expected;
+    };
+    const Case cases[] = {
+        {"just begun", Cpu(0), {}, 999ms, Verdict::waiting},
+        {"no CPU time for the limit", Cpu(0), {{Cpu(0), 500ms}}, 1000ms, Verdict::stalled},
+        {"working long past the limit", Cpu(0), {{Cpu(900), 9000ms}, {Cpu(1800), 9500ms}}, 10000ms, Verdict::waiting},
+        {"working, then still for the limit",
+         Cpu(0),
+         {{Cpu(900), 9000ms}, {Cpu(900), 9500ms}},
+         10000ms,
+         Verdict::stalled},
+        {"within its budget of three limits", Cpu(0), {{Cpu(3000), 9000ms}}, 9000ms, Verdict::waiting},
+        {"past its budget", Cpu(0), {{Cpu(3001), 2000ms}}, 2000ms, Verdict::runaway},
+        {"CPU time unreadable: the clock alone", std::nullopt, {{std::nullopt, 500ms}}, 1000ms, Verdict::stalled},
+        {"CPU time lost on the way", Cpu(0), {{Cpu(500), 500ms}, {std::nullopt, 900ms}}, 1499ms, Verdict::waiting},
+    };
+    for (const Case &c : cases) {
+        ToolProgress progress(c.cpuAtStart, start);
+        for (const Reading &reading : c.readings)
+            progress.note(reading.cpu, start + reading.at);
+        const ToolWait wait{start, c.cpuAtStart, 1000ms};
+        EXPECT_EQ(wait.verdict(progress, start + c.now), c.expected) << c.what;
+    }
+
+    // A tool idle before the wait began has stood still only since then.
+    ToolProgress idle(Cpu(40), start);
+    const ToolWait late{start + 60s, Cpu(40), 1000ms};
+    EXPECT_EQ(late.verdict(idle, start + 60s + 999ms), Verdict::waiting);
+    EXPECT_EQ(late.verdict(idle, start + 61s), Verdict::stalled);
 }
 
 TEST_F(ReaderHelperTest, AToolThatEndsFailsItsRequestsAndIsStartedAgain)
