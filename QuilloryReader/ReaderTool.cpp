@@ -3,10 +3,15 @@
 
 #include "LineInput.h"
 
+#include "Async/ThreadPriority.h"
+
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
+#include <thread>
 #include <unistd.h>
 
 extern char **environ;
@@ -51,6 +56,18 @@ void quietStreams()
     std::signal(SIGPIPE, SIG_IGN);
 }
 
+// The client closing its end of the input ends the tool at once, also while every turn is taken and no line is
+// read: nothing of it outlives the application. Lines still in the pipe then go unanswered, like readings under way.
+void endWhenInputCloses()
+{
+    std::thread([] {
+        pollfd input{STDIN_FILENO, 0, 0}; // no events asked: poll returns only when the writers are gone
+        while (::poll(&input, 1, -1) < 0 && errno == EINTR) {
+        }
+        ::_exit(0);
+    }).detach();
+}
+
 // A request line is a path and a few short fields; anything longer is not a request.
 constexpr qsizetype longestLine = 1 << 20;
 
@@ -60,8 +77,11 @@ void run(PictureReader read)
 {
     takeOwnEnvironment();
     quietStreams();
+    // Below the application's window, before any thread starts, so that every one of them inherits it.
+    ThreadPriority::lowerCurrentThread();
     ReadingWorkers workers(STDOUT_FILENO, std::move(read));
     workers.send(encodeAnswer({}));
+    endWhenInputCloses();
     while (const auto line = nextLine(STDIN_FILENO, longestLine)) {
         if (auto request = decodeRequest(*line))
             workers.hand(std::move(*request));

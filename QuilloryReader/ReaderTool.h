@@ -7,8 +7,8 @@ namespace pellam::reader {
 
 // Runs the tool over standard input and output, reading every picture with `read` (readPicture() in the tool the
 // application starts). Called by main alone, first thing: it may start the process again with the tool's own
-// environment. Never returns: the process ends with status 0 when its input ends, leaving readings under way
-// unanswered.
+// environment. Lowers the tool's CPU priority below the application's window. Never returns: the process ends with
+// status 0 when its input ends or its writer closes it, leaving readings under way unanswered.
 [[noreturn]] void run(PictureReader read);
 
 } // namespace pellam::reader

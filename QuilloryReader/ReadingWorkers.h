@@ -4,6 +4,8 @@
 #include "ReaderAnswer.h"
 #include "ReaderRequest.h"
 
+#include "Reading/Pictures/ReaderProtocol.h"
+
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -28,7 +30,7 @@ using PictureReader = std::function<ReaderAnswer(const ReaderRequest &, TextReco
 class ReadingWorkers
 {
 public:
-    static constexpr int turns = 3;
+    static constexpr int turns = ReaderProtocol::turns;
 
     ReadingWorkers(int output, PictureReader read);
     ReadingWorkers(const ReadingWorkers &) = delete;

@@ -18,8 +18,8 @@
 namespace pellam {
 
 // The global pool (QThreadPool::globalInstance()) runs short blocking work: cache look-ups, database work, hashing.
-// Untrusted parsers (PDF, zip, XML, RTF, video, the catdoc tools) run on a pool of their own, so that hostile files
-// holding every parser thread never make that short work wait. Made on first use, never destroyed.
+// Untrusted parsers (PDF, zip, XML, RTF, video, the catdoc tools) run on a pool of their own, below the window's
+// priority, so hostile files holding every parser thread never make that short work wait. Made once, never destroyed.
 QThreadPool &parserPool();
 
 // Runs `work` on `pool` and resumes the awaiting coroutine on its own thread with the result, or with the exception

@@ -1,14 +1,20 @@
-// The reader tool over its pipes: the ready line, decoding, answers, turns, orientation, refusals and exit.
+// The reader tool over its pipes: the ready line, decoding, answers, turns, orientation, refusals, its priority and
+// its end.
+#include "ProcessStat.h"
 #include "ReaderRequest.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 #include "TextPictures.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,7 +25,7 @@ using pellam::reader::ReaderRequest;
 namespace {
 
 // Generous limits on waits for events, never sleeps: a slow machine only makes the test slower.
-constexpr int patience = 120'000;
+const int patience = pellam::test::patience(120'000);
 
 // The tool built for the tests, the same but for one thing: its reading of a named pipe first waits until the test
 // has written the pipe to its end.
@@ -84,6 +90,8 @@ public:
         }
         return found;
     }
+
+    qint64 pid() const { return m_process.processId(); }
 
     // Ends the input and waits for the tool to end; gives its exit code and what it wrote meanwhile.
     std::pair<int, QByteArray> closeInput()
@@ -155,6 +163,41 @@ int waitForReader(const QString &pipe)
 {
     return ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_CLOEXEC);
 }
+
+// The held tool's three turns, each holding a picture that is a named pipe, until the test lets it go.
+struct HeldTurns
+{
+    explicit HeldTurns(const pellam::test::TempFolder &folder)
+        : pipes{namedPipe(folder, u"1.png"_s), namedPipe(folder, u"2.png"_s), namedPipe(folder, u"3.png"_s)}
+    {}
+    HeldTurns(const HeldTurns &) = delete;
+    HeldTurns &operator=(const HeldTurns &) = delete;
+    ~HeldTurns()
+    {
+        for (int turn = 0; turn < 3; ++turn)
+            let(turn);
+    }
+
+    // Returns once the tool reads all three pictures (requested before); false when a pipe can't be opened.
+    bool waitForReaders()
+    {
+        for (int turn = 0; turn < 3; ++turn) {
+            held[turn] = waitForReader(pipes[turn]);
+            if (held[turn] < 0)
+                return false;
+        }
+        return true;
+    }
+    // Ends the picture of `turn` empty, which lets its reading end.
+    void let(int turn)
+    {
+        if (held[turn] >= 0)
+            ::close(std::exchange(held[turn], -1));
+    }
+
+    QString pipes[3];
+    int held[3] = {-1, -1, -1};
+};
 
 } // namespace
 
@@ -435,29 +478,24 @@ TEST(ReaderTool, IgnoresTheCallersEnvironment)
 TEST(ReaderTool, ReadsAtMostThreePicturesAtOnce)
 {
     pellam::test::TempFolder folder;
-    const QString pipes[] = {namedPipe(folder, u"1.png"_s), namedPipe(folder, u"2.png"_s),
-                             namedPipe(folder, u"3.png"_s)};
+    HeldTurns turns(folder);
     Tool tool(heldTool);
     tool.nextAnswer();
     QByteArray five;
     for (qint64 id = 1; id <= 5; ++id) {
-        const QString image = id <= 3 ? pipes[id - 1] : folder.filePath(u"missing-%1.png"_s.arg(id));
+        const QString image = id <= 3 ? turns.pipes[id - 1] : folder.filePath(u"missing-%1.png"_s.arg(id));
         five += QJsonDocument(readingOf(id, image)).toJson(QJsonDocument::Compact) + '\n';
     }
     tool.write(five);
-    int held[3];
-    for (int i = 0; i < 3; ++i) {
-        held[i] = waitForReader(pipes[i]);
-        ASSERT_GE(held[i], 0);
-    }
+    ASSERT_TRUE(turns.waitForReaders());
     // The second picture ends empty: its answer frees one turn, which the fourth and then the fifth take.
-    ::close(held[1]);
+    turns.let(1);
     QList<qint64> order;
     for (int i = 0; i < 3; ++i)
         order.append(tool.nextAnswer().value_or(QJsonObject()).value(u"id"_s).toInteger(-1));
     EXPECT_EQ(order, (QList<qint64>{2, 4, 5}));
-    ::close(held[0]);
-    ::close(held[2]);
+    turns.let(0);
+    turns.let(2);
     const auto rest = tool.answers(2);
     EXPECT_EQ(QSet<qint64>(rest.keyBegin(), rest.keyEnd()), (QSet<qint64>{1, 3}));
 }
@@ -475,4 +513,76 @@ TEST(ReaderTool, EndsAtOnceWhenInputEndsWithReadingsUnderWay)
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(rest.isEmpty()) << rest.toStdString();
     ::close(held);
+}
+
+// Even with every turn taken and a request waiting for one, so that no line is read, closing the input ends the tool.
+TEST(ReaderTool, EndsAtOnceWhenInputClosesWithEveryTurnTaken)
+{
+    pellam::test::TempFolder folder;
+    HeldTurns turns(folder);
+    Tool tool(heldTool);
+    tool.nextAnswer();
+    for (qint64 id = 1; id <= 3; ++id)
+        tool.request(readingOf(id, turns.pipes[id - 1]));
+    tool.request(readingOf(4, folder.filePath(u"missing.png"_s)));
+    ASSERT_TRUE(turns.waitForReaders());
+    const auto [code, rest] = tool.closeInput();
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(rest.isEmpty()) << rest.toStdString();
+}
+
+// Every thread of the tool runs below the application's window: nice 10 or lower, the batch policy.
+TEST(ReaderTool, RunsBelowTheWindow)
+{
+    Tool tool;
+    tool.nextAnswer();
+    const QString tasks = u"/proc/%1/task"_s.arg(tool.pid());
+    const QStringList threads = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    // The main thread and the three reading threads at least.
+    EXPECT_GE(threads.size(), 4);
+    for (const QString &thread : threads) {
+        const QList<QByteArray> fields = pellam::test::statFields(tasks + u"/"_s + thread + u"/stat"_s);
+        ASSERT_GT(fields.size(), 41 - 3) << thread.toStdString();
+        EXPECT_GE(fields[19 - 3].toInt(), 10) << thread.toStdString();
+        EXPECT_EQ(fields[41 - 3].toInt(), SCHED_BATCH) << thread.toStdString();
+    }
+}
+
+namespace {
+
+bool running(qint64 pid)
+{
+    const QList<QByteArray> fields = pellam::test::statFields(u"/proc/%1/stat"_s.arg(pid));
+    return !fields.isEmpty() && fields[0] != "Z";
+}
+
+} // namespace
+
+// A program that read through the application's shared helper ends when its main returns, and its tool and picture
+// folder end with it.
+TEST(ReaderTool, EndsWithTheProgramThatUsedIt)
+{
+    pellam::test::TempFolder runtime;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(ONE_READING), {});
+    ASSERT_TRUE(program.waitForFinished(patience));
+    ASSERT_EQ(program.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(program.exitCode(), 0);
+
+    QList<qint64> children;
+    QString folder;
+    for (const QByteArray &line : program.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("child "))
+            children.append(line.mid(6).toLongLong());
+        else if (line.startsWith("folder "))
+            folder = QString::fromUtf8(line.mid(7));
+    }
+    // The tool was the program's one child.
+    ASSERT_EQ(children.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !running(children[0]); }, patience));
+    EXPECT_TRUE(folder.startsWith(runtime.path())) << folder.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }

@@ -4,10 +4,13 @@
 #include "Async/Async.h"
 #include "Async/FirstAnswer.h"
 #include "Foundation/Logging.h"
+#include "Platform/ProcessClock.h"
 #include "Reading/Pictures/PictureFolder.h"
 #include "Reading/Pictures/ReaderProtocol.h"
 #include "Reading/Pictures/ToolProcess.h"
+#include "Reading/Pictures/ToolProgress.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -15,6 +18,7 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -25,12 +29,35 @@ namespace {
 
 using AnswerWaiter = FirstAnswer<std::optional<ReaderProtocol::Answer>>;
 using ReadyWaiter = FirstAnswer<bool>;
+using Clock = ToolProgress::Clock;
 
-std::chrono::milliseconds timerLength(double seconds)
+std::chrono::milliseconds limitOf(double seconds)
 {
     if (!(seconds > 0))
         return std::chrono::milliseconds(0);
     return std::chrono::milliseconds(seconds >= INT_MAX / 1000.0 ? INT_MAX : std::llround(seconds * 1000));
+}
+
+// Calls `check` every `period` on the calling thread (which has an event loop) while it lives.
+class Watch
+{
+public:
+    Watch(std::chrono::milliseconds period, std::function<void()> check)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, std::move(check));
+        m_timer.start(period);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+// Why a wait for the tool ran out, for the log.
+QString why(const ToolWait &wait, ToolWait::Verdict verdict)
+{
+    if (verdict == ToolWait::Verdict::runaway)
+        return QStringLiteral("it used more than %1 ms of CPU time").arg(wait.budget().count());
+    return QStringLiteral("it used no CPU time for %1 ms").arg(wait.limit.count());
 }
 
 // Removes the request's picture when the reading ends, whatever its outcome.
@@ -47,14 +74,22 @@ struct PictureRemoval
 //  1. Every field below `lock` is guarded by it; callers are resumed only after it is let go.
 //  2. Each launch gets a new `generation`; output and the end of an earlier tool change nothing.
 //  3. A waiter is in `pending` before its request line is written, so an answer never comes before its waiter.
-//  4. Ending the tool (a late request, no ready line in time, the helper going away) takes the tool and every
-//     request in flight out under the lock (takeTool), and ends and fails them after it (fail).
+//  4. Ending the tool (a late request, no ready line in time, the helper going away) takes the tool, every request
+//     in flight and every starter out under the lock (takeTool), and ends and fails them after it (fail).
+//  5. Every wait for the tool is judged against `progress`, the tool's CPU time as read by the waits' periodic
+//     checks (checkReady, checkRequest) and at each launch and request.
 struct ReaderHelper::Core : std::enable_shared_from_this<Core>
 {
+    struct Pending
+    {
+        std::shared_ptr<AnswerWaiter> waiter;
+        ToolWait wait;
+    };
     struct Taken
     {
         std::unique_ptr<ToolProcess> process;
-        std::map<qint64, std::shared_ptr<AnswerWaiter>> pending;
+        std::map<qint64, Pending> pending;
+        std::vector<std::shared_ptr<ReadyWaiter>> ready;
     };
 
     Core(QString executableIn, Timing timingIn) : executable(std::move(executableIn)), timing(timingIn) {}
@@ -65,9 +100,13 @@ struct ReaderHelper::Core : std::enable_shared_from_this<Core>
     bool launchLocked();
     void received(quint64 launch, const QByteArray &bytes);
     void ended(quint64 launch);
-    void readyRanOut(quint64 launch);
-    void timedOut(qint64 id);
+    void checkReady(quint64 launch);
+    void checkRequest(qint64 id);
+    // When `wait` ran out, takes the tool into `taken`, counts a restart and gives why.
+    std::optional<QString> endIfRanOutLocked(ToolWait wait, Taken &taken);
     void shutDown();
+    ToolWait waitLocked(std::chrono::milliseconds limit);
+    const ToolProgress &progressLocked();
     Taken takeToolLocked();
     static void fail(Taken taken);
 
@@ -79,10 +118,12 @@ struct ReaderHelper::Core : std::enable_shared_from_this<Core>
     std::unique_ptr<ToolProcess> process;
     quint64 generation = 0;
     ReaderProtocol::LineBuffer buffer;
-    std::map<qint64, std::shared_ptr<AnswerWaiter>> pending;
+    std::map<qint64, Pending> pending;
     qint64 nextID = 1;
     int restartCount = 0;
     std::vector<std::shared_ptr<ReadyWaiter>> ready;
+    ToolWait readyWait;
+    ToolProgress progress;
     bool isReady = false;
     bool closed = false;
 };
@@ -109,16 +150,16 @@ QCoro::Task<std::optional<Eyes::Reading>> ReaderHelper::Core::read(QImage pictur
         std::lock_guard guard(lock);
         if (!process)
             co_return std::nullopt;
-        pending.emplace(id, waiter);
+        pending.emplace(id, Pending{waiter, waitLocked(limitOf(seconds))});
         if (!process->write(line)) {
             qCWarning(logReading) << "reader tool: request" << id << "not written";
             pending.erase(id);
             co_return std::nullopt;
         }
     }
-    QTimer::singleShot(timerLength(seconds), Qt::PreciseTimer, [weak = weak_from_this(), id] {
+    const Watch watch(timing.checkPeriod, [weak = weak_from_this(), id] {
         if (const auto core = weak.lock())
-            core->timedOut(id);
+            core->checkRequest(id);
     });
     const std::optional<ReaderProtocol::Answer> answer = co_await waiter->wait();
     if (!answer)
@@ -139,9 +180,9 @@ QCoro::Task<bool> ReaderHelper::Core::start()
         ready.push_back(waiter);
         launch = generation;
     }
-    QTimer::singleShot(timing.readyLimit, Qt::PreciseTimer, [weak = weak_from_this(), launch] {
+    const Watch watch(timing.checkPeriod, [weak = weak_from_this(), launch] {
         if (const auto core = weak.lock())
-            core->readyRanOut(launch);
+            core->checkReady(launch);
     });
     co_return co_await waiter->wait();
 }
@@ -167,6 +208,12 @@ bool ReaderHelper::Core::launchLocked()
     generation = launch;
     buffer = {};
     isReady = false;
+    const std::optional<ToolProgress::CpuTime> cpu = ProcessClock::used(process->pid());
+    if (!cpu)
+        qCWarning(logReading) << "reader tool: its CPU time can't be read; its limits run on the clock alone";
+    const Clock::time_point now = Clock::now();
+    progress = ToolProgress(cpu, now);
+    readyWait = ToolWait{now, cpu, timing.readyLimit};
     return true;
 }
 
@@ -187,7 +234,7 @@ void ReaderHelper::Core::received(quint64 launch, const QByteArray &bytes)
                 readied.insert(readied.end(), ready.begin(), ready.end());
                 ready.clear();
             } else if (const auto found = pending.find(answer->id); found != pending.end()) {
-                answered.emplace_back(found->second, std::move(*answer));
+                answered.emplace_back(found->second.waiter, std::move(*answer));
                 pending.erase(found);
             }
         }
@@ -200,79 +247,90 @@ void ReaderHelper::Core::received(quint64 launch, const QByteArray &bytes)
 
 void ReaderHelper::Core::ended(quint64 launch)
 {
-    std::vector<std::shared_ptr<ReadyWaiter>> waiters;
     Taken taken;
     {
         std::lock_guard guard(lock);
         if (launch != generation || !process)
             return;
         // Starters waiting for a ready line that can no longer come are let go at once, not at their time limit.
-        waiters.swap(ready);
         taken = takeToolLocked();
     }
     qCWarning(logReading) << "reader tool ended by itself";
-    for (const auto &waiter : waiters)
-        waiter->give(false);
     fail(std::move(taken));
 }
 
-void ReaderHelper::Core::readyRanOut(quint64 launch)
+void ReaderHelper::Core::checkReady(quint64 launch)
 {
-    std::vector<std::shared_ptr<ReadyWaiter>> waiters;
     Taken taken;
+    std::optional<QString> reason;
     {
         std::lock_guard guard(lock);
-        waiters.swap(ready);
         // A tool that never says it is ready would leave every later reading without text: end it, and the next
         // reading starts a new one.
-        if (launch == generation && process && !isReady) {
-            taken = takeToolLocked();
-            ++restartCount;
-        }
+        if (launch == generation && process && !isReady)
+            reason = endIfRanOutLocked(readyWait, taken);
     }
-    if (taken.process)
-        qCWarning(logReading) << "reader tool sent no ready line in time; ended it";
-    for (const auto &waiter : waiters)
-        waiter->give(false);
+    if (reason)
+        qCWarning(logReading) << "reader tool sent no ready line in time; ended it:" << qUtf8Printable(*reason);
     fail(std::move(taken));
 }
 
-void ReaderHelper::Core::timedOut(qint64 id)
+void ReaderHelper::Core::checkRequest(qint64 id)
 {
     Taken taken;
+    std::optional<QString> reason;
     {
         std::lock_guard guard(lock);
-        if (!pending.contains(id))
-            return;
-        taken = takeToolLocked();
-        ++restartCount;
+        if (const auto found = pending.find(id); found != pending.end())
+            reason = endIfRanOutLocked(found->second.wait, taken);
     }
-    qCWarning(logReading) << "reader tool did not answer request" << id << "in time; ended it";
+    if (reason)
+        qCWarning(logReading) << "reader tool did not answer request" << id
+                              << "in time; ended it:" << qUtf8Printable(*reason);
     fail(std::move(taken));
+}
+
+std::optional<QString> ReaderHelper::Core::endIfRanOutLocked(ToolWait wait, Taken &taken)
+{
+    const ToolWait::Verdict verdict = wait.verdict(progressLocked(), Clock::now());
+    if (verdict == ToolWait::Verdict::waiting)
+        return std::nullopt;
+    taken = takeToolLocked();
+    ++restartCount;
+    return why(wait, verdict);
 }
 
 void ReaderHelper::Core::shutDown()
 {
-    std::vector<std::shared_ptr<ReadyWaiter>> waiters;
     Taken taken;
     {
         std::lock_guard guard(lock);
         closed = true;
-        waiters.swap(ready);
         taken = takeToolLocked();
     }
     // Now, not when the last reading in flight lets the core go: those find the folder gone and give nothing.
     folder.clear();
-    for (const auto &waiter : waiters)
-        waiter->give(false);
     fail(std::move(taken));
+}
+
+ToolWait ReaderHelper::Core::waitLocked(std::chrono::milliseconds limit)
+{
+    return ToolWait{Clock::now(), progressLocked().cpu(), limit};
+}
+
+const ToolProgress &ReaderHelper::Core::progressLocked()
+{
+    if (process)
+        progress.note(ProcessClock::used(process->pid()), Clock::now());
+    return progress;
 }
 
 ReaderHelper::Core::Taken ReaderHelper::Core::takeToolLocked()
 {
-    Taken taken{std::move(process), std::move(pending)};
+    Taken taken{std::move(process), std::move(pending), std::move(ready)};
     process.reset();
     pending.clear();
+    ready.clear();
     isReady = false;
     return taken;
 }
@@ -280,8 +338,10 @@ ReaderHelper::Core::Taken ReaderHelper::Core::takeToolLocked()
 void ReaderHelper::Core::fail(Taken taken)
 {
     taken.process.reset();
-    for (const auto &[id, waiter] : taken.pending)
-        waiter->give(std::optional<ReaderProtocol::Answer>());
+    for (const auto &waiter : taken.ready)
+        waiter->give(false);
+    for (const auto &[id, request] : taken.pending)
+        request.waiter->give(std::optional<ReaderProtocol::Answer>());
 }
 
 ReaderHelper::ReaderHelper(QString executable, Timing timing)
@@ -302,6 +362,7 @@ ReaderHelper *ReaderHelper::shared()
             qCInfo(logReading) << "no reader tool at" << tool << "; pictures are read in process";
             return nullptr;
         }
+        qAddPostRoutine([] { shared()->m_core->shutDown(); });
         return new ReaderHelper(tool);
     }();
     return helper;

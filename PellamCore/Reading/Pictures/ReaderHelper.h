@@ -17,12 +17,19 @@ namespace pellam {
 // The reader tool's time limits outside a request's own. The default is the engine's; tests pass small ones.
 struct ReaderTiming
 {
-    std::chrono::milliseconds readyLimit = std::chrono::seconds(15); // for the tool's ready line
+    // How long the tool may go without using CPU time before its ready line: one still loading on a busy machine
+    // is waited for, within the CPU budget of ToolWait.
+    std::chrono::milliseconds readyLimit = std::chrono::seconds(15);
+    // How often a waiting reading or start looks at the tool's CPU time.
+    std::chrono::milliseconds checkPeriod = std::chrono::milliseconds(500);
 };
 
 // Starts the tool on first need, waits for its ready line, hands it each picture as a PNG file in a private folder
 // with one request line, matches the answers to the requests by number, and ends the tool when a request is not
 // answered in time or the tool never says it is ready; the next reading starts a new one.
+//
+// "In time" is judged by the tool's progress, not the wall clock (ToolWait): a wait runs out only when the tool used
+// no CPU time for its limit, or far more CPU time than the wait can need, so a busy machine only slows a reading.
 //
 // Tool states: not running (before the first reading, after it ended, after it was ended) → starting (launched,
 // waiting for the ready line) → ready (requests flow). A time-out, or no ready line in time, ends the tool and fails
@@ -43,15 +50,17 @@ public:
     ReaderHelper &operator=(const ReaderHelper &) = delete;
 
     // The one helper of the application, made on first use from the tool "QuilloryReader" beside the running
-    // executable (never through the first argument): nothing when there is none. Never destroyed.
+    // executable (never through the first argument): nothing when there is none. Never destroyed, as readings may
+    // still be under way on other threads; but when the application object ends, it ends its tool and removes its
+    // folder, and its readings give nothing from then on.
     static ReaderHelper *shared();
     // Where shared() looks for the tool.
     static QString besideExecutable();
 
     // Reads the text of `picture` (flattened onto white when it has transparency) in `orientation` (EXIF 1 to 8);
-    // `languages` as Eyes::reading takes them; `seconds` counts from the moment the request is written. Nothing when
-    // the tool can't be started or isn't ready in time, the picture or request can't be written, the answer carries
-    // an error, the tool ends, or the limit passes. Never fails.
+    // `languages` as Eyes::reading takes them; `seconds` is the request's limit, judged as above from the moment the
+    // request is written. Nothing when the tool can't be started or isn't ready in time, the picture or request can't
+    // be written, the answer carries an error, the tool ends, or the limit passes. Never fails.
     QCoro::Task<std::optional<Eyes::Reading>> read(QImage picture, int orientation, bool quick,
                                                    std::optional<QStringList> languages, double seconds);
 

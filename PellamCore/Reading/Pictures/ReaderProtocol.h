@@ -14,6 +14,9 @@
 // Pure functions and one small value type; any thread may use them.
 namespace pellam::ReaderProtocol {
 
+// The tool reads at most this many pictures at once; later requests wait in its input.
+constexpr int turns = 3;
+
 // One picture to read. Ids start at 1 and are never 0: that number is the tool's ready line.
 struct Request
 {

@@ -52,6 +52,9 @@ pid_t spawn(const QByteArray &path, int input, int output, int nothing)
     posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, nothing, STDERR_FILENO);
+    // Nothing else of this process reaches the child: a descriptor some library left open for its children would
+    // otherwise live on in the tool, and keep whatever reads its other end waiting.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     // The child starts with no blocked signals and the default broken-pipe action, whatever this thread has.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);

@@ -14,8 +14,8 @@ namespace pellam {
 
 // The owner holds the handle; ending it (or destroying it) ends the child. The output is read on a detached thread
 // that calls `received` with each chunk, then reaps the child and calls `ended` once: both run on that thread, and
-// must not destroy the handle there. The child's standard error goes to the null device. write() and end() may be
-// called from any thread, one at a time.
+// must not destroy the handle there. The child's standard error goes to the null device, and it inherits no other
+// descriptor. write() and end() may be called from any thread, one at a time.
 class ToolProcess
 {
 public:

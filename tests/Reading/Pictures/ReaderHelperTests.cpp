@@ -1,7 +1,10 @@
-// The reader tool's client over stand-in tools: answers by number, time-outs, crashes, a tool that never gets
-// ready, and the private picture folder.
+// The reader tool's client over stand-in tools: answers by number, time-outs judged by the tool's progress, crashes,
+// a tool that never gets ready, and the private picture folder.
 #include "Reading/Pictures/ReaderHelper.h"
+#include "Reading/Pictures/ToolProgress.h"
 #include "Support/AsyncTest.h"
+#include "Support/LogCapture.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include <QFile>
@@ -22,19 +25,35 @@ namespace {
 
 using Reading = std::optional<Eyes::Reading>;
 
-// Shell lines for the stand-in tools. Each tool notes its start and every request line in the test's folder.
+// Shell lines for the stand-in tools. Each tool notes its start and every request line in the test's folder. They
+// start no process of their own: the shell's CPU time is all the tool's, as the client sees it.
 const QString ready =
     uR"sh(echo '{"id":0,"lines":[],"heights":[],"tops":[],"lefts":[],"rights":[],"confidence":0}')sh"_s;
 const QString readRequest = uR"sh(read -r line || exit 0
 printf '%s\n' "$line" >> "$DIR/requests"
-id=$(printf '%s\n' "$line" | sed -n 's/.*"id":\([0-9]*\).*/\1/p')
-img=$(printf '%s\n' "$line" | sed -n 's/.*"image":"\([^"]*\)".*/\1/p')
+id=${line#*\"id\":}; id=${id%%[!0-9]*}
+img=${line#*\"image\":\"}; img=${img%%\"*}
 if [ -f "$img" ]; then seen=yes; else seen=no; fi
 )sh"_s;
 // The answer to the request just read: its number and whether its picture was there.
 const QString answer =
     uR"sh(echo "{\"id\":$id,\"lines\":[\"read $id $seen\"],\"heights\":[0.1],\"tops\":[0.2],\"lefts\":[0.3],\"rights\":[0.4],\"confidence\":0.5}")sh"_s;
 const QString answerAll = u"while :; do\n"_s + readRequest + answer + u"\ndone\n"_s;
+// `work MS` keeps the stand-in busy with CPU until MS milliseconds have passed on the clock (the system's uptime): at
+// least that long on the clock and at most that much CPU time, on any machine.
+const QString work = uR"sh(work() {
+read -r up rest < /proc/uptime; until=$((${up%.*}${up#*.} * 10 + $1))
+while :; do
+i=0; while [ $i -lt 100 ]; do i=$((i + 1)); done
+read -r up rest < /proc/uptime
+[ $((${up%.*}${up#*.} * 10)) -ge $until ] && return
+done
+}
+)sh"_s;
+// Reads forever without answering, never using CPU time.
+const QString standStill = u"cat > /dev/null\n"_s;
+// Spins without reading or answering.
+const QString spin = u"while :; do :; done\n"_s;
 
 class ReaderHelperTest : public testing::Test
 {
@@ -91,6 +110,11 @@ protected:
 
     test::TempFolder m_folder;
     QByteArray m_runtime;
+
+    // The limits of the tests of time: long beside the pauses of a busy machine's scheduler, which no steady tool
+    // should be taken to stand still in.
+    const std::chrono::milliseconds limit = test::patienceFor(1s);
+    const double seconds = limit.count() / 1000.0;
 };
 
 } // namespace
@@ -128,7 +152,7 @@ echo '{"id":99,"lines":["nobody asked"]}'
 TEST_F(ReaderHelperTest, ALateAnswerEndsTheToolAndFailsEveryRequestInFlight)
 {
     // Each run answers its first request only.
-    ReaderHelper helper(tool(ready + u"\n"_s + readRequest + answer + u"\ncat > /dev/null\n"_s));
+    ReaderHelper helper(tool(ready + u"\n"_s + readRequest + answer + u"\n"_s + standStill));
     EXPECT_EQ(test::await(read(helper)), readingOf(u"read 2 yes"_s));
 
     const auto [late, waiting] = test::await(both(read(helper, 0.2), read(helper, 30)));
@@ -139,6 +163,105 @@ TEST_F(ReaderHelperTest, ALateAnswerEndsTheToolAndFailsEveryRequestInFlight)
     // The next reading starts a new tool and goes on with the numbers of the run.
     EXPECT_EQ(test::await(read(helper)), readingOf(u"read 5 yes"_s));
     EXPECT_EQ(starts(), 2);
+}
+
+TEST_F(ReaderHelperTest, ASlowButSteadyToolIsWaitedFor)
+{
+    // Its ready line and its answer each take twice their limit on the clock, busy all along: never standing still
+    // for a limit, and within the budget of CPU time.
+    const QString twice = u"work %1\n"_s.arg(2 * limit.count());
+    const QString body = work + twice + ready + u"\nwhile :; do\n"_s + readRequest + twice + answer + u"\ndone\n"_s;
+    ReaderHelper helper(tool(body), ReaderTiming{limit, 20ms});
+
+    EXPECT_EQ(test::await(read(helper, seconds)), readingOf(u"read 2 yes"_s));
+    EXPECT_EQ(helper.restartCount(), 0);
+    EXPECT_EQ(starts(), 1);
+}
+
+TEST_F(ReaderHelperTest, AToolThatStandsStillOrRunsAwayIsEnded)
+{
+    struct Case
+    {
+        const char *what;
+        QString firstRun; // the first run's misbehaviour; every later run answers
+        qint64 nextID;
+        QString reason;
+    };
+    const QString stood = u"used no CPU time for %1 ms"_s.arg(limit.count());
+    const QString ranAway = u"used more than %1 ms of CPU time"_s.arg(3 * limit.count());
+    const Case cases[] = {
+        {"stands still before its ready line", standStill, 2, stood},
+        {"runs away before its ready line", spin, 2, ranAway},
+        {"stands still on a request", ready + u"\n"_s + readRequest + standStill, 3, stood},
+        {"runs away on a request", ready + u"\n"_s + readRequest + spin, 3, ranAway},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(m_folder.filePath(u"once"_s));
+        QFile::remove(m_folder.filePath(u"starts"_s));
+        const QString body = u"if [ ! -e \"$DIR/once\" ]; then\n: > \"$DIR/once\"\n"_s + c.firstRun + u"fi\n"_s +
+                             ready + u"\n"_s + answerAll;
+        ReaderHelper helper(tool(body), ReaderTiming{limit, 20ms});
+        const test::LogCapture log;
+
+        EXPECT_EQ(test::await(read(helper, seconds)), std::nullopt);
+        EXPECT_EQ(helper.restartCount(), 1);
+        const QStringList lines = log.messages("pellam.reading");
+        ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines[0].contains(u"ended it"_s) && lines[0].contains(c.reason)) << lines[0].toStdString();
+
+        // The next reading starts a new tool.
+        EXPECT_EQ(test::await(read(helper)), readingOf(u"read %1 yes"_s.arg(c.nextID)));
+        EXPECT_EQ(starts(), 2);
+    }
+}
+
+// Waits judged against the tool's CPU time as the checks read it.
+TEST(ToolWait, RunsOutOnlyWhenTheToolStandsStillOrRunsAway)
+{
+    using Verdict = ToolWait::Verdict;
+    using Cpu = ToolProgress::CpuTime;
+    const ToolProgress::Clock::time_point start{};
+    struct Reading
+    {
+        std::optional<Cpu> cpu;
+        std::chrono::milliseconds at;
+    };
+    struct Case
+    {
+        const char *what;
+        std::optional<Cpu> cpuAtStart;
+        std::vector<Reading> readings; // the checks' readings after the wait began at `start`
+        std::chrono::milliseconds now;
+        Verdict expected;
+    };
+    const Case cases[] = {
+        {"just begun", Cpu(0), {}, 999ms, Verdict::waiting},
+        {"no CPU time for the limit", Cpu(0), {{Cpu(0), 500ms}}, 1000ms, Verdict::stalled},
+        {"working long past the limit", Cpu(0), {{Cpu(900), 9000ms}, {Cpu(1800), 9500ms}}, 10000ms, Verdict::waiting},
+        {"working, then still for the limit",
+         Cpu(0),
+         {{Cpu(900), 9000ms}, {Cpu(900), 9500ms}},
+         10000ms,
+         Verdict::stalled},
+        {"within its budget of three limits", Cpu(0), {{Cpu(3000), 9000ms}}, 9000ms, Verdict::waiting},
+        {"past its budget", Cpu(0), {{Cpu(3001), 2000ms}}, 2000ms, Verdict::runaway},
+        {"CPU time unreadable: the clock alone", std::nullopt, {{std::nullopt, 500ms}}, 1000ms, Verdict::stalled},
+        {"CPU time lost on the way", Cpu(0), {{Cpu(500), 500ms}, {std::nullopt, 900ms}}, 1499ms, Verdict::waiting},
+    };
+    for (const Case &c : cases) {
+        ToolProgress progress(c.cpuAtStart, start);
+        for (const Reading &reading : c.readings)
+            progress.note(reading.cpu, start + reading.at);
+        const ToolWait wait{start, c.cpuAtStart, 1000ms};
+        EXPECT_EQ(wait.verdict(progress, start + c.now), c.expected) << c.what;
+    }
+
+    // A tool idle before the wait began has stood still only since then.
+    ToolProgress idle(Cpu(40), start);
+    const ToolWait late{start + 60s, Cpu(40), 1000ms};
+    EXPECT_EQ(late.verdict(idle, start + 60s + 999ms), Verdict::waiting);
+    EXPECT_EQ(late.verdict(idle, start + 61s), Verdict::stalled);
 }
 
 TEST_F(ReaderHelperTest, AToolThatEndsFailsItsRequestsAndIsStartedAgain)
@@ -181,7 +304,7 @@ TEST_F(ReaderHelperTest, ErrorAnswersAndMissingTools)
 {
     const QString body = ready + u"\n"_s + readRequest +
                          uR"sh(echo "{\"id\":$id,\"lines\":[\"x\"],\"error\":\"unreadable picture\"}")sh"_s + u"\n"_s +
-                         readRequest + u"echo \"{\\\"id\\\":$id}\"\n"_s + u"cat > /dev/null\n"_s;
+                         readRequest + u"echo \"{\\\"id\\\":$id}\"\n"_s + standStill;
     ReaderHelper helper(tool(body));
     EXPECT_EQ(test::await(read(helper)), std::nullopt);
     EXPECT_EQ(test::await(read(helper)), Eyes::Reading());
