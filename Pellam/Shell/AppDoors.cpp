@@ -55,6 +55,12 @@ std::optional<QString> refusal(const QList<FileUrl> &files)
     return std::nullopt;
 }
 
+bool renamesAtOnce(const QString &link)
+{
+    const auto request = QuilloryLink::read(link);
+    return request && request->action == QuilloryLink::Action::renameNow;
+}
+
 // Every file the links hand in.
 QList<FileUrl> linkedFiles(const QStringList &links)
 {
@@ -71,11 +77,17 @@ AppDoors::AppDoors(AppModel &model, std::function<bool()> isViewer)
     : m_model(&model), m_isViewer(isViewer ? std::move(isViewer) : &FileViewer::isQuillory)
 {}
 
-std::optional<QString> AppDoors::open(const QStringList &links, const QList<FileUrl> &paths)
+std::optional<QString> AppDoors::open(const QStringList &links, const QList<FileUrl> &paths, Sender sender)
 {
     const bool reveals = !paths.isEmpty() && revealsAll(paths);
     if (auto refused = refusal(linkedFiles(links) + (reveals ? QList<FileUrl>() : paths)))
         return refused;
+    // Anyone may run the quillory command or call the bus with any link; what renames without asking must come from
+    // the application.
+    if (sender == Sender::other && std::any_of(links.begin(), links.end(), renamesAtOnce)) {
+        qCInfo(logShell) << "A rename at once from another program was refused";
+        return u"Only Quillory itself may rename files without asking."_s;
+    }
     for (const QString &link : links)
         openLink(link);
     if (!m_model || paths.isEmpty())
@@ -85,12 +97,6 @@ std::optional<QString> AppDoors::open(const QStringList &links, const QList<File
     else
         m_model->sortRuns().receive(paths);
     return std::nullopt;
-}
-
-bool AppDoors::renamesAtOnce(const QString &link)
-{
-    const auto request = QuilloryLink::read(link);
-    return request && request->action == QuilloryLink::Action::renameNow;
 }
 
 void AppDoors::openLink(const QString &link)

@@ -25,6 +25,10 @@ class AppModel;
 class AppDoors
 {
 public:
+    // Who hands a request over: this application itself, or another program (a second start of the command, a
+    // script, the desktop), whatever its executable.
+    enum class Sender { itself, other };
+
     // `isViewer` tells whether this application is the desktop's folder viewer.
     explicit AppDoors(AppModel &model, std::function<bool()> isViewer = nullptr);
 
@@ -33,15 +37,13 @@ public:
     // the files in, "why" brings the window forward and explains the first file. Then the paths as one list: while
     // this application is the folder viewer and every path is a folder (a link to a folder counts as the folder;
     // Linux has no bundles that look like files), they are revealed in the file browser, wherever they are;
-    // otherwise handed in (folders become watched, files are sorted). Gives the refusal, when refused.
-    std::optional<QString> open(const QStringList &links, const QList<FileUrl> &paths);
+    // otherwise handed in (folders become watched, files are sorted). Gives the refusal, when refused: a request
+    // with a "rename-now" link, which renames without asking, is refused whole unless this application sends it.
+    std::optional<QString> open(const QStringList &links, const QList<FileUrl> &paths, Sender sender);
     // Files to show in the file browser; an empty list does nothing.
     void reveal(const QList<QUrl> &urls);
     // A file-manager action on the files, also on none. Gives the refusal, when refused.
     std::optional<QString> service(CommandLine::Service kind, const QList<FileUrl> &paths);
-
-    // A "rename-now" link, which renames without asking.
-    static bool renamesAtOnce(const QString &link);
 
 private:
     void openLink(const QString &link);

@@ -8,11 +8,8 @@
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusReply>
 #include <QDir>
-#include <QFileInfo>
 
-#include <algorithm>
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -46,19 +43,9 @@ QCoro::Task<> answer(QPointer<AppModel> model, QDBusConnection bus, QDBusMessage
     bus.send(reply);
 }
 
-QStringList ownPrograms()
-{
-    const QDir here(QCoreApplication::applicationDirPath());
-    QStringList programs{QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath()};
-    for (const QString &place : {u"quillory"_s, u"../../bin/quillory"_s})
-        if (const QString real = QFileInfo(here.filePath(place)).canonicalFilePath(); !real.isEmpty())
-            programs.append(real);
-    return programs;
-}
-
 } // namespace
 
-AppService::AppService(QObject *parent) : QObject(parent), m_ownPrograms(ownPrograms()) {}
+AppService::AppService(QObject *parent) : QObject(parent) {}
 
 void AppService::serve(AppDoors &doors, AppModel &model)
 {
@@ -103,15 +90,11 @@ std::optional<QList<FileUrl>> AppService::absolutePaths(const QStringList &paths
     return files;
 }
 
-// The bus daemon tells the caller's process; its executable is read from /proc. A caller the bus can't place, or
-// whose program was replaced since it started, is no own program.
-bool AppService::fromOwnProgram() const
+// The bus daemon names every sender by the unique name of its connection, which no other connection can take; a call
+// this connection makes to its own object carries that name too.
+bool AppService::fromItself() const
 {
-    const QDBusReply<uint> process = connection().interface()->servicePid(message().service());
-    if (!process.isValid())
-        return false;
-    const QString program = QFileInfo(u"/proc/%1/exe"_s.arg(process.value())).canonicalFilePath();
-    return !program.isEmpty() && m_ownPrograms.contains(program);
+    return message().service() == connection().baseService();
 }
 
 void AppService::answerWhenTaken(std::function<std::optional<QString>()> take)
@@ -136,14 +119,9 @@ void AppService::Open(const QStringList &links, const QStringList &paths)
     const auto files = absolutePaths(paths);
     if (!files)
         return;
-    if (std::any_of(links.begin(), links.end(), &AppDoors::renamesAtOnce) && !fromOwnProgram()) {
-        qCInfo(logShell) << "A rename at once from another program was refused:" << message().service();
-        sendErrorReply(QDBusError::AccessDenied,
-                       u"Only Quillory's own file-manager actions may rename files without asking."_s);
-        return;
-    }
     qCInfo(logShell) << "Handed over:" << links.size() << "links and" << files->size() << "paths";
-    answerWhenTaken([this, links, files = *files] { return m_doors->open(links, files); });
+    const auto sender = fromItself() ? AppDoors::Sender::itself : AppDoors::Sender::other;
+    answerWhenTaken([this, links, files = *files, sender] { return m_doors->open(links, files, sender); });
 }
 
 void AppService::Activate()

@@ -24,9 +24,9 @@ class AppModel;
 // starts never both make one; the calls that come before serve() wait for it, and so do their answers. Kept for the
 // process; main thread only. A caller on the session bus is the user's own, but every argument is checked:
 // paths must be absolute, links are only read, and no hidden, home or system place is sorted, watched or renamed
-// (SortablePlaces). A "rename-now" link, which renames without asking, is taken only from this application's own
-// programs: the caller's executable, as the bus tells its process, must be this one or the `quillory` command
-// that the file-manager actions run. Bad arguments get an InvalidArgs error reply; a refused request gets
+// (SortablePlaces). A "rename-now" link, which renames without asking, is taken only from this application itself:
+// the sender must be the connection that owns the name, since anyone can run the `quillory` command that hands
+// links over. Bad arguments get an InvalidArgs error reply; a refused request gets
 // AccessDenied with the reason, and nothing of it is done; an action that can't run gets
 // "com.quillory.app.Error.NeedsValue" (its question) or "com.quillory.app.Error.Failed".
 class AppService : public QObject, protected QDBusContext
@@ -62,8 +62,8 @@ public slots:
 private:
     // The paths when every one is absolute; otherwise the caller gets an error reply and nothing.
     std::optional<QList<FileUrl>> absolutePaths(const QStringList &paths);
-    // The calling process runs one of `m_ownPrograms`.
-    bool fromOwnProgram() const;
+    // The call comes from this application's own connection.
+    bool fromItself() const;
     void whenServing(std::function<void()> call);
     // The caller is answered when the action ends.
     void answerLater(Perform perform, bool withValue);
@@ -73,8 +73,6 @@ private:
     AppDoors *m_doors = nullptr;
     QPointer<AppModel> m_model;
     QList<std::function<void()>> m_waiting;
-    // Real paths of this executable and of the `quillory` command beside it (build folder) or in bin (installed).
-    QStringList m_ownPrograms;
 };
 
 } // namespace pellam

@@ -146,9 +146,11 @@ void handOwnRequest(const CommandLine &line, AppDoors &doors, AppModel &model, c
         performVerb(line, model);
     else if (line.service)
         doors.service(*line.service, line.paths);
-    else if (!line.links.isEmpty() || !line.paths.isEmpty())
-        doors.open(line.links, line.paths);
-    else if (delegate.isRegular())
+    else if (!line.links.isEmpty() || !line.paths.isEmpty()) {
+        // Whoever ran the command sent its links.
+        if (const auto refused = doors.open(line.links, line.paths, AppDoors::Sender::other))
+            print(stderr, *refused);
+    } else if (delegate.isRegular())
         model.showWindow(std::nullopt);
 }
 

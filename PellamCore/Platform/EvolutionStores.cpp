@@ -124,10 +124,9 @@ QList<StoredContact> contacts()
             auto *contact = E_CONTACT(item->data);
             StoredContact stored{text(contact, E_CONTACT_GIVEN_NAME), text(contact, E_CONTACT_NICKNAME), {}, {}};
             if (auto *date = static_cast<EContactDate *>(e_contact_get(contact, E_CONTACT_BIRTH_DATE))) {
-                if (date->month >= 1 && date->month <= 12)
-                    stored.birthMonth = int(date->month);
-                if (date->day >= 1 && date->day <= 31)
-                    stored.birthDay = int(date->day);
+                // A part the card leaves out is 0.
+                const auto part = [](guint value) { return value ? std::optional(int(value)) : std::nullopt; };
+                stored.setBirthday(part(date->month), part(date->day));
                 e_contact_date_free(date);
             }
             contacts.append(stored);

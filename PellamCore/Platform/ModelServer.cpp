@@ -80,8 +80,24 @@ void deliverEvents(QByteArray &pending, const ModelServer::EventSink &events)
     }
 }
 
-// With `events`, a reply of server-sent events is handed on as it comes and no JSON is read; a zero `limit` sets
-// no limit.
+// A reply as it arrives. Every byte counts against the largest reply, whatever the status and however it comes; of a
+// stream that succeeds, the events are handed on at once and only the unfinished rest is kept.
+struct Arrival
+{
+    QByteArray body;
+    QByteArray pending;
+    qint64 received = 0;
+    bool tooLarge = false;
+};
+
+bool succeeded(QNetworkReply *reply)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return status >= 200 && status <= 299;
+}
+
+// With `events`, a reply of server-sent events is handed on as it comes, no JSON is read, and `limit` is how long it
+// may send nothing; otherwise `limit` is the whole request's.
 QCoro::Task<QJsonDocument> send(QByteArray verb, QString path, QByteArray body, CancelToken token,
                                 std::chrono::milliseconds limit, ModelServer::EventSink events = {})
 {
@@ -103,51 +119,58 @@ QCoro::Task<QJsonDocument> send(QByteArray verb, QString path, QByteArray body, 
     const int aborting = token.onCancel([reply = QPointer(reply)] {
         QMetaObject::invokeMethod(reply.data(), &QNetworkReply::abort, Qt::QueuedConnection);
     });
-    // A server that keeps sending, or never answers, is given up on: no model's reply is that long or that late.
-    bool tooLarge = false;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, &tooLarge](qint64 received, qint64 total) {
-        if (received > largestReply || total > largestReply) {
-            tooLarge = true;
-            reply->abort();
-        }
-    });
-    QByteArray pending;
-    if (events) {
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, &pending, &events] {
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (status < 200 || status > 299)
-                return;
-            pending += reply->readAll();
-            deliverEvents(pending, events);
-        });
-    }
+    // A server that never answers, or a stream that falls silent, is given up on: no model is that late.
     QTimer late;
     late.setSingleShot(true);
     QObject::connect(&late, &QTimer::timeout, reply, &QNetworkReply::abort);
     if (limit.count() > 0)
         late.start(limit);
+    // A server that keeps sending is given up on too: no model's reply is that long.
+    Arrival arrival;
+    const auto take = [&] {
+        if (arrival.tooLarge)
+            return;
+        const QByteArray chunk = reply->readAll();
+        arrival.received += chunk.size();
+        if (arrival.received > largestReply ||
+            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > largestReply) {
+            arrival.tooLarge = true;
+            reply->abort();
+            return;
+        }
+        if (events && limit.count() > 0)
+            late.start(limit);
+        if (events && succeeded(reply)) {
+            arrival.pending += chunk;
+            deliverEvents(arrival.pending, events);
+        } else {
+            arrival.body += chunk;
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, take);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
     if (!reply->isFinished())
         co_await qCoro(reply, &QNetworkReply::finished);
+    take();
     late.stop();
     token.removeCallback(aborting);
 
-    if (tooLarge)
+    if (arrival.tooLarge)
         throw ModelServer::Failure(ModelServer::Failure::Kind::badReply);
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || token.isCancelled() || reply->error() == QNetworkReply::OperationCanceledError)
         throw ModelServer::Failure(ModelServer::Failure::Kind::noAnswer);
-    const QByteArray data = reply->read(largestReply);
-    if (status.toInt() < 200 || status.toInt() > 299)
-        throw ModelServer::Failure(ModelServer::Failure::Kind::status, status.toInt(), data);
+    if (!succeeded(reply))
+        throw ModelServer::Failure(ModelServer::Failure::Kind::status, status.toInt(), arrival.body);
     if (events) {
-        pending += data + "\n\n";
-        deliverEvents(pending, events);
+        arrival.pending += "\n\n";
+        deliverEvents(arrival.pending, events);
         co_return QJsonDocument();
     }
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+    const QJsonDocument document = QJsonDocument::fromJson(arrival.body, &error);
     if (error.error != QJsonParseError::NoError)
-        throw ModelServer::Failure(ModelServer::Failure::Kind::badReply, status.toInt(), data);
+        throw ModelServer::Failure(ModelServer::Failure::Kind::badReply, status.toInt(), arrival.body);
     co_return document;
 }
 
@@ -207,10 +230,10 @@ QCoro::Task<QJsonDocument> ModelServer::post(QString path, QByteArray body, Canc
     return send("POST", std::move(path), std::move(body), std::move(token), limit);
 }
 
-QCoro::Task<> ModelServer::stream(QString path, QByteArray body, EventSink events, CancelToken token)
+QCoro::Task<> ModelServer::stream(QString path, QByteArray body, EventSink events, CancelToken token,
+                                  std::chrono::milliseconds silence)
 {
-    co_await send("POST", std::move(path), std::move(body), std::move(token), std::chrono::milliseconds::zero(),
-                  std::move(events));
+    co_await send("POST", std::move(path), std::move(body), std::move(token), silence, std::move(events));
 }
 
 } // namespace pellam

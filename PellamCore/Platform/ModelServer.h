@@ -31,7 +31,8 @@ public:
             notSetUp, // no address is set
             noAnswer, // the server could not be reached, did not answer in time, or the request was aborted
             status,   // the server answered with an HTTP error status; body() holds its reply
-            badReply, // the reply was not JSON, or longer than any answer (32 MiB, given up on while it comes)
+            badReply, // the reply was not JSON, or longer than any answer (32 MiB in all, whatever its status or
+                      // form, given up on while it comes)
         };
 
         Failure(Kind kind, int status = 0, QByteArray body = {});
@@ -74,10 +75,15 @@ public:
     // Receives the data of each server-sent event of a streamed reply, in order, on the awaiting thread.
     using EventSink = std::function<void(const QByteArray &)>;
 
+    // How long a stream may send nothing, from the request on, before it is ended.
+    static constexpr std::chrono::milliseconds silenceLimit = std::chrono::seconds(30);
+
     // POST of the JSON text `body` whose 2xx reply comes as server-sent events, each handed to `events` as it
-    // arrives; returns when the reply ends. No limit on the total time: cancelling `token` aborts the request at
-    // once. Throws Failure (noAnswer once aborted, even after some events). Await on a thread with an event loop.
-    [[nodiscard]] static QCoro::Task<> stream(QString path, QByteArray body, EventSink events, CancelToken token = {});
+    // arrives; returns when the reply ends. No limit on the total time, but one on `silence`; cancelling `token`
+    // aborts the request at once. Throws Failure (noAnswer once aborted or silent, even after some events; badReply
+    // past the largest reply in all). Await on a thread with an event loop.
+    [[nodiscard]] static QCoro::Task<> stream(QString path, QByteArray body, EventSink events, CancelToken token = {},
+                                              std::chrono::milliseconds silence = silenceLimit);
 };
 
 } // namespace pellam

@@ -49,7 +49,10 @@ struct StoredContact
     QString givenName;
     QString nickname;
     std::optional<int> birthMonth; // 1 to 12
-    std::optional<int> birthDay;   // 1 to 31
+    std::optional<int> birthDay;   // 1 to 31, and a day the month has when the month is known
+
+    // Sets both when each is absent or in range and the day is one its month has (29 February is); else neither.
+    void setBirthday(std::optional<int> month, std::optional<int> day);
 
     friend bool operator==(const StoredContact &, const StoredContact &) = default;
 };
@@ -87,7 +90,13 @@ public:
     // Appends one to-do to the reminder list; nothing when it was written.
     QCoro::Task<std::optional<Failure>> add(NewReminder reminder) const;
 
-    // The file parsers, for a file's text (pure; any thread).
+    // What expanding one calendar file may cost: every occurrence a rule gives counts, before the span asked for or
+    // in it. An event or file past its bound gives what it gave until then.
+    static constexpr int mostOccurrencesPerEvent = 10'000;
+    static constexpr int mostOccurrencesPerFile = 100'000;
+
+    // The file parsers, for a file's text (pure; any thread). An event that ends before it starts is left out, and
+    // so is one whose rule can't be walked in bounded time (see the .cpp); one log line a file tells what was left.
     static QList<StoredEvent> eventsIn(const QByteArray &calendar, const QDateTime &from, const QDateTime &to);
     static QList<StoredContact> contactsIn(const QByteArray &addressBook);
     // The to-do as iCalendar text: SUMMARY, URL, DESCRIPTION, DUE with its TZID and a VALARM with an absolute

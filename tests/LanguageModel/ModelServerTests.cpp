@@ -6,12 +6,14 @@
 #include "Platform/ModelServer.h"
 #include "Platform/SystemLanguageModel.h"
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 #include "Support/ScopedVariable.h"
 #include "Support/ScriptedModelServer.h"
 #include "Support/TempFolder.h"
 
 #include <QJsonArray>
 #include <QNetworkProxy>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -220,12 +222,13 @@ TEST_F(ModelServers, PrewarmingAsksOnlyAReadyServer)
 
 namespace {
 
-// A server on 127.0.0.1 that reads each request and then either never answers or answers 200 with chunks of JSON
-// text that never end, the next chunk sent as soon as the last one is written.
+// A server on 127.0.0.1 that reads each request and then either never answers or answers with chunks of text that
+// never end, the next chunk sent as soon as the last one is written: JSON of status 200 or 500, or a stream of
+// events (200) whose last event never ends. It counts what it wrote.
 class MisbehavingServer
 {
 public:
-    enum class Way { silent, endless };
+    enum class Way { silent, endless, endlessError, endlessStream };
 
     explicit MisbehavingServer(Way way)
     {
@@ -235,11 +238,15 @@ public:
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, way] {
                 if (way == Way::silent || !socket->readAll().contains("\r\n\r\n"))
                     return;
-                socket->write(
-                    "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
-                socket->write("1\r\n[\r\n");
+                socket->write(way == Way::endlessError ? "HTTP/1.1 500 Internal Server Error\r\n"
+                                                       : "HTTP/1.1 200 OK\r\n");
+                socket->write(way == Way::endlessStream ? "Content-Type: text/event-stream\r\n"
+                                                        : "Content-Type: application/json\r\n");
+                socket->write("Transfer-Encoding: chunked\r\n\r\n");
+                socket->write(way == Way::endlessStream ? "E\r\ndata: {}\n\ndata\r\n" : "1\r\n[\r\n");
             });
-            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket] {
+            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket](qint64 written) {
+                m_sent += written;
                 if (socket->bytesToWrite() == 0)
                     socket->write("10000\r\n" + QByteArray(0x10000, ' ') + "\r\n");
             });
@@ -247,9 +254,11 @@ public:
     }
 
     QString url() const { return u"http://127.0.0.1:%1"_s.arg(m_server.serverPort()); }
+    qint64 sent() const { return m_sent; }
 
 private:
     QTcpServer m_server;
+    qint64 m_sent = 0;
 };
 
 std::optional<ModelServer::Failure::Kind> failureOf(QCoro::Task<QJsonDocument> request)
@@ -262,15 +271,57 @@ std::optional<ModelServer::Failure::Kind> failureOf(QCoro::Task<QJsonDocument> r
     return std::nullopt;
 }
 
+// A stream to the chat completions as a request like the others; `events` counts the events it handed on.
+QCoro::Task<QJsonDocument> streamed(qsizetype *events = nullptr,
+                                    std::chrono::milliseconds silence = ModelServer::silenceLimit)
+{
+    co_await ModelServer::stream(
+        u"/v1/chat/completions"_s, "{}",
+        [events](const QByteArray &) {
+            if (events)
+                ++*events;
+        },
+        {}, silence);
+    co_return QJsonDocument();
+}
+
 } // namespace
 
-// An endless reply is given up on once it passes the largest answer, not buffered until memory runs out.
+// An endless reply is given up on once it passes the largest answer (32 MiB), whatever its status or form.
 TEST_F(ModelServers, AnEndlessReplyIsCutOff)
 {
-    const MisbehavingServer endless(MisbehavingServer::Way::endless);
-    ModelServer::use(ModelServer::loopback(endless.url()));
-    EXPECT_EQ(failureOf(ModelServer::get(u"/v1/models"_s)), ModelServer::Failure::Kind::badReply);
-    EXPECT_EQ(failureOf(ModelServer::post(u"/v1/chat/completions"_s, "{}")), ModelServer::Failure::Kind::badReply);
+    using Way = MisbehavingServer::Way;
+    constexpr qint64 largest = 32 * 1024 * 1024;
+    const std::pair<const char *, std::pair<Way, std::function<QCoro::Task<QJsonDocument>()>>> cases[] = {
+        {"GET", {Way::endless, [] { return ModelServer::get(u"/v1/models"_s); }}},
+        {"POST", {Way::endless, [] { return ModelServer::post(u"/v1/chat/completions"_s, "{}"); }}},
+        {"GET of an error", {Way::endlessError, [] { return ModelServer::get(u"/v1/models"_s); }}},
+        // Only the largest reply may end these, not their silence on a busy machine.
+        {"stream of an error", {Way::endlessError, [] { return streamed(nullptr, std::chrono::hours(1)); }}},
+        {"stream", {Way::endlessStream, [] { return streamed(nullptr, std::chrono::hours(1)); }}},
+    };
+    for (const auto &[name, c] : cases) {
+        SCOPED_TRACE(name);
+        const MisbehavingServer endless(c.first);
+        ModelServer::use(ModelServer::loopback(endless.url()));
+        EXPECT_EQ(failureOf(c.second()), ModelServer::Failure::Kind::badReply);
+        EXPECT_GT(endless.sent(), largest);
+    }
+}
+
+// A stream whose server sends nothing, before its reply or after a part of it, is ended once the silence passes its
+// limit.
+TEST_F(ModelServers, ASilentStreamIsEnded)
+{
+    const MisbehavingServer silent(MisbehavingServer::Way::silent);
+    server.script(ScriptedModelServer::Reply::stream({}, {}, true));
+    QSignalSpy abandoned(&server, &ScriptedModelServer::abandonedOne);
+    for (const QString &address : {silent.url(), server.url().toString()}) {
+        SCOPED_TRACE(address.toStdString());
+        ModelServer::use(ModelServer::loopback(address));
+        EXPECT_EQ(failureOf(streamed(nullptr, std::chrono::milliseconds(100))), ModelServer::Failure::Kind::noAnswer);
+    }
+    EXPECT_TRUE(abandoned.size() > 0 || abandoned.wait(test::patience()));
 }
 
 // A server that takes a request and never answers holds it no longer than its limit.

@@ -23,6 +23,7 @@
 #include "Records/QuilloryLink.h"
 
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 #include "Support/PrivateBus.h"
 #include "Support/TempFolder.h"
 
@@ -204,7 +205,7 @@ TEST(AppDoors, LinksGoFirstInTheirOrderThenThePaths)
     shell.doors->open({Shell::link(QuilloryLink::Action::why, {note, bill, watched}),
                        Shell::link(QuilloryLink::Action::rename, {bill}),
                        Shell::link(QuilloryLink::Action::renameNow, {note}), u"quillory://nothing?path=/x"_s},
-                      {watched});
+                      {watched}, AppDoors::Sender::itself);
 
     EXPECT_EQ(seen, (QStringList{u"explained"_s, u"watched"_s}));
     ASSERT_TRUE(shell.model->closerLooks().explaining());
@@ -223,7 +224,8 @@ TEST(AppDoors, TheOpenHostOnlyBringsTheWindowForward)
     const qsizetype renames = SmartRename::shared().opened().size();
     const SidebarItem shown = shell.model->selection();
 
-    shell.doors->open({u"quillory://open?x=1"_s, u"quillory://OPEN"_s, u"other://open/path?path=/a"_s}, {});
+    shell.doors->open({u"quillory://open?x=1"_s, u"quillory://OPEN"_s, u"other://open/path?path=/a"_s}, {},
+                      AppDoors::Sender::other);
 
     EXPECT_EQ(shell.model->windowRequests(), requests + 2);
     EXPECT_EQ(SmartRename::shared().opened().size(), renames);
@@ -250,7 +252,7 @@ TEST(AppDoors, FoldersAreRevealedWhileQuilloryIsTheViewerElseWatched)
         if (c.withFile)
             paths.append(shell.write(u"Letters/letter.txt"_s));
 
-        shell.doors->open({}, paths);
+        shell.doors->open({}, paths, AppDoors::Sender::other);
 
         EXPECT_EQ(shell.model->folders().contains(first), !c.revealed) << c.viewer << c.withFile;
         EXPECT_EQ(shell.model->selection().kind() == SidebarItem::Page::browse, c.revealed) << c.viewer << c.withFile;
@@ -488,7 +490,8 @@ TEST(AppService, EveryDoorRefusesHiddenHomeAndSystemPlacesAndMovesNothing)
              return call(u"Service"_s, {u"rename"_s, QStringList{p.path()}});
          }},
         {"SortFolder", [&](const FileUrl &p) { return call(u"SortFolder"_s, {p.path()}); }},
-        {"command-line paths", [&](const FileUrl &p) { return direct(shell.doors->open({}, {p})); }},
+        {"command-line paths",
+         [&](const FileUrl &p) { return direct(shell.doors->open({}, {p}, AppDoors::Sender::other)); }},
         {"command-line service",
          [&](const FileUrl &p) { return direct(shell.doors->service(CommandLine::Service::sort, {p})); }},
         {"command-line --sort-folder",
@@ -523,13 +526,15 @@ TEST(AppService, EveryDoorRefusesHiddenHomeAndSystemPlacesAndMovesNothing)
     EXPECT_TRUE(QFile::exists(secret.path()));
 }
 
-// The own programs are this test's: a client in this process may rename at once, dbus-send may not.
-TEST(AppService, RenamesAtOnceOnlyForItsOwnPrograms)
+// Renaming at once is the application's own call: dbus-send, another connection of this very process and a first
+// start's own command line are refused, and nothing of their request is done.
+TEST(AppService, RenamesAtOnceOnlyForItself)
 {
     OnBus shell;
     ASSERT_TRUE(shell.claimed);
     shell.service.serve(*shell.doors, *shell.model);
     const QString link = Shell::link(QuilloryLink::Action::renameNow, {shell.inbox.appending(u"bill.txt"_s)});
+    const QString refused = u"Only Quillory itself may rename files without asking."_s;
     const qsizetype renames = RenameNow::shared().runs().size();
 
     QProcess other;
@@ -540,14 +545,18 @@ TEST(AppService, RenamesAtOnceOnlyForItsOwnPrograms)
     other.start(u"dbus-send"_s,
                 {u"--session"_s, u"--print-reply"_s, u"--dest=com.quillory.app"_s, u"/com/quillory/app"_s,
                  u"com.quillory.app.Open"_s, u"array:string:"_s + link, u"array:string:"_s + shell.inbox.path()});
-    ASSERT_TRUE(ended.wait(10000));
+    ASSERT_TRUE(ended.wait(test::patience()));
     EXPECT_NE(other.exitCode(), 0);
     EXPECT_TRUE(other.readAllStandardError().contains("org.freedesktop.DBus.Error.AccessDenied"));
+
+    QDBusConnection client = shell.bus.connect(u"client"_s);
+    EXPECT_EQ(refusedOnBus(client, appCall(u"Open"_s, {QStringList{link}, QStringList{shell.inbox.path()}})), refused);
+    EXPECT_EQ(shell.doors->open({link}, {shell.inbox}, AppDoors::Sender::other), refused);
     EXPECT_EQ(RenameNow::shared().runs().size(), renames);
     EXPECT_FALSE(shell.model->folders().contains(shell.inbox)) << "nothing of a refused request is done";
 
-    QDBusConnection own = shell.bus.connect(u"own"_s);
-    const QDBusMessage taken = wait(own.asyncCall(appCall(u"Open"_s, {QStringList{link}, QStringList()})));
+    QDBusConnection itself = shell.bus.connect(u"application"_s);
+    const QDBusMessage taken = wait(itself.asyncCall(appCall(u"Open"_s, {QStringList{link}, QStringList()})));
     EXPECT_EQ(taken.type(), QDBusMessage::ReplyMessage) << taken.errorMessage().toStdString();
     EXPECT_EQ(RenameNow::shared().runs().size(), renames + 1);
 }
@@ -677,7 +686,7 @@ TEST(Quillory, ASecondStartHandsItsLinkOverAndEnds)
         5000))
         << told.toStdString();
 
-    // The `quillory` command is the application's own: its rename at once is taken; a hidden folder is not.
+    // Whoever runs the `quillory` command may hand links over, but not a rename at once; nor a hidden folder.
     const auto ends = [&](const QStringList &arguments) {
         QProcess start;
         quillory(start, arguments);
@@ -686,7 +695,10 @@ TEST(Quillory, ASecondStartHandsItsLinkOverAndEnds)
         return std::pair{start.exitCode(), QString::fromUtf8(start.readAllStandardError())};
     };
     const FileUrl note = FileUrl::fromPath(profile.write(u"Inbox/note.txt"_s, "A note.\n"));
-    EXPECT_EQ(ends({*QuilloryLink::make(QuilloryLink::Action::renameNow, {note})}).first, 0);
+    const auto renamed = ends({*QuilloryLink::make(QuilloryLink::Action::renameNow, {note})});
+    EXPECT_EQ(renamed.first, 1);
+    EXPECT_TRUE(renamed.second.contains(u"Only Quillory itself may rename files without asking."_s))
+        << renamed.second.toStdString();
     const auto hidden = ends({u"--service"_s, u"sort"_s, u"--"_s, profile.filePath(u".hidden"_s)});
     EXPECT_EQ(hidden.first, 1);
     EXPECT_TRUE(hidden.second.contains(u"hidden"_s)) << hidden.second.toStdString();

@@ -61,6 +61,110 @@ TEST(PersonalStores, BrokenCalendarsGiveNothing)
     }
 }
 
+namespace {
+
+// A calendar of `copies` copies of one event that starts at 11:00 UTC on 13 June 2025 and lasts ten minutes.
+QByteArray repeated(const QByteArray &lines, int copies = 1)
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    for (int i = 0; i < copies; ++i)
+        text += "BEGIN:VEVENT\r\nUID:" + QByteArray::number(i) +
+                "\r\nSUMMARY:Again\r\nDTSTART:20250613T110000Z\r\nDTEND:20250613T111000Z\r\n" + lines +
+                "\r\nEND:VEVENT\r\n";
+    return text + "END:VCALENDAR\r\n";
+}
+
+} // namespace
+
+// A rule walks only as far as its bounds: rules without an end, counted from long ago, or searching for a day that
+// never comes give at most their share, and quickly.
+TEST(PersonalStores, RecurrencesAreExpandedWithinBounds)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray calendar;
+        qsizetype expected;
+    };
+    const Case cases[] = {
+        {"every second without an end", repeated("RRULE:FREQ=SECONDLY"), PersonalStores::mostOccurrencesPerEvent},
+        // 11:00 on the 13th to 20:00 on the 15th.
+        {"every minute without an end", repeated("RRULE:FREQ=MINUTELY"), 57 * 60 + 1},
+        {"every second counted from 1970",
+         "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:19700101T000000Z\r\nDTEND:19700101T000001Z\r\n"
+         "RRULE:FREQ=SECONDLY;COUNT=2000000000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+         0},
+        {"every second of a day no month has", repeated("RRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30"), 0},
+        {"every minute of one hour", repeated("RRULE:FREQ=MINUTELY;BYHOUR=10"), 0},
+        {"every day of a day no month has", repeated("RRULE:FREQ=DAILY;BYMONTH=4;BYMONTHDAY=31,-31"), 0},
+        {"every fifth Monday, daily", repeated("RRULE:FREQ=DAILY;BYDAY=5MO;BYMONTH=2"), 0},
+        {"every hour at two minutes", repeated("RRULE:FREQ=HOURLY;BYMINUTE=0,30"), 115},
+        {"every day at six", repeated("RRULE:FREQ=DAILY;BYHOUR=6"), 2},
+        {"the whole file's bound", repeated("RRULE:FREQ=SECONDLY", 11), PersonalStores::mostOccurrencesPerFile},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto events =
+            PersonalStores::eventsIn(c.calendar, utc("2025-06-13T10:00:00Z"), utc("2025-06-15T20:00:00Z"));
+        EXPECT_EQ(events.size(), c.expected);
+    }
+}
+
+TEST(PersonalStores, EventsEndingBeforeTheyStartAreRefused)
+{
+    const QByteArray calendar =
+        "BEGIN:VCALENDAR\r\n"
+        "BEGIN:VEVENT\r\nSUMMARY:Backwards\r\nDTSTART:20250614T150000Z\r\nDTEND:20250614T140000Z\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nSUMMARY:Shrinking\r\nDTSTART:20250614T150000Z\r\nDURATION:-PT1H\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nSUMMARY:Back weekly\r\nDTSTART:20250601T150000Z\r\nDTEND:20250601T140000Z\r\n"
+        "RRULE:FREQ=WEEKLY\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nSUMMARY:Instant\r\nDTSTART:20250614T150000Z\r\nDTEND:20250614T150000Z\r\nEND:VEVENT\r\n"
+        "END:VCALENDAR\r\n";
+    const auto events = PersonalStores::eventsIn(calendar, utc("2025-06-13T10:00:00Z"), utc("2025-06-15T20:00:00Z"));
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events.first().title, u"Instant"_s);
+}
+
+// Only a month and day that can be a birthday are kept; one broken part drops the other.
+TEST(PersonalStores, BirthdaysOutOfRangeAreLeftOut)
+{
+    struct Case
+    {
+        const char *birthday;
+        std::optional<int> month;
+        std::optional<int> day;
+    };
+    const Case cases[] = {
+        {"---31", std::nullopt, 31},
+        {"---32", std::nullopt, std::nullopt},
+        {"---00", std::nullopt, std::nullopt},
+        {"---5", std::nullopt, std::nullopt},
+        {"---9x", std::nullopt, std::nullopt},
+        {"---123", std::nullopt, std::nullopt},
+        {"--0229", 2, 29},
+        {"--0230", std::nullopt, std::nullopt},
+        {"--04-30", 4, 30},
+        {"--0431", std::nullopt, std::nullopt},
+        {"--1301", std::nullopt, std::nullopt},
+        {"--00", std::nullopt, std::nullopt},
+        {"--12", 12, std::nullopt},
+        {"--0a05", std::nullopt, std::nullopt},
+        {"1990-02-30", std::nullopt, std::nullopt},
+        {"19901301", std::nullopt, std::nullopt},
+        {"1990-06", 6, std::nullopt},
+        {"1990-06-15T08:00:00Z", 6, 15},
+        {"", std::nullopt, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.birthday);
+        const QList<StoredContact> contacts = PersonalStores::contactsIn(
+            QByteArray("BEGIN:VCARD\r\nN:Berg;Ann;;;\r\nBDAY:") + c.birthday + "\r\nEND:VCARD\r\n");
+        ASSERT_EQ(contacts.size(), 1);
+        EXPECT_EQ(contacts.first().birthMonth, c.month);
+        EXPECT_EQ(contacts.first().birthDay, c.day);
+    }
+}
+
 TEST(PersonalStores, ContactsWithNicknamesAndPartialBirthdays)
 {
     const QList<StoredContact> expected{

@@ -185,6 +185,36 @@ seed("CalendarFuzz", "card.vcf",
      "BEGIN:VCARD\nVERSION:3.0\nN:Example;Ann;;;\nFN:Ann Example\nORG:ACME AG;Sales\nTITLE:Buyer\n"
      "EMAIL;TYPE=work:ann@example.org\nEND:VCARD\n")
 
+# The personal stores' calendars and address books: rules that never end, count from long ago or look for a day that
+# never comes, events that end before they start, and birthdays out of range.
+def calendar(*events):
+    return ("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + "".join(
+        "BEGIN:VEVENT\r\nUID:%d\r\nSUMMARY:Event %d\r\n%s\r\nEND:VEVENT\r\n" % (i, i, "\r\n".join(lines))
+        for i, lines in enumerate(events)) + "END:VCALENDAR\r\n")
+
+
+seed("PersonalStoresFuzz", "rules.ics", calendar(
+    ["DTSTART:20250610T110000Z", "DTEND:20250610T111000Z", "RRULE:FREQ=SECONDLY"],
+    ["DTSTART:19700101T000000Z", "DURATION:PT1S", "RRULE:FREQ=MINUTELY;COUNT=2000000000"],
+    ["DTSTART;TZID=Europe/Berlin:20250301T190000", "DTEND;TZID=Europe/Berlin:20250301T210000",
+     "RRULE:FREQ=WEEKLY;BYDAY=MO,TH;UNTIL=20251231T000000Z", "EXDATE;TZID=Europe/Berlin:20250616T190000",
+     "RDATE;TZID=Europe/Berlin:20250620T080000"],
+    ["DTSTART;VALUE=DATE:20250615", "DTEND;VALUE=DATE:20250616", "RRULE:FREQ=YEARLY;BYMONTH=6;BYMONTHDAY=15,-16"],
+    ["DTSTART:20250612T080000", "DTEND:20250612T090000", "RRULE:FREQ=HOURLY;INTERVAL=5;BYMINUTE=0,30"]))
+seed("PersonalStoresFuzz", "unwalkable.ics", calendar(
+    ["DTSTART:20250610T110000Z", "RRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30"],
+    ["DTSTART:20250610T110000Z", "RRULE:FREQ=MINUTELY;BYHOUR=5;BYMINUTE=0"],
+    ["DTSTART:20250610T110000Z", "RRULE:FREQ=DAILY;BYMONTH=4,6;BYMONTHDAY=31"],
+    ["DTSTART:20250610T110000Z", "RRULE:FREQ=MONTHLY;BYMONTH=2;BYMONTHDAY=-30"]))
+seed("PersonalStoresFuzz", "backwards.ics", calendar(
+    ["DTSTART:20250614T150000Z", "DTEND:20250614T140000Z"],
+    ["DTSTART:20250614T150000Z", "DURATION:-PT1H", "RRULE:FREQ=DAILY"],
+    ["DTSTART;VALUE=DATE:20250615", "DTEND;VALUE=DATE:20250614"]))
+seed("PersonalStoresFuzz", "birthdays.vcf", "".join(
+    "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Berg;Ann;;;\r\nNICKNAME:Annie\\, A\r\nBDAY:%s\r\nEND:VCARD\r\n" % day
+    for day in ["1990-03-05", "19850229T000000", "--0229", "--0230", "--1301", "--12", "---31", "---32", "---5",
+                "1990-06", "--04-31"]))
+
 # Stored records, the move journal and links.
 entry = {"id": "6F1D6C2E-8A3B-4C5D-9E0F-1A2B3C4D5E6F", "batch": "0A1B2C3D-4E5F-4061-8273-94A5B6C7D8E9",
          "date": 731000000.125, "from": "file:///home/ann/Downloads/scan.pdf",
