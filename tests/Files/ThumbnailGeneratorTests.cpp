@@ -2,6 +2,7 @@
 #include "Files/ThumbnailGenerator.h"
 
 #include "Support/MarkedPicture.h"
+#include "Support/Patience.h"
 #include "Support/SamplePdf.h"
 #include "Support/SampleVideo.h"
 #include "Support/TempFolder.h"
@@ -140,7 +141,7 @@ TEST(OwnThumbnailer, AnswersEveryRequestOnItsPool)
         sizes[1] = picture.size();
         answered.release();
     });
-    ASSERT_TRUE(answered.tryAcquire(2, 10000));
+    ASSERT_TRUE(answered.tryAcquire(2, test::patience()));
     EXPECT_EQ(sizes[0], QSize(16, 8));
     EXPECT_EQ(sizes[1], QSize(0, 0)) << "a null picture";
 }
@@ -160,6 +161,6 @@ TEST(OwnThumbnailer, ALateRequestIsAnsweredWithNothingWhenItsTimeIsUp)
         picture = answer;
         answered.release();
     });
-    ASSERT_TRUE(answered.tryAcquire(1, 10000));
+    ASSERT_TRUE(answered.tryAcquire(1, test::patience()));
     EXPECT_TRUE(picture.isNull());
 }
