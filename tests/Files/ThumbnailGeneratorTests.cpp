@@ -100,11 +100,12 @@ TEST(OwnThumbnailer, DamagedHugeAndUnknownFilesFailFast)
                                folder.write(u"notes.txt"_s, "plain words"), folder.write(u"empty.jpg"_s),
                                folder.filePath(u"missing.pdf"_s)};
     const OwnThumbnailer thumbnailer = plainThumbnailer();
+    // Refused by their headers: decoding the claimed pixels would take far past the test's patience.
     QElapsedTimer clock;
     clock.start();
     for (const QString &file : files)
         EXPECT_TRUE(thumbnailer.make(FileUrl::fromPath(file), 360).isNull()) << file.toStdString();
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), test::patience());
 }
 
 TEST(OwnThumbnailer, TakesAFreshPictureFromTheDesktopCache)
