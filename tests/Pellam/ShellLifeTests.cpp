@@ -13,6 +13,7 @@
 #include "History/HistoryStore.h"
 
 #include "Support/HistoryEntries.h"
+#include "Support/LogCapture.h"
 #include "Support/Patience.h"
 #include "Support/PrivateBus.h"
 #include "Support/TempFolder.h"
@@ -352,11 +353,14 @@ TEST(ShellLife, ASaveThatHangsIsLeftAtTheLimitAndFinishesWithoutTheDelegate)
     };
     auto life = std::make_unique<Life>(std::move(services));
     life->launch();
+    const test::LogCapture log;
     QElapsedTimer quitting;
     quitting.start();
     runUntil([] { std::raise(SIGTERM); });
     EXPECT_GE(quitting.elapsed(), 300);
-    EXPECT_LT(quitting.elapsed(), 1500);
+    // Left at this limit rather than the usual one, however busy the machine.
+    EXPECT_TRUE(log.messages("quillory.shell").contains(u"Quitting with saves still running after 300 ms"_s))
+        << log.messages("quillory.shell").join(u" | "_s).toStdString();
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(ran, QStringList{u"content"_s});
 
