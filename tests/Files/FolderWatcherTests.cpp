@@ -1,8 +1,10 @@
 // Folder watching: batches turned into reports, and real folders reporting new, changed and lost files.
 #include "Files/FolderWatcher.h"
 #include "StatusChange.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
@@ -54,7 +56,7 @@ public:
 
     // Waits until a report after the first `skipped` ones matches.
     bool waitFor(const std::function<bool(const Report &)> &matches, size_t skipped = 0,
-                 std::chrono::milliseconds limit = 10s)
+                 std::chrono::milliseconds limit = test::patienceFor())
     {
         std::unique_lock lock(m_mutex);
         return m_arrived.wait_for(lock, limit, [&] {
@@ -71,7 +73,7 @@ public:
     // Pokes the folder until a report shows its watch is in place (watch() returns before that).
     bool waitUntilWatching(const FileUrl &folder, const QString &realFolder)
     {
-        for (int poke = 0; poke < 200; ++poke) {
+        for (const QDeadlineTimer deadline(test::patience()); !deadline.hasExpired();) {
             QFile probe(realFolder + u"/.probe"_s);
             if (!probe.open(QIODevice::Append))
                 return false;
@@ -92,7 +94,7 @@ public:
     bool waitUntilBlocked()
     {
         std::unique_lock lock(m_mutex);
-        return m_arrived.wait_for(lock, 10s, [this] { return m_blocked; });
+        return m_arrived.wait_for(lock, test::patienceFor(), [this] { return m_blocked; });
     }
     void release()
     {

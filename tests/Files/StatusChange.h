@@ -3,6 +3,8 @@
 
 #include "Platform/FileSystem.h"
 
+#include "Support/Patience.h"
+
 #include <QFile>
 
 #include <chrono>
@@ -16,11 +18,11 @@ inline FileStatus statusOf(const FileUrl &file)
 }
 
 // Changes the file's mode back and forth until its status-change time has moved past `before` (the kernel stamps
-// it from a clock that ticks every few milliseconds); false when it didn't within seconds.
+// it from a clock that ticks every few milliseconds); false when it didn't within the test's patience.
 inline bool changeStatus(const FileUrl &file, FileTime before)
 {
     const QFile::Permissions permissions = QFile::permissions(file.path());
-    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (const auto deadline = std::chrono::steady_clock::now() + patienceFor();
          std::chrono::steady_clock::now() < deadline;) {
         if (!QFile::setPermissions(file.path(), permissions ^ QFile::ExeOwner) ||
             !QFile::setPermissions(file.path(), permissions))

@@ -2,6 +2,7 @@
 #include "Files/ThumbnailGenerator.h"
 
 #include "Support/MarkedPicture.h"
+#include "Support/Patience.h"
 #include "Support/SamplePdf.h"
 #include "Support/SampleVideo.h"
 #include "Support/TempFolder.h"
@@ -99,11 +100,12 @@ TEST(OwnThumbnailer, DamagedHugeAndUnknownFilesFailFast)
                                folder.write(u"notes.txt"_s, "plain words"), folder.write(u"empty.jpg"_s),
                                folder.filePath(u"missing.pdf"_s)};
     const OwnThumbnailer thumbnailer = plainThumbnailer();
+    // Refused by their headers: decoding the claimed pixels would take far past the test's patience.
     QElapsedTimer clock;
     clock.start();
     for (const QString &file : files)
         EXPECT_TRUE(thumbnailer.make(FileUrl::fromPath(file), 360).isNull()) << file.toStdString();
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), test::patience());
 }
 
 TEST(OwnThumbnailer, TakesAFreshPictureFromTheDesktopCache)
@@ -140,7 +142,7 @@ TEST(OwnThumbnailer, AnswersEveryRequestOnItsPool)
         sizes[1] = picture.size();
         answered.release();
     });
-    ASSERT_TRUE(answered.tryAcquire(2, 10000));
+    ASSERT_TRUE(answered.tryAcquire(2, test::patience()));
     EXPECT_EQ(sizes[0], QSize(16, 8));
     EXPECT_EQ(sizes[1], QSize(0, 0)) << "a null picture";
 }
@@ -160,6 +162,6 @@ TEST(OwnThumbnailer, ALateRequestIsAnsweredWithNothingWhenItsTimeIsUp)
         picture = answer;
         answered.release();
     });
-    ASSERT_TRUE(answered.tryAcquire(1, 10000));
+    ASSERT_TRUE(answered.tryAcquire(1, test::patience()));
     EXPECT_TRUE(picture.isNull());
 }

@@ -3,6 +3,7 @@
 #include "LanguageModel/Engine.h"
 #include "Platform/PropertyList.h"
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include <QCoroSignal>
@@ -187,7 +188,7 @@ TEST_F(AnswerBooks, AnAnswerSchedulesASave)
     Question question;
     question.answer = titled(u"Soon"_s);
     test::await(book.answer(u"k"_s, question.at_once()));
-    ASSERT_TRUE(saved.wait(5000));
+    ASSERT_TRUE(saved.wait(test::patience()));
     EXPECT_TRUE(QFile::exists(store().path()));
 }
 

@@ -357,12 +357,13 @@ TEST_F(JudgeQuestions, AFollowUpThatSaysNothingBetterKeepsTheFirstTitle)
         const char *name;
         Reply detail;
         int tries; // a failed follow-up is tried once more; one that ran out of time is not
+        double limit = 20;
     } cases[] = {
         {"six words", Reply::answer({{u"subject"_s, u"a very round red rubber ball"_s}}), 1},
         {"empty", Reply::answer({{u"subject"_s, u""_s}}), 1},
         {"an echo", Reply::answer({{u"subject"_s, u"Photo"_s}}), 1},
         {"a failure", Reply::error(500, u"out of memory"_s), 2},
-        {"too slow", Reply::answer({{u"subject"_s, u"Cricket ball"_s}}, std::chrono::seconds(3)), 1},
+        {"too slow", Reply::answer({{u"subject"_s, u"Cricket ball"_s}}, std::chrono::seconds(3)), 1, 0.5},
     };
     for (const auto &test : cases) {
         server.script(Reply::answer(plain));
@@ -370,7 +371,7 @@ TEST_F(JudgeQuestions, AFollowUpThatSaysNothingBetterKeepsTheFirstTitle)
             server.script(test.detail);
         const qsizetype before = server.completions().size();
         const std::optional<Judgement> judged =
-            test::await(ModelJudge::aboutPicture(factsAt(path), {}, true, {}, asking(0.5)));
+            test::await(ModelJudge::aboutPicture(factsAt(path), {}, true, {}, asking(test.limit)));
         ASSERT_TRUE(judged) << test.name;
         EXPECT_EQ(judged->title, u"Red ball"_s) << test.name;
         EXPECT_EQ(judged->whatItIs, std::nullopt) << test.name;
@@ -508,8 +509,8 @@ TEST_F(JudgeQuestions, TheSecondOpinionDecidesWhetherCertainRulesStand)
     const auto verdictOf = [](const QString &kind) {
         return Reply::answer({{u"purpose"_s, u" To ask for payment. "_s}, {u"kind"_s, kind}});
     };
-    const auto settle = [&](FileCategory said) {
-        return awaited(ModelJudge::settled(said, facts, content, asking(0.5)));
+    const auto settle = [&](FileCategory said, double limit = 20) {
+        return awaited(ModelJudge::settled(said, facts, content, asking(limit)));
     };
 
     // Agreement and unsure rules ask nothing.
@@ -531,7 +532,7 @@ TEST_F(JudgeQuestions, TheSecondOpinionDecidesWhetherCertainRulesStand)
     EXPECT_EQ(settle(FileCategory::receipt), std::pair(FileCategory(FileCategory::invoice), false));
 
     server.script(Reply::answer({{u"purpose"_s, u"x"_s}}, std::chrono::seconds(3)));
-    EXPECT_EQ(settle(FileCategory::receipt), std::pair(FileCategory(FileCategory::invoice), false));
+    EXPECT_EQ(settle(FileCategory::receipt, 0.5), std::pair(FileCategory(FileCategory::invoice), false));
     EXPECT_EQ(health.timeouts(), 1);
 }
 

@@ -5,6 +5,7 @@
 #include "LanguageModel/LanguageModelError.h"
 #include "LanguageModel/ModelJudge.h"
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 #include "Support/ScriptedModelServer.h"
 
 #include <QJsonArray>
@@ -67,7 +68,8 @@ protected:
     test::ScriptedModelServer server;
     Lane lane{2};
     ModelHealth health;
-    ModelJudge::Asking limits{&lane, &health, 0.5, 0.1};
+    // Room for a busy machine: only the test of the time limit shortens it.
+    ModelJudge::Asking limits{&lane, &health, test::patience() / 1000.0, 0.1};
     QList<int> rooms;
     QStringList built; // the questions, in the order they were let through the gate
     bool timedOut = false;
@@ -140,13 +142,14 @@ TEST_F(Asking, AnswersThatBreakTheSchemaFailAndCountAgainstTheModel)
 TEST_F(Asking, ASlowAnswerTimesOutAndItsRequestIsAborted)
 {
     server.setDefault(Reply::answer(rentAnswer, 10s));
+    limits.base = 0.5;
     QSignalSpy abandoned(&server, &test::ScriptedModelServer::abandonedOne);
     EXPECT_EQ(failure(), std::nullopt);
     EXPECT_TRUE(timedOut);
     EXPECT_EQ(rooms, QList<int>{5200}) << "no retry after a time-out";
     EXPECT_EQ(health.timeouts(), 1);
     EXPECT_TRUE(health.answering());
-    ASSERT_TRUE(abandoned.count() == 1 || abandoned.wait(2000));
+    ASSERT_TRUE(abandoned.count() == 1 || abandoned.wait(test::patience()));
     EXPECT_EQ(lane.free(), 2);
 
     EXPECT_EQ(failure(), std::nullopt);
@@ -172,8 +175,6 @@ TEST_F(Asking, RepeatedServiceFaultsRestTheModel)
 TEST_F(Asking, TheGateLetsTwoQuestionsThroughAtOnceInOrder)
 {
     server.setDefault(Reply::answer(rentAnswer, 150ms));
-    // Room for a loaded machine: the gate is under test here, not the time limit.
-    limits.base = 5;
     const auto all = [this]() -> QCoro::Task<QStringList> {
         std::vector<QCoro::Task<AIRecording>> asked;
         for (const QString &name : {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s})

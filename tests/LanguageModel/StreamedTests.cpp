@@ -2,6 +2,7 @@
 #include "LanguageModel/AppleIntelligence.h"
 #include "LanguageModel/Streamed.h"
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 #include "Support/ScriptedModelServer.h"
 
 #include <QElapsedTimer>
@@ -22,7 +23,9 @@ using Reply = ScriptedModelServer::Reply;
 
 const GenerationSchema schema{u"AIAnswer"_s,
                               {{u"answer"_s, u"The answer."_s, GenerationSchema::Property::Type::text, {}, {}}}};
-// Short enough for a test, long enough for a loaded machine to deliver a piece within one poll.
+// Limits a stream that ends by itself never reaches, however busy the machine.
+const Streamed::Limits roomy{test::patienceFor(), test::patienceFor(), 50ms};
+// Short enough for a test that waits one out.
 constexpr Streamed::Limits limits{1500ms, 800ms, 50ms};
 
 QJsonObject object(const char *json)
@@ -36,7 +39,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(test::await(AppleIntelligence::setServer(server.url().toString()))); }
     void TearDown() override { test::await(AppleIntelligence::setServer({})); }
 
-    std::optional<QJsonObject> ask(Streamed::Limits chosen = limits, CancelToken caller = {})
+    std::optional<QJsonObject> ask(Streamed::Limits chosen = roomy, CancelToken caller = {})
     {
         clock.start();
         return test::await(
@@ -57,27 +60,29 @@ TEST_F(Streaming, ASilenceAfterAFirstSnapshotEndsAtTheStallLimit)
 {
     server.script(Reply::stream({u"{\"answer\": \"a"_s}, {}, true));
     QSignalSpy closed(&server, &ScriptedModelServer::abandonedOne);
-    EXPECT_EQ(ask(), object(R"({"answer":"a"})"));
-    EXPECT_GE(clock.elapsed(), limits.stall.count());
-    EXPECT_LT(clock.elapsed(), limits.firstWord.count());
-    EXPECT_TRUE(closed.count() > 0 || closed.wait());
+    const Streamed::Limits stalling{roomy.firstWord, limits.stall, limits.poll};
+    EXPECT_EQ(ask(stalling), object(R"({"answer":"a"})"));
+    EXPECT_GE(clock.elapsed(), stalling.stall.count());
+    EXPECT_LT(clock.elapsed(), stalling.firstWord.count());
+    EXPECT_TRUE(closed.count() > 0 || closed.wait(test::patience()));
 }
 
 TEST_F(Streaming, NoFirstWordGivesNothingAtItsLimit)
 {
     server.script(Reply::stream({}, {}, true));
     QSignalSpy closed(&server, &ScriptedModelServer::abandonedOne);
-    EXPECT_EQ(ask(), std::nullopt);
+    EXPECT_EQ(ask(limits), std::nullopt);
     EXPECT_GE(clock.elapsed(), limits.firstWord.count());
-    EXPECT_TRUE(closed.count() > 0 || closed.wait());
+    EXPECT_TRUE(closed.count() > 0 || closed.wait(test::patience()));
 }
 
 TEST_F(Streaming, AnErrorAtOnceGivesNothingWithinAPoll)
 {
     server.script(Reply::error(500, u"broken"_s));
-    // Limits far beyond the test's time: only the end of the stream can end the wait.
-    EXPECT_EQ(ask({60s, 60s, 150ms}), std::nullopt);
-    EXPECT_LT(clock.elapsed(), 10'000);
+    // Limits far beyond the test's patience: only the end of the stream can end the wait.
+    const auto beyond = 2 * test::patienceFor();
+    EXPECT_EQ(ask({beyond, beyond, 150ms}), std::nullopt);
+    EXPECT_LT(clock.elapsed(), test::patience());
 }
 
 TEST_F(Streaming, ACancelledCallerGetsThePartialAnswerAndTheStreamCloses)
@@ -87,7 +92,7 @@ TEST_F(Streaming, ACancelledCallerGetsThePartialAnswerAndTheStreamCloses)
     QObject::connect(&server, &ScriptedModelServer::streamedAll, &server, [caller] { caller.cancel(); });
     QSignalSpy closed(&server, &ScriptedModelServer::abandonedOne);
     EXPECT_EQ(ask({60s, 60s, 300ms}, caller), object(R"({"answer":"so far"})"));
-    EXPECT_TRUE(closed.count() > 0 || closed.wait());
+    EXPECT_TRUE(closed.count() > 0 || closed.wait(test::patience()));
 }
 
 TEST_F(Streaming, TheRequestIsGreedyStreamedAndCarriesTheSchemaTwice)

@@ -2,6 +2,7 @@
 // and MP4 with a creation date and an ISO 6709 place by FFmpeg; and the command-line tools that read outputs back.
 #pragma once
 
+#include "Support/Patience.h"
 #include "Support/PhotoSeries.h"
 #include "Support/SampleVideo.h"
 #include "Support/TempFolder.h"
@@ -129,7 +130,7 @@ inline QString run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(120000)) << program.toStdString();
+    EXPECT_TRUE(process.waitForFinished(patience(120'000))) << program.toStdString();
     EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
     return QString::fromUtf8(process.readAllStandardOutput());
 }

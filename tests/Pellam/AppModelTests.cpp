@@ -6,6 +6,9 @@
 
 #include "StoredModel.h"
 
+#include "Support/Patience.h"
+
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -65,7 +68,8 @@ TEST(AppModelPages, AssigningTheFoldersReArmsTheWatcher)
     made.model->setFolders({folder});
     made.model->setFolders({folder}); // an equal list still re-arms
     // The watcher is re-armed on its own queue: a file written before that lands is not seen, so write until one is.
-    for (int attempt = 0; reports.isEmpty() && attempt < 20; ++attempt) {
+    const QDeadlineTimer deadline(test::patience());
+    for (int attempt = 0; reports.isEmpty() && !deadline.hasExpired(); ++attempt) {
         watched.write(u"scan %1.pdf"_s.arg(attempt), "%PDF");
         reports.wait(1000);
     }

@@ -16,6 +16,7 @@
 #include "Platform/UserDefaults.h"
 #include "Reading/ContentCache.h"
 
+#include "Support/Patience.h"
 #include "Support/ScopedVariable.h"
 #include "Support/TempFolder.h"
 
@@ -151,7 +152,7 @@ struct ArrivalsDesk
         model = std::make_unique<AppModel>(std::move(services));
         // What the start asked for is not the test's: its run over the empty folder ends first, with its look for
         // unfinished downloads.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, 8000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, test::patience()));
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
         search->delays.clear();
@@ -236,11 +237,11 @@ struct ArrivalsDesk
     }
     void waitForRuns() const
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, 8000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, test::patience()));
     }
     void waitForAsked(qsizetype count) const
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return desk.asked.size() >= count; }, 8000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return desk.asked.size() >= count; }, test::patience()));
     }
     void setAutomatic(bool on)
     {
@@ -347,7 +348,7 @@ TEST(FolderChanges, WithoutAutoSortAsFilesArriveOnlyTheIndexAndThePageFollow)
         arrivals.model->arrivals().folderChanged(arrivals.folder, QSet<FileUrl>{bill});
         arrivals.clock.tick();
         EXPECT_EQ(arrivals.search->delays, QList<qint64>{15});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return arrivals.desk.read.contains(bill); }, 8000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return arrivals.desk.read.contains(bill); }, test::patience()));
         EXPECT_TRUE(runs.isEmpty());
         EXPECT_TRUE(arrivals.desk.asked.isEmpty());
         EXPECT_TRUE(arrivals.stayed(bill));
@@ -373,7 +374,7 @@ TEST(FolderChanges, AddingWatchingAndRemovingFolders)
         model.addFolder();
         EXPECT_EQ(model.folders(), (QList<FileUrl>{arrivals.folder, inbox}));
         EXPECT_EQ(model.selection(), SidebarItem::folderPage(inbox));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return arrivals.desk.read.size() == time; }, 8000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return arrivals.desk.read.size() == time; }, test::patience()));
     }
     // A known place is watched and read without being shown, and only once.
     QSignalSpy scanned(&model, &AppModel::scansChanged);
@@ -440,7 +441,7 @@ TEST(ArrivalsRuns, SureArrivalsMoveAndTheRestStayForTheUser)
     EXPECT_EQ(arrivals.island->workingOn, (QList<int>{4, 0}));
     ASSERT_EQ(arrivals.island->shown.size(), 1);
     EXPECT_EQ(arrivals.island->shown.first(), (QList<Island::Sorted>{{entry, FileCategory::invoice}}));
-    ASSERT_TRUE(saved.wait(8000));
+    ASSERT_TRUE(saved.wait(test::patience()));
     EXPECT_EQ(saved.first().first().value<QList<HistoryEntry>>(), model.historyKeeping().history());
 
     // A second run takes nothing again.
@@ -641,7 +642,7 @@ TEST(ArrivalsRuns, RemovingTheFolderEndsItsRun)
     model.removeFolder(arrivals.folder);
     EXPECT_TRUE(model.arrivals().arrivalsAgain().isEmpty());
     arrivals.desk.release();
-    ASSERT_TRUE(saved.wait(8000)); // the file moved before the folder went stays in the saved history
+    ASSERT_TRUE(saved.wait(test::patience())); // the file moved before the folder went stays in the saved history
     EXPECT_EQ(saved.first().first().value<QList<HistoryEntry>>(), model.historyKeeping().history());
     EXPECT_EQ(model.historyKeeping().history().size(), 1);
     EXPECT_EQ(arrivals.desk.asked.size(), 2);
@@ -663,7 +664,8 @@ TEST(ArrivalsRuns, AnUnfinishedDownloadBringsTheFolderBack)
         arrivals.writeUnfinished(u"film.mkv"_s);
         QSignalSpy runs(&arrivals.model->arrivals(), &Arrivals::arrivalRunsChanged);
         arrivals.run();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !arrivals.clock.waitsBesideHousekeeping().isEmpty(); }, 8000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !arrivals.clock.waitsBesideHousekeeping().isEmpty(); }, test::patience()));
         const int first = int(runs.size());
         arrivals.clock.tick();
         EXPECT_EQ(arrivals.search->delays, QList<qint64>{15});
@@ -719,9 +721,9 @@ TEST(ArrivalsEndToEnd, FilesDroppedIntoAWatchedFolderSortThemselves)
         const auto status = FileSystem::real().status(file, Links::dontFollow);
         return status ? FirstSeen::shared().firstSeen(file, *status) : std::nullopt;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seen(old).has_value(); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen(old).has_value(); }, test::patience()));
     const QDateTime oldAdded = *FileInspector::dateAdded(old);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentDateTimeUtc() > oldAdded; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentDateTimeUtc() > oldAdded; }, test::patience()));
     arrivals.setAutomatic(true);
     // The file system's clock runs a little behind the wall clock: files dropped from here on come after the switch.
     const QDateTime since = *model.automaticSince();
@@ -730,7 +732,7 @@ TEST(ArrivalsEndToEnd, FilesDroppedIntoAWatchedFolderSortThemselves)
             const FileUrl probe = FileUrl::fromPath(arrivals.home.write(u"probe"_s, "now"));
             return *FileInspector::dateAdded(probe) > since;
         },
-        8000));
+        test::patience()));
 
     const FileUrl invoice = arrivals.write(u"scan0042.pdf"_s, test::samples::invoice());
     const FileUrl screenshot = arrivals.write(u"Screenshot from 2024-03-12 10-15-00.png"_s, screen());
@@ -756,7 +758,7 @@ TEST(ArrivalsEndToEnd, FilesDroppedIntoAWatchedFolderSortThemselves)
             arrivals.clock.tick();
             return movedFrom() == dropped && !model.arrivals().sortingArrivals(arrivals.folder);
         },
-        15000))
+        test::patience()))
         << movedFrom().size();
     for (const HistoryEntry &entry : model.historyKeeping().history()) {
         EXPECT_FALSE(QFile::exists(entry.from.path())) << entry.from.path().toStdString();
@@ -765,5 +767,5 @@ TEST(ArrivalsEndToEnd, FilesDroppedIntoAWatchedFolderSortThemselves)
     }
     EXPECT_TRUE(QFile::exists(old.path()));
     EXPECT_FALSE(model.arrivals().handledArrivals().contains(old));
-    ASSERT_TRUE(!saved.isEmpty() || saved.wait(8000));
+    ASSERT_TRUE(!saved.isEmpty() || saved.wait(test::patience()));
 }

@@ -9,6 +9,8 @@
 
 #include "SharedQuickEngine.h"
 
+#include "Support/Patience.h"
+
 #include <QDir>
 #include <QPainter>
 #include <QQmlComponent>
@@ -312,7 +314,7 @@ TEST_F(BloomTest, WithMotionThePetalsUnfurlFromNothing)
             const QImage now = drawn(*bloom);
             return qAlpha(at(now, lastPetal)) > 230 && qAlpha(at(now, stamen)) > 150;
         },
-        3000));
+        test::patience()));
 }
 
 TEST_F(BloomTest, GalleryOfTheMarkLightAndDark)

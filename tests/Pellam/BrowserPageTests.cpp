@@ -6,6 +6,7 @@
 #include "Screens/Browser/Browser.h"
 #include "Screens/Browser/BrowserPage.h"
 
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include "SharedQuickEngine.h"
@@ -69,7 +70,8 @@ protected:
         // Pictures still loading are drawn on Qt Quick's reader thread, which must not outlive the window.
         for (const QQuickItem *item : window ? window->findChildren<QQuickItem *>() : QList<QQuickItem *>()) {
             if (item->inherits("QQuickImageBase"))
-                EXPECT_TRUE(QTest::qWaitFor([item] { return item->property("status").toInt() != loading; }, 10000));
+                EXPECT_TRUE(
+                    QTest::qWaitFor([item] { return item->property("status").toInt() != loading; }, test::patience()));
         }
         window.reset();
         QLocale::setDefault(QLocale::c());
@@ -89,7 +91,8 @@ protected:
         const qsizetype expected =
             QDir(FolderUrls::path(browser->location())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !browser->loading() && browser->items().size() + browser->leftOut() == expected; }, 10000));
+            [&] { return !browser->loading() && browser->items().size() + browser->leftOut() == expected; },
+            test::patience()));
     }
 
     QUrl url(const QString &name, bool directory = false) const
@@ -120,7 +123,7 @@ protected:
         frame->setParentItem(window->contentItem());
         window->show();
         window->requestActivate();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), test::patience()));
         QMetaObject::invokeMethod(find(u"view"_s), "shown");
         return frame;
     }
@@ -147,7 +150,7 @@ protected:
             QSignalSpy drawn(window.get(), &QQuickWindow::frameSwapped);
             for (int round = 0; settled && round < 2; ++round) {
                 window->update();
-                ASSERT_TRUE(drawn.wait(10000));
+                ASSERT_TRUE(drawn.wait(test::patience()));
             }
             const QString file = u"browser-%1-%2.png"_s.arg(name, QString::fromLatin1(look));
             EXPECT_TRUE(window->grabWindow().save(QDir(test::galleryFolder()).filePath(file))) << file.toStdString();
@@ -404,7 +407,7 @@ TEST_F(BrowserPageTest, AFileCreatedInTheShownFolderAppears)
     QSignalSpy listed(browser.get(), &Browser::itemsChanged);
     folder.write(u"second.txt"_s, "2");
     while (browser->items().size() < 2)
-        ASSERT_TRUE(listed.wait(5000));
+        ASSERT_TRUE(listed.wait(test::patience()));
     EXPECT_EQ(page->countText(), "2 items");
     EXPECT_EQ(browser->shown().last().name, "second.txt");
 }

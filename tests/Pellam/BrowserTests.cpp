@@ -7,6 +7,7 @@
 
 #include "Platform/UserDefaults.h"
 
+#include "Support/Patience.h"
 #include "Support/PrivateBus.h"
 #include "Support/ScopedVariable.h"
 #include "Support/TempFolder.h"
@@ -95,14 +96,14 @@ struct Browsing
     {
         QSignalSpy listed(browser.get(), &Browser::listed);
         browser->go(to, selecting, remember);
-        ASSERT_TRUE(listed.wait(5000));
+        ASSERT_TRUE(listed.wait(test::patience()));
     }
 
     void waitListed(const std::function<void()> &action)
     {
         QSignalSpy listed(browser.get(), &Browser::listed);
         action();
-        ASSERT_TRUE(listed.wait(5000));
+        ASSERT_TRUE(listed.wait(test::patience()));
     }
 
     test::TempFolder preferences;
@@ -510,7 +511,7 @@ TEST(Navigation, OnlyTheLastFolderAskedForLandsAndOldItemsStayUntilThen)
     browser.go(folderUrl(first.path()));
     EXPECT_TRUE(browser.loading());
     QSignalSpy listed(&browser, &Browser::listed);
-    ASSERT_TRUE(listed.wait(5000));
+    ASSERT_TRUE(listed.wait(test::patience()));
     EXPECT_FALSE(browser.loading());
 
     // Two folders quickly: the old items stay, with no spinner, until the last folder's listing replaces them.
@@ -519,7 +520,7 @@ TEST(Navigation, OnlyTheLastFolderAskedForLandsAndOldItemsStayUntilThen)
     browser.go(folderUrl(third.path()));
     EXPECT_FALSE(browser.loading());
     EXPECT_EQ(names(browser.items()), QStringList{u"first.txt"_s});
-    ASSERT_TRUE(listed.wait(5000));
+    ASSERT_TRUE(listed.wait(test::patience()));
     EXPECT_EQ(names(browser.items()), QStringList{u"third.txt"_s});
     EXPECT_EQ(items.size(), 1);
     // The second folder's listing, if it comes now, is dropped.
@@ -547,11 +548,11 @@ TEST(Navigation, AFileMadeOrRemovedInTheShownFolderShowsUp)
     QSignalSpy items(&browser, &Browser::itemsChanged);
     folder.write(u"new.txt"_s, "fresh");
     while (sizeOfNew() != 5)
-        ASSERT_TRUE(items.wait(5000));
+        ASSERT_TRUE(items.wait(test::patience()));
     EXPECT_EQ(browser.items().size(), 2);
     QFile::remove(folder.filePath(u"old.txt"_s));
     while (browser.items().size() != 1)
-        ASSERT_TRUE(items.wait(5000));
+        ASSERT_TRUE(items.wait(test::patience()));
     EXPECT_EQ(names(browser.items()), QStringList{u"new.txt"_s});
 
     // A folder that can't be watched is shown without live updates.
@@ -604,7 +605,7 @@ TEST(Reveal, OpensAFolderOrTheFolderOfWhatWasHandedIn)
         EXPECT_EQ(browser.back().size(), 1);
         EXPECT_EQ(model.selection(), SidebarItem::page(SidebarItem::Page::browse));
         EXPECT_EQ(model.windowRequests(), 1);
-        ASSERT_TRUE(listed.wait(5000));
+        ASSERT_TRUE(listed.wait(test::patience()));
     }
     const test::TempFolder profile;
     AppModel model(AppModel::Services::test(profile.path()));
@@ -860,7 +861,7 @@ TEST(BrowserMenu, CopyPathPutsOneLinePerTargetOnTheClipboard)
     Browser browser(folderUrl(QDir::homePath()), model.profile().defaults);
     QSignalSpy listed(&browser, &Browser::listed);
     browser.go(folderUrl(folder.path()));
-    ASSERT_TRUE(listed.wait(5000));
+    ASSERT_TRUE(listed.wait(test::patience()));
     const QList<BrowserItem> shown = browser.shown();
     browser.setSelection({shown[0].url, shown[1].url});
     const std::unique_ptr<BrowserMenu> menu(BrowserMenu::make(model, browser, nullptr));
@@ -879,7 +880,7 @@ TEST(FileManager, AsksTheDesktopsFileManagerElseXdgOpenButNeverThisApplication)
         QSignalSpy shown(&manager, &test::FakeFileManager::shown);
         test::FileManagerFallback fallback;
         FileManager::showFolder(folder, fallback.services(bus.connect(u"asking"_s), false));
-        ASSERT_TRUE(shown.wait(5000));
+        ASSERT_TRUE(shown.wait(test::patience()));
         EXPECT_EQ(shown[0][0].toStringList(), QStringList{u"file:///srv/Papers%20and%20more/"_s});
         EXPECT_TRUE(fallback.started.isEmpty());
     }
@@ -888,7 +889,7 @@ TEST(FileManager, AsksTheDesktopsFileManagerElseXdgOpenButNeverThisApplication)
         QSignalSpy decided(&fallback, &test::FileManagerFallback::decided);
         FileManager::showFolder(folder,
                                 fallback.services(bus.connect(u"nobody"_s + QString::number(quillory)), quillory));
-        ASSERT_TRUE(decided.wait(5000));
+        ASSERT_TRUE(decided.wait(test::patience()));
         EXPECT_EQ(fallback.started,
                   quillory ? QStringList{} : QStringList{u"xdg-open file:///srv/Papers%20and%20more/"_s});
     }

@@ -8,6 +8,8 @@
 #include "Screens/Search/CommandCardModel.h"
 #include "SharedQuickEngine.h"
 
+#include "Support/Patience.h"
+
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -61,7 +63,7 @@ Rectangle {
         QObject::connect(page, &QQuickItem::heightChanged, window.get(),
                          [this, page] { window->resize(int(page->width()), int(page->height())); });
         window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get(), test::patience()));
         return page;
     }
 
@@ -156,7 +158,7 @@ TEST_F(CommandCardTest, ItsButtonMovesTheFilesAndTheCardGoes)
     QTest::mouseClick(window.get(), Qt::LeftButton, {},
                       move->mapToScene(QPointF(move->width() / 2, move->height() / 2)).toPoint());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !card.shown(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !card.shown(); }, test::patience()));
     EXPECT_EQ(recorded.size(), 1);
     EXPECT_TRUE(QFile::exists(commanding.at(u"Downloads/Taxes/a.pdf"_s).path()));
     EXPECT_EQ(commanding.model->searchEntry().searchText(), QString());

@@ -12,6 +12,7 @@
 #include "History/HistoryStore.h"
 
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include <QDir>
@@ -96,7 +97,7 @@ struct Commanding
         QSignalSpy ended(&entry, &SearchEntry::searchingChanged);
         entry.setSearchText(text);
         while (entry.searching())
-            ASSERT_TRUE(ended.wait(10000));
+            ASSERT_TRUE(ended.wait(patience()));
     }
     void run() const
     {

@@ -9,6 +9,8 @@
 
 #include "SharedQuickEngine.h"
 
+#include "Support/Patience.h"
+
 #include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -55,7 +57,7 @@ protected:
             item->setWidth(width);
         window->resize(std::max(1, int(item->width())), std::max(1, int(item->implicitHeight())));
         window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get(), test::patience()));
         return item;
     }
 
@@ -417,7 +419,8 @@ TEST_F(DashboardKitTest, ThePointedBarAloneIsLitAndItsReadOutStaysInside)
     for (const int n : {0, 6}) {
         const QPointF centre = bars[n]->mapToScene(QPointF(11, bars[n]->height() / 2));
         QTest::mouseMove(window.get(), centre.toPoint());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return chart->property("pointedIndex").toInt() == n; }, 5000)) << n;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return chart->property("pointedIndex").toInt() == n; }, test::patience()))
+            << n;
         QList<bool> only(7, false);
         only[n] = true;
         EXPECT_EQ(lit(), only) << n;
@@ -430,7 +433,7 @@ TEST_F(DashboardKitTest, ThePointedBarAloneIsLitAndItsReadOutStaysInside)
                               n == 0 ? u"column-chart-first"_s : u"column-chart-last"_s);
     }
     QTest::mouseMove(window.get(), QPoint(window->width() - 1, window->height() - 1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chart->property("pointed").toString().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart->property("pointed").toString().isEmpty(); }, test::patience()));
     EXPECT_EQ(lit().last(), true);
 }
 

@@ -7,6 +7,8 @@
 #include "PersonalFixture.h"
 #include "SharedQuickEngine.h"
 
+#include "Support/Patience.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -60,7 +62,7 @@ protected:
         QSignalSpy loaded(&card, &DetailsCardModel::loaded);
         card.setUrl(QUrl::fromLocalFile(file.path()));
         if (loaded.isEmpty())
-            ASSERT_TRUE(loaded.wait());
+            ASSERT_TRUE(loaded.wait(test::patience()));
         QQmlComponent component(&test::SharedQuickEngine::get());
         component.setData("import QtQuick\nimport Pellam.Look\n"
                           "Item { id: frame; required property QtObject card; width: 340; height: 250\n"
@@ -77,7 +79,7 @@ protected:
         frame->setParentItem(window->contentItem());
         window->resize(340, 250);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test::patience()));
     }
 
     QQuickItem *remindMe() const { return window->findChild<QQuickItem *>(u"remindMe"_s); }
@@ -91,7 +93,7 @@ protected:
         const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
         if (done.isEmpty())
-            ASSERT_TRUE(done.wait());
+            ASSERT_TRUE(done.wait(test::patience()));
     }
 
     void draw(const QString &stem)

@@ -6,6 +6,7 @@
 #include "Naming/LessonsFile.h"
 #include "Platform/UserDefaults.h"
 
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include <QJsonDocument>
@@ -318,7 +319,7 @@ TEST(Editing, ASkippedFileLeavesThePageForGood)
         file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
     }
     editing.model->scan(editing.folder, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editing.state().scanning; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editing.state().scanning; }, test::patience()));
     ASSERT_EQ(editing.state().proposals.size(), 1);
     EXPECT_EQ(editing.state().proposals[0].original(), kept.original());
 }
@@ -360,7 +361,7 @@ TEST(Editing, ATaughtKindAndATypedNameOutliveARestart)
         file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
     }
     editing.model->scan(editing.folder, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editing.state().scanning; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editing.state().scanning; }, test::patience()));
     const FolderState after = editing.state();
     ASSERT_EQ(after.proposals.size(), 3);
     for (const Proposal &was : before.proposals) {

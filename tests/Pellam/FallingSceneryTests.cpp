@@ -9,6 +9,8 @@
 
 #include "SharedQuickEngine.h"
 
+#include "Support/Patience.h"
+
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -179,9 +181,9 @@ Item {
     QQuickWindow window;
     window.resize(720, 420);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, test::patience()));
     window.requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, test::patience()));
     for (const Season season : allSeasons) {
         // Made in an active window, so that the drift starts with its warm-up already fallen.
         std::unique_ptr<QQuickItem> content(
@@ -191,7 +193,8 @@ Item {
         test::environmentOf(content.get())->setSeason(season.rawValue());
         component.completeCreate();
         QQuickItem *fall = content->findChild<QQuickItem *>(u"fall"_s);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return fall->property("key").toString().startsWith(season.rawValue()); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fall->property("key").toString().startsWith(season.rawValue()); },
+                                    test::patience()));
         QList<QImage> pictures;
         test::drawInBothLooks(window, *test::environmentOf(content.get()), u"fall-"_s + season.rawValue(), &pictures);
         ASSERT_EQ(pictures.size(), 2);

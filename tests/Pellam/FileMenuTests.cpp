@@ -6,6 +6,7 @@
 #include "Model/FileMenu.h"
 #include "SharedQuickEngine.h"
 
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include <QQmlComponent>
@@ -132,7 +133,7 @@ TEST_F(ModelFileMenu, TheEntriesReachTheViewerTheFileManagerAndTheLookInside)
 
     menu.trigger(u"lookForDocuments"_s, url);
     EXPECT_EQ(model->lookingInside(), FileUrl::fromPath(scan));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !model->lookingInside(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !model->lookingInside(); }, test::patience()));
     EXPECT_FALSE(model->cleanUp().splitOffer());
     EXPECT_EQ(model->messageText(), u"Quillory couldn’t open “Scan.PDF”."_s);
 }
@@ -198,9 +199,9 @@ TEST_F(FileMenuView, TheFilesEntriesComeFirstAndTheRowsOwnFollow)
                                         u"lookForDocuments"_s, u"-"_s, u"own"_s}));
     window.resize(400, 400);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, test::patience()));
     QMetaObject::invokeMethod(menu, "open");
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->property("opened").toBool(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->property("opened").toBool(); }, test::patience()));
     QQuickItem *openHere = nullptr;
     QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, openHere), Q_ARG(int, 0));
     ASSERT_TRUE(openHere);

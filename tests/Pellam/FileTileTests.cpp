@@ -5,6 +5,7 @@
 #include "Look/Thumbnails.h"
 
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 #include "Support/PhotoSeries.h"
 #include "Support/SamplePdf.h"
 #include "Support/TempFolder.h"
@@ -100,7 +101,8 @@ protected:
             return;
         for (const QQuickItem *item : window->contentItem()->findChildren<QQuickItem *>()) {
             if (item->inherits("QQuickImageBase"))
-                EXPECT_TRUE(QTest::qWaitFor([item] { return item->property("status").toInt() != loading; }, 10000));
+                EXPECT_TRUE(
+                    QTest::qWaitFor([item] { return item->property("status").toInt() != loading; }, test::patience()));
         }
     }
 
@@ -143,7 +145,7 @@ TEST_F(FileTileTest, KnownFileIsCompleteInItsFirstFrameAndANewOneLoads)
     if (!fresh->property("hasThumbnail").toBool()) {
         EXPECT_EQ(fresh->property("iconStatus").toInt() == 0, false) << "the type icon shows meanwhile";
         QSignalSpy changed(fresh, SIGNAL(hasThumbnailChanged()));
-        ASSERT_TRUE(changed.wait(10000));
+        ASSERT_TRUE(changed.wait(test::patience()));
     }
     EXPECT_TRUE(fresh->property("hasThumbnail").toBool());
     EXPECT_FALSE(fresh->property("plain").toBool());
@@ -157,14 +159,14 @@ TEST_F(FileTileTest, KnownFileIsCompleteInItsFirstFrameAndANewOneLoads)
     known->setProperty("url", QUrl::fromLocalFile(photo.path()));
     EXPECT_TRUE(known->property("hasThumbnail").toBool());
     while (shown.size() < 2)
-        ASSERT_TRUE(shown.wait(10000));
+        ASSERT_TRUE(shown.wait(test::patience()));
     EXPECT_TRUE(known->property("hasThumbnail").toBool());
 
     // Given another file, the tile loads that one.
     QSignalSpy plain(fresh, SIGNAL(plainChanged()));
     fresh->setProperty("url", QUrl::fromLocalFile(blankPage.path()));
     while (!fresh->property("plain").toBool())
-        ASSERT_TRUE(plain.wait(10000));
+        ASSERT_TRUE(plain.wait(test::patience()));
     EXPECT_TRUE(fresh->property("plain").toBool());
 }
 
@@ -194,12 +196,12 @@ TEST_F(FileTileTest, DrawsEveryKindOfTileLightAndDark)
     for (QQuickItem *tile : fileTiles) {
         if (tile->property("iconStatus").toInt() != 1 && tile->property("iconStatus").toInt() != 3) {
             QSignalSpy ready(tile, SIGNAL(iconStatusChanged()));
-            ASSERT_TRUE(ready.wait(10000));
+            ASSERT_TRUE(ready.wait(test::patience()));
         }
     }
     QSignalSpy drawn(window.get(), &QQuickWindow::frameSwapped);
     window->update();
-    ASSERT_TRUE(drawn.wait(10000));
+    ASSERT_TRUE(drawn.wait(test::patience()));
     const QImage shot = window->grabWindow();
     const QString folder = test::galleryFolder();
     const QStringList names{u"photo"_s, u"pdf-page"_s, u"plain-pdf"_s, u"plain-csv"_s, u"unknown"_s};

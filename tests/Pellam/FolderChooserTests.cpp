@@ -6,6 +6,7 @@
 #include "Screens/Sidebar/SidebarModel.h"
 #include "SharedQuickEngine.h"
 
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 #include "Support/TemporaryHome.h"
 
@@ -63,7 +64,7 @@ TEST(AddFolder, OpensTheChooserInTheHomeWithAddFolderAndWatchesTheFolderChosen)
     window.resize(240, 560);
     content->setSize(window.size());
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, test::patience()));
 
     const QQuickItem *add = test::firstShownNamed(window.contentItem(), u"addFolder"_s);
     ASSERT_TRUE(add);
@@ -84,7 +85,7 @@ TEST(AddFolder, OpensTheChooserInTheHomeWithAddFolderAndWatchesTheFolderChosen)
     ASSERT_TRUE(typed);
     typed->setText(u"Inbox"_s);
     static_cast<QDialog *>(dialog)->accept();
-    ASSERT_TRUE(selected.size() > 0 || selected.wait(5000));
+    ASSERT_TRUE(selected.size() > 0 || selected.wait(test::patience()));
     const FileUrl inbox = FileUrl::fromPath(QDir(home).filePath(u"Inbox"_s));
     EXPECT_EQ(model.folders(), QList<FileUrl>{inbox}) << model.folders().value(0).path().toStdString();
     EXPECT_EQ(model.selection(), SidebarItem::folderPage(inbox));

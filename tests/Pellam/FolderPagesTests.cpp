@@ -10,6 +10,7 @@
 
 #include "Support/AsyncTest.h"
 #include "Support/HistoryEntries.h"
+#include "Support/Patience.h"
 
 #include <QCoroSignal>
 #include <QSignalSpy>
@@ -53,7 +54,7 @@ public:
     {
         QSignalSpy taken(this, &Finisher::recordedOne);
         emit finished(file);
-        ASSERT_TRUE(taken.wait(5000));
+        ASSERT_TRUE(taken.wait(test::patience()));
     }
 
 signals:
@@ -110,7 +111,7 @@ TEST(ReadingLanes, StartInOrderAndRecordInTheOrderTheyFinish)
     QSignalSpy ended(&finisher, &Finisher::ended);
     for (const int n : {2, 0, 4, 3})
         finisher.finish(order[n]);
-    ASSERT_TRUE(ended.count() == 1 || ended.wait(5000));
+    ASSERT_TRUE(ended.count() == 1 || ended.wait(test::patience()));
     EXPECT_EQ(finisher.whole, true);
     EXPECT_EQ(finisher.recorded, (QList<FileUrl>{order[1], order[2], order[0], order[4], order[3]}));
 }
@@ -125,7 +126,7 @@ TEST(ReadingLanes, FewFilesStartAtOnceAndAStopDropsWhatComesLater)
     finisher.finish(order[0]);
     QSignalSpy ended(&finisher, &Finisher::ended);
     stop.cancel();
-    ASSERT_TRUE(ended.wait(5000));
+    ASSERT_TRUE(ended.wait(test::patience()));
     EXPECT_EQ(finisher.whole, false);
     emit finisher.finished(order[1]);
     QCoreApplication::processEvents();

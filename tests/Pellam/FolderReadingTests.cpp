@@ -9,6 +9,7 @@
 
 #include "Platform/UserDefaults.h"
 
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include <QDir>
@@ -95,7 +96,7 @@ struct Reading
         model->scan(folder, false);
         waitUntil([&] { return answers.count() == answered; });
     }
-    static void waitUntil(const std::function<bool()> &done) { ASSERT_TRUE(QTest::qWaitFor(done, 8000)); }
+    static void waitUntil(const std::function<bool()> &done) { ASSERT_TRUE(QTest::qWaitFor(done, test::patience())); }
     QSet<FileUrl> answered() const { return {script.answered.cbegin(), script.answered.cend()}; }
 
     bool real;

@@ -28,7 +28,7 @@ void drawInBothLooks(QQuickWindow &window, EnvironmentValues &environment, const
         bool drawn = false;
         const auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { drawn = true; });
         window.update();
-        const QDeadlineTimer deadline(10000);
+        const QDeadlineTimer deadline(patience());
         while (!drawn && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         QObject::disconnect(connection);

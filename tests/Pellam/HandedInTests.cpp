@@ -14,6 +14,7 @@
 #include "History/HistoryStore.h"
 
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include <QDir>
@@ -105,7 +106,7 @@ struct HandedIn
     {
         return test::await(model->sortRuns().sortNow(files));
     }
-    static void waitUntil(const std::function<bool()> &done) { ASSERT_TRUE(QTest::qWaitFor(done, 5000)); }
+    static void waitUntil(const std::function<bool()> &done) { ASSERT_TRUE(QTest::qWaitFor(done, test::patience())); }
 
     test::TempFolder home;
     mutable test::Script script;
@@ -229,7 +230,7 @@ TEST(Receive, FilesAloneAreSortedWithoutTheWindow)
     const FileUrl bill = handedIn.write(u"in/bill.txt"_s);
     QSignalSpy saved(handedIn.model->profile().history.get(), &HistoryStore::saved);
     handedIn.model->sortRuns().receive({bill});
-    ASSERT_TRUE(saved.wait(5000));
+    ASSERT_TRUE(saved.wait(test::patience()));
     EXPECT_TRUE(HandedIn::wasSorted(bill));
     EXPECT_EQ(handedIn.model->historyKeeping().history().size(), 1);
     EXPECT_EQ(handedIn.model->windowRequests(), 0);
@@ -255,7 +256,7 @@ TEST(Receive, FoldersComeFirstAndAnUnreadableUrlIsAFile)
     EXPECT_TRUE(answeredAtRequest.isEmpty());
     EXPECT_EQ(handedIn.model->windowRequests(), 1);
     // The run's one save comes at its end.
-    ASSERT_TRUE(saved.wait(5000));
+    ASSERT_TRUE(saved.wait(test::patience()));
     EXPECT_EQ(handedIn.script.answered, (QList<FileUrl>{bill, unreadable}));
     EXPECT_TRUE(HandedIn::wasSorted(bill));
     EXPECT_EQ(handedIn.model->historyKeeping().history().size(), 1);
@@ -321,7 +322,7 @@ TEST(SortNow, AFailureInTheMiddleLeavesTheOthersSortedInOneBatch)
         if (handed) {
             QSignalSpy told(handedIn.model.get(), &AppModel::messageChanged);
             handedIn.model->sortRuns().receive(files);
-            ASSERT_TRUE(!told.isEmpty() || told.wait(5000));
+            ASSERT_TRUE(!told.isEmpty() || told.wait(test::patience()));
         } else {
             const SortRuns::SortedNow done = handedIn.sortNow(files);
             EXPECT_EQ(done.sorted, 2);

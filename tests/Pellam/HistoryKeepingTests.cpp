@@ -8,6 +8,7 @@
 #include "Naming/LessonsFile.h"
 
 #include "Support/HistoryEntries.h"
+#include "Support/Patience.h"
 #include "Support/PrivateBus.h"
 #include "Support/TempFolder.h"
 
@@ -72,8 +73,8 @@ TEST(HistorySaving, ADurableSaveIsAnnouncedOnTheSessionBus)
     model.historyKeeping().setHistory(test::makeEntries(3));
     model.historyKeeping().saveHistory();
     // Either may have come while waiting for the other: wait only for what has not come yet.
-    ASSERT_TRUE(!saved.isEmpty() || saved.wait(10000));
-    ASSERT_TRUE(!heard.isEmpty() || heard.wait(10000));
+    ASSERT_TRUE(!saved.isEmpty() || saved.wait(test::patience()));
+    ASSERT_TRUE(!heard.isEmpty() || heard.wait(test::patience()));
     EXPECT_EQ(model.message(), std::nullopt);
     EXPECT_TRUE(QFile::exists(folder.filePath(u"history.json"_s)));
 }
@@ -94,7 +95,7 @@ TEST(HistorySaving, AFailedSaveSaysSoAndAnnouncesNothing)
     QSignalSpy told(&model, &AppModel::messageChanged);
     model.historyKeeping().setHistory(test::makeEntries(1));
     model.historyKeeping().saveHistory();
-    ASSERT_TRUE(!told.isEmpty() || told.wait(10000));
+    ASSERT_TRUE(!told.isEmpty() || told.wait(test::patience()));
     ASSERT_TRUE(model.message().has_value());
     EXPECT_TRUE(model.message()->startsWith(u"Quillory couldn’t save its history: "_s))
         << model.message()->toStdString();
@@ -102,7 +103,7 @@ TEST(HistorySaving, AFailedSaveSaysSoAndAnnouncesNothing)
 
     // A notice, had one gone out, would arrive before this round trip through the bus ends.
     HistoryNotice::post(bus.connect(u"other"_s));
-    ASSERT_TRUE(heard.wait(10000));
+    ASSERT_TRUE(heard.wait(test::patience()));
     EXPECT_EQ(heard.size(), 1);
 }
 

@@ -13,6 +13,7 @@
 #include "HistoryDesk.h"
 
 #include "Support/InLocale.h"
+#include "Support/Patience.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -245,7 +246,7 @@ TEST(HistoryPageModel, UndoOfACardPutsItsFilesBackThroughPuttingBackToUndone)
 
     desk.page->undoBatch(key);
     EXPECT_EQ(desk.card(0).value(u"slot"_s).toString(), u"puttingBack"_s) << "at once";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return desk.card(0).value(u"slot"_s) == u"undone"_s; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desk.card(0).value(u"slot"_s) == u"undone"_s; }, test::patience()));
 
     for (const HistoryEntry &entry : entries) {
         EXPECT_TRUE(QFile::exists(entry.from.path())) << entry.from.path().toStdString();

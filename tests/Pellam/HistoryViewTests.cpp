@@ -9,6 +9,7 @@
 #include "Model/Undoing.h"
 
 #include "Support/InLocale.h"
+#include "Support/Patience.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -45,7 +46,7 @@ protected:
         frame->setParentItem(window.contentItem());
         window.resize(900, 900);
         window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, test::patience()));
     }
     ~HistoryViewTest() override
     {
@@ -138,7 +139,7 @@ TEST_F(HistoryViewTest, AnUndoShowsPuttingBackThenUndone)
     QMetaObject::invokeMethod(find(u"undoCard"_s), "clicked");
     EXPECT_TRUE(find(u"puttingBack"_s)) << "at once";
     EXPECT_FALSE(find(u"undoCard"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find(u"undoneText"_s) != nullptr; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(u"undoneText"_s) != nullptr; }, test::patience()));
     EXPECT_EQ(find(u"undoneText"_s)->property("text").toString(), u"Undone"_s);
     EXPECT_EQ(find(u"cardSymbol"_s)->property("name").toString(), u"arrow.uturn.backward.circle.fill"_s);
     EXPECT_TRUE(QFile::exists(desk.home.filePath(u"Inbox/scan.pdf"_s)));
@@ -164,8 +165,9 @@ TEST_F(HistoryViewTest, ARowPutBackAloneLeavesTheOthersTheirButtons)
     settle();
     ASSERT_EQ(shown(u"undoRow"_s).size(), 5);
     desk.page->undoEntry(entries[2].id.toString());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return desk.model->undoing().undoing().isEmpty() && shown(u"undoRow"_s).size() == 4; }, 8000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return desk.model->undoing().undoing().isEmpty() && shown(u"undoRow"_s).size() == 4; },
+                        test::patience()));
     EXPECT_TRUE(QFile::exists(entries[2].from.path()));
     for (int n : {0, 1, 3, 4})
         EXPECT_TRUE(QFile::exists(entries[n].to.path()));
@@ -238,7 +240,7 @@ TEST_F(HistoryViewTest, ACardsStateIsReplacedAtOnceWithMotionOffAndEndsOnTheLate
     desk.model->historyKeeping().setHistory(entries);
     EXPECT_TRUE(find(u"undoneText"_s)) << "the old state until the effect replaces it";
     EXPECT_EQ(find(u"card"_s)->property("slot").toString(), u"undo"_s);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn(u"undoCard"_s, u"checkmark.circle.fill"_s); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn(u"undoCard"_s, u"checkmark.circle.fill"_s); }, test::patience()));
 
     // Changed again while the effects play: the last state is the one left drawn.
     for (HistoryEntry &entry : entries)
@@ -248,6 +250,6 @@ TEST_F(HistoryViewTest, ACardsStateIsReplacedAtOnceWithMotionOffAndEndsOnTheLate
     for (HistoryEntry &entry : entries)
         entry.undone = false;
     desk.model->historyKeeping().setHistory(entries);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn(u"undoCard"_s, u"checkmark.circle.fill"_s); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn(u"undoCard"_s, u"checkmark.circle.fill"_s); }, test::patience()));
     EXPECT_FALSE(find(u"undoneText"_s));
 }

@@ -2,6 +2,8 @@
 
 #include "Look/EnvironmentValues.h"
 
+#include "Support/Patience.h"
+
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QtCore/qtestsupport_core.h>
@@ -47,7 +49,7 @@ void waitForImages(QQuickItem *top)
                     return item->inherits("QQuickImageBase") && item->property("status").toInt() == 2;
                 }).isEmpty();
     };
-    if (!QTest::qWaitFor([&] { return !loading(); }, 10000))
+    if (!QTest::qWaitFor([&] { return !loading(); }, patience()))
         qWarning("Images were still loading after ten seconds");
 }
 

@@ -8,6 +8,7 @@
 #include "Platform/FileIdentity.h"
 #include "Platform/TrashFolders.h"
 
+#include "Support/Patience.h"
 #include "Support/ScopedVariable.h"
 #include "Support/TempFolder.h"
 
@@ -193,7 +194,7 @@ TEST(LearningFromYourChanges, FollowsTheUsersMovesAndLearnsFromThem)
 
         QSignalSpy saved(model.profile().history.get(), &HistoryStore::saved);
         model.learnFromYourChanges();
-        ASSERT_TRUE(saved.wait(5000)) << c.what;
+        ASSERT_TRUE(saved.wait(test::patience())) << c.what;
 
         const HistoryEntry &after = model.historyKeeping().history().constFirst();
         EXPECT_EQ(after.undone, c.undone) << c.what;

@@ -14,6 +14,7 @@
 #include "Screens/Main/MainViewModel.h"
 #include "SharedQuickEngine.h"
 
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include <QDir>
@@ -317,7 +318,7 @@ protected:
         window->resize(1000, 640);
         content->setSize(window->size());
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test::patience()));
     }
     void TearDown() override { window.reset(); }
     static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
@@ -514,7 +515,7 @@ TEST_F(MainViewWindowTest, TheConsentSheetAsksAndIsAnsweredByItsButtonsOrEscape)
          false},
     };
     window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), test::patience()));
     QObject *sheet = content->findChild<QObject *>(u"consentSheet"_s);
     ASSERT_TRUE(sheet);
     EXPECT_FALSE(sheet->property("visible").toBool()) << "no question, no sheet";
@@ -643,7 +644,7 @@ TEST_F(MainViewWindowTest, BeforeTheFirstFolderThePageSaysHowToBeginAndNothingCo
     model->setStates({{inbox, FolderState{}}});
     model->sortRuns().receive({inbox});
     EXPECT_FALSE(view->welcomeOwed());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !find(u"welcomeLine"_s); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !find(u"welcomeLine"_s); }, test::patience()));
     EXPECT_EQ(view->page(), u"FolderView"_s);
 }
 
@@ -652,7 +653,7 @@ TEST_F(MainViewWindowTest, BeforeTheFirstFolderThePageSaysHowToBeginAndNothingCo
 TEST_F(MainViewWindowTest, EscapeClosesWhatIsOnTopAndTheViewerStandInTakesNoKeys)
 {
     window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), test::patience()));
     model->setSelection(SidebarItem::page(Page::history));
     const auto viewerText = [this] {
         const QQuickItem *text = find(u"viewerStandIn"_s);

@@ -9,6 +9,7 @@
 
 #include "Support/AsyncTest.h"
 #include "Support/HistoryEntries.h"
+#include "Support/Patience.h"
 #include "Support/PrivateBus.h"
 #include "Support/SamplePdf.h"
 #include "Support/TempFolder.h"
@@ -275,7 +276,7 @@ TEST(Notifier, RemovesAPictureWhenItsNoteClosesAndTheRestWhenItGoes)
 
         QSignalSpy removed(&notifier, &Notifier::pictureRemoved);
         server.close(posted[0][0].toUInt());
-        ASSERT_TRUE(removed.wait());
+        ASSERT_TRUE(removed.wait(test::patience()));
         EXPECT_EQ(removed[0][0].toString(), first);
         EXPECT_FALSE(QFileInfo::exists(first));
         EXPECT_TRUE(QFileInfo::exists(second));
@@ -302,14 +303,14 @@ TEST(Notifier, AClickOnItsOwnNoteOnScreenIsReportedWhateverTheAction)
 
     QSignalSpy clicked(&notifier, &Notifier::clicked);
     server.invoke(plain, u"default"_s);
-    ASSERT_TRUE(clicked.wait());
+    ASSERT_TRUE(clicked.wait(test::patience()));
     server.close(plain);
     server.invoke(plain, u"default"_s);         // no longer on screen
     server.invoke(pictured + 40, u"default"_s); // another program's note
     server.invoke(pictured, u"other"_s);
     QSignalSpy removed(&notifier, &Notifier::pictureRemoved);
     server.close(pictured);
-    ASSERT_TRUE(removed.wait());
+    ASSERT_TRUE(removed.wait(test::patience()));
     EXPECT_EQ(clicked.size(), 2);
 }
 
@@ -386,7 +387,7 @@ TEST(DockBadge, TheFirstCountAlwaysDrawsAndAnEqualOneDoesNothing)
     DockBadge::show(0, sender);
     DockBadge::show(7, sender);
     while (listener.updates.size() < 2)
-        ASSERT_TRUE(heard.wait());
+        ASSERT_TRUE(heard.wait(test::patience()));
 
     ASSERT_EQ(listener.updates.size(), 2);
     EXPECT_EQ(listener.updates[0].first, u"application://com.quillory.app.desktop"_s);
@@ -418,15 +419,15 @@ TEST(FocusStatus, DoNotDisturbComesFromTheBannersSettingOrTheServer)
     FocusStatus status(bus.connect(u"reader"_s));
     QSignalSpy changed(&status, &FocusStatus::changed);
     while (changed.size() < 2)
-        ASSERT_TRUE(changed.wait());
+        ASSERT_TRUE(changed.wait(test::patience()));
     EXPECT_TRUE(status.isFocused());
 
     portal.change(true);
-    ASSERT_TRUE(changed.wait());
+    ASSERT_TRUE(changed.wait(test::patience()));
     EXPECT_FALSE(status.isFocused());
 
     server.setInhibited(true);
-    ASSERT_TRUE(changed.wait());
+    ASSERT_TRUE(changed.wait(test::patience()));
     EXPECT_TRUE(status.isFocused());
 }
 

@@ -13,6 +13,7 @@
 
 #include "Support/HistoryEntries.h"
 #include "Support/InTimeZone.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include <QDir>
@@ -75,7 +76,7 @@ protected:
         window->resize(width, 900);
         page->setSize(window->size());
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test::patience()));
     }
     QQuickItem *find(const QString &name) const { return test::firstShownNamed(window->contentItem(), name); }
     QString text(const QString &name) const
@@ -238,7 +239,7 @@ TEST_F(OverviewViewTest, TheSideCardsFollowTheHistoryAndTheTally)
     model->historyKeeping().setHistory(history);
     QSignalSpy done(view.get(), &OverviewModel::appearingDone);
     show(1000);
-    ASSERT_TRUE(done.size() == 1 || done.wait(20000));
+    ASSERT_TRUE(done.size() == 1 || done.wait(test::patience()));
     const QList<QQuickItem *> sources = test::shownNamed(window->contentItem(), u"sourceRow"_s);
     EXPECT_EQ(sources.size(), 2);
     EXPECT_EQ(test::shownNamed(window->contentItem(), u"shareRow"_s).size(), 2);
@@ -283,7 +284,7 @@ TEST_F(OverviewViewTest, ShownThePageReadsTheUnreadFoldersLooksForCleanUpAndItsR
     EXPECT_TRUE(model->cleanUp().lookingForCleanup());
     // The page goes while its run waits on the papers: the run ends without it.
     view.reset();
-    ASSERT_TRUE(cleanup.size() == 2 || cleanup.wait(20000));
+    ASSERT_TRUE(cleanup.size() == 2 || cleanup.wait(test::patience()));
     EXPECT_FALSE(model->cleanUp().lookingForCleanup());
 }
 
@@ -334,7 +335,7 @@ TEST_F(OverviewViewTest, ActingOnASuggestedRuleTakesItOffTheCardAtOnce)
         model->noteKeptName(FileCategory::photo);
     QSignalSpy done(view.get(), &OverviewModel::appearingDone);
     show(1000);
-    ASSERT_TRUE(done.size() == 1 || done.wait(20000));
+    ASSERT_TRUE(done.size() == 1 || done.wait(test::patience()));
     ASSERT_EQ(view->rules().size(), 2);
     const QString first = view->rules().first().rule.text;
     const QString second = view->rules().last().rule.text;
@@ -386,7 +387,7 @@ TEST_F(OverviewViewTest, WithMotionTheSixthSuggestionFadesInAndOut)
     EXPECT_LT(coming->opacity(), 1.0);
     QSignalSpy fading(coming, &QQuickItem::opacityChanged);
     while (coming->opacity() < 1.0)
-        ASSERT_TRUE(fading.wait(5000));
+        ASSERT_TRUE(fading.wait(test::patience()));
 
     click(u"showAll"_s);
     EXPECT_FALSE(needTitles().contains(sixth));
@@ -394,7 +395,7 @@ TEST_F(OverviewViewTest, WithMotionTheSixthSuggestionFadesInAndOut)
     ASSERT_TRUE(leaving);
     EXPECT_EQ(test::firstShownNamed(leaving, u"nudgeTitle"_s)->property("text").toString(), sixth);
     QSignalSpy gone(leaving, &QObject::destroyed);
-    ASSERT_TRUE(gone.wait(5000));
+    ASSERT_TRUE(gone.wait(test::patience()));
     EXPECT_EQ(needTitles().size(), 5);
 }
 
@@ -416,7 +417,7 @@ TEST_P(OverviewMotionTest, AnActedOnRuleLeavesAtOnceAndFadesOnlyWithMotion)
         model->noteKeptName(FileCategory::photo);
     QSignalSpy done(view.get(), &OverviewModel::appearingDone);
     show(1000, moving);
-    ASSERT_TRUE(done.size() == 1 || done.wait(20000));
+    ASSERT_TRUE(done.size() == 1 || done.wait(test::patience()));
     ASSERT_EQ(view->rules().size(), 2);
     const QString quoted = u"\u201c"_s + view->rules().first().rule.text + u"\u201d"_s;
     const QString next = u"\u201c"_s + view->rules().last().rule.text + u"\u201d"_s;
@@ -437,7 +438,7 @@ TEST_P(OverviewMotionTest, AnActedOnRuleLeavesAtOnceAndFadesOnlyWithMotion)
     ASSERT_TRUE(leaving);
     EXPECT_EQ(test::firstShownNamed(leaving, u"nudgeTitle"_s)->property("text").toString(), quoted);
     QSignalSpy gone(leaving, &QObject::destroyed);
-    ASSERT_TRUE(gone.wait(5000));
+    ASSERT_TRUE(gone.wait(test::patience()));
     EXPECT_FALSE(find(u"leavingRow"_s));
     EXPECT_FALSE(needTitles().contains(quoted));
     EXPECT_TRUE(needTitles().contains(next));

@@ -16,6 +16,7 @@
 #include "Shell/PanelWindow.h"
 
 #include "Support/LogCapture.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include "SharedQuickEngine.h"
@@ -123,7 +124,7 @@ protected:
         window = std::make_unique<PanelWindow>(*panel, test::SharedQuickEngine::get());
         window->environment()->setAnimationsOff(true);
         window->open(QRect());
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window->window()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window->window(), test::patience()));
         return window->content();
     }
 
@@ -154,7 +155,7 @@ protected:
                                                                         : QColor(0xC9, 0xD3, 0xDD));
             QSignalSpy drawn(window->window(), &QQuickWindow::frameSwapped);
             window->window()->update();
-            ASSERT_TRUE(drawn.wait(10000));
+            ASSERT_TRUE(drawn.wait(test::patience()));
             const QString file = u"panel-%1-%2.png"_s.arg(name, QString::fromLatin1(look));
             EXPECT_TRUE(window->window()->grabWindow().save(QDir(test::galleryFolder()).filePath(file)))
                 << file.toStdString();
@@ -438,7 +439,7 @@ TEST_F(PanelTest, QmlFieldSearchesOnReturn)
 {
     show();
     QQuickWindow *shown = window->window();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shown, test::patience()));
     EXPECT_FALSE(find(u"returnMark"_s)->isVisible());
     type(shown, "  ");
     EXPECT_TRUE(find(u"returnMark"_s)->isVisible()) << "white space shows the mark too";
@@ -515,7 +516,7 @@ TEST_F(PanelTest, QmlSwitchTrackAndKnobStandOutOnAndOff)
             panel->setAutomatic(on);
             QSignalSpy drawn(window->window(), &QQuickWindow::frameSwapped);
             window->window()->update();
-            ASSERT_TRUE(drawn.wait(10000));
+            ASSERT_TRUE(drawn.wait(test::patience()));
             const QImage picture = window->window()->grabWindow();
             const auto at = [&](qreal x) {
                 return picture.pixelColor(toggle->mapToScene(QPointF(x, middle)).toPoint());
@@ -553,7 +554,7 @@ TEST_F(PanelTest, QmlTheWeekCountLandsAtOnceWhenMotionGoesOff)
         {entry(u"Gas Bill.pdf"_s, monday.addSecs(-600)), entry(u"Water Bill.pdf"_s, monday.addSecs(-60))});
     ASSERT_EQ(count->property("shownText").toString(), u"2"_s);
     ASSERT_TRUE(shown().first);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown().first->opacity() < 1.0; }, 2000)) << "no roll began";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown().first->opacity() < 1.0; }, test::patience())) << "no roll began";
 
     window->environment()->setAnimationsOff(true);
     const auto [incoming, outgoing] = shown();
@@ -597,7 +598,7 @@ TEST_F(PanelTest, QmlUndoPutsOneFileBack)
     model->historyKeeping().setHistory({recent});
     show();
     QTest::mouseClick(window->window(), Qt::LeftButton, {}, centre(u"undo"_s));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return model->historyKeeping().history().first().undone; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return model->historyKeeping().history().first().undone; }, test::patience()));
     EXPECT_TRUE(QFile::exists(recent.from.path()));
     EXPECT_FALSE(QFile::exists(recent.to.path()));
     EXPECT_FALSE(find(u"justSortedCard"_s)->isVisible());
@@ -641,7 +642,7 @@ TEST_F(PanelTest, TheCardAndAllOnItLieInsideTheWindow)
         window->environment()->setAppearance(QString::fromLatin1(look));
         QSignalSpy drawn(window->window(), &QQuickWindow::frameSwapped);
         window->window()->update();
-        ASSERT_TRUE(drawn.wait(10000)) << look;
+        ASSERT_TRUE(drawn.wait(test::patience())) << look;
         const QQuickItem *content = window->content();
         EXPECT_EQ(window->window()->size(), QSize(qCeil(content->implicitWidth()), qCeil(content->implicitHeight())))
             << look;
@@ -684,11 +685,11 @@ TEST_F(PanelTest, WindowClosesFromCodeAndSitsByTheIcon)
     // Another window takes the focus, as a click on the tray icon may: the panel closes, and that click's toggle
     // leaves it closed; the next click opens it.
     window->open(QRect());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window->window()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->window(), test::patience()));
     QWindow other;
     other.show();
     other.requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, test::patience()));
     EXPECT_FALSE(window->isOpen());
     window->toggle(QRect());
     EXPECT_FALSE(window->isOpen());

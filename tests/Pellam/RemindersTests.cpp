@@ -6,6 +6,7 @@
 
 #include "PersonalFixture.h"
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 
 #include <QSignalSpy>
 #include <QTimeZone>
@@ -112,7 +113,7 @@ struct Card
         QSignalSpy loaded(&card, &DetailsCardModel::loaded);
         card.setUrl(QUrl::fromLocalFile(file.path()));
         if (loaded.isEmpty())
-            EXPECT_TRUE(loaded.wait());
+            EXPECT_TRUE(loaded.wait(test::patience()));
     }
 };
 
@@ -177,7 +178,7 @@ TEST(DetailsCard, ARefusalIsToldAndNothingIsWritten)
     QSignalSpy loaded(&other, &DetailsCardModel::loaded);
     other.setUrl(card.card.url());
     if (loaded.isEmpty())
-        ASSERT_TRUE(loaded.wait());
+        ASSERT_TRUE(loaded.wait(test::patience()));
     test::await(other.remindNow());
     EXPECT_EQ(card.personal.asked, QStringList{u"reminders"_s});
     EXPECT_EQ(other.reminded(), card.card.reminded());

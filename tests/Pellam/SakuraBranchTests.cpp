@@ -12,6 +12,8 @@
 #include "ItemTree.h"
 #include "SharedQuickEngine.h"
 
+#include "Support/Patience.h"
+
 #include <QQmlComponent>
 #include <QQuickWindow>
 #include <QTest>
@@ -169,13 +171,13 @@ Item {
         content->setParentItem(window->contentItem());
         window->resize(600, 200);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test::patience()));
         activate(*window);
     }
     static void activate(QWindow &shown)
     {
         shown.requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&shown, test::patience()));
     }
     // Another window takes the focus: the branch's window turns inactive.
     void deactivate()
@@ -183,9 +185,9 @@ Item {
         other = std::make_unique<QQuickWindow>();
         other->resize(100, 100);
         other->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(other.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(other.get(), test::patience()));
         activate(*other);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isActive(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isActive(); }, test::patience()));
     }
 
     test::FakeSceneryClock clock;
@@ -233,7 +235,7 @@ TEST_F(BranchWindow, ShiversOncePerChangeAfterTheFirstValueAndNeverWhenStill)
     // Limb 0 leans with the gust on top of its sway.
     clock.advance(0.22 * 2.2);
     const double sway = BranchSway::angle(BranchSway::limb(0), 1 + 0.22 * 2.2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(branch->pose()[0] - (sway - 0.04)) < 1e-6; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(branch->pose()[0] - (sway - 0.04)) < 1e-6; }, test::patience()));
     test::environmentOf(content)->setAnimationsOff(true);
     clock.advance(1);
     branch->setSway(5);
@@ -267,7 +269,7 @@ TEST_F(BranchWindow, AnInactiveWindowHoldsThePoseAndResumesFromIt)
         }
         return true;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return near(limbs(), expected(1.7)); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return near(limbs(), expected(1.7)); }, test::patience()));
     deactivate();
     EXPECT_FALSE(branch->clockRunning());
     clock.advance(5);
@@ -276,7 +278,7 @@ TEST_F(BranchWindow, AnInactiveWindowHoldsThePoseAndResumesFromIt)
     activate(*window);
     EXPECT_TRUE(branch->clockRunning());
     clock.advance(0.4);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return near(limbs(), expected(2.1)); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return near(limbs(), expected(2.1)); }, test::patience()));
 }
 
 TEST_F(BranchWindow, DrawsTheBranchPerSeasonInBothLooks)

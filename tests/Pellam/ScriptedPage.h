@@ -11,6 +11,7 @@
 
 #include "Platform/ArgumentDomain.h"
 
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include <QTest>
@@ -70,7 +71,7 @@ struct Page
         waitUntil([this] { return model->closerLooks().lookingNow() == 0; });
     }
     // Runs the event loop until `done` holds.
-    static void waitUntil(const std::function<bool()> &done) { ASSERT_TRUE(QTest::qWaitFor(done, 5000)); }
+    static void waitUntil(const std::function<bool()> &done) { ASSERT_TRUE(QTest::qWaitFor(done, patience())); }
 
     TempFolder home;
     FakeClock clock;

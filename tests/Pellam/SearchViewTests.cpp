@@ -11,6 +11,7 @@
 #include "NoSearch.h"
 #include "Screens/Search/SearchViewModel.h"
 #include "SharedQuickEngine.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include "Platform/FileManagerSearch.h"
@@ -126,7 +127,7 @@ protected:
         window->resize(900, 640);
         shown->setSize(window->size());
         window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get(), test::patience()));
         QCoreApplication::processEvents();
         content = shown;
         return shown;
@@ -355,7 +356,7 @@ TEST_F(SearchViewTest, ASecondaryClickOpensTheFileMenu)
             menu = row->findChild<QObject *>(u"searchRowMenu"_s);
             return menu && menu->property("opened").toBool();
         },
-        5000));
+        test::patience()));
     EXPECT_EQ(menu->property("url").toUrl(), QUrl::fromLocalFile(u"/home/ann/Scan.PDF"_s));
     EXPECT_EQ(menu->property("among").toList().size(), 2);
     EXPECT_TRUE(test::firstShownNamed(window->contentItem(), u"lookForDocuments"_s));

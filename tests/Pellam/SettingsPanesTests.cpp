@@ -14,6 +14,7 @@
 #include "Screens/Settings/SortingRows.h"
 
 #include "Naming/LessonsFile.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include "SharedQuickEngine.h"
@@ -250,7 +251,7 @@ protected:
         fit();
         QObject::connect(paper, &QQuickItem::implicitHeightChanged, window.get(), fit);
         window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get(), test::patience()));
         return paper->property("pane").value<QQuickItem *>();
     }
 

@@ -11,6 +11,7 @@
 #include "Screens/Settings/SettingsViewModel.h"
 
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -53,7 +54,7 @@ protected:
     {
         QSignalSpy read(&pane, &RulesPaneModel::readingChanged);
         while (pane.reading())
-            ASSERT_TRUE(read.wait(30000));
+            ASSERT_TRUE(read.wait(test::patience()));
     }
 
     test::StoredModel stored;
@@ -374,7 +375,7 @@ TEST_F(SettingsWindowRules, AReadingOutlivesItsPane)
     pane->add();
     pane.reset();
     QSignalSpy changed(&view, &SettingsViewModel::settingsChanged);
-    ASSERT_TRUE(changed.wait(30000));
+    ASSERT_TRUE(changed.wait(test::patience()));
     EXPECT_EQ(settings().rules.size(), 1);
 }
 

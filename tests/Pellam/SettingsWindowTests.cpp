@@ -9,6 +9,8 @@
 #include "SharedQuickEngine.h"
 #include "Shell/SceneValues.h"
 
+#include "Support/Patience.h"
+
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -52,7 +54,7 @@ protected:
             qFatal("%s", qPrintable(component.errorString()));
         window->show();
         window->requestActivate();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), test::patience()));
     }
 
     // Waits until the window has taken the height of what it shows.
@@ -66,7 +68,7 @@ protected:
                 height += row->isVisible() ? row->height() : 0;
             return qRound(height);
         };
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window->height() == rows(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->height() == rows(); }, test::patience()));
     }
     void showPane(const QString &name)
     {
@@ -194,7 +196,8 @@ TEST_F(SettingsWindowTest, DraggingTheLastRuleToTheTopMakesItFirstAndTheTrashRem
     EXPECT_EQ(rules().at(2).text, u"B"_s);
 
     // The trash of the top rule, once the list has laid the moved rows out, asks nothing.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return topmost(u"ruleText"_s)->property("text").toString() == u"C"_s; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topmost(u"ruleText"_s)->property("text").toString() == u"C"_s; },
+                                test::patience()));
     click(topmost(u"deleteRule"_s));
     EXPECT_EQ(changed.size(), 2);
     ASSERT_EQ(rules().size(), 2);
@@ -241,7 +244,7 @@ TEST_F(SettingsWindowTest, ASentenceTheReaderCantUseShowsTheProblemAndKeepsTheDr
     QSignalSpy read(model, &RulesPaneModel::readingChanged);
     QTest::keyClick(window.get(), Qt::Key_Return);
     while (model->reading())
-        ASSERT_TRUE(read.wait(30000));
+        ASSERT_TRUE(read.wait(test::patience()));
     const QQuickItem *problem = named(u"ruleProblem"_s);
     ASSERT_TRUE(problem);
     EXPECT_TRUE(problem->property("text").toString().startsWith(u"Quillory couldn't turn that into a rule."_s));
@@ -253,7 +256,7 @@ TEST_F(SettingsWindowTest, ASentenceTheReaderCantUseShowsTheProblemAndKeepsTheDr
     type(u"Put tax documents in Finance/Tax"_s);
     click(named(u"addRuleButton"_s));
     while (model->reading())
-        ASSERT_TRUE(read.wait(30000));
+        ASSERT_TRUE(read.wait(test::patience()));
     EXPECT_FALSE(named(u"ruleProblem"_s));
     EXPECT_EQ(field->property("text").toString(), QString());
     ASSERT_TRUE(named(u"yourRules"_s));

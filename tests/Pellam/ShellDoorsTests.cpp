@@ -96,7 +96,7 @@ QDBusMessage wait(QDBusPendingCall pending)
     QDBusPendingCallWatcher watcher(pending);
     QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
     if (!watcher.isFinished())
-        EXPECT_TRUE(finished.wait(5000));
+        EXPECT_TRUE(finished.wait(test::patience()));
     return watcher.reply();
 }
 
@@ -214,7 +214,8 @@ TEST(AppDoors, LinksGoFirstInTheirOrderThenThePaths)
     EXPECT_EQ(RenameNow::shared().runs().last(), QList<QUrl>{QUrl::fromLocalFile(note.path())});
     EXPECT_EQ(shell.model->folders().last(), watched);
     EXPECT_GT(shell.model->windowRequests(), requests);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shell.model->closerLooks().explaining()->proposal.has_value(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shell.model->closerLooks().explaining()->proposal.has_value(); },
+                                test::patience()));
 }
 
 TEST(AppDoors, TheOpenHostOnlyBringsTheWindowForward)
@@ -257,7 +258,7 @@ TEST(AppDoors, FoldersAreRevealedWhileQuilloryIsTheViewerElseWatched)
         EXPECT_EQ(shell.model->folders().contains(first), !c.revealed) << c.viewer << c.withFile;
         EXPECT_EQ(shell.model->selection().kind() == SidebarItem::Page::browse, c.revealed) << c.viewer << c.withFile;
         if (c.withFile)
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(paths.last().path()); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(paths.last().path()); }, test::patience()));
     }
 }
 
@@ -359,7 +360,7 @@ TEST(Intents, TheMenuUndoesASortFromTheCommandLineOrADropWhole)
         shell.model->setSelection(SidebarItem::folderPage(inbox));
         c.sort(*shell.model, inbox, files);
         const auto &history = shell.model->historyKeeping().history();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return history.size() == 2; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return history.size() == 2; }, test::patience()));
         ASSERT_FALSE(QFile::exists(files[0].path()) || QFile::exists(files[1].path()));
 
         AppCommands(*shell.model, {}).undoLastSort();
@@ -367,7 +368,7 @@ TEST(Intents, TheMenuUndoesASortFromTheCommandLineOrADropWhole)
             [&] {
                 return std::all_of(history.cbegin(), history.cend(), [](const auto &entry) { return entry.undone; });
             },
-            5000));
+            test::patience()));
         EXPECT_TRUE(QFile::exists(files[0].path()) && QFile::exists(files[1].path()));
     }
 }
@@ -598,7 +599,7 @@ TEST(FileManagerService, AnswersOnlyWhileTheViewerAndNeverTakesTheName)
     EXPECT_FALSE(service.ownsName());
 
     ASSERT_TRUE(other.unregisterService(u"org.freedesktop.FileManager1"_s));
-    ASSERT_TRUE(owns.wait(5000));
+    ASSERT_TRUE(owns.wait(test::patience()));
     EXPECT_TRUE(service.ownsName());
 
     const FileUrl letters = shell.folder(u"Letters"_s);
@@ -611,7 +612,7 @@ TEST(FileManagerService, AnswersOnlyWhileTheViewerAndNeverTakesTheName)
 
     shell.viewer = false;
     lists.write(u"mimeapps.list"_s, "[Default Applications]\ninode/directory=org.gnome.Nautilus.desktop\n");
-    ASSERT_TRUE(owns.wait(5000));
+    ASSERT_TRUE(owns.wait(test::patience()));
     EXPECT_FALSE(service.ownsName());
     EXPECT_FALSE(other.interface()->isServiceRegistered(u"org.freedesktop.FileManager1"_s).value());
 }
@@ -640,7 +641,7 @@ TEST(FileManagerActions, WrittenOnceAndHandingOverAbsolutePathsWhateverTheirName
     script.setWorkingDirectory(place.filePath(u"selected"_s));
     script.start(data.filePath(u"nautilus/scripts/Sort with Quillory"_s),
                  {u"two\nlines.txt"_s, u"-dash"_s, u"/already/absolute"_s});
-    ASSERT_TRUE(script.waitForFinished(5000));
+    ASSERT_TRUE(script.waitForFinished(test::patience()));
     EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
     QFile arguments(program + u".args"_s);
     ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
@@ -670,12 +671,12 @@ TEST(Quillory, ASecondStartHandsItsLinkOverAndEnds)
 
     QProcess first;
     quillory(first, {u"--at-login"_s});
-    ASSERT_TRUE(registered.wait(10000));
+    ASSERT_TRUE(registered.wait(test::patience()));
 
     QProcess second;
     quillory(second, {u"quillory://open?x=1"_s});
     QSignalSpy secondEnded(&second, &QProcess::finished);
-    ASSERT_TRUE(secondEnded.wait(10000));
+    ASSERT_TRUE(secondEnded.wait(test::patience()));
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
     QByteArray told;
     EXPECT_TRUE(QTest::qWaitFor(
@@ -683,7 +684,7 @@ TEST(Quillory, ASecondStartHandsItsLinkOverAndEnds)
             told += first.readAllStandardError();
             return told.contains("Handed over: 1 links and 0 paths");
         },
-        5000))
+        test::patience()))
         << told.toStdString();
 
     // Whoever runs the `quillory` command may hand links over, but not a rename at once; nor a hidden folder.
@@ -691,7 +692,7 @@ TEST(Quillory, ASecondStartHandsItsLinkOverAndEnds)
         QProcess start;
         quillory(start, arguments);
         QSignalSpy ended(&start, &QProcess::finished);
-        EXPECT_TRUE(ended.wait(10000));
+        EXPECT_TRUE(ended.wait(test::patience()));
         return std::pair{start.exitCode(), QString::fromUtf8(start.readAllStandardError())};
     };
     const FileUrl note = FileUrl::fromPath(profile.write(u"Inbox/note.txt"_s, "A note.\n"));
@@ -706,13 +707,13 @@ TEST(Quillory, ASecondStartHandsItsLinkOverAndEnds)
     QProcess asking;
     quillory(asking, {u"--sort-folder"_s});
     QSignalSpy askingEnded(&asking, &QProcess::finished);
-    ASSERT_TRUE(askingEnded.wait(10000));
+    ASSERT_TRUE(askingEnded.wait(test::patience()));
     EXPECT_EQ(asking.exitCode(), 2);
     EXPECT_TRUE(asking.readAllStandardError().contains("Which folder should Quillory sort?\n"));
 
     QSignalSpy firstEnded(&first, &QProcess::finished);
     first.terminate();
-    ASSERT_TRUE(firstEnded.wait(10000));
+    ASSERT_TRUE(firstEnded.wait(test::patience()));
 }
 
 // The help and the version are printed without any Quillory started; bad use ends with 2.
@@ -741,7 +742,7 @@ TEST(Quillory, HelpVersionAndBadUse)
         QProcess quillory;
         quillory.setProcessEnvironment(environment);
         quillory.start(QStringLiteral(QUILLORY_PROGRAM), c.arguments);
-        ASSERT_TRUE(quillory.waitForFinished(10000));
+        ASSERT_TRUE(quillory.waitForFinished(test::patience()));
         EXPECT_EQ(quillory.exitCode(), c.exitCode);
         EXPECT_EQ(QString::fromUtf8(quillory.readAllStandardOutput()), c.output);
         EXPECT_EQ(QString::fromUtf8(quillory.readAllStandardError()), c.error);
@@ -767,7 +768,7 @@ TEST(Quillory, AVerbStartsTheApplicationAndEndsWithItsAnswer)
     verb.setProcessEnvironment(environment);
     verb.start(QStringLiteral(QUILLORY_PROGRAM), {u"--sort-folder"_s, inbox});
     QSignalSpy ended(&verb, &QProcess::finished);
-    ASSERT_TRUE(ended.wait(20000));
+    ASSERT_TRUE(ended.wait(test::patience()));
     EXPECT_EQ(verb.exitCode(), 0) << verb.readAllStandardError().toStdString();
     EXPECT_EQ(verb.readAllStandardOutput(), "Sorted 0 files in Inbox.\n");
 
@@ -777,5 +778,6 @@ TEST(Quillory, AVerbStartsTheApplicationAndEndsWithItsAnswer)
     ASSERT_EQ(::kill(pid_t(started.value()), SIGTERM), 0);
     QDBusServiceWatcher watcher(u"com.quillory.app"_s, asking, QDBusServiceWatcher::WatchForUnregistration);
     QSignalSpy gone(&watcher, &QDBusServiceWatcher::serviceUnregistered);
-    EXPECT_TRUE(asking.interface()->isServiceRegistered(u"com.quillory.app"_s).value() == false || gone.wait(10000));
+    EXPECT_TRUE(asking.interface()->isServiceRegistered(u"com.quillory.app"_s).value() == false ||
+                gone.wait(test::patience()));
 }

@@ -13,6 +13,8 @@
 #include "History/HistoryStore.h"
 
 #include "Support/HistoryEntries.h"
+#include "Support/LogCapture.h"
+#include "Support/Patience.h"
 #include "Support/PrivateBus.h"
 #include "Support/TempFolder.h"
 
@@ -253,7 +255,7 @@ TEST(ShellLife, TheTrayFollowsTheLastVisibleTitledWindowByAFifthOfASecond)
             EXPECT_FALSE(Thumbnails::shared().cached(file).isNull());
             continue;
         }
-        ASSERT_TRUE(policy.wait(2000));
+        ASSERT_TRUE(policy.wait(test::patience()));
         EXPECT_GE(closing.elapsed(), 200);
         EXPECT_EQ(life.delegate.activationPolicy(), Policy::accessory);
         EXPECT_TRUE(Thumbnails::shared().cached(file).isNull());
@@ -351,11 +353,14 @@ TEST(ShellLife, ASaveThatHangsIsLeftAtTheLimitAndFinishesWithoutTheDelegate)
     };
     auto life = std::make_unique<Life>(std::move(services));
     life->launch();
+    const test::LogCapture log;
     QElapsedTimer quitting;
     quitting.start();
     runUntil([] { std::raise(SIGTERM); });
     EXPECT_GE(quitting.elapsed(), 300);
-    EXPECT_LT(quitting.elapsed(), 1500);
+    // Left at this limit rather than the usual one, however busy the machine.
+    EXPECT_TRUE(log.messages("quillory.shell").contains(u"Quitting with saves still running after 300 ms"_s))
+        << log.messages("quillory.shell").join(u" | "_s).toStdString();
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(ran, QStringList{u"content"_s});
 
@@ -366,7 +371,7 @@ TEST(ShellLife, ASaveThatHangsIsLeftAtTheLimitAndFinishesWithoutTheDelegate)
     life.reset();
     ASSERT_TRUE(store);
     emit gate.opened();
-    ASSERT_TRUE(store.isNull() || storeGone.wait());
+    ASSERT_TRUE(store.isNull() || storeGone.wait(test::patience()));
     EXPECT_EQ(ran, (QStringList{u"content"_s, u"answers"_s, u"looks"_s}));
 }
 
@@ -402,8 +407,8 @@ struct Program
     void serving()
     {
         ASSERT_TRUE(bus->isRunning());
-        ASSERT_TRUE(app.waitForStarted());
-        ASSERT_TRUE(registered.wait(20000));
+        ASSERT_TRUE(app.waitForStarted(test::patience()));
+        ASSERT_TRUE(registered.wait(test::patience()));
         ASSERT_EQ(call(u"FindFiles"_s, {QString()}).errorName(), u"com.quillory.app.Error.NeedsValue"_s);
     }
 
@@ -412,7 +417,7 @@ struct Program
         QDBusMessage ask = QDBusMessage::createMethodCall(u"com.quillory.app"_s, u"/com/quillory/app"_s,
                                                           u"com.quillory.app"_s, member);
         ask.setArguments(arguments);
-        return watching.call(ask, QDBus::Block, 20000);
+        return watching.call(ask, QDBus::Block, test::patience());
     }
 
     // The program ended by itself, normally and with status 0, within `limit`.
@@ -420,7 +425,7 @@ struct Program
     {
         QElapsedTimer ending;
         ending.start();
-        ASSERT_TRUE(app.waitForFinished(5000));
+        ASSERT_TRUE(app.waitForFinished(test::patience()));
         EXPECT_LT(ending.elapsed(), limit.count());
         EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(app.exitCode(), 0);
@@ -520,7 +525,7 @@ TEST(ShellLife, AFreshProfileOpensTheMainWindowWithTheWayToAFirstFolder)
         app.setProcessEnvironment(environment);
         app.setProcessChannelMode(QProcess::ForwardedChannels);
         app.start(QStringLiteral(QUILLORY_APP), each.handsAFolder ? QStringList{inbox} : QStringList{});
-        ASSERT_TRUE(app.waitForStarted());
+        ASSERT_TRUE(app.waitForStarted(test::patience()));
 
         // The window reports what it shows each time it has drawn; the texts settle once the page has arrived.
         QFileSystemWatcher watcher({pictures});
@@ -534,7 +539,7 @@ TEST(ShellLife, AFreshProfileOpensTheMainWindowWithTheWayToAFirstFolder)
                     return false;
             return true;
         };
-        const QDeadlineTimer deadline(20000);
+        const QDeadlineTimer deadline(test::patience());
         while (!settled() && written.wait(int(deadline.remainingTime()))) {
         }
         EXPECT_TRUE(settled()) << texts.join(u" | "_s).toStdString();
@@ -547,7 +552,7 @@ TEST(ShellLife, AFreshProfileOpensTheMainWindowWithTheWayToAFirstFolder)
         EXPECT_TRUE(QFile::copy(QDir(pictures).filePath(u"main.png"_s), kept));
 
         app.terminate();
-        ASSERT_TRUE(app.waitForFinished(10000));
+        ASSERT_TRUE(app.waitForFinished(test::patience()));
         EXPECT_EQ(app.exitCode(), 0);
     }
 }

@@ -12,6 +12,7 @@
 #include "Shell/SceneWindows.h"
 #include "Shell/Screenshots.h"
 
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include "ItemTree.h"
@@ -119,7 +120,7 @@ TEST(AppCommands, UndoLastSortOnlyOnAFolderPage)
     shell.model->setSelection(SidebarItem::folderPage(inbox));
     shell.commands->undoLastSort();
     EXPECT_EQ(deck.flownHome.size(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(entry.from.path()); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(entry.from.path()); }, test::patience()));
 }
 
 // The help items open the project's links; the update check and the tour go to their owners.
@@ -253,7 +254,7 @@ TEST_F(MainWindowTest, QuitQuilloryQuitsFromTheMenuAndByCtrlQ)
 
     window.show();
     window.requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, test::patience()));
     QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(shell.quits, 2);
     window.close();

@@ -9,6 +9,7 @@
 #include "ModelRows.h"
 #include "Screens/Sidebar/SidebarModel.h"
 
+#include "Support/Patience.h"
 #include "Support/PrivateBus.h"
 #include "Support/TempFolder.h"
 
@@ -393,7 +394,7 @@ TEST(FolderMenu, ShowInFileManagerAsksTheBusElseXdgOpen)
         QSignalSpy shown(&manager, &test::FakeFileManager::shown);
         test::FileManagerFallback fallback;
         sidebarOn(u"asking"_s, fallback)->showInFileManager(folder);
-        ASSERT_TRUE(shown.wait(5000));
+        ASSERT_TRUE(shown.wait(test::patience()));
         EXPECT_EQ(shown[0][0].toStringList(), QStringList{folder.toString(QUrl::FullyEncoded)});
         EXPECT_TRUE(fallback.started.isEmpty());
     }
@@ -401,7 +402,7 @@ TEST(FolderMenu, ShowInFileManagerAsksTheBusElseXdgOpen)
     QSignalSpy decided(&fallback, &test::FileManagerFallback::decided);
     const auto sidebar = sidebarOn(u"nobody"_s, fallback);
     sidebar->showInFileManager(folder);
-    ASSERT_TRUE(decided.wait(5000));
+    ASSERT_TRUE(decided.wait(test::patience()));
     EXPECT_EQ(fallback.started, QStringList{u"xdg-open "_s + folder.toString(QUrl::FullyEncoded)});
 }
 
@@ -426,7 +427,7 @@ protected:
         window->resize(size);
         content->setSize(window->size());
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test::patience()));
     }
 
     static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
@@ -530,7 +531,7 @@ TEST_F(SidebarViewTest, FolderMenuStopsSortingTheFolder)
     QObject *menu = content->findChild<QObject *>(u"folderMenu"_s);
     ASSERT_TRUE(menu);
     QSignalSpy opened(menu, SIGNAL(openedChanged()));
-    ASSERT_TRUE(menu->property("opened").toBool() || opened.wait(2000));
+    ASSERT_TRUE(menu->property("opened").toBool() || opened.wait(test::patience()));
     QQuickItem *stop =
         test::itemsUnder(menu->property("contentItem").value<QQuickItem *>(), [&](const QQuickItem *item) {
             return item->property("text") == sidebar->stopSortingTitle();

@@ -22,6 +22,7 @@
 #include "Platform/UserDefaults.h"
 
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include <QDir>
@@ -102,7 +103,7 @@ struct Desk
         model = std::make_unique<AppModel>(std::move(services));
         // What the start asked for is not the test's: its arrivals run over the empty folder ends first, with its
         // look for unfinished downloads.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, 8000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, test::patience()));
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
         search->delays.clear();
@@ -167,7 +168,7 @@ struct Desk
                     clock.tick();
                 return !sorting();
             },
-            5000));
+            test::patience()));
     }
     RecordingDeck &deck() const { return static_cast<RecordingDeck &>(model->deck(folder)); }
     QStringList names(const QString &path = {}) const
@@ -267,7 +268,7 @@ TEST(OutcomeQueue, AStopEndsTheWait)
     QCoreApplication::processEvents();
     EXPECT_FALSE(got);
     stop.cancel();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, test::patience()));
     EXPECT_EQ(*got, std::nullopt);
 }
 
@@ -423,7 +424,7 @@ TEST(Sorting, ABigSortKeepsItsOrderThroughEveryUpdateAndIsUndoneWhole)
             return std::all_of(history.cbegin(), history.cend(),
                                [](const HistoryEntry &entry) { return entry.undone; });
         },
-        10000));
+        test::patience()));
     EXPECT_EQ(desk.names().size(), count);
     EXPECT_TRUE(desk.names(u"Documents"_s).isEmpty());
     EXPECT_EQ(desk.deck().flownHome.value(0).size(), count);
@@ -641,12 +642,13 @@ TEST(Sorting, TheWaitingArrivalsRunStartsBeforeTheChimeAndTheRescan)
     EXPECT_FALSE(desk.model->arrivals().arrivalsAgain().contains(desk.folder));
 
     desk.clock.tick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return desk.log.seen.contains(u"scan"_s); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desk.log.seen.contains(u"scan"_s); }, test::patience()));
     EXPECT_EQ(desk.log.seen.indexOf(u"chime"_s), 1);
     EXPECT_EQ(desk.sounds->played.last(), std::make_pair(Cue::chime, 0));
     EXPECT_EQ(desk.search->delays.last(), 6);
     // The arrivals run ends before the test does.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !desk.model->arrivals().sortingArrivals(desk.folder); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !desk.model->arrivals().sortingArrivals(desk.folder); }, test::patience()));
 }
 
 TEST(Sorting, AReadPageIsSortedAndItsLastSortUndoneEndToEnd)
@@ -663,7 +665,7 @@ TEST(Sorting, AReadPageIsSortedAndItsLastSortUndoneEndToEnd)
     }
     const auto readAgain = [&desk](qsizetype waiting) {
         return QTest::qWaitFor([&] { return !desk.state().scanning && desk.state().proposals.size() == waiting; },
-                               8000);
+                               test::patience());
     };
     desk.model->scan(desk.folder, false);
     ASSERT_TRUE(readAgain(3));
@@ -676,7 +678,7 @@ TEST(Sorting, AReadPageIsSortedAndItsLastSortUndoneEndToEnd)
     for (const HistoryEntry &entry : desk.model->historyKeeping().history())
         EXPECT_EQ(entry.batch, desk.state().lastBatch);
     // The read for new files 2.5 s after the sort finds none.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return desk.clock.waitsBesideHousekeeping().contains(2500); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desk.clock.waitsBesideHousekeeping().contains(2500); }, test::patience()));
     desk.clock.tick();
     ASSERT_TRUE(readAgain(0));
     EXPECT_EQ(desk.script.answered.size(), 3);
@@ -689,7 +691,7 @@ TEST(Sorting, AReadPageIsSortedAndItsLastSortUndoneEndToEnd)
             return std::all_of(history.cbegin(), history.cend(),
                                [](const HistoryEntry &entry) { return entry.undone; });
         },
-        5000));
+        test::patience()));
     EXPECT_EQ(desk.names(), (QStringList{u"bill.txt"_s, u"memo.txt"_s, u"plan.txt"_s}));
     EXPECT_TRUE(desk.names(u"Documents"_s).isEmpty());
     ASSERT_TRUE(readAgain(3)) << "the folder is read again whole, its files back on the page";

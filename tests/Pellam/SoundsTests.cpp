@@ -12,6 +12,7 @@
 #include "Moving/MoveJournal.h"
 
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include <QFile>
@@ -217,7 +218,7 @@ TEST(Sounds, PreviewTwiceReplaysEveryCue)
     Bench bench(false);
     bench.sounds.preview();
     bench.sounds.preview();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bench.heard.size() == 18; }, 10000)) << bench.heard.size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bench.heard.size() == 18; }, test::patience())) << bench.heard.size();
     const QList<Cue> once{Cue::brush, Cue::land, Cue::land, Cue::land, Cue::land,
                           Cue::land,  Cue::seal, Cue::seal, Cue::chime};
     QList<Cue> twice;
@@ -255,7 +256,7 @@ TEST(Sounds, ASortAndItsUndoAreTraced)
     services.sounds = sounds;
     auto model = std::make_unique<AppModel>(std::move(services));
     sounds->attach(*model);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, test::patience()));
     QThreadPool::globalInstance()->waitForDone();
 
     QList<Proposal> proposals;
@@ -282,13 +283,13 @@ TEST(Sounds, ASortAndItsUndoAreTraced)
             clock.tick();
             return traced().contains(u"chime"_s);
         },
-        5000));
+        test::patience()));
     EXPECT_EQ(traced(), (QStringList{u"brush"_s, u"chime"_s}));
 
     model->undoing().undoLastSort(folder);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return traced().size() == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return traced().size() == 3; }, test::patience()));
     EXPECT_EQ(traced(), (QStringList{u"brush"_s, u"chime"_s, u"undo"_s}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->undoing().undoing().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->undoing().undoing().isEmpty(); }, test::patience()));
     test::await(model->profile().history->flush());
     model.reset();
     MoveJournal::setCurrent(nullptr);

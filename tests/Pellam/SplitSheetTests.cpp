@@ -17,6 +17,7 @@
 #include "ItemTree.h"
 #include "SharedQuickEngine.h"
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 #include "Support/SamplePdf.h"
 #include "Support/TempFolder.h"
 
@@ -134,9 +135,9 @@ protected:
         window->resize(760, 560);
         content->setSize(window->size());
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test::patience()));
         window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), test::patience()));
     }
 
     FileUrl scans() const { return FileUrl::fromPath(home.filePath(u"Scans"_s)); }
@@ -158,7 +159,7 @@ protected:
     void lookFromTheMenu(const QString &file)
     {
         model->fileMenu()->trigger(u"lookForDocuments"_s, QUrl::fromLocalFile(file));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !model->lookingInside(); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !model->lookingInside(); }, test::patience(60'000)));
     }
     QStringList scansListing() const
     {
@@ -182,7 +183,7 @@ TEST_F(SplitSheetView, AThreePaperScanFromTheMenuBecomesThreePdfsBesideItWithRet
 
     lookFromTheMenu(scan);
     ASSERT_TRUE(model->cleanUp().splitOffer()) << model->messageText().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return opened(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return opened(); }, test::patience()));
     EXPECT_EQ(shownTexts(u"partTitle"_s),
               (QStringList{u"Electricity Bill March"_s, u"Water Bill April"_s, u"Letter from the council"_s}));
     EXPECT_EQ(shownTexts(u"partPages"_s), (QStringList{u"pages 1\u20132"_s, u"pages 3\u20134"_s, u"page 5"_s}));
@@ -197,7 +198,8 @@ TEST_F(SplitSheetView, AThreePaperScanFromTheMenuBecomesThreePdfsBesideItWithRet
     QTest::keyClick(window.get(), Qt::Key_Return);
     EXPECT_FALSE(model->cleanUp().splitOffer());
     EXPECT_FALSE(sheet->presented());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !model->historyKeeping().history().isEmpty(); }, 60000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return !model->historyKeeping().history().isEmpty(); }, test::patience(60'000)));
     EXPECT_FALSE(model->message()) << model->messageText().toStdString();
     EXPECT_EQ(scansListing(), (QStringList{u"Electricity Bill March.pdf"_s, u"Letter from the council.pdf"_s,
                                            u"Old files"_s, u"Water Bill April.pdf"_s}));
@@ -215,13 +217,13 @@ TEST_F(SplitSheetView, EscapeAndCancelLeaveTheScanAsItWas)
     const QString scan = home.write(u"Scans/scan.pdf"_s, stack);
     for (const bool escape : {true, false}) {
         lookFromTheMenu(scan);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return opened(); }, 5000)) << escape;
+        ASSERT_TRUE(QTest::qWaitFor([this] { return opened(); }, test::patience())) << escape;
         if (escape)
             QTest::keyClick(window.get(), Qt::Key_Escape);
         else
             QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre(u"cancelSplit"_s));
         EXPECT_FALSE(model->cleanUp().splitOffer()) << escape;
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !opened(); }, 5000)) << escape;
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !opened(); }, test::patience())) << escape;
     }
     EXPECT_EQ(scansListing(), QStringList{u"scan.pdf"_s});
     EXPECT_TRUE(model->historyKeeping().history().isEmpty());
@@ -256,7 +258,7 @@ TEST_F(SplitSheetView, TheMainWindowPresentsTheSheetWhileTheModelHoldsAnOffer)
     mainWindow.resize(1000, 640);
     main->setSize(mainWindow.size());
     mainWindow.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow, test::patience()));
     QObject *shownSheet = main->findChild<QObject *>(u"splitSheet"_s);
     ASSERT_TRUE(shownSheet);
     EXPECT_FALSE(shownSheet->property("visible").toBool());

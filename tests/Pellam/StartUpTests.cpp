@@ -12,8 +12,10 @@
 #include "Reading/ReadingGuard.h"
 
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -240,7 +242,7 @@ TEST(StartUpHistory, AJournalWithNothingNewIsRemovedWithoutASave)
     const QString file = HistoryStore::fileIn(start.support()).path();
     const QDateTime written = QFileInfo(file).lastModified();
     start.journal().noteMove(entry);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentDateTime() > written.addMSecs(20); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentDateTime() > written.addMSecs(20); }, test::patience()));
 
     start.make();
     EXPECT_EQ(start.model->historyKeeping().history(), QList<HistoryEntry>{entry});
@@ -324,7 +326,8 @@ TEST(StartUpArrivals, TheDateIsRepairedAndArrivalsRunOnlyAsFilesArrive)
         EXPECT_EQ(start.model->automaticSince(), expected) << c.what;
         EXPECT_EQ(start.defaults.date(u"automaticSince"_s), expected) << c.what;
         EXPECT_EQ(start.model->arrivals().sortingArrivals(inbox), c.runs) << c.what;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !start.model->arrivals().sortingArrivals(inbox); }, 5000)) << c.what;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !start.model->arrivals().sortingArrivals(inbox); }, test::patience()))
+            << c.what;
     }
 }
 
@@ -337,7 +340,8 @@ TEST(StartUpWatching, TheStoredFoldersAreWatched)
     start.make();
     QSignalSpy reports(start.model.get(), &AppModel::folderReported);
     // The watcher is armed on its own queue: a file written before that lands is not seen, so write until one is.
-    for (int attempt = 0; reports.isEmpty() && attempt < 20; ++attempt) {
+    const QDeadlineTimer deadline(test::patience());
+    for (int attempt = 0; reports.isEmpty() && !deadline.hasExpired(); ++attempt) {
         start.home.write(u"Inbox/scan %1.pdf"_s.arg(attempt), "%PDF");
         reports.wait(1000);
     }
@@ -388,7 +392,7 @@ TEST(StartUpTasks, PaperworkAfterEightSecondsAndTheStatusUntilReady)
 
     QSignalSpy status(start.model.get(), &AppModel::aiStatusChanged);
     start.clock.tick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return start.model->detailCache().contains(bill.to); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return start.model->detailCache().contains(bill.to); }, test::patience()));
     EXPECT_TRUE(status.isEmpty()) << "the same status tells nobody";
     EXPECT_EQ(start.startWaits(), (QList<qint64>{8000, 30000, 30000}));
     EXPECT_EQ(start.asks, 1);

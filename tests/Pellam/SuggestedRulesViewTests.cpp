@@ -17,6 +17,7 @@
 #include "Platform/UserDefaults.h"
 
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include <QQmlComponent>
@@ -73,7 +74,7 @@ protected:
         item->setParentItem(window->contentItem());
         window->resize(640, 200);
         window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get(), test::patience()));
         return item;
     }
     // The section in a padded card-coloured frame; waits until its list is loaded.
@@ -84,7 +85,7 @@ protected:
                                  u"height: section.implicitHeight + 48; color: EnvironmentValues.palette.card; "
                                  u"SuggestedRules { id: section; x: 24; y: 24; width: 592 } }"_s,
                                  {{u"list"_s, QVariant::fromValue<QObject *>(list.get())}});
-        EXPECT_TRUE(loaded.size() == 1 || loaded.wait(5000));
+        EXPECT_TRUE(loaded.size() == 1 || loaded.wait(test::patience()));
         fit(frame);
         return frame;
     }
@@ -148,7 +149,8 @@ TEST_F(SuggestedRulesViewTest, EachButtonTakesItsRowAwayAtOnce)
     click(u"addRule"_s);
     EXPECT_EQ(list->rows()->count(), 0);
     EXPECT_EQ(model->preferences().settings().rules, QList<Rule>{offered.last().rule});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return test::firstShownNamed(window->contentItem(), u"suggestedEmpty"_s); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::firstShownNamed(window->contentItem(), u"suggestedEmpty"_s); },
+                                test::patience()));
 }
 
 TEST_F(SuggestedRulesViewTest, ANudgeRowsButtonActsAndUrgentOnesTakeTheAlarmColour)

@@ -6,6 +6,8 @@
 #include "Look/EnvironmentValues.h"
 #include "SharedQuickEngine.h"
 
+#include "Support/Patience.h"
+
 #include <QImage>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -78,7 +80,7 @@ protected:
         test::environmentOf(content)->setAnimationsOff(true);
         window->resize(int(content->width()), int(content->height()));
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test::patience()));
     }
     static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
 

@@ -13,6 +13,7 @@
 #include "Platform/UserDefaults.h"
 
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include <QDir>
@@ -115,7 +116,7 @@ struct UndoDesk
             played.append(cue);
         return played;
     }
-    static void waitUntil(const std::function<bool()> &done) { ASSERT_TRUE(QTest::qWaitFor(done, 8000)); }
+    static void waitUntil(const std::function<bool()> &done) { ASSERT_TRUE(QTest::qWaitFor(done, test::patience())); }
     static bool at(const FileUrl &place) { return QFile::exists(place.path()); }
     static bool allBack(const QList<HistoryEntry> &entries)
     {

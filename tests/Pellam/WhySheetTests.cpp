@@ -11,6 +11,7 @@
 #include "Screens/WhySheet/WhySheet.h"
 #include "SharedQuickEngine.h"
 
+#include "Support/Patience.h"
 #include "Support/PrivateBus.h"
 #include "Support/TempFolder.h"
 
@@ -118,9 +119,9 @@ protected:
         fit();
         QObject::connect(content, &QQuickItem::implicitHeightChanged, window.get(), [this] { fit(); });
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test::patience()));
         window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), test::patience()));
         content->forceActiveFocus();
     }
 
@@ -347,7 +348,7 @@ TEST_F(WhySheetTest, ReturnClosesAndShowingTheFileDoesNot)
 
     QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre(u"show"_s));
     // The call may be answered while the click is still being delivered.
-    ASSERT_TRUE(!shown.isEmpty() || shown.wait(5000));
+    ASSERT_TRUE(!shown.isEmpty() || shown.wait(test::patience()));
     EXPECT_EQ(shown[0][0].toStringList(), QStringList{QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)});
     EXPECT_TRUE(shown[0][0].toStringList().first().endsWith(u"/Caf%C3%A9%20&%20more%20%232.pdf"_s));
     EXPECT_TRUE(fallback.started.isEmpty());
@@ -371,7 +372,7 @@ TEST_F(WhySheetTest, WithoutAFileManagerItsFolderOpens)
     makeSheet(fallback.services(bus.connect(u"nobody"_s)));
     explain(folder.filePath(u"bill.pdf"_s));
     sheet->showInFileManager();
-    ASSERT_TRUE(decided.wait(5000));
+    ASSERT_TRUE(decided.wait(test::patience()));
     EXPECT_EQ(fallback.started,
               QStringList{u"xdg-open "_s + QUrl::fromLocalFile(folder.path() + u'/').toString(QUrl::FullyEncoded)});
 }
@@ -391,7 +392,7 @@ TEST_F(WhySheetTest, RoundedCornersAPaddedGlyphAndADimmedWindowBehind)
         environment()->setAppearance(QString::fromLatin1(look));
         QSignalSpy drawn(window.get(), &QQuickWindow::frameSwapped);
         window->update();
-        ASSERT_TRUE(drawn.wait(10000));
+        ASSERT_TRUE(drawn.wait(test::patience()));
         const QImage picture = window->grabWindow();
         const int right = picture.width() - 1;
         const int bottom = picture.height() - 1;

@@ -1,5 +1,6 @@
 // Decoding sound files to mono samples: exact samples, resampling, mixing down, moving about, and files without sound.
 #include "Platform/AudioFile.h"
+#include "Support/Patience.h"
 #include "Support/SoundFiles.h"
 #include "Support/TempFolder.h"
 
@@ -41,7 +42,7 @@ QByteArray mp3(const test::TempFolder &folder, quint16 channels, int rate)
     QProcess ffmpeg;
     ffmpeg.start(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-y"_s, u"-i"_s, wav, u"-id3v2_version"_s, u"0"_s,
                                u"-write_xing"_s, u"0"_s, u"-b:a"_s, u"64k"_s, coded});
-    if (!ffmpeg.waitForFinished() || ffmpeg.exitCode() != 0)
+    if (!ffmpeg.waitForFinished(test::patience()) || ffmpeg.exitCode() != 0)
         return {};
     QFile file(coded);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

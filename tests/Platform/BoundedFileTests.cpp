@@ -40,7 +40,7 @@ TEST(BoundedFileTest, OpensRegularFilesOnlyWithoutBlocking)
     for (const auto &c : cases) {
         auto opening =
             std::async(std::launch::async, [&] { return BoundedFile::open(FileUrl::fromPath(c.path), c.links); });
-        const bool inTime = opening.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        const bool inTime = opening.wait_for(test::patienceFor()) == std::future_status::ready;
         if (!inTime) // let an open blocked on the FIFO go, so that the test fails instead of hanging
             ::close(::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK));
         EXPECT_TRUE(inTime) << c.path.toStdString();

@@ -2,6 +2,7 @@
 // of the test's own home.
 #include "Platform/DefaultApp.h"
 
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include <QDir>
@@ -46,7 +47,8 @@ TEST(DefaultApp, TheTypesDefaultApplicationGetsTheFile)
     const QString notes = folder.write(u"Meeting notes.txt"_s, "Plain words for a plain text file.\n");
 
     EXPECT_EQ(DefaultApp::open(FileUrl::fromPath(notes)), std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker) && QFileInfo(marker).size() > 0; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QFile::exists(marker) && QFileInfo(marker).size() > 0; }, test::patience()));
     QFile written(marker);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(written.readAll()), notes);

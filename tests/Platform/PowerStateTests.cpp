@@ -1,5 +1,6 @@
 #include "Platform/PowerState.h"
 
+#include "Support/Patience.h"
 #include "Support/PrivateBus.h"
 #include "Support/TempFolder.h"
 
@@ -69,14 +70,14 @@ TEST(PowerState, DBusFactsFollowTheServicesSignals)
     QSignalSpy changes(&state, &PowerState::changed);
     EXPECT_FALSE(state.easyGoing()); // nothing known yet: no reason to hold back
     while (changes.size() < 2)
-        ASSERT_TRUE(changes.wait(10000));
+        ASSERT_TRUE(changes.wait(test::patience()));
     EXPECT_FALSE(state.powerSaver());
     EXPECT_EQ(state.onBattery(), false);
     EXPECT_FALSE(state.easyGoing());
 
     announce(services, u"/net/hadess/PowerProfiles"_s, u"net.hadess.PowerProfiles"_s, u"ActiveProfile"_s,
              u"power-saver"_s);
-    ASSERT_TRUE(changes.wait(10000));
+    ASSERT_TRUE(changes.wait(test::patience()));
     EXPECT_TRUE(state.powerSaver());
     EXPECT_TRUE(state.easyGoing());
 
@@ -84,7 +85,7 @@ TEST(PowerState, DBusFactsFollowTheServicesSignals)
              u"performance"_s);
     announce(services, u"/org/freedesktop/UPower"_s, u"org.freedesktop.UPower"_s, u"OnBattery"_s, true);
     while (changes.size() < 5)
-        ASSERT_TRUE(changes.wait(10000));
+        ASSERT_TRUE(changes.wait(test::patience()));
     EXPECT_FALSE(state.powerSaver());
     EXPECT_EQ(state.onBattery(), true);
     EXPECT_TRUE(state.easyGoing());

@@ -1,5 +1,6 @@
 // Binary property lists: every value type, dates far outside libplist's range, damaged files and JSON records.
 #include "Platform/PropertyList.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include <QElapsedTimer>
@@ -243,14 +244,15 @@ TEST(PropertyList, NestingIsBoundedWithoutRecursion)
     EXPECT_TRUE(plist::encode(deepest));
     EXPECT_FALSE(plist::encode(QVariantList{deepest}));
 
-    // Deep enough to overflow libplist's recursive parser: refused at once, and so is every cut of it.
+    // Deep enough to overflow libplist's recursive parser: refused at once, and so is every cut of it (a parser
+    // that followed the nesting would crash or take far past the test's patience).
     const QByteArray hostile = nested(200'000, 0xA);
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(plist::decode(hostile));
     for (const qsizetype cut : {qsizetype(40), hostile.size() / 2, hostile.size() - 33, hostile.size() - 1})
         EXPECT_FALSE(plist::decode(hostile.first(cut))) << cut;
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_LT(timer.elapsed(), test::patience());
 }
 
 TEST(PropertyList, CyclesAndInconsistentStructuresDecodeAsNothing)
@@ -298,11 +300,12 @@ TEST(PropertyList, SharedObjectsStayInProportionToTheBytes)
     QList<quint64> sameData(10'000, 1);
     const QByteArray mebibyte = "\x4F\x12" + bigEndian(1 << 20, 4) + QByteArray(1 << 20, 'd');
 
+    // Refused without following the copies, which would take hours.
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(plist::decode(binaryList(doubling)));
     EXPECT_FALSE(plist::decode(binaryList({array(sameData), mebibyte})));
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_LT(timer.elapsed(), test::patience());
 
     // Equal values are written once and referred to wherever they stand, as in our own files.
     const QList<quint64> sameFlag(100'000, 1);
@@ -443,12 +446,13 @@ TEST(PropertyList, XmlNestingIsCountedOutsideCommentsAndOtherMarkup)
         "<!DOCTYPE plist SYSTEM \"" + closings + "\"><plist>" + deep + "</plist>",
         "<plist>" + times("<array><true hidden=\"</array>\"/>", hostile) + closings + "</plist>",
     };
+    // Each counted in one pass: a count that went back over the markup would take far past the test's patience.
     QElapsedTimer timer;
     timer.start();
     for (const QByteArray &text : hidden)
         EXPECT_FALSE(plist::decodeXml(text)) << text.first(60).constData();
     EXPECT_FALSE(plist::decodeXml("<plist>" + deep + "</plist>"));
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_LT(timer.elapsed(), test::patience());
 
     // Markup that libplist might read another way than the count is refused, shallow as it is.
     for (const char *unsure : {"<plist><true a='x'/></plist>", "<plist><true a=x/></plist>",

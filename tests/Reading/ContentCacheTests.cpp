@@ -2,6 +2,7 @@
 #include "Platform/PropertyList.h"
 #include "Reading/ContentCache.h"
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include <QDir>
@@ -50,7 +51,7 @@ bool rename(const QString &from, const QString &to)
 }
 
 // Runs the event loop until the cache reports a write, for at most `limit`; false when none came.
-bool awaitSaved(ContentCache &cache, std::chrono::milliseconds limit = 10s)
+bool awaitSaved(ContentCache &cache, std::chrono::milliseconds limit = test::patienceFor())
 {
     QEventLoop loop;
     bool saved = false;

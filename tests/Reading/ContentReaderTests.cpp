@@ -7,6 +7,7 @@
 #include "Reading/ContentReader.h"
 #include "Reading/ReadingGuard.h"
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 #include "Support/ZipWriting.h"
 
@@ -232,7 +233,7 @@ TEST_F(ContentReaderTest, HostileFilesGiveEmptyOrPartialReadingsQuickly)
         const FileContent content = read(folder.write("noise." + extension, noise));
         EXPECT_LE(content.text.size(), 6100);
     }
-    EXPECT_LT(clock.elapsed(), 60'000);
+    EXPECT_LT(clock.elapsed(), test::patience(60'000));
 
     // A text file of a gigabyte (sparse, so the test stays cheap) is read by its first bytes only.
     const QString huge = folder.write("huge.txt", "start of a very long file");

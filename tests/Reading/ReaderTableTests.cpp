@@ -1,6 +1,7 @@
 // The reader table: which row a file gets, the extension rows over files the test writes, and their limits.
 #include "Reading/ReaderTable.h"
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 #include "Support/ZipWriting.h"
 
@@ -194,7 +195,7 @@ TEST_F(ReaderTableTest, AFifoInPlaceOfTheFileBlocksNoReader)
         const Row *row = type.isEmpty() ? forExtension(facts.fileExtension) : forType(*facts.type);
         ASSERT_TRUE(row);
         ASSERT_EQ(::mkfifo(facts.url.nativePath().constData(), 0600), 0);
-        const auto [content, late] = readWithin(*row, facts, std::chrono::seconds(3));
+        const auto [content, late] = readWithin(*row, facts, test::patienceFor());
         EXPECT_FALSE(late) << "the reader waited on the FIFO";
         EXPECT_TRUE(content.isEmpty());
         QFile::remove(facts.url.path());

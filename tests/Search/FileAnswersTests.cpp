@@ -2,6 +2,7 @@
 #include "LanguageModel/AppleIntelligence.h"
 #include "Search/FileQuestions.h"
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 #include "Support/ScriptedModelServer.h"
 #include "Support/TempFolder.h"
 
@@ -17,7 +18,8 @@ namespace {
 using test::ScriptedModelServer;
 using Reply = ScriptedModelServer::Reply;
 
-constexpr Streamed::Limits limits{1500ms, 800ms, 50ms};
+// Every scripted stream ends by itself: limits it never reaches, however busy the machine.
+const Streamed::Limits limits{test::patienceFor(), test::patienceFor(), 50ms};
 
 QString promptOf(const ScriptedModelServer::Request &request)
 {

@@ -7,6 +7,7 @@
 #include "Model/SortRuns.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include "../GalleryFolder.h"
@@ -47,7 +48,7 @@ protected:
         services.engine = test::ScriptedEngine::maker(&script);
         services.watchesAtStart = false;
         model = std::make_unique<AppModel>(std::move(services));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, 8000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, test::patience()));
         QThreadPool::globalInstance()->waitForDone();
         model->preferences().setMotion(Motion::off);
         FolderViewModel::Services pageServices;
@@ -76,7 +77,7 @@ protected:
         window->resize(size);
         content->setSize(window->size());
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test::patience()));
     }
     EnvironmentValues *environment() const { return test::environmentOf(content); }
     void draw(const QString &name) { test::drawInBothLooks(*window, *environment(), name); }
@@ -147,8 +148,8 @@ TEST_F(BarPictures, TheSortedBar)
                                  proposal(u"c.pdf"_s, u"Travel"_s)};
     model->setStates({{folder, FolderState{.proposals = chosen}}});
     model->sortRuns().sort(chosen, folder);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sortRuns().sortsFinished() == 1; }, 8000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->state(folder).sorting; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sortRuns().sortsFinished() == 1; }, test::patience()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->state(folder).sorting; }, test::patience()));
     draw(u"sorted-bar"_s);
 }
 

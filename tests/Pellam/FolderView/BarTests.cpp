@@ -11,6 +11,7 @@
 #include "Screens/FolderView/Bars/TopBarModel.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 
+#include "Support/Patience.h"
 #include "Support/PrivateBus.h"
 #include "Support/TempFolder.h"
 
@@ -332,7 +333,7 @@ protected:
         services.engine = test::ScriptedEngine::maker(&script);
         services.watchesAtStart = false;
         model = std::make_unique<AppModel>(std::move(services));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, 8000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, test::patience()));
         QThreadPool::globalInstance()->waitForDone();
         model->preferences().setMotion(Motion::off);
         FolderViewModel::Services pageServices;
@@ -364,7 +365,7 @@ protected:
                     modelClock.tick();
                 return model->sortRuns().sortsFinished() > finished;
             },
-            8000));
+            test::patience()));
     }
 
     test::TempFolder home;
@@ -399,7 +400,7 @@ TEST_F(Desk, TheBarRisesOnlyAfterASortAndGoesWhenItsCountdownEnds)
 
     QSignalSpy hidden(early.get(), &SortedBarModel::shownChanged);
     barClock.tick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !hidden.isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hidden.isEmpty(); }, test::patience()));
     EXPECT_FALSE(early->shown());
     EXPECT_FALSE(early->counting());
 }
@@ -429,7 +430,7 @@ TEST_F(Desk, HoverHoldsTheBarAndLeavingGivesAFreshCountdown)
     EXPECT_EQ(started.size(), 3);
     EXPECT_TRUE(bar.shown());
     barClock.tick();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !bar.shown(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bar.shown(); }, test::patience()));
 }
 
 TEST_F(Desk, UndoPutsTheFilesBackAndLowersTheBarWhileDismissJustLowersIt)
@@ -443,13 +444,13 @@ TEST_F(Desk, UndoPutsTheFilesBackAndLowersTheBarWhileDismissJustLowersIt)
 
     bar.undo();
     EXPECT_FALSE(bar.shown());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(chosen[0].original().path()); }, 8000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(chosen[0].original().path()); }, test::patience()));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             modelClock.tick();
             return QFile::exists(chosen[1].original().path()) && !model->state(folder).sorting;
         },
-        8000));
+        test::patience()));
 
     // Undo from the bar lowers it even when there is nothing left to undo.
     sortFiles(files({u"c.pdf"_s}, {u"Finance"_s}));
@@ -503,7 +504,7 @@ TEST_F(Desk, ShowInFileManagerOpensOnlyAFolderThatIsStillThere)
     bar.showFolder();
     bar.setPage(&shownFolder);
     bar.showFolder();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !started.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !started.isEmpty(); }, test::patience()));
     EXPECT_EQ(started, QStringList{u"xdg-open "_s + QUrl::fromLocalFile(folder.path()).toString(QUrl::FullyEncoded)});
 }
 
@@ -540,7 +541,7 @@ TEST_F(Desk, TheTopBarActsOnlyThroughItsShownButtons)
             modelClock.tick();
             return model->sortRuns().sortsFinished() == 1;
         },
-        8000));
+        test::patience()));
     EXPECT_EQ(model->sortRuns().sortsStarted(), 1);
     EXPECT_EQ(bar.property("phase").toString(), u"sorted"_s);
     EXPECT_TRUE(bar.property("showsUndo").toBool());
@@ -551,7 +552,7 @@ TEST_F(Desk, TheTopBarActsOnlyThroughItsShownButtons)
             modelClock.tick();
             return QFile::exists(folder.appending(u"a.pdf"_s).path());
         },
-        8000));
+        test::patience()));
 }
 
 // The real QML offscreen over the desk's page.
@@ -577,7 +578,7 @@ protected:
         window->resize(size);
         content->setWidth(size.width());
         window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get(), test::patience()));
         return content;
     }
     static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
@@ -600,7 +601,7 @@ protected:
     {
         QSignalSpy swapped(window.get(), &QQuickWindow::frameSwapped);
         window->update();
-        EXPECT_TRUE(swapped.wait(5000));
+        EXPECT_TRUE(swapped.wait(test::patience()));
     }
     void click(const QString &name)
     {
@@ -660,13 +661,13 @@ TEST_F(BarView, TheSortedBarRisesAfterASortAndItsCrossLowersIt)
     ASSERT_TRUE(content);
     EXPECT_FALSE(content->isVisible());
     sortFiles(files({u"a.pdf"_s, u"b.pdf"_s}, {u"Finance"_s, u"Travel"_s}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return content->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return content->isVisible(); }, test::patience()));
     EXPECT_EQ(find(u"sortedSentence"_s)->property("text").toString(), u"Sorted 2 files into 2 folders"_s);
     EXPECT_EQ(find(u"sortedShow"_s)->property("text").toString(), u"Show in File Manager"_s);
     // The pointer resting on the bar holds its countdown.
     drawn();
     QTest::mouseMove(window.get(), content->mapToScene(QPointF(content->width() / 2, content->height() / 2)).toPoint());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->hovering(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->hovering(); }, test::patience()));
     EXPECT_FALSE(bar->counting());
     click(u"sortedDismiss"_s);
     EXPECT_FALSE(bar->shown());

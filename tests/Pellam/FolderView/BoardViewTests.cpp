@@ -5,6 +5,7 @@
 #include "Model/HistoryKeeping.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include "../GalleryFolder.h"
@@ -64,7 +65,7 @@ protected:
         environment()->setAnimationsOff(true);
         resize(1360, 760);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test::patience()));
     }
     void TearDown() override
     {
@@ -175,7 +176,7 @@ TEST_F(BoardViewTest, PhotosLeftEverythingElseRightDuplicatesUnderThePond)
 
     // Narrow, the stage stands over the two sides.
     resize(700, 900);
-    QTRY_VERIFY(find(u"stage"_s)->width() == 420);
+    QTRY_VERIFY_WITH_TIMEOUT(find(u"stage"_s)->width() == 420, test::patience());
     EXPECT_GT(find(u"leftSide"_s)->y(), find(u"stage"_s)->height());
     EXPECT_DOUBLE_EQ(find(u"rightSide"_s)->x(), (700 - 20) / 2.0 + 20);
 }
@@ -188,7 +189,7 @@ TEST_F(BoardViewTest, ThePondStillsWhenItsLastFileLeavesThoughTheStateStillLists
     const FileUrl file = model->state(folder).sphere.first();
     page->deck().reset({file}, {});
     page->deck().dissolve(file);
-    QTRY_VERIFY(find(u"pondWater"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(find(u"pondWater"_s), test::patience());
     EXPECT_FALSE(find(u"fileSphere"_s));
     // Still water with nothing sorted from this page yet has no caption.
     EXPECT_FALSE(find(u"caption"_s));
@@ -217,7 +218,7 @@ TEST_F(BoardViewTest, TheQuietPageListsTheThreeNewestAndShowsThemInTheFileManage
     ASSERT_EQ(rows.size(), 3);
     QTest::mouseClick(window.get(), Qt::LeftButton, {},
                       rows.first()->mapToScene(QPointF(rows.first()->width() / 2, 10)).toPoint());
-    QTRY_COMPARE(started.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(started.size(), 1, test::patience());
     EXPECT_TRUE(started.first().startsWith(u"xdg-open file://"_s + home.path() + u"/Finance"_s))
         << started.first().toStdString();
 

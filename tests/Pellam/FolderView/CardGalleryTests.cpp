@@ -8,6 +8,8 @@
 #include "../ItemTree.h"
 #include "../SharedQuickEngine.h"
 
+#include "Support/Patience.h"
+
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -90,7 +92,7 @@ TEST_F(CardGalleryTest, CardsInEveryState)
     window->resize(540, 560);
     content->setSize(window->size());
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test::patience()));
     pictures(u"waiting"_s);
 
     // Mid-sort: two of the five documents still in the air.

@@ -14,6 +14,8 @@
 #include "../ItemTree.h"
 #include "../SharedQuickEngine.h"
 
+#include "Support/Patience.h"
+
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -399,7 +401,7 @@ TEST_F(CardTest, KeepsakeKeyTellsFilmAndJournalApartAndOneAtATime)
             journal.make(); // dropped: the film is being made
     });
     reel.make();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 2; }, test::patience()));
     EXPECT_EQ(seen[0].making, reelKey);
     EXPECT_TRUE(seen[0].reelBusy);
     EXPECT_FALSE(seen[0].journalBusy);
@@ -407,7 +409,7 @@ TEST_F(CardTest, KeepsakeKeyTellsFilmAndJournalApartAndOneAtATime)
     EXPECT_TRUE(seen[0].otherBlocked);
     EXPECT_EQ(seen[1].making, std::nullopt) << "the journal asked for meanwhile was dropped";
     journal.make();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 4; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 4; }, test::patience()));
     EXPECT_EQ(seen[2].making, FileUrl::fromPath(KeepsakeButtonModel::key(u"journal"_s, paris).toLocalFile()));
     EXPECT_EQ(seen[3].making, std::nullopt);
 }
@@ -470,9 +472,10 @@ TEST_F(CardQmlTest, TheCardDrawsItsStateAndReportsItsFrame)
     cardItem->setProperty("page", QVariant::fromValue<QObject *>(page.get()));
     cardItem->setProperty("cardId", u"Finance"_s);
     cardItem->setProperty("studio", QVariant::fromValue<QObject *>(root));
-    QTRY_COMPARE(model->deck(folder).cardFrames().value(u"Finance"_s).topLeft(), QPointF(30, 40));
+    QTRY_COMPARE_WITH_TIMEOUT(model->deck(folder).cardFrames().value(u"Finance"_s).topLeft(), QPointF(30, 40),
+                              test::patience());
     EXPECT_EQ(model->deck(folder).cardFrames().value(u"Finance"_s).width(), 220);
-    QTRY_VERIFY(find(u"cardTitle"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(find(u"cardTitle"_s), test::patience());
     EXPECT_EQ(find(u"cardTitle"_s)->property("text").toString(), u"Finance"_s);
     EXPECT_EQ(count(u"cardSlot"_s), 2);
     EXPECT_FALSE(find(u"cardSeal"_s));
@@ -480,7 +483,7 @@ TEST_F(CardQmlTest, TheCardDrawsItsStateAndReportsItsFrame)
     model->setFocusedCard(u"Finance"_s);
     EXPECT_TRUE(find(u"cardFocus"_s));
     cardItem->setX(60);
-    QTRY_COMPARE(model->deck(folder).cardFrames().value(u"Finance"_s).left(), 60);
+    QTRY_COMPARE_WITH_TIMEOUT(model->deck(folder).cardFrames().value(u"Finance"_s).left(), 60, test::patience());
 }
 
 TEST_F(CardQmlTest, TheNoticeShowsOnlyTheButtonsItHas)

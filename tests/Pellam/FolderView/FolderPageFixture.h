@@ -14,6 +14,7 @@
 #include "Platform/ArgumentDomain.h"
 
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include "../FakeClock.h"
@@ -43,7 +44,7 @@ using namespace Qt::Literals::StringLiterals;
 // The condition holds within five seconds, events running meanwhile.
 inline bool soon(const std::function<bool()> &condition)
 {
-    return QTest::qWaitFor(condition, 5000);
+    return QTest::qWaitFor(condition, patience());
 }
 
 // A model over a test profile with Downloads and Desktop, its language model in a status the test sets, milestones
@@ -66,7 +67,7 @@ protected:
         services.arguments =
             LaunchArguments(ArgumentDomain::parse({u"-milestones"_s, u"yes"_s, u"-sortedEver"_s, u"990"_s}));
         model = std::make_unique<AppModel>(std::move(services));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, 8000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, patience()));
         QThreadPool::globalInstance()->waitForDone();
         model->preferences().setMotion(Motion::off);
         model->setFolders({folder, desktop});
@@ -75,7 +76,7 @@ protected:
     ~FolderPage() override
     {
         for (const FileUrl &each : {folder, desktop})
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !model->state(each).scanning; }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !model->state(each).scanning; }, patience()));
         test::await(model->profile().history->flush());
         QLocale::setDefault(QLocale::c());
     }
@@ -188,9 +189,9 @@ protected:
         window->resize(size);
         content->setSize(window->size());
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), patience()));
         window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), patience()));
         view()->forceActiveFocus();
     }
     EnvironmentValues *environment() const { return test::environmentOf(content); }

@@ -5,6 +5,8 @@
 
 #include "Model/SortRuns.h"
 
+#include "Support/Patience.h"
+
 using namespace pellam;
 using namespace pellam::test;
 using namespace Qt::Literals::StringLiterals;
@@ -53,7 +55,7 @@ TEST_F(FolderPageWindow, Pictures)
     show(folder, shown);
     const int before = model->sortRuns().sortsFinished();
     model->sortRuns().sort(shown.mid(0, 3), folder);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sortRuns().sortsFinished() == before + 1; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sortRuns().sortsFinished() == before + 1; }, test::patience()));
     ASSERT_TRUE(soon([&] { return find(u"sortedBar"_s) != nullptr; })) << model->messageText().toStdString();
     pictures(u"sorted"_s);
 }

@@ -8,6 +8,8 @@
 #include "Screens/FolderView/Page/PageLink.h"
 #include "Screens/Main/MainViewModel.h"
 
+#include "Support/Patience.h"
+
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -89,7 +91,7 @@ TEST_F(FolderPage, AFolderIsReadOnlyWhenItHasNoStateYet)
     page->appeared();
     EXPECT_TRUE(model->states().contains(folder));
     EXPECT_GE(scans.size(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->state(folder).scanning; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->state(folder).scanning; }, test::patience()));
 
     // Appearing again, or a new page of the same folder, reads nothing.
     scans.clear();

@@ -6,6 +6,7 @@
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/FolderView/Panel/GroupPanelModel.h"
 
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include "../GalleryFolder.h"
@@ -121,10 +122,10 @@ protected:
         window->resize(1100, 760);
         content->setSize(window->size());
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test::patience()));
         // Keys reach only an active window.
         window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), test::patience()));
         panel = content->property("panel").value<QQuickItem *>()->property("panel").value<GroupPanelModel *>();
         ASSERT_TRUE(panel);
     }
@@ -196,7 +197,7 @@ TEST_F(GroupPanelPictures, ARowsMenuStartsWithTheFileMenuAndItsOwnItemsFollow)
                 menu = row->findChild<QObject *>(menuName);
                 return menu && menu->property("opened").toBool();
             },
-            5000))
+            test::patience()))
             << menuName.toStdString();
         return menu;
     };
@@ -208,7 +209,7 @@ TEST_F(GroupPanelPictures, ARowsMenuStartsWithTheFileMenuAndItsOwnItemsFollow)
                                                            panel->renameMenuTitle(), panel->kindsMenuTitle()}));
     pictures(u"row-menu"_s);
     QMetaObject::invokeMethod(planned, "close");
-    ASSERT_TRUE(QTest::qWaitFor([planned] { return !planned->property("opened").toBool(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([planned] { return !planned->property("opened").toBool(); }, test::patience()));
 
     // A sorted file no history entry reaches shows the file menu alone; Open Here opens the viewer, which steps through
     // the sorted files.

@@ -8,6 +8,7 @@
 #include "Screens/FolderView/Panel/ProposalRow.h"
 #include "Screens/FolderView/Panel/SortedRow.h"
 
+#include "Support/Patience.h"
 #include "Support/PrivateBus.h"
 #include "Support/TempFolder.h"
 
@@ -535,7 +536,7 @@ TEST_F(GroupPanelTest, ShowInFileManagerAsksForTheFileSelected)
     fourOnDocuments();
     panel->setPage(&onBus);
     panel->reveal(path(u"a b.pdf"_s));
-    ASSERT_TRUE(shown.wait(5000));
+    ASSERT_TRUE(shown.wait(test::patience()));
     EXPECT_EQ(shown[0][0].toString(), u"items"_s);
     EXPECT_EQ(shown[0][1].toStringList(),
               QStringList{QUrl::fromLocalFile(path(u"a b.pdf"_s)).toString(QUrl::FullyEncoded)});
@@ -584,7 +585,7 @@ Item {
         window->resize(1000, 760);
         content->setSize(window->size());
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test::patience()));
         view = content->property("panel").value<QQuickItem *>()->property("panel").value<GroupPanelModel *>();
         ASSERT_TRUE(view);
     }
@@ -624,7 +625,7 @@ TEST_F(GroupPanelViewTest, ShowsTheCardAndAnswersItsKeysWhileTheRestReachThePage
     EXPECT_EQ(text(u"panelHint"_s), u"\u2191\u2193 choose \u00B7 R rename \u00B7 Space look \u00B7 \u232B leave out"_s);
     EXPECT_EQ(text(u"sortButton"_s), u"Sort 4 files"_s);
     EXPECT_FALSE(find(u"showFolderButton"_s));
-    QTRY_VERIFY(find(u"proposalRow"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(find(u"proposalRow"_s), test::patience());
 
     // Nothing chosen: Space and "r" go on to the page, as do Ctrl+R and Ctrl+Backspace.
     key(Qt::Key_Space);
@@ -659,7 +660,7 @@ TEST_F(GroupPanelViewTest, ShowsTheCardAndAnswersItsKeysWhileTheRestReachThePage
     EXPECT_EQ(reached().size(), 5);
     // The page's open card is cleared after the panel's pause.
     EXPECT_EQ(model->openGroup(), u"Documents"_s);
-    QTRY_VERIFY(!model->openGroup());
+    QTRY_VERIFY_WITH_TIMEOUT(!model->openGroup(), test::patience());
 }
 
 TEST_F(GroupPanelViewTest, TheNameFieldRenamesOnReturnAndStaysOpenForAPath)
@@ -720,10 +721,10 @@ TEST_F(GroupPanelViewTest, ThePointerChoosesLooksOffersToPutBackAndCloses)
 
     // The new row is made at the list's next layout.
     QQuickItem *sorted = nullptr;
-    QTRY_VERIFY((sorted = rowOf(u"Bill.pdf"_s)));
+    QTRY_VERIFY_WITH_TIMEOUT((sorted = rowOf(u"Bill.pdf"_s)), test::patience());
     EXPECT_FALSE(find(u"putBackButton"_s));
     QTest::mouseMove(window.get(), middle(sorted));
-    QTRY_VERIFY(find(u"putBackButton"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(find(u"putBackButton"_s), test::patience());
     EXPECT_EQ(find(u"putBackButton"_s)->property("help"), u"Put back where it was, as \u201cScan 12.pdf\u201d"_s);
     EXPECT_EQ(text(u"sortedSecondLine"_s), u"was Scan 12.pdf"_s);
 
@@ -741,7 +742,7 @@ TEST_F(GroupPanelViewTest, ThePointerChoosesLooksOffersToPutBackAndCloses)
     EXPECT_TRUE(view->appeared());
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_FALSE(view->appeared());
-    QTRY_VERIFY(!model->openGroup());
+    QTRY_VERIFY_WITH_TIMEOUT(!model->openGroup(), test::patience());
     model->setOpenGroup(u"Documents"_s);
     view->appear();
 
@@ -749,7 +750,7 @@ TEST_F(GroupPanelViewTest, ThePointerChoosesLooksOffersToPutBackAndCloses)
     ASSERT_TRUE(close);
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, middle(close));
     EXPECT_FALSE(view->appeared());
-    QTRY_VERIFY(!model->openGroup());
+    QTRY_VERIFY_WITH_TIMEOUT(!model->openGroup(), test::patience());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "../ItemTree.h"
 #include "../SharedQuickEngine.h"
 
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include <QDir>
@@ -45,7 +46,7 @@ protected:
         auto services = AppModel::Services::test(home.path());
         services.watchesAtStart = false;
         model = std::make_unique<AppModel>(std::move(services));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, 8000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, test::patience()));
         QThreadPool::globalInstance()->waitForDone();
         model->preferences().setMotion(Motion::off);
         page = std::make_unique<FolderViewModel>(*model, folder, FolderViewModel::Services{});
@@ -108,7 +109,7 @@ protected:
         window->resize(size);
         content->setSize(window->size());
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test::patience()));
     }
     EnvironmentValues *environment() const { return test::environmentOf(content); }
     void save(const QString &name) { test::drawInBothLooks(*window, *environment(), name); }

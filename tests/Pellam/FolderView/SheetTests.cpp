@@ -18,6 +18,7 @@
 #include "../SharedQuickEngine.h"
 
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include <QDir>
@@ -53,7 +54,7 @@ protected:
         services.watchesAtStart = false;
         services.sounds = sounds;
         model = std::make_unique<AppModel>(std::move(services));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, 8000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, test::patience()));
         QThreadPool::globalInstance()->waitForDone();
         model->preferences().setMotion(Motion::off);
         page = std::make_unique<FolderViewModel>(*model, folder, FolderViewModel::Services{});
@@ -109,7 +110,7 @@ protected:
 // The condition holds within five seconds, events running meanwhile.
 bool soon(const std::function<bool()> &condition)
 {
-    return QTest::qWaitFor(condition, 5000);
+    return QTest::qWaitFor(condition, test::patience());
 }
 
 QStringList names(const QList<Proposal> &proposals)
@@ -342,7 +343,7 @@ TEST_F(Sheets, ReviewSortsThroughTheModel)
 
     sheet.sortChosen();
     EXPECT_EQ(model->sortRuns().sortsStarted(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sortRuns().sortsFinished() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sortRuns().sortsFinished() == 1; }, test::patience()));
     EXPECT_TRUE(QFile::exists(folder.appending(u"Finance"_s).appending(u"New kept.pdf"_s).path()));
     EXPECT_TRUE(QFile::exists(folder.appending(u"left.pdf"_s).path()));
     EXPECT_FALSE(model->sortRuns().reviewing().has_value());
@@ -572,9 +573,9 @@ protected:
         window->resize(1000, 700);
         content->setSize(window->size());
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test::patience()));
         window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), test::patience()));
     }
     // The shown items named `name`, through the item tree (the overlay's and a repeater's items have no object
     // parent).
@@ -599,7 +600,7 @@ TEST_F(SheetWindows, ReviewKeysReachTheSheet)
     show("ReviewSheet");
     EXPECT_TRUE(findAll(u"summary"_s).isEmpty());
     model->sortRuns().setReviewing(folder);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !findAll(u"summary"_s).isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !findAll(u"summary"_s).isEmpty(); }, test::patience()));
     EXPECT_EQ(text(u"summary"_s), u"5 of 5 selected"_s);
     EXPECT_EQ(text(u"sort"_s), u"Sort 5 Files"_s);
 
@@ -624,7 +625,7 @@ TEST_F(SheetWindows, ReviewKeysReachTheSheet)
     key(Qt::Key_Return);
     EXPECT_EQ(model->sortRuns().sortsStarted(), 1);
     EXPECT_FALSE(model->sortRuns().reviewing().has_value());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sortRuns().sortsFinished() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sortRuns().sortsFinished() == 1; }, test::patience()));
 }
 
 TEST_F(SheetWindows, CheckKeysReachTheSheet)
@@ -632,7 +633,7 @@ TEST_F(SheetWindows, CheckKeysReachTheSheet)
     Sheets::show(threeUnsure());
     show("CheckSheet");
     model->sortRuns().setChecking(folder);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !findAll(u"progress"_s).isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !findAll(u"progress"_s).isEmpty(); }, test::patience()));
     EXPECT_EQ(text(u"progress"_s), u"NOT SURE \u00b7 1 OF 3"_s);
     EXPECT_EQ(findAll(u"answer"_s).size(), 12);
 
@@ -673,7 +674,7 @@ TEST_F(SheetWindows, CheckEscapeClosesFromAQuestion)
     Sheets::show(threeUnsure());
     show("CheckSheet");
     model->sortRuns().setChecking(folder);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !findAll(u"progress"_s).isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !findAll(u"progress"_s).isEmpty(); }, test::patience()));
     key(Qt::Key_Escape);
     EXPECT_FALSE(model->sortRuns().checking().has_value());
     EXPECT_TRUE(soon([&] { return findAll(u"progress"_s).isEmpty(); }));

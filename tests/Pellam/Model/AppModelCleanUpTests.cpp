@@ -15,6 +15,7 @@
 #include "Reading/Pictures/PhotoLooks.h"
 
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 #include "Support/PhotoSeries.h"
 #include "Support/TempFolder.h"
 
@@ -114,8 +115,8 @@ struct CleanUpDesk
     void find() const
     {
         cleanUp().findCleanup();
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return !cleanUp().lookingForCleanup() && !cleanUp().lookingForSimilar(); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !cleanUp().lookingForCleanup() && !cleanUp().lookingForSimilar(); },
+                                    test::patience(60'000)));
     }
     // Sets the items aside and waits for the moves to be recorded.
     void setAside(const QList<CleanupItem> &items, bool toTrash) const
@@ -128,13 +129,13 @@ struct CleanUpDesk
     {
         QSignalSpy busy(&cleanUp(), &CleanUp::settingAsideChanged);
         while (cleanUp().settingAside())
-            ASSERT_TRUE(busy.wait(20000));
+            ASSERT_TRUE(busy.wait(test::patience()));
     }
     void undoNewestBatch() const
     {
         bool done = false;
         model->undoing().undo(model->historyKeeping().batches().first(), [&done] { done = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done && model->undoing().undoing().isEmpty(); }, 8000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done && model->undoing().undoing().isEmpty(); }, test::patience()));
     }
     const QList<HistoryEntry> &history() const { return model->historyKeeping().history(); }
 
@@ -251,7 +252,7 @@ TEST(CleanUpModel, ItemFailuresAndAFailedSaveBothReachTheMessage)
     const FileUrl gone = FileUrl::fromPath(folder.filePath(u"Desk/Gone.txt"_s));
 
     model.cleanUp().setAside({untouched(gone), untouched(kept)}, true);
-    ASSERT_TRUE(QTest::qWaitFor([&model] { return model.messageText().count(u'\n') == 1; }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&model] { return model.messageText().count(u'\n') == 1; }, test::patience()))
         << model.messageText().toStdString();
     const QStringList lines = model.messageText().split(u'\n');
     EXPECT_TRUE(lines[0].startsWith(u"“Gone.txt” couldn't be moved to the Trash: "_s)) << lines[0].toStdString();
@@ -272,7 +273,7 @@ TEST(CleanUpModel, TheIndexRefreshFollowsPower)
         EXPECT_EQ(desk.model->indexWaitsForPower(), easyGoing);
         EXPECT_EQ(desk.search->delays, easyGoing ? QList<qint64>() : QList<qint64>{2});
         EXPECT_FALSE(desk.model->message());
-        EXPECT_TRUE(!saved.isEmpty() || saved.wait(10000));
+        EXPECT_TRUE(!saved.isEmpty() || saved.wait(test::patience()));
     }
 }
 
@@ -329,7 +330,7 @@ TEST(CleanUpModel, ASearchUnderWayLeavesOutWhatWasSetAsideMeanwhile)
     QThreadPool::globalInstance()->waitForDone();
     ASSERT_TRUE(desk.cleanUp().lookingForCleanup());
     desk.cleanUp().setAside({{film, {CleanupReason::Large{}}, Cleanup::largeBytes}}, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !desk.cleanUp().lookingForCleanup(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desk.cleanUp().lookingForCleanup(); }, test::patience(60'000)));
     EXPECT_EQ(offered(), QSet<FileUrl>{concert});
     desk.waitForSetAside();
     EXPECT_EQ(offered(), QSet<FileUrl>{concert});
@@ -358,7 +359,7 @@ TEST(CleanUpModel, ASearchStartedWhileSettingAsideLeavesItsFilesOut)
         desk.cleanUp().findCleanup();
     }
     desk.waitForSetAside();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !desk.cleanUp().lookingForCleanup(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desk.cleanUp().lookingForCleanup(); }, test::patience(60'000)));
     EXPECT_TRUE(desk.cleanUp().cleanup().isEmpty());
     EXPECT_TRUE(desk.model->message());
 
@@ -421,13 +422,13 @@ TEST(CleanUpModel, ASimilarSearchUnderWayLeavesOutPhotosSetAsideMeanwhile)
             held = std::make_unique<HeldPool>();
     });
     desk.cleanUp().findCleanup();
-    ASSERT_TRUE(QTest::qWaitFor([&held] { return held != nullptr; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&held] { return held != nullptr; }, test::patience(60'000)));
     QObject::disconnect(holding);
     held.reset();
     QThreadPool::globalInstance()->waitForDone();
     ASSERT_TRUE(desk.cleanUp().lookingForSimilar());
     desk.cleanUp().keepBest(second);
-    ASSERT_TRUE(QTest::qWaitFor([&desk] { return !desk.cleanUp().lookingForSimilar(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&desk] { return !desk.cleanUp().lookingForSimilar(); }, test::patience(60'000)));
     EXPECT_EQ(desk.cleanUp().similar(), QList<SimilarPhotos>{first});
     desk.waitForSetAside();
     EXPECT_TRUE(desk.history().isEmpty());

@@ -8,6 +8,7 @@
 #include "Platform/UserDefaults.h"
 
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include <QDir>
@@ -78,7 +79,7 @@ TEST(ScannedSplit, AScannedPaperIsReadAndSplitOff)
     writeStack(stack);
 
     model->cleanUp().lookForDocuments(FileUrl::fromPath(stack));
-    ASSERT_TRUE(QTest::qWaitFor([&model] { return !model->lookingInside(); }, 120000));
+    ASSERT_TRUE(QTest::qWaitFor([&model] { return !model->lookingInside(); }, test::patience(120'000)));
     ASSERT_TRUE(model->cleanUp().splitOffer()) << model->messageText().toStdString();
     const SplitOffer offer = *model->cleanUp().splitOffer();
     ASSERT_EQ(offer.parts.size(), 2);
@@ -88,7 +89,7 @@ TEST(ScannedSplit, AScannedPaperIsReadAndSplitOff)
 
     bool done = false;
     model->cleanUp().split(offer, [&done] { done = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, test::patience(60'000)));
     EXPECT_TRUE(QFileInfo::exists(scans + u"/"_s + offer.parts[0].title + u".pdf"_s));
     EXPECT_TRUE(QFileInfo::exists(scans + u"/Letter from the council.pdf"_s));
     ASSERT_EQ(model->historyKeeping().history().size(), 1);

@@ -9,6 +9,7 @@
 #include "Platform/UserDefaults.h"
 
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 #include "Support/SamplePdf.h"
 #include "Support/TempFolder.h"
 
@@ -53,13 +54,13 @@ struct SplitDesk
     void look(const FileUrl &pdf) const
     {
         cleanUp().lookForDocuments(pdf);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !model->lookingInside(); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !model->lookingInside(); }, test::patience(60'000)));
     }
     void split(const SplitOffer &offer) const
     {
         bool done = false;
         cleanUp().split(offer, [&done] { done = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, test::patience(60'000)));
     }
     const QList<HistoryEntry> &history() const { return model->historyKeeping().history(); }
 
@@ -83,7 +84,7 @@ QString run(const QString &program, const QStringList &arguments, int *exitCode 
 {
     QProcess process;
     process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
+    EXPECT_TRUE(process.waitForFinished(test::patience(60'000))) << program.toStdString();
     if (exitCode)
         *exitCode = process.exitCode();
     return QString::fromUtf8(process.readAllStandardOutput());
@@ -140,7 +141,7 @@ TEST(SplittingModel, AStackOfThreeBecomesThreeAndUndoBringsBackOnlyTheScan)
 
     bool done = false;
     desk.model->undoing().undo(desk.model->historyKeeping().batches().first(), [&done] { done = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done && desk.model->undoing().undoing().isEmpty(); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done && desk.model->undoing().undoing().isEmpty(); }, test::patience()));
     QFile back(scan.path());
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));
     EXPECT_EQ(back.readAll(), stack);
@@ -194,7 +195,7 @@ TEST(SplittingModel, OneLookAtATime)
     desk.cleanUp().lookForDocuments(first);
     desk.cleanUp().lookForDocuments(second);
     EXPECT_EQ(desk.model->lookingInside(), first);
-    ASSERT_TRUE(QTest::qWaitFor([&desk] { return !desk.model->lookingInside(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&desk] { return !desk.model->lookingInside(); }, test::patience(60'000)));
     ASSERT_TRUE(desk.cleanUp().splitOffer());
     EXPECT_EQ(desk.cleanUp().splitOffer()->url, first);
 }

@@ -8,6 +8,7 @@
 #include "FakeClock.h"
 
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include <QFile>
@@ -96,7 +97,7 @@ struct Searching
         QSignalSpy counted(body.get(), &IndexedSearch::indexedFilesChanged);
         model->setFolders({folder()});
         clock.tick();
-        ASSERT_TRUE(counted.wait());
+        ASSERT_TRUE(counted.wait(test::patience()));
     }
     SearchEntry &entry() const { return model->searchEntry(); }
     // Types `text` and lets it rest until its hits are final.
@@ -106,7 +107,7 @@ struct Searching
         entry().setSearchText(text);
         clock.tick();
         if (entry().searching())
-            ASSERT_TRUE(done.wait());
+            ASSERT_TRUE(done.wait(test::patience()));
     }
     QCoro::Task<QSet<FileUrl>> contents(QStringList words)
     {
@@ -173,7 +174,7 @@ TEST(IndexedSearch, AQuestionIsAnsweredAfterItsHits)
     EXPECT_EQ(seen(s.entry()), (Seen{hits, false, true, false}));
     QSignalSpy answered(&s.entry(), &SearchEntry::answerChanged);
     s.clock.tick();
-    ASSERT_TRUE(answered.wait());
+    ASSERT_TRUE(answered.wait(test::patience()));
     EXPECT_EQ(s.entry().answer(), (FileQuestions::Answer{QString(), {s.file(u"zebra one.txt"_s)}}));
     EXPECT_EQ(seen(s.entry()), (Seen{hits, false, false, true}));
 }
@@ -255,10 +256,10 @@ TEST(IndexedSearch, ANewTextDuringTheContentSearchHidesTheOldFindings)
     s.entry().setSearchText(u"zebra"_s);
     s.clock.tick(); // the first text rests; the second is typed during its content search
     while (typed.size() < 2)
-        ASSERT_TRUE(typed.wait());
+        ASSERT_TRUE(typed.wait(test::patience()));
     s.clock.tick();
     while (s.entry().searching())
-        ASSERT_TRUE(done.wait());
+        ASSERT_TRUE(done.wait(test::patience()));
     EXPECT_EQ(shown, (QList<QStringList>{{u"zebra okapi.txt"_s, u"zebra one.txt"_s}, {u"zebra okapi.txt"_s}}));
 }
 
@@ -549,13 +550,13 @@ TEST(IndexedSearch, ARefreshReplacesTheOneWaiting)
     s.body->refreshIndex(std::chrono::seconds(2)); // a second later
     EXPECT_EQ(s.clock.waitsBesideHousekeeping(), (QList<qint64>{15000, 2000}));
     s.clock.tick();
-    ASSERT_TRUE(counted.wait());
+    ASSERT_TRUE(counted.wait(test::patience()));
     EXPECT_EQ(s.body->indexedFiles(), 2);
     // The finished refresh searches the text again, once, and the new file shows.
     EXPECT_TRUE(s.entry().searching());
     QSignalSpy done(&s.entry(), &SearchEntry::searchingChanged);
     s.clock.tick();
-    ASSERT_TRUE(done.wait());
+    ASSERT_TRUE(done.wait(test::patience()));
     EXPECT_EQ(s.contentWords.size(), searched + 1);
     EXPECT_EQ(names(s.entry().searchResults()).size(), 2);
 }
@@ -577,7 +578,7 @@ TEST(IndexedSearch, ARefreshShowsItsProgressEveryTwentyFiveFiles)
     progress.clear(); // nothing new to read: no progress, the same count
     QSignalSpy searchedAgain(&s.entry(), &SearchEntry::searchingChanged);
     s.body->refreshIndex(std::chrono::seconds(0));
-    ASSERT_TRUE(searchedAgain.wait());
+    ASSERT_TRUE(searchedAgain.wait(test::patience()));
     EXPECT_TRUE(progress.isEmpty());
     EXPECT_EQ(s.body->indexedFiles(), 60);
 }
@@ -594,7 +595,7 @@ TEST(IndexedSearch, ARebuildGoesAheadOnBattery)
 
     QSignalSpy counted(s.body.get(), &IndexedSearch::indexedFilesChanged);
     s.model->rebuildSearchIndex();
-    ASSERT_TRUE(counted.wait());
+    ASSERT_TRUE(counted.wait(test::patience()));
     EXPECT_EQ(s.body->indexedFiles(), 3);
 }
 
@@ -613,7 +614,7 @@ TEST(IndexedSearch, TheModelsEndStopsARefreshStillReading)
         s.write(files);
         s.model->setFolders({s.folder()});
         s.clock.tick();
-        ASSERT_TRUE(QTest::qWaitFor([&embedder] { return embedder->asked() > 0; }));
+        ASSERT_TRUE(QTest::qWaitFor([&embedder] { return embedder->asked() > 0; }, test::patience()));
         if (modelAlone)
             s.body.reset();
         const QPointer<IndexedSearch> body = s.body.get();
@@ -625,13 +626,13 @@ TEST(IndexedSearch, TheModelsEndStopsARefreshStillReading)
         embedder->letGo();
         if (body) {
             // What was read before the end is still published to the search.
-            ASSERT_TRUE(counted->wait());
+            ASSERT_TRUE(counted->wait(test::patience()));
             EXPECT_EQ(body->indexedFiles(), SearchIndex::lanes());
             EXPECT_FALSE(body->indexing());
             s.body.reset();
         }
         // The refresh, its index and the search are gone once only the test holds the embedder.
-        ASSERT_TRUE(QTest::qWaitFor([&embedder] { return embedder.use_count() == 1; }));
+        ASSERT_TRUE(QTest::qWaitFor([&embedder] { return embedder.use_count() == 1; }, test::patience()));
         EXPECT_EQ(embedder->asked(), SearchIndex::lanes());
     }
 }

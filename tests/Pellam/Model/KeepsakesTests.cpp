@@ -7,6 +7,7 @@
 
 #include "Naming/NameBuilder.h"
 #include "Platform/ExtendedAttributes.h"
+#include "Support/Patience.h"
 #include "Support/PhotoSeries.h"
 
 #include <QDir>
@@ -43,7 +44,8 @@ struct KeepsakeDesk
     void make(KeepsakeButtonModel &pill) const
     {
         pill.make();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !occasions.model->keepsakes().makingKeepsake(); }, 300000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !occasions.model->keepsakes().makingKeepsake(); }, test::patience(300'000)));
     }
     FileUrl file(const QString &name) const { return folder.appending(name); }
     static QByteArray head(const FileUrl &file, qint64 size)
@@ -72,7 +74,7 @@ TEST(Keepsakes, TheMarkerTellsWhichIsMadeAndASecondRequestIsDropped)
     EXPECT_TRUE(desk.reel.blocked());
     desk.reel.make();
     EXPECT_EQ(keepsakes.makingKeepsake(), desk.folder.appending(u"journal"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !keepsakes.makingKeepsake(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !keepsakes.makingKeepsake(); }, test::patience(60'000)));
     EXPECT_EQ(changed.size(), 2);
     EXPECT_FALSE(desk.reel.blocked());
     EXPECT_TRUE(QFileInfo::exists(desk.file(u"Party journal.pdf"_s).path()));

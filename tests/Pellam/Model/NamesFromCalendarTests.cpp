@@ -1,6 +1,8 @@
 // Naming occasions from the calendar and contacts: the setting, and asking the user for leave to read them.
 #include "OccasionModel.h"
 
+#include "Support/Patience.h"
+
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -37,7 +39,8 @@ TEST(NamesFromCalendar, AsksOnlyWhenItMustAndARefusalSwitchesItOff)
         occasions.model->preferences().setNamesFromCalendar(row.on);
         // The answer comes back on the event loop; a refusal turns the setting off again.
         if (row.asked && !row.answer)
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !occasions.model->preferences().settings().namesFromCalendar; }));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !occasions.model->preferences().settings().namesFromCalendar; },
+                                        test::patience()));
         else
             QCoreApplication::processEvents();
         EXPECT_EQ(occasions.calendar->asked, row.asked);

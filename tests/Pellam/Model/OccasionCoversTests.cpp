@@ -13,6 +13,7 @@
 #include "Files/FinderMarks.h"
 #include "Occasions/EventCover.h"
 #include "Platform/FolderIcon.h"
+#include "Support/Patience.h"
 #include "Support/PhotoSeries.h"
 
 #include <QDir>
@@ -93,7 +94,7 @@ struct CoverDesk
         QSignalSpy done(covers.get(), &FolderCovers::coversDone);
         const SortRuns::SortedNow sorted = test::await(occasions.model->sortRuns().sortNow(files));
         ASSERT_EQ(sorted.sorted, files.size());
-        ASSERT_TRUE(done.wait(20000));
+        ASSERT_TRUE(done.wait(test::patience()));
     }
     // Starts an undo and waits until every file it names is back and nothing is being undone.
     void undo(const std::function<void()> &start, const QList<HistoryEntry> &back) const
@@ -105,7 +106,7 @@ struct CoverDesk
                        std::all_of(back.cbegin(), back.cend(),
                                    [](const HistoryEntry &entry) { return exists(entry.from); });
             },
-            8000));
+            test::patience()));
     }
 
     test::OccasionModel occasions;
@@ -158,7 +159,7 @@ TEST(OccasionCovers, APartialUndoKeepsTheFolderAndAFullOneRemovesIt)
                                                  [&undone] { undone = true; });
         },
         batch.entries);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return undone; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return undone; }, test::patience()));
     EXPECT_FALSE(exists(desk.occasion()));
     EXPECT_TRUE(exists(desk.occasion().parent())) << "the Events folder is the user's to keep";
 }

@@ -18,6 +18,7 @@
 
 #include "Support/AsyncTest.h"
 #include "Support/HistoryEntries.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include <QJsonDocument>
@@ -214,7 +215,7 @@ TEST(RuleSuggestions, TheSectionsListLoadsAndEachAnswerLeavesItAtOnce)
     EXPECT_EQ(list.rows()->count(), 0);
     QSignalSpy loaded(&list, &SuggestedRulesList::loaded);
     list.load();
-    ASSERT_TRUE(loaded.size() == 1 || loaded.wait(5000));
+    ASSERT_TRUE(loaded.size() == 1 || loaded.wait(test::patience()));
     ASSERT_EQ(list.rows()->count(), 2);
     const QList<RuleSuggestion> offered = list.suggestions();
     const QVariantMap first = list.rows()->rows().first();
@@ -289,7 +290,7 @@ TEST(NeedsYou, TheSidebarBadgeShowsTheCountAndCountsAgainOnceTwoSecondsHavePasse
     EXPECT_EQ(todayCount(sidebar), 0);
     changed.clear();
     desk.now = counted.addMSecs(2000);
-    ASSERT_TRUE(changed.wait(2000));
+    ASSERT_TRUE(changed.wait(test::patience()));
     EXPECT_EQ(changed.size(), 1);
     EXPECT_EQ(todayCount(sidebar), 1);
     EXPECT_EQ(desk.model->needsYou().nudgeCount(), int(desk.model->needsYou().nudges({}).size()));

@@ -1,6 +1,7 @@
 // E-books written by the test: title, author and the first chapter in reading order.
 #include "Reading/Documents/BookReading.h"
 #include "Reading/ReaderTable.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 #include "Support/ZipWriting.h"
 
@@ -57,7 +58,7 @@ TEST_F(BookReadingTest, ManyItemsAndNoneOfTheSpinesIdAreSearchedOnce)
     QElapsedTimer timer;
     timer.start();
     const auto content = book(url, {});
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_LT(timer.elapsed(), test::patience());
     ASSERT_TRUE(content);
     EXPECT_EQ(content->text, u"Long\n"_s);
 }

@@ -1,9 +1,9 @@
 // Mail messages written by the test: headers, encoded words, senders, multipart bodies and the read limit.
 #include "Reading/Documents/MailReading.h"
 #include "Reading/ReaderTable.h"
+#include "Support/Growth.h"
 #include "Support/TempFolder.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -150,25 +150,27 @@ TEST_F(MailReadingTest, EmlxDropsItsByteCountLineOnly)
 
 TEST_F(MailReadingTest, HugeMessageIsReadOnlyToItsLimit)
 {
-    const QString path = folder.filePath(u"huge.eml"_s);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Subject: Big one\nContent-Type: text/plain\n\n");
-    const QByteArray block = QByteArray("line of a very long message body\n").repeated(32 * 1024);
-    while (file.size() < 100 * 1024 * 1024)
-        file.write(block);
-    file.write("THE END");
-    file.close();
+    const auto message = [this](const QString &name, qint64 size) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Subject: Big one\nContent-Type: text/plain\n\n");
+        const QByteArray block = QByteArray("line of a very long message body\n").repeated(32 * 1024);
+        while (file.size() < size)
+            file.write(block);
+        file.write("THE END");
+        return FileUrl::fromPath(file.fileName());
+    };
+    const FileUrl quarter = message(u"big.eml"_s, 25 * 1024 * 1024);
+    const FileUrl huge = message(u"huge.eml"_s, 100 * 1024 * 1024);
 
-    QElapsedTimer timer;
-    timer.start();
-    const auto content = email(FileUrl::fromPath(path));
+    // Four times the message takes no longer: what lies past the limit is never read.
+    EXPECT_LT(test::growth([&] { email(quarter); }, [&] { email(huge); }), 3);
+    const auto content = email(huge);
     ASSERT_TRUE(content);
     EXPECT_EQ(content->documentTitle, u"Big one"_s);
     EXPECT_LE(content->text.size(), mostMailBytes);
     EXPECT_FALSE(content->text.contains(u"THE END"));
     EXPECT_LE(ReaderTable::finished(*content).text.size(), 2 * ReaderTable::mostTextCharacters);
-    EXPECT_LT(timer.elapsed(), 10000);
 }
 
 TEST_F(MailReadingTest, UnreadableFileGivesNothing)

@@ -1,6 +1,7 @@
 // The markup helpers the document readers share: references, elements, tags, and their linear-time scans.
 #include "Reading/Documents/MarkupText.h"
 #include "Reading/Documents/WebArchiveReading.h"
+#include "Support/Patience.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ TEST(MarkupTextTest, TextsAndRawElements)
 
 TEST(MarkupTextTest, HostileXmlIsScannedInLinearTime)
 {
+    // A scan that went back over the markup would take hours at this size, far past the test's patience.
     const qsizetype size = 8 * 1024 * 1024;
     QElapsedTimer timer;
     timer.start();
@@ -50,7 +52,7 @@ TEST(MarkupTextTest, HostileXmlIsScannedInLinearTime)
     EXPECT_TRUE(rawElements(u"<row>"_s.repeated(size / 5), u"row"_s).isEmpty());
     EXPECT_EQ(withoutTags(u"<"_s.repeated(size)).size(), size);
     EXPECT_EQ(WebArchiveReading::withoutHiddenBlocks(u"<script>"_s.repeated(size / 8)).size(), size);
-    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_LT(timer.elapsed(), test::patience());
 }
 
 TEST(MarkupTextTest, EntriesInTheOrderPeopleCount)

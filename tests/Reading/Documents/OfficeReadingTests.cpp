@@ -4,6 +4,8 @@
 #include "Reading/Documents/ZipReader.h"
 #include "Reading/ReaderTable.h"
 #include "Support/AsyncTest.h"
+#include "Support/Growth.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 #include "Support/ZipWriting.h"
 
@@ -96,17 +98,20 @@ TEST_F(OfficeReadingTest, PresentationStopsReadingSlidesOnceItsTextIsFull)
     const QByteArray run = "<a:r><a:t>Revenue grew in every region</a:t></a:r>";
     const QByteArray slide = "<p:sld>" + run.repeated((ZipReader::largestEntry - 20) / run.size()) + "</p:sld>";
     const QByteArray deflated = test::rawDeflate(slide);
-    test::Archive deck;
-    for (int k = 1; k <= 40; ++k)
-        deck.members.append({.name = "ppt/slides/slide" + QByteArray::number(k) + ".xml",
-                             .storedAs = deflated,
-                             .claimedSize = quint32(slide.size())});
-    const FileUrl url = FileUrl::fromPath(folder.write(u"deck.pptx"_s, test::zip(deck)));
-    QElapsedTimer timer;
-    timer.start();
+    const auto deckOf = [&](const QString &name, int count) {
+        test::Archive deck;
+        for (int k = 1; k <= count; ++k)
+            deck.members.append({.name = "ppt/slides/slide" + QByteArray::number(k) + ".xml",
+                                 .storedAs = deflated,
+                                 .claimedSize = quint32(slide.size())});
+        return FileUrl::fromPath(folder.write(name, test::zip(deck)));
+    };
+    const FileUrl quarter = deckOf(u"ten.pptx"_s, 10);
+    const FileUrl url = deckOf(u"deck.pptx"_s, 40);
+    // Four times the slides take no longer: the slides after the first are never read.
+    EXPECT_LT(test::growth([&] { pptx(quarter, {}); }, [&] { pptx(url, {}); }), 3);
     const auto slides = pptx(url, {});
     ASSERT_TRUE(slides);
-    EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_EQ(slides->title, u"Revenue grew in every region"_s);
     EXPECT_TRUE(slides->text.startsWith(u"Revenue grew in every region\nRevenue grew"_s));
     EXPECT_EQ(slides->text.size(), mostSlidesCharacters);
@@ -213,10 +218,11 @@ TEST_F(OfficeReadingTest, ZipBombSheetIsCutAtTheEntryLimit)
     const QByteArray huge = "<worksheet>" + row.repeated(64 * 1024 * 1024 / row.size()) + "</worksheet>";
     const FileUrl url = write(u"bomb.xlsx"_s, {{u"xl/worksheets/sheet1.xml"_s, huge},
                                                {u"xl/worksheets/sheet2.xml"_s, sheetXml({u"<c><v>ok</v></c>"_s})}});
+    // Refused at the entry limit: the second sheet alone gives text, without a wait worth counting.
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(xlsx(url, {}), u"ok"_s);
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_LT(timer.elapsed(), test::patience());
 }
 
 TEST(OldOfficeToolTest, RunsTheCatdocToolForTheExtension)
@@ -232,10 +238,11 @@ TEST(OldOfficeToolTest, RunsTheCatdocToolForTheExtension)
 TEST(OldOfficeToolTest, MissingToolTimeOutAndFailureGiveNothing)
 {
     EXPECT_EQ(runTool({u"/nonexistent/xls2csv"_s, {}}), std::nullopt);
+    // A tool that would outlast the test's patience is stopped at its limit.
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(runTool({u"sleep"_s, {u"10"_s}, 300}), std::nullopt);
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(runTool({u"sleep"_s, {QString::number(2 * test::patience() / 1000)}, 300}), std::nullopt);
+    EXPECT_LT(timer.elapsed(), test::patience());
     EXPECT_EQ(runTool({u"false"_s, {}}), std::nullopt);
     EXPECT_EQ(oldOfficeText(ToolRun{u"/nonexistent/catppt"_s, {}}), QString());
 }

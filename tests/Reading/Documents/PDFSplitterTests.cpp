@@ -2,6 +2,7 @@
 #include "Foundation/PellamError.h"
 #include "Reading/Documents/PDFSplitter.h"
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 #include "Support/SamplePdf.h"
 #include "Support/TempFolder.h"
 
@@ -287,7 +288,8 @@ bool qpdfChecks(const QString &path)
 {
     QProcess check;
     check.start(u"qpdf"_s, {u"--check"_s, path});
-    return check.waitForFinished(60000) && check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0;
+    return check.waitForFinished(test::patience(60'000)) && check.exitStatus() == QProcess::NormalExit &&
+           check.exitCode() == 0;
 }
 
 TEST(PDFSplitterSplit, writesEachDocumentBesideTheStackWithoutReplacing)

@@ -7,6 +7,7 @@
 #include "Reading/Documents/PdfReading.h"
 #include "Reading/Pictures/Eyes.h"
 #include "Support/AsyncTest.h"
+#include "Support/Growth.h"
 #include "Support/SamplePdf.h"
 #include "Support/TempFolder.h"
 
@@ -475,14 +476,18 @@ TEST(PdfReading, DamagedFilesGiveEmptyOrPartialReadings)
         EXPECT_FALSE(cut.locked) << length;
     }
 
-    // A page tree that claims a billion pages is read by the pages it has, quickly.
-    PdfOptions billion;
-    billion.claimedPageCount = 1'000'000'000;
-    const auto start = std::chrono::steady_clock::now();
-    const FileContent huge =
-        readPdf(folder, "huge.pdf", samplePdf({linePage(u"The only real page of text"_s)}, billion));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    EXPECT_FALSE(huge.locked);
+    // A page tree that claims a billion pages is read by the pages it has: four times the claim takes no longer.
+    const auto claiming = [&](const QString &name, int pages) {
+        PdfOptions claim;
+        claim.claimedPageCount = pages;
+        const QString path = folder.write(name, samplePdf({linePage(u"The only real page of text"_s)}, claim));
+        return FileUrl::fromPath(path);
+    };
+    const FileUrl quarter = claiming(u"quarter.pdf"_s, 250'000'000);
+    const FileUrl billion = claiming(u"huge.pdf"_s, 1'000'000'000);
+    const auto read = [](const FileUrl &url) { return test::await(PdfReading::readPDF(url, {})); };
+    EXPECT_LT(test::growth([&] { read(quarter); }, [&] { read(billion); }), 3);
+    EXPECT_FALSE(read(billion).locked);
 }
 
 TEST(PdfReading, TitlesWithoutAByteOrderMarkArePdfDocEncoded)

@@ -143,7 +143,7 @@ TEST(RtfReader, AFileThatKeepsGrowingIsReadAsItWasWhenOpened)
         ::close(file);
     });
     auto reading = std::async(std::launch::async, [&] { return RtfReader::plainText(FileUrl::fromPath(path)); });
-    const bool inTime = reading.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    const bool inTime = reading.wait_for(test::patienceFor()) == std::future_status::ready;
     answered = true;
     QFile own(path); // a read of its own, should the reader never have read the file
     if (own.open(QIODevice::ReadOnly))
@@ -164,7 +164,7 @@ TEST(RtfReader, RtfdFolderTextIsNoLinkNorFifo)
     ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("piped.rtfd/TXT.rtf")).constData(), 0600), 0);
     auto piped = std::async(std::launch::async,
                             [&] { return RtfReader::plainText(FileUrl::fromPath(folder.filePath("piped.rtfd"))); });
-    const bool inTime = piped.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    const bool inTime = piped.wait_for(test::patienceFor()) == std::future_status::ready;
     if (!inTime) // let the blocked reader go
         ::close(::open(QFile::encodeName(folder.filePath("piped.rtfd/TXT.rtf")).constData(), O_WRONLY | O_NONBLOCK));
     EXPECT_TRUE(inTime);

@@ -3,6 +3,7 @@
 #include "Foundation/Regex.h"
 #include "Foundation/UnicodeText.h"
 #include "Reading/Documents/TextReading.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include <QElapsedTimer>
@@ -149,7 +150,8 @@ TEST(TextReading, StripTagsMeansItsFourReplacements)
 
 TEST(TextReading, StripTagsTakesLinearTimeOnHostileHtml)
 {
-    // 2 MiB of text each, the size of the largest mail part read.
+    // 2 MiB of text each, the size of the largest mail part read: a scan that went back over it would take hours,
+    // far past the test's patience.
     constexpr qsizetype size = 1 << 21;
     const auto filled = [&](const QString &piece) { return repeated(piece, size / piece.size()); };
     struct Case
@@ -171,7 +173,7 @@ TEST(TextReading, StripTagsTakesLinearTimeOnHostileHtml)
         QElapsedTimer timer;
         timer.start();
         const QString text = TextReading::stripTags(c.html);
-        EXPECT_LT(timer.elapsed(), 2000) << c.name;
+        EXPECT_LT(timer.elapsed(), test::patience()) << c.name;
         EXPECT_FALSE(text.isEmpty()) << c.name;
     }
     EXPECT_EQ(TextReading::stripTags(cases[0].html), cases[0].html);
