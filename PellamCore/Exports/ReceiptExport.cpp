@@ -42,6 +42,97 @@ QString described(const QString &baseName, const HistoryEntry &entry)
     return name.sliced(start, end - start);
 }
 
+// What a character of an amount text is to its reading.
+enum class Mark { digit, separator, grouping, minus, open, close, operation, currency };
+
+Mark markOf(QChar c)
+{
+    static constexpr QStringView minuses = u"-\u2212\uFF0D";
+    static constexpr QStringView operations = u"+*/%^=<>\uFF0B\uFF0A\uFF0F\uFF05\uFF1D";
+    if (c.isNumber())
+        return Mark::digit;
+    if (c == u'.' || c == u',')
+        return Mark::separator;
+    if (c.isSpace() || c == u'\'' || c == u'\u2019')
+        return Mark::grouping;
+    if (minuses.contains(c))
+        return Mark::minus;
+    if (c == u'(')
+        return Mark::open;
+    if (c == u')')
+        return Mark::close;
+    if (operations.contains(c) || c.category() == QChar::Symbol_Math)
+        return Mark::operation;
+    return Mark::currency;
+}
+
+// Whether the numeral from `first` to `last` (its first and last digit) is negative; nothing when the text holds no
+// digit, an operator, a sign inside the numeral or a sign that is no refund's.
+std::optional<bool> signOf(const QString &amount, qsizetype first, qsizetype last)
+{
+    if (first < 0)
+        return std::nullopt;
+    int minuses = 0;
+    int opens = 0;
+    int closes = 0;
+    for (qsizetype i = 0; i < amount.size(); ++i) {
+        const Mark mark = markOf(amount[i]);
+        const bool before = i < first;
+        if (mark == Mark::operation)
+            return std::nullopt;
+        if (i >= first && i <= last) {
+            if (mark != Mark::digit && mark != Mark::separator && mark != Mark::grouping)
+                return std::nullopt;
+        } else if (mark == Mark::minus || mark == Mark::open) {
+            if (!before)
+                return std::nullopt;
+            ++(mark == Mark::minus ? minuses : opens);
+        } else if (mark == Mark::close) {
+            if (before)
+                return std::nullopt;
+            ++closes;
+        }
+    }
+    if (minuses + opens > 1 || opens != closes)
+        return std::nullopt;
+    return minuses + opens == 1;
+}
+
+// The value of a numeral of digits, separators and grouping marks; nothing when a digit has no value ("½").
+std::optional<double> numeralValue(QStringView numeral)
+{
+    std::string digits;
+    for (const QChar c : numeral) {
+        if (c.isNumber() && c.digitValue() < 0)
+            return std::nullopt;
+        if (c.isNumber())
+            digits += char('0' + c.digitValue());
+        else if (c == u'.' || c == u',')
+            digits += char(c.unicode());
+    }
+    const size_t lastSeparator = digits.find_last_of(".,");
+    const size_t following = lastSeparator == std::string::npos ? 0 : digits.size() - lastSeparator - 1;
+    std::string plain;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (digits[i] != '.' && digits[i] != ',')
+            plain += digits[i];
+        else if (i == lastSeparator && (following == 1 || following == 2))
+            plain += '.';
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    if (plain.empty() || error != std::errc() || end != plain.data() + plain.size())
+        return std::nullopt;
+    return value;
+}
+
+QStringList fieldsOf(const QString &baseName, const QString &date, const HistoryEntry &entry)
+{
+    const Amount amount = split(entry.amount.value_or(QString()));
+    return {date, described(baseName, entry), amount.number, amount.currency,
+            entry.category ? entry.category->label() : QString()};
+}
+
 struct Row
 {
     QString baseName;
@@ -72,14 +163,22 @@ QString csv(const QList<HistoryEntry> &history, const QSet<FileCategory> &kinds)
     // About a hundred characters a row: one allocation for most histories.
     QString text;
     text.reserve((rows.size() + 1) * 128);
-    CsvText::appendLine(text, {u"Date"_s, u"Description"_s, u"Amount"_s, u"Currency"_s, u"Kind"_s, u"File"_s});
-    for (const Row &row : rows) {
-        const HistoryEntry &entry = *row.entry;
-        const Amount amount = entry.amount ? split(*entry.amount) : Amount();
-        CsvText::appendLine(text, {row.date, described(row.baseName, entry), amount.number, amount.currency,
-                                   entry.category ? entry.category->label() : QString(), entry.to.path()});
-    }
+    CsvText::appendLine(text, header());
+    for (const Row &row : rows)
+        CsvText::appendLine(text, fieldsOf(row.baseName, row.date, *row.entry) << row.entry->to.path());
     return text;
+}
+
+const QStringList &header()
+{
+    static const QStringList names{u"Date"_s, u"Description"_s, u"Amount"_s, u"Currency"_s, u"Kind"_s, u"File"_s};
+    return names;
+}
+
+QStringList fields(const HistoryEntry &entry)
+{
+    const QString baseName = entry.to.baseName();
+    return fieldsOf(baseName, dated(baseName, entry), entry);
 }
 
 QString date(const HistoryEntry &entry)
@@ -89,36 +188,28 @@ QString date(const HistoryEntry &entry)
 
 Amount split(const QString &amount)
 {
-    // Digits as ASCII, separators as written; a numeral without a digit value ("½") makes the number unreadable.
-    std::string digits;
-    bool readable = true;
     Amount result;
-    for (const QChar c : amount) {
-        if (c.isNumber()) {
-            readable = readable && c.digitValue() >= 0;
-            digits += char('0' + std::max(c.digitValue(), 0));
-        } else if (c == u'.' || c == u',') {
-            digits += char(c.unicode());
-        } else if (!c.isSpace()) {
-            result.currency += c;
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < amount.size(); ++i) {
+        const Mark mark = markOf(amount[i]);
+        if (mark == Mark::digit) {
+            first = first < 0 ? i : first;
+            last = i;
+        } else if (mark == Mark::currency) {
+            result.currency += amount[i];
         }
     }
-    const size_t last = digits.find_last_of(".,");
-    const size_t following = last == std::string::npos ? 0 : digits.size() - last - 1;
-    std::string plain;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (digits[i] != '.' && digits[i] != ',')
-            plain += digits[i];
-        else if (i == last && (following == 1 || following == 2))
-            plain += '.';
-    }
-    double value = 0;
-    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-    if (!readable || plain.empty() || error != std::errc() || end != plain.data() + plain.size())
+    const std::optional<bool> negative = signOf(amount, first, last);
+    if (!negative)
+        return result;
+    const std::optional<double> value = numeralValue(QStringView(amount).sliced(first, last - first + 1));
+    if (!value)
         return result;
     char written[64];
+    const double signedValue = *negative && *value != 0 ? -*value : *value;
     const auto [writtenEnd, writeError] =
-        std::to_chars(written, written + sizeof written, value, std::chars_format::fixed, 2);
+        std::to_chars(written, written + sizeof written, signedValue, std::chars_format::fixed, 2);
     if (writeError == std::errc())
         result.number = QString::fromLatin1(written, writtenEnd - written);
     return result;

@@ -10,9 +10,10 @@
 namespace pellam::TaxPack {
 
 // Copies the papers of `period` (entries()) into "<packName>/Invoices", "…/Receipts", … of a private working folder
-// (same names numbered "Bill 2.pdf"; folders copied whole, links as links), adds the summaries and zips the pack
-// folder to `destination`, replacing what was there only once the zip is complete. The papers themselves are never
-// touched. Gives the number of papers.
+// (PaperCopy: names made portable and unique without regard to case, "Bill.pdf", "bill 2.pdf"; folders copied whole;
+// a paper that is a link, and links inside folders, left out), adds the summaries (spreadsheet(), which notes what
+// was left out, and summaryPDF() of the papers copied) and zips the pack folder to `destination`, replacing what was
+// there only once the zip is complete. The papers themselves are never touched. Gives the number of papers copied.
 //
 // Blocks for the copies and the zip: call it from a worker thread (a GUI application must exist for the summary's
 // fonts). Calls share nothing and may run at once for different destinations. Throws the file system's

@@ -1,6 +1,7 @@
 // Summary tables from the papers' amount texts, read through the receipts export's split.
 #include "Exports/TaxPackSummary.h"
 
+#include "Exports/CsvText.h"
 #include "Exports/MonthText.h"
 #include "Exports/ReceiptExport.h"
 #include "Exports/TaxPack.h"
@@ -64,6 +65,21 @@ QString monthLabel(const QString &key)
         return MonthText::abbreviated(*year, *month);
     const QDate today = QDate::currentDate();
     return MonthText::abbreviated(today.year(), today.month());
+}
+
+QString noteOn(const PackedPaper &paper)
+{
+    QStringList notes;
+    if (paper.inPack.isEmpty())
+        notes.append(u"Left out: a link to another file"_s);
+    if (paper.linksLeftOut > 0)
+        notes.append(paper.linksLeftOut == 1 ? u"1 link inside left out"_s
+                                             : u"%1 links inside left out"_s.arg(paper.linksLeftOut));
+    if (paper.namesMadeSafe > 0)
+        notes.append(paper.namesMadeSafe == 1
+                         ? u"1 name inside renamed: it was not UTF-8"_s
+                         : u"%1 names inside renamed: they were not UTF-8"_s.arg(paper.namesMadeSafe));
+    return notes.join(u"; "_s);
 }
 
 } // namespace
@@ -149,6 +165,15 @@ QList<PayeeRow> payees(const QList<HistoryEntry> &papers, qsizetype top)
     for (const Payee &payee : found.first(std::clamp<qsizetype>(top, 0, found.size())))
         result.append(PayeeRow{payee.name, money(payee.sums)});
     return result;
+}
+
+QString spreadsheet(const QList<PackedPaper> &papers)
+{
+    QString text;
+    CsvText::appendLine(text, QStringList(ReceiptExport::header()) << u"Note"_s);
+    for (const PackedPaper &paper : papers)
+        CsvText::appendLine(text, ReceiptExport::fields(paper.entry) << paper.inPack << noteOn(paper));
+    return text;
 }
 
 } // namespace pellam::TaxPack

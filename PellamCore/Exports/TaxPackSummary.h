@@ -1,6 +1,7 @@
 // The tables behind a tax pack's summary: totals by kind, money texts, month by month and who was paid most.
 #pragma once
 
+#include "Exports/PackedPaper.h"
 #include "Records/FileCategory.h"
 #include "Records/HistoryEntry.h"
 
@@ -46,5 +47,10 @@ struct PayeeRow
 // The payees of the invoices and receipts (the words of a paper's description before "invoice", "receipt", "bill",
 // …), by their largest sum in any currency, largest first, at most `top`.
 QList<PayeeRow> payees(const QList<HistoryEntry> &papers, qsizetype top);
+
+// "Summary.csv" of the pack: the receipts export's columns for each paper in the order given, "File" naming its copy in
+// the pack (never the user's own path) and a last column "Note" telling what stayed out: "Left out: a link to
+// another file", "2 links inside left out", "1 name inside renamed: it was not UTF-8" (joined by "; ").
+QString spreadsheet(const QList<PackedPaper> &papers);
 
 } // namespace pellam::TaxPack

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -54,24 +53,18 @@ public:
     Archive(const Archive &) = delete;
     Archive &operator=(const Archive &) = delete;
 
-    void addFolder(const std::string &name) { check(zip_dir_add(m_zip, name.c_str(), ZIP_FL_ENC_UTF_8), name); }
-    void addFile(const std::string &name, const fs::path &path, mode_t mode)
+    void addFolder(const std::string &name)
+    {
+        const zip_int64_t index = zip_dir_add(m_zip, name.c_str(), ZIP_FL_ENC_UTF_8);
+        check(index, name);
+        setMode(index, S_IFDIR | 0755, name);
+    }
+    void addFile(const std::string &name, const fs::path &path)
     {
         zip_source_t *source = zip_source_file(m_zip, path.c_str(), 0, -1);
         const zip_int64_t index = add(name, source);
         check(zip_set_file_compression(m_zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 0), name);
-        setMode(index, mode, name);
-    }
-    void addLink(const std::string &name, const std::string &target)
-    {
-        // libzip frees the copy once the archive is written or thrown away.
-        void *copy = std::malloc(std::max<size_t>(target.size(), 1));
-        if (!copy)
-            fail(name, std::strerror(ENOMEM));
-        std::memcpy(copy, target.data(), target.size());
-        const zip_int64_t index = add(name, zip_source_buffer(m_zip, copy, target.size(), 1));
-        check(zip_set_file_compression(m_zip, zip_uint64_t(index), ZIP_CM_STORE, 0), name);
-        setMode(index, S_IFLNK | 0777, name);
+        setMode(index, S_IFREG | 0644, name);
     }
     void close(const std::string &path)
     {
@@ -110,9 +103,7 @@ private:
 void addItem(Archive &archive, const fs::path &path, const std::string &name)
 {
     const fs::file_status status = fs::symlink_status(path);
-    if (fs::is_symlink(status)) {
-        archive.addLink(name, fs::read_symlink(path).string());
-    } else if (fs::is_directory(status)) {
+    if (fs::is_directory(status)) {
         archive.addFolder(name + '/');
         std::vector<fs::path> inside;
         for (const fs::directory_entry &entry : fs::directory_iterator(path))
@@ -121,10 +112,9 @@ void addItem(Archive &archive, const fs::path &path, const std::string &name)
         for (const fs::path &item : inside)
             addItem(archive, item, name + '/' + item.filename().string());
     } else if (fs::is_regular_file(status)) {
-        struct stat facts;
-        if (::stat(path.c_str(), &facts) != 0)
-            fail(path.string(), std::strerror(errno));
-        archive.addFile(name, path, facts.st_mode);
+        archive.addFile(name, path);
+    } else {
+        fail(path.string(), "neither a file nor a folder");
     }
 }
 

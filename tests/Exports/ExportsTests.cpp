@@ -87,7 +87,7 @@ TEST(ReceiptExport, FieldsWithCommasQuotesOrFormulaStartsAreWrittenSafely)
     const HistoryEntry formula = filed(folder, {.name = u"=HYPERLINK(x) invoice.pdf"_s});
     const QString expected = header + u"2025-06-01,\"Smith, \"\"Jones\"\" invoice\",,,Invoice,\""_s +
                              QString(quoted.to.path()).replace(u"\""_s, u"\"\""_s) + u"\"\n"_s +
-                             u"2025-06-01,'=HYPERLINK(x) invoice,,,Invoice,"_s + formula.to.path() + u'\n';
+                             u"2025-06-01,\"'=HYPERLINK(x) invoice\",,,Invoice,"_s + formula.to.path() + u'\n';
     EXPECT_EQ(ReceiptExport::csv({quoted, formula}, bills), expected);
 }
 
@@ -116,7 +116,7 @@ TEST(ReceiptExport, PaperDateIsTheStampInTheNameElseTheFilingDayInTheCurrentZone
     }
 }
 
-TEST(ReceiptExport, SplitReadsTheLastSeparatorWithOneOrTwoDigitsAsDecimal)
+TEST(ReceiptExport, SplitReadsSignsGroupingAndTheLastSeparatorWithOneOrTwoDigitsAsDecimal)
 {
     struct Case
     {
@@ -138,12 +138,50 @@ TEST(ReceiptExport, SplitReadsTheLastSeparatorWithOneOrTwoDigitsAsDecimal)
         {u""_s, u""_s, u""_s},
         {u"½ USD"_s, u""_s, u"USD"_s},
         {u"١٢٣ ر.س"_s, u"123.00"_s, u"رس"_s},
+        // A refund keeps its sign, written before the numeral or as parentheses around it.
+        {u"-5.00 €"_s, u"-5.00"_s, u"€"_s},
+        {u"€ −5"_s, u"-5.00"_s, u"€"_s},
+        {u"(5.00)"_s, u"-5.00"_s, u""_s},
+        {u"(€1,299.50)"_s, u"-1299.50"_s, u"€"_s},
+        {u"-0.00"_s, u"0.00"_s, u""_s},
+        // Apostrophes and thin spaces group digits.
+        {u"1'234.50 CHF"_s, u"1234.50"_s, u"CHF"_s},
+        {u"CHF 1’234.50"_s, u"1234.50"_s, u"CHF"_s},
+        {u"1\u2009234,50 €"_s, u"1234.50"_s, u"€"_s},
+        {u"1\u202F234,50 €"_s, u"1234.50"_s, u"€"_s},
+        // Letters inside the numeral, operators anywhere and signs that are no refund's make no number.
+        {u"12a5 €"_s, u""_s, u"a€"_s},
+        {u"1e5"_s, u""_s, u"e"_s},
+        {u"5+3 €"_s, u""_s, u"€"_s},
+        {u"=5*2"_s, u""_s, u""_s},
+        {u"+5"_s, u""_s, u""_s},
+        {u"＝5"_s, u""_s, u""_s},
+        {u"2024-05-17"_s, u""_s, u""_s},
+        {u"--5"_s, u""_s, u""_s},
+        {u"-(5)"_s, u""_s, u""_s},
+        {u"5-"_s, u""_s, u""_s},
+        {u"(5"_s, u""_s, u""_s},
+        {u"5)("_s, u""_s, u""_s},
     };
     for (const Case &c : cases) {
         const ReceiptExport::Amount split = ReceiptExport::split(c.amount);
         EXPECT_EQ(split.number, c.number) << c.amount.toStdString();
         EXPECT_EQ(split.currency, c.currency) << c.amount.toStdString();
     }
+}
+
+TEST(ReceiptExport, RefundStaysANumberWhileItsDescriptionIsGuarded)
+{
+    test::TempFolder folder;
+    const HistoryEntry refund = filed(
+        folder, {.name = u"-Refund; shop 2025-06-02.pdf"_s, .kind = FileCategory::receipt, .amount = u"-5.00 €"_s});
+    EXPECT_EQ(ReceiptExport::csv({refund}, bills),
+              header + u"2025-06-02,\"Refund; shop\",-5.00,€,Receipt,\""_s + refund.to.path() + u"\"\n"_s);
+    const HistoryEntry formula =
+        filed(folder, {.name = u"@cmd 2025-06-03.pdf"_s, .kind = FileCategory::receipt, .amount = u"-5.00 €"_s});
+    EXPECT_EQ(ReceiptExport::fields(formula),
+              (QStringList{u"2025-06-03"_s, u"@cmd"_s, u"-5.00"_s, u"€"_s, u"Receipt"_s}));
+    EXPECT_EQ(CsvText::line(ReceiptExport::fields(formula)), u"2025-06-03,\"'@cmd\",-5.00,€,Receipt\n"_s);
 }
 
 TEST(CsvText, FieldsAreQuotedWhereNeededAndFormulaStartsDefused)
@@ -157,17 +195,34 @@ TEST(CsvText, FieldsAreQuotedWhereNeededAndFormulaStartsDefused)
         {u""_s, u""_s},
         {u"plain words"_s, u"plain words"_s},
         {u"a,b"_s, u"\"a,b\""_s},
+        {u"a;b"_s, u"\"a;b\""_s},
         {u"say \"hi\""_s, u"\"say \"\"hi\"\"\""_s},
         {u"two\nlines"_s, u"\"two\nlines\""_s},
         {u"two\r\nlines"_s, u"\"two\r\nlines\""_s},
-        {u"=SUM(A1)"_s, u"'=SUM(A1)"_s},
-        {u"+1"_s, u"'+1"_s},
-        {u"-x"_s, u"'-x"_s},
-        {u"@cmd"_s, u"'@cmd"_s},
-        {u"\tx"_s, u"'\tx"_s},
+        {u"=SUM(A1)"_s, u"\"'=SUM(A1)\""_s},
+        {u"+1"_s, u"\"'+1\""_s},
+        {u"-x"_s, u"\"'-x\""_s},
+        {u"@cmd"_s, u"\"'@cmd\""_s},
+        {u"\tx"_s, u"\"'\tx\""_s},
         {u"\rx"_s, u"\"'\rx\""_s},
         {u"=a,b"_s, u"\"'=a,b\""_s},
+        {u"=\"x\""_s, u"\"'=\"\"x\"\"\""_s},
+        // Spreadsheets skip spaces before a formula; full-width signs start one too.
+        {u"  =1+2"_s, u"\"'  =1+2\""_s},
+        {u"\u00A0-2+3"_s, u"\"'\u00A0-2+3\""_s},
+        {u"＝cmd|' /C calc'!A0"_s, u"\"'＝cmd|' /C calc'!A0\""_s},
+        {u"＋1"_s, u"\"'＋1\""_s},
+        {u"－1"_s, u"\"'－1\""_s},
+        {u"＠SUM(1)"_s, u"\"'＠SUM(1)\""_s},
+        // A plain number holds no formula: a refund's amount stays a number.
+        {u"-5.00"_s, u"-5.00"_s},
+        {u"-5"_s, u"-5"_s},
+        {u"1299.00"_s, u"1299.00"_s},
+        {u"-5.00.1"_s, u"\"'-5.00.1\""_s},
+        {u"-.5"_s, u"\"'-.5\""_s},
+        {u"-"_s, u"\"'-\""_s},
         {u"a=b"_s, u"a=b"_s},
+        {u"   "_s, u"   "_s},
     };
     for (const Case &c : cases)
         EXPECT_EQ(CsvText::field(c.text), c.written) << c.text.toStdString();
@@ -175,7 +230,7 @@ TEST(CsvText, FieldsAreQuotedWhereNeededAndFormulaStartsDefused)
     QString text = u"x\n"_s;
     CsvText::appendLine(text, {u"=a"_s, u"b"_s});
     CsvText::appendLine(text, {});
-    EXPECT_EQ(text, u"x\n'=a,b\n\n"_s);
+    EXPECT_EQ(text, u"x\n\"'=a\",b\n\n"_s);
 }
 
 } // namespace

@@ -103,6 +103,42 @@ TEST(TaxPackSummary, MonthLabelsNameTheKeysOwnMonthInEveryZone)
     }
 }
 
+TEST(TaxPackSummary, ARefundLowersItsKindsTotal)
+{
+    const test::InLocale english(u"en_US"_s);
+    const QList<TaxPack::Total> totals =
+        TaxPack::totals({paper(u"Shop receipt 2025-01-02.pdf"_s, FileCategory::receipt, u"€12.50"_s),
+                         paper(u"Shop refund 2025-01-03.pdf"_s, FileCategory::receipt, u"-€2.50"_s),
+                         paper(u"Shop refund 2025-01-04.pdf"_s, FileCategory::receipt, u"(€1.00)"_s)});
+    ASSERT_EQ(totals.size(), 1);
+    EXPECT_EQ(TaxPack::money(totals[0].sums), u"€9.00"_s);
+}
+
+TEST(TaxPackSummary, SpreadsheetNamesEachCopyInThePackAndNotesWhatStayedOut)
+{
+    const HistoryEntry bill = paper(u"=Bill 2025-01-02.pdf"_s, FileCategory::invoice, u"-€5"_s);
+    struct Case
+    {
+        PackedPaper packed;
+        QString line; // after the date, description, amount, currency and kind
+    };
+    const QList<Case> cases{
+        {{bill, u"Invoices/=Bill 2025-01-02.pdf"_s, 0, 0}, u"Invoices/=Bill 2025-01-02.pdf,"_s},
+        {{bill, u""_s, 0, 0}, u",Left out: a link to another file"_s},
+        {{bill, u"Invoices/Scan"_s, 1, 1},
+         u"Invoices/Scan,\"1 link inside left out; 1 name inside renamed: it was not UTF-8\""_s},
+        {{bill, u"Invoices/Scan"_s, 3, 0}, u"Invoices/Scan,3 links inside left out"_s},
+        {{bill, u"Invoices/Scan"_s, 0, 2}, u"Invoices/Scan,2 names inside renamed: they were not UTF-8"_s},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(TaxPack::spreadsheet({c.packed}),
+                  u"Date,Description,Amount,Currency,Kind,File,Note\n2025-01-02,\"'=Bill\",-5.00,€,Invoice,"_s +
+                      c.line + u'\n')
+            << c.line.toStdString();
+    }
+    EXPECT_EQ(TaxPack::spreadsheet({}), u"Date,Description,Amount,Currency,Kind,File,Note\n"_s);
+}
+
 TEST(TaxPackSummary, PayeesAreTheWordsBeforeTheFirstStopWordLargestSumFirst)
 {
     const test::InLocale english(u"en_US"_s);

@@ -5,6 +5,7 @@
 #include "Exports/TaxPack.h"
 #include "Exports/TaxPackMaker.h"
 #include "Exports/WorkFolder.h"
+#include "Exports/ZipArchive.h"
 #include "Foundation/PellamError.h"
 #include "Support/InLocale.h"
 #include "Support/ScopedVariable.h"
@@ -18,10 +19,13 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -52,7 +56,8 @@ Run run(const QString &program, const QStringList &arguments)
 }
 
 // What Python's zipfile reads in a zip: entry names, the first entry failing its CRC test (null when none), which
-// names carry the UTF-8 flag, which files are not deflated, which entries are links, and the rows of the summary CSV.
+// names carry the UTF-8 flag, which files are not deflated, which entries are links, each entry's permission bits
+// as unzip tools set them, and the rows of the summary CSV.
 const QString zipReader = uR"(
 import csv, io, json, stat, sys, zipfile
 z = zipfile.ZipFile(sys.argv[1])
@@ -66,6 +71,7 @@ print(json.dumps({
     'stored': [i.filename for i in infos if not i.is_dir() and not stat.S_ISLNK(i.external_attr >> 16)
                and i.compress_type != zipfile.ZIP_DEFLATED],
     'links': [i.filename for i in infos if stat.S_ISLNK(i.external_attr >> 16)],
+    'modes': {i.filename: stat.S_IMODE(i.external_attr >> 16) for i in infos},
     'csv': rows[0] if rows else None,
     'contents': {n: z.read(n).decode('utf-8') for n in sys.argv[2:]},
 }))
@@ -94,7 +100,7 @@ QList<QStringList> rows(const QJsonValue &array)
     return result;
 }
 
-const QStringList csvHeader{u"Date"_s, u"Description"_s, u"Amount"_s, u"Currency"_s, u"Kind"_s, u"File"_s};
+const QStringList csvHeader{u"Date"_s, u"Description"_s, u"Amount"_s, u"Currency"_s, u"Kind"_s, u"File"_s, u"Note"_s};
 
 // Every file and folder left in `folder` whose name starts with `prefix` or ends with ".part".
 QStringList leftovers(const QString &folder, const QString &prefix)
@@ -164,24 +170,26 @@ TEST_F(TaxPackMaking, PacksCopiesByKindWithSummariesUnderOneTopFolder)
     EXPECT_EQ(
         texts(read[u"names"_s]),
         (QStringList{top, top + u"Bank statements/"_s, top + u"Bank statements/Statement 2025-02.bundle/"_s,
-                     top + u"Bank statements/Statement 2025-02.bundle/latest"_s,
                      top + u"Bank statements/Statement 2025-02.bundle/page.txt"_s, top + u"Invoices/"_s,
                      top + u"Invoices/Bill 2.pdf"_s, top + u"Invoices/Bill.pdf"_s, top + u"Receipts/"_s,
                      top + u"Receipts/=SUM(1) receipt 2025-04-02.pdf"_s,
                      top + u"Receipts/Shop receipt 2025-01-15.pdf"_s, top + u"Summary.csv"_s, top + u"Summary.pdf"_s}));
     EXPECT_TRUE(read[u"bad"_s].isNull());
     EXPECT_TRUE(texts(read[u"stored"_s]).isEmpty());
-    EXPECT_EQ(texts(read[u"links"_s]), QStringList{top + u"Bank statements/Statement 2025-02.bundle/latest"_s});
+    EXPECT_TRUE(texts(read[u"links"_s]).isEmpty());
     EXPECT_EQ(read[u"contents"_s][top + u"Invoices/Bill.pdf"_s].toString(), u"first"_s);
     EXPECT_EQ(read[u"contents"_s][top + u"Invoices/Bill 2.pdf"_s].toString(), u"second"_s);
     EXPECT_EQ(rows(read[u"csv"_s]),
               (QList<QStringList>{
                   csvHeader,
-                  {u"2025-01-15"_s, u"Shop receipt"_s, u"5.50"_s, u"$"_s, u"Receipt"_s, shop.to.path()},
-                  {u"2025-02"_s, u"Statement"_s, u""_s, u""_s, u"Bank statement"_s, bundle.to.path()},
-                  {u"2025-02-01"_s, u"Bill"_s, u"10.00"_s, u"€"_s, u"Invoice"_s, home.to.path()},
-                  {u"2025-03-01"_s, u"Bill"_s, u"20.00"_s, u"€"_s, u"Invoice"_s, work.to.path()},
-                  {u"2025-04-02"_s, u"'=SUM(1) receipt"_s, u"1.00"_s, u"€"_s, u"Receipt"_s, formula.to.path()},
+                  {u"2025-01-15"_s, u"Shop receipt"_s, u"5.50"_s, u"$"_s, u"Receipt"_s,
+                   u"Receipts/Shop receipt 2025-01-15.pdf"_s, u""_s},
+                  {u"2025-02"_s, u"Statement"_s, u""_s, u""_s, u"Bank statement"_s,
+                   u"Bank statements/Statement 2025-02.bundle"_s, u"1 link inside left out"_s},
+                  {u"2025-02-01"_s, u"Bill"_s, u"10.00"_s, u"€"_s, u"Invoice"_s, u"Invoices/Bill.pdf"_s, u""_s},
+                  {u"2025-03-01"_s, u"Bill"_s, u"20.00"_s, u"€"_s, u"Invoice"_s, u"Invoices/Bill 2.pdf"_s, u""_s},
+                  {u"2025-04-02"_s, u"'=SUM(1) receipt"_s, u"1.00"_s, u"€"_s, u"Receipt"_s,
+                   u"Receipts/=SUM(1) receipt 2025-04-02.pdf"_s, u""_s},
               }));
 
     // The papers stay as they were, and nothing of the work is left behind.
@@ -224,6 +232,147 @@ TEST_F(TaxPackMaking, EmptyPeriodGivesThePackFolderWithTheSummariesOnly)
     EXPECT_EQ(texts(read[u"names"_s]), (QStringList{top, top + u"Summary.csv"_s, top + u"Summary.pdf"_s}));
     EXPECT_EQ(rows(read[u"csv"_s]), QList<QStringList>{csvHeader});
     EXPECT_TRUE(leftovers(runtime.path(), u"QuilloryTaxPack-"_s).isEmpty());
+}
+
+// A symbolic link at `link` to `target`.
+void linkTo(const QString &target, const QString &link)
+{
+    ASSERT_EQ(::symlink(target.toUtf8().constData(), link.toUtf8().constData()), 0) << link.toStdString();
+}
+
+TEST_F(TaxPackMaking, APaperThatIsALinkIsLeftOutWithANoteAndNothingItLeadsToIsPacked)
+{
+    papers.write(u"Private/notes.txt"_s, "the user's own words");
+    papers.write(u"Private/Folder/inside.txt"_s, "inside");
+    struct Link
+    {
+        QString name;
+        QString target;
+        FileCategory kind;
+    };
+    const QList<Link> links{
+        {u"Host invoice 2025-03-01.pdf"_s, u"/etc/hostname"_s, FileCategory::invoice},
+        {u"Notes receipt 2025-03-02.pdf"_s, papers.filePath(u"Private/notes.txt"_s), FileCategory::receipt},
+        {u"Folder receipt 2025-03-03.pdf"_s, papers.filePath(u"Private/Folder"_s), FileCategory::receipt},
+    };
+    QList<HistoryEntry> history;
+    for (const Link &link : links) {
+        linkTo(link.target, papers.filePath(link.name));
+        history.append(filed(papers, {.name = link.name, .kind = link.kind, .gone = true}));
+    }
+    history.append(
+        filed(papers, {.name = u"Rent receipt 2025-03-04.pdf"_s, .kind = FileCategory::receipt, .amount = u"€9"_s}));
+    const QString zip = out.filePath(u"pack.zip"_s);
+
+    EXPECT_EQ(TaxPack::make(history, 2025, FileUrl::fromPath(zip)), 1);
+
+    // No folder for the invoices: their one paper stayed out.
+    const QString top = u"Tax pack 2025/"_s;
+    const QJsonObject read = readZip(zip);
+    EXPECT_EQ(texts(read[u"names"_s]),
+              (QStringList{top, top + u"Receipts/"_s, top + u"Receipts/Rent receipt 2025-03-04.pdf"_s,
+                           top + u"Summary.csv"_s, top + u"Summary.pdf"_s}));
+    const QString leftOut = u"Left out: a link to another file"_s;
+    EXPECT_EQ(rows(read[u"csv"_s]),
+              (QList<QStringList>{
+                  csvHeader,
+                  {u"2025-03-01"_s, u"Host invoice"_s, u""_s, u""_s, u"Invoice"_s, u""_s, leftOut},
+                  {u"2025-03-02"_s, u"Notes receipt"_s, u""_s, u""_s, u"Receipt"_s, u""_s, leftOut},
+                  {u"2025-03-03"_s, u"Folder receipt"_s, u""_s, u""_s, u"Receipt"_s, u""_s, leftOut},
+                  {u"2025-03-04"_s, u"Rent receipt"_s, u"9.00"_s, u"€"_s, u"Receipt"_s,
+                   u"Receipts/Rent receipt 2025-03-04.pdf"_s, u""_s},
+              }));
+    for (const Link &link : links)
+        EXPECT_TRUE(QFileInfo(papers.filePath(link.name)).isSymLink()) << link.name.toStdString();
+}
+
+TEST_F(TaxPackMaking, EntryNamesArePortableUtf8AndDistinctWithoutRegardToCase)
+{
+    const HistoryEntry upper = filed(papers, {.name = u"A/Bill 2025-05-01.pdf"_s, .contents = "upper"});
+    const HistoryEntry lower = filed(papers, {.name = u"B/bill 2025-05-01.pdf"_s, .contents = "lower"});
+    const QString oddName = u"a\\b:c*d?e\"f<g>h|i\u0001j\u202Ek"_s;
+    const HistoryEntry odd = filed(papers, {.name = u"C/"_s + oddName + u" 2025-05-02.pdf"_s});
+    // A folder-like paper holding a name in Latin-1, a link, and two folders whose names differ only by case.
+    papers.write(u"Scan 2025-05-03.bundle/Pages/one.txt"_s, "one");
+    papers.write(u"Scan 2025-05-03.bundle/pages/two.txt"_s, "two");
+    const QByteArray latin1 = QFile::encodeName(papers.filePath(u"Scan 2025-05-03.bundle/caf"_s)) + "\xe9.txt";
+    // QDir cannot name it, so the temporary folder could not remove it.
+    const auto removeLatin1 = qScopeGuard([&] { ::unlink(latin1.constData()); });
+    const int made = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(made, 0);
+    ASSERT_EQ(::write(made, "latin", 5), 5);
+    ::close(made);
+    linkTo(u"/etc/hostname"_s, papers.filePath(u"Scan 2025-05-03.bundle/host"_s));
+    const HistoryEntry scan =
+        filed(papers, {.name = u"Scan 2025-05-03.bundle"_s, .kind = FileCategory::taxDocument, .gone = true});
+    const QString zip = out.filePath(u"pack.zip"_s);
+
+    EXPECT_EQ(TaxPack::make({upper, lower, odd, scan}, 2025, FileUrl::fromPath(zip)), 4);
+
+    const QString top = u"Tax pack 2025/"_s;
+    const QString invoices = top + u"Invoices/"_s;
+    const QString bundle = top + u"Tax documents/Scan 2025-05-03.bundle/"_s;
+    const QJsonObject read =
+        readZip(zip, {invoices + u"bill 2025-05-01 2.pdf"_s, bundle + u"caf_.txt"_s, bundle + u"pages 2/two.txt"_s});
+    EXPECT_EQ(texts(read[u"names"_s]),
+              (QStringList{top, invoices, invoices + u"Bill 2025-05-01.pdf"_s,
+                           invoices + u"a_b_c_d_e_f_g_h_i_j_k 2025-05-02.pdf"_s, invoices + u"bill 2025-05-01 2.pdf"_s,
+                           top + u"Summary.csv"_s, top + u"Summary.pdf"_s, top + u"Tax documents/"_s, bundle,
+                           bundle + u"Pages/"_s, bundle + u"Pages/one.txt"_s, bundle + u"caf_.txt"_s,
+                           bundle + u"pages 2/"_s, bundle + u"pages 2/two.txt"_s}));
+    EXPECT_TRUE(texts(read[u"plainNames"_s]).isEmpty());
+    EXPECT_TRUE(read[u"bad"_s].isNull());
+    EXPECT_EQ(read[u"contents"_s][invoices + u"bill 2025-05-01 2.pdf"_s].toString(), u"lower"_s);
+    EXPECT_EQ(read[u"contents"_s][bundle + u"caf_.txt"_s].toString(), u"latin"_s);
+    EXPECT_EQ(read[u"contents"_s][bundle + u"pages 2/two.txt"_s].toString(), u"two"_s);
+    EXPECT_EQ(
+        rows(read[u"csv"_s]),
+        (QList<QStringList>{
+            csvHeader,
+            {u"2025-05-01"_s, u"Bill"_s, u""_s, u""_s, u"Invoice"_s, u"Invoices/Bill 2025-05-01.pdf"_s, u""_s},
+            {u"2025-05-01"_s, u"bill"_s, u""_s, u""_s, u"Invoice"_s, u"Invoices/bill 2025-05-01 2.pdf"_s, u""_s},
+            {u"2025-05-02"_s, oddName, u""_s, u""_s, u"Invoice"_s, u"Invoices/a_b_c_d_e_f_g_h_i_j_k 2025-05-02.pdf"_s,
+             u""_s},
+            {u"2025-05-03"_s, u"Scan"_s, u""_s, u""_s, u"Tax document"_s, u"Tax documents/Scan 2025-05-03.bundle"_s,
+             u"1 link inside left out; 1 name inside renamed: it was not UTF-8"_s},
+        }));
+}
+
+TEST_F(TaxPackMaking, FoldersUnpackWithMode0755AndFilesWith0644WhateverTheirModesHere)
+{
+    const HistoryEntry open = filed(papers, {.name = u"Open invoice 2025-01-01.pdf"_s});
+    const HistoryEntry own = filed(papers, {.name = u"Own invoice 2025-01-02.pdf"_s});
+    const QString page = papers.write(u"Kept 2025-01-03.bundle/page.sh"_s, "echo");
+    const HistoryEntry kept = filed(papers, {.name = u"Kept 2025-01-03.bundle"_s, .gone = true});
+    for (const auto &[path, mode] : QList<std::pair<QString, mode_t>>{
+             {open.to.path(), 0777}, {own.to.path(), 0600}, {page, 0700}, {kept.to.path(), 0700}})
+        ASSERT_EQ(::chmod(path.toUtf8().constData(), mode), 0) << path.toStdString();
+    const QString zip = out.filePath(u"pack.zip"_s);
+
+    EXPECT_EQ(TaxPack::make({open, own, kept}, 2025, FileUrl::fromPath(zip)), 3);
+
+    const QJsonObject modes = readZip(zip)[u"modes"_s].toObject();
+    EXPECT_EQ(modes.size(), 8);
+    for (auto entry = modes.begin(); entry != modes.end(); ++entry)
+        EXPECT_EQ(entry.value().toInt(), entry.key().endsWith(u'/') ? 0755 : 0644) << entry.key().toStdString();
+}
+
+TEST(ZipArchive, ALinkInTheFolderThrowsAndLeavesTheDestinationAsItWas)
+{
+    test::TempFolder folder;
+    test::TempFolder out;
+    folder.write(u"Pack/page.txt"_s, "page");
+    linkTo(u"/etc/hostname"_s, folder.filePath(u"Pack/host"_s));
+    const QString zip = out.write(u"pack.zip"_s, "old");
+
+    EXPECT_THROW(ZipArchive::write(FileUrl::fromPath(folder.filePath(u"Pack"_s)), FileUrl::fromPath(zip)),
+                 std::runtime_error);
+
+    QFile old(zip);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old");
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{u"pack.zip"_s});
 }
 
 TEST_F(TaxPackMaking, RunsOnAWorkerThread)

@@ -241,3 +241,14 @@ seed("MoveJournalFuzz", "moves-journal.jsonl",
      json.dumps({"undone": entry["id"]}, separators=(",", ":")) + "\n" + '{"made":{"id":"torn')
 seed("QuilloryLinkFuzz", "rename.txt", "quillory://rename?path=%2Fhome%2Fann%2Fscan%20one.pdf&path=/tmp/a+b%26c.txt")
 seed("QuilloryLinkFuzz", "why.txt", "quillory://why?other=1&path=relative&path=/home/ann/%E6%9D%B1.jpg")
+
+# Names and amounts the exports write: one name a line, as raw bytes.
+seed("ExportNamesFuzz", "names.txt",
+     "Bill.pdf\nbill.pdf\nBILL 2.pdf\nCafe\u0301.pdf\nCaf\u00e9.pdf\n..\n.\n\na\\b:c*d?e\"f<g>h|i.pdf\n"
+     "invoice\u202efdp.exe\n\u0001\u007f\u0085.txt\n\U0001F9FE receipt.pdf\n")
+seed("ExportNamesFuzz", "not-utf8.txt", b"caf\xe9.txt\n\xff\xfe\n\xed\xa0\x80 surrogate\n\xc0\xaf overlong\n")
+seed("ExportNamesFuzz", "fields.txt",
+     "=SUM(A1)\n  =1+2\n\u00a0-2+3\n\uff1dcmd|' /C calc'!A0\n@cmd\n\t=x\n-5.00\n-5.00.1\na;b\nsay \"hi\"\n")
+seed("ExportNamesFuzz", "amounts.txt",
+     "-5.00 \u20ac\n(5.00)\n(\u20ac1,299.50)\n\u20ac \u22125\n1'234.50 CHF\nCHF 1\u2019234.50\n1\u2009234,50 \u20ac\n"
+     "12a5 \u20ac\n5+3 \u20ac\n2024-05-17\n--5\n-0.00\n\u00bd USD\n\u0661\u0662\u0663 \u0631.\u0633\n")
