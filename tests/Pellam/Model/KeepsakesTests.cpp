@@ -123,7 +123,7 @@ TEST(Keepsakes, TheOutputTakesTheFirstNameFreeOrHoldingAKeepsake)
     }
 }
 
-TEST(Keepsakes, AFilmReplacesOnlyAFilmMadeHere)
+TEST(Keepsakes, AFilmNeverReplacesAFileNotEvenOneMadeHere)
 {
     KeepsakeDesk desk;
     const FileUrl usersOwn = desk.file(u"Party highlights.mp4"_s);
@@ -139,9 +139,10 @@ TEST(Keepsakes, AFilmReplacesOnlyAFilmMadeHere)
 
     EXPECT_EQ(desk.occasions.model->message(), std::nullopt);
     EXPECT_EQ(KeepsakeDesk::head(usersOwn, 64), "a film of Party highlights.mp4");
-    EXPECT_EQ(KeepsakeDesk::head(earlier, 12).mid(4, 4), "ftyp") << "the earlier film replaced";
-    EXPECT_TRUE(xattr::get(earlier, Keepsakes::marker).has_value());
-    EXPECT_FALSE(QFileInfo::exists(desk.file(u"Party highlights 3.mp4"_s).path()));
+    EXPECT_EQ(KeepsakeDesk::head(earlier, 64), "a film of Party highlights 2.mp4");
+    const FileUrl made = desk.file(u"Party highlights 3.mp4"_s);
+    EXPECT_EQ(KeepsakeDesk::head(made, 12).mid(4, 4), "ftyp");
+    EXPECT_TRUE(xattr::get(made, Keepsakes::marker).has_value());
     EXPECT_TRUE(desk.occasions.shown->isEmpty()) << "nothing shown in a test profile";
 }
 
