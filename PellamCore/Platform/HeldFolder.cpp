@@ -36,8 +36,8 @@ HeldFolder::HeldFolder(FileUrl url, FileDescriptor fd, const FileIdentity &ident
 {}
 
 // O_PATH with O_NOFOLLOW opens a link itself rather than failing, so the look at what was opened tells a link apart
-// from a folder, and what was looked at is what stays held.
-HeldFolder HeldFolder::opened(int parent, const QByteArray &name, const FileUrl &url)
+// from a folder, and what was looked at is what stays held. Anything else in the way fails with `inTheWay`.
+HeldFolder HeldFolder::opened(int parent, const QByteArray &name, const FileUrl &url, int inTheWay)
 {
     FileDescriptor fd(::openat(parent, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat status = {};
@@ -46,13 +46,13 @@ HeldFolder HeldFolder::opened(int parent, const QByteArray &name, const FileUrl 
     if (S_ISLNK(status.st_mode))
         fail(MoveError::folderIsLink, url);
     if (!S_ISDIR(status.st_mode))
-        fail({ENOTDIR, std::generic_category()}, url);
+        fail({inTheWay, std::generic_category()}, url);
     return {url, std::move(fd), FileIdentity::fromStat(status)};
 }
 
 HeldFolder HeldFolder::open(const FileUrl &folder)
 {
-    return opened(AT_FDCWD, folder.nativePath(), folder);
+    return opened(AT_FDCWD, folder.nativePath(), folder, ENOTDIR);
 }
 
 HeldFolder HeldFolder::child(const QString &name, Missing missing) const
@@ -63,7 +63,8 @@ HeldFolder HeldFolder::child(const QString &name, Missing missing) const
     const QByteArray native = name.toUtf8();
     if (missing == Missing::make && ::mkdirat(fd(), native.constData(), 0777) != 0 && errno != EEXIST)
         failWithErrno(url);
-    return opened(fd(), native, url);
+    // A file where a folder is to be made takes the name the folder wanted, as mkdir(2) tells it.
+    return opened(fd(), native, url, missing == Missing::make ? EEXIST : ENOTDIR);
 }
 
 HeldFolder HeldFolder::descend(const FileUrl &folder, Missing missing) const

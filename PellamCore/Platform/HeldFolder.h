@@ -29,7 +29,8 @@ public:
     // Opens `folder` itself (not what a link there points to).
     [[nodiscard]] static HeldFolder open(const FileUrl &folder);
 
-    // The folder `name` right inside this one; with Missing::make it is made first when nothing has that name.
+    // The folder `name` right inside this one; with Missing::make it is made first when nothing has that name, and a
+    // file in its place fails with EEXIST (else ENOTDIR).
     [[nodiscard]] HeldFolder child(const QString &name, Missing missing = Missing::fail) const;
     // `folder` reached one name at a time from this folder through child(), when it lies within this folder; a copy of
     // this one when it is this folder; otherwise open(folder) on its own.
@@ -45,7 +46,7 @@ public:
 
 private:
     HeldFolder(FileUrl url, FileDescriptor fd, const FileIdentity &identity);
-    static HeldFolder opened(int parent, const QByteArray &name, const FileUrl &url);
+    static HeldFolder opened(int parent, const QByteArray &name, const FileUrl &url, int inTheWay);
 
     FileUrl m_url;
     std::shared_ptr<const FileDescriptor> m_fd;
