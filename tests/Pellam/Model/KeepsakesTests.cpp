@@ -1,5 +1,5 @@
-// Keepsakes through the pill's model: one at a time, written into the occasion folder, replacing only what was made
-// here, and shown in the file manager outside a test profile.
+// Keepsakes through the pill's model: one at a time, written into the occasion folder, replacing nothing, and shown
+// in the file manager outside a test profile.
 #include "OccasionModel.h"
 
 #include "Model/Keepsakes.h"
@@ -80,7 +80,7 @@ TEST(Keepsakes, TheMarkerTellsWhichIsMadeAndASecondRequestIsDropped)
     EXPECT_EQ(desk.occasions.model->message(), std::nullopt);
 }
 
-TEST(Keepsakes, TheOutputTakesTheFirstNameFreeOrHoldingAKeepsake)
+TEST(Keepsakes, TheOutputTakesTheFirstNameFree)
 {
     enum class Held { nothing, users, ours, link };
     const struct
@@ -91,9 +91,9 @@ TEST(Keepsakes, TheOutputTakesTheFirstNameFreeOrHoldingAKeepsake)
         QString title = u"Party"_s;
     } rows[] = {
         {"nothing there", {}, u"Party journal.pdf"_s},
-        {"a keepsake made here", {Held::ours}, u"Party journal.pdf"_s},
+        {"a keepsake made here", {Held::ours}, u"Party journal 2.pdf"_s},
         {"a file of the user's", {Held::users}, u"Party journal 2.pdf"_s},
-        {"the user's, then one made here", {Held::users, Held::ours}, u"Party journal 2.pdf"_s},
+        {"the user's, then one made here", {Held::users, Held::ours}, u"Party journal 3.pdf"_s},
         {"two of the user's", {Held::users, Held::users}, u"Party journal 3.pdf"_s},
         {"a link", {Held::link}, u"Party journal 2.pdf"_s},
         {"a title that climbs out", {}, u"Party journal.pdf"_s, u"../Party"_s},
