@@ -90,9 +90,7 @@ FileUrl Keepsakes::output(Kind kind, const FileUrl &folder, const QString &title
     for (qint64 number = 1;; ++number) {
         const FileUrl candidate = NameBuilder::numbered(wanted, number);
         const QFileInfo found(candidate.path());
-        if (found.isSymLink())
-            continue;
-        if (!found.exists() || (found.isFile() && isKeepsake(candidate)))
+        if (!found.isSymLink() && !found.exists())
             return candidate;
     }
 }
@@ -112,7 +110,7 @@ QCoro::Task<> Keepsakes::run(QPointer<Keepsakes> self, Kind kind, FileUrl folder
     std::optional<QString> failure;
     try {
         written = co_await makeKeepsake(kind, std::move(material), title);
-        // Marked as ours, so that the next keepsake of the folder may take its place.
+        // Marked as ours, so that no later keepsake of the folder takes it as material.
         if (!xattr::set(*written, marker, QByteArrayLiteral("1")))
             qCWarning(logModel) << "A keepsake couldn't be marked as made here:" << written->path();
     } catch (const std::exception &error) {

@@ -24,7 +24,7 @@ class Keepsakes : public QObject
 public:
     enum class Kind : quint8 { reel, journal };
 
-    // The attribute a written keepsake carries, so that a later one may replace it and never a file of the user's.
+    // The attribute a written keepsake carries, so that it is never material for a later one.
     static constexpr const char *marker = "user.quillory.keepsake";
     // How long the film is asked to run.
     static constexpr double reelSeconds = 30;
@@ -38,7 +38,7 @@ public:
     static FileUrl key(Kind kind, const FileUrl &folder);
     // Where the keepsake goes: "<title> highlights.mp4" or "<title> journal.pdf" in the folder (the title made safe
     // as a file name, the folder's name when nothing is left of it), else the first numbered name after it that is
-    // free or holds a keepsake made here. Blocks on the file system; any thread.
+    // free: nothing is replaced, not even a keepsake made here. Blocks on the file system; any thread.
     static FileUrl output(Kind kind, const FileUrl &folder, const QString &title);
 
     // The key of the keepsake being made; none while idle.

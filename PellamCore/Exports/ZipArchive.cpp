@@ -1,6 +1,8 @@
 // The archive is assembled by libzip, which reads the files only while zip_close() writes it.
 #include "Exports/ZipArchive.h"
 
+#include "Moving/FreePlace.h"
+
 #include <QFile>
 #include <QUuid>
 
@@ -118,7 +120,7 @@ void addItem(Archive &archive, const fs::path &path, const std::string &name)
     }
 }
 
-// Makes the written file durable before it replaces anything.
+// Makes the written file durable before it takes its name.
 void sync(const std::string &path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -132,7 +134,7 @@ void sync(const std::string &path)
 
 } // namespace
 
-void write(const FileUrl &folder, const FileUrl &destination)
+FileUrl write(const FileUrl &folder, const FileUrl &destination)
 {
     const fs::path source(folder.nativePath().toStdString());
     const std::string partial =
@@ -146,8 +148,11 @@ void write(const FileUrl &folder, const FileUrl &destination)
         addItem(archive, source, source.filename().string());
         archive.close(partial);
         sync(partial);
-        if (::rename(partial.c_str(), destination.nativePath().constData()) != 0)
-            fail(destination.path().toStdString(), std::strerror(errno));
+        try {
+            return FreePlace::take(FileUrl::fromNativePath(QByteArray::fromStdString(partial)), destination);
+        } catch (const std::system_error &error) {
+            fail(destination.path().toStdString(), error.what());
+        }
     } catch (const fs::filesystem_error &error) {
         ::unlink(partial.c_str());
         fail(partial, error.what());

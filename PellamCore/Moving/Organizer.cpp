@@ -7,7 +7,7 @@
 #include "Moving/MoveJournal.h"
 #include "Naming/NameBuilder.h"
 #include "Platform/FileSystem.h"
-#include "Platform/FileWriting.h"
+#include "Platform/HeldFolder.h"
 #include "Platform/MoveError.h"
 #include "Platform/SystemErrors.h"
 
@@ -30,21 +30,73 @@ namespace {
 // Births are stamped with a coarse clock, and entries keep whole milliseconds.
 constexpr std::chrono::seconds birthMargin{1};
 
-void makeFolder(const FileUrl &folder, const FileUrl &file, const FileUrl &target)
-{
-    try {
-        FileWriting::makeFolder(folder);
-    } catch (const std::system_error &error) {
-        throw MoveFailure::ofMove(error.code(), file, target);
-    }
-}
-
 // `folder`, or the nearest folder above it that exists: the drive a folder still to be made will be on.
 FileUrl nearestExisting(FileUrl folder)
 {
     while (!FileIdentity::of(folder, Links::follow) && folder.parent() != folder)
         folder = folder.parent();
     return folder;
+}
+
+// The folder a batch moves within, opened once at its start and held to its end, so that every move of the batch is
+// made in the folder that was checked (see HeldFolder); when it is still to be made, the nearest folder above it is
+// held. Without one, each file's own folder is held for its move.
+class Within
+{
+public:
+    explicit Within(const FileUrl &folder) : m_folder(folder)
+    {
+        if (folder.isEmpty())
+            return;
+        try {
+            m_held = HeldFolder::open(nearestExisting(folder));
+        } catch (const std::system_error &error) {
+            qCWarning(logMoves) << "Folder" << folder.path() << "not opened for moves:" << error.what();
+            m_failure = error.code();
+        }
+    }
+
+    // The folder `source` is moved within; throws std::system_error when it can't be opened.
+    HeldFolder heldFor(const FileUrl &source) const
+    {
+        if (m_held)
+            return *m_held;
+        if (m_failure)
+            throw std::system_error(m_failure, m_folder.path().toStdString());
+        return HeldFolder::open(source.parent());
+    }
+
+private:
+    FileUrl m_folder;
+    std::optional<HeldFolder> m_held;
+    std::error_code m_failure;
+};
+
+// Both ends of a move reached from the held folder one folder at a time, never through a link; the destination's
+// folders are made as needed. A failure is the move's.
+std::pair<HeldPlace, HeldPlace> reach(const Within &within, const FileUrl &source, const FileUrl &target)
+{
+    try {
+        const HeldFolder root = within.heldFor(source);
+        HeldPlace from{root.descend(source.parent()), source.fileName()};
+        return {std::move(from),
+                HeldPlace{root.descend(target.parent(), HeldFolder::Missing::make), target.fileName()}};
+    } catch (const std::system_error &error) {
+        throw MoveFailure::ofMove(error.code(), source, target);
+    }
+}
+
+// The deepest folder that holds both.
+FileUrl commonFolder(const FileUrl &a, const FileUrl &b)
+{
+    FileUrl common = a;
+    const auto holds = [](const FileUrl &folder, const FileUrl &item) {
+        const QString prefix = folder.path().endsWith(u'/') ? folder.path() : folder.path() + u'/';
+        return item == folder || item.path().startsWith(prefix);
+    };
+    while (!holds(common, b) && common.parent() != common)
+        common = common.parent();
+    return common;
 }
 
 // One name in a folder that stays visible and can't reach another folder.
@@ -179,9 +231,9 @@ bool isSameMove(const HistoryEntry &a, const HistoryEntry &b)
 //     in the journal, and start-up replay keeps a line only when a file is at its `to`, so a move that never
 //     happened leaves no entry. A line that can't be written stops here, before anything changed. Within one drive
 //     and mount the source's inode, device and size are the moved file's; elsewhere only the size is known.
-//  3. The folder is made and the file moved. On failure the journal line is withdrawn (the history's forget() drops
-//     it by id) while the file is still in its place, and the failure passed on; a file stranded under a temporary
-//     name keeps its line, for start-up to put it under the line's name.
+//  3. The folder is made and the file moved, both within the held folder (Within). On failure the journal line is
+//     withdrawn (the history's forget() drops it by id) while the file is still in its place, and the failure passed
+//     on; a file stranded under a temporary name keeps its line, for start-up to put it under the line's name.
 //  4. The entry takes the identity read right after the move, journalled again when it differs from the first line;
 //     the tag and the comment follow.
 Ready prepare(const Proposal &proposal, const QUuid &batch, const FileUrl &within,
@@ -216,7 +268,7 @@ Ready prepare(const Proposal &proposal, const QUuid &batch, const FileUrl &withi
 
 // Steps 3 and 4 for a move whose line is written.
 Applied moveReady(const Proposal &proposal, Ready ready, const PellamSettings &settings, const FileMover &mover,
-                  MoveJournal *journal)
+                  const Within &within, MoveJournal *journal)
 {
     const FileUrl &source = proposal.original();
     Applied applied{std::move(ready.entry), std::nullopt};
@@ -224,9 +276,8 @@ Applied moveReady(const Proposal &proposal, Ready ready, const PellamSettings &s
     const FileUrl target = entry.to;
     MoveOutcome outcome;
     try {
-        if (proposal.destinationFolder)
-            makeFolder(*proposal.destinationFolder, source, target);
-        outcome = move(source, target, mover);
+        const auto [from, to] = reach(within, source, target);
+        outcome = mover.move(from, to);
     } catch (...) {
         if (const auto still = FileIdentity::of(source); journal && still && still->sharesInode(ready.before))
             journal->forget({entry});
@@ -259,7 +310,8 @@ Applied moveReady(const Proposal &proposal, Ready ready, const PellamSettings &s
 // One proposal of a group at its turn: steps 1 to 4 on the disk as it is now. The line `noted` for it in the group's
 // write is kept when it says the same move, else withdrawn and the move journalled on its own.
 Applied carryOut(const Proposal &proposal, std::optional<HistoryEntry> noted, const QUuid &batch,
-                 const PellamSettings &settings, const FileMover &mover, const FileUrl &within, MoveJournal *journal)
+                 const PellamSettings &settings, const FileMover &mover, const FileUrl &within, const Within &held,
+                 MoveJournal *journal)
 {
     std::optional<Ready> ready;
     try {
@@ -274,12 +326,12 @@ Applied carryOut(const Proposal &proposal, std::optional<HistoryEntry> noted, co
         withdraw(journal, {noted});
         journalMoves(journal, {ready->entry});
     }
-    return moveReady(proposal, std::move(*ready), settings, mover, journal);
+    return moveReady(proposal, std::move(*ready), settings, mover, held, journal);
 }
 
 // One group of at most changesPerSync proposals; false when it ended early.
 bool applyGroup(const QList<Proposal> &proposals, qsizetype offset, const QUuid &batch, const PellamSettings &settings,
-                const FileMover &mover, const FileUrl &within, const std::function<bool()> &stopped,
+                const FileMover &mover, const FileUrl &within, const Within &held, const std::function<bool()> &stopped,
                 const std::function<void(qsizetype, Attempt)> &done)
 {
     const auto journal = MoveJournal::current();
@@ -318,7 +370,7 @@ bool applyGroup(const QList<Proposal> &proposals, qsizetype offset, const QUuid 
                 std::rethrow_exception(refused);
             }
             attempt.applied = carryOut(proposals[n], std::exchange(noted[n], std::nullopt), batch, settings, mover,
-                                       within, journal.get());
+                                       within, held, journal.get());
         } catch (const NotRecorded &) {
             attempt.failure = std::current_exception();
             ends = true;
@@ -340,11 +392,19 @@ FileUrl putBack(const HistoryEntry &entry, const FileMover &mover)
     const auto there = FileIdentity::of(entry.to);
     if (!there || !isRecordedFile(entry, entry.to, *there))
         throw PellamError::missing(entry.to);
-    makeFolder(entry.from.parent(), entry.to, entry.from);
+    const auto [from, backFolder] = [&] {
+        try {
+            const HeldFolder root = HeldFolder::open(commonFolder(entry.from.parent(), entry.to.parent()));
+            HeldPlace moved{root.descend(entry.to.parent()), entry.to.fileName()};
+            return std::pair(std::move(moved), root.descend(entry.from.parent(), HeldFolder::Missing::make));
+        } catch (const std::system_error &error) {
+            throw MoveFailure::ofMove(error.code(), entry.to, entry.from);
+        }
+    }();
     const FileUrl back = NameBuilder::uniqueURL(entry.from, entry.to);
     MoveOutcome outcome;
     try {
-        outcome = move(entry.to, back, mover);
+        outcome = mover.move(from, HeldPlace{backFolder, back.fileName()});
     } catch (...) {
         if (!FileIdentity::of(entry.to))
             throw PellamError::missing(entry.to);
@@ -370,15 +430,17 @@ Applied apply(const Proposal &proposal, const QUuid &batch, const PellamSettings
               const FileUrl &within)
 {
     const auto journal = MoveJournal::current();
-    return carryOut(proposal, std::nullopt, batch, settings, mover, within, journal.get());
+    return carryOut(proposal, std::nullopt, batch, settings, mover, within, Within(within), journal.get());
 }
 
 void apply(const QList<Proposal> &proposals, const QUuid &batch, const PellamSettings &settings, const FileMover &mover,
            const FileUrl &within, const std::function<bool()> &stopped,
            const std::function<void(qsizetype, Attempt)> &done)
 {
+    const Within held(within);
     for (qsizetype first = 0; first < proposals.size(); first += changesPerSync) {
-        if (!applyGroup(proposals.mid(first, changesPerSync), first, batch, settings, mover, within, stopped, done))
+        if (!applyGroup(proposals.mid(first, changesPerSync), first, batch, settings, mover, within, held, stopped,
+                        done))
             return;
     }
 }

@@ -21,6 +21,12 @@
 // run at once. Nothing here replaces or deletes a file: names come from NameBuilder::uniqueURL() and every
 // move goes through FileMover, which refuses to replace. The process-wide MoveJournal::current() is written when set.
 //
+// The place checked is the place written: a call holds the folder it moves within open from its start to its end
+// (HeldFolder) and makes every move relative to it, reaching the source's folder and making and opening the
+// destination's folders one name at a time, never through a link. A folder that is a link, or that was moved away or
+// replaced meanwhile, fails the move (MoveError::folderIsLink or folderReplaced) instead of sending the file elsewhere.
+// Undo holds the deepest folder that holds both of an entry's places the same way.
+//
 // Failures are thrown: PellamError::missing (the file that was not found), or a MoveFailure whose code() is the
 // system's errno or a MoveError and whose what() is the sentence for the user. The failure leaves the file where the
 // move layer left it: at its old place, except as Applied::sourceKept says.

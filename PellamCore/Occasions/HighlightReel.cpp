@@ -151,8 +151,7 @@ QCoro::Task<FileUrl> make(QList<FileUrl> files, QString title, QString subtitle,
         }
         writer.finish();
     });
-    file.commit();
-    co_return output;
+    co_return file.commit();
 }
 
 } // namespace pellam::HighlightReel

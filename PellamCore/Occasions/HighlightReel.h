@@ -44,10 +44,10 @@ void keepBest(QList<Still> &kept);
 void paint(QPainter &painter, double time, const QList<Still> &slides, const Timing &timing, const QString &title,
            const QString &subtitle);
 
-// Writes the film of `files` to `output` and gives it back once complete. The film goes to a hidden file beside the
-// output and replaces it only when whole: on failure the earlier film stays. Throws PellamError::missing (the first
-// file, else the output) when no file gives a still, Cancelled when `cancel` is cancelled, std::runtime_error or
-// std::system_error when encoding, writing or the final rename fails.
+// Writes the film of `files` to `output`, or to its first free numbered name when that is taken, and gives where it
+// went once complete. The film goes to a hidden file beside the output and takes its name only when whole; no file is
+// ever replaced. Throws PellamError::missing (the first file, else the output) when no file gives a still, Cancelled
+// when `cancel` is cancelled, std::runtime_error or std::system_error when encoding, writing or the final move fails.
 QCoro::Task<FileUrl> make(QList<FileUrl> files, QString title, QString subtitle, FileUrl output, double seconds,
                           CancelToken cancel = {});
 

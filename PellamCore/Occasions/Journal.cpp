@@ -316,8 +316,7 @@ QCoro::Task<FileUrl> make(QList<FileUrl> files, QString title, FileUrl output, c
         throw PellamError::missing(files.isEmpty() ? output : files.first());
     KeepsakeFile file(output);
     co_await onPool([&] { write(file.workingPath(), title, stills, pictures, calendar, cancel); });
-    file.commit();
-    co_return output;
+    co_return file.commit();
 }
 
 } // namespace pellam::Journal

@@ -37,11 +37,11 @@ double distance(const QList<Still> &stills);
 // The cover's line of facts: the dates, the days (from two), the pictures, the distance (from 5 km), joined by " · ".
 QString facts(const QList<Still> &stills, int days, const LocalCalendar &calendar);
 
-// Writes the journal of `files` to `output` and gives it back once complete. The document goes to a hidden file
-// beside the output and replaces it only when whole: on failure the earlier journal stays. Throws
-// PellamError::missing (the first file, else the output) when no file gives a still, Cancelled when `cancel` is
-// cancelled, std::runtime_error when the PDF cannot be written, std::system_error when the final rename fails. The
-// calendar outlives the call.
+// Writes the journal of `files` to `output`, or to its first free numbered name when that is taken, and gives where it
+// went once complete. The document goes to a hidden file beside the output and takes its name only when whole; no file
+// is ever replaced. Throws PellamError::missing (the first file, else the output) when no file gives a still,
+// Cancelled when `cancel` is cancelled, std::runtime_error when the PDF cannot be written, std::system_error when the
+// final move fails. The calendar outlives the call.
 QCoro::Task<FileUrl> make(QList<FileUrl> files, QString title, FileUrl output, const LocalCalendar &calendar,
                           CancelToken cancel = {});
 

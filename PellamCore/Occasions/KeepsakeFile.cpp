@@ -1,12 +1,10 @@
-// The working file's rename is atomic within the folder: a reader sees the earlier keepsake or the new one.
+// The working file becomes the keepsake in one move within the folder, which never replaces a file there.
 #include "Occasions/KeepsakeFile.h"
+
+#include "Moving/FreePlace.h"
 
 #include <QFile>
 #include <QUuid>
-
-#include <cerrno>
-#include <cstdio>
-#include <system_error>
 
 namespace pellam {
 
@@ -24,12 +22,11 @@ KeepsakeFile::~KeepsakeFile()
         QFile::remove(m_working);
 }
 
-void KeepsakeFile::commit()
+FileUrl KeepsakeFile::commit()
 {
-    // rename(2) refuses to put a file over a folder, so a folder at the output is never touched.
-    if (std::rename(QFile::encodeName(m_working).constData(), m_output.nativePath().constData()) != 0)
-        throw std::system_error(errno, std::generic_category(), m_output.path().toStdString());
+    const FileUrl placed = FreePlace::take(FileUrl::fromPath(m_working), m_output);
     m_committed = true;
+    return placed;
 }
 
 } // namespace pellam

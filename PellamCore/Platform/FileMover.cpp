@@ -41,9 +41,20 @@ QString uuidText(const QUuid &uuid)
     return uuid.toString(QUuid::WithoutBraces).toUpper();
 }
 
-FileUrl freshSibling(const FileUrl &folder, const char *prefix)
+HeldPlace freshSibling(const HeldFolder &folder, const char *prefix)
 {
-    return folder.appending(QString::fromLatin1(prefix) + uuidText(QUuid::createUuid()));
+    return {folder, QString::fromLatin1(prefix) + uuidText(QUuid::createUuid())};
+}
+
+// The parents of both ends, held for one move; a failure to open either is the move's failure.
+std::pair<HeldPlace, HeldPlace> held(const FileUrl &source, const FileUrl &destination)
+{
+    try {
+        HeldPlace from{HeldFolder::open(source.parent()), source.fileName()};
+        return {std::move(from), HeldPlace{HeldFolder::open(destination.parent()), destination.fileName()}};
+    } catch (const std::system_error &error) {
+        throw MoveFailure::ofMove(error.code(), source, destination);
+    }
 }
 
 // The drive a path is on: its file system and, where the kernel tells it, its mount. A bind mount shares the device
@@ -69,69 +80,95 @@ std::optional<Drive> driveOf(const FileUrl &url)
 }
 
 // Makes a folder's entries durable; 0 or the errno. A file system that can't sync folders has nothing to flush.
-int syncFolder(const FileUrl &folder)
+int syncFolder(const HeldFolder &folder)
 {
-    const FileDescriptor fd(::open(folder.nativePath().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // A descriptor held with O_PATH can't be synced: the folder is opened again through it.
+    const FileDescriptor fd(::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     const int error = (!fd || ::fsync(fd.get()) != 0) ? errno : 0;
     return error == EINVAL || error == EROFS ? 0 : error;
 }
 
-// The identity at the new place, or the one read before the move if the new place no longer shows that file.
-FileIdentity settledIdentity(const FileUrl &at, const FileIdentity &before)
+std::optional<FileIdentity> identityAt(const HeldPlace &place)
 {
-    const auto now = FileIdentity::of(at);
+    return place.folder.identityOf(place.name);
+}
+
+// The identity at the new place, or the one read before the move if the new place no longer shows that file.
+FileIdentity settledIdentity(const HeldPlace &at, const FileIdentity &before)
+{
+    const auto now = identityAt(at);
     return now && now->sharesInode(before) ? *now : before;
 }
 
 // Whether `name` holds a file other than `moving`. On a file system that ignores letter case, a name differing only
 // in case leads to the moving file itself.
-bool isTakenByAnother(const FileUrl &name, const FileIdentity &moving)
+bool isTakenByAnother(const HeldPlace &name, const FileIdentity &moving)
 {
-    const auto there = FileIdentity::of(name);
+    const auto there = identityAt(name);
     return there && !there->sharesInode(moving);
+}
+
+// A folder moved away or replaced since it was opened: the file would land elsewhere than its record says.
+void checkStillAt(const HeldPlace &source, const HeldPlace &destination)
+{
+    if (!source.folder.isStillAt() || !destination.folder.isStillAt()) {
+        qCWarning(logPlatform) << "Move of" << source.url().path() << "not made: a folder was replaced";
+        throw MoveFailure::ofMove(MoveError::folderReplaced, source.url(), destination.url());
+    }
 }
 
 } // namespace
 
 MoveOutcome FileMover::move(const FileUrl &source, const FileUrl &destination) const
 {
+    const auto [from, to] = held(source, destination);
+    return move(from, to);
+}
+
+MoveOutcome FileMover::move(const HeldPlace &source, const HeldPlace &destination) const
+{
+    const FileUrl sourceUrl = source.url();
+    const FileUrl destinationUrl = destination.url();
     struct stat status = {};
-    if (::lstat(source.nativePath().constData(), &status) != 0)
-        throw moveError(errno, source, destination);
+    if (::fstatat(source.folder.fd(), source.nativeName().constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        throw moveError(errno, sourceUrl, destinationUrl);
     const FileIdentity before = FileIdentity::fromStat(status);
     const bool isFolder = S_ISDIR(status.st_mode);
-    if (source == destination)
+    if (sourceUrl == destinationUrl)
         return {before, {}};
+    checkStillAt(source, destination);
     const int error = place(source, destination, isFolder);
-    if (error == EEXIST && isCaseOnlyChange(source, destination) && !isTakenByAnother(destination, before))
+    if (error == EEXIST && isCaseOnlyChange(sourceUrl, destinationUrl) && !isTakenByAnother(destination, before))
         return renameThroughTemporary(source, destination, before, isFolder);
     if (error == EXDEV)
         return copyThenRemove(source, destination);
     if (error != 0)
-        throw moveError(error, source, destination);
+        throw moveError(error, sourceUrl, destinationUrl);
     return {settledIdentity(destination, before), {}};
 }
 
 // Puts `from` at `to` without replacing anything there; 0 or the errno.
-int FileMover::place(const FileUrl &from, const FileUrl &to, bool isFolder) const
+int FileMover::place(const HeldPlace &from, const HeldPlace &to, bool isFolder) const
 {
-    const QByteArray source = from.nativePath();
-    const QByteArray target = to.nativePath();
-    if (m_calls.rename(source.constData(), target.constData(), RENAME_NOREPLACE) == 0)
+    const QByteArray source = from.nativeName();
+    const QByteArray target = to.nativeName();
+    const int sourceFolder = from.folder.fd();
+    const int targetFolder = to.folder.fd();
+    if (m_calls.rename(sourceFolder, source.constData(), targetFolder, target.constData(), RENAME_NOREPLACE) == 0)
         return 0;
     const int refused = errno;
     if ((refused != EINVAL && refused != ENOSYS) || isFolder)
         return refused;
-    if (m_calls.link(source.constData(), target.constData()) != 0)
+    if (m_calls.link(sourceFolder, source.constData(), targetFolder, target.constData()) != 0)
         return errno;
-    if (m_calls.unlink(source.constData()) == 0)
+    if (m_calls.unlink(sourceFolder, source.constData()) == 0)
         return 0;
     const int kept = errno;
     // The file has two names now: take the new one back, but only while the old one still names the same file.
-    const auto old = FileIdentity::of(from);
-    const auto now = FileIdentity::of(to);
-    if (old && now && old->sharesInode(*now) && m_calls.unlink(target.constData()) != 0)
-        logLeftBehind(to, "as a second name of the file:");
+    const auto old = identityAt(from);
+    const auto now = identityAt(to);
+    if (old && now && old->sharesInode(*now) && m_calls.unlink(targetFolder, target.constData()) != 0)
+        logLeftBehind(to.url(), "as a second name of the file:");
     return kept;
 }
 
@@ -139,21 +176,21 @@ int FileMover::place(const FileUrl &from, const FileUrl &to, bool isFolder) cons
 // moment under another name. Only a file system that ignores case, and so finds the new name taken by the file
 // itself, goes through a temporary name. The file ends at the new name or, when the second step fails, back at the
 // old one; only if that too fails does it stay under the temporary name, which the error then names.
-MoveOutcome FileMover::renameThroughTemporary(const FileUrl &source, const FileUrl &destination,
+MoveOutcome FileMover::renameThroughTemporary(const HeldPlace &source, const HeldPlace &destination,
                                               const FileIdentity &before, bool isFolder) const
 {
-    const FileUrl temporary = freshSibling(source.parent(), renamingPrefix);
+    const HeldPlace temporary = freshSibling(source.folder, renamingPrefix);
     if (const int error = place(source, temporary, isFolder))
-        throw moveError(error, source, destination);
+        throw moveError(error, source.url(), destination.url());
     if (const int error = place(temporary, destination, isFolder)) {
         if (place(temporary, source, isFolder) != 0) {
-            const MoveFailure failure = moveError(error, source, destination);
+            const MoveFailure failure = moveError(error, source.url(), destination.url());
             throw MoveFailure(failure.code(),
                               QString::fromUtf8(failure.what()) +
                                   u" It is now under the hidden name %1 in %2."_s.arg(
-                                      quotedName(temporary.fileName()), quotedName(temporary.parent().fileName())));
+                                      quotedName(temporary.name), quotedName(temporary.folder.url().fileName())));
         }
-        throw moveError(error, source, destination);
+        throw moveError(error, source.url(), destination.url());
     }
     return {settledIdentity(destination, before), {}};
 }
@@ -167,37 +204,46 @@ MoveOutcome FileMover::renameThroughTemporary(const FileUrl &source, const FileU
 //     From here on the copy is in place: a failure keeps the source too and says so in MoveOutcome::sourceKept.
 MoveOutcome FileMover::copyThenRemove(const FileUrl &source, const FileUrl &destination) const
 {
-    const FileUrl temporary = freshSibling(destination.parent(), copyingPrefix);
+    const auto [from, to] = held(source, destination);
+    return copyThenRemove(from, to);
+}
+
+MoveOutcome FileMover::copyThenRemove(const HeldPlace &source, const HeldPlace &destination) const
+{
+    checkStillAt(source, destination);
+    const HeldPlace temporary = freshSibling(destination.folder, copyingPrefix);
     CopiedFile copied;
     try {
         copied = copyVerified(source, temporary, m_calls);
     } catch (const std::system_error &error) {
-        throw MoveFailure::ofMove(error.code(), source, destination);
+        throw MoveFailure::ofMove(error.code(), source.url(), destination.url());
     }
     if (const int error = place(temporary, destination, false)) {
-        if (m_calls.unlink(temporary.nativePath().constData()) != 0)
-            logLeftBehind(temporary, "as a copy not put in place:");
-        throw moveError(error, source, destination);
+        if (m_calls.unlink(temporary.folder.fd(), temporary.nativeName().constData()) != 0)
+            logLeftBehind(temporary.url(), "as a copy not put in place:");
+        throw moveError(error, source.url(), destination.url());
     }
     return finishCopy(source, destination, copied.original, copied.copy);
 }
 
-MoveOutcome FileMover::finishCopy(const FileUrl &source, const FileUrl &destination, const FileIdentity &copied,
+MoveOutcome FileMover::finishCopy(const HeldPlace &source, const HeldPlace &destination, const FileIdentity &copied,
                                   const FileIdentity &copy) const
 {
-    if (const int error = syncFolder(destination.parent()))
+    if (const int error = syncFolder(destination.folder))
         return {copy, std::error_code(error, std::generic_category())};
-    if (FileIdentity::of(source) != copied) {
+    if (identityAt(source) != copied) {
         // The original changed after it was copied, so the copy is out of date: take the copy back.
-        if (copy.isAt(destination) && m_calls.unlink(destination.nativePath().constData()) == 0)
-            throw MoveFailure::ofMove(MoveError::copyDiffers, source, destination);
+        const auto there = identityAt(destination);
+        if (there && copy.isSameFile(*there) &&
+            m_calls.unlink(destination.folder.fd(), destination.nativeName().constData()) == 0)
+            throw MoveFailure::ofMove(MoveError::copyDiffers, source.url(), destination.url());
         return {copy, MoveError::copyDiffers};
     }
-    if (m_calls.unlink(source.nativePath().constData()) != 0)
+    if (m_calls.unlink(source.folder.fd(), source.nativeName().constData()) != 0)
         return {copy, std::error_code(errno, std::generic_category())};
     // The move is whole either way: only a crash in the next moments could bring the original's name back.
-    if (const int error = syncFolder(source.parent()))
-        qCWarning(logPlatform) << "Folder" << source.parent().path()
+    if (const int error = syncFolder(source.folder))
+        qCWarning(logPlatform) << "Folder" << source.folder.url().path()
                                << "not flushed after a move:" << qt_error_string(error);
     return {copy, {}};
 }

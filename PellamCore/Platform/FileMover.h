@@ -4,6 +4,7 @@
 #include "Foundation/FileUrl.h"
 #include "Platform/FileIdentity.h"
 #include "Platform/FileSystemCalls.h"
+#include "Platform/HeldFolder.h"
 
 #include <QString>
 
@@ -31,10 +32,15 @@ struct MoveOutcome
 // gets link + unlink instead, which never replaces either, and a folder is not moved. A plain rename, which would
 // replace, is never used. Names are compared byte for byte: on Linux "Invoice.pdf" and "invoice.pdf" are two files.
 //
+// Every call is made relative to the descriptors of held folders (HeldFolder), never through a path: a move lands in
+// the folder that was opened or fails. Before it changes anything a move checks that both folders still stand at their
+// paths; one that was moved away or replaced (by a link to another place, say) fails the move with
+// MoveError::folderReplaced, so that the file's recorded place stays true.
+//
 // Holds only the system calls it uses (replaceable for tests); const, so any thread may call it, and calls on different
 // files may run at once. Every call blocks: run it on the thread pool. Failures are MoveFailure, whose code() is the
 // system's errno (ENOENT when the source or the destination's folder is gone, EEXIST when the destination name is
-// taken) or a MoveError, and whose what() is the sentence for the user.
+// taken) or a MoveError (folderIsLink, folderReplaced among them), and whose what() is the sentence for the user.
 class FileMover
 {
 public:
@@ -51,12 +57,15 @@ public:
     // letter case only (isCaseOnlyChange) passes through a temporary ".pellam-" name in the folder and ends either at
     // the new name or, when that fails, back at the old one; should even the way back fail, the error's sentence names
     // the temporary. Across drives: copyThenRemove().
+    [[nodiscard]] MoveOutcome move(const HeldPlace &source, const HeldPlace &destination) const;
+    // move() between the two folders, each opened here: neither may be a link.
     [[nodiscard]] MoveOutcome move(const FileUrl &source, const FileUrl &destination) const;
 
     // The move to another drive: a verified copy under ".quillory-copy-<UUID>" in the destination's folder, put at the
     // destination without replacing, the folder flushed, then the original removed once it is checked to be the file
     // that was copied. Until the copy is in place a failure leaves the source as it was and no copy behind; afterwards
     // see MoveOutcome::sourceKept. Only plain files: anything else fails with MoveError::notAFile.
+    [[nodiscard]] MoveOutcome copyThenRemove(const HeldPlace &source, const HeldPlace &destination) const;
     [[nodiscard]] MoveOutcome copyThenRemove(const FileUrl &source, const FileUrl &destination) const;
 
     // Both in the same folder (the same folder path), names equal once put in lower case, and not canonically equal as
@@ -72,10 +81,10 @@ public:
     static bool isFree(const FileUrl &candidate, const std::optional<FileUrl> &moving = std::nullopt);
 
 private:
-    int place(const FileUrl &from, const FileUrl &to, bool isFolder) const;
-    MoveOutcome renameThroughTemporary(const FileUrl &source, const FileUrl &destination, const FileIdentity &before,
-                                       bool isFolder) const;
-    MoveOutcome finishCopy(const FileUrl &source, const FileUrl &destination, const FileIdentity &copied,
+    int place(const HeldPlace &from, const HeldPlace &to, bool isFolder) const;
+    MoveOutcome renameThroughTemporary(const HeldPlace &source, const HeldPlace &destination,
+                                       const FileIdentity &before, bool isFolder) const;
+    MoveOutcome finishCopy(const HeldPlace &source, const HeldPlace &destination, const FileIdentity &copied,
                            const FileIdentity &copy) const;
 
     FileSystemCalls m_calls;

@@ -10,10 +10,11 @@ namespace pellam {
 FileSystemCalls FileSystemCalls::systemCalls()
 {
     return {
-        .rename = [](const char *from, const char *to,
-                     unsigned flags) { return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags); },
-        .link = [](const char *from, const char *to) { return ::linkat(AT_FDCWD, from, AT_FDCWD, to, 0); },
-        .unlink = [](const char *path) { return ::unlinkat(AT_FDCWD, path, 0); },
+        .rename = [](int fromFolder, const char *from, int toFolder, const char *to,
+                     unsigned flags) { return ::renameat2(fromFolder, from, toFolder, to, flags); },
+        .link = [](int fromFolder, const char *from, int toFolder,
+                   const char *to) { return ::linkat(fromFolder, from, toFolder, to, 0); },
+        .unlink = [](int folder, const char *name) { return ::unlinkat(folder, name, 0); },
         .write = [](int fd, const void *data, size_t size) { return ::write(fd, data, size); },
         .sync = [](int fd) { return ::fdatasync(fd); },
     };

@@ -22,6 +22,10 @@ public:
             return "the name can't be used for a file";
         case MoveError::outsideFolder:
             return "the place lies outside the folder being sorted";
+        case MoveError::folderIsLink:
+            return "a link stands where a folder should be";
+        case MoveError::folderReplaced:
+            return "its folder was moved or replaced while Quillory was at work";
         }
         return "unknown move error";
     }

@@ -15,6 +15,11 @@ enum class MoveError {
     unsafeName,
     // The destination lies outside the folder the move is allowed to reach.
     outsideFolder,
+    // A link stands where a folder of the move should be: nothing is moved through it.
+    folderIsLink,
+    // A folder of the move no longer stands at its path (moved away, or another put in its place) since it was
+    // opened for the move: nothing is moved.
+    folderReplaced,
 };
 
 const std::error_category &moveErrorCategory() noexcept;

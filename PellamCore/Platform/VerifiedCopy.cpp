@@ -34,21 +34,27 @@ constexpr size_t chunkSize = 1 << 20;
 class CopyGuard
 {
 public:
-    explicit CopyGuard(FileUrl copy) : m_copy(std::move(copy)) {}
+    explicit CopyGuard(const HeldPlace &copy) : m_copy(copy) {}
     CopyGuard(const CopyGuard &) = delete;
     CopyGuard &operator=(const CopyGuard &) = delete;
     ~CopyGuard()
     {
-        if (m_copy.isEmpty() || ::unlink(m_copy.nativePath().constData()) == 0)
+        if (!m_copy || ::unlinkat(m_copy->folder.fd(), m_copy->nativeName().constData(), 0) == 0)
             return;
         const int error = errno;
-        qCWarning(logPlatform) << "Unfinished copy" << m_copy.path() << "left behind:" << qt_error_string(error);
+        qCWarning(logPlatform) << "Unfinished copy" << m_copy->url().path() << "left behind:" << qt_error_string(error);
     }
-    void keep() { m_copy = {}; }
+    void keep() { m_copy.reset(); }
 
 private:
-    FileUrl m_copy;
+    std::optional<HeldPlace> m_copy;
 };
+
+// The open file itself, for calls that take a path: the kernel resolves this link to the very file opened.
+FileUrl opened(int fd)
+{
+    return FileUrl::fromPath(QStringLiteral("/proc/self/fd/%1").arg(fd));
+}
 
 bool writeAll(int fd, const char *data, size_t size, const FileSystemCalls &calls)
 {
@@ -103,14 +109,16 @@ std::optional<QByteArray> hashOf(int fd)
 }
 
 // False with errno set when an attribute can't be written for a reason other than the file system keeping none.
-bool copyUserAttributes(const FileUrl &source, const FileUrl &copy)
+bool copyUserAttributes(int in, int out)
 {
-    for (const QString &name : xattr::userNames(source)) {
+    const FileUrl source = opened(in);
+    const FileUrl copy = opened(out);
+    for (const QString &name : xattr::userNames(source, Links::follow)) {
         const QByteArray key = name.toUtf8();
-        const auto value = xattr::get(source, key.constData());
+        const auto value = xattr::get(source, key.constData(), Links::follow);
         if (!value)
             continue; // removed while we looked
-        if (!xattr::set(copy, key.constData(), *value))
+        if (!xattr::set(copy, key.constData(), *value, Links::follow))
             return errno == ENOTSUP || errno == EOPNOTSUPP;
     }
     return true;
@@ -118,9 +126,12 @@ bool copyUserAttributes(const FileUrl &source, const FileUrl &copy)
 
 } // namespace
 
-CopiedFile copyVerified(const FileUrl &source, const FileUrl &copy, const FileSystemCalls &calls)
+CopiedFile copyVerified(const HeldPlace &from, const HeldPlace &to, const FileSystemCalls &calls)
 {
-    const FileDescriptor in(::open(source.nativePath().constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const FileUrl source = from.url();
+    const FileUrl copy = to.url();
+    const FileDescriptor in(
+        ::openat(from.folder.fd(), from.nativeName().constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!in && errno == ELOOP)
         fail(MoveError::notAFile, source);
     if (!in)
@@ -131,14 +142,14 @@ CopiedFile copyVerified(const FileUrl &source, const FileUrl &copy, const FileSy
     if (!S_ISREG(before.st_mode))
         fail(MoveError::notAFile, source);
 
-    const FileDescriptor out(
-        ::open(copy.nativePath().constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    const FileDescriptor out(::openat(to.folder.fd(), to.nativeName().constData(),
+                                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!out)
         failWithErrno(source);
-    CopyGuard guard(copy);
+    CopyGuard guard(to);
 
     const auto [copied, sourceHash] = copyData(in.get(), out.get(), calls);
-    if (copied < 0 || !copyUserAttributes(source, copy) || ::fchmod(out.get(), before.st_mode & 0777) != 0)
+    if (copied < 0 || !copyUserAttributes(in.get(), out.get()) || ::fchmod(out.get(), before.st_mode & 0777) != 0)
         failWithErrno(source);
     const struct timespec times[2] = {before.st_atim, before.st_mtim};
     if (::futimens(out.get(), times) != 0 || ::fsync(out.get()) != 0)

@@ -204,20 +204,34 @@ TEST_F(TaxPackMaking, PacksCopiesByKindWithSummariesUnderOneTopFolder)
               QStringList{u"Tax pack 2025.zip"_s});
 }
 
-TEST_F(TaxPackMaking, FinancialYearNameKeepsItsEnDashAndReplacesAnEarlierFile)
+TEST_F(TaxPackMaking, FinancialYearNameKeepsItsEnDashAndWhatHadTheNameStays)
 {
     const QList<HistoryEntry> history{filed(papers, {.name = u"Rent invoice 2025-04-01.pdf"_s, .amount = u"€9"_s})};
-    const QString zip = out.write(u"pack.zip"_s, "an older file");
+    for (const bool folder : {false, true}) {
+        const test::TempFolder target;
+        const QString older = target.filePath(u"pack.zip"_s);
+        if (folder)
+            QDir().mkpath(older + u"/inside"_s);
+        else
+            target.write(u"pack.zip"_s, "an older file");
 
-    EXPECT_EQ(TaxPack::make(history, Period::financial(2025), FileUrl::fromPath(zip)), 1);
+        EXPECT_EQ(TaxPack::make(history, Period::financial(2025), FileUrl::fromPath(older)), 1);
 
-    const QJsonObject read = readZip(zip);
-    const QString top = u"Tax pack FY 2025–26/"_s;
-    EXPECT_EQ(texts(read[u"names"_s]),
-              (QStringList{top, top + u"Invoices/"_s, top + u"Invoices/Rent invoice 2025-04-01.pdf"_s,
-                           top + u"Summary.csv"_s, top + u"Summary.pdf"_s}));
-    EXPECT_TRUE(texts(read[u"plainNames"_s]).isEmpty());
-    EXPECT_TRUE(read[u"bad"_s].isNull());
+        if (folder) {
+            EXPECT_TRUE(QFileInfo(older + u"/inside"_s).isDir());
+        } else {
+            QFile kept(older);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), "an older file");
+        }
+        const QJsonObject read = readZip(target.filePath(u"pack 2.zip"_s));
+        const QString top = u"Tax pack FY 2025–26/"_s;
+        EXPECT_EQ(texts(read[u"names"_s]),
+                  (QStringList{top, top + u"Invoices/"_s, top + u"Invoices/Rent invoice 2025-04-01.pdf"_s,
+                               top + u"Summary.csv"_s, top + u"Summary.pdf"_s}));
+        EXPECT_TRUE(texts(read[u"plainNames"_s]).isEmpty());
+        EXPECT_TRUE(read[u"bad"_s].isNull());
+    }
 }
 
 TEST_F(TaxPackMaking, EmptyPeriodGivesThePackFolderWithTheSummariesOnly)
@@ -394,17 +408,15 @@ TEST_F(TaxPackMaking, EveryFailureThrowsLeavesTheDestinationAsItWasAndCleansUp)
         const char *what;
         bool paperWithPipe;  // a folder-like paper holding a named pipe, which cannot be copied
         QString destination; // relative to `out`
-        bool destinationIsFolder;
         bool destinationExists;
         QByteArray runtimeDir; // empty: the fixture's
         Thrown thrown;
     };
     const QList<Case> cases{
         // Not even root can make a folder in /proc.
-        {"working folder cannot be made", false, u"pack.zip"_s, false, true, "/proc", Thrown::systemError},
-        {"paper cannot be copied", true, u"pack.zip"_s, false, true, {}, Thrown::systemError},
-        {"destination folder missing", false, u"missing/pack.zip"_s, false, false, {}, Thrown::otherError},
-        {"destination is a folder", false, u"pack.zip"_s, true, true, {}, Thrown::otherError},
+        {"working folder cannot be made", false, u"pack.zip"_s, true, "/proc", Thrown::systemError},
+        {"paper cannot be copied", true, u"pack.zip"_s, true, {}, Thrown::systemError},
+        {"destination folder missing", false, u"missing/pack.zip"_s, false, {}, Thrown::otherError},
     };
     for (const Case &c : cases) {
         const test::ScopedVariable caseRuntime("XDG_RUNTIME_DIR",
@@ -418,16 +430,12 @@ TEST_F(TaxPackMaking, EveryFailureThrowsLeavesTheDestinationAsItWasAndCleansUp)
             history.append(filed(folder, {.name = u"Pack 2025-05-02.bundle"_s, .gone = true}));
         }
         const QString destination = target.filePath(c.destination);
-        if (c.destinationIsFolder)
-            QDir().mkpath(destination + u"/inside"_s);
-        else if (c.destinationExists)
+        if (c.destinationExists)
             target.write(c.destination, "old");
 
         EXPECT_EQ(thrownBy([&] { TaxPack::make(history, 2025, FileUrl::fromPath(destination)); }), c.thrown) << c.what;
 
-        if (c.destinationIsFolder) {
-            EXPECT_TRUE(QFileInfo(destination + u"/inside"_s).isDir()) << c.what;
-        } else if (c.destinationExists) {
+        if (c.destinationExists) {
             QFile old(destination);
             ASSERT_TRUE(old.open(QIODevice::ReadOnly)) << c.what;
             EXPECT_EQ(old.readAll(), "old") << c.what;

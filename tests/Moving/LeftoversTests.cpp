@@ -4,6 +4,7 @@
 #include "Moving/Organizer.h"
 #include "Platform/FileIdentity.h"
 #include "Platform/FileMover.h"
+#include "Support/AtPaths.h"
 #include "Support/LogCapture.h"
 #include "Support/TempFolder.h"
 
@@ -165,13 +166,14 @@ TEST_F(LeftoversTest, ARenameStrandedByAFailureIsFinishedAtStartUp)
 {
     // A file system that ignores letter case, whose second step fails and whose way back fails too.
     FileSystemCalls calls = FileSystemCalls::systemCalls();
-    calls.rename = [real = calls.rename](const char *from, const char *to, unsigned flags) {
-        if (::strcasecmp(from, to) == 0 || std::strstr(from, FileMover::renamingPrefix)) {
-            errno = std::strstr(from, FileMover::renamingPrefix) ? EIO : EEXIST;
-            return -1;
-        }
-        return real(from, to, flags);
-    };
+    calls.rename =
+        test::atFolders([real = test::byPaths(calls.rename)](const char *from, const char *to, unsigned flags) {
+            if (::strcasecmp(from, to) == 0 || std::strstr(from, FileMover::renamingPrefix)) {
+                errno = std::strstr(from, FileMover::renamingPrefix) ? EIO : EEXIST;
+                return -1;
+            }
+            return real(from, to, flags);
+        });
     const auto shared = std::make_shared<MoveJournal>(journal.url());
     MoveJournal::setCurrent(shared);
     const FileUrl original = url(watched.write(u"invoice.pdf"_s, "mine"));

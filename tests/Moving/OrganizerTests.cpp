@@ -8,6 +8,7 @@
 #include "Platform/FileSystem.h"
 #include "Platform/FileSystemCalls.h"
 #include "Platform/MoveError.h"
+#include "Support/AtPaths.h"
 #include "Support/TempFolder.h"
 
 #include <QDir>
@@ -76,13 +77,14 @@ PellamSettings unmarked()
 FileSystemCalls failing(const QString &path, int error)
 {
     FileSystemCalls calls = FileSystemCalls::systemCalls();
-    calls.unlink = [real = calls.unlink, blocked = QFile::encodeName(path), error](const char *at) {
-        if (blocked == at) {
-            errno = error;
-            return -1;
-        }
-        return real(at);
-    };
+    calls.unlink =
+        test::atFolders([real = test::byPaths(calls.unlink), blocked = QFile::encodeName(path), error](const char *at) {
+            if (blocked == at) {
+                errno = error;
+                return -1;
+            }
+            return real(at);
+        });
     return calls;
 }
 
@@ -214,13 +216,14 @@ TEST_F(Organizing, FailedLetterCaseChangeLeavesTheOldNameAndNoJournalLine)
 {
     const FileUrl original = write(u"invoice.pdf"_s, "case");
     FileSystemCalls calls = FileSystemCalls::systemCalls();
-    calls.rename = [real = calls.rename](const char *from, const char *to, unsigned flags) {
-        if (std::strstr(to, "/Invoice.pdf")) {
-            errno = EIO;
-            return -1;
-        }
-        return real(from, to, flags);
-    };
+    calls.rename =
+        test::atFolders([real = test::byPaths(calls.rename)](const char *from, const char *to, unsigned flags) {
+            if (std::strstr(to, "/Invoice.pdf")) {
+                errno = EIO;
+                return -1;
+            }
+            return real(from, to, flags);
+        });
     EXPECT_THROW(
         (void)Organizer::apply(proposal(original, u"Invoice.pdf"_s), QUuid::createUuid(), unmarked(), FileMover(calls)),
         std::system_error);
@@ -307,10 +310,10 @@ TEST_F(Organizing, FailedMoveWithdrawsItsJournalLine)
     (void)Organizer::apply(proposal(kept, u"Kept.pdf"_s), QUuid::createUuid(), unmarked());
     const FileUrl original = write(u"a.pdf"_s, "a");
     FileSystemCalls calls = FileSystemCalls::systemCalls();
-    calls.rename = [](const char *, const char *, unsigned) {
+    calls.rename = test::atFolders([](const char *, const char *, unsigned) {
         errno = EACCES;
         return -1;
-    };
+    });
     EXPECT_THROW(
         (void)Organizer::apply(proposal(original, u"B.pdf"_s), QUuid::createUuid(), unmarked(), FileMover(calls)),
         std::system_error);
@@ -448,14 +451,14 @@ TEST_F(Organizing, TheJournalRecordsTheIdentityTheFileHasAfterItsMove)
     // A rename refused as crossing drives, as across a bind mount, ends as a copy with an inode of its own.
     const FileUrl original = write(u"a.pdf"_s, "bound");
     FileSystemCalls calls = FileSystemCalls::systemCalls();
-    calls.rename = [real = calls.rename, source = original.nativePath()](const char *from, const char *to,
-                                                                         unsigned flags) {
+    calls.rename = test::atFolders([real = test::byPaths(calls.rename),
+                                    source = original.nativePath()](const char *from, const char *to, unsigned flags) {
         if (source == from) {
             errno = EXDEV;
             return -1;
         }
         return real(from, to, flags);
-    };
+    });
     const HistoryEntry entry = Organizer::apply(proposal(original, u"Bill.pdf"_s, url(folder.filePath(u"Bills"_s))),
                                                 QUuid::createUuid(), unmarked(), FileMover(calls))
                                    .entry;
@@ -493,10 +496,10 @@ TEST_F(Organizing, FailedMovesAreToldInPlainWordsWithNamesOnly)
         SCOPED_TRACE(c.what);
         const FileUrl original = write(u"a.pdf"_s, "a");
         FileSystemCalls calls = FileSystemCalls::systemCalls();
-        calls.rename = [error = c.error](const char *, const char *, unsigned) {
+        calls.rename = test::atFolders([error = c.error](const char *, const char *, unsigned) {
             errno = error;
             return -1;
-        };
+        });
         const auto bills = c.intoFolder ? std::optional(url(folder.filePath(u"Bills"_s))) : std::nullopt;
         try {
             (void)Organizer::apply(proposal(original, u"Bill.pdf"_s, bills), QUuid::createUuid(), unmarked(),

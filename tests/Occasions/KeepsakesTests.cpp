@@ -308,7 +308,7 @@ TEST(HighlightReel, PaintsCardsAndSlides)
     end.save(folder + u"/film-end-card.png"_s);
 }
 
-TEST(HighlightReel, WritesAnH264FilmAndKeepsTheEarlierOneOnFailure)
+TEST(HighlightReel, WritesAnH264FilmAndNeverReplacesAFile)
 {
     const test::InTimeZone zone("America/New_York");
     const test::TempFolder folder;
@@ -320,8 +320,13 @@ TEST(HighlightReel, WritesAnH264FilmAndKeepsTheEarlierOneOnFailure)
                                               {},
                                               {1200, 900},
                                               quint32(20 + index)}));
-    const QString film = folder.write(u"Lisbon highlights.mp4"_s, "an earlier film");
-    EXPECT_EQ(test::await(HighlightReel::make(urls(files), u"Lisbon"_s, u"3 photos"_s, url(film), 10)), url(film));
+    // A film already at the name stays: the new one takes the next free name.
+    const QString earlier = folder.write(u"Lisbon highlights.mp4"_s, "an earlier film");
+    const QString film = folder.filePath(u"Lisbon highlights 2.mp4"_s);
+    EXPECT_EQ(test::await(HighlightReel::make(urls(files), u"Lisbon"_s, u"3 photos"_s, url(earlier), 10)), url(film));
+    QFile kept(earlier);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "an earlier film");
 
     const QJsonObject probe =
         QJsonDocument::fromJson(test::run(u"ffprobe"_s, {u"-v"_s, u"error"_s, u"-count_frames"_s, u"-show_streams"_s,
@@ -345,7 +350,7 @@ TEST(HighlightReel, WritesAnH264FilmAndKeepsTheEarlierOneOnFailure)
     EXPECT_LT(paperShare(early), 0.999);
     EXPECT_LT(paperShare(filmFrame(film, 1.9 + 2.2 + 1.1, folder)), 0.1);
 
-    // Nothing usable, or a folder where the film goes: the earlier film and the folder stay, no working file is left.
+    // Nothing usable: the earlier film stays and no working file is left. A folder where the film goes stays too.
     const QByteArray made = [&film] {
         QFile file(film);
         file.open(QIODevice::ReadOnly);
@@ -354,12 +359,13 @@ TEST(HighlightReel, WritesAnH264FilmAndKeepsTheEarlierOneOnFailure)
     EXPECT_THROW(
         test::await(HighlightReel::make({url(folder.write(u"notes.txt"_s, "text"))}, u"Lisbon"_s, {}, url(film), 10)),
         PellamError);
-    QFile kept(film);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), made);
+    QFile still(film);
+    ASSERT_TRUE(still.open(QIODevice::ReadOnly));
+    EXPECT_EQ(still.readAll(), made);
     const QString taken = folder.filePath(u"Taken highlights.mp4"_s);
     QDir().mkpath(taken + u"/inside"_s);
-    EXPECT_THROW(test::await(HighlightReel::make(urls(files), u"Taken"_s, {}, url(taken), 5)), std::system_error);
+    EXPECT_EQ(test::await(HighlightReel::make(urls(files), u"Taken"_s, {}, url(taken), 5)),
+              url(folder.filePath(u"Taken highlights 2.mp4"_s)));
     EXPECT_TRUE(QFileInfo(taken + u"/inside"_s).isDir());
     EXPECT_EQ(partials(folder.path()), QStringList());
 }
@@ -435,8 +441,13 @@ TEST(Journal, WritesAnA4Document)
                                               {480, 640},
                                               quint32(40 + index)}));
     files.append(test::writeClip(folder, u"C.mp4"_s, "mp4", "2023-07-15T23:00:00Z", "+38.9000-009.3000/"));
-    const QString journal = folder.write(u"Lisbon journal.pdf"_s, "an earlier journal");
-    EXPECT_EQ(test::await(Journal::make(urls(files), u"Lisbon"_s, url(journal), calendar)), url(journal));
+    // A journal already at the name stays: the new one takes the next free name.
+    const QString earlier = folder.write(u"Lisbon journal.pdf"_s, "an earlier journal");
+    const QString journal = folder.filePath(u"Lisbon journal 2.pdf"_s);
+    EXPECT_EQ(test::await(Journal::make(urls(files), u"Lisbon"_s, url(earlier), calendar)), url(journal));
+    QFile kept(earlier);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "an earlier journal");
 
     EXPECT_TRUE(test::run(u"qpdf"_s, {u"--check"_s, journal}).contains(u"No syntax or stream encoding errors"_s));
     const QString info = test::run(u"pdfinfo"_s, {journal});

@@ -4,6 +4,7 @@
 #include "Platform/FileLocator.h"
 #include "Platform/FileMover.h"
 #include "Platform/MoveError.h"
+#include "Support/AtPaths.h"
 #include "Support/LogCapture.h"
 #include "Support/TempFolder.h"
 
@@ -61,20 +62,21 @@ template <typename Call> std::error_code failureOf(Call &&call)
 FileSystemCalls refusingTheFlag(int error = EINVAL)
 {
     FileSystemCalls calls = FileSystemCalls::systemCalls();
-    calls.rename = [error](const char *, const char *, unsigned) {
+    calls.rename = test::atFolders([error](const char *, const char *, unsigned) {
         errno = error;
         return -1;
-    };
+    });
     return calls;
 }
 
 // The real calls, with every rename's two names written down.
 FileSystemCalls loggingRenames(FileSystemCalls calls, std::shared_ptr<QStringList> log)
 {
-    calls.rename = [real = calls.rename, log](const char *from, const char *to, unsigned flags) {
-        log->append(QFile::decodeName(from).section(u'/', -1) + u" > "_s + QFile::decodeName(to).section(u'/', -1));
-        return real(from, to, flags);
-    };
+    calls.rename =
+        test::atFolders([real = test::byPaths(calls.rename), log](const char *from, const char *to, unsigned flags) {
+            log->append(QFile::decodeName(from).section(u'/', -1) + u" > "_s + QFile::decodeName(to).section(u'/', -1));
+            return real(from, to, flags);
+        });
     return calls;
 }
 
@@ -82,28 +84,30 @@ FileSystemCalls loggingRenames(FileSystemCalls calls, std::shared_ptr<QStringLis
 // taken by that file.
 FileSystemCalls caseBlind(FileSystemCalls calls = FileSystemCalls::systemCalls())
 {
-    calls.rename = [real = calls.rename](const char *from, const char *to, unsigned flags) {
-        const QString source = QFile::decodeName(from);
-        const QString target = QFile::decodeName(to);
-        if (source != target && source.compare(target, Qt::CaseInsensitive) == 0) {
-            errno = EEXIST;
-            return -1;
-        }
-        return real(from, to, flags);
-    };
+    calls.rename =
+        test::atFolders([real = test::byPaths(calls.rename)](const char *from, const char *to, unsigned flags) {
+            const QString source = QFile::decodeName(from);
+            const QString target = QFile::decodeName(to);
+            if (source != target && source.compare(target, Qt::CaseInsensitive) == 0) {
+                errno = EEXIST;
+                return -1;
+            }
+            return real(from, to, flags);
+        });
     return calls;
 }
 
 // Real calls except that unlinking `path` fails with `error`.
 FileSystemCalls failingUnlinkOf(const QString &path, int error, FileSystemCalls calls = FileSystemCalls::systemCalls())
 {
-    calls.unlink = [real = calls.unlink, target = QFile::encodeName(path), error](const char *victim) {
-        if (target == victim) {
-            errno = error;
-            return -1;
-        }
-        return real(victim);
-    };
+    calls.unlink = test::atFolders(
+        [real = test::byPaths(calls.unlink), target = QFile::encodeName(path), error](const char *victim) {
+            if (target == victim) {
+                errno = error;
+                return -1;
+            }
+            return real(victim);
+        });
     return calls;
 }
 
@@ -295,13 +299,14 @@ TEST(FileMover, CaseOnlyRenameComesBackWhenTheNewNameFails)
             root.write(u"Invoice.pdf"_s, "theirs");
         FileSystemCalls calls = otherFile ? FileSystemCalls::systemCalls() : caseBlind();
         if (!otherFile) {
-            calls.rename = [real = calls.rename](const char *from, const char *to, unsigned flags) {
-                if (QByteArray(to).endsWith("/Invoice.pdf") && QByteArray(from).contains("/.pellam-")) {
-                    errno = EIO;
-                    return -1;
-                }
-                return real(from, to, flags);
-            };
+            calls.rename =
+                test::atFolders([real = test::byPaths(calls.rename)](const char *from, const char *to, unsigned flags) {
+                    if (QByteArray(to).endsWith("/Invoice.pdf") && QByteArray(from).contains("/.pellam-")) {
+                        errno = EIO;
+                        return -1;
+                    }
+                    return real(from, to, flags);
+                });
         }
         const auto failure =
             failureOf([&] { (void)FileMover(calls).move(url(from), url(root.filePath("Invoice.pdf"))); });
@@ -322,13 +327,14 @@ TEST(FileMover, CaseOnlyRenameThatCannotComeBackSaysWhereTheFileIs)
     const TempFolder root;
     const QString from = root.write(u"invoice.pdf"_s, "mine");
     FileSystemCalls calls = caseBlind();
-    calls.rename = [real = calls.rename](const char *from, const char *to, unsigned flags) {
-        if (QFile::decodeName(from).section(u'/', -1).startsWith(u".pellam-"_s)) {
-            errno = EIO;
-            return -1;
-        }
-        return real(from, to, flags);
-    };
+    calls.rename =
+        test::atFolders([real = test::byPaths(calls.rename)](const char *from, const char *to, unsigned flags) {
+            if (QFile::decodeName(from).section(u'/', -1).startsWith(u".pellam-"_s)) {
+                errno = EIO;
+                return -1;
+            }
+            return real(from, to, flags);
+        });
     try {
         (void)FileMover(calls).move(url(from), url(root.filePath("Invoice.pdf")));
         FAIL() << "the move should fail";
@@ -489,11 +495,12 @@ TEST_F(CrossDrive, AnOriginalChangedAfterItsCopyIsLeftAlone)
         const QString from = here.write(u"scan.pdf"_s, "mine");
         const QString to = destination(u"Bill.pdf"_s);
         FileSystemCalls calls = copyRemovable ? FileSystemCalls::systemCalls() : failingUnlinkOf(to, EBUSY);
-        calls.rename = [real = calls.rename, from](const char *temporary, const char *target, unsigned flags) {
-            if (QFile::decodeName(temporary).contains(u"/.quillory-copy-"_s))
-                append(from, "!");
-            return real(temporary, target, flags);
-        };
+        calls.rename = test::atFolders(
+            [real = test::byPaths(calls.rename), from](const char *temporary, const char *target, unsigned flags) {
+                if (QFile::decodeName(temporary).contains(u"/.quillory-copy-"_s))
+                    append(from, "!");
+                return real(temporary, target, flags);
+            });
         const FileMover mover(calls);
 
         if (copyRemovable) {

@@ -1,5 +1,5 @@
-// Keepsakes through the pill's model: one at a time, written into the occasion folder, replacing only what was made
-// here, and shown in the file manager outside a test profile.
+// Keepsakes through the pill's model: one at a time, written into the occasion folder, replacing nothing, and shown
+// in the file manager outside a test profile.
 #include "OccasionModel.h"
 
 #include "Model/Keepsakes.h"
@@ -82,7 +82,7 @@ TEST(Keepsakes, TheMarkerTellsWhichIsMadeAndASecondRequestIsDropped)
     EXPECT_EQ(desk.occasions.model->message(), std::nullopt);
 }
 
-TEST(Keepsakes, TheOutputTakesTheFirstNameFreeOrHoldingAKeepsake)
+TEST(Keepsakes, TheOutputTakesTheFirstNameFree)
 {
     enum class Held { nothing, users, ours, link };
     const struct
@@ -93,9 +93,9 @@ TEST(Keepsakes, TheOutputTakesTheFirstNameFreeOrHoldingAKeepsake)
         QString title = u"Party"_s;
     } rows[] = {
         {"nothing there", {}, u"Party journal.pdf"_s},
-        {"a keepsake made here", {Held::ours}, u"Party journal.pdf"_s},
+        {"a keepsake made here", {Held::ours}, u"Party journal 2.pdf"_s},
         {"a file of the user's", {Held::users}, u"Party journal 2.pdf"_s},
-        {"the user's, then one made here", {Held::users, Held::ours}, u"Party journal 2.pdf"_s},
+        {"the user's, then one made here", {Held::users, Held::ours}, u"Party journal 3.pdf"_s},
         {"two of the user's", {Held::users, Held::users}, u"Party journal 3.pdf"_s},
         {"a link", {Held::link}, u"Party journal 2.pdf"_s},
         {"a title that climbs out", {}, u"Party journal.pdf"_s, u"../Party"_s},
@@ -125,7 +125,7 @@ TEST(Keepsakes, TheOutputTakesTheFirstNameFreeOrHoldingAKeepsake)
     }
 }
 
-TEST(Keepsakes, AFilmReplacesOnlyAFilmMadeHere)
+TEST(Keepsakes, AFilmNeverReplacesAFileNotEvenOneMadeHere)
 {
     KeepsakeDesk desk;
     const FileUrl usersOwn = desk.file(u"Party highlights.mp4"_s);
@@ -141,9 +141,10 @@ TEST(Keepsakes, AFilmReplacesOnlyAFilmMadeHere)
 
     EXPECT_EQ(desk.occasions.model->message(), std::nullopt);
     EXPECT_EQ(KeepsakeDesk::head(usersOwn, 64), "a film of Party highlights.mp4");
-    EXPECT_EQ(KeepsakeDesk::head(earlier, 12).mid(4, 4), "ftyp") << "the earlier film replaced";
-    EXPECT_TRUE(xattr::get(earlier, Keepsakes::marker).has_value());
-    EXPECT_FALSE(QFileInfo::exists(desk.file(u"Party highlights 3.mp4"_s).path()));
+    EXPECT_EQ(KeepsakeDesk::head(earlier, 64), "a film of Party highlights 2.mp4");
+    const FileUrl made = desk.file(u"Party highlights 3.mp4"_s);
+    EXPECT_EQ(KeepsakeDesk::head(made, 12).mid(4, 4), "ftyp");
+    EXPECT_TRUE(xattr::get(made, Keepsakes::marker).has_value());
     EXPECT_TRUE(desk.occasions.shown->isEmpty()) << "nothing shown in a test profile";
 }
 
