@@ -12,6 +12,8 @@
 
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace pellam::Reminders {
 
 Calendar Calendar::user()
@@ -103,7 +105,7 @@ std::optional<Reminder> title(const KeyDetails &details, const FileUrl &file, co
 
 QString notAllowedText()
 {
-    return QStringLiteral("Quillory isn't allowed to add reminders. Turn it on in Settings › Privacy.");
+    return u"Quillory isn't allowed to add reminders. Turn it on in "_s + Consent::privacyPlace() + u'.';
 }
 
 QString noListText()

@@ -174,7 +174,7 @@ TEST(DetailsCard, ARefusalIsToldAndNothingIsWritten)
     card.personal.answers = {false};
     test::await(card.card.remindNow());
     EXPECT_EQ(card.card.reminded(),
-              u"Quillory isn't allowed to add reminders. Turn it on in Settings › Privacy."_s);
+              u"Quillory isn't allowed to add reminders. Turn it on in Settings › About › Privacy."_s);
     EXPECT_FALSE(QFile::exists(card.personal.tasks));
     // The refusal stays: another card asks nothing and is refused at once.
     DetailsCardModel other(
