@@ -9,6 +9,7 @@
 #include "SharedQuickEngine.h"
 #include "Support/Patience.h"
 
+#include <QLocale>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -177,7 +178,9 @@ TEST_F(CommandCardTest, ABigRunOrAWaitingFileAsksFirst)
         int waiting; // of the Downloads files, the first ones
         QString question;
     } cases[] = {
-        {u"command-card-asks-eleven"_s, 6, 5, 0, u"Move 11 files from Downloads and Desktop?"_s},
+        // The folders listed the locale's way ("Downloads and Desktop" in English).
+        {u"command-card-asks-eleven"_s, 6, 5, 0,
+         u"Move 11 files from "_s + QLocale().createSeparatedList({u"Downloads"_s, u"Desktop"_s}) + u'?'},
         {u"command-card-asks-waiting"_s, 2, 0, 1, u"Move 2 files from Downloads? 1 of them is waiting for review."_s},
         {u"command-card-asks-one-waiting"_s, 1, 0, 1, u"Move 1 file from Downloads? It is waiting for review."_s},
     };

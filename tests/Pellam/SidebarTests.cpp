@@ -19,6 +19,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
