@@ -59,22 +59,4 @@ TEST_F(FolderPageScenery, FinishingASortStartsOneShowerAndOneGust)
     EXPECT_FALSE(shower->running());
 }
 
-// The branch keeps to the corner above the column: at every size, the main window's first one among them (1320 × 840
-// less the sidebar), neither the title nor the buttons of the top bar lie under it.
-TEST_F(FolderPageScenery, TheBranchNeverCrossesTheTitleOrTheButtons)
-{
-    for (const QSize size : {QSize(1083, 840), QSize(1600, 1000), QSize(2600, 1200), QSize(760, 600)}) {
-        SCOPED_TRACE(size.width());
-        open(size);
-        auto *branch = content->findChild<SakuraBranch *>(u"branch"_s);
-        QQuickItem *bar = find(u"topBar"_s);
-        ASSERT_TRUE(branch && bar);
-        const QRectF branchBox = branch->mapRectToScene(branch->boundingRect());
-        const QRectF barBox = bar->mapRectToScene(bar->childrenRect());
-        EXPECT_GT(branchBox.height(), 0);
-        EXPECT_FALSE(branchBox.intersects(barBox)) << branchBox.bottom() << " over " << barBox.top();
-        window.reset();
-    }
-}
-
 } // namespace

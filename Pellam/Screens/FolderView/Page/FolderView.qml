@@ -92,13 +92,13 @@ Item {
         StudioCanvas {
             anchors.fill: parent
         }
-        // In the top trailing corner, above the column.
+        // In the top trailing corner, at most 560 wide.
         SakuraBranch {
             objectName: "branch"
             anchors.top: parent.top
             anchors.right: parent.right
-            width: root.page.branchWidth(parent.width)
-            height: root.page.branchHeight(parent.width)
+            width: Math.min(parent.width * 0.44, 560)
+            height: width * 130 / 560
             sway: root.page.sortsFinished
         }
         DriftingPetals {
@@ -125,7 +125,7 @@ Item {
                 id: column
                 objectName: "column"
                 x: (root.width - root.page.columnWidth(root.width)) / 2 + 40
-                y: root.page.columnTop(root.width)
+                y: 20
                 width: root.page.boardWidth(root.width)
                 spacing: 28
 

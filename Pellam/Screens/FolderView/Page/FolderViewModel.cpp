@@ -64,21 +64,6 @@ qreal FolderViewModel::boardWidth(qreal width)
     return columnWidth(width) - 80;
 }
 
-qreal FolderViewModel::branchWidth(qreal width)
-{
-    return std::min(width * 0.44, 560.0);
-}
-
-qreal FolderViewModel::branchHeight(qreal width)
-{
-    return branchWidth(width) * 130 / 560;
-}
-
-qreal FolderViewModel::columnTop(qreal width)
-{
-    return std::max(20.0, branchHeight(width) + 8);
-}
-
 QString FolderViewModel::milestoneSentence(int count)
 {
     return QLocale().toString(count) + localized(u" files sorted"_s);

@@ -85,12 +85,6 @@ public:
     // The page's column is at most 1440 wide, centred; the board takes it less 40 on either side.
     Q_INVOKABLE static qreal columnWidth(qreal width);
     Q_INVOKABLE static qreal boardWidth(qreal width);
-    // The branch in the page's top trailing corner: min(width × 0.44, 560) wide, 130/560 of that high. It runs over
-    // most of the column's width, so the column starts below it, never under it: the title and the buttons stay
-    // clear of the branch at every size.
-    Q_INVOKABLE static qreal branchWidth(qreal width);
-    Q_INVOKABLE static qreal branchHeight(qreal width);
-    Q_INVOKABLE static qreal columnTop(qreal width);
     // The count in the user's locale, then " files sorted".
     static QString milestoneSentence(int count);
     // The message notice's tint: the desktop's orange in either appearance.
