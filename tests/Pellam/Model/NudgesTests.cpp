@@ -414,7 +414,7 @@ TEST_F(NudgesTest, UrgentOnesComeFirstThenBuildOrder)
 TEST_F(NudgesTest, TheDayPhrases)
 {
     const std::pair<int, QString> cases[] = {{-4, u"4 days ago"_s}, {-1, u"1 day ago"_s}, {0, u"today"_s},
-                                             {1, u"tomorrow"_s},    {2, u"in 2 days"_s},   {60, u"in 60 days"_s}};
+                                             {1, u"tomorrow"_s},    {2, u"in 2 days"_s},  {60, u"in 60 days"_s}};
     for (const auto &[days, phrase] : cases)
         EXPECT_EQ(Nudges::when(days), phrase) << days;
     EXPECT_EQ(Nudges::daysUntil(QDateTime(), now, inputs().calendar), 0);
