@@ -93,7 +93,7 @@ int main(int argc, char **argv)
     const QList<HistoryEntry> entries = history(now);
     const QList<Proposal> proposals = waiting();
     // The clock of a file's arrival is the file system's; here every file arrived an hour ago.
-    const SearchableItems::DateAdded added = [&now](const FileUrl &) { return std::optional(now.addSecs(-3600)); };
+    const SearchableItems::DateOf added = [&now](const FileUrl &) { return std::optional(now.addSecs(-3600)); };
 
     std::vector<double> mergeTimes;
     std::vector<double> copyTimes;

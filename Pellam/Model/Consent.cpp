@@ -38,6 +38,11 @@ QString nameOf(Consent::Store store)
 
 } // namespace
 
+QString Consent::privacyPlace()
+{
+    return QStringLiteral("Settings \u203A About \u203A Privacy");
+}
+
 Consent::Consent(std::shared_ptr<UserDefaults> defaults, bool evolution, QObject *parent)
     : QObject(parent), m_defaults(std::move(defaults)), m_evolution(evolution)
 {}

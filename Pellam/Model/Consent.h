@@ -16,7 +16,7 @@ class UserDefaults;
 
 // Owned by the application model; main thread only. Linux grants no per-application permission, so the answer the
 // user gives to Quillory's own question is the permission: kept as a preference row per store ("calendarAccess",
-// "contactsAccess", "remindersAccess"), asked once, changed only in Settings › Privacy. The chosen files
+// "contactsAccess", "remindersAccess"), asked once, changed only in the Privacy pane (privacyPlace()). The chosen files
 // ("calendarFiles", "contactFiles", "reminderFile") say where the stores are when Evolution Data Server doesn't hold
 // them. Nothing fails: an unanswered question
 // stays open until answered.
@@ -28,6 +28,10 @@ class Consent : public QObject
 
 public:
     enum class Store { calendar, contacts, reminders };
+
+    // Where sentences send the user to change a kept answer: the Privacy pane as the Settings window lays it out,
+    // its tab and then its segment.
+    static QString privacyPlace();
     enum class State { notDetermined, denied, authorised };
 
     // With `evolution`, the stores are the server's.
@@ -43,7 +47,7 @@ public:
     QCoro::Task<bool> request(Store store);
     // The user's answer to the open question; ignored when none is open.
     Q_INVOKABLE void answer(bool yes);
-    // Settings › Privacy: a changed mind.
+    // The Privacy pane: a changed mind.
     void setAllowed(Store store, bool allowed);
 
     QString asking() const;

@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace pellam::Deadlines {
 
 Planned plan(const Insight::Row &row, InsightKind kind, const QDateTime &date, const QDateTime &now,
@@ -43,7 +45,7 @@ QCoro::Task<QString> remind(Insight::Row row, InsightKind kind, QDateTime date, 
     else if (guard && !guard->stores().hasReminderList())
         failure = PersonalStores::Failure::noList; // no access for want of a list: say what is missing
     if (!guard || failure == PersonalStores::Failure::notAllowed)
-        co_return QStringLiteral("Quillory can't add reminders. Allow it in Settings › Privacy.");
+        co_return u"Quillory can't add reminders. Allow it in "_s + Consent::privacyPlace() + u'.';
     if (failure)
         co_return QStringLiteral("Quillory couldn't add the reminder: %1").arg(Reminders::failureText(*failure));
     co_return QStringLiteral("Added to Reminders: “%1”, %2.").arg(planned.text, calendar.abbreviated(planned.moment));

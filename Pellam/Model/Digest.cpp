@@ -1,6 +1,7 @@
 // The digest's counts, its sentence and its date words.
 #include "Model/Digest.h"
 
+#include "Look/CountWording.h"
 #include "Look/Localized.h"
 #include "Records/Proposal.h"
 
@@ -91,9 +92,7 @@ QString Digest::sentence() const
     if (entries.isEmpty())
         return localized(
             QStringLiteral("Nothing sorted this week yet. New files will show up here as Quillory files them."));
-    QString text = entries.size() == 1 ? localized(QStringLiteral("1 file sorted this week"))
-                                       : localized(QStringLiteral("%lld files sorted this week"))
-                                             .replace(QStringLiteral("%lld"), QString::number(entries.size()));
+    QString text = CountWording::counted(entries.size(), QStringLiteral("%lld files sorted this week"));
     QStringList pieces;
     for (const KindCount &pair : kinds.first(std::min<qsizetype>(kinds.size(), 2)))
         pieces.append(kindName(pair) + QStringLiteral(" (") + QString::number(pair.count) + u')');
@@ -102,9 +101,7 @@ QString Digest::sentence() const
                     .replace(QStringLiteral("%@"), pieces.join(localized(QStringLiteral(" and "))));
     text += localized(QStringLiteral("."));
     if (duplicates > 0)
-        text += u' ' + (duplicates == 1 ? localized(QStringLiteral("1 copy gathered."))
-                                        : localized(QStringLiteral("%lld copies gathered."))
-                                              .replace(QStringLiteral("%lld"), QString::number(duplicates)));
+        text += u' ' + CountWording::counted(duplicates, QStringLiteral("%lld copies gathered."));
     return text;
 }
 

@@ -9,8 +9,8 @@
 #include "Model/TypedCommand.h"
 
 #include "Async/Async.h"
-#include "Files/FileInspector.h"
 #include "Search/FileQuestions.h"
+#include "Search/ItemDate.h"
 #include "Search/QueryReader.h"
 #include "Search/SpotlightSearch.h"
 
@@ -123,7 +123,7 @@ QCoro::Task<std::shared_ptr<const IndexSnapshot>> IndexedSearch::snapshot()
 }
 
 // Design: the model's values are taken on the main thread, all at once, so the list is the one the model held at that
-// moment; merging them and asking the file system when each waiting file arrived happen on the pool.
+// moment; merging them and asking the file system for each waiting file's date happen on the pool.
 QCoro::Task<SearchItemList> IndexedSearch::searchableItems()
 {
     if (!m_model)
@@ -136,7 +136,7 @@ QCoro::Task<SearchItemList> IndexedSearch::searchableItems()
     co_return co_await onPool(interactivePool(), [index, history = model.historyKeeping().history(),
                                                   waiting = waitingProposals(model), now = model.services().now()] {
         return SearchableItems::of(
-            *index, history, waiting, [](const FileUrl &file) { return FileInspector::dateAdded(file); }, now);
+            *index, history, waiting, [](const FileUrl &file) { return std::optional(ItemDate::of(file)); }, now);
     });
 }
 

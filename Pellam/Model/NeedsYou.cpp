@@ -10,6 +10,8 @@
 #include "Model/Preferences.h"
 #include "Model/Suggestions.h"
 
+#include <QPointer>
+
 namespace pellam {
 
 NeedsYou::NeedsYou(AppModel &model) : m_model(model)
@@ -57,6 +59,20 @@ int NeedsYou::nudgeCount()
     if (read.recountAt && !m_recount.isActive())
         m_recount.start(int(std::max<qint64>(0, now.now.msecsTo(*read.recountAt))));
     return read.count;
+}
+
+QCoro::Task<> NeedsYou::gather()
+{
+    const QPointer<NeedsYou> self(this);
+    AppModel &model = m_model;
+    for (const FileUrl &folder : model.folders())
+        if (!model.states().contains(folder))
+            model.scan(folder, false);
+    model.cleanUp().findCleanup();
+    co_await model.readRecentPaperwork();
+    // The papers' details are not followed as they come in: one more read now that they are all there.
+    if (self)
+        emit self->changed();
 }
 
 void NeedsYou::act(const Nudge &nudge)

@@ -3,6 +3,7 @@
 
 #include "Model/Nudges.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QTimer>
 
@@ -30,6 +31,10 @@ public:
     // less than 2 s ago answers for changed inputs; then one more read is due when the 2 s are up, and `changed`
     // tells the readers so.
     int nudgeCount();
+    // Brings what the suggestions are made of up to date, whichever page shows: the watched folders never read are
+    // scanned, clean-up is looked for and the newest papers' key details are read; then `changed`. The model outlives
+    // the wait.
+    QCoro::Task<> gather();
     // The nudge's button: a folder's page, the file in the viewer, the rule added, the clean-up page, auto-sort
     // switched on, or the Settings window at its naming pane.
     void act(const Nudge &nudge);

@@ -1,6 +1,7 @@
 // The home page's suggestions built from the model's state, and the badge's count of them.
 #include "Model/Nudges.h"
 
+#include "Look/CountWording.h"
 #include "Look/Localized.h"
 
 #include "Foundation/ByteCount.h"
@@ -113,9 +114,9 @@ void addWaiting(const Inputs &inputs, QList<Nudge> &nudges)
     for (const Folder &folder : inputs.folders) {
         if (folder.waiting < 1)
             continue;
+        // The count first: a folder's name can't reach into it.
         const QString title =
-            folder.waiting == 1 ? filled(u"1 file waiting in %@"_s, {folder.name})
-                                : filled(u"%lld files waiting in %@"_s, {QString::number(folder.waiting), folder.name});
+            CountWording::counted(folder.waiting, u"%lld files waiting in %@"_s).replace(u"%@"_s, folder.name);
         Nudge nudge = made(u"waiting-"_s + folder.url.path(), Nudge::Kind::waiting, "tray.full", title,
                            localized(u"Named and ready to go into their folders"_s), "Review");
         nudge.url = folder.url;
@@ -136,14 +137,13 @@ void addHousekeeping(const Inputs &inputs, QList<Nudge> &nudges)
             bytes += size;
         nudges.append(
             made(u"cleanup"_s, Nudge::Kind::cleanup, "sparkles",
-                 items == 1 ? localized(u"1 file you may not need"_s)
-                            : filled(u"%lld files you may not need"_s, {QString::number(items)}),
+                 CountWording::counted(items, u"%lld files you may not need"_s),
                  filled(u"%@ of installers already installed, and old or large files"_s, {ByteCount::fileStyle(bytes)}),
                  "Clean Up"));
     }
     if (inputs.similarSets > 0)
         nudges.append(made(u"similar"_s, Nudge::Kind::similar, "photo.stack",
-                           filled(u"%lld sets of nearly the same photo"_s, {QString::number(inputs.similarSets)}),
+                           CountWording::counted(inputs.similarSets, u"%lld sets of nearly the same photo"_s),
                            localized(u"Keep the best of each; the rest are set aside, never deleted"_s), "Choose"));
 }
 
@@ -188,12 +188,12 @@ int daysUntil(const QDateTime &date, const QDateTime &now, const Reminders::Cale
 QString when(int days)
 {
     if (days < 0)
-        return filled(u"%lld days ago"_s, {QString::number(-qint64(days))});
+        return CountWording::counted(-qint64(days), u"%lld days ago"_s);
     if (days == 0)
         return localized(u"today"_s);
     if (days == 1)
         return localized(u"tomorrow"_s);
-    return filled(u"in %lld days"_s, {QString::number(days)});
+    return CountWording::counted(days, u"in %lld days"_s);
 }
 
 QList<int> badgeKey(const Inputs &inputs)

@@ -1,5 +1,6 @@
 // Naming occasions from the calendar and contacts, and the user's leave to read them.
 #include "Model/AppModel.h"
+#include "Model/Consent.h"
 #include "Model/PersonalCalendar.h"
 #include "Model/Preferences.h"
 
@@ -27,8 +28,8 @@ QCoro::Task<> Preferences::askForCalendar(QPointer<Preferences> self)
     PellamSettings reverted = self->m_settings;
     reverted.namesFromCalendar = false;
     self->setSettings(reverted);
-    self->m_model.setMessage(u"Quillory wasn\u2019t allowed to read Calendar or Contacts. You can allow it in "
-                             u"Settings \u203A Privacy & Security."_s);
+    self->m_model.setMessage(u"Quillory wasn\u2019t allowed to read Calendar or Contacts. You can allow it in "_s +
+                             Consent::privacyPlace() + u'.');
 }
 
 } // namespace pellam

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace pellam::Reminders {
 
 Calendar Calendar::user()
@@ -74,8 +76,9 @@ QDateTime Calendar::at(QDate day, QTime time) const
     }
     if (first)
         return first->toTimeZone(zone);
-    // Skipped: the jump itself is the next time that exists.
-    const auto jump = zone.previousTransition(wall.addSecs(-zone.offsetFromUtc(wall.addSecs(-86400))));
+    // Skipped: the jump itself is the next time that exists. Read under the later offset the wall time lies before
+    // the jump (it may be the jump's own instant under the earlier one, which previousTransition would pass over).
+    const auto jump = zone.nextTransition(wall.addSecs(-zone.offsetFromUtc(wall.addSecs(86400))));
     return jump.atUtc.isValid() ? jump.atUtc.toTimeZone(zone) : QDateTime();
 }
 
@@ -102,7 +105,7 @@ std::optional<Reminder> title(const KeyDetails &details, const FileUrl &file, co
 
 QString notAllowedText()
 {
-    return QStringLiteral("Quillory isn't allowed to add reminders. Turn it on in Settings › Privacy.");
+    return u"Quillory isn't allowed to add reminders. Turn it on in "_s + Consent::privacyPlace() + u'.';
 }
 
 QString noListText()

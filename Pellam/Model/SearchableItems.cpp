@@ -45,7 +45,7 @@ QString baseNameOf(const QString &name)
 
 } // namespace
 
-QList<SearchItem> waitingItems(const QList<Proposal> &waiting, const DateAdded &dateAdded, const QDateTime &now)
+QList<SearchItem> waitingItems(const QList<Proposal> &waiting, const DateOf &dateOf, const QDateTime &now)
 {
     QList<SearchItem> items;
     items.reserve(waiting.size());
@@ -54,7 +54,7 @@ QList<SearchItem> waitingItems(const QList<Proposal> &waiting, const DateAdded &
         item.id = proposal.original();
         item.summary = proposal.summary;
         item.category = proposal.category;
-        item.date = dateAdded(proposal.original()).value_or(now);
+        item.date = dateOf(proposal.original()).value_or(now);
         item.modified = SearchItem::distantPast();
         // A name kept as it is gives nothing new to find.
         if (proposal.newName != proposal.original().fileName())
@@ -116,9 +116,9 @@ SearchItemList merged(const IndexSnapshot &index, const QList<SearchItem> &waiti
 }
 
 SearchItemList of(const IndexSnapshot &index, const QList<HistoryEntry> &history, const QList<Proposal> &waiting,
-                  const DateAdded &dateAdded, const QDateTime &now)
+                  const DateOf &dateOf, const QDateTime &now)
 {
-    return merged(index, waitingItems(waiting, dateAdded, now), overrides(history, waiting));
+    return merged(index, waitingItems(waiting, dateOf, now), overrides(history, waiting));
 }
 
 } // namespace SearchableItems

@@ -41,17 +41,17 @@ struct Override
     std::optional<FileCategory> category;
 };
 
-// When a file came into its folder, or nothing when that can't be told.
-using DateAdded = std::function<std::optional<QDateTime>(const FileUrl &)>;
+// The date search files a waiting file under (ItemDate), or nothing when it can't be told.
+using DateOf = std::function<std::optional<QDateTime>(const FileUrl &)>;
 
 // The whole list: the index's items and the waiting files, with the history's and the proposals' newer values. It
 // shares the snapshot's list and holds only the items a newer value changed and the waiting files.
 SearchItemList of(const IndexSnapshot &index, const QList<HistoryEntry> &history, const QList<Proposal> &waiting,
-                  const DateAdded &dateAdded, const QDateTime &now);
+                  const DateOf &dateOf, const QDateTime &now);
 // By path: the entries not undone, oldest first (a later one wins), then the waiting proposals, which win over both.
 QHash<QString, Override> overrides(const QList<HistoryEntry> &history, const QList<Proposal> &waiting);
-// The waiting proposals as items; `dateAdded` tells when a file came into its folder, `now` stands in when it can't.
-QList<SearchItem> waitingItems(const QList<Proposal> &waiting, const DateAdded &dateAdded, const QDateTime &now);
+// The waiting proposals as items, dated by `dateOf`; `now` stands in when it can't tell.
+QList<SearchItem> waitingItems(const QList<Proposal> &waiting, const DateOf &dateOf, const QDateTime &now);
 // The snapshot's items, then the waiting items whose path it lacks, with the overrides applied: a differing,
 // non-empty summary replaces the item's and drops its vector; a known kind replaces the item's.
 SearchItemList merged(const IndexSnapshot &index, const QList<SearchItem> &waiting,

@@ -1,5 +1,6 @@
 #include "Shell/Intents.h"
 
+#include "Look/CountWording.h"
 #include "Model/SearchEntry.h"
 
 #include "Files/SortablePlaces.h"
@@ -83,7 +84,7 @@ QString SortDownloadsIntent::dialog(const SortRuns::SortedNow &done)
 {
     if (done.sorted == 0 && done.failed.isEmpty())
         return u"Your Downloads are already in order."_s;
-    return withFailures(u"Sorted %1 files in Downloads."_s.arg(done.sorted), done);
+    return withFailures(CountWording::forCount(done.sorted, u"Sorted %1 files in Downloads."_s).arg(done.sorted), done);
 }
 
 QCoro::Task<IntentResult> FindFilesIntent::perform(AppModel &model) const

@@ -301,6 +301,15 @@ std::optional<QDateTime> dateAdded(const FileUrl &url, const FileSystem &system)
     return toDateTime(FirstSeen::shared().firstSeen(url, *status).value_or(status->statusChanged));
 }
 
+std::optional<QDateTime> firstSeen(const FileUrl &url, const FileSystem &system)
+{
+    const std::optional<FileStatus> status = system.status(url, Links::dontFollow);
+    if (!status)
+        return std::nullopt;
+    const std::optional<FileTime> seen = FirstSeen::shared().firstSeen(url, *status);
+    return seen ? std::optional(toDateTime(*seen)) : std::nullopt;
+}
+
 QStringList origins(const FileUrl &url, const FileSystem &system)
 {
     return originsOf(url, Links::follow, system);

@@ -64,6 +64,8 @@ bool hasUnfinishedFiles(const FileUrl &folder, const QDateTime &now, const FileS
 // When the file came into its folder: its first sighting (FirstSeen), which later tags, comments, edits and mode
 // changes don't move; the status-change time of a file never seen; nothing when the file is gone.
 std::optional<QDateTime> dateAdded(const FileUrl &url, const FileSystem &system = FileSystem::real());
+// When the file was first seen in its folder (FirstSeen) and nothing else: none for a file never seen or gone.
+std::optional<QDateTime> firstSeen(const FileUrl &url, const FileSystem &system = FileSystem::real());
 // Where the file came from: hosts of the recorded page and download addresses, page first.
 QStringList origins(const FileUrl &url, const FileSystem &system = FileSystem::real());
 // Judged by name: Linux screenshot tools leave no mark on the file.

@@ -1,7 +1,7 @@
 // A proposal-confidence classifier of our own format: a linear two-class model over named real-valued inputs.
 #pragma once
 
-#include "Understanding/ModelFile.h"
+#include "Platform/ModelFile.h"
 
 #include <QHash>
 #include <QString>
@@ -12,7 +12,7 @@
 
 namespace pellam {
 
-// The file (Understanding/ModelFile.h) has the format "quillory-confidence-classifier", version 1, and its weights
+// The file (Platform/ModelFile.h) has the format "quillory-confidence-classifier", version 1, and its weights
 // are an object from input name to one number per label:
 //
 //   {"format": "quillory-confidence-classifier", "version": 1, "labels": ["no", "yes"], "bias": [0.1, -0.1],

@@ -45,6 +45,18 @@ std::optional<QDateTime> readDay(int year, int month, int day)
     return QDateTime(date, QTime(0, 0), Qt::LocalTime);
 }
 
+// The date when it lies from 1990 to 400 days ahead: earlier or later ones are numbers that only look like dates.
+std::optional<QDateTime> withinNameYears(const std::optional<QDateTime> &date)
+{
+    if (!date)
+        return std::nullopt;
+    const qint64 when = date->toMSecsSinceEpoch();
+    const qint64 latest = QDateTime::currentMSecsSinceEpoch() + latestNameDateAhead;
+    if (when < earliestNameDate || when > latest)
+        return std::nullopt;
+    return date;
+}
+
 // The title cleaned, capitalised and cut to its character limit; nothing when under two characters.
 std::optional<QString> shapedTitle(const QString &raw)
 {
@@ -260,15 +272,19 @@ std::optional<QDateTime> dateInName(const QString &name)
     const auto match = pattern.firstMatch(name);
     if (!match)
         return std::nullopt;
-    const auto date =
-        readDay(match->captured(name, 1).toInt(), match->captured(name, 2).toInt(), match->captured(name, 3).toInt());
-    if (!date)
+    return withinNameYears(
+        readDay(match->captured(name, 1).toInt(), match->captured(name, 2).toInt(), match->captured(name, 3).toInt()));
+}
+
+std::optional<QDateTime> monthInName(const QString &name)
+{
+    const std::optional<QString> written = stamp(name);
+    if (!written)
         return std::nullopt;
-    const qint64 when = date->toMSecsSinceEpoch();
-    const qint64 latest = QDateTime::currentMSecsSinceEpoch() + latestNameDateAhead;
-    if (when < earliestNameDate || when > latest)
-        return std::nullopt;
-    return date;
+    bool year = false;
+    bool month = false;
+    const std::optional<QDateTime> first = readDay(written->first(4).toInt(&year), written->mid(5, 2).toInt(&month), 1);
+    return year && month ? withinNameYears(first) : std::nullopt;
 }
 
 std::optional<QString> stamp(const QString &text)

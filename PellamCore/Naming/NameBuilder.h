@@ -13,7 +13,7 @@
 #include <optional>
 
 // Every operation may be called from any thread at once. All are pure except uniqueURL(), which looks at the file
-// system, and fileName() and dateInName(), which read the clock and the current time zone. None fails.
+// system, and fileName(), dateInName() and monthInName(), which read the clock and the current time zone. None fails.
 namespace pellam::NameBuilder {
 
 // The whole new file name with its extension: title, amount and date shaped by the settings, within the byte budget.
@@ -22,6 +22,9 @@ std::optional<QString> fileName(const FileDescription &description, const FileFa
                                 const PellamSettings &settings);
 // A date from 1990 to 400 days ahead written in a base name ("IMG_20240315_123456"), as local midnight.
 std::optional<QDateTime> dateInName(const QString &name);
+// The first day of the month a date stamp (stamp()) in a base name names, as local midnight, within the years
+// dateInName() takes: "Invoice 2026-03" gives 1 March 2026, as the exports date such a paper.
+std::optional<QDateTime> monthInName(const QString &name);
 // The date stamp ("2024-05" or "2024-05-01", for a range its first date) at the end or else the start of a text.
 std::optional<QString> stamp(const QString &text);
 // The text without a trailing and then a leading date stamp joined to it by spaces, underscores or hyphens.

@@ -150,6 +150,9 @@ QStringList tokens(const QString &text)
             ++first;
         while (last > first && trimmed(piece[last - 1]))
             --last;
+        // "year's" is the year: a possessive would keep the word from matching.
+        if (last - first > 2 && piece.mid(last - 2, 2) == "'s"_L1)
+            last -= 2;
         if (last > first)
             pieces.append(piece.mid(first, last - first));
     }
@@ -166,6 +169,7 @@ SearchQuery read(const QString &text, const QDateTime &now, const LocalCalendar 
         query.dates = span->interval;
         remaining.removeIf([&](const QString &token) { return span->used.contains(token); });
     }
+    remaining.removeIf(isTimeWord);
 
     bool broadThemeWord = false;
     for (const QString &token : std::as_const(remaining))

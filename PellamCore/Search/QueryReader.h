@@ -20,7 +20,8 @@ namespace pellam::QueryReader {
 SearchQuery read(const QString &text, const QDateTime &now, const LocalCalendar &calendar);
 
 // The text lower-cased (a typographic apostrophe read as a plain one) and cut at every character that is not a
-// letter, number, apostrophe or full stop; pieces are trimmed of full stops and apostrophes, empty ones dropped.
+// letter, number, apostrophe or full stop; pieces are trimmed of full stops and apostrophes and lose a final
+// possessive "'s" ("year's" is "year"), empty ones dropped.
 QStringList tokens(const QString &text);
 
 // Words dropped from a query.

@@ -6,7 +6,6 @@
 #include "Files/FileInspector.h"
 #include "Files/FileSafety.h"
 #include "Files/FinderMarks.h"
-#include "Naming/NameBuilder.h"
 #include "Platform/BoundedFile.h"
 #include "Platform/Processors.h"
 #include "Reading/ContentCache.h"
@@ -14,6 +13,7 @@
 #include "Reading/Documents/TextReading.h"
 #include "Reading/Media/SpeechReader.h"
 #include "Reading/ReadingGuard.h"
+#include "Search/ItemDate.h"
 #include "Search/SearchLog.h"
 #include "Understanding/CategoryJudgement.h"
 #include "Understanding/TypeCategories.h"
@@ -178,14 +178,10 @@ Outside outside(const FileUrl &url, const FileUrl &root)
     Outside read{FileInspector::facts(url), SearchItem{.id = url}};
     SearchItem &item = read.item;
     const QFileInfo info(url.path());
-    std::optional<QDateTime> added, created;
     item.modified = SearchItem::distantPast();
     if (info.exists()) {
         item.modified = modifiedOf(info);
         item.size = info.size();
-        added = FileInspector::dateAdded(url);
-        if (const QDateTime birth = info.birthTime(); birth.isValid())
-            created = birth;
         item.tags = FinderMarks::tags(url);
     }
     item.folder = url.parent().path().mid(root.path().size());
@@ -194,8 +190,7 @@ Outside outside(const FileUrl &url, const FileUrl &root)
     while (item.folder.endsWith(u'/'))
         item.folder.chop(1);
     item.summary = FinderMarks::comment(url).value_or(QString());
-    item.date =
-        NameBuilder::dateInName(read.facts.baseName).value_or(added.value_or(created.value_or(read.facts.modified)));
+    item.date = ItemDate::of(url);
     return read;
 }
 

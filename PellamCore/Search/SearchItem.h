@@ -24,7 +24,7 @@ struct SearchItem
     // The file's comment when the index read it; a waiting file's proposal summary when the application built it.
     QString summary;
     std::optional<FileCategory> category = std::nullopt;
-    // The date in the name, else added to its folder, else created, else modified.
+    // The date search files it under (ItemDate): printed in its name, else first seen, else born or modified.
     QDateTime date;
     // Relative to the watched folder it was found under, no slash at either end; empty directly inside it.
     QString folder;

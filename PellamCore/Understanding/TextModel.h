@@ -1,7 +1,7 @@
 // A text classifier of our own format: a linear model over the words of a text.
 #pragma once
 
-#include "Understanding/ModelFile.h"
+#include "Platform/ModelFile.h"
 
 #include <QHash>
 #include <QList>

@@ -7,9 +7,9 @@
 #include "Model/HistoryKeeping.h"
 #include "Screens/Search/CommandCardModel.h"
 #include "SharedQuickEngine.h"
-
 #include "Support/Patience.h"
 
+#include <QLocale>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -164,4 +164,92 @@ TEST_F(CommandCardTest, ItsButtonMovesTheFilesAndTheCardGoes)
     EXPECT_EQ(commanding.model->searchEntry().searchText(), QString());
     EXPECT_FALSE(test::firstShownNamed(page, u"card"_s));
     window.reset();
+}
+
+// More than ten files, or a file still waiting for review, and the card asks before it moves anything: the count,
+// the folders they are in now, and how many wait. Cancel leaves everything; the answer yes moves.
+TEST_F(CommandCardTest, ABigRunOrAWaitingFileAsksFirst)
+{
+    const struct
+    {
+        QString stem;
+        int downloads;
+        int desktop;
+        int waiting; // of the Downloads files, the first ones
+        QString question;
+    } cases[] = {
+        // The folders listed the locale's way ("Downloads and Desktop" in English).
+        {u"command-card-asks-eleven"_s, 6, 5, 0,
+         u"Move 11 files from "_s + QLocale().createSeparatedList({u"Downloads"_s, u"Desktop"_s}) + u'?'},
+        {u"command-card-asks-waiting"_s, 2, 0, 1, u"Move 2 files from Downloads? 1 of them is waiting for review."_s},
+        {u"command-card-asks-one-waiting"_s, 1, 0, 1, u"Move 1 file from Downloads? It is waiting for review."_s},
+    };
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.stem.toStdString());
+        const test::Commanding commanding;
+        commanding.watch({u"Downloads"_s, u"Desktop"_s});
+        QList<FileUrl> files;
+        FolderState held;
+        for (int index = 0; index < each.downloads + each.desktop; ++index) {
+            const QString folder = index < each.downloads ? u"Downloads"_s : u"Desktop"_s;
+            files.append(commanding.write(folder + u"/bill %1.pdf"_s.arg(index)));
+            if (index < each.waiting)
+                held.proposals.append(Proposal(files.last(), u"Bill.pdf"_s, std::nullopt, FileCategory::invoice,
+                                               QString(), Proposal::Source::unchanged, std::nullopt));
+        }
+        commanding.model->setStates({{commanding.at(u"Downloads"_s), held}});
+        CommandCardModel card(*commanding.model);
+        commanding.type(u"move invoices to Taxes"_s, files);
+        QQuickItem *page = show(card);
+        ASSERT_TRUE(page);
+        QQuickItem *move = test::firstShownNamed(page, u"move"_s);
+        ASSERT_TRUE(move);
+        const auto click = [&](QQuickItem *button) {
+            QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                              button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        };
+
+        click(move);
+        ASSERT_TRUE(card.asking());
+        EXPECT_EQ(textOf(page, u"question"_s), each.question);
+        EXPECT_EQ(move->property("text").toString(), u"Move Them"_s);
+        QQuickItem *cancel = test::firstShownNamed(page, u"cancel"_s);
+        ASSERT_TRUE(cancel);
+        // The question and both buttons stay inside the card, side by side.
+        QQuickItem *question = test::firstShownNamed(page, u"question"_s);
+        QQuickItem *shown = test::firstShownNamed(page, u"card"_s);
+        ASSERT_TRUE(question && shown);
+        EXPECT_LE(question->mapRectToItem(shown, question->boundingRect()).right(),
+                  cancel->mapRectToItem(shown, cancel->boundingRect()).left());
+        EXPECT_LE(cancel->mapRectToItem(shown, cancel->boundingRect()).right(),
+                  move->mapRectToItem(shown, move->boundingRect()).left());
+        test::drawInBothLooks(*window, *test::environmentOf(page), each.stem);
+
+        click(cancel);
+        EXPECT_FALSE(card.asking());
+        EXPECT_TRUE(test::firstShownNamed(page, u"note"_s));
+        for (const FileUrl &file : files)
+            EXPECT_TRUE(QFile::exists(file.path())) << file.path().toStdString();
+
+        QSignalSpy recorded(&commanding.model->historyKeeping(), &HistoryKeeping::historyChanged);
+        click(move);
+        ASSERT_TRUE(card.asking());
+        click(move);
+        ASSERT_TRUE(recorded.wait(test::patience()));
+        EXPECT_TRUE(QFile::exists(commanding.at(u"Downloads/Taxes/bill 0.pdf"_s).path()));
+        window.reset();
+    }
+}
+
+TEST(CommandCardRules, AsksForMoreThanTenFilesOrAnyWaitingOne)
+{
+    QList<FileUrl> files;
+    for (int index = 0; index < 11; ++index)
+        files.append(FileUrl::fromPath(u"/home/ann/Downloads/%1.pdf"_s.arg(index)));
+    const QList<SearchHit> ten = test::CommandSearch::hits(files.first(10));
+    const QList<SearchHit> eleven = test::CommandSearch::hits(files);
+    EXPECT_FALSE(CommandCardModel::mustAsk(ten, {}));
+    EXPECT_TRUE(CommandCardModel::mustAsk(eleven, {}));
+    EXPECT_TRUE(CommandCardModel::mustAsk(ten.first(1), {files.first()}));
+    EXPECT_FALSE(CommandCardModel::mustAsk(ten.first(1), {files.last()}));
 }

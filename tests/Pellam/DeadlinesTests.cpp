@@ -97,7 +97,7 @@ TEST(Deadlines, AddedRefusedOrWithoutAList)
 
     personal.answers = {false};
     EXPECT_EQ(test::await(Deadlines::remind(gas, InsightKind::bills, due, false, consent, now, berlin)),
-              u"Quillory can't add reminders. Allow it in Settings › Privacy."_s);
+              u"Quillory can't add reminders. Allow it in Settings › About › Privacy."_s);
     EXPECT_FALSE(QFile::exists(personal.tasks));
 
     consent.setAllowed(Consent::Store::reminders, true);

@@ -131,7 +131,7 @@ TEST_F(DetailsCardTest, RemindMeAnsweredNoLeavesTheListAlone)
     show();
     personal.answers = {false};
     press();
-    EXPECT_EQ(card.reminded(), u"Quillory isn't allowed to add reminders. Turn it on in Settings › Privacy."_s);
+    EXPECT_EQ(card.reminded(), u"Quillory isn't allowed to add reminders. Turn it on in Settings › About › Privacy."_s);
     EXPECT_FALSE(card.remindedOk()) << "a refusal is never drawn as done";
     EXPECT_FALSE(QFile::exists(personal.tasks));
     draw(u"details-card-refused"_s);

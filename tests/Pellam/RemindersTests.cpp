@@ -22,6 +22,8 @@ const Reminders::Calendar american{.zone = QTimeZone("Europe/Berlin"), .locale =
 // Clocks go forward at 8:30 on the last Sunday of March (9:00 is skipped) and back at 9:30 on the last Sunday of
 // October (9:00 comes twice).
 const Reminders::Calendar shifted{.zone = QTimeZone("XST-1XDT,M3.5.0/8:30,M10.5.0/9:30"), .locale = u"en_US"_s};
+// Clocks go forward at 9:00 itself on the last Sunday of March: 10:00 is the first moment of that morning.
+const Reminders::Calendar jumpAtNine{.zone = QTimeZone("XST-1XDT,M3.5.0/9,M10.5.0/10"), .locale = u"en_US"_s};
 
 QDateTime at(const char *text)
 {
@@ -73,6 +75,7 @@ TEST(Reminders, TitlesAtTheirEdges)
 TEST(Reminders, NineOClockThroughClockChanges)
 {
     ASSERT_TRUE(shifted.zone.isValid());
+    ASSERT_TRUE(jumpAtNine.zone.isValid());
     struct Case
     {
         const char *name;
@@ -84,6 +87,7 @@ TEST(Reminders, NineOClockThroughClockChanges)
         {"summer", american, QDate(2025, 6, 5), at("2025-06-05T07:00:00Z")},
         {"winter", american, QDate(2025, 1, 5), at("2025-01-05T08:00:00Z")},
         {"skipped: the end of the gap", shifted, QDate(2026, 3, 29), at("2026-03-29T07:30:00Z")},
+        {"skipped: the jump is at nine", jumpAtNine, QDate(2026, 3, 29), at("2026-03-29T08:00:00Z")},
         {"twice: the first", shifted, QDate(2026, 10, 25), at("2026-10-25T07:00:00Z")},
         {"the day after the change", shifted, QDate(2026, 10, 26), at("2026-10-26T08:00:00Z")},
     };
@@ -170,7 +174,8 @@ TEST(DetailsCard, ARefusalIsToldAndNothingIsWritten)
     Card card(bill, at("2025-06-02T06:00:00Z"));
     card.personal.answers = {false};
     test::await(card.card.remindNow());
-    EXPECT_EQ(card.card.reminded(), u"Quillory isn't allowed to add reminders. Turn it on in Settings › Privacy."_s);
+    EXPECT_EQ(card.card.reminded(),
+              u"Quillory isn't allowed to add reminders. Turn it on in Settings › About › Privacy."_s);
     EXPECT_FALSE(QFile::exists(card.personal.tasks));
     // The refusal stays: another card asks nothing and is refused at once.
     DetailsCardModel other(

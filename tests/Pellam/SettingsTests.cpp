@@ -3,6 +3,7 @@
 // and a sentence typed there sorting a paper through the real reader and engine.
 #include "StoredModel.h"
 
+#include "Model/Consent.h"
 #include "Model/Preferences.h"
 #include "Platform/UserDefaults.h"
 #include "Records/PellamSettings.h"
@@ -133,6 +134,20 @@ TEST(SettingsPanes, ATabOpensOnItsFirstSegment)
               QStringList({u"General"_s, u"Naming"_s, u"Sorting"_s, u"Search"_s, u"Notifications"_s, u"About"_s}));
     view.setPaneName(u"Sorting"_s);
     EXPECT_EQ(view.paneName(), u"naming"_s) << "a name of no pane is not taken";
+}
+
+// Sentences about a refused calendar, contacts or reminders send the user to the Privacy pane: by the names the window
+// shows on the way there.
+TEST(SettingsPanes, ThePrivacyPlaceSentencesNameIsThere)
+{
+    QStringList places;
+    for (const SettingsTab &tab : SettingsTabs::all()) {
+        for (const SettingsSegment &segment : tab.segments) {
+            if (segment.pane == SettingsPane::privacy)
+                places.append(u"Settings \u203A "_s + tab.label + u" \u203A "_s + segment.title);
+        }
+    }
+    EXPECT_EQ(places, QStringList{Consent::privacyPlace()});
 }
 
 TEST_F(SettingsWindowRules, EveryWriteIsOneChangeWithThePreviousValue)

@@ -288,7 +288,7 @@ TEST(Intents, DialogsCountTheFilesAndTellWhatFailed)
         QString downloads;
     };
     const Case cases[] = {
-        {{1, {}}, u"Sorted 1 file in Inbox."_s, u"Sorted 1 files in Downloads."_s},
+        {{1, {}}, u"Sorted 1 file in Inbox."_s, u"Sorted 1 file in Downloads."_s},
         {{0, {}}, u"Sorted 0 files in Inbox."_s, u"Your Downloads are already in order."_s},
         {{3, {}}, u"Sorted 3 files in Inbox."_s, u"Sorted 3 files in Downloads."_s},
         {failedOne, u"Sorted 0 files in Inbox. “a.pdf” can't be moved."_s,

@@ -5,6 +5,7 @@
 #include "Look/EnvironmentValues.h"
 #include "Look/PageArrival.h"
 #include "Model/AppModel.h"
+#include "Model/NeedsYou.h"
 #include "Model/Preferences.h"
 #include "ModelRows.h"
 #include "Screens/Sidebar/SidebarModel.h"
@@ -18,6 +19,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -375,6 +377,38 @@ TEST_F(SidebarTest, RowsFollowTheModelOneByOne)
     EXPECT_EQ(inserted.size(), 1);
     EXPECT_EQ(removed.size(), 1);
     EXPECT_TRUE(reset.isEmpty());
+}
+
+// The "Today" count is the same whichever page the window opens on: the sidebar gathers what the suggestions are made
+// of (folders never read, clean-up, the papers' details) as the home page does, so a file waiting in a folder whose
+// page was never opened counts from the first.
+TEST(SidebarToday, CountsTheSameWhicheverPageTheWindowOpensOn)
+{
+    const test::TempFolder home;
+    const FileUrl papers = FileUrl::fromPath(home.filePath(u"Papers"_s));
+    QFile note(home.write(u"Papers/minutes.txt"_s, "Minutes of the garden club, Tuesday.\n"));
+    // Written a minute ago: a file written just now is taken for one still being written.
+    ASSERT_TRUE(note.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(note.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    note.close();
+    using Page = SidebarItem::Page;
+    for (const SidebarItem &opened : {SidebarItem::page(Page::history), SidebarItem::page(Page::browse),
+                                      SidebarItem::page(Page::cleanup), SidebarItem::page(Page::overview)}) {
+        SCOPED_TRACE(opened.textForm().toStdString());
+        AppModel model(AppModel::Services::test(home.filePath(u"profile-"_s + opened.textForm())));
+        model.setFolders({papers});
+        model.setSelection(opened);
+        SidebarModel sidebar(model, {});
+        const auto today = [&] {
+            RowList *activity =
+                qobject_cast<RowList *>(test::rowOf(*sidebar.sections(), 2).value(u"rows"_s).value<QObject *>());
+            return activity ? test::rowOf(*activity, 0).value(u"count"_s).toInt() : -1;
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.state(papers).proposals.size() == 1; }, test::patience()));
+        const int expected = int(model.needsYou().nudges({}).size());
+        EXPECT_GE(expected, 1) << "the file waiting in Papers";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return today() == expected; }, test::patience())) << today();
+    }
 }
 
 TEST(FolderMenu, ShowInFileManagerAsksTheBusElseXdgOpen)

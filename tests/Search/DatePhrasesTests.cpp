@@ -59,6 +59,27 @@ TEST(DatePhrases, ReadsSpansWithTheirLabelsAndWords)
         {"march june", midnight(2023, 3, 1), midnight(2023, 4, 1), "March 2023", {u"march"_s}},
         {"2020", midnight(2020, 1, 1), midnight(2021, 1, 1), "2020", {u"2020"_s}},
         {"taxes 1999", midnight(1999, 1, 1), midnight(2000, 1, 1), "1999", {u"1999"_s}},
+        // "last" and "past" ask for the latest month that is over, "this" for this year's; a typed year still decides.
+        {"invoices from last march", midnight(2023, 3, 1), midnight(2023, 4, 1), "March 2023", {u"last"_s, u"march"_s}},
+        {"last february", midnight(2023, 2, 1), midnight(2023, 3, 1), "February 2023", {u"last"_s, u"february"_s}},
+        {"past january", midnight(2024, 1, 1), midnight(2024, 2, 1), "January 2024", {u"past"_s, u"january"_s}},
+        {"this june", midnight(2024, 6, 1), midnight(2024, 7, 1), "June 2024", {u"this"_s, u"june"_s}},
+        {"last march 2021",
+         midnight(2021, 3, 1),
+         midnight(2021, 4, 1),
+         "March 2021",
+         {u"last"_s, u"march"_s, u"2021"_s}},
+        // Weekdays: alone the latest that has begun (today included), "last" the latest before today, "this" the one
+        // in this week.
+        {"friday", midnight(2024, 2, 9), midnight(2024, 2, 10), "Friday, February 9", {u"friday"_s}},
+        {"thursday", midnight(2024, 2, 15), midnight(2024, 2, 16), "Thursday, February 15", {u"thursday"_s}},
+        {"last thursday",
+         midnight(2024, 2, 8),
+         midnight(2024, 2, 9),
+         "Thursday, February 8",
+         {u"last"_s, u"thursday"_s}},
+        {"this friday", midnight(2024, 2, 16), midnight(2024, 2, 17), "Friday, February 16", {u"this"_s, u"friday"_s}},
+        {"this sunday", midnight(2024, 2, 11), midnight(2024, 2, 12), "Sunday, February 11", {u"this"_s, u"sunday"_s}},
         // The distant past works as well as the near.
         {"1901", midnight(1901, 1, 1), midnight(1902, 1, 1), "1901", {u"1901"_s}},
     };
@@ -99,6 +120,15 @@ TEST(DatePhrases, FollowTheUsersTimeZoneWeekAndLocale)
         QueryReader::dates({u"today"_s}, QDateTime(QDate(2024, 2, 15), QTime(15, 30), Qt::UTC), tokyo);
     ASSERT_TRUE(today.has_value());
     EXPECT_EQ(today->interval.start, QDateTime(QDate(2024, 2, 15), QTime(15, 0), Qt::UTC));
+}
+
+TEST(DatePhrases, TimeWordsAreKnownWhetherOrNotTheyNamedTheSpan)
+{
+    for (const char *word : {"last", "this", "past", "week", "weekend", "year", "months", "today", "todays", "sept",
+                             "june", "friday", "yesterday", "ago"})
+        EXPECT_TRUE(QueryReader::isTimeWord(QString::fromUtf8(word))) << word;
+    for (const char *word : {"invoices", "ma", "weekly", "2024", "sun", "decor", "paris"})
+        EXPECT_FALSE(QueryReader::isTimeWord(QString::fromUtf8(word))) << word;
 }
 
 TEST(DatePhrases, SpansHoldTheirStartButNotTheirEnd)

@@ -28,8 +28,9 @@ TEST(QueryReader, CutsTextIntoTokens)
         QString text;
         QStringList tokens;
     } cases[] = {
-        {u"Mom's tax-return.pdf!"_s, {u"mom's"_s, u"tax"_s, u"return.pdf"_s}},
-        {u"mom\u2019s"_s, {u"mom's"_s}},
+        {u"Mom's tax-return.pdf!"_s, {u"mom"_s, u"tax"_s, u"return.pdf"_s}},
+        {u"mom\u2019s"_s, {u"mom"_s}},
+        {u"last year's 's"_s, {u"last"_s, u"year"_s, u"s"_s}},
         {u"...'quoted'... end."_s, {u"quoted"_s, u"end"_s}},
         {u"  Café  Zürich 2024 "_s, {u"café"_s, u"zürich"_s, u"2024"_s}},
         {u"\"tax\" * OR NEAR(a b)"_s, {u"tax"_s, u"or"_s, u"near"_s, u"a"_s, u"b"_s}},
@@ -259,15 +260,40 @@ TEST(QueryReader, TakesTheTimeSpanOutOfTheWords)
 {
     const SearchQuery query = readQuery(u"receipts week last week weekend"_s);
     ASSERT_TRUE(query.dates.has_value());
-    // Both words of the phrase go, every time they stand; "weekend" is a word of its own.
+    // Both words of the phrase go, every time they stand, and so does every other word that only says when.
     EXPECT_EQ(query.dates->start, QDateTime(QDate(2024, 2, 4), QTime(0, 0), Qt::UTC));
-    EXPECT_EQ(query.words, QStringList{u"weekend"_s});
+    EXPECT_TRUE(query.words.isEmpty());
     EXPECT_EQ(query.understood, (QStringList{u"Receipts and invoices"_s, u"Last week"_s}));
 
     // "this weekend" holds "this week", which comes before "last week" among the phrases.
     const SearchQuery both = readQuery(u"last week this weekend"_s);
     EXPECT_EQ(both.understood, QStringList{u"This week"_s});
-    EXPECT_EQ(both.words, (QStringList{u"last"_s, u"weekend"_s}));
+    EXPECT_TRUE(both.words.isEmpty());
+
+    // No word of a date phrase is left for a file to hold, whichever form the phrase takes.
+    const struct
+    {
+        QString text;
+        QDateTime start;
+        QString label;
+        QStringList words;
+    } phrases[] = {
+        {u"invoices from last march"_s, QDateTime(QDate(2023, 3, 1), QTime(0, 0), Qt::UTC), u"March 2023"_s, {}},
+        {u"last year's invoices"_s, QDateTime(QDate(2023, 1, 1), QTime(0, 0), Qt::UTC), u"Last year"_s, {}},
+        {u"this june"_s, QDateTime(QDate(2024, 6, 1), QTime(0, 0), Qt::UTC), u"June 2024"_s, {}},
+        {u"dog photos from past friday"_s,
+         QDateTime(QDate(2024, 2, 9), QTime(0, 0), Qt::UTC),
+         u"Friday, February 9"_s,
+         {u"dog"_s}},
+        {u"march april report"_s, QDateTime(QDate(2023, 3, 1), QTime(0, 0), Qt::UTC), u"March 2023"_s, {u"report"_s}},
+    };
+    for (const auto &phrase : phrases) {
+        const SearchQuery read = readQuery(phrase.text);
+        ASSERT_TRUE(read.dates.has_value()) << phrase.text.toStdString();
+        EXPECT_EQ(read.dates->start, phrase.start) << phrase.text.toStdString();
+        EXPECT_EQ(read.understood.last(), phrase.label) << phrase.text.toStdString();
+        EXPECT_EQ(read.words, phrase.words) << phrase.text.toStdString();
+    }
 
     const SearchQuery year = readQuery(u"2021"_s);
     EXPECT_FALSE(year.isEmpty());

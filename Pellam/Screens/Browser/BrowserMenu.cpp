@@ -1,6 +1,7 @@
 #include "Screens/Browser/BrowserMenu.h"
 
 #include "Look/AppLogging.h"
+#include "Look/CountWording.h"
 #include "Model/FileManager.h"
 #include "Screens/Browser/SmartRename.h"
 
@@ -20,12 +21,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace pellam {
 namespace {
-
-// The one-item text for a count of 1, else the "%lld" text with the count.
-QString counted(qsizetype count, const QString &one, const QString &many)
-{
-    return count == 1 ? localized(one) : localized(many).replace(u"%lld"_s, QString::number(count));
-}
 
 BrowserMenu::Entry entry(BrowserMenu::Action action, const QString &text, bool enabled = true)
 {
@@ -125,8 +120,8 @@ QList<BrowserMenu::Entry> BrowserMenu::entries(const BrowserItem &item, const QL
     }
     menu.append(entry(Action::divider, {}));
     if (files > 0) {
-        menu.append(entry(Action::smartRename, counted(files, u"Smart Rename…"_s, u"Smart Rename %lld Files…"_s)));
-        menu.append(entry(Action::sort, counted(files, u"Sort with Quillory"_s, u"Sort %lld Files with Quillory"_s)));
+        menu.append(entry(Action::smartRename, CountWording::counted(files, u"Smart Rename %lld Files…"_s)));
+        menu.append(entry(Action::sort, CountWording::counted(files, u"Sort %lld Files with Quillory"_s)));
     }
     if (item.isFolder) {
         const QByteArray path = FolderUrls::nativePath(item.url);
@@ -139,7 +134,7 @@ QList<BrowserMenu::Entry> BrowserMenu::entries(const BrowserItem &item, const QL
     menu.append(entry(Action::fileManager, localized(u"Open in File Manager"_s)));
     menu.append(entry(Action::copyPath, localized(u"Copy Path"_s)));
     menu.append(entry(Action::divider, {}));
-    menu.append(entry(Action::trash, counted(chosen.size(), u"Move to Trash"_s, u"Move %lld Items to Trash"_s)));
+    menu.append(entry(Action::trash, CountWording::counted(chosen.size(), u"Move %lld Items to Trash"_s)));
     return menu;
 }
 

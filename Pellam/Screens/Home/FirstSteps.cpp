@@ -1,6 +1,7 @@
 // The first-run card's rules.
 #include "Screens/Home/FirstSteps.h"
 
+#include "Look/CountWording.h"
 #include "Look/Localized.h"
 
 namespace pellam::FirstSteps {
@@ -26,9 +27,7 @@ Card card(int pending, bool hasTarget)
     if (pending == 0)
         return {localized(u"Your folders are in order"_s),
                 localized(u"New files that land in your folders will show up here, ready to sort."_s), Button::none};
-    const QString title =
-        pending == 1 ? localized(u"1 file is ready to sort"_s)
-                     : localized(u"%lld files are ready to sort"_s).replace(u"%lld"_s, QString::number(pending));
+    const QString title = CountWording::counted(pending, u"%lld files are ready to sort"_s);
     return {title,
             localized(u"Each has a new name and a folder waiting. Look them over, then sort them in one go. Undo puts "
                       "everything back."_s),

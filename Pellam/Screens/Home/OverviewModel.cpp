@@ -299,11 +299,7 @@ QCoro::Task<> OverviewModel::appear(QPointer<OverviewModel> page, CancelToken st
 {
     // The model outlives the page: while the page stands, so does it.
     AppModel &model = page->m_model;
-    for (const FileUrl &folder : model.folders())
-        if (!model.states().contains(folder))
-            model.scan(folder, false);
-    model.cleanUp().findCleanup();
-    co_await model.readRecentPaperwork();
+    co_await model.needsYou().gather();
     if (!page || stop.isCancelled())
         co_return;
     const QList<RuleSuggestion> rules = co_await model.suggestions().ruleSuggestions();

@@ -1,6 +1,7 @@
 // The week card's words.
 #include "Screens/Home/WeekCard.h"
 
+#include "Look/CountWording.h"
 #include "Look/Localized.h"
 
 #include <QLocale>
@@ -33,17 +34,12 @@ QString busiest(const QList<Digest::DayCount> &perDay, const Reminders::Calendar
     if (most == perDay.cend() || most->count < 1)
         return {};
     const QString weekday = QLocale(calendar.locale).dayName(calendar.dayOf(most->day).dayOfWeek());
-    // One file has its own wording, as the localisation's plural variants would give it.
-    if (most->count == 1)
-        return localized(u"Busiest: %@, 1 file"_s).replace(u"%@"_s, weekday);
-    return localized(u"Busiest: %@, %lld files"_s)
-        .replace(u"%@"_s, weekday)
-        .replace(u"%lld"_s, QString::number(most->count));
+    return CountWording::counted(most->count, u"Busiest: %@, %lld files"_s).replace(u"%@"_s, weekday);
 }
 
 QString files(int count)
 {
-    return count == 1 ? localized(u"1 file"_s) : localized(u"%lld files"_s).replace(u"%lld"_s, QString::number(count));
+    return CountWording::counted(count, u"%lld files"_s);
 }
 
 QString grouped(qsizetype value)

@@ -1,5 +1,6 @@
 // The card shown above the search results while the search text reads as a move command: what would move where,
-// a reassurance, and the one button that moves the files. Every text comes from `card` (C++ CommandCardModel).
+// a reassurance, and the one button that moves the files; before a big run, the question and the buttons to go on or
+// not in their place. Every text comes from `card` (C++ CommandCardModel).
 import QtQuick
 import Pellam.Look
 import Pellam.Screens.Search
@@ -54,13 +55,23 @@ StudioCard {
 
             Text {
                 id: note
-                objectName: "note"
+                objectName: root.card.asking ? "question" : "note"
                 anchors.verticalCenter: parent.verticalCenter
-                width: parent.width - move.width - 16
-                text: root.card.note
-                font: Studio.font("", 12 * root.textScale)
-                color: root.colors.muted
+                width: parent.width - (cancel.visible ? cancel.width + 8 : 0) - move.width - 16
+                text: root.card.asking ? root.card.question : root.card.note
+                font: Studio.font("", (root.card.asking ? 13 : 12) * root.textScale)
+                color: root.card.asking ? root.colors.ink : root.colors.muted
                 wrapMode: Text.Wrap
+            }
+            PillButton {
+                id: cancel
+                objectName: "cancel"
+                visible: root.card.asking
+                anchors.right: move.left
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.card.cancelLabel
+                onClicked: root.card.cancel()
             }
             PillButton {
                 id: move
@@ -68,13 +79,13 @@ StudioCard {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 prominent: true
-                text: root.card.buttonLabel
+                text: root.card.asking ? root.card.confirmLabel : root.card.buttonLabel
                 enabled: root.card.canRun
                 // The blossom stands before the label, inside the pill.
                 leftPadding: look.padding + 15 + 7
                 rightPadding: look.padding
                 implicitWidth: contentItem.implicitWidth + leftPadding + rightPadding
-                onClicked: root.card.run()
+                onClicked: root.card.asking ? root.card.confirm() : root.card.run()
 
                 Bloom {
                     x: move.look.padding

@@ -1,13 +1,17 @@
 // The command card's texts and its button.
 #include "Screens/Search/CommandCardModel.h"
 
+#include "Look/CountWording.h"
 #include "Look/Localized.h"
 #include "Model/AppModel.h"
 #include "Model/CommandRun.h"
 #include "Model/SearchEntry.h"
 #include "Model/WatchedRoot.h"
 
+#include <QLocale>
 #include <QPointer>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -26,14 +30,21 @@ QString fill(const QString &key, qsizetype count, const QString &text = QString(
 CommandCardModel::CommandCardModel(AppModel &model, QObject *parent) : QObject(parent), m_model(model)
 {
     SearchEntry *entry = &model.searchEntry();
-    connect(entry, &SearchEntry::commandChanged, this, &CommandCardModel::changed);
-    connect(entry, &SearchEntry::searchResultsChanged, this, &CommandCardModel::changed);
+    connect(entry, &SearchEntry::commandChanged, this, &CommandCardModel::callOffQuestion);
+    connect(entry, &SearchEntry::searchResultsChanged, this, &CommandCardModel::callOffQuestion);
     connect(&model, &AppModel::foldersChanged, this, &CommandCardModel::changed);
+}
+
+void CommandCardModel::callOffQuestion()
+{
+    m_asking = false;
+    emit changed();
 }
 
 void CommandCardModel::showFixed(const FileCommand &command, const QList<SearchHit> &hits)
 {
     m_fixed = true;
+    m_asking = false;
     m_command = command;
     m_hits = hits;
     emit changed();
@@ -79,10 +90,58 @@ QString CommandCardModel::note()
     return localized(u"They're listed below. Nothing moves until you press the button, and Undo is in History."_s);
 }
 
+QSet<FileUrl> CommandCardModel::waitingFiles() const
+{
+    QSet<FileUrl> waiting;
+    for (const FolderState &state : m_model.states()) {
+        for (const Proposal &proposal : state.proposals)
+            waiting.insert(proposal.original());
+    }
+    return waiting;
+}
+
+QString CommandCardModel::question() const
+{
+    return m_asking ? question(hits(), waitingFiles()) : QString();
+}
+
+QString CommandCardModel::confirmLabel()
+{
+    return localized(u"Move Them"_s);
+}
+
+QString CommandCardModel::cancelLabel()
+{
+    return localized(u"Cancel"_s);
+}
+
 void CommandCardModel::run()
 {
     if (!canRun())
         return;
+    if (!m_asking && mustAsk(hits(), waitingFiles())) {
+        m_asking = true;
+        emit changed();
+        return;
+    }
+    start();
+}
+
+void CommandCardModel::confirm()
+{
+    if (m_asking && canRun())
+        start();
+}
+
+void CommandCardModel::cancel()
+{
+    if (m_asking)
+        callOffQuestion();
+}
+
+void CommandCardModel::start()
+{
+    m_asking = false;
     m_running = true;
     emit changed();
     [](QPointer<CommandCardModel> card, QPointer<AppModel> model, FileCommand command,
@@ -115,13 +174,38 @@ QString CommandCardModel::sentence(const FileCommand &command, const QList<Searc
 {
     if (hits.isEmpty())
         return fill(u"No files match \u201c%@\u201d, so nothing would move."_s, 0, command.files);
-    return fill(hits.size() == 1 ? u"Move %lld file into %@."_s : u"Move %lld files into %@."_s, hits.size(),
-                destination(command, hits, folders));
+    return CountWording::counted(hits.size(), u"Move %lld files into %@."_s)
+        .replace(u"%@"_s, destination(command, hits, folders));
+}
+
+bool CommandCardModel::mustAsk(const QList<SearchHit> &hits, const QSet<FileUrl> &waiting)
+{
+    return hits.size() > 10 ||
+           std::any_of(hits.cbegin(), hits.cend(), [&](const SearchHit &hit) { return waiting.contains(hit.id()); });
+}
+
+QString CommandCardModel::question(const QList<SearchHit> &hits, const QSet<FileUrl> &waiting)
+{
+    QStringList folders;
+    qsizetype held = 0;
+    for (const SearchHit &hit : hits) {
+        const QString folder = hit.id().parent().fileName();
+        if (!folders.contains(folder))
+            folders.append(folder);
+        held += waiting.contains(hit.id());
+    }
+    QString text = CountWording::counted(hits.size(), u"Move %lld files from %@?"_s)
+                       .replace(u"%@"_s, QLocale().createSeparatedList(folders));
+    if (held > 0 && hits.size() == 1)
+        text += u' ' + localized(u"It is waiting for review."_s);
+    else if (held > 0)
+        text += u' ' + CountWording::counted(held, u"%lld of them are waiting for review."_s);
+    return text;
 }
 
 QString CommandCardModel::buttonLabel(qsizetype hits)
 {
-    return hits == 1 ? localized(u"Move 1 File"_s) : fill(u"Move %lld Files"_s, hits);
+    return CountWording::counted(hits, u"Move %lld Files"_s);
 }
 
 } // namespace pellam

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -20,8 +21,9 @@ class AppModel;
 // Made by whoever hosts the card over the one model, which must outlive it (tests make their own). Main thread only.
 // It follows the search entry: the card is shown while the search text reads as a command, over the results the
 // entry found for the command's files words; the texts are worked out when read and announced by `changed`. It keeps
-// whether its run is under way, and a command with hits shown in place of the entry's when given one. Nothing fails
-// here: the run reports through the model's `message`.
+// whether its run is under way, whether it is asking before a big run (which a new command or new hits call off), and
+// a command with hits shown in place of the entry's when given one. Nothing fails here: the run reports through the
+// model's `message`.
 class CommandCardModel : public QObject
 {
     Q_OBJECT
@@ -32,6 +34,11 @@ class CommandCardModel : public QObject
     Q_PROPERTY(QString buttonLabel READ buttonLabel NOTIFY changed)
     // There are hits and no run of this card is under way.
     Q_PROPERTY(bool canRun READ canRun NOTIFY changed)
+    // The button was pressed for a run that asks first: the card shows `question` and the buttons to go on or not.
+    Q_PROPERTY(bool asking READ asking NOTIFY changed)
+    Q_PROPERTY(QString question READ question NOTIFY changed)
+    Q_PROPERTY(QString confirmLabel READ confirmLabel CONSTANT)
+    Q_PROPERTY(QString cancelLabel READ cancelLabel CONSTANT)
     Q_PROPERTY(QString heading READ heading CONSTANT)
     Q_PROPERTY(QString note READ note CONSTANT)
 
@@ -42,15 +49,22 @@ public:
     QString sentence() const;
     QString buttonLabel() const;
     bool canRun() const;
+    bool asking() const { return m_asking; }
+    QString question() const;
+    static QString confirmLabel();
+    static QString cancelLabel();
     static QString heading();
     static QString note();
 
     // The card shows `command` over `hits` from now on, whatever the search entry holds (the application's pictures).
     void showFixed(const FileCommand &command, const QList<SearchHit> &hits);
 
-    // Moves the hits as the command says (CommandRun); a press while a run is under way, or with nothing to move,
-    // does nothing.
+    // Moves the hits as the command says (CommandRun), or first asks (`asking`) when the run must ask; a press while
+    // a run is under way, or with nothing to move, does nothing.
     Q_INVOKABLE void run();
+    // The answers to the question; without one open they do nothing.
+    Q_INVOKABLE void confirm();
+    Q_INVOKABLE void cancel();
 
     // Pure rules, on the watched folders in the user's order. Where the files would go: "Downloads › Taxes › 2024"
     // when every hit's watched root bears one name, else "“Taxes › 2024” in each of 2 folders".
@@ -59,6 +73,11 @@ public:
     static QString sentence(const FileCommand &command, const QList<SearchHit> &hits, const QList<FileUrl> &folders);
     // "Move 1 File" or "Move 2 Files".
     static QString buttonLabel(qsizetype hits);
+    // Whether a run asks first: it moves more than ten files, or a file still waiting for review in its folder page.
+    static bool mustAsk(const QList<SearchHit> &hits, const QSet<FileUrl> &waiting);
+    // "Move 12 files from Downloads and Desktop? 2 of them are waiting for review.": the count, the folders the files
+    // are in now, and how many of them wait for review.
+    static QString question(const QList<SearchHit> &hits, const QSet<FileUrl> &waiting);
 
 signals:
     void changed();
@@ -66,9 +85,14 @@ signals:
 private:
     const std::optional<FileCommand> &command() const;
     const QList<SearchHit> &hits() const;
+    // The files the folder pages hold for review.
+    QSet<FileUrl> waitingFiles() const;
+    void start();
+    void callOffQuestion();
 
     AppModel &m_model;
     bool m_running = false;
+    bool m_asking = false;
     // Set by showFixed: the card no longer follows the entry.
     bool m_fixed = false;
     std::optional<FileCommand> m_command;

@@ -2,6 +2,7 @@
 #include "Screens/Search/SearchViewModel.h"
 
 #include "Look/AppLogging.h"
+#include "Look/CountWording.h"
 #include "Look/Localized.h"
 #include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
@@ -106,8 +107,8 @@ QString SearchViewModel::caption(qsizetype hits, bool searching, SearchStyle sty
                      : u"Try saying what it is or shows: \u201cselfies from March\u201d, \u201cuber receipt\u201d, "
                        u"\u201cthe lease\u201d."_s));
     if (indexing)
-        sentences.append(localized(u"Still reading %lld files, so more may appear."_s)
-                             .replace(u"%lld"_s, QString::number(indexing->total - indexing->done)));
+        sentences.append(CountWording::counted(indexing->total - indexing->done,
+                                               u"Still reading %lld files, so more may appear."_s));
     return sentences.join(u' ');
 }
 

@@ -58,9 +58,11 @@ SidebarModel::SidebarModel(AppModel &model, Services services, QObject *parent)
     : QObject(parent), m_model(model), m_services(std::move(services)), m_folders(rowRoles, this),
       m_browse(rowRoles, this), m_activity(rowRoles, this), m_sections({"key", "title", "rows"}, this)
 {
-    // The model's own counts are brought up to date as the sidebar comes on screen.
+    // The model's own counts are brought up to date as the sidebar comes on screen, whichever page it opens on.
     if (!m_services.cleanupCount && !m_services.similarSets)
         m_model.cleanUp().findCleanup();
+    if (!m_services.nudgeCount)
+        m_model.needsYou().gather();
     if (!m_services.cleanupCount)
         m_services.cleanupCount = [&model] { return int(model.cleanUp().cleanup().size()); };
     if (!m_services.similarSets)

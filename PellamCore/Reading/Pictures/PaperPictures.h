@@ -1,4 +1,4 @@
-// What kind of paper a page picture shows, by its look; without a page-picture model it has no opinion.
+// What kind of paper a page picture shows, by its look, from the page-picture model when one is installed.
 #pragma once
 
 #include "Records/FileCategory.h"
@@ -7,6 +7,10 @@
 #include <QImage>
 
 #include <optional>
+
+namespace pellam {
+class PageClassifier;
+}
 
 namespace pellam::PaperPictures {
 
@@ -19,9 +23,9 @@ struct Guess
     friend bool operator==(const Guess &, const Guess &) = default;
 };
 
-// The kind of paper `page` shows, or nothing. Any thread may await it; it never fails.
-//
-// No page-picture model can be had on this system, so the answer is always nothing, at once.
+// The kind of paper `page` shows by the page-picture model of `classifier` (the installed one unless given), or
+// nothing: at once when no model is installed. Any thread may await it; it never fails.
+QCoro::Task<std::optional<Guess>> kind(QImage page, PageClassifier &classifier);
 QCoro::Task<std::optional<Guess>> kind(QImage page);
 
 } // namespace pellam::PaperPictures

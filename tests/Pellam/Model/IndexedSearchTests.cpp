@@ -389,7 +389,7 @@ TEST(SearchableItems, EachItemTakesTheNewestRecordOfItsPath)
     const QList<Proposal> waiting = {proposal(u"d.pdf"_s, u"d.pdf"_s, u"D waiting"_s),
                                      proposal(u"x.pdf"_s, u"Gas bill.pdf"_s, u"X"_s),
                                      proposal(u"y.pdf"_s, u"Bills/Water.tar.gz"_s, QString())};
-    const SearchableItems::DateAdded added = [&](const FileUrl &url) {
+    const SearchableItems::DateOf added = [&](const FileUrl &url) {
         return url == file(u"x.pdf"_s) ? std::optional(now.addSecs(-60)) : std::nullopt;
     };
 
@@ -495,7 +495,7 @@ TEST(SearchableItems, ReadsAsTheListItStandsFor)
          {proposal(u"x.pdf"_s, u"X"_s)},
          {waitingFile(u"x.pdf"_s, u"X"_s)}},
     };
-    const SearchableItems::DateAdded unknown = [](const FileUrl &) { return std::optional<QDateTime>(); };
+    const SearchableItems::DateOf unknown = [](const FileUrl &) { return std::optional<QDateTime>(); };
     for (const Case &one : cases) {
         SCOPED_TRACE(one.label);
         const auto index = IndexSnapshot::of(one.index);

@@ -13,7 +13,7 @@ using namespace Qt::Literals::StringLiterals;
 TEST(NamesFromCalendar, AsksOnlyWhenItMustAndARefusalSwitchesItOff)
 {
     const QString refused = u"Quillory wasn\u2019t allowed to read Calendar or Contacts. You can allow it in "
-                            u"Settings \u203A Privacy & Security."_s;
+                            u"Settings \u203A About \u203A Privacy."_s;
     const struct
     {
         const char *name;

@@ -118,7 +118,7 @@ TEST_F(NudgesTest, ABillShowsFromThreeDaysLateToTwoWeeksAheadUrgentBelowFour)
         {2, true, true, u"Due in 2 days"_s},
         {1, true, true, u"Due tomorrow"_s},
         {0, true, true, u"Due today"_s},
-        {-1, true, true, u"Due 1 days ago"_s},
+        {-1, true, true, u"Due 1 day ago"_s},
         {-3, true, true, u"Due 3 days ago"_s},
         {-4, false, false, {}},
     };
@@ -322,7 +322,7 @@ TEST_F(NudgesTest, CleanUpCountsItemsAndTheirSize)
     }
 }
 
-TEST_F(NudgesTest, OneSetOfSimilarPhotosKeepsTheOneWording)
+TEST_F(NudgesTest, OneSetOfSimilarPhotosTakesTheSingular)
 {
     Nudges::Inputs state = inputs();
     state.similarSets = 1;
@@ -330,7 +330,7 @@ TEST_F(NudgesTest, OneSetOfSimilarPhotosKeepsTheOneWording)
     ASSERT_EQ(nudges.size(), 1);
     EXPECT_EQ(nudges.first().id, u"similar"_s);
     EXPECT_EQ(nudges.first().symbol, u"photo.stack"_s);
-    EXPECT_EQ(nudges.first().title, u"1 sets of nearly the same photo"_s);
+    EXPECT_EQ(nudges.first().title, u"1 set of nearly the same photo"_s);
     EXPECT_EQ(nudges.first().detail, u"Keep the best of each; the rest are set aside, never deleted"_s);
     EXPECT_EQ(nudges.first().action, u"Choose"_s);
 }
@@ -413,8 +413,8 @@ TEST_F(NudgesTest, UrgentOnesComeFirstThenBuildOrder)
 
 TEST_F(NudgesTest, TheDayPhrases)
 {
-    const std::pair<int, QString> cases[] = {{-4, u"4 days ago"_s}, {-1, u"1 days ago"_s}, {0, u"today"_s},
-                                             {1, u"tomorrow"_s},    {2, u"in 2 days"_s},   {60, u"in 60 days"_s}};
+    const std::pair<int, QString> cases[] = {{-4, u"4 days ago"_s}, {-1, u"1 day ago"_s}, {0, u"today"_s},
+                                             {1, u"tomorrow"_s},    {2, u"in 2 days"_s},  {60, u"in 60 days"_s}};
     for (const auto &[days, phrase] : cases)
         EXPECT_EQ(Nudges::when(days), phrase) << days;
     EXPECT_EQ(Nudges::daysUntil(QDateTime(), now, inputs().calendar), 0);

@@ -45,7 +45,7 @@ QString SortedBarModel::sentence(const QList<SortedFile> &sorted)
 {
     const int folders = folderCount(sorted);
     if (folders < 2)
-        return TopBarText::counted(sorted.size(), u"Sorted 1 file"_s, u"Sorted %lld files"_s);
+        return TopBarText::counted(sorted.size(), u"Sorted %lld files"_s);
     const QString text = localized(u"Sorted %lld files into %lld folders"_s);
     return TopBarText::fill(TopBarText::fill(text, u"%lld"_s, TopBarText::number(sorted.size())), u"%lld"_s,
                             TopBarText::number(folders));

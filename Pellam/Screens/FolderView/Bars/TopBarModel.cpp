@@ -94,7 +94,7 @@ QString TopBarModel::status(const FolderState &state, const Board &board, const 
     case Phase::sorting:
         return localized(u"Arranging into folders\u2026"_s);
     case Phase::sorted:
-        return counted(state.sorted.size(), u"Sorted 1 file"_s, u"Sorted %lld files"_s);
+        return counted(state.sorted.size(), u"Sorted %lld files"_s);
     case Phase::pellam:
         return idleLine(folder, history, now);
     case Phase::failed:
@@ -105,7 +105,7 @@ QString TopBarModel::status(const FolderState &state, const Board &board, const 
 
 QString TopBarModel::readyLine(const FolderState &state, const Board &board)
 {
-    const QString files = counted(state.proposals.size(), u"1 file"_s, u"%lld files"_s);
+    const QString files = counted(state.proposals.size(), u"%lld files"_s);
     const int folders = folderCount(board);
     QStringList parts;
     if (folders == 0)
@@ -115,7 +115,7 @@ QString TopBarModel::readyLine(const FolderState &state, const Board &board)
     else
         parts.append(fill(fill(localized(u"%@ into %lld folders"_s), u"%@"_s, files), u"%lld"_s, number(folders)));
     if (state.duplicates > 0)
-        parts.append(counted(state.duplicates, u"1 duplicate"_s, u"%lld duplicates"_s));
+        parts.append(counted(state.duplicates, u"%lld duplicates"_s));
     if (state.closerLeft > 0)
         parts.append(fill(localized(u"improving %lld"_s), u"%lld"_s, number(state.closerLeft)));
     if (state.waitingBeyond >= 1)
@@ -162,7 +162,7 @@ QString TopBarModel::sortLabel(const FolderState &state)
     case Phase::sorting:
         return localized(u"Sorting\u2026"_s);
     case Phase::ready:
-        return counted(state.proposals.size(), u"Sort 1 File"_s, u"Sort %lld Files"_s);
+        return counted(state.proposals.size(), u"Sort %lld Files"_s);
     default:
         return localized(u"Sort"_s);
     }
@@ -175,7 +175,7 @@ bool TopBarModel::showsCheck(const FolderState &state)
 
 QString TopBarModel::checkLabel(int unsure)
 {
-    return counted(unsure, u"Check 1 Not Sure"_s, u"Check %lld Not Sure"_s);
+    return counted(unsure, u"Check %lld Not Sure"_s);
 }
 
 QString TopBarModel::sortHelp()

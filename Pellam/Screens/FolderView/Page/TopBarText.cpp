@@ -1,7 +1,7 @@
 // Filling the bars' texts.
 #include "Screens/FolderView/Page/TopBarText.h"
 
-#include "Look/Localized.h"
+#include "Look/CountWording.h"
 
 #include <QLocale>
 
@@ -18,9 +18,9 @@ QString number(qint64 value)
     return QLocale().toString(value);
 }
 
-QString counted(qint64 count, const QString &one, const QString &many)
+QString counted(qint64 count, const QString &many)
 {
-    return count == 1 ? localized(one) : fill(localized(many), QStringLiteral("%lld"), number(count));
+    return fill(CountWording::forCount(count, many), QStringLiteral("%lld"), number(count));
 }
 
 } // namespace pellam::TopBarText

@@ -9,7 +9,7 @@ namespace pellam::TopBarText {
 QString fill(QString text, const QString &placeholder, const QString &value);
 // The count in the current locale's digits, with its grouping ("1,234").
 QString number(qint64 value);
-// The localised text for one, else the localised "%lld" text with the count.
-QString counted(qint64 count, const QString &one, const QString &many);
+// The count sentence `many` worded for the count (CountWording), the count in the locale's digits.
+QString counted(qint64 count, const QString &many);
 
 } // namespace pellam::TopBarText

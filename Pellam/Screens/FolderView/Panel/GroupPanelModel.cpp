@@ -4,6 +4,7 @@
 #include "Model/Undoing.h"
 
 #include "Look/AppLogging.h"
+#include "Look/CountWording.h"
 #include "Screens/FolderView/Panel/ProposalRow.h"
 #include "Screens/FolderView/Panel/SortedRow.h"
 
@@ -27,11 +28,6 @@ namespace {
 FileUrl fileOf(const QString &path)
 {
     return FileUrl::fromPath(path);
-}
-
-QString counted(qsizetype count, const QString &one, const QString &many)
-{
-    return count == 1 ? localized(one) : localized(many).replace(u"%lld"_s, QString::number(count));
 }
 
 } // namespace
@@ -116,7 +112,7 @@ QString GroupPanelModel::hint(const QString &group, bool hasProposals)
 
 QString GroupPanelModel::sortLabel(qsizetype count)
 {
-    return counted(count, u"Sort 1 file"_s, u"Sort %lld files"_s);
+    return CountWording::counted(count, u"Sort %lld files"_s);
 }
 
 QPointF GroupPanelModel::anchor(const QRectF &card, const QRectF &panel)

@@ -48,15 +48,14 @@ QString CheckSheetModel::finishedTitle(int answered)
 {
     if (answered == 0)
         return localized(u"Nothing to check"_s);
-    return TopBarText::counted(answered, u"1 file settled"_s, u"%lld files settled"_s);
+    return TopBarText::counted(answered, u"%lld files settled"_s);
 }
 
 QString CheckSheetModel::finishedLine(int passed)
 {
     if (passed == 0)
         return localized(u"Every file here has a place now."_s);
-    return TopBarText::counted(passed, u"1 left as Not sure: it stays out of auto-sort until you say."_s,
-                               u"%lld left as Not sure: they stay out of auto-sort until you say."_s);
+    return TopBarText::counted(passed, u"%lld left as Not sure: they stay out of auto-sort until you say."_s);
 }
 
 void CheckSheetModel::setPage(FolderViewModel *page)

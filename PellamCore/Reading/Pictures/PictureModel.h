@@ -1,7 +1,7 @@
 // A picture classifier of our own format: a linear model over the pixels of a small copy of the picture.
 #pragma once
 
-#include "Understanding/ModelFile.h"
+#include "Platform/ModelFile.h"
 
 #include <QImage>
 #include <QList>
@@ -29,7 +29,7 @@ class PictureModel
 public:
     static inline const QString format = QStringLiteral("quillory-picture-classifier");
 
-    // The model in the file; nothing, and one line in logUnderstanding, when it can't be read or isn't one.
+    // The model in the file; nothing, and one line in logPlatform, when it can't be read or isn't one.
     static std::optional<PictureModel> load(const QString &path);
 
     const QString &path() const { return m_path; }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Reading/Pictures/PaperPictures.h"
-#include "Understanding/PictureModel.h"
+#include "Reading/Pictures/PictureModel.h"
 
 #include <QCoroTask>
 #include <QImage>

@@ -1,5 +1,5 @@
 // Loading a picture model and scoring a picture's pixels with it.
-#include "Understanding/PictureModel.h"
+#include "Reading/Pictures/PictureModel.h"
 
 #include <QJsonArray>
 #include <QPainter>

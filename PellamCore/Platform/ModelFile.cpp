@@ -1,5 +1,5 @@
 // Model folders, reading a model file's common part, and softmax ranking.
-#include "Understanding/ModelFile.h"
+#include "Platform/ModelFile.h"
 
 #include "Foundation/Logging.h"
 
@@ -150,7 +150,7 @@ QList<LabelGuess> ranked(const QStringList &labels, const std::vector<double> &s
 
 void refuse(const QString &path, const QString &reason)
 {
-    qCWarning(logUnderstanding) << "Classifier model" << path << "not loaded:" << reason;
+    qCWarning(logPlatform) << "Classifier model" << path << "not loaded:" << reason;
 }
 
 } // namespace pellam::ModelFile

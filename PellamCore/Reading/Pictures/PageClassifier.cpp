@@ -1,5 +1,5 @@
 // The page-picture classifier: the model loaded once, each page classified on the thread pool.
-#include "Understanding/PageClassifier.h"
+#include "Reading/Pictures/PageClassifier.h"
 
 #include "Async/Async.h"
 

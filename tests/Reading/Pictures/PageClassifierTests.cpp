@@ -1,8 +1,8 @@
 // The page-picture classifier over tiny models written by the tests: the best label as a category, the picture
 // fitted into the model's input, and no opinion without a model.
+#include "Reading/Pictures/PageClassifier.h"
 #include "Support/AsyncTest.h"
 #include "Support/TempFolder.h"
-#include "Understanding/PageClassifier.h"
 #include "Understanding/SampleFiles.h"
 
 #include <QJsonArray>
@@ -143,4 +143,17 @@ TEST(PageClassifier, ACorruptFirstModelIsNotPassedOver)
     second.write(u"PaperPictures.json"_s, pictureModel(1, 1, 1, {{u"receipt"_s, 0.0, {0.0}}}));
     PageClassifier classifier({first.path(), second.path()});
     EXPECT_EQ(kindOf(classifier, page(Qt::white)), std::nullopt);
+}
+
+// The content reader asks PaperPictures for a page's kind: it answers from the page-picture model.
+TEST(PageClassifier, PaperPicturesAnswersFromTheModel)
+{
+    const test::TempFolder folder;
+    folder.write(u"PaperPictures.json"_s,
+                 pictureModel(1, 1, 1, {{u"receipt"_s, -5.0, {10.0}}, {u"ticket"_s, 0.0, {0.0}}}));
+    PageClassifier classifier({folder.path()});
+    const auto guess = test::await(PaperPictures::kind(page(Qt::white), classifier));
+    ASSERT_TRUE(guess);
+    EXPECT_EQ(guess->category, FileCategory::receipt);
+    EXPECT_EQ(test::await(PaperPictures::kind(page(Qt::black), classifier))->category, FileCategory::ticket);
 }

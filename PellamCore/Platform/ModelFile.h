@@ -32,7 +32,7 @@ struct LabelGuess
 // present; the probabilities are the softmax of the scores.
 //
 // Stateless functions, safe from any thread. A file that can't be read, or isn't a model of the format, gives
-// nothing and one line in logUnderstanding naming the file and the reason.
+// nothing and one line in logPlatform naming the file and the reason.
 namespace ModelFile {
 
 // The folders models are looked up in, in order: the installation's data folder ("share/quillory/models" under the
