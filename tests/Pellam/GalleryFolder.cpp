@@ -1,6 +1,7 @@
 #include "GalleryFolder.h"
 
 #include "Look/EnvironmentValues.h"
+#include "Support/Patience.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

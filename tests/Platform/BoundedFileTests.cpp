@@ -1,5 +1,6 @@
 // Opening a user's file without blocking on what is no regular file, and reading a snapshot of it.
 #include "Platform/BoundedFile.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include <QFile>

@@ -1,5 +1,6 @@
 // Tests of the RTF plain-text reader.
 #include "Reading/Documents/RtfReader.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include <QDir>
