@@ -36,6 +36,7 @@
 #include "Files/FolderWatcher.h"
 #include "Moving/UndoReport.h"
 #include "Naming/Lessons.h"
+#include "Naming/ReadingRetries.h"
 #include "Platform/LocalCalendar.h"
 #include "Platform/PowerState.h"
 #include "Platform/Processors.h"
@@ -139,6 +140,8 @@ public:
         std::shared_ptr<PersonalCalendar> calendar = std::make_shared<NoPersonalCalendar>();
         // A folder page's sorting stage.
         std::function<std::unique_ptr<FlightDeck>()> makeDeck = [] { return std::make_unique<RecordingDeck>(); };
+        // The back-off, tries and bound of the queue that reads again the files whose reading ran out.
+        ReadingRetries::Timing readingRetries;
         // The processors reading lanes may use.
         std::function<int()> processors = [] { return activeProcessors(); };
         // The clock the housekeeping reads for scheduled sorts and the weekly note.

@@ -129,7 +129,8 @@ void AppModel::recordAnswer(Reading &reading, const FileUrl &file, const Proposa
     reading.handled.append(file);
     if (!QFileInfo::exists(file.path()))
         return;
-    if (proposal.changesSomething()) {
+    // A file waiting for its reading stays on the page, whatever its waiting proposal changes.
+    if (proposal.changesSomething() || proposal.reading == Proposal::Reading::waiting) {
         reading.proposals.append(proposal);
     } else {
         reading.unchanged.insert(file);

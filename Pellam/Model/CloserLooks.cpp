@@ -20,16 +20,53 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// One file's sharpening may take this long; the first answer stands after it.
+// One file's sharpening, or one more try at its reading, may take this long; the answer before stands after it.
 constexpr double closerLookLimit = 120;
 // Answers that finish close together reach the page in one merge, this long after the first of them.
 constexpr auto closerMergeWait = 600ms;
 // A merge of this many answers for one folder is applied without animation.
 constexpr qsizetype quietMergeFrom = 13;
 
+// One more try at a file's reading; the engine is kept until it ends.
+QCoro::Task<Proposal> readAgain(std::shared_ptr<const NamingEngine> engine, Proposal waiting, FileUrl folder, bool last)
+{
+    co_return co_await engine->readAgain(std::move(waiting), std::move(folder), last, closerLookLimit);
+}
+
+// A proposal that waits for its reading, unless the user settled it meanwhile.
+bool waitsForReading(const Proposal &proposal)
+{
+    return proposal.reading == Proposal::Reading::waiting && !proposal.sure;
+}
+
 } // namespace
 
-CloserLooks::CloserLooks(AppModel &model) : m_model(model) {}
+CloserLooks::CloserLooks(AppModel &model)
+    : m_model(model),
+      m_retries([this](Proposal waiting, FileUrl folder,
+                       bool last) { return readAgain(m_model.engine(), std::move(waiting), std::move(folder), last); },
+                [this] { return readingIsQuiet(); }, model.services().readingRetries)
+{
+    connect(&m_retries, &ReadingRetries::settled, this, [this](const FileUrl &folder, const Proposal &proposal) {
+        m_closerDone[folder].append(proposal);
+        scheduleCloserFlush();
+    });
+}
+
+void CloserLooks::forgetQueue(const FileUrl &folder)
+{
+    m_closerLooks.remove(folder);
+    m_retries.forget(folder);
+}
+
+// Retries take the reading lanes only when nothing else wants them: no folder read, no closer look, no viewer.
+bool CloserLooks::readingIsQuiet() const
+{
+    if (m_previewing || m_lookingNow > 0 || !ReadingRetries::lanesQuiet())
+        return false;
+    const QHash<FileUrl, FolderState> &states = m_model.states();
+    return std::none_of(states.cbegin(), states.cend(), [](const FolderState &state) { return state.scanning; });
+}
 
 void CloserLooks::lookCloser(const FileUrl &folder)
 {
@@ -152,6 +189,8 @@ QCoro::Task<> CloserLooks::closerLookTask(QPointer<CloserLooks> looks, CloserLoo
     if (!looks)
         co_return;
     --looks->m_lookingNow;
+    if (sharpened.reading == Proposal::Reading::waiting)
+        looks->m_retries.add(sharpened, look.folder);
     looks->m_closerDone[look.folder].append(std::move(sharpened));
     looks->scheduleCloserFlush();
     looks->pumpCloserLooks();
@@ -188,7 +227,7 @@ void CloserLooks::flushCloserLooks()
         for (Proposal &first : state.proposals) {
             const auto found = sharpened.constFind(first.original());
             // A proposal the user moved to another card or taught a kind meanwhile keeps what the user chose.
-            if (found == sharpened.cend() || !first.sharpens)
+            if (found == sharpened.cend() || !(first.sharpens || waitsForReading(first)))
                 continue;
             Proposal better = *found;
             better.sharpens = false;
@@ -198,7 +237,7 @@ void CloserLooks::flushCloserLooks()
                 better.occasion = first.occasion;
                 better.destinationFolder = first.destinationFolder;
             }
-            if (better.changesSomething()) {
+            if (better.changesSomething() || better.reading == Proposal::Reading::waiting) {
                 state.groups.insert(better.original(),
                                     m_model.group(better.moves() ? better.destinationFolder : std::nullopt));
                 first = better;

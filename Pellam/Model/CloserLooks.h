@@ -6,6 +6,7 @@
 #include "Model/TaskHandle.h"
 
 #include "Foundation/FileUrl.h"
+#include "Naming/ReadingRetries.h"
 #include "Records/HistoryEntry.h"
 #include "Records/Proposal.h"
 
@@ -32,7 +33,9 @@ class NamingEngine;
 //
 // Closer looks: files whose first answer wants the language model wait per folder, are sharpened in the background
 // (two at a time, one while the computer is easy-going, none while the viewer is open) and merged into their pages
-// in small batches.
+// in small batches. A file whose reading ran out even so stays on its page waiting for its reading, and is read
+// again through the retry queue (after a back-off, while no folder is read and no closer look runs); its answer is
+// merged the same way.
 class CloserLooks : public QObject
 {
     Q_OBJECT
@@ -48,8 +51,10 @@ public:
     const QHash<FileUrl, QList<Proposal>> &closerDone() const { return m_closerDone; }
     // Queues the folder's proposals that want a closer look and aren't queued yet, and starts looks.
     void lookCloser(const FileUrl &folder);
-    // A full scan of the folder replaces its page: what waited for a closer look no longer does.
-    void forgetQueue(const FileUrl &folder) { m_closerLooks.remove(folder); }
+    // A full scan of the folder replaces its page: what waited for a closer look or a reading no longer does.
+    void forgetQueue(const FileUrl &folder);
+    // Files of all pages waiting to be read again.
+    const ReadingRetries &readingRetries() const { return m_retries; }
     // Starts waiting looks up to the limit; called wherever a look may have become possible.
     void pumpCloserLooks();
     // Every file still floating in the folder's pond dissolves.
@@ -97,6 +102,7 @@ private:
                                         std::shared_ptr<const NamingEngine> engine);
     void scheduleCloserFlush();
     void flushCloserLooks();
+    bool readingIsQuiet() const;
 
     AppModel &m_model;
     QHash<FileUrl, QList<FileUrl>> m_closerLooks;
@@ -105,6 +111,7 @@ private:
     TaskHandle m_closerFlush;
     std::optional<Previewing> m_previewing;
     std::optional<Explanation> m_explaining;
+    ReadingRetries m_retries;
 };
 
 } // namespace pellam

@@ -31,6 +31,10 @@ public:
     {
         return m_engine.sharpened(std::move(first), std::move(folder), seconds);
     }
+    QCoro::Task<Proposal> readAgain(Proposal waiting, FileUrl folder, bool last, double seconds) const override
+    {
+        return m_engine.readAgain(std::move(waiting), std::move(folder), last, seconds);
+    }
     QCoro::Task<std::optional<Proposal>> proposal(FileUrl file, FileUrl folder, double seconds) const override
     {
         return m_engine.proposal(std::move(file), std::move(folder), seconds);

@@ -34,6 +34,8 @@ public:
     virtual QList<FileUrl> readingOrder(const QList<FileUrl> &files) const = 0;
     // A first answer looked at again with the language model; the first answer itself when `seconds` pass first.
     virtual QCoro::Task<Proposal> sharpened(Proposal first, FileUrl folder, double seconds) const = 0;
+    // One more try at a reading that ran out (Pellamer::readAgain); `waiting` unchanged when `seconds` pass first.
+    virtual QCoro::Task<Proposal> readAgain(Proposal waiting, FileUrl folder, bool last, double seconds) const = 0;
     // The whole proposal, or nothing when `seconds` pass first.
     virtual QCoro::Task<std::optional<Proposal>> proposal(FileUrl file, FileUrl folder, double seconds) const = 0;
 

@@ -53,7 +53,9 @@ QList<FileUrl> filesToRun(const FileUrl &folder, bool sorted);
 // group compared with the last recorded run of another label. With `record`, the run is appended to "scores.json";
 // failing to write it is logged and the report returned all the same. Throws std::system_error when "truth.json"
 // can't be read and DecodingError when it doesn't decode; nothing is read or named then. `progress`, when set, is
-// called on the calling thread after each file with the files done and the files in all.
+// called on the calling thread after each file with the files done and the files in all. A file whose reading ran
+// out of time is read again after the others, as the application reads it (ReadingRetries); one still out of time
+// after its tries is reported as "not read (time)" and not scored, nor counted in its group's files.
 using Progress = std::function<void(qsizetype done, qsizetype total)>;
 QCoro::Task<QString> run(FileUrl folder, PellamSettings settings, QString label, std::optional<QString> only,
                          Lessons lessons, bool record, Progress progress = {});

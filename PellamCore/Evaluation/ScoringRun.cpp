@@ -1,11 +1,15 @@
-// The scoring run: the engine over a labelled folder, tallied per group, reported and optionally recorded.
+// The scoring run: the engine over a labelled folder, readings that ran out tried again, tallied per group, reported
+// and optionally recorded.
 #include "Evaluation/Scoreboard.h"
 
 #include "Evaluation/EvaluationText.h"
+#include "Evaluation/ScoreTally.h"
 #include "Naming/Pellamer.h"
+#include "Naming/ReadingRetries.h"
 #include "Reading/Duplicates.h"
 #include "Reading/Pictures/WarmUp.h"
 
+#include <QCoroSignal>
 #include <QDir>
 #include <QSet>
 
@@ -14,31 +18,6 @@ namespace pellam::Scoreboard {
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// The tallies of one run. Groups keep the order of their first entry.
-struct Tally
-{
-    QStringList groups;
-    QHash<QString, int> right;
-    QHash<QString, int> total;
-    QHash<QString, double> seconds;
-    int unsureRight = 0;
-    int unsureWrong = 0;
-    int sureWrong = 0;
-    int sealedWrong = 0;
-    int pictures = 0;
-    int sealedHeadings = 0;
-    QStringList wrongLines;
-    QStringList unsureLines;
-    QStringList headingLines;
-};
-
-// What one entry came to: its mistakes and the proposed name (empty for a copy check).
-struct Outcome
-{
-    QStringList mistakes;
-    QString name;
-};
 
 // Each copy among the files of the folders that hold copy checks, mapped to the file it copies.
 QCoro::Task<Duplicates::Copies> copiesOf(const FileUrl &folder, const QList<Truth> &entries)
@@ -63,6 +42,15 @@ QCoro::Task<Duplicates::Copies> copiesOf(const FileUrl &folder, const QList<Trut
     co_return copies;
 }
 
+// One entry's answer in the order of the run: a copy check's outcome, or the engine's proposal to score.
+struct Answer
+{
+    const Truth *entry;
+    Outcome outcome;
+    std::optional<Proposal> proposal;
+    double seconds;
+};
+
 Outcome copyCheck(const FileUrl &file, const QString &copyOf, const Duplicates::Copies &copies)
 {
     std::optional<QString> found;
@@ -77,44 +65,6 @@ Outcome copyCheck(const FileUrl &file, const QString &copyOf, const Duplicates::
     return {{u"taken for a copy of "_s + *found}, {}};
 }
 
-// Counts the picture and sureness of an ordinary entry's proposal.
-void countAnswer(Tally &tally, const Truth &entry, const Proposal &proposal, bool right)
-{
-    const bool sealed = EvaluationText::isSealed(entry.group);
-    if (isPicture(proposal)) {
-        ++tally.pictures;
-        if (namedByHeading(proposal)) {
-            if (sealed)
-                ++tally.sealedHeadings;
-            else
-                tally.headingLines.append(u"  "_s + entry.file + u"  ["_s + proposal.newName + u"]"_s);
-        }
-    }
-    if (!proposal.sure) {
-        ++(right ? tally.unsureRight : tally.unsureWrong);
-        if (!sealed)
-            tally.unsureLines.append(u"  "_s + (right ? u"✓"_s : u"✗"_s) + u" "_s + entry.file);
-    } else if (!right) {
-        ++tally.sureWrong;
-    }
-}
-
-void countOutcome(Tally &tally, const Truth &entry, const Outcome &outcome, double seconds)
-{
-    tally.seconds[entry.group] += seconds;
-    ++tally.total[entry.group];
-    if (outcome.mistakes.isEmpty()) {
-        ++tally.right[entry.group];
-    } else if (EvaluationText::isSealed(entry.group)) {
-        ++tally.sealedWrong;
-    } else {
-        QString line = u"  ✗ "_s + entry.file + u": "_s + outcome.mistakes.join(u"; "_s);
-        if (!outcome.name.isEmpty())
-            line += u"  ["_s + outcome.name + u"]"_s;
-        tally.wrongLines.append(line);
-    }
-}
-
 // The last recorded run of another label, else the last one.
 std::optional<Past> earlierRun(const QList<Past> &runs, const QString &label)
 {
@@ -123,55 +73,6 @@ std::optional<Past> earlierRun(const QList<Past> &runs, const QString &label)
             return *run;
     }
     return runs.isEmpty() ? std::nullopt : std::optional(runs.last());
-}
-
-QString groupLine(const QString &group, int right, int total)
-{
-    return group.leftJustified(26) +
-           QString::asprintf(" %3d of %3d  %3.0f%%", right, total, double(right) / std::max(total, 1) * 100);
-}
-
-QStringList report(const Tally &tally, const QString &label, const std::optional<Past> &earlier)
-{
-    QStringList lines{u"Scoreboard: "_s + label};
-    int right = 0;
-    int total = 0;
-    for (const QString &group : tally.groups) {
-        const int groupTotal = tally.total.value(group);
-        QString line = groupLine(group, tally.right.value(group), groupTotal) +
-                       QString::asprintf("  %5.1f s a file", tally.seconds.value(group) / std::max(groupTotal, 1));
-        if (earlier && earlier->groups.contains(group)) {
-            const QList<int> was = earlier->groups.value(group);
-            line += u"   (was "_s + QString::number(was.value(0)) + u" of "_s + QString::number(was.value(1)) +
-                    u" in “"_s + earlier->label + u"”)"_s;
-        }
-        lines.append(line);
-        right += tally.right.value(group);
-        total += groupTotal;
-    }
-    lines.append(groupLine(u"Everything"_s, right, total));
-    lines.append(
-        u"“Not sure” on %1 files, %2 of them wrong; sure but wrong on %3."_s.arg(tally.unsureRight + tally.unsureWrong)
-            .arg(tally.unsureWrong)
-            .arg(tally.sureWrong));
-    if (tally.pictures > 0) {
-        QString line = u"Named by their heading alone: %1 of %2 pictures renamed or kept"_s
-                           .arg(tally.headingLines.size() + tally.sealedHeadings)
-                           .arg(tally.pictures);
-        if (tally.sealedHeadings > 0)
-            line += u" (%1 of them sealed)"_s.arg(tally.sealedHeadings);
-        lines.append(line + u'.');
-    }
-    const auto section = [&](const QString &heading, const QStringList &entries) {
-        if (!entries.isEmpty())
-            lines << QString() << heading << entries;
-    };
-    section(u"Wrong:"_s, tally.wrongLines);
-    if (tally.sealedWrong > 0)
-        lines << QString() << u"Sealed groups: %1 wrong (not shown, never tuned on)."_s.arg(tally.sealedWrong);
-    section(u"“Not sure” (✓ right, ✗ wrong):"_s, tally.unsureLines);
-    section(u"Named by their heading alone:"_s, tally.headingLines);
-    return lines;
 }
 
 } // namespace
@@ -187,24 +88,51 @@ QCoro::Task<QString> run(FileUrl folder, PellamSettings settings, QString label,
     const Pellamer engine(std::move(settings), std::move(lessons));
     const Duplicates::Copies copies = co_await copiesOf(folder, entries);
 
-    Tally tally;
+    // Files whose reading ran out are read again after the others, as the application does; only a reading still
+    // out of time after its tries is counted apart.
+    ReadingRetries retries([&engine](Proposal waiting, FileUrl place, bool last) {
+        return engine.readAgain(std::move(waiting), std::move(place), last);
+    });
+    QHash<FileUrl, Proposal> settled;
+    QObject::connect(&retries, &ReadingRetries::settled, [&settled](const FileUrl &, const Proposal &proposal) {
+        settled.insert(proposal.id(), proposal);
+    });
+    QList<Answer> answers;
     qsizetype done = 0;
     for (const Truth &entry : entries) {
-        if (!tally.groups.contains(entry.group))
-            tally.groups.append(entry.group);
         const FileUrl file = FileUrl::fromPath(folder.path() + u'/' + entry.file);
         const auto start = BootClock::now();
-        Outcome outcome;
+        Answer answer{&entry, {}, {}, 0};
         if (entry.copyOf) {
-            outcome = copyCheck(file, *entry.copyOf, copies);
+            answer.outcome = copyCheck(file, *entry.copyOf, copies);
         } else {
-            const Proposal proposal = co_await engine.proposal(file, file.parent());
-            outcome = {mistakes(proposal, entry), proposal.newName};
-            countAnswer(tally, entry, proposal, outcome.mistakes.isEmpty());
+            answer.proposal = co_await engine.proposal(file, file.parent());
+            if (answer.proposal->reading == Proposal::Reading::waiting)
+                retries.add(*answer.proposal, file.parent());
         }
-        countOutcome(tally, entry, outcome, EvaluationText::secondsSince(start));
+        answer.seconds = EvaluationText::secondsSince(start);
+        answers.append(std::move(answer));
         if (progress)
             progress(++done, entries.size());
+    }
+    if (retries.size() > 0)
+        co_await qCoro(&retries, &ReadingRetries::drained);
+
+    Tally tally;
+    for (Answer &answer : answers) {
+        const Truth &entry = *answer.entry;
+        if (!tally.groups.contains(entry.group))
+            tally.groups.append(entry.group);
+        if (answer.proposal) {
+            const Proposal proposal = settled.value(answer.proposal->id(), *answer.proposal);
+            if (proposal.reading != Proposal::Reading::inTime) {
+                countNotRead(tally, entry);
+                continue;
+            }
+            answer.outcome = {mistakes(proposal, entry), proposal.newName};
+            countAnswer(tally, entry, proposal, answer.outcome.mistakes.isEmpty());
+        }
+        countOutcome(tally, entry, answer.outcome, answer.seconds);
     }
 
     QList<Past> runs = readScores(folder);

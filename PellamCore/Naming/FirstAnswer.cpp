@@ -45,6 +45,14 @@ bool isSuspect(const FileUrl &file)
     return guard && guard->isSuspect(file);
 }
 
+// A first answer whose reading ran out: it waits, and a closer look reads it again.
+Proposal readLater(const Pellamer &engine, const FileUrl &file, const FileUrl &folder)
+{
+    Proposal awaiting = engine.awaitingReading(file, folder);
+    awaiting.sharpens = awaiting.reading == Proposal::Reading::waiting;
+    return awaiting;
+}
+
 } // namespace
 
 // A file whose type settles its category is read only when its name or, for a video, its folder comes from what it
@@ -70,6 +78,8 @@ QCoro::Task<Proposal> Pellamer::firstAnswer(FileUrl file, FileUrl folder, Contex
     PictureServices services = PictureServices::standard(WarmUp::refuse);
     services.trace = context.noter();
     const FileContent content = co_await ContentReader::read(facts, context.operation, std::move(services));
+    if (content.wordsMissed)
+        co_return readLater(*this, file, folder);
     const std::optional<Judgement> judged = content.heard ? spokenTitle(facts, content) : std::nullopt;
     Proposal proposal = build(facts, content, judged, folder, context);
     proposal.sharpens = wantsCloserLook(facts, content, context);
@@ -82,7 +92,7 @@ QCoro::Task<Proposal> Pellamer::firstAnswer(FileUrl file, FileUrl folder, double
         co_await withinLimit(seconds, context, [engine = *this, file, folder](Context inner) {
             return engine.firstAnswer(file, folder, std::move(inner));
         });
-    co_return answer ? std::move(*answer) : waiting(file, folder);
+    co_return answer ? std::move(*answer) : readLater(*this, file, folder);
 }
 
 QCoro::Task<Proposal> Pellamer::proposal(FileUrl file, FileUrl folder, Context context) const
@@ -108,6 +118,16 @@ QCoro::Task<Proposal> Pellamer::sharpened(Proposal first, FileUrl folder, double
             return engine.sharpened(first, folder, std::move(inner));
         });
     co_return answer ? std::move(*answer) : std::move(first);
+}
+
+QCoro::Task<Proposal> Pellamer::readAgain(Proposal waiting, FileUrl folder, bool last, double seconds,
+                                          Context context) const
+{
+    std::optional<Proposal> answer =
+        co_await withinLimit(seconds, context, [engine = *this, waiting, folder, last](Context inner) {
+            return engine.readAgain(waiting, folder, last, std::move(inner));
+        });
+    co_return answer ? std::move(*answer) : std::move(waiting);
 }
 
 } // namespace pellam

@@ -1,10 +1,12 @@
-// The user's rules decide a proposal last; the waiting proposal of a file left unread.
+// The user's rules decide a proposal last; the waiting proposals of a file left unread or not read in time.
 #include "Files/FileInspector.h"
 #include "Naming/Pellamer.h"
 #include "Naming/UnreadProposal.h"
 #include "Understanding/TypeCategories.h"
 
 #include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace pellam {
 namespace {
@@ -63,6 +65,17 @@ Proposal Pellamer::waiting(const FileUrl &file, const FileUrl &folder) const
     Proposal decided = rule->apply(proposal, folder);
     decided.sure = rule->action != Rule::Action::keepName;
     return decided;
+}
+
+// A rule that settles the file without reading it leaves nothing to wait for.
+Proposal Pellamer::awaitingReading(const FileUrl &file, const FileUrl &folder) const
+{
+    Proposal proposal = waiting(file, folder);
+    if (proposal.sure)
+        return proposal;
+    proposal.reading = Proposal::Reading::waiting;
+    proposal.doubts = {u"Waiting for its reading"_s};
+    return proposal;
 }
 
 } // namespace pellam

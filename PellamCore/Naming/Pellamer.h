@@ -185,6 +185,9 @@ public:
     // keeps its name, goes to the folder of the category its type gives, and is not sure. The user's rules that need
     // no reading (names, extensions, places, and kinds the type settles) still decide it.
     [[nodiscard]] Proposal waiting(const FileUrl &file, const FileUrl &folder) const;
+    // The proposal of a file whose reading ran out of time: waiting() marked as waiting to be read again, with the
+    // doubt "Waiting for its reading"; unchanged when one of the user's rules settled it sure without reading.
+    [[nodiscard]] Proposal awaitingReading(const FileUrl &file, const FileUrl &folder) const;
 
     // Naming engine entry and first answer. Coroutines: await them on a thread with an event loop, for many files at
     // once; the engine is copied into the timed forms' work, so it may go before that work ends. `folder` is the
@@ -194,10 +197,11 @@ public:
     // The file's first answer, made without the language model: files whose type settles their category are not
     // read unless their name (or a video's folder) comes from what they hold; a file whose reading once ended the
     // program gets the waiting proposal unread; text recognition never waits for its lane's warm-up. `sharpens`
-    // says whether a closer look with the language model is worth it. The user's rules decide last.
+    // says whether a closer look with the language model is worth it. The user's rules decide last. A reading that
+    // missed its words gives awaitingReading(), which a closer look reads again.
     [[nodiscard]] QCoro::Task<Proposal> firstAnswer(FileUrl file, FileUrl folder, Context context = {}) const;
-    // The same within `seconds`; when time runs out first, the waiting proposal, and the reading under way is
-    // cancelled and its answer dropped.
+    // The same within `seconds`; when time runs out first, awaitingReading() (read again by a closer look), and the
+    // reading under way is cancelled and its answer dropped.
     [[nodiscard]] QCoro::Task<Proposal> firstAnswer(FileUrl file, FileUrl folder, double seconds,
                                                     Context context = {}) const;
     // The whole proposal: the first answer, sharpened when its `sharpens` flag is set.
@@ -211,11 +215,21 @@ public:
     // document, nothing to show it), a disagreement with certain rules settled by a second opinion, and the proposal
     // built again. Unsure when the second opinion or the file's words don't bear the model out, or when the model
     // had trouble and gave nothing. The first answer comes back unchanged when its file is gone. Await on the answer
-    // book's thread (the main thread); never fails. The result never sharpens again.
+    // book's thread (the main thread); never fails. The result never sharpens again. A deeper reading that still
+    // missed its words gives awaitingReading() instead of a name made from nothing.
     [[nodiscard]] QCoro::Task<Proposal> sharpened(Proposal first, FileUrl folder, Context context = {}) const;
     // The same within `seconds`; when time runs out first, the first answer unchanged, and the work under way is
     // cancelled and its answer dropped.
     [[nodiscard]] QCoro::Task<Proposal> sharpened(Proposal first, FileUrl folder, double seconds,
+                                                  Context context = {}) const;
+    // One more try at a reading that ran out (`waiting`, an awaitingReading() proposal): the sharpened proposal when
+    // the words came; else awaitingReading() again, unless this is the `last` try: then the proposal built from what
+    // was read, marked Reading::ranOut, and one line in logNaming. `waiting` unchanged when its file is gone. Await as
+    // sharpened(); never fails.
+    [[nodiscard]] QCoro::Task<Proposal> readAgain(Proposal waiting, FileUrl folder, bool last,
+                                                  Context context = {}) const;
+    // The same within `seconds`; when time runs out first, `waiting` unchanged (the try ran out too).
+    [[nodiscard]] QCoro::Task<Proposal> readAgain(Proposal waiting, FileUrl folder, bool last, double seconds,
                                                   Context context = {}) const;
 };
 

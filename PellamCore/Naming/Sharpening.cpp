@@ -1,7 +1,9 @@
-// The engine's second stage: a first answer read again more deeply, the language model asked, the proposal rebuilt.
+// The engine's second stage: a first answer read again more deeply, the language model asked, the proposal rebuilt;
+// and a reading that ran out, tried again.
 #include "Naming/Pellamer.h"
 
 #include "Files/FileInspector.h"
+#include "Foundation/Logging.h"
 #include "LanguageModel/AppleIntelligence.h"
 #include "LanguageModel/JudgeQuestions.h"
 #include "Platform/FileSystem.h"
@@ -99,20 +101,16 @@ QCoro::Task<Heard> hear(const Pellamer &engine, const FileFacts &facts, const Fi
     co_return heard;
 }
 
-} // namespace
-
-QCoro::Task<Proposal> Pellamer::sharpened(Proposal first, FileUrl folder, Context context) const
+// The model heard on a complete reading and the proposal built again from it; the user's rules decide last.
+QCoro::Task<Proposal> rebuilt(const Pellamer &engine, FileFacts facts, FileContent content,
+                              std::optional<QString> occasion, FileUrl folder, EngineContext context)
 {
-    if (!FileSystem::real().status(first.original(), Links::dontFollow))
-        co_return first;
-    const FileFacts facts = FileInspector::facts(first.original());
-    FileContent content = co_await ContentReader::read(facts, context.operation);
-    content = co_await ContentReader::deepen(std::move(content), facts, context.operation);
-
-    const Heard heard = co_await hear(*this, facts, content, context);
-    const bool disagree = wordsDisagree(
-        heard.judged, facts, content, [](const FileFacts &f, const FileContent &c) { return known(f, c).has_value(); });
-    Proposal proposal = build(facts, content, heard.judged, folder, context);
+    const Heard heard = co_await hear(engine, facts, content, context);
+    const bool disagree =
+        Pellamer::wordsDisagree(heard.judged, facts, content, [](const FileFacts &f, const FileContent &c) {
+            return Pellamer::known(f, c).has_value();
+        });
+    Proposal proposal = engine.build(facts, content, heard.judged, folder, context);
     proposal.sure = proposal.sure && heard.sure && !disagree;
     if (heard.troubleGrew && proposal.sure) {
         proposal.sure = false;
@@ -122,10 +120,47 @@ QCoro::Task<Proposal> Pellamer::sharpened(Proposal first, FileUrl folder, Contex
     if (!proposal.sure && proposal.doubts.isEmpty()) {
         const std::optional<FileCategory> judged =
             heard.said ? heard.said : (heard.judged ? heard.judged->category : std::nullopt);
-        proposal.doubts = doubts(facts, content, Classifier::judge(facts, content), judged, std::nullopt);
+        proposal.doubts = Pellamer::doubts(facts, content, Classifier::judge(facts, content), judged, std::nullopt);
     }
-    proposal.occasion = first.occasion;
-    co_return following(proposal, folder);
+    proposal.occasion = std::move(occasion);
+    co_return engine.following(proposal, folder);
+}
+
+} // namespace
+
+QCoro::Task<Proposal> Pellamer::sharpened(Proposal first, FileUrl folder, Context context) const
+{
+    if (!FileSystem::real().status(first.original(), Links::dontFollow))
+        co_return first;
+    const FileFacts facts = FileInspector::facts(first.original());
+    FileContent content = co_await ContentReader::read(facts, context.operation);
+    content = co_await ContentReader::deepen(std::move(content), facts, context.operation);
+    if (content.wordsMissed) {
+        context.note(u"reading ran out: waits to be read again"_s);
+        co_return awaitingReading(first.original(), folder);
+    }
+    co_return co_await rebuilt(*this, facts, std::move(content), first.occasion, std::move(folder), context);
+}
+
+QCoro::Task<Proposal> Pellamer::readAgain(Proposal waiting, FileUrl folder, bool last, Context context) const
+{
+    if (!FileSystem::real().status(waiting.original(), Links::dontFollow))
+        co_return waiting;
+    const FileFacts facts = FileInspector::facts(waiting.original());
+    FileContent content = co_await ContentReader::read(facts, context.operation);
+    if (!content.wordsMissed)
+        content = co_await ContentReader::deepen(std::move(content), facts, context.operation);
+    else if (!last)
+        co_return awaitingReading(waiting.original(), folder);
+    const bool ranOut = content.wordsMissed;
+    if (ranOut)
+        qCWarning(logNaming) << "Reading" << facts.url.path()
+                             << "ran out of time on its last try: named with what was read";
+    Proposal proposal =
+        co_await rebuilt(*this, facts, std::move(content), waiting.occasion, std::move(folder), context);
+    if (ranOut)
+        proposal.reading = Proposal::Reading::ranOut;
+    co_return proposal;
 }
 
 } // namespace pellam

@@ -93,6 +93,7 @@ size_t qHash(const Proposal &proposal, size_t seed) noexcept
     seed = combine(seed, proposal.why);
     seed = combine(seed, proposal.doubts);
     seed = combine(seed, proposal.sharpens);
+    seed = combine(seed, int(proposal.reading));
     seed = combine(seed, proposal.videoKind.has_value());
     if (proposal.videoKind)
         seed = combine(seed, *proposal.videoKind);

@@ -61,6 +61,11 @@ struct Proposal
     std::optional<Moment> moment;
     std::optional<QString> occasion;
 
+    // Whether the file was read in time. One whose reading ran out waits to be read again, keeping its name
+    // meanwhile; one still out of time after its last try is named with what was read.
+    enum class Reading : quint8 { inTime, waiting, ranOut };
+    Reading reading = Reading::inTime;
+
     // Names and folders compare under canonical equivalence; letter case counts.
     bool renames() const;
     // Compares the standardized URLs, not the disk: a folder reached through a link counts as another folder.

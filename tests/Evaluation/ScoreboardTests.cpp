@@ -1,4 +1,5 @@
-// The scoreboard's records, regression lines, scoring rules and differences between golden runs.
+// The scoreboard's records, regression lines, scoring rules, tallies and differences between golden runs.
+#include "Evaluation/ScoreTally.h"
 #include "Evaluation/Scoreboard.h"
 #include "Support/TempFolder.h"
 
@@ -216,6 +217,27 @@ TEST(GoldenDifferences, OneLinePerChangedOrNewFile)
     after.category = u"receipt"_s;
     EXPECT_EQ(Scoreboard::differences({before}, {after}),
               QStringList{u"a.pdf: name “A.pdf” → “B.pdf”; kind invoice → receipt"_s});
+}
+
+TEST(ScoreTally, ReadingsThatRanOutAreCountedApartNotScored)
+{
+    Scoreboard::Tally tally;
+    tally.groups = {u"papers"_s, u"sealed photos"_s};
+    const Scoreboard::Truth right = truthFor(u"a.pdf"_s, u"papers"_s);
+    Scoreboard::countAnswer(tally, right, proposal(u"a.pdf"_s, u"A.pdf"_s), true);
+    Scoreboard::countOutcome(tally, right, {}, 1);
+    Scoreboard::countNotRead(tally, truthFor(u"scan.jpg"_s, u"papers"_s));
+    Scoreboard::countNotRead(tally, truthFor(u"held.jpg"_s, u"sealed photos"_s));
+
+    const QStringList lines = Scoreboard::report(tally, u"busy"_s, std::nullopt);
+    EXPECT_EQ(lines.mid(0, 6),
+              (QStringList{u"Scoreboard: busy"_s, u"papers                       1 of   1  100%    1.0 s a file"_s,
+                           u"sealed photos                0 of   0    0%    0.0 s a file"_s,
+                           u"Everything                   1 of   1  100%"_s,
+                           u"“Not sure” on 0 files, 0 of them wrong; sure but wrong on 0."_s,
+                           u"Not read (time): 2 (not scored)."_s}));
+    // Only the file of an open group is listed; none is wrong.
+    EXPECT_EQ(lines.mid(6), (QStringList{QString(), u"Not read (time):"_s, u"  scan.jpg"_s}));
 }
 
 } // namespace

@@ -170,7 +170,12 @@ TEST_F(FirstAnswers, TimeRunningOutGivesTheWaitingProposalOrNothing)
     const FileUrl paper = write(u"scan 4.pdf"_s, test::samples::invoice());
     const Pellamer engine(settingsWith(true, true, false), Lessons());
 
-    EXPECT_EQ(awaited(engine.firstAnswer(paper, watched(), 0.0)), engine.waiting(paper, watched()));
+    // The file waits for its reading, unrenamed, and a closer look reads it again.
+    Proposal awaiting = engine.waiting(paper, watched());
+    awaiting.reading = Proposal::Reading::waiting;
+    awaiting.doubts = {u"Waiting for its reading"_s};
+    awaiting.sharpens = true;
+    EXPECT_EQ(awaited(engine.firstAnswer(paper, watched(), 0.0)), awaiting);
     EXPECT_FALSE(test::await(engine.proposal(paper, watched(), 0.0)));
 
     ContentCache::shared().use(std::nullopt);
@@ -197,11 +202,18 @@ TEST_F(FirstAnswers, TextRecognitionDoesNotWaitForItsWarmUp)
 {
     const FileUrl screenshot = write(u"Screenshot 2024-05-03 at 10.22.11.png"_s, test::samples::screenshotPicture());
     const Pellamer engine(settingsWith(true, true), Lessons());
-    // The lane has never answered: the first answer reads no words rather than wait, and so keeps no reading.
-    awaited(engine.firstAnswer(screenshot, watched()));
+    // The lane has never answered: the first answer reads no words rather than wait, and so keeps no reading. It is
+    // not named from nothing: it waits for its reading.
+    const Proposal first = awaited(engine.firstAnswer(screenshot, watched()));
     EXPECT_FALSE(test::await(ContentCache::shared().content(screenshot)));
+    EXPECT_EQ(first.reading, Proposal::Reading::waiting);
+    EXPECT_EQ(first.newName, screenshot.fileName());
+    EXPECT_TRUE(first.sharpens);
 
+    // Once the lane answers, the reading is tried again and the words come.
     test::await(PictureReading::warmUp());
+    const Proposal again = awaited(engine.readAgain(first, watched(), false));
+    EXPECT_EQ(again.reading, Proposal::Reading::inTime);
     awaited(engine.firstAnswer(screenshot, watched()));
     const std::optional<FileContent> read = test::await(ContentCache::shared().content(screenshot));
     ASSERT_TRUE(read);

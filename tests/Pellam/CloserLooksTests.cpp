@@ -6,6 +6,8 @@
 
 #include "ScriptedPage.h"
 
+#include "Support/Patience.h"
+
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -128,6 +130,53 @@ TEST(CloserLooks, TheMergeKeepsWhatTheUserChose)
     EXPECT_EQ(state.alreadyPellam, 1); // `stays` changes nothing now and leaves the page
     EXPECT_EQ(state.closerLeft, 0);
     EXPECT_TRUE(looks.closerDone().isEmpty());
+}
+
+TEST(CloserLooks, AReadingThatRanOutWaitsOnItsPageAndIsReadOnARetry)
+{
+    Page page;
+    AppModel &model = *page.model;
+    CloserLooks &looks = model.closerLooks();
+    const FileUrl folder = page.folder(u"w"_s);
+    const FileUrl scan = folder.appending(u"scan.jpg"_s);
+    const auto waitFor = [](const std::function<bool()> &done) {
+        ASSERT_TRUE(QTest::qWaitFor(done, test::patience()));
+    };
+    // The closer look's reading runs out, and so does the first retry; the second gets the words.
+    page.script.sharpen = [](const Proposal &first) {
+        Proposal waiting = first;
+        waiting.newName = first.original().fileName();
+        waiting.destinationFolder.reset();
+        waiting.sure = false;
+        waiting.doubts = {u"Waiting for its reading"_s};
+        waiting.reading = Proposal::Reading::waiting;
+        return waiting;
+    };
+    page.script.reread = [reread = page.script.reread, tries = std::make_shared<int>(0)](const Proposal &waiting,
+                                                                                         bool last) {
+        return ++*tries == 1 ? waiting : reread(waiting, last);
+    };
+    page.show(folder, {page.proposal(scan)});
+    looks.lookCloser(folder);
+    waitFor([&] { return looks.closerDone().value(folder).size() == 1; });
+    page.clock.tick();
+
+    // It stays on the page though its waiting proposal changes nothing.
+    FolderState state = model.states().value(folder);
+    ASSERT_EQ(state.proposals.size(), 1);
+    EXPECT_EQ(state.proposals[0].reading, Proposal::Reading::waiting);
+    EXPECT_EQ(state.proposals[0].doubts, QStringList{u"Waiting for its reading"_s});
+    EXPECT_FALSE(state.proposals[0].sure);
+
+    waitFor([&] { return page.script.readAgain.size() == 2 && looks.closerDone().value(folder).size() == 1; });
+    page.clock.tick();
+    state = model.states().value(folder);
+    ASSERT_EQ(state.proposals.size(), 1);
+    EXPECT_EQ(state.proposals[0].newName, u"Read scan.jpg"_s);
+    EXPECT_EQ(state.proposals[0].reading, Proposal::Reading::inTime);
+    EXPECT_TRUE(state.proposals[0].sure);
+    EXPECT_EQ(looks.readingRetries().size(), 0);
+    EXPECT_EQ(page.script.readAgain, (QList<FileUrl>{scan, scan}));
 }
 
 TEST(CloserLooks, SettlingTheSphereDissolvesWhatStillFloats)

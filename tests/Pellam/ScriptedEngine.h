@@ -24,6 +24,7 @@ public:
     QList<FileUrl> answered;    // first answers asked, in order
     QList<FileUrl> duplicated;  // duplicate proposals made
     QList<FileUrl> sharpened;   // closer looks asked
+    QList<FileUrl> readAgain;   // readings tried again, in order
     QList<PellamSettings> made; // settings of each engine made
     QList<Lessons> lessonsMade;
     int inEngine = 0;
@@ -41,6 +42,16 @@ public:
         Proposal better = first;
         better.newName = u"Sharper "_s + first.newName;
         return better;
+    };
+
+    // What one more try at a reading gives: the file read and named, unless the script says otherwise.
+    std::function<Proposal(const Proposal &, bool last)> reread = [](const Proposal &waiting, bool) {
+        Proposal read = waiting;
+        read.newName = u"Read "_s + waiting.original().fileName();
+        read.reading = Proposal::Reading::inTime;
+        read.sure = true;
+        read.doubts.clear();
+        return read;
     };
 
     void release()
@@ -119,6 +130,13 @@ public:
             co_await qCoro(script, &Script::released);
         --script->inEngine;
         co_return script->sharpen(first);
+    }
+    QCoro::Task<Proposal> readAgain(Proposal waiting, FileUrl folder, bool last, double seconds) const override
+    {
+        m_script->readAgain.append(waiting.original());
+        if (m_real)
+            co_return co_await m_real->readAgain(std::move(waiting), std::move(folder), last, seconds);
+        co_return m_script->reread(waiting, last);
     }
     QCoro::Task<std::optional<Proposal>> proposal(FileUrl file, FileUrl folder, double) const override
     {

@@ -45,6 +45,8 @@ struct Page
         services.pause = clock.pause();
         services.engine = ScriptedEngine::maker(&script);
         services.processors = [] { return 8; };
+        // Readings that ran out are tried again at once, as soon as nothing else reads.
+        services.readingRetries = {.backOff = std::chrono::milliseconds(1), .quietCheck = std::chrono::milliseconds(1)};
         // The pages' tests keep no index: a refresh still reading when a test ends would outlive its model.
         services.search = std::make_shared<NoSearch>();
         model = std::make_unique<AppModel>(std::move(services));

@@ -220,6 +220,8 @@ QString usage()
 {
     return u"Usage: quillory-eval VERB PATH [OPTIONS]   (every verb takes --settings FILE, engine settings as JSON)\n"
            "  score FOLDER [--label L] [--record]   score the engine over a labelled folder; --record keeps the run\n"
+           "                                        (readings that ran out are tried again; the rest: \"not read "
+           "(time)\")\n"
            "  explain FILE [--json]                 everything read and decided for one file, or its records as JSON\n"
            "  calibrate FOLDER                      the confidence signals beside each labelled file's outcome\n"
            "  golden FOLDER [--against FILE]        the engine's answers as JSON, or what changed since FILE's\n"

@@ -1,6 +1,7 @@
 // The watch over one lane of picture jobs: its turns, its time limit, its misses and its rests.
 #pragma once
 
+#include "Async/ThreadClock.h"
 #include "Foundation/BootClock.h"
 #include "Reading/Pictures/Turns.h"
 
@@ -14,12 +15,14 @@ namespace pellam {
 // Whether a caller waits for a lane that has never answered (the default), or wants nothing rather than wait.
 enum class WarmUp { wait, refuse };
 
-// The time limits of a lane. The defaults are the engine's; tests pass small ones.
+// The time limits of a lane. The defaults are the engine's; tests pass small ones. A job's patience is CPU time on
+// the thread that runs it, or that long without any: a job slowed by a busy computer is no miss.
 struct LaneTiming
 {
     std::chrono::milliseconds firstPatience = std::chrono::seconds(60); // until the lane has answered once
     std::chrono::milliseconds patience = std::chrono::seconds(8);       // after that
     std::chrono::milliseconds rest = std::chrono::seconds(60);          // after two misses in a row
+    ThreadClock::Reader cpuClock = &ThreadClock::used;                  // how a job's progress is read
 };
 
 // One lane: made once, kept for the life of the process (tests make their own). Any thread may call; the state is
@@ -34,6 +37,7 @@ public:
     Vigil(int turns, bool guardsWarmUp, LaneTiming timing = {}, Clock clock = &BootClock::now);
 
     Turns &turns() { return m_turns; }
+    const LaneTiming &timing() const { return m_timing; }
 
     // Every counted miss since the lane was made.
     int silences() const;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Async/Async.h"
-#include "Async/WithTimeout.h"
+#include "Async/ProgressLimit.h"
 #include "Foundation/Logging.h"
 #include "Foundation/PellamError.h"
 #include "Reading/Pictures/Vigil.h"
@@ -61,18 +61,19 @@ QCoro::Task<std::optional<R>> throughLane(Vigil &lane, std::optional<double> sec
     co_return std::move(outcome.value);
 }
 
-// Runs the synchronous `job` on threads() through `lane`, raced against the limit. The caller gets the job's value,
-// or nothing after a rest, a refused warm-up, a time-out or the job's own failure (which counts as an answer). A job
-// that misses its limit runs on and its late result is dropped.
+// Runs the synchronous `job` on threads() through `lane`, within the limit judged by progress (withProgressLimit,
+// through the lane's CPU clock): a job a busy computer slows is no miss, one that is stuck or runs away is. The
+// caller gets the job's value, or nothing after a rest, a refused warm-up, a miss or the job's own failure (which
+// counts as an answer). A job that misses its limit runs on and its late result is dropped.
 template <typename Job, typename R = std::invoke_result_t<Job>>
 QCoro::Task<std::optional<R>> onOwnThread(Vigil &lane, std::optional<double> seconds, bool counts, Job job,
                                           WarmUp warmUp = WarmUp::wait)
 {
     return throughLane<R>(
-        lane, seconds, counts, warmUp, [job = std::move(job)](double limit) -> QCoro::Task<LaneOutcome<R>> {
+        lane, seconds, counts, warmUp,
+        [job = std::move(job), clock = lane.timing().cpuClock](double limit) -> QCoro::Task<LaneOutcome<R>> {
             try {
-                co_return LaneOutcome<R>{
-                    co_await withTimeout(limit, [job](CancelToken) { return onPool(threads(), job); }), false};
+                co_return LaneOutcome<R>{co_await withProgressLimit(limit, threads(), job, clock), false};
             } catch (const PellamError &error) {
                 co_return LaneOutcome<R>{std::nullopt, error.kind() == PellamError::Kind::timedOut};
             } catch (const std::exception &error) {

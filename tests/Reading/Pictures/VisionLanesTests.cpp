@@ -129,3 +129,39 @@ TEST_F(LaneTest, PatienceAndWarmUpPerLane)
     EXPECT_EQ(Eyes::words().turns().size(), 3);
     EXPECT_EQ(Eyes::pictures().turns().size(), 4);
 }
+
+// The lane judges a job by the CPU time of its thread, read through the lane's clock: here one the test drives, which
+// creeps on at every look while the job runs (a busy computer slows it) or stands still (the job is stuck).
+TEST(LaneProgress, ASlowedJobIsNoMissAStuckOneIs)
+{
+    constexpr int looksBeforeAnswer = 60;
+    // Shared with the stuck job, which may end after the test.
+    const auto looks = std::make_shared<std::atomic<int>>(0);
+    const auto creeping = std::make_shared<std::atomic<bool>>(true);
+    const auto clock = [looks, creeping](ThreadClock::Id) -> std::optional<std::chrono::nanoseconds> {
+        const int seen = ++*looks;
+        looks->notify_all();
+        return *creeping ? seen * 1us : 0ns;
+    };
+    // A look every 5 ms at a patience of 40 ms: the slowed job answers after more than 7 patiences.
+    Vigil lane(3, false, LaneTiming{40ms, 40ms, 60s, clock});
+    const auto answerAfterLooks = [looks] {
+        for (int seen = *looks; seen < looksBeforeAnswer; seen = *looks)
+            looks->wait(seen);
+        return 7;
+    };
+
+    EXPECT_EQ(test::await(Eyes::onOwnThread(lane, std::nullopt, true, answerAfterLooks)), 7);
+    EXPECT_EQ(lane.silences(), 0);
+
+    *creeping = false;
+    *looks = 0;
+    EXPECT_EQ(test::await(Eyes::onOwnThread(lane, std::nullopt, true, answerAfterLooks)), std::nullopt);
+    EXPECT_EQ(lane.silences(), 1);
+    EXPECT_TRUE(lane.isAwake());
+    EXPECT_EQ(lane.turns().taken(), 0);
+
+    // The stuck job still waits on the pool: let it end.
+    *looks = looksBeforeAnswer;
+    looks->notify_all();
+}
