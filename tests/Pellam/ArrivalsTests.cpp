@@ -86,6 +86,7 @@ public:
     }
     QList<FileUrl> readingOrder(const QList<FileUrl> &files) const override { return files; }
     QCoro::Task<Proposal> sharpened(Proposal first, FileUrl, double) const override { co_return first; }
+    QCoro::Task<Proposal> readAgain(Proposal waiting, FileUrl, bool, double) const override { co_return waiting; }
     QCoro::Task<std::optional<Proposal>> proposal(FileUrl file, FileUrl folder, double) const override
     {
         Desk *desk = m_desk;
