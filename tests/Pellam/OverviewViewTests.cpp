@@ -281,7 +281,8 @@ TEST_F(OverviewViewTest, ShownThePageReadsTheUnreadFoldersLooksForCleanUpAndItsR
     ASSERT_FALSE(scanned.isEmpty());
     EXPECT_EQ(scanned.first().first().value<FileUrl>(), unread);
     EXPECT_FALSE(model->state(read).scanning);
-    EXPECT_TRUE(model->cleanUp().lookingForCleanup());
+    // The look for clean-up started; on an idle pool it may already have ended.
+    ASSERT_FALSE(cleanup.isEmpty());
     // The page goes while its run waits on the papers: the run ends without it.
     view.reset();
     ASSERT_TRUE(cleanup.size() == 2 || cleanup.wait(test::patience()));
