@@ -81,16 +81,19 @@ void MoveRun::run(OutcomeQueue<Outcome> &outcomes, const CancelToken &stop) cons
         size_t told = 0;
         qsizetype tried = 0;
         bool ended = false;
-        Organizer::apply(moving, batch, settings, FileMover(), folder, halted,
-                         [&](qsizetype index, Organizer::Attempt attempt) {
-                             Outcome &outcome = group[placeOf[size_t(index)]];
-                             outcome.applied = std::move(attempt.applied);
-                             outcome.failure = attempt.failure;
-                             ended = outcome.endsRun();
-                             ++tried;
-                             for (; told <= placeOf[size_t(index)]; ++told)
-                                 hold(std::move(group[told]));
-                         });
+        const auto done = [&](qsizetype index, Organizer::Attempt attempt) {
+            Outcome &outcome = group[placeOf[size_t(index)]];
+            outcome.applied = std::move(attempt.applied);
+            outcome.failure = attempt.failure;
+            ended = outcome.endsRun();
+            ++tried;
+            for (; told <= placeOf[size_t(index)]; ++told)
+                hold(std::move(group[told]));
+        };
+        if (mode == Mode::trash)
+            Organizer::trash(moving, batch, FileMover(), halted, done);
+        else
+            Organizer::apply(moving, batch, settings, FileMover(), folder, halted, done);
         // Stopped or refused part-way: the verdicts after the last file tried are not passed on, as if not asked.
         if (ended || tried < moving.size())
             break;
