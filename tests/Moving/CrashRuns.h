@@ -122,6 +122,7 @@ inline QList<HistoryEntry> startUp(const FileUrl &historyFile, const FileUrl &jo
     QList<HistoryEntry> history = await(store.load());
     (void)Leftovers::sweep({watched}, *journal, history);
     const MoveJournal::Unsaved unsaved = journal->unsaved(history);
+    (void)Leftovers::forgetUnmadeTrashMoves(*journal);
     for (HistoryEntry &entry : history)
         entry.undone = entry.undone || unsaved.undone.contains(entry.id);
     for (HistoryEntry entry : unsaved.moves) {

@@ -226,6 +226,12 @@ TEST_P(TrashCrash, EveryTrashedFileHasItsEntryAndComesBack)
                                                            [&root](int number) { return originalOf(root, number); });
     for (const HistoryEntry &entry : trashed)
         EXPECT_TRUE(QFile::exists(recordOf(entry.to))) << "the Trash does not list " << entry.to.path().toStdString();
+    // The Trash lists no file it lacks.
+    for (const QString &record : QDir(trashIn() + u"/info"_s).entryList(QDir::Files | QDir::Hidden)) {
+        const QString name = record.chopped(QString(u".trashinfo"_s).size());
+        EXPECT_TRUE(QFile::exists(trashIn() + u"/files/"_s + name))
+            << "a record without its file: " << name.toStdString();
+    }
     EXPECT_GE(trashed.size(), *reported);
     EXPECT_EQ(history.size(), trashed.size());
 
