@@ -2,7 +2,7 @@
 #include "Model/MoveRun.h"
 
 #include "Foundation/PellamError.h"
-#include "Moving/UndoReport.h"
+#include "Model/MoveRecorder.h"
 
 #include <QElapsedTimer>
 #include <QThreadPool>
@@ -113,25 +113,19 @@ std::shared_ptr<OutcomeQueue<MoveRun::Outcome>> MoveRun::start(const CancelToken
 
 QCoro::Task<MoveRun::Moved> MoveRun::inTurn(QList<MoveRun> runs, CancelToken stop)
 {
-    Moved moved;
+    // The caller adds the entries to the history once every run is over; a file no longer there is told.
+    MoveRecorder recorder({}, 0, MoveRecorder::Missing::tell);
     for (const MoveRun &run : runs) {
         const auto outcomes = run.start(stop);
         bool ended = false;
         while (const std::optional<Outcome> outcome = co_await outcomes->next(stop)) {
-            if (outcome->applied) {
-                moved.entries.append(outcome->applied->entry);
-                if (outcome->applied->sourceKept)
-                    moved.failures.append(
-                        UndoReport::description(std::make_exception_ptr(*outcome->applied->sourceKept)));
-            } else if (outcome->failure) {
-                moved.failures.append(UndoReport::description(outcome->failure));
-            }
+            recorder.take(*outcome);
             ended = ended || outcome->endsRun();
         }
         if (ended || stop.isCancelled())
             break;
     }
-    co_return moved;
+    co_return Moved{recorder.entries(), recorder.sentences()};
 }
 
 // Without a check, a file no longer there is told by the organizer itself (PellamError::missing): no look first.
