@@ -7,6 +7,7 @@
 #include "Model/Observed.h"
 
 #include "History/HistoryStore.h"
+#include "Moving/Leftovers.h"
 #include "Moving/MoveJournal.h"
 
 #include <QHash>
@@ -91,7 +92,7 @@ HistoryKeeping::~HistoryKeeping()
 
 // The journal covers the moves and undos the last run made but never saved. The repaired history is saved in the
 // background, ahead of any later save; the lines replayed go once it is durable, so a failed save keeps them for the
-// next start, and the lines of moves made meanwhile stay.
+// next start, and the lines of moves made meanwhile stay. The records the Trash keeps of moves it never got go first.
 void HistoryKeeping::loadHistory()
 {
     const Profile &profile = m_model.profile();
@@ -99,6 +100,7 @@ void HistoryKeeping::loadHistory()
     MoveJournal::setCurrent(journal);
     QList<HistoryEntry> history = profile.history->loadWaiting();
     const MoveJournal::Unsaved unsaved = journal->unsaved(history);
+    Leftovers::forgetUnmadeTrashMoves(*journal);
     for (HistoryEntry &entry : history)
         entry.undone = entry.undone || unsaved.undone.contains(entry.id);
     for (HistoryEntry move : unsaved.moves) {

@@ -241,6 +241,8 @@ TEST(CleanUpModel, TrashAndBackThroughUndo)
         EXPECT_FALSE(QFileInfo::exists(record));
 }
 
+// With the support folder out of reach no move can be journalled, so none is made: the files' failures and the failed
+// save all reach the message, one per line.
 TEST(CleanUpModel, ItemFailuresAndAFailedSaveBothReachTheMessage)
 {
     const test::TempFolder folder;
@@ -252,13 +254,15 @@ TEST(CleanUpModel, ItemFailuresAndAFailedSaveBothReachTheMessage)
     const FileUrl gone = FileUrl::fromPath(folder.filePath(u"Desk/Gone.txt"_s));
 
     model.cleanUp().setAside({untouched(gone), untouched(kept)}, true);
-    ASSERT_TRUE(QTest::qWaitFor([&model] { return model.messageText().count(u'\n') == 1; }, test::patience()))
+    ASSERT_TRUE(QTest::qWaitFor([&model] { return model.messageText().count(u'\n') == 2; }, test::patience()))
         << model.messageText().toStdString();
     const QStringList lines = model.messageText().split(u'\n');
     EXPECT_TRUE(lines[0].startsWith(u"“Gone.txt” couldn't be moved to the Trash: "_s)) << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].startsWith(u"Quillory couldn’t save its history: "_s)) << lines[1].toStdString();
-    ASSERT_EQ(model.historyKeeping().history().size(), 1);
-    EXPECT_EQ(model.historyKeeping().history().first().from, kept);
+    EXPECT_TRUE(lines[1].startsWith(u"Sorting stopped at “Letter.txt”, which stays where it is: "_s))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(u"Quillory couldn’t save its history: "_s)) << lines[2].toStdString();
+    EXPECT_TRUE(model.historyKeeping().history().isEmpty());
+    EXPECT_EQ(contentOf(kept), "dear");
 }
 
 // Also with nothing to set aside the history is saved and the index refreshed, or the refresh owed on battery.
