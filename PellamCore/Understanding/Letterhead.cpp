@@ -4,6 +4,7 @@
 #include "Foundation/PlainText.h"
 #include "Foundation/Regex.h"
 #include "Foundation/UnicodeText.h"
+#include "Understanding/Amounts.h"
 #include "Understanding/Characters.h"
 #include "Understanding/ShopLines.h"
 #include "Understanding/WorldWords.h"
@@ -233,13 +234,13 @@ bool isSmudge(const QString &line)
     return letters.size() < 2;
 }
 
-// Whether a line can never name the issuer, whatever its shape: an address, a till line or total, a note, a smudge,
-// a shop's greeting, hours or slogan.
+// Whether a line can never name the issuer, whatever its shape: an address, a till line or total (of any language),
+// a note, a smudge, a shop's greeting, hours or slogan.
 bool isNeverSender(const QString &line)
 {
     const QStringList words = Characters::words(line);
     return words.isEmpty() || isAddress(line) || isTillLine(line) || loweredWords(words).contains(u"total"_s) ||
-           isNote(line, words) || isSmudge(line) || isShopNotice(line);
+           isNote(line, words) || isSmudge(line) || isShopNotice(line) || TextClues::worldTotal(line);
 }
 
 // No word of letters alone: a code, a number or a misread mark ("PVOZ1EE", "3180303"), which says nothing of which

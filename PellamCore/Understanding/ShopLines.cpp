@@ -28,34 +28,42 @@ QString capitalised(const QString &name)
     return words.join(u' ');
 }
 
+// The heading of a card terminal's slip.
+const Regex &slipHeading()
+{
+    static const Regex heading(u"(?i)^\\W*(kartenzahlung|girocard|ec-karte|kundenbeleg|carte\\s+bancaire|"
+                               u"paiement\\s+(par\\s+)?carte|tarjeta|pago\\s+con\\s+tarjeta|pagamento\\s+pos|"
+                               u"pagamento\\s+elettronico|pinbetaling|betaalautomaat|multibanco|pagamento\\s+"
+                               u"com\\s+cartão|card\\s+payment|contactless)\\W*$"_s);
+    return heading;
+}
+
 } // namespace
 
 bool isShopNotice(const QString &line)
 {
     static const Regex greeting(u"(?i)^\\W*(herzlich\\s+)?(willkommen|bienvenue|bienvenido|benvenut[io]|welkom|"
                                 u"bem-vind[oa]|welcome)\\b"_s);
-    static const Regex hours(u"(?i)\\b(öffnungszeiten|geöffnet|ouvert|horario|orario|geopend|aberto|open\\s+daily|"
-                             u"opening\\s+hours|7j/7)\\b|\\b(mo|di|lu|lun|ma|mon|tue)\\s*[-–]\\s*(fr|sa|so|sam|ven|"
-                             u"vie|sab|sáb|zo|fri|sat|sun)\\b|\\b\\d{1,2}[:.h]?\\d{0,2}\\s*(uhr|h|am|pm)?\\s*[-–]\\s*"
-                             u"\\d{1,2}[:.h]\\d{0,2}\\s*(uhr|h|am|pm)?\\b"_s);
+    static const Regex hours(
+        u"(?i)\\b(öffnungszeiten|geöffnet|ouvert|horario|orario|geopend|aberto|open\\s+daily|"
+        u"opening\\s+hours|7j/7)\\b|\\b(mo|di|lu|lun|ma|mon|tue)\\s*[-–]\\s*(fr|sa|so|sam|ven|"
+        u"vie|sab|sáb|zo|fri|sat|sun)\\b|\\b\\d{1,2}[:.h]?\\d{0,2}\\s*+(uhr|h|am|pm)?\\s*+[-–]\\s*+"
+        u"\\d{1,2}[:.h]\\d{0,2}"_s);
     static const Regex age(u"(?i)\\b(seit|since|depuis|desde|dal|sinds|est\\.?)\\s+(18|19|20)\\d{2}\\b"_s);
     static const Regex lowerWord(u"(?<![\\p{L}\\p{N}])\\p{Ll}\\p{L}{3,}"_s);
-    return greeting.contains(line) || hours.contains(line) || age.contains(line) || lowerWord.matches(line).size() >= 2;
+    return greeting.contains(line) || hours.contains(line) || age.contains(line) ||
+           lowerWord.matches(line).size() >= 2 || slipHeading().contains(line);
 }
 
 std::optional<QString> slipMerchant(const QStringList &lines, bool (*never)(const QString &))
 {
-    static const Regex heading(u"(?i)^\\W*(kartenzahlung|girocard|ec-karte|kundenbeleg|carte\\s+bancaire|"
-                               u"paiement\\s+(par\\s+)?carte|tarjeta|pago\\s+con\\s+tarjeta|pagamento\\s+pos|"
-                               u"pagamento\\s+elettronico|pinbetaling|betaalautomaat|multibanco|pagamento\\s+"
-                               u"com\\s+cartão|card\\s+payment|contactless)\\W*$"_s);
-    static const Regex someLetters(u"\\p{L}{3,}"_s);
+    static const Regex named(u"^[^\\p{N}]*\\p{L}{3,}[^\\p{N}]*$"_s);
     for (qsizetype index = 0; index + 1 < lines.size(); ++index) {
-        if (!heading.contains(lines[index]))
+        if (!slipHeading().contains(lines[index]))
             continue;
         for (qsizetype below = index + 1; below < lines.size() && below <= index + 3; ++below) {
             const QString line = lines[below].trimmed();
-            if (someLetters.contains(line) && !never(line))
+            if (named.contains(line) && !never(line))
                 return line;
         }
     }
@@ -64,7 +72,7 @@ std::optional<QString> slipMerchant(const QStringList &lines, bool (*never)(cons
 
 std::optional<QString> addressShop(const QString &text)
 {
-    static const Regex mail(u"(?i)[a-z0-9._-]+@([a-z][a-z0-9-]{2,})\\s?[.,]\\s?[a-z]{2,6}\\b"_s);
+    static const Regex mail(u"(?i)(?<![a-z0-9._-])[a-z0-9._-]++@([a-z][a-z0-9-]{2,})\\s?[.,]\\s?[a-z]{2,6}\\b"_s);
     static const Regex site(u"(?i)\\bwww\\s?[.,]\\s?([a-z][a-z0-9-]{2,})\\s?[.,]\\s?[a-z]{2,6}\\b"_s);
     static const Regex taxLine(u"(?i)\\b(ust-?id|ust\\.?-?idnr|steuer-?nr|siret|siren|tva\\s+fr|nif|cif|p\\.\\s?iva|"
                                u"partita\\s+iva|kvk|btw-?nr|nipc|vat\\s+reg)"_s);

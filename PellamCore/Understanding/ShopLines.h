@@ -13,11 +13,12 @@ namespace pellam::Letterhead {
 
 // A greeting ("Herzlich willkommen!", "Bienvenue"), opening hours ("Mo-Fr 6:00-18:30", "Ouvert 7j/7 de 7h à 20h")
 // or a slogan (two words of four letters or more in lower case, "Frisch gebacken seit 1921", or an age: "depuis
-// 1987"): printed around a shop's name, never its name.
+// 1987") or a card slip's heading: printed around a shop's name, never its name.
 bool isShopNotice(const QString &line);
 
-// The merchant line of a card terminal's slip: the first line with letters below the slip's heading
-// ("Kartenzahlung", "CARTE BANCAIRE", "PINBETALING", "CARD PAYMENT"), unless `never` rejects it.
+// The merchant line of a card terminal's slip: of the three lines below the slip's heading ("Kartenzahlung",
+// "CARTE BANCAIRE", "PINBETALING", "CARD PAYMENT"), the first with a word of three letters and no digit (not a
+// terminal or receipt number) that `never` does not reject.
 std::optional<QString> slipMerchant(const QStringList &lines, bool (*never)(const QString &));
 
 // The shop named by its e-mail address ("contact@cave-dubreuil.fr"), else by its web address

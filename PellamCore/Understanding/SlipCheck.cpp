@@ -34,7 +34,7 @@ std::optional<double> slipAmount(const QString &text)
 // The sum of the rows directly above the line that holds `at`; blank lines and rules are passed over.
 std::optional<double> itemsAbove(const QString &text, qsizetype at)
 {
-    static const Regex endsInAmount(u"(?<![\\d.,])"_s + cents + u"\\s*(?:€|EUR|£|GBP|\\$)?\\s*$"_s);
+    static const Regex endsInAmount(u"(?<![\\d.,])"_s + cents + u"\\s*+(?:€|EUR|£|GBP|\\$)?\\s*+$"_s);
     static const Regex rule(u"^[\\s\\-=_*.]*$"_s);
     const QStringList above = text.left(text.lastIndexOf(u'\n', at) + 1).split(u'\n');
     double sum = 0;

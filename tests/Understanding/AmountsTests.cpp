@@ -298,6 +298,18 @@ TEST_F(Amounts, CardSlipAndItemsOutvoteAMisreadTotal)
     });
 }
 
+// Lines a hostile file could hold around a total: read in one pass, so these end at once, not after hours.
+TEST_F(Amounts, SlipAndItemRulesReadLongLinesInOnePass)
+{
+    const QStringList lines{
+        u"1,00"_s + QString(200'000, u' ') + u"x"_s,
+        u"Betrag "_s + QString(200'000, u'9'),
+        QString(200'000, u'1') + u",00"_s,
+    };
+    for (const QString &line : lines)
+        EXPECT_EQ(TextClues::totalAmount(line + u"\nSumme 1,00 €\nBetrag 2,00"_s), u"€1.00"_s);
+}
+
 TEST_F(Amounts, WorldPathReadsAnEuroAfterItsNumberAtTheEndOfALineOrText)
 {
     expectTotals({

@@ -383,3 +383,15 @@ TEST(Letterhead, TillLines)
     for (const auto &c : cases)
         EXPECT_EQ(Letterhead::isTillLine(c.line), c.till) << c.line.toStdString();
 }
+
+// Lines a hostile file could hold: each shop rule reads them in one pass, so these end at once, not after hours.
+TEST(Letterhead, ShopRulesReadLongLinesInOnePass)
+{
+    const QStringList lines{
+        u"1"_s + QString(200'000, u' ') + u"x"_s,
+        QString(200'000, u'a'),
+        u"Kartenzahlung\n"_s + QString(200'000, u'-'),
+    };
+    for (const QString &line : lines)
+        EXPECT_EQ(shown(Letterhead::sender(contentOf(line + u"\nSumme 1,00 €\nKvK 1\nwww.x"_s))), shown(std::nullopt));
+}
