@@ -268,7 +268,8 @@ QStringList beforeRecipient(const QStringList &lines)
     return lines.first(std::find_if(lines.cbegin(), lines.cend(), opensRecipient) - lines.cbegin());
 }
 
-// A line that holds a company registration or tax number: "(123456-X)", "Co. Reg: ...", "GST ID: ...".
+// A line that holds a company registration or tax number: "(123456-X)", "Co. Reg: ...", "GST ID: ...",
+// "USt-IdNr. ...".
 bool isRegistration(const QString &line)
 {
     static const Regex labelled(u"(?i)\\b(co\\.?\\s*-?\\s*(reg|no)|company\\s+(reg|no)|br\\s+no|gst\\s*(id|reg|no)|"
@@ -277,7 +278,7 @@ bool isRegistration(const QString &line)
     const QString compact = Characters::runs(line, [](QStringView c) {
                                 return c == u"-" || Characters::isLetter(c) || Characters::isNumeric(c);
                             }).join(QString());
-    return labelled.contains(line) || number.contains(compact);
+    return labelled.contains(line) || number.contains(compact) || taxLabel().contains(line);
 }
 
 // A line of the letterhead carrying a company form with no name of its own ("CO. (M) SDN BHD") joined to the
@@ -610,10 +611,12 @@ std::optional<QString> sender(const FileContent &content)
         return site;
     if (auto merchant = slipMerchant(Classifier::lines(content.text), isNeverSender))
         return companyName(*merchant);
+    if (auto signature = taxLineShop(Classifier::lines(content.text)))
+        return companyName(*signature);
     if (auto top = topSender(beforeRecipient(Classifier::lines(content.text, 5)), content.headings))
         return companyName(*top);
-    if (auto signature = addressShop(content.text))
-        return signature;
+    if (auto address = addressShop(content.text))
+        return address;
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 #include "Understanding/ShopLines.h"
 
 #include "Foundation/Regex.h"
+#include "Understanding/Letterhead.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -40,6 +41,13 @@ const Regex &slipHeading()
 
 } // namespace
 
+const Regex &taxLabel()
+{
+    static const Regex label(u"(?i)\\b(ust-?id|ust\\.?-?idnr|steuer-?nr|siret|siren|tva\\s+fr|nif|cif|p\\.\\s?iva|"
+                             u"partita\\s+iva|kvk|btw-?nr|nipc|vat\\s+reg)"_s);
+    return label;
+}
+
 bool isShopNotice(const QString &line)
 {
     static const Regex greeting(u"(?i)^\\W*(herzlich\\s+)?(willkommen|bienvenue|bienvenido|benvenut[io]|welkom|"
@@ -74,10 +82,8 @@ std::optional<QString> addressShop(const QString &text)
 {
     static const Regex mail(u"(?i)(?<![a-z0-9._-])[a-z0-9._-]++@([a-z][a-z0-9-]{2,})\\s?[.,]\\s?[a-z]{2,6}\\b"_s);
     static const Regex site(u"(?i)\\bwww\\s?[.,]\\s?([a-z][a-z0-9-]{2,})\\s?[.,]\\s?[a-z]{2,6}\\b"_s);
-    static const Regex taxLine(u"(?i)\\b(ust-?id|ust\\.?-?idnr|steuer-?nr|siret|siren|tva\\s+fr|nif|cif|p\\.\\s?iva|"
-                               u"partita\\s+iva|kvk|btw-?nr|nipc|vat\\s+reg)"_s);
     QList<Regex::Match> found = mail.matches(text);
-    if (found.isEmpty() && taxLine.contains(text))
+    if (found.isEmpty() && taxLabel().contains(text))
         found = site.matches(text);
     if (found.isEmpty())
         return std::nullopt;
@@ -88,6 +94,21 @@ std::optional<QString> addressShop(const QString &text)
             return line.trimmed();
     }
     return capitalised(name);
+}
+
+std::optional<QString> taxLineShop(const QStringList &lines)
+{
+    for (qsizetype index = lines.size() - 1; index >= 0; --index) {
+        const auto found = taxLabel().firstMatch(lines[index]);
+        if (!found)
+            continue;
+        const QString before = clean(lines[index].left(found->ranges[0].start));
+        if (hasCompanyForm(before))
+            return before;
+        if (index > 0 && hasCompanyForm(lines[index - 1]))
+            return clean(lines[index - 1]);
+    }
+    return std::nullopt;
 }
 
 } // namespace pellam::Letterhead
