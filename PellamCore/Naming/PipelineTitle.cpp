@@ -181,14 +181,13 @@ void dateByCapture(const NamingPass &pass, FileDescription &description, const F
         description.undated = true;
 }
 
-// The e-invoice of a credit note: its total is money going back.
-std::optional<PrintedCode> creditNote(const FileContent &content)
+// Whether the paper's e-invoice is a credit note: its total is money going back.
+bool isCreditNote(const FileContent &content)
 {
-    for (const PrintedCode &code : content.codes.value_or(QList<PrintedCode>())) {
-        if (code.kind == PrintedCode::Kind::eInvoice && code.amount && *code.amount < 0)
-            return code;
-    }
-    return std::nullopt;
+    const QList<PrintedCode> codes = content.codes.value_or(QList<PrintedCode>());
+    return std::any_of(codes.cbegin(), codes.cend(), [](const PrintedCode &code) {
+        return code.kind == PrintedCode::Kind::eInvoice && code.amount && *code.amount < 0;
+    });
 }
 
 // The amount a code is worth, a credit note's included.
@@ -204,7 +203,7 @@ QString creditNoted(const QString &title, const FileContent &content)
 {
     static const Regex said(u"(?i)\\bcredit\\s+note\\b"_s);
     static const Regex invoiceWord(u"(?i)\\s+(?:invoice|bill)$"_s);
-    if (!creditNote(content) || said.contains(title))
+    if (!isCreditNote(content) || said.contains(title))
         return title;
     return invoiceWord.replacing(title, QString()) + u" credit note"_s;
 }
