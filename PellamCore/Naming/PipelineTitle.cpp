@@ -181,6 +181,48 @@ void dateByCapture(const NamingPass &pass, FileDescription &description, const F
         description.undated = true;
 }
 
+// Whether the paper's e-invoice is a credit note: its total is money going back.
+bool isCreditNote(const FileContent &content)
+{
+    const QList<PrintedCode> codes = content.codes.value_or(QList<PrintedCode>());
+    return std::any_of(codes.cbegin(), codes.cend(), [](const PrintedCode &code) {
+        return code.kind == PrintedCode::Kind::eInvoice && code.amount && *code.amount < 0;
+    });
+}
+
+// The amount a code is worth, a credit note's included.
+std::optional<QString> writtenWorth(PrintedCode code)
+{
+    if (code.kind == PrintedCode::Kind::eInvoice && code.amount)
+        code.amount = std::abs(*code.amount);
+    return code.writtenAmount();
+}
+
+// A credit note says so in its name, in place of the invoice's kind word its page may print.
+QString creditNoted(const QString &title, const FileContent &content)
+{
+    static const Regex said(u"(?i)\\bcredit\\s+note\\b"_s);
+    static const Regex invoiceWord(u"(?i)\\s+(?:invoice|bill)$"_s);
+    if (!isCreditNote(content) || said.contains(title))
+        return title;
+    return invoiceWord.replacing(title, QString()) + u" credit note"_s;
+}
+
+// An invoice is dated by the issue date its e-invoice states: the page may print an order or delivery date first.
+void dateByEInvoice(FileDescription &description, const FileContent &content)
+{
+    if (description.category != FileCategory::invoice)
+        return;
+    for (const PrintedCode &code : content.codes.value_or(QList<PrintedCode>())) {
+        if (code.kind != PrintedCode::Kind::eInvoice || !code.date)
+            continue;
+        if (const std::optional<QDateTime> issued =
+                LocalCalendar::user().at(QDate::fromString(*code.date, Qt::ISODate)))
+            description.date = issued;
+        return;
+    }
+}
+
 // Bills take the amount a payment code prints, else the printed total; other kinds carry none.
 void amountOf(FileDescription &description, const FileContent &content)
 {
@@ -189,7 +231,7 @@ void amountOf(FileDescription &description, const FileContent &content)
         return;
     }
     for (const PrintedCode &code : content.codes.value_or(QList<PrintedCode>())) {
-        if (std::optional<QString> written = code.writtenAmount()) {
+        if (std::optional<QString> written = writtenWorth(code)) {
             description.amount = std::move(written);
             break;
         }
@@ -221,6 +263,8 @@ void completeTitle(const NamingPass &pass, FileDescription &description, const F
         if (std::optional<QString> app = ScreenApps::name(content.text, patterned))
             patterned = std::move(*app);
     }
+    if (pass.category == FileCategory::invoice)
+        patterned = creditNoted(patterned, content);
     description.title = Versions::marked(patterned, facts.baseName);
 }
 
@@ -252,6 +296,7 @@ void NamingStages::title(NamingPass &pass, const FileFacts &facts, const FileCon
     if (!judged && description.theme)
         pass.theme = description.theme;
     dateByCapture(pass, description, facts, content);
+    dateByEInvoice(description, content);
     amountOf(description, content);
     completeTitle(pass, description, facts, content, context);
 }

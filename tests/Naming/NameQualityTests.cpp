@@ -51,6 +51,10 @@ TEST(NameQuality, TellsNamesThatSayNothingFromNamesThatSaySomething)
         {u"scan_merged_pages"_s, true},
         {u"Rechnung"_s, true},
         {u"facture_scannée"_s, false},
+        // The names e-invoice tools give their files.
+        {u"XRechnung_31238"_s, true},
+        {u"factur-x_2024-117"_s, true},
+        {u"Gutschrift 4711"_s, true},
         // A word that names something makes the name clear.
         {u"Invoice Acme March"_s, false},
         {u"Trip to Rome"_s, false},
@@ -107,10 +111,10 @@ TEST(NameQuality, TellsGeneratedPiecesFromWrittenOnes)
 
 TEST(NameQuality, KeepsItsTablesWhole)
 {
-    // The generic list holds 172 entries with "doc" and "ticket" twice; the prefix list 77 with one twice.
-    EXPECT_EQ(NameQuality::genericWords().size(), 170);
+    // The generic list holds 180 entries with "doc" and "ticket" twice; the prefix list 77 with one twice.
+    EXPECT_EQ(NameQuality::genericWords().size(), 178);
     EXPECT_EQ(NameQuality::defaultNameWords().size(), 32);
-    EXPECT_EQ(NameQuality::unclearWords().size(), 202);
+    EXPECT_EQ(NameQuality::unclearWords().size(), 210);
     EXPECT_EQ(NameQuality::toolWords().size(), 56);
     EXPECT_EQ(NameQuality::defaultNamePrefixes().size(), 77);
     EXPECT_EQ(NameQuality::defaultNamePrefixes().count(u"whatsapp audio"_s), 2);

@@ -420,3 +420,48 @@ TEST(NamingPipeline, TheTraceHoldsTheRulesReadingTheNameDoubtAndTheSignals)
     EXPECT_FALSE(context.trace->kept()->isEmpty());
     EXPECT_FALSE(proposal.sure);
 }
+
+namespace {
+
+FileContent withEInvoice(const QString &text, std::optional<double> amount, const QString &date)
+{
+    FileContent content = withText(text);
+    PrintedCode invoice(PrintedCode::Kind::eInvoice);
+    invoice.payee = u"Schreinerei Kappler GmbH & Co. KG"_s;
+    invoice.amount = amount;
+    invoice.currency = u"EUR"_s;
+    invoice.reference = u"RE-2024-117"_s;
+    invoice.date = date;
+    content.codes = QList<PrintedCode>{invoice};
+    return content;
+}
+
+} // namespace
+
+// An e-invoice names its paper: the seller, what it is (a credit note gives money back), its total and issue date,
+// whatever the page prints first; the seller as the page spells it.
+TEST(NamingPipeline, AnEInvoiceNamesItsPaper)
+{
+    const Inbox inbox;
+    const FileFacts facts = inbox.facts(u"XRechnung_31238.pdf"_s);
+    const QString page = u"SCHREINEREI KAPPLER GMBH & CO. KG\nTalweg 3, 79098 Freiburg\n%1\nLieferdatum 02.09.2024\n"
+                         u"Rechnungsnummer RE-2024-117\nRechnungsdatum 05.09.2024\nEichenregal nach Maß 1 1.200,00\n"
+                         u"Gesamtbetrag 1.428,00 €"_s;
+    const struct
+    {
+        const char *name;
+        QString heading;
+        std::optional<double> amount;
+        QString expected;
+    } cases[] = {
+        {"invoice", u"RECHNUNG"_s, 1428, u"SCHREINEREI KAPPLER GMBH & CO. KG invoice €1,428.00 2024-09-05.pdf"_s},
+        {"creditNote", u"GUTSCHRIFT"_s, -1428,
+         u"SCHREINEREI KAPPLER GMBH & CO. KG credit note €1,428.00 2024-09-05.pdf"_s},
+    };
+    for (const auto &c : cases) {
+        const Proposal proposal = engine().build(facts, withEInvoice(page.arg(c.heading), c.amount, u"2024-09-05"_s),
+                                                 std::nullopt, inbox.folder());
+        EXPECT_EQ(proposal.category, FileCategory::invoice) << c.name;
+        EXPECT_EQ(proposal.newName.toStdString(), c.expected.toStdString()) << c.name;
+    }
+}
