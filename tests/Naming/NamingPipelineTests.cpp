@@ -237,7 +237,7 @@ TEST(NamingPipeline, BillsTakeTheCodesAmountAndOtherKindsNone)
     EXPECT_FALSE(proposal.amount);
 }
 
-TEST(NamingPipeline, PicturesAreDatedWhenTakenAndUndatedWhenMadeHere)
+TEST(NamingPipeline, PicturesAreDatedWhenTakenElseUndated)
 {
     const auto inbox = TempFolder::withUserAttributes();
     if (!inbox)
@@ -259,10 +259,10 @@ TEST(NamingPipeline, PicturesAreDatedWhenTakenAndUndatedWhenMadeHere)
 
     EXPECT_EQ(engine().build(photo(u"b.jpg"_s), FileContent(), lake, folder).newName, u"Lake at dusk.jpg"_s);
 
-    // A picture that came from outside keeps the date the name builder gives it.
+    // A picture that came from outside states no date either: the day it was downloaded is not its own.
     const FileFacts downloaded = photo(u"c.jpg"_s);
     ASSERT_TRUE(xattr::set(downloaded.url, "user.xdg.origin.url", "https://pictures.example/lake.jpg"));
-    EXPECT_NE(engine().build(downloaded, FileContent(), lake, folder).newName, u"Lake at dusk.jpg"_s);
+    EXPECT_EQ(engine().build(downloaded, FileContent(), lake, folder).newName, u"Lake at dusk.jpg"_s);
 }
 
 TEST(NamingPipeline, APictureWithWordsTheModelsNameIsNotCheckedAgainstWaits)
