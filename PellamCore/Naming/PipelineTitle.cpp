@@ -181,6 +181,21 @@ void dateByCapture(const NamingPass &pass, FileDescription &description, const F
         description.undated = true;
 }
 
+// A ticket for a trip or event still ahead of when it was saved is dated by its first day ahead, not by when it was
+// booked; one for a day gone by keeps the paper's own date.
+void dateByTrip(const NamingPass &pass, FileDescription &description, const FileFacts &facts,
+                const FileContent &content, const QDateTime &now)
+{
+    if (pass.category != FileCategory::ticket || description.undated)
+        return;
+    const QDateTime saved = BasicNamer::latestPaperDate(facts, now);
+    const QList<QDateTime> printed = TextClues::dates(content.text, now, false);
+    const auto ahead =
+        std::find_if(printed.cbegin(), printed.cend(), [&](const QDateTime &day) { return day > saved; });
+    if (ahead != printed.cend())
+        description.date = *ahead;
+}
+
 // Bills take the amount a payment code prints, else the printed total; other kinds carry none.
 void amountOf(FileDescription &description, const FileContent &content)
 {
@@ -252,6 +267,7 @@ void NamingStages::title(NamingPass &pass, const FileFacts &facts, const FileCon
     if (!judged && description.theme)
         pass.theme = description.theme;
     dateByCapture(pass, description, facts, content);
+    dateByTrip(pass, description, facts, content, now);
     amountOf(description, content);
     completeTitle(pass, description, facts, content, context);
 }
