@@ -235,6 +235,8 @@ void completeTitle(const NamingPass &pass, FileDescription &description, const F
     if (pass.category == FileCategory::screenshot || facts.isScreenshot) {
         if (std::optional<QString> app = ScreenApps::name(content.text, patterned))
             patterned = std::move(*app);
+        else if (std::optional<QString> talk = ScreenApps::chat(content.text))
+            patterned = std::move(*talk);
     }
     description.title = Versions::marked(patterned, facts.baseName);
 }

@@ -105,3 +105,29 @@ TEST(ScreenApps, ListsTheAppsItNamesInTableOrder)
             << named->toStdString();
     }
 }
+
+// A phone's chat in an app without a name is named by whom it is with, never by a line of its messages.
+TEST(ScreenApps, AChatIsNamedByItsPartnerNotItsMessages)
+{
+    const struct
+    {
+        const char *what;
+        QString text;
+        std::optional<QString> expected;
+    } screens[] = {
+        {"partner above the messages", u"9:41 5G 87%\nMum\nCan you pick up Lily at 5?\nYes, on my way\nThanks love"_s,
+         u"Mum chat"_s},
+        {"partner of two words, battery first", u"14:02 LTE\nAnna Schmidt\nHast du Zeit?\nIch komme um acht"_s,
+         u"Anna Schmidt chat"_s},
+        {"partner unread", u"9:41 5G 87%\nAre we still on for dinner\ntonight?\nYes! Luigi's at 8?\nSee you there"_s,
+         u"Chat"_s},
+        {"a phone screen that is no chat",
+         u"9:41 5G 87%\nPayment sent\n£950.00 to Oakfield Lettings Ltd\n"
+         u"Reference: RENT NOVEMBER"_s,
+         std::nullopt},
+        {"talk without a status bar", u"Mum\nCan you pick up Lily at 5?\nYes, on my way"_s, std::nullopt},
+        {"one line of talk", u"9:41 5G 87%\nRecipes\nLemon drizzle cake\nWe love this one"_s, std::nullopt},
+    };
+    for (const auto &screen : screens)
+        EXPECT_EQ(ScreenApps::chat(screen.text), screen.expected) << screen.what;
+}
