@@ -276,7 +276,7 @@ std::optional<KindWord> kindWord(FileCategory category)
 {
     switch (category) {
     case FileCategory::invoice:
-        return KindWord{u"invoice"_s, {u"invoice"_s, u"bill"_s, u"receipt"_s}};
+        return KindWord{u"invoice"_s, {u"invoice"_s, u"bill"_s, u"receipt"_s, u"notice"_s}};
     case FileCategory::receipt:
         return KindWord{u"receipt"_s, {u"receipt"_s, u"order"_s, u"bill"_s, u"invoice"_s}};
     case FileCategory::bankStatement:
