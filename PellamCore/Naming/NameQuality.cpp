@@ -240,6 +240,13 @@ bool allUnclear(const QStringList &words)
     return std::all_of(words.cbegin(), words.cend(), isUnclearWord);
 }
 
+// A form's short code that a person typed ("P60", "P11D", "SA302"): it names the paper as a word does.
+bool isFormCode(const QString &piece)
+{
+    static const Regex code(u"^\\p{L}{1,2}\\d{2,3}\\p{L}?$"_s);
+    return code.contains(piece);
+}
+
 } // namespace
 
 const QSet<QString> &NameQuality::genericWords()
@@ -325,6 +332,8 @@ bool NameQuality::isUnclear(const QString &baseName)
         return true;
 
     QStringList pieces = alphanumericPieces(kept);
+    if (std::any_of(pieces.cbegin(), pieces.cend(), isFormCode))
+        return false;
     pieces.removeIf([](const QString &piece) { return looksRandom(piece); });
     const QStringList words = letterRuns(pieces.join(u' ').toLower());
 

@@ -58,6 +58,12 @@ TEST(NameQuality, TellsNamesThatSayNothingFromNamesThatSaySomething)
         {u"Photography portfolio"_s, false},
         {u"Acme_invoice_compressed"_s, false},
         {u"Mietvertrag Berlin Mitte"_s, false},
+        // A form's code typed into the name says what it is; a camera's letters and serial don't.
+        {u"P60 2025-26"_s, false},
+        {u"p11d_2024"_s, false},
+        {u"SA302 2023-24"_s, false},
+        {u"INV20416"_s, true},
+        {u"D6840"_s, true},
     };
     for (const NameCase &test : cases)
         EXPECT_EQ(NameQuality::isUnclear(test.name), test.unclear) << test.name.toStdString();
