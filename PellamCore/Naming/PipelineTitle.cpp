@@ -147,6 +147,19 @@ FileDescription fromJudgement(NamingPass &pass, const FileFacts &facts, const Fi
     return {BasicNamer::shorten(modelTitle), date, amount, pass.category, judged.summary, false};
 }
 
+bool isScreen(const NamingPass &pass, const FileFacts &facts)
+{
+    return pass.category == FileCategory::screenshot || facts.isScreenshot;
+}
+
+// The app a screenshot shows, or the chat it holds; nothing for other screens.
+std::optional<QString> screenTitle(const QString &text, const std::optional<QString> &title)
+{
+    if (std::optional<QString> app = ScreenApps::name(text, title))
+        return app;
+    return ScreenApps::chat(text);
+}
+
 std::optional<FileDescription> source(NamingPass &pass, const FileFacts &facts, const FileContent &content,
                                       const std::optional<Judgement> &judged, const EngineContext &context,
                                       const QDateTime &now)
@@ -158,8 +171,13 @@ std::optional<FileDescription> source(NamingPass &pass, const FileFacts &facts, 
                                u"Locked with a password"_s, false);
     if (!judged || !judged->title) {
         std::optional<FileDescription> rules = BasicNamer::describe(facts, content, now, context.noter());
-        if (rules)
+        if (rules) {
             rules->category = pass.category;
+        } else if (isScreen(pass, facts)) {
+            // A screen whose lines give no title (dates, times) is still named by the app it shows.
+            if (const std::optional<QString> app = screenTitle(content.text, std::nullopt))
+                rules = FileDescription(*app, std::nullopt, std::nullopt, pass.category, pass.category.label(), false);
+        }
         return rules;
     }
     return fromJudgement(pass, facts, content, *judged, context, now);
@@ -232,11 +250,9 @@ void completeTitle(const NamingPass &pass, FileDescription &description, const F
         }
     }
     QString patterned = NamePatterns::apply(description.title, pass.category, content.text);
-    if (pass.category == FileCategory::screenshot || facts.isScreenshot) {
-        if (std::optional<QString> app = ScreenApps::name(content.text, patterned))
-            patterned = std::move(*app);
-        else if (std::optional<QString> talk = ScreenApps::chat(content.text))
-            patterned = std::move(*talk);
+    if (isScreen(pass, facts)) {
+        if (std::optional<QString> screen = screenTitle(content.text, patterned))
+            patterned = std::move(*screen);
     }
     description.title = Versions::marked(patterned, facts.baseName);
 }

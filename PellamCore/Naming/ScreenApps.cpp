@@ -59,6 +59,7 @@ const QList<App> &appTable()
         {u"Canva"_s, {u"canva"_s}},
         {u"Spotify"_s, {u"spotify"_s}},
         {u"Netflix"_s, {u"netflix"_s}},
+        {u"Calendar"_s, {u"calendar"_s, u"calendario"_s, u"kalender"_s, u"calendrier"_s}},
     };
     return apps;
 }

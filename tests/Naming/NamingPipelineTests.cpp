@@ -420,3 +420,50 @@ TEST(NamingPipeline, TheTraceHoldsTheRulesReadingTheNameDoubtAndTheSignals)
     EXPECT_FALSE(context.trace->kept()->isEmpty());
     EXPECT_FALSE(proposal.sure);
 }
+
+// A screen is named by its app or its chat partner, never by a message, even when no line of it makes a title.
+TEST(NamingPipeline, ScreensAreNamedByTheirAppOrChat)
+{
+    const Inbox inbox;
+    const struct
+    {
+        const char *what;
+        QString name;
+        QString text;
+        QString expected;
+    } screens[] = {
+        {"a chat", u"IMG_3318.PNG"_s,
+         u"9:41 5G 87%\nMum\nCan you pick up Lily from swimming at 5?\nYes, on my way after work\nThanks love"_s,
+         u"Mum chat.PNG"_s},
+        {"a calendar of dates and times only", u"Screenshot from 2024-10-08 12-15-30.png"_s,
+         u"Activities Mon 10:42\nCalendario - octubre de 2024\nMartes, 8 de octubre de 2024\n09:00 Reunión\n"
+         u"12:30 Dentista"_s,
+         u"Calendar Martes, 8 de octubre de 2024 2024-10-08.png"_s},
+    };
+    for (const auto &screen : screens) {
+        const Proposal proposal =
+            engine().build(inbox.facts(screen.name, true), withText(screen.text), std::nullopt, inbox.folder());
+        EXPECT_EQ(proposal.category, FileCategory::screenshot) << screen.what;
+        EXPECT_EQ(proposal.newName, screen.expected) << screen.what;
+    }
+}
+
+// A ticket saved before its trip is dated by the trip; one saved after it by the day it prints first.
+TEST(NamingPipeline, ATicketIsDatedByItsTripDay)
+{
+    const Inbox inbox;
+    const QDate ahead = QDate::currentDate().addDays(30);
+    const QString trip = u"Corvid Air\nBOARDING PASS\nBooked %1\nFlight CV 2217 London Gatwick (LGW) to Porto (OPO)\n"
+                         u"Date %2\nSeat 14C Boarding 06:35"_s;
+    const Proposal coming =
+        engine().build(inbox.facts(u"download.pdf"_s),
+                       withText(trip.arg(u"2 May 2024"_s, QLocale(QLocale::English).toString(ahead, u"d MMMM yyyy"_s))),
+                       std::nullopt, inbox.folder());
+    EXPECT_EQ(coming.category, FileCategory::ticket);
+    EXPECT_TRUE(coming.newName.contains(ahead.toString(Qt::ISODate))) << coming.newName.toStdString();
+
+    const Proposal gone =
+        engine().build(inbox.facts(u"download (2).pdf"_s), withText(trip.arg(u"2 May 2024"_s, u"18 May 2024"_s)),
+                       std::nullopt, inbox.folder());
+    EXPECT_TRUE(gone.newName.contains(u"2024-05-02"_s)) << gone.newName.toStdString();
+}

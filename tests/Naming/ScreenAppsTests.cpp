@@ -61,6 +61,9 @@ TEST(ScreenApps, OtherAppsTakeTheNextLineAsDetail)
         {"no next line, a title naming the app", u"Spotify"_s, u"spotify Wrapped"_s, u"Spotify Wrapped"_s},
         {"no next line and no title", u"Netflix"_s, std::nullopt, u"Netflix"_s},
         {"table order decides within the head", u"Slack | Gmail\nInbox (3)"_s, std::nullopt, u"Slack Inbox (3)"_s},
+        {"a calendar in its own language under a desktop's top bar",
+         u"Activities Mon 10:42\nCalendario - octubre de 2024\nMartes, 8 de octubre de 2024\n12:30 Dentista"_s,
+         std::nullopt, u"Calendar Martes, 8 de octubre de 2024"_s},
         {"a later sign in the second line still counts for the head", u"Gmail\nslack notification (2)"_s, std::nullopt,
          u"Slack notification (2)"_s},
     };
@@ -94,6 +97,7 @@ TEST(ScreenApps, ListsTheAppsItNamesInTableOrder)
         u"Microsoft Teams"_s, u"Xcode"_s,         u"Visual Studio Code"_s,
         u"Excel"_s,           u"Google Sheets"_s, u"Google Docs"_s,
         u"Canva"_s,           u"Spotify"_s,       u"Netflix"_s,
+        u"Calendar"_s,
     };
     EXPECT_EQ(ScreenApps::apps(), expected);
     // Every name name() gives begins with one of the listed apps.
