@@ -33,6 +33,8 @@ TEST(NameQuality, TellsNamesThatSayNothingFromNamesThatSaySomething)
         {u"WhatsApp Image 2024-02-11 at 18.04.55"_s, true},
         {u"Untitled document"_s, true},
         {u"New Microsoft Word Document"_s, true},
+        {u"Neues Textdokument (2)"_s, true},
+        {u"Nouveau document texte"_s, true},
         {u"Frame 12"_s, true},
         // Copy and size suffixes go first.
         {u"document (2)"_s, true},
@@ -118,7 +120,7 @@ TEST(NameQuality, KeepsItsTablesWhole)
     EXPECT_EQ(NameQuality::defaultNameWords().size(), 32);
     EXPECT_EQ(NameQuality::unclearWords().size(), 202);
     EXPECT_EQ(NameQuality::toolWords().size(), 56);
-    EXPECT_EQ(NameQuality::defaultNamePrefixes().size(), 77);
+    EXPECT_EQ(NameQuality::defaultNamePrefixes().size(), 80);
     EXPECT_EQ(NameQuality::defaultNamePrefixes().count(u"whatsapp audio"_s), 2);
     EXPECT_FALSE(NameQuality::unclearWords().contains(u"payslip"_s)); // the paper kinds stand apart
     for (const QString &word : {u"reçu"_s, u"sözleşme"_s, u"digitalizacao"_s, u"gopr"_s})
