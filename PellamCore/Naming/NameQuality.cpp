@@ -316,6 +316,9 @@ const QStringList prefixList = {
     u"slide"_s,
     u"desktop"_s,
     u"new text document"_s,
+    u"neues textdokument"_s,
+    u"nouveau document texte"_s,
+    u"nuevo documento de texto"_s,
     u"new microsoft word document"_s,
     u"new microsoft excel worksheet"_s,
     u"new microsoft powerpoint presentation"_s,
@@ -383,6 +386,13 @@ bool isUnclearWord(const QString &word)
 bool allUnclear(const QStringList &words)
 {
     return std::all_of(words.cbegin(), words.cend(), isUnclearWord);
+}
+
+// A form's short code that a person typed ("P60", "P11D", "SA302"): it names the paper as a word does.
+bool isFormCode(const QString &piece)
+{
+    static const Regex code(u"^\\p{L}{1,2}\\d{2,3}\\p{L}?$"_s);
+    return code.contains(piece);
 }
 
 } // namespace
@@ -470,6 +480,8 @@ bool NameQuality::isUnclear(const QString &baseName)
         return true;
 
     QStringList pieces = alphanumericPieces(kept);
+    if (std::any_of(pieces.cbegin(), pieces.cend(), isFormCode))
+        return false;
     pieces.removeIf([](const QString &piece) { return looksRandom(piece); });
     const QStringList words = letterRuns(pieces.join(u' ').toLower());
 

@@ -147,6 +147,19 @@ FileDescription fromJudgement(NamingPass &pass, const FileFacts &facts, const Fi
     return {BasicNamer::shorten(modelTitle), date, amount, pass.category, judged.summary, false};
 }
 
+bool isScreen(const NamingPass &pass, const FileFacts &facts)
+{
+    return pass.category == FileCategory::screenshot || facts.isScreenshot;
+}
+
+// The app a screenshot shows, or the chat it holds; nothing for other screens.
+std::optional<QString> screenTitle(const QString &text, const std::optional<QString> &title)
+{
+    if (std::optional<QString> app = ScreenApps::name(text, title))
+        return app;
+    return ScreenApps::chat(text);
+}
+
 std::optional<FileDescription> source(NamingPass &pass, const FileFacts &facts, const FileContent &content,
                                       const std::optional<Judgement> &judged, const EngineContext &context,
                                       const QDateTime &now)
@@ -158,8 +171,13 @@ std::optional<FileDescription> source(NamingPass &pass, const FileFacts &facts, 
                                u"Locked with a password"_s, false);
     if (!judged || !judged->title) {
         std::optional<FileDescription> rules = BasicNamer::describe(facts, content, now, context.noter());
-        if (rules)
+        if (rules) {
             rules->category = pass.category;
+        } else if (isScreen(pass, facts)) {
+            // A screen whose lines give no title (dates, times) is still named by the app it shows.
+            if (const std::optional<QString> app = screenTitle(content.text, std::nullopt))
+                rules = FileDescription(*app, std::nullopt, std::nullopt, pass.category, pass.category.label(), false);
+        }
         return rules;
     }
     return fromJudgement(pass, facts, content, *judged, context, now);
@@ -223,6 +241,21 @@ void dateByEInvoice(FileDescription &description, const FileContent &content)
     }
 }
 
+// A ticket for a trip or event still ahead of when it was saved is dated by its first day ahead, not by when it was
+// booked; one for a day gone by keeps the paper's own date.
+void dateByTrip(const NamingPass &pass, FileDescription &description, const FileFacts &facts,
+                const FileContent &content, const QDateTime &now)
+{
+    if (pass.category != FileCategory::ticket || description.undated)
+        return;
+    const QDateTime saved = BasicNamer::latestPaperDate(facts, now);
+    const QList<QDateTime> printed = TextClues::dates(content.text, now, false);
+    const auto ahead =
+        std::find_if(printed.cbegin(), printed.cend(), [&](const QDateTime &day) { return day > saved; });
+    if (ahead != printed.cend())
+        description.date = *ahead;
+}
+
 // Bills take the amount a payment code prints, else the printed total; other kinds carry none.
 void amountOf(FileDescription &description, const FileContent &content)
 {
@@ -259,9 +292,9 @@ void completeTitle(const NamingPass &pass, FileDescription &description, const F
         }
     }
     QString patterned = NamePatterns::apply(description.title, pass.category, content.text);
-    if (pass.category == FileCategory::screenshot || facts.isScreenshot) {
-        if (std::optional<QString> app = ScreenApps::name(content.text, patterned))
-            patterned = std::move(*app);
+    if (isScreen(pass, facts)) {
+        if (std::optional<QString> screen = screenTitle(content.text, patterned))
+            patterned = std::move(*screen);
     }
     if (pass.category == FileCategory::invoice)
         patterned = creditNoted(patterned, content);
@@ -297,6 +330,7 @@ void NamingStages::title(NamingPass &pass, const FileFacts &facts, const FileCon
         pass.theme = description.theme;
     dateByCapture(pass, description, facts, content);
     dateByEInvoice(description, content);
+    dateByTrip(pass, description, facts, content, now);
     amountOf(description, content);
     completeTitle(pass, description, facts, content, context);
 }

@@ -437,16 +437,18 @@ std::optional<QString> headingOf(const QString &candidate)
         return u"prescription"_s;
     const QStringList words = Characters::runs(Classifier::lowered(cleaned),
                                                [](QStringView c) { return c == u"&" || Characters::isLetter(c); });
-    qsizetype length = 0;
-    while (length < words.size() && isKindWord(words[length]))
-        ++length;
-    while (length > 0 && !kindNouns().contains(words[length - 1]))
-        --length;
-    if (length < 1 || length > 4)
+    // "Your bill", "Your electricity bill": the kind, without the reader's "your".
+    const qsizetype first = !words.isEmpty() && words.first() == u"your" ? 1 : 0;
+    qsizetype end = first;
+    while (end < words.size() && isKindWord(words[end]))
+        ++end;
+    while (end > first && !kindNouns().contains(words[end - 1]))
+        --end;
+    if (end - first < 1 || end - first > 4)
         return std::nullopt;
-    if (length < words.size() && !headingFollowers().contains(words[length]))
+    if (end < words.size() && !headingFollowers().contains(words[end]))
         return std::nullopt;
-    return words.first(length).join(u' ');
+    return words.sliced(first, end - first).join(u' ');
 }
 
 } // namespace
@@ -508,7 +510,8 @@ const QSet<QString> &kindQualifiers()
         u"for"_s,        u"&"_s,           u"cash"_s,        u"memo"_s,         u"delivery"_s,
         u"purchase"_s,   u"trip"_s,        u"travel"_s,      u"flight"_s,       u"train"_s,
         u"bus"_s,        u"hotel"_s,       u"event"_s,       u"entry"_s,        u"course"_s,
-        u"results"_s,    u"result"_s};
+        u"results"_s,    u"result"_s,      u"phone"_s,       u"penalty"_s,      u"charge"_s,
+        u"parking"_s};
     return words;
 }
 
