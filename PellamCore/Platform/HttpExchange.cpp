@@ -85,16 +85,12 @@ bool HttpExchange::parse()
     switch (m_stage) {
     case Stage::head:
         return parseHead();
-    case Stage::sized: {
-        const qsizetype size = qsizetype(qMin<qint64>(m_left, m_pending.size()));
-        if (size == 0)
+    case Stage::sized:
+        if (!deliverPart())
             return false;
-        deliver(size);
-        m_left -= size;
         if (m_left == 0)
             finish(End::complete);
         return true;
-    }
     case Stage::untilClose:
         if (m_pending.isEmpty())
             return false;
@@ -163,11 +159,8 @@ bool HttpExchange::parseHead()
 bool HttpExchange::parseChunked()
 {
     if (m_stage == Stage::chunkData) {
-        const qsizetype size = qsizetype(qMin<qint64>(m_left, m_pending.size()));
-        if (size == 0)
+        if (!deliverPart())
             return false;
-        deliver(size);
-        m_left -= size;
         if (m_left == 0)
             m_stage = Stage::chunkEnd;
         return true;
@@ -199,6 +192,17 @@ bool HttpExchange::parseChunked()
         return false;
     }
     m_stage = m_left == 0 ? Stage::trailers : Stage::chunkData;
+    return true;
+}
+
+// Hands on what is pending of the `m_left` bytes of a sized body or chunk; false when nothing is.
+bool HttpExchange::deliverPart()
+{
+    const qsizetype size = qsizetype(qMin<qint64>(m_left, m_pending.size()));
+    if (size == 0)
+        return false;
+    deliver(size);
+    m_left -= size;
     return true;
 }
 

@@ -54,6 +54,7 @@ private:
     bool parse();
     bool parseHead();
     bool parseChunked();
+    bool deliverPart();
     void deliver(qsizetype size);
     void finish(End end);
 
