@@ -14,6 +14,7 @@
 #include "Reading/ReadingGuard.h"
 
 #include "Support/AsyncTest.h"
+#include "Support/HeldPool.h"
 #include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
@@ -352,11 +353,15 @@ TEST(StartUpArrivals, TheDateIsRepairedAndArrivalsRunOnlyAsFilesArrive)
         start.storeSettings(settings, QStringList{u"automatic"_s, u"timing"_s});
         const FileUrl inbox = start.folder(u"Inbox"_s);
         start.defaults.set(u"folders"_s, QStringList{inbox.path()});
-        start.make();
+        {
+            // Held, so that a run finding nothing can't end before it is seen.
+            const test::HeldPool held;
+            start.make();
+            EXPECT_EQ(start.model->arrivals().sortingArrivals(inbox), c.runs) << c.what;
+        }
         const std::optional<QDateTime> expected = c.since ? std::optional(start.now) : std::nullopt;
         EXPECT_EQ(start.model->automaticSince(), expected) << c.what;
         EXPECT_EQ(start.defaults.date(u"automaticSince"_s), expected) << c.what;
-        EXPECT_EQ(start.model->arrivals().sortingArrivals(inbox), c.runs) << c.what;
         ASSERT_TRUE(QTest::qWaitFor([&] { return !start.model->arrivals().sortingArrivals(inbox); }, test::patience()))
             << c.what;
     }
