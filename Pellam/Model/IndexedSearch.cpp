@@ -9,6 +9,7 @@
 #include "Model/TypedCommand.h"
 
 #include "Async/Async.h"
+#include "Async/EnlistedPools.h"
 #include "Search/FileQuestions.h"
 #include "Search/ItemDate.h"
 #include "Search/QueryReader.h"
@@ -30,6 +31,7 @@ QThreadPool &interactivePool()
     static QThreadPool *const pool = [] {
         auto *made = new QThreadPool;
         made->setThreadPriority(QThread::HighPriority);
+        enlistPool(*made);
         return made;
     }();
     return *pool;
@@ -42,6 +44,7 @@ QThreadPool &utilityPool()
         auto *made = new QThreadPool;
         made->setMaxThreadCount(1);
         made->setThreadPriority(QThread::LowPriority);
+        enlistPool(*made);
         return made;
     }();
     return *pool;
