@@ -42,7 +42,8 @@ struct Block
     int ink = 0;
 };
 
-// The blocks of marks joined across the gaps between characters, words and lines, with the ink each holds.
+// The blocks of marks joined across the gaps between characters, words and lines, with the ink each holds. Marks
+// along the picture's edge are no print: a scanner's shadow, the lid's rim, a page turned a hair in the scan.
 std::vector<Block> blocksOf(const cv::Mat &ink)
 {
     const int gap = std::max(3, int(joiningGap * std::max(ink.cols, ink.rows)));
@@ -54,7 +55,8 @@ std::vector<Block> blocksOf(const cv::Mat &ink)
     for (int label = 1; label < count; ++label) {
         const cv::Rect box(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
                            stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
-        blocks.push_back({box, cv::countNonZero(ink(box))});
+        if (box.x > 0 && box.y > 0 && box.br().x < ink.cols && box.br().y < ink.rows)
+            blocks.push_back({box, cv::countNonZero(ink(box))});
     }
     return blocks;
 }
@@ -68,16 +70,19 @@ std::optional<QRectF> find(const QImage &picture)
     const cv::Mat grey = greyOf(picture);
     const cv::Mat ink = inkOf(grey);
     const double area = double(grey.cols) * grey.rows;
-    const int allInk = cv::countNonZero(ink);
+    const std::vector<Block> blocks = blocksOf(ink);
+    int allInk = 0;
+    for (const Block &block : blocks)
+        allInk += block.ink;
     if (allInk < leastInk * area)
         return std::nullopt;
-    const std::vector<Block> blocks = blocksOf(ink);
     const auto largest =
         std::max_element(blocks.begin(), blocks.end(), [](const Block &a, const Block &b) { return a.ink < b.ink; });
     if (largest == blocks.end())
         return std::nullopt;
-    // A slip's sections, parted by blank rows, are blocks of their own: join those that touch its box's band.
-    const int gap = int(2 * joiningGap * std::max(grey.cols, grey.rows));
+    // A slip's sections, parted by blank rows, are blocks of their own: join those within a gap of its box. A note
+    // written beside the slip stands further off, and stays out.
+    const int gap = int(joiningGap * std::max(grey.cols, grey.rows));
     cv::Rect box = largest->box;
     int held = 0;
     for (bool grew = true; grew;) {

@@ -62,6 +62,13 @@ TEST(SlipOutline, FindsTheSlipOnAPageAndNoneOnAPlainOne)
     } cases[] = {
         {"a till slip on a white page", [&](QImage &p) { print(p, slip, 10); }, 250, true},
         {"a light slip on a grey ground", [&](QImage &p) { print(p, slip, 10, 250); }, 170, true},
+        {"a light slip on a grey lid with a white rim, the page turned a hair",
+         [&](QImage &p) {
+             print(p, slip, 10, 250);
+             QPainter(&p).fillRect(QRect(0, 0, p.width(), 14), QColor(250, 250, 250));
+             QPainter(&p).fillRect(QRect(p.width() - 12, 0, 12, p.height()), QColor(250, 250, 250));
+         },
+         170, true},
         {"a slip with a note written beside it",
          [&](QImage &p) {
              print(p, slip, 10);

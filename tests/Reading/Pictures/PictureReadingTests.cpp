@@ -640,6 +640,8 @@ TEST_F(PictureReadingTest, AScannedSlipIsReadOnItsOwnWhenThatReadsBetter)
     const QString slipText = linesOf(12);
     Sample page = wordy(pageText, 9, 40, 0.2);
     page.sure = 0.6;
+    Sample littleSurer = wordy(slipText, 12, 60, 0.1);
+    littleSurer.sure = 0.65;
     const struct
     {
         const char *what;
@@ -653,6 +655,7 @@ TEST_F(PictureReadingTest, AScannedSlipIsReadOnItsOwnWhenThatReadsBetter)
          true},
         {"a PNG scan likewise", u"scan0002.png"_s, false, true, wordy(slipText, 40, 200), slipText, true},
         {"a slip that reads worse", u"scan0003.jpg"_s, false, true, wordy(slipText, 3, 12, 0.5), pageText, true},
+        {"a slip that reads only a little surer", u"scan0005.jpg"_s, false, true, littleSurer, pageText, true},
         {"a page without a slip", u"scan0004.jpg"_s, false, false, wordy(slipText, 40, 200), pageText, true},
         {"a camera photo: the page search's", u"IMG_1.jpg"_s, true, true, wordy(slipText, 40, 200), pageText, false},
     };
