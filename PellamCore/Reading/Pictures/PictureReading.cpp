@@ -33,6 +33,9 @@ constexpr int pricedPaperWords = 15;
 constexpr qsizetype pricedPaperLines = 8;
 constexpr qsizetype pricedRows = 3;
 constexpr int codeWords = 3;
+// A slip read on its own must read surer by this much than the whole page: a note written beside it joins its cut,
+// and a reading that gains little is not worth that risk.
+constexpr double slipSurerBy = 0.1;
 // Label confidences are single precision: so are the bounds, or a label of exactly 0.1 would pass as above it.
 constexpr float sureLabel = 0.35f;
 constexpr float hintLabel = 0.1f;
@@ -154,12 +157,34 @@ QCoro::Task<Measured> withPage(FileContent &content, const QImage &picture, Meas
     co_return read;
 }
 
+// A whole-page scan holding a small slip: the slip cut out at the file's full resolution, enlarged and read, taken
+// when it reads better than the whole page and clearly surer. Camera photos of a slip are the page search's;
+// screenshots hold none.
+QCoro::Task<Measured> withSlip(const FileUrl &url, const QImage &picture, Measured chosen, bool camera,
+                               const PictureServices &services)
+{
+    if (camera || services.isScreenshot(url))
+        co_return chosen;
+    const std::optional<QImage> slip = co_await services.slip(url, picture);
+    if (!slip || slip->isNull())
+        co_return chosen;
+    std::optional<Eyes::Reading> slipReading = co_await bestReading(*slip, std::nullopt, services);
+    if (!slipReading)
+        co_return chosen;
+    Measured read = measured(std::move(*slipReading), services);
+    services.note(u"slip: "_s + read.measures.summary + u" against "_s + chosen.measures.summary);
+    const bool better = readsBetter(read.measures, chosen.measures) &&
+                        read.measures.confidence >= chosen.measures.confidence + slipSurerBy;
+    co_return better ? read : chosen;
+}
+
 // Design of the text steps, one after another on the working picture:
 //  1. A camera photo gets a quick look first; little text there ends the text steps with the quick lines.
 //  2. The first reading, upright in the default languages; none ends them with `wordsMissed`.
 //  3. A poor first reading is searched for a better one.
 //  4. A photographed page is cut out and straightened, and taken when its reading is better.
-//  5. The chosen reading gives the paper test, the headings, the printed codes (from the picture as it is) and the
+//  5. A scanned page holding a small slip has the slip read on its own, taken when it reads better and surer.
+//  6. The chosen reading gives the paper test, the headings, the printed codes (from the picture as it is) and the
 //     text; a paper that shows no date gets the dates an enlarged copy shows after it.
 QCoro::Task<> readText(FileContent &content, FileUrl url, QImage picture, Kind kind, const PictureServices &services)
 {
@@ -182,6 +207,7 @@ QCoro::Task<> readText(FileContent &content, FileUrl url, QImage picture, Kind k
     services.note(u"first reading: "_s + chosen.measures.summary);
     chosen = co_await chosenReading(picture, std::move(chosen), services);
     chosen = co_await withPage(content, picture, std::move(chosen), kind, services);
+    chosen = co_await withSlip(url, picture, std::move(chosen), kind.camera, services);
 
     if (looksLikePaper(chosen) && !services.isScreenshot(url))
         content.paper = true;
