@@ -29,9 +29,11 @@ MainViewModel::MainViewModel(AppModel &model, Browser &browser, Services service
       m_whySheet(std::make_unique<WhySheet>(model.closerLooks(), m_services.fileManager)),
       m_consentSheet(std::make_unique<ConsentSheet>(model.consent())),
       m_splitSheet(std::make_unique<SplitSheet>(model.cleanUp())),
-      m_browserPage(std::make_unique<BrowserPage>(browser, BrowserPage::Actions::standard(model, browser))),
-      m_shownKey(pageKey())
+      m_browserPage(std::make_unique<BrowserPage>(browser, BrowserPage::Actions::standard(model, browser)))
 {
+    if (const SidebarItem opening = openingPage(model.selection(), model.folders()); opening != model.selection())
+        model.setSelection(opening);
+    m_shownKey = pageKey();
     if (!m_services.receive)
         m_services.receive = [&model](const QList<FileUrl> &urls) { model.sortRuns().receive(urls); };
     connect(&model.searchEntry(), &SearchEntry::searchTextChanged, this, &MainViewModel::searchTextChanged);
@@ -95,6 +97,13 @@ QString MainViewModel::standIn(const QString &page)
         {u"CleanupView"_s, u"The clean-up page isn\u2019t built yet."_s},
     };
     return sentences.value(page);
+}
+
+SidebarItem MainViewModel::openingPage(const SidebarItem &last, const QList<FileUrl> &folders)
+{
+    if (SidebarModel::built(last.kind()))
+        return last;
+    return folders.isEmpty() ? SidebarItem::page(SidebarItem::Page::history) : SidebarItem::folderPage(folders.first());
 }
 
 QString MainViewModel::title() const

@@ -130,9 +130,17 @@ AppleIntelligence::Status SidebarModel::statusOf(ModelStatus status)
     return NamingWords::statusOf(status);
 }
 
-QVariantMap SidebarModel::pageRow(SidebarItem::Page page, const QString &title, const QString &symbol, int count) const
+bool SidebarModel::built(SidebarItem::Page page)
+{
+    using Page = SidebarItem::Page;
+    return page != Page::insights && page != Page::fileMap && page != Page::cleanup;
+}
+
+QVariantMap SidebarModel::pageRow(SidebarItem::Page page, const QString &title, const QString &symbol, int found) const
 {
     const SidebarItem item = SidebarItem::page(page);
+    // A count would point at what the page can't show yet.
+    const int count = built(page) ? found : 0;
     return {{u"key"_s, item.textForm()},
             {u"title"_s, localized(title)},
             {u"symbol"_s, symbol},

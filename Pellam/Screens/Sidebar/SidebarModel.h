@@ -85,6 +85,8 @@ public:
     static NamingStatus namingStatus(bool useLanguageModel, AppleIntelligence::Status status);
     // The model's status as the naming status reads it.
     static AppleIntelligence::Status statusOf(ModelStatus status);
+    // The page is more than a sentence saying it is still to come: only a built page's row shows a count.
+    static bool built(SidebarItem::Page page);
 
     RowList *sections() { return &m_sections; }
     QString selectedKey() const;
@@ -127,7 +129,7 @@ signals:
 
 private:
     void updateRows();
-    QVariantMap pageRow(SidebarItem::Page page, const QString &title, const QString &symbol, int count) const;
+    QVariantMap pageRow(SidebarItem::Page page, const QString &title, const QString &symbol, int found) const;
 
     AppModel &m_model;
     Services m_services;
