@@ -241,6 +241,21 @@ TEST_F(SidebarTest, SectionsRowsAndCountsFollowTheModel)
     EXPECT_EQ(row(folderKey(downloads)).value(u"countText"_s), QString());
 }
 
+// Before the first folder, what to do first stands in for the pages: no count points at it.
+TEST_F(SidebarTest, BeforeTheFirstFolderNoCountPointsAtTheWelcome)
+{
+    nudges = 3;
+    model->preferences().setWelcomed(false);
+    model->setFolders({});
+    EXPECT_EQ(row(u"overview"_s).value(u"count"_s), 0);
+    EXPECT_EQ(row(u"overview"_s).value(u"countText"_s), QString());
+    model->setFolders({papers});
+    EXPECT_EQ(row(u"overview"_s).value(u"count"_s), 3);
+    model->setFolders({});
+    model->preferences().setWelcomed(true);
+    EXPECT_EQ(row(u"overview"_s).value(u"count"_s), 3) << "welcomed, the page shows itself";
+}
+
 TEST_F(SidebarTest, PairedPagesHighlightTheirRowAndChoosingWritesTheSelection)
 {
     using Page = SidebarItem::Page;

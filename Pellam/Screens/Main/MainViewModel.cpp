@@ -10,12 +10,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The file browser works without a folder; every other page waits for the first one.
-bool welcomes(bool welcomeOwed, const SidebarItem &selection)
-{
-    return welcomeOwed && selection.kind() != SidebarItem::Page::browse;
-}
-
 QVariantMap half(const char *title, SidebarItem::Page page)
 {
     return {{u"title"_s, QString::fromUtf8(title)}, {u"key"_s, page.rawValue()}};
@@ -61,14 +55,14 @@ QString MainViewModel::pageKey(bool searching, bool welcomeOwed, const SidebarIt
 {
     if (searching)
         return u"search"_s;
-    return welcomes(welcomeOwed, selection) ? u"welcome"_s : selection.textForm();
+    return SidebarModel::welcomes(welcomeOwed, selection.kind()) ? u"welcome"_s : selection.textForm();
 }
 
 QString MainViewModel::page(bool searching, bool welcomeOwed, const SidebarItem &selection)
 {
     if (searching)
         return u"SearchView"_s;
-    if (welcomes(welcomeOwed, selection))
+    if (SidebarModel::welcomes(welcomeOwed, selection.kind()))
         return u"WelcomeView"_s;
     switch (selection.kind()) {
     case SidebarItem::Page::folder:

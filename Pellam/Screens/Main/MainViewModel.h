@@ -129,7 +129,7 @@ public:
     }
     int textSize() const { return int(m_model.preferences().textSize()); }
     // Nobody welcomed yet and no folder watched: the window says how to begin.
-    bool welcomeOwed() const { return !m_model.preferences().welcomed() && m_model.folders().isEmpty(); }
+    bool welcomeOwed() const { return SidebarModel::welcomeOwed(m_model.preferences().welcomed(), m_model.folders()); }
     bool commandBarShown() const { return m_model.commandBarShown(); }
     void setCommandBarShown(bool shown) { m_model.setCommandBarShown(shown); }
     bool previewing() const { return m_model.closerLooks().previewing().has_value(); }

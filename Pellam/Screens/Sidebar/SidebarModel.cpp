@@ -79,6 +79,7 @@ SidebarModel::SidebarModel(AppModel &model, Services services, QObject *parent)
         connect(&m_model, signal, this, &SidebarModel::updateRows);
     connect(&m_model, &AppModel::selectionChanged, this, &SidebarModel::selectedKeyChanged);
     connect(&m_model, &AppModel::aiStatusChanged, this, &SidebarModel::namingChanged);
+    connect(&m_model.preferences(), &Preferences::welcomedChanged, this, &SidebarModel::updateRows);
     connect(&m_model.preferences(), &Preferences::settingsChanged, this, &SidebarModel::automaticChanged);
     connect(&m_model.preferences(), &Preferences::settingsChanged, this, &SidebarModel::namingChanged);
 }
@@ -139,8 +140,9 @@ bool SidebarModel::built(SidebarItem::Page page)
 QVariantMap SidebarModel::pageRow(SidebarItem::Page page, const QString &title, const QString &symbol, int found) const
 {
     const SidebarItem item = SidebarItem::page(page);
-    // A count would point at what the page can't show yet.
-    const int count = built(page) ? found : 0;
+    // Only a page that shows itself has a count: elsewhere it would point at what the window can't show.
+    const bool owed = welcomeOwed(m_model.preferences().welcomed(), m_model.folders());
+    const int count = built(page) && !welcomes(owed, page) ? found : 0;
     return {{u"key"_s, item.textForm()},
             {u"title"_s, localized(title)},
             {u"symbol"_s, symbol},
