@@ -239,6 +239,23 @@ void shootConsentSheets(QQmlEngine &engine, const QString &look,
     page.reset();
 }
 
+// The main window with its last menu, Help, open as a click on its title opens it ("main-help-menu-dark.png").
+void shootHelpMenu(QQuickWindow &window, const QString &tail,
+                   const std::function<void(QQuickWindow &, const QString &)> &shoot)
+{
+    auto *bar = window.property("menuBar").value<QQuickItem *>();
+    QQuickItem *title = nullptr;
+    QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QQuickItem *, title),
+                              Q_ARG(int, bar->property("count").toInt() - 1));
+    if (!title)
+        throw std::runtime_error("The main window has no menu to open");
+    window.show();
+    QMetaObject::invokeMethod(title, "triggered");
+    shoot(window, u"main-help-menu"_s + tail);
+    QMetaObject::invokeMethod(title->property("menu").value<QObject *>(), "close");
+    window.hide();
+}
+
 // The journal pill of an occasion folder while its journal is made, on a window of its own; the journal goes into a
 // throw-away folder, and the picture is drawn before the making ends.
 void drawMakingPill(AppModel &model, QQmlEngine &engine, const QString &appearance, const QString &file)
@@ -347,6 +364,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
             shoot(*window, name + tail);
             window->hide();
         }
+        shootHelpMenu(windows.main(), tail, shoot);
         SettingsShots::take(model, windows, tail, shoot);
         // Changed rules read the folders again: let that end, then bring back the waiting files drawn below.
         settleScans(model);

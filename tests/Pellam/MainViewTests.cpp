@@ -109,6 +109,33 @@ TEST(MainViewRules, PagesStillToComeSayWhatTheyWillBeInASentence)
         EXPECT_EQ(MainViewModel::standIn(each.page), each.sentence) << each.page.toStdString();
 }
 
+// The pages the sidebar counts for are the pages drawn for themselves; the window never opens on one still to come.
+TEST(MainViewRules, TheWindowOpensOnABuiltPage)
+{
+    for (const Page page : Page::allCases()) {
+        const SidebarItem item = page == Page::folder ? SidebarItem::folderPage(papers) : SidebarItem::page(page);
+        EXPECT_EQ(SidebarModel::built(page), MainViewModel::standIn(MainViewModel::page(false, false, item)).isEmpty())
+            << page.rawValue().toStdString();
+    }
+    const FileUrl scans = FileUrl::fromPath(u"/srv/ann/Scans"_s);
+    const struct
+    {
+        SidebarItem last;
+        QList<FileUrl> folders;
+        SidebarItem opening;
+    } cases[] = {
+        {SidebarItem::page(Page::cleanup), {}, SidebarItem::page(Page::history)},
+        {SidebarItem::page(Page::insights), {scans, papers}, SidebarItem::folderPage(scans)},
+        {SidebarItem::page(Page::fileMap), {papers}, SidebarItem::folderPage(papers)},
+        {SidebarItem::page(Page::overview), {papers}, SidebarItem::page(Page::overview)},
+        {SidebarItem::page(Page::browse), {}, SidebarItem::page(Page::browse)},
+        {SidebarItem::folderPage(papers), {scans, papers}, SidebarItem::folderPage(papers)},
+    };
+    for (const auto &each : cases)
+        EXPECT_EQ(MainViewModel::openingPage(each.last, each.folders), each.opening)
+            << each.last.textForm().toStdString();
+}
+
 TEST(MainViewRules, ThePageSwitchPairsPagesOnlyAfterTheWelcomeAndWithoutASearch)
 {
     const auto titles = [](const QVariantList &halves) {

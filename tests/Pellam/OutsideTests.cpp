@@ -256,7 +256,7 @@ TEST(Notifier, PostsAPlainNoteWithoutAPicture)
     FakeNotes server(bus.connect(u"server"_s));
     const test::TempFolder runtime;
     Notifier notifier(bus.connect(u"client"_s), patientPictures(), runtime.path());
-    test::await(notifier.post({u"Your week with Quillory"_s, u"1 file sorted"_s}));
+    EXPECT_TRUE(test::await(notifier.post({u"Your week with Quillory"_s, u"1 file sorted"_s})));
     ASSERT_EQ(server.calls.size(), 1);
     EXPECT_EQ(server.calls[0].app, u"Quillory"_s);
     EXPECT_EQ(server.calls[0].title, u"Your week with Quillory"_s);

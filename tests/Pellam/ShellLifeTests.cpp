@@ -4,6 +4,7 @@
 #include "GalleryFolder.h"
 #include "Look/Thumbnails.h"
 #include "Model/AppModel.h"
+#include "Outside/NoteThumbnail.h"
 #include "Screens/Panel/MenuBarPanel.h"
 #include "Shell/AppCommands.h"
 #include "Shell/AppDelegate.h"
@@ -12,6 +13,7 @@
 
 #include "History/HistoryStore.h"
 
+#include "Support/AsyncTest.h"
 #include "Support/HistoryEntries.h"
 #include "Support/LogCapture.h"
 #include "Support/Patience.h"
@@ -375,15 +377,29 @@ TEST(ShellLife, ASaveThatHangsIsLeftAtTheLimitAndFinishesWithoutTheDelegate)
     EXPECT_EQ(ran, (QStringList{u"content"_s, u"answers"_s, u"looks"_s}));
 }
 
+// The answer goes out as a notification; when no server takes it, it comes back for the window to say.
 TEST(ShellLife, UpdatesComeFromThePackageManager)
 {
-    Life life;
-    Updates updates(life.model);
+    const QString answer = u"Updates come from your package manager."_s;
+    QList<Notifier::Note> posted;
+    bool taken = true;
+    Updates updates([&](Notifier::Note note) -> QCoro::Task<bool> {
+        posted.append(note);
+        co_return taken;
+    });
     EXPECT_TRUE(updates.canCheck());
-    QSignalSpy message(&life.model, &AppModel::messageChanged);
-    updates.checkForUpdates();
-    EXPECT_EQ(life.model.message(), u"Updates come from your package manager."_s);
-    EXPECT_EQ(message.size(), 1);
+    EXPECT_EQ(test::await(updates.checkForUpdates()), QString());
+    EXPECT_EQ(posted, (QList<Notifier::Note>{{u"Quillory"_s, answer}}));
+    taken = false;
+    EXPECT_EQ(test::await(updates.checkForUpdates()), answer);
+
+    // A bus without a notification server takes nothing.
+    const test::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    const test::TempFolder runtime;
+    Notifier notifier(bus.connect(u"client"_s), &NoteThumbnail::make, runtime.path());
+    Updates alone([&notifier](Notifier::Note note) { return notifier.post(std::move(note)); });
+    EXPECT_EQ(test::await(alone.checkForUpdates()), answer);
 }
 
 // The built program in a test profile on a bus of its own, started with `arguments`; `serving()` waits until its

@@ -228,16 +228,32 @@ TEST_F(SidebarTest, SectionsRowsAndCountsFollowTheModel)
     EXPECT_EQ(row(u"browse"_s).value(u"title"_s), u"All Files"_s);
     EXPECT_EQ(row(u"overview"_s).value(u"countText"_s), u"3"_s);
     EXPECT_EQ(row(u"history"_s).value(u"countText"_s), QString());
-    // One per suggestion and one per set of similar photos.
+    // Suggestions and sets of similar photos wait, but the clean-up page isn't built: no count points at it.
     const QVariantMap cleanUp = row(u"cleanup"_s);
     EXPECT_EQ(cleanUp.value(u"title"_s), u"Clean Up"_s);
     EXPECT_EQ(cleanUp.value(u"symbol"_s), u"sparkles"_s);
     EXPECT_EQ(cleanUp.value(u"tint"_s), u"serif"_s);
-    EXPECT_EQ(cleanUp.value(u"count"_s), 6);
+    EXPECT_EQ(cleanUp.value(u"count"_s), 0);
+    EXPECT_EQ(cleanUp.value(u"countText"_s), QString());
 
     // A folder never read shows no badge.
     model->setStates({});
     EXPECT_EQ(row(folderKey(downloads)).value(u"countText"_s), QString());
+}
+
+// Before the first folder, what to do first stands in for the pages: no count points at it.
+TEST_F(SidebarTest, BeforeTheFirstFolderNoCountPointsAtTheWelcome)
+{
+    nudges = 3;
+    model->preferences().setWelcomed(false);
+    model->setFolders({});
+    EXPECT_EQ(row(u"overview"_s).value(u"count"_s), 0);
+    EXPECT_EQ(row(u"overview"_s).value(u"countText"_s), QString());
+    model->setFolders({papers});
+    EXPECT_EQ(row(u"overview"_s).value(u"count"_s), 3);
+    model->setFolders({});
+    model->preferences().setWelcomed(true);
+    EXPECT_EQ(row(u"overview"_s).value(u"count"_s), 3) << "welcomed, the page shows itself";
 }
 
 TEST_F(SidebarTest, PairedPagesHighlightTheirRowAndChoosingWritesTheSelection)

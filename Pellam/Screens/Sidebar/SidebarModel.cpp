@@ -79,6 +79,7 @@ SidebarModel::SidebarModel(AppModel &model, Services services, QObject *parent)
         connect(&m_model, signal, this, &SidebarModel::updateRows);
     connect(&m_model, &AppModel::selectionChanged, this, &SidebarModel::selectedKeyChanged);
     connect(&m_model, &AppModel::aiStatusChanged, this, &SidebarModel::namingChanged);
+    connect(&m_model.preferences(), &Preferences::welcomedChanged, this, &SidebarModel::updateRows);
     connect(&m_model.preferences(), &Preferences::settingsChanged, this, &SidebarModel::automaticChanged);
     connect(&m_model.preferences(), &Preferences::settingsChanged, this, &SidebarModel::namingChanged);
 }
@@ -130,9 +131,18 @@ AppleIntelligence::Status SidebarModel::statusOf(ModelStatus status)
     return NamingWords::statusOf(status);
 }
 
-QVariantMap SidebarModel::pageRow(SidebarItem::Page page, const QString &title, const QString &symbol, int count) const
+bool SidebarModel::built(SidebarItem::Page page)
+{
+    using Page = SidebarItem::Page;
+    return page != Page::insights && page != Page::fileMap && page != Page::cleanup;
+}
+
+QVariantMap SidebarModel::pageRow(SidebarItem::Page page, const QString &title, const QString &symbol, int found) const
 {
     const SidebarItem item = SidebarItem::page(page);
+    // Only a page that shows itself has a count: elsewhere it would point at what the window can't show.
+    const bool owed = welcomeOwed(m_model.preferences().welcomed(), m_model.folders());
+    const int count = built(page) && !welcomes(owed, page) ? found : 0;
     return {{u"key"_s, item.textForm()},
             {u"title"_s, localized(title)},
             {u"symbol"_s, symbol},
