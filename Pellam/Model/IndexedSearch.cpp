@@ -2,6 +2,7 @@
 #include "Model/IndexedSearch.h"
 
 #include "Model/AppModel.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Observed.h"
 #include "Model/Preferences.h"
@@ -52,11 +53,11 @@ QThreadPool &utilityPool()
 
 QList<Proposal> waitingProposals(const AppModel &model)
 {
-    QList<FileUrl> folders = model.states().keys();
+    QList<FileUrl> folders = model.folderPages().states().keys();
     std::sort(folders.begin(), folders.end());
     QList<Proposal> waiting;
     for (const FileUrl &folder : folders)
-        waiting.append(model.states().value(folder).proposals);
+        waiting.append(model.folderPages().states().value(folder).proposals);
     return waiting;
 }
 

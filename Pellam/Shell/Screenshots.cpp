@@ -3,6 +3,7 @@
 #include "Look/AppLogging.h"
 #include "Model/AppModel.h"
 #include "Model/Consent.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Keepsakes.h"
 #include "Model/Preferences.h"
@@ -314,7 +315,7 @@ namespace {
 void settleScans(AppModel &model)
 {
     const auto scanning = [&model] {
-        const auto states = model.states();
+        const auto states = model.folderPages().states();
         return std::any_of(states.cbegin(), states.cend(), [](const FolderState &state) { return state.scanning; });
     };
     const QDeadlineTimer deadline(10000);
@@ -342,7 +343,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
         model.preferences().setAppearance(look);
         const QString tail = u"-"_s + look.rawValue() + u".png"_s;
         for (const int count : {0, 1, 2}) {
-            model.setStates(waiting(count));
+            model.folderPages().setStates(waiting(count));
             for (const bool justSorted : {false, true}) {
                 model.historyKeeping().setHistory(justSorted ? sortedJustNow() : QList<HistoryEntry>());
                 for (const bool automatic : {true, false}) {
@@ -368,7 +369,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
         SettingsShots::take(model, windows, tail, shoot);
         // Changed rules read the folders again: let that end, then bring back the waiting files drawn below.
         settleScans(model);
-        model.setStates(waiting(2));
+        model.folderPages().setStates(waiting(2));
         shootCommandCards(model, windows.engine(), look.rawValue(), shoot);
         shootConsentSheets(windows.engine(), look.rawValue(), shoot);
         shootSearchPages(model, windows.engine(), look.rawValue(), shoot);

@@ -7,6 +7,7 @@
 #include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
 #include "Model/Consent.h"
+#include "Model/FolderPages.h"
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
 #include "Model/SortRuns.h"
@@ -281,10 +282,10 @@ TEST_F(MainViewTest, DropsHandFilesAndFoldersInOrderAndRefuseTheRest)
 
     // Web links only: refused, and the inside mark goes all the same.
     received.clear();
-    model->setDraggingInside(now.addSecs(30));
+    model->folderPages().setDraggingInside(now.addSecs(30));
     EXPECT_FALSE(view->drop({QUrl(u"https://x"_s)}, false));
     EXPECT_TRUE(received.isEmpty());
-    EXPECT_FALSE(model->draggingInside().has_value());
+    EXPECT_FALSE(model->folderPages().draggingInside().has_value());
 
     // A drag of the browser's own entry: no overlay and nothing taken.
     view->hover(true, true);
@@ -300,7 +301,7 @@ TEST_F(MainViewTest, AFileWaitingOnAFolderPageIsLeftOutUntilTheInsideDeadline)
     FolderState state;
     state.proposals.append(Proposal(fileUrl(u"waiting.pdf"_s), u"Scan.pdf"_s, std::nullopt, FileCategory::other,
                                     QString(), Proposal::Source::unchanged, std::nullopt));
-    model->setStates({{folder, state}});
+    model->folderPages().setStates({{folder, state}});
     const QDateTime began = now;
     const struct
     {
@@ -309,7 +310,7 @@ TEST_F(MainViewTest, AFileWaitingOnAFolderPageIsLeftOutUntilTheInsideDeadline)
     } cases[] = {{0, false}, {29, false}, {31, true}};
     for (const auto &each : cases) {
         received.clear();
-        model->setDraggingInside(began.addSecs(30));
+        model->folderPages().setDraggingInside(began.addSecs(30));
         now = began.addSecs(each.later);
         view->hover(true, false);
         EXPECT_EQ(view->dropping(), each.taken) << each.later;
@@ -319,7 +320,7 @@ TEST_F(MainViewTest, AFileWaitingOnAFolderPageIsLeftOutUntilTheInsideDeadline)
         EXPECT_EQ(received.value(0), expected) << each.later;
     }
     // At the deadline itself the drag no longer counts as from inside.
-    model->setDraggingInside(began.addSecs(30));
+    model->folderPages().setDraggingInside(began.addSecs(30));
     now = began.addSecs(30);
     received.clear();
     view->drop({file(u"waiting.pdf"_s)}, false);
@@ -420,7 +421,7 @@ TEST_F(MainViewWindowTest, RoutesEveryPageAndDrawsIt)
     };
     model->setFolders({FileUrl::fromPath(home.path())});
     // A folder with a state isn't read when its page shows.
-    model->setStates({{FileUrl::fromPath(home.path()), FolderState{}}});
+    model->folderPages().setStates({{FileUrl::fromPath(home.path()), FolderState{}}});
     for (const auto &each : cases) {
         model->setSelection(each.selection);
         EXPECT_EQ(placeholder(), each.shows) << each.picture.toStdString();
@@ -449,7 +450,7 @@ TEST_F(MainViewWindowTest, TheSearchPageLeavesTheToolbarBareAndUntitled)
 {
     const FileUrl folder = FileUrl::fromPath(home.path());
     model->setFolders({folder});
-    model->setStates({{folder, FolderState{}}});
+    model->folderPages().setStates({{folder, FolderState{}}});
     model->setSelection(SidebarItem::folderPage(folder));
     const QString folderTitle = view->title();
     view->setSearchText(u"invoice"_s);
@@ -668,7 +669,7 @@ TEST_F(MainViewWindowTest, BeforeTheFirstFolderThePageSaysHowToBeginAndNothingCo
 
     ASSERT_TRUE(QDir(home.path()).mkpath(u"Inbox"_s));
     const FileUrl inbox = FileUrl::fromPath(home.filePath(u"Inbox"_s));
-    model->setStates({{inbox, FolderState{}}});
+    model->folderPages().setStates({{inbox, FolderState{}}});
     model->sortRuns().receive({inbox});
     EXPECT_FALSE(view->welcomeOwed());
     EXPECT_TRUE(QTest::qWaitFor([this] { return !find(u"welcomeLine"_s); }, test::patience()));

@@ -3,6 +3,7 @@
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
 #include "Model/Consent.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Screens/Panel/MenuBarPanel.h"
@@ -120,8 +121,8 @@ TEST(AppCommands, UndoLastSortOnlyOnAFolderPage)
     FolderState state;
     state.lastBatch = entry.batch;
     state.sorted = {{entry.to, entry.from, u"Documents"_s}};
-    shell.model->setStates({{inbox, state}});
-    auto &deck = dynamic_cast<RecordingDeck &>(shell.model->deck(inbox));
+    shell.model->folderPages().setStates({{inbox, state}});
+    auto &deck = dynamic_cast<RecordingDeck &>(shell.model->folderPages().deck(inbox));
 
     shell.model->setSelection(SidebarItem::page(SidebarItem::Page::history));
     shell.commands->undoLastSort();

@@ -1,6 +1,7 @@
 #include "Screens/Main/MainViewModel.h"
 
 #include "Model/DiskFacts.h"
+#include "Model/FolderPages.h"
 #include "Model/SortRuns.h"
 #include "Screens/Browser/Pickable.h"
 
@@ -251,12 +252,13 @@ void MainViewModel::hover(bool targeting, bool fromBrowser)
 bool MainViewModel::drop(const QList<QUrl> &urls, bool fromBrowser)
 {
     const bool inside = fromInside();
-    m_model.setDraggingInside(std::nullopt);
+    m_model.folderPages().setDraggingInside(std::nullopt);
     hover(false, false);
     // The browser's own drags go out to other applications; dropped back on the window they are nothing to sort.
     if (fromBrowser)
         return false;
-    const QList<FileUrl> files = kept(urls, inside, [this](const FileUrl &file) { return m_model.isWaiting(file); });
+    const QList<FileUrl> files =
+        kept(urls, inside, [this](const FileUrl &file) { return m_model.folderPages().isWaiting(file); });
     if (files.isEmpty())
         return false;
     m_services.receive(files);
@@ -270,7 +272,7 @@ QString MainViewModel::insideMark()
 
 bool MainViewModel::fromInside() const
 {
-    const std::optional<QDateTime> &deadline = m_model.draggingInside();
+    const std::optional<QDateTime> &deadline = m_model.folderPages().draggingInside();
     return deadline && *deadline > m_services.now();
 }
 
