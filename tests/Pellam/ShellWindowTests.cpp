@@ -311,7 +311,7 @@ TEST_F(MainWindowTest, GoItemsAndTheirKeysShowThePageTheSidebarShows)
     const FileUrl inbox = FileUrl::fromPath(shell.home.filePath(u"Inbox"_s));
     shell.model->setFolders({inbox});
     // A folder with a state isn't read when its page shows.
-    shell.model->setStates({{inbox, FolderState{}}});
+    shell.model->folderPages().setStates({{inbox, FolderState{}}});
     showWindow();
     auto *view = windows.main().property("view").value<MainViewModel *>();
     ASSERT_TRUE(view);
