@@ -188,12 +188,6 @@ void AppModel::wireFolderPages()
     connect(pages, &FolderPages::nameKept, this, &AppModel::noteKeptName);
 }
 
-AppModel &AppModel::shared(const std::function<Services()> &make)
-{
-    static auto *const model = new AppModel(make());
-    return *model;
-}
-
 // The search's refresh stops before the model's parts go, whoever holds the search. The reading guard the start
 // installed goes with the model (the journal goes with its history keeping), so that nothing writes into its support
 // folder afterwards.

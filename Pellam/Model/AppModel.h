@@ -181,9 +181,6 @@ public:
     };
 
     explicit AppModel(Services services, QObject *parent = nullptr);
-    // The application's model, made on the first call over the services `make` gives and kept for the process; later
-    // calls return it. The shell makes it first, with the desktop's island and notifications.
-    static AppModel &shared(const std::function<Services()> &make = &Services::standard);
     ~AppModel() override;
 
     // What the model stands on, for its parts.

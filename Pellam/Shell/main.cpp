@@ -203,7 +203,9 @@ int main(int argc, char **argv)
     if (!bus.isConnected())
         qCWarning(logShell) << "No session bus: Quillory runs without its service" << bus.lastError().message();
 
-    AppModel &model = AppModel::shared(&desktopServices);
+    // Made before and gone after everything that reads it; going, it closes its stores, so a quit leaves no database
+    // journal behind.
+    AppModel model(desktopServices());
     Sounds::shared().attach(model);
     AppDelegate delegate(model);
     delegate.willFinishLaunching(line.atLogin, line.links);

@@ -26,6 +26,7 @@
 #include <QDBusServiceWatcher>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -484,6 +485,13 @@ TEST(ShellLife, TheProgramQuitsWhenAskedWithItsSaves)
     ASSERT_EQ(entries.size(), 1);
     EXPECT_TRUE(entries[0].toObject().value(u"from"_s).toString().endsWith(u"/Inbox/invoice-2041.txt"_s))
         << entries[0].toObject().value(u"from"_s).toString().toStdString();
+    // Its databases were closed: no journal of theirs is left beside them.
+    QStringList left;
+    for (QDirIterator found(program.profile.path(), {u"*.sqlite-wal"_s, u"*.sqlite-shm"_s}, QDir::Files,
+                            QDirIterator::Subdirectories);
+         found.hasNext();)
+        left.append(found.next());
+    EXPECT_TRUE(left.isEmpty()) << left.join(u", "_s).toStdString();
 }
 
 // The session's bus goes away: the program quits by itself, with status 0.
