@@ -1,6 +1,8 @@
 // Lets exactly one of several competing answers reach one waiting coroutine: the first.
 #pragma once
 
+#include "Async/AwaitedAnswers.h"
+
 #include <QAbstractEventDispatcher>
 #include <QMetaObject>
 #include <QPointer>
@@ -32,6 +34,16 @@ public:
             throw std::logic_error("FirstAnswer needs a thread with an event loop");
     }
 
+    // A waiter still here was never answered and never will be: it no longer counts.
+    ~FirstAnswer()
+    {
+        if (m_waiter)
+            countAwaitedAnswer(-1);
+    }
+
+    FirstAnswer(const FirstAnswer &) = delete;
+    FirstAnswer &operator=(const FirstAnswer &) = delete;
+
     // True when this answer was the first; later answers are dropped.
     bool give(Value value) { return settle(std::move(value)); }
     bool give(std::exception_ptr error) { return settle(std::move(error)); }
@@ -53,6 +65,7 @@ public:
                 if (guard.m_answer)
                     return false;
                 guard.m_waiter = waiter;
+                countAwaitedAnswer(1);
                 return true;
             }
             T await_resume() { return guard.take(); }
@@ -74,9 +87,19 @@ private:
             waiter = std::exchange(m_waiter, nullptr);
         }
         // Resumed after the lock is let go, never while it is held.
-        if (waiter && m_home)
-            QMetaObject::invokeMethod(
-                m_home.data(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+        if (!waiter)
+            return true;
+        if (!m_home) {
+            countAwaitedAnswer(-1);
+            return true;
+        }
+        QMetaObject::invokeMethod(
+            m_home.data(),
+            [waiter] {
+                countAwaitedAnswer(-1);
+                waiter.resume();
+            },
+            Qt::QueuedConnection);
         return true;
     }
 

@@ -1,6 +1,7 @@
 // The async base: the time limit, the first-answer guard, pool work and cancellable sleeps.
 #include "Async/WithTimeout.h"
 #include "Support/AsyncTest.h"
+#include "Support/SettledEnd.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -161,6 +162,28 @@ TEST(FirstAnswer, OnlyTheFirstOfManyThreadsIsTaken)
     EXPECT_GE(value, 0);
     EXPECT_LT(value, 8);
     EXPECT_FALSE(guard->give(99));
+}
+
+TEST(FirstAnswer, AWaiterCountsUntilItsResumptionRuns)
+{
+    // The end of a test program waits for this count to reach nothing, so it must cover the answer's trip through
+    // the event loop, not only the wait for it.
+    test::settleBackgroundWork(); // what earlier tests left running
+    const int before = awaitedAnswers();
+    ASSERT_EQ(before, 0);
+    auto guard = std::make_shared<FirstAnswer<int>>();
+    auto waiting = [](auto guard) -> QCoro::Task<int> { co_return co_await guard->wait(); }(guard);
+    EXPECT_EQ(awaitedAnswers(), before + 1);
+    std::thread giver([guard] { guard->give(7); });
+    giver.join();
+    EXPECT_EQ(awaitedAnswers(), before + 1);
+    EXPECT_EQ(test::await(std::move(waiting)), 7);
+    EXPECT_EQ(awaitedAnswers(), before);
+
+    auto answered = std::make_shared<FirstAnswer<int>>();
+    answered->give(3);
+    EXPECT_EQ(test::await([](auto guard) -> QCoro::Task<int> { co_return co_await guard->wait(); }(answered)), 3);
+    EXPECT_EQ(awaitedAnswers(), before);
 }
 
 TEST(FirstAnswer, RefusesAThreadWithoutAnEventLoop)

@@ -7,6 +7,7 @@
 #include "SharedQuickEngine.h"
 
 #include "Support/Patience.h"
+#include "Support/SettledEnd.h"
 #include "Support/TempFolder.h"
 #include "Support/TemporaryHome.h"
 
@@ -105,6 +106,6 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    QCoreApplication::sendPostedEvents();
+    test::settleBackgroundWork();
     return result;
 }
