@@ -2,10 +2,10 @@
 #include "Look/RelativeDate.h"
 
 #include "Look/AppLogging.h"
+#include "Look/IcuLocale.h"
 
 #include <QLocale>
 
-#include <unicode/locid.h>
 #include <unicode/reldatefmt.h>
 
 #include <algorithm>
@@ -56,8 +56,8 @@ QString relativeDate(const QDateTime &date, const QDateTime &now)
     UErrorCode error = U_ZERO_ERROR;
     if (!formatter || madeFor != QLocale().name()) {
         madeFor = QLocale().name();
-        formatter = std::make_unique<icu::RelativeDateTimeFormatter>(
-            icu::Locale(madeFor.toUtf8().constData()), nullptr, UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_NONE, error);
+        formatter = std::make_unique<icu::RelativeDateTimeFormatter>(icuLocale(), nullptr, UDAT_STYLE_LONG,
+                                                                     UDISPCTX_CAPITALIZATION_NONE, error);
         if (U_FAILURE(error))
             formatter.reset();
     }

@@ -313,7 +313,15 @@ void Arrivals::recordArrival(const Proposal &proposal, const FileUrl &folder, co
     if (!m_model.folderPages().states().contains(folder))
         return;
     FolderState state = m_model.folderPages().state(folder);
-    if (state.proposals.removeIf([&](const Proposal &p) { return p.original() == proposal.original(); }) > 0)
+    const bool waited =
+        state.proposals.removeIf([&](const Proposal &p) { return p.original() == proposal.original(); }) > 0;
+    // A page that shows a sort's outcome counts what was filed since too, each file on its card.
+    const bool shown = !state.sorted.isEmpty();
+    if (shown)
+        state.sorted.append(
+            {entry.to, entry.from,
+             m_model.folderPages().group(proposal.moves() ? proposal.destinationFolder : std::nullopt)});
+    if (waited || shown)
         m_model.folderPages().storeState(folder, state);
 }
 

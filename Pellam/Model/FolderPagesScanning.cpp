@@ -86,8 +86,6 @@ void FolderPages::read(const FileUrl &folder, const FolderScan::Outcome &listed,
                        const QSet<FileUrl> &arriving)
 {
     FolderState state = onlyNew ? this->state(folder) : FolderState{};
-    // The folder's last sort stays the one the menu's "Undo Last Sort" undoes, however the page is read again.
-    state.lastBatch = this->state(folder).lastBatch;
     if (listed.form != FolderScan::Outcome::Form::listed) {
         state.error = listed.form == FolderScan::Outcome::Form::project ? FolderScan::codeProjectMessage()
                                                                         : FolderScan::cannotOpenMessage();

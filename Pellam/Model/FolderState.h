@@ -8,7 +8,6 @@
 #include <QList>
 #include <QSet>
 #include <QString>
-#include <QUuid>
 
 #include <optional>
 
@@ -27,7 +26,7 @@ struct SortedFile
 size_t qHash(const SortedFile &file, size_t seed = 0) noexcept;
 
 // A plain value, made and changed by the application model on the main thread; never stored, so every launch
-// starts without one. A fresh state holds nothing: no proposals, every count 0, no batch, no error.
+// starts without one. A fresh state holds nothing: no proposals, every count 0, no error.
 struct FolderState
 {
     QList<Proposal> proposals; // waiting to be sorted, in the order they arrived
@@ -41,7 +40,6 @@ struct FolderState
     int listedCount = 0;       // loose files counted by the last full listing
     QList<SortedFile> sorted;  // files sorted from this page since it was last read
     bool sorting = false;      // a sort of this folder is running
-    std::optional<QUuid> lastBatch;
     int duplicates = 0;
     QHash<FileUrl, QString> groups; // each proposal's card label
     QSet<FileUrl> seen;             // files already read; only-new reads skip them

@@ -210,7 +210,6 @@ void SortRuns::sort(const QList<Proposal> &proposals, const FileUrl &folder)
                                        std::numeric_limits<double>::infinity(), MoveRecorder::Missing::passOver);
     FolderState started = m_model.folderPages().state(folder);
     started.sorting = true;
-    started.lastBatch = sorting->batch;
     m_model.withSpring("settle", [&] { m_model.folderPages().storeState(folder, started); });
     ++m_sortsStarted;
     emit sortsChanged();
@@ -518,13 +517,13 @@ QCoro::Task<SortRuns::SortedNow> SortRuns::sortNow(QList<FileUrl> files)
     if (sorted.isEmpty())
         co_return done;
     done.sorted = int(sorted.size());
-    sortedNow(sorted, files, batch);
+    sortedNow(sorted, files);
     co_return done;
 }
 
-// Once per run that moved anything: the index, one history save, the occasion covers, the island, the run as the last
-// sort of the files' folders that are watched or have a page, and those pages read again.
-void SortRuns::sortedNow(const QList<Island::Sorted> &sorted, const QList<FileUrl> &files, const QUuid &batch)
+// Once per run that moved anything: the index, one history save, the occasion covers, the island, and the pages of the
+// files' folders read again.
+void SortRuns::sortedNow(const QList<Island::Sorted> &sorted, const QList<FileUrl> &files)
 {
     m_model.refreshIndexSoon(std::chrono::seconds(2));
     m_model.historyKeeping().saveHistory();
@@ -536,16 +535,6 @@ void SortRuns::sortedNow(const QList<Island::Sorted> &sorted, const QList<FileUr
     }
     if (m_model.preferences().showsIsland())
         m_model.services().island->show(sorted);
-    QSet<FileUrl> sortedFrom;
-    for (const Island::Sorted &one : sorted)
-        sortedFrom.insert(one.entry.from.parent());
-    for (const FileUrl &folder : std::as_const(sortedFrom)) {
-        if (m_model.folders().contains(folder) || m_model.folderPages().states().contains(folder)) {
-            FolderState state = m_model.folderPages().state(folder);
-            state.lastBatch = batch;
-            m_model.folderPages().storeState(folder, state);
-        }
-    }
     QSet<FileUrl> rescanned;
     for (const FileUrl &file : files) {
         const FileUrl folder = file.parent();

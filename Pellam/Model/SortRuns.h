@@ -91,7 +91,7 @@ private:
     bool coversOccasions() const;
     // Dresses the occasion folders the entries' files went into.
     void coverOccasions(const QList<HistoryEntry> &entries);
-    void sortedNow(const QList<Island::Sorted> &sorted, const QList<FileUrl> &files, const QUuid &batch);
+    void sortedNow(const QList<Island::Sorted> &sorted, const QList<FileUrl> &files);
 
     AppModel &m_model;
     int m_sortsStarted = 0;

@@ -70,26 +70,43 @@ void Undoing::undo(const HistoryKeeping::Batch &batch, std::function<void()> the
     undoEntries(batch, true, std::move(then));
 }
 
+// The history lists changes in the order they were made, which dates of one millisecond can't always tell.
+std::optional<HistoryKeeping::Batch> Undoing::lastSort(const FileUrl &folder) const
+{
+    const QList<HistoryEntry> &history = m_model.historyKeeping().history();
+    const auto newest = std::find_if(history.crbegin(), history.crend(),
+                                     [&folder](const HistoryEntry &entry) { return entry.from.parent() == folder; });
+    if (newest == history.crend())
+        return std::nullopt;
+    const QList<HistoryKeeping::Batch> &all = m_model.historyKeeping().batches();
+    const auto found = std::find_if(
+        all.cbegin(), all.cend(), [id = newest->batch](const HistoryKeeping::Batch &batch) { return batch.id == id; });
+    if (found == all.cend())
+        return std::nullopt;
+    return *found;
+}
+
+bool Undoing::canUndoLastSort(const FileUrl &folder) const
+{
+    const std::optional<HistoryKeeping::Batch> batch = lastSort(folder);
+    return batch && std::any_of(batch->entries.cbegin(), batch->entries.cend(), [this](const HistoryEntry &entry) {
+               return !entry.undone && !m_undoing.contains(entry.id);
+           });
+}
+
 void Undoing::undoLastSort(const FileUrl &folder)
 {
+    const std::optional<HistoryKeeping::Batch> batch = lastSort(folder);
+    if (!batch)
+        return;
     const auto state = m_model.folderPages().states().constFind(folder);
-    if (state == m_model.folderPages().states().cend() || !state->lastBatch)
-        return;
-    const QList<HistoryKeeping::Batch> &all = m_model.historyKeeping().batches();
-    const auto found =
-        std::find_if(all.cbegin(), all.cend(),
-                     [id = *state->lastBatch](const HistoryKeeping::Batch &batch) { return batch.id == id; });
-    if (found == all.cend())
-        return;
-    // A copy: the cache goes with the next change of the history.
-    const HistoryKeeping::Batch batch = *found;
-    const QList<FlightDeck::Flight> flights = flightsHome(state->sorted, batch.entries);
-    m_model.folderPages().deck(folder).flyHome(flights);
-    undo(batch, [model = QPointer<AppModel>(&m_model), folder, batch] {
+    if (state != m_model.folderPages().states().cend())
+        m_model.folderPages().deck(folder).flyHome(flightsHome(state->sorted, batch->entries));
+    undo(*batch, [model = QPointer<AppModel>(&m_model), folder, entries = batch->entries] {
         if (!model)
             return;
         QList<FileUrl> places;
-        for (const HistoryEntry &entry : batch.entries)
+        for (const HistoryEntry &entry : entries)
             places.append(entry.from);
         model->folderPages().forgetSeen(folder, places);
         model->folderPages().scan(folder, false);

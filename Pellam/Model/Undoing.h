@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace pellam {
 
@@ -43,7 +44,12 @@ public:
     // (as soon as the history store has looked the batch up, when nothing is left to undo). The cue plays at once,
     // whatever there is to undo.
     void undo(const HistoryKeeping::Batch &batch, std::function<void()> then = {});
-    // Undoes the folder's last sort, its files flying home, then reads the folder again.
+    // The batch of the history's newest change that took a file out of `folder`, whichever way it was sorted (its
+    // page, a sort at once, arrivals, a run before a restart); nothing when none did.
+    std::optional<HistoryKeeping::Batch> lastSort(const FileUrl &folder) const;
+    // Whether the folder's last sort still has a file to put back that no undo has taken.
+    bool canUndoLastSort(const FileUrl &folder) const;
+    // Undoes the folder's last sort, its files flying home, then reads the folder again; nothing without one.
     void undoLastSort(const FileUrl &folder);
     // Puts back one file alone.
     void undo(const HistoryEntry &entry);

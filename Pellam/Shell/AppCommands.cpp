@@ -2,6 +2,7 @@
 
 #include "Look/AppLogging.h"
 #include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/SidebarItem.h"
 #include "Model/Undoing.h"
 #include "Shell/Project.h"
@@ -27,7 +28,12 @@ AppCommands::Services AppCommands::Services::standard(AppModel &model)
 
 AppCommands::AppCommands(AppModel &model, Services services, QObject *parent)
     : QObject(parent), m_model(model), m_services(std::move(services))
-{}
+{
+    connect(&model, &AppModel::selectionChanged, this, &AppCommands::updateCanUndoLastSort);
+    connect(&model.historyKeeping(), &HistoryKeeping::historyChanged, this, &AppCommands::updateCanUndoLastSort);
+    connect(&model.undoing(), &Undoing::undoingChanged, this, &AppCommands::updateCanUndoLastSort);
+    updateCanUndoLastSort();
+}
 
 void AppCommands::checkForUpdates()
 {
@@ -88,6 +94,16 @@ void AppCommands::undoLastSort()
     const SidebarItem &page = m_model.selection();
     if (page.kind() == SidebarItem::Page::folder)
         m_model.undoing().undoLastSort(page.folder());
+}
+
+void AppCommands::updateCanUndoLastSort()
+{
+    const SidebarItem &page = m_model.selection();
+    const bool can = page.kind() == SidebarItem::Page::folder && m_model.undoing().canUndoLastSort(page.folder());
+    if (can == m_canUndoLastSort)
+        return;
+    m_canUndoLastSort = can;
+    emit canUndoLastSortChanged();
 }
 
 void AppCommands::toggleCommandBar()

@@ -22,6 +22,8 @@ class AppCommands : public QObject
     Q_OBJECT
     // What "Check for Updates…" found when no notification could say it; empty otherwise.
     Q_PROPERTY(QString updateAnswer READ updateAnswer NOTIFY updateAnswerChanged)
+    // Whether "Undo Last Sort" has anything to put back: on a folder's page whose last sort has a file not yet undone.
+    Q_PROPERTY(bool canUndoLastSort READ canUndoLastSort NOTIFY canUndoLastSortChanged)
 
 public:
     struct Services
@@ -57,6 +59,7 @@ public:
     Q_INVOKABLE void emailSupport();
     // On a folder's page, undoes that folder's last sort; on any other page nothing.
     Q_INVOKABLE void undoLastSort();
+    bool canUndoLastSort() const { return m_canUndoLastSort; }
     // Shows or hides the command bar with the "snap" spring.
     Q_INVOKABLE void toggleCommandBar();
     // The first watched folder's page; nothing without folders.
@@ -67,15 +70,19 @@ public:
 
 signals:
     void updateAnswerChanged();
+    void canUndoLastSortChanged();
 
 private:
     void open(const QUrl &url);
     void setUpdateAnswer(const QString &answer);
+    // Follows the page shown, the history and the undos under way.
+    void updateCanUndoLastSort();
     static QCoro::Task<> awaitUpdateAnswer(QPointer<AppCommands> self, QCoro::Task<QString> asked);
 
     AppModel &m_model;
     Services m_services;
     QString m_updateAnswer;
+    bool m_canUndoLastSort = false;
 };
 
 } // namespace pellam

@@ -5,6 +5,7 @@
 #include "Foundation/Logging.h"
 #include "Foundation/PellamError.h"
 #include "Moving/JournalLines.h"
+#include "Moving/MadeFolders.h"
 #include "Moving/MoveJournal.h"
 #include "Naming/NameBuilder.h"
 #include "Platform/FileSystem.h"
@@ -31,14 +32,6 @@ namespace {
 // Births are stamped with a coarse clock, and entries keep whole milliseconds.
 constexpr std::chrono::seconds birthMargin{1};
 
-// `folder`, or the nearest folder above it that exists: the drive a folder still to be made will be on.
-FileUrl nearestExisting(FileUrl folder)
-{
-    while (!FileIdentity::of(folder, Links::follow) && folder.parent() != folder)
-        folder = folder.parent();
-    return folder;
-}
-
 // The folder a batch moves within, opened once at its start and held to its end, so that every move of the batch is
 // made in the folder that was checked (see HeldFolder); when it is still to be made, the nearest folder above it is
 // held. Without one, each file's own folder is held for its move.
@@ -50,7 +43,7 @@ public:
         if (folder.isEmpty())
             return;
         try {
-            m_held = HeldFolder::open(nearestExisting(folder));
+            m_held = HeldFolder::open(MadeFolders::nearestExisting(folder));
         } catch (const std::system_error &error) {
             qCWarning(logMoves) << "Folder" << folder.path() << "not opened for moves:" << error.what();
             m_failure = error.code();
@@ -220,7 +213,7 @@ Ready prepare(const Proposal &proposal, const QUuid &batch, const FileUrl &withi
                     .amount = proposal.amount,
                 },
                 *before};
-    if (onSameDrive(source, nearestExisting(folder)))
+    if (onSameDrive(source, MadeFolders::nearestExisting(folder)))
         record(ready.entry, *before);
     else
         ready.entry.size = before->size;
@@ -236,6 +229,7 @@ Applied moveReady(const Proposal &proposal, Ready ready, const PellamSettings &s
     HistoryEntry &entry = applied.entry;
     const FileUrl target = entry.to;
     MoveOutcome outcome;
+    const std::optional<FileUrl> made = MadeFolders::outermostMissing(target.parent());
     try {
         const auto [from, to] = reach(within, source, target);
         outcome = mover.move(from, to);
@@ -244,6 +238,7 @@ Applied moveReady(const Proposal &proposal, Ready ready, const PellamSettings &s
             journal->forget({entry});
         throw;
     }
+    entry.madeFolder = made;
     recordMoved(journal, entry, outcome.identity);
     if (outcome.keptSource())
         applied.sourceKept = keptSource(outcome.sourceKept,
@@ -428,6 +423,7 @@ QList<Returned> undo(const QList<HistoryEntry> &entries, const FileMover &mover)
         for (const HistoryEntry &entry : group) {
             try {
                 returned.append({putBack(entry, mover), nullptr});
+                MadeFolders::removeEmptied(entry);
             } catch (...) {
                 returned.append({std::nullopt, std::current_exception()});
                 notMade.append(entry.id);
@@ -472,7 +468,8 @@ Volume Volume::of(const FileUrl &folder)
 std::optional<QString> preflight(const FileUrl &folder)
 {
     const auto journal = MoveJournal::current();
-    const auto support = journal ? std::optional(Volume::of(nearestExisting(journal->url().parent()))) : std::nullopt;
+    const auto support =
+        journal ? std::optional(Volume::of(MadeFolders::nearestExisting(journal->url().parent()))) : std::nullopt;
     return preflight(folder, Volume::of(folder), support);
 }
 

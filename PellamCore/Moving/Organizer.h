@@ -19,8 +19,9 @@
 #include <optional>
 
 // Stateless: every operation is synchronous and blocking (run it on the thread pool); calls on different files may
-// run at once. Nothing here replaces or deletes a file: names come from NameBuilder::uniqueURL() and every
-// move goes through FileMover, which refuses to replace. The process-wide MoveJournal::current() is written when set.
+// run at once. Nothing here replaces or deletes a file (undo removes only folders its sort made, once empty): names
+// come from NameBuilder::uniqueURL() and every move goes through FileMover, which refuses to replace. The process-wide
+// MoveJournal::current() is written when set.
 //
 // The place checked is the place written: a call holds the folder it moves within open from its start to its end
 // (HeldFolder) and makes every move relative to it, reaching the source's folder and making and opening the
@@ -151,6 +152,7 @@ void trash(const QList<Proposal> &proposals, const QUuid &batch, const FileMover
 // nothing is there, PellamError::missing(to) and nothing changes. Does not change the entry; the caller marks it
 // undone and saves the history. Throws SourceKept when the file came back across drives but its copy could not leave
 // `to`. The journal's "undone" line is written before the move and withdrawn when the undo fails, SourceKept included.
+// Once the file is back, the folders the entry made are removed while they are empty (MadeFolders::removeEmptied).
 [[nodiscard]] FileUrl undo(const HistoryEntry &entry, const FileMover &mover = FileMover());
 // undo() of each entry in order, never throwing; the "undone" lines of up to changesPerSync entries at a time share
 // one sync.

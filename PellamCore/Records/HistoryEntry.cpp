@@ -29,7 +29,8 @@ size_t qHash(const HistoryEntry &entry, size_t seed) noexcept
     seed = hashOptional(entry.amount, seed);
     seed = hashOptional(entry.fileID, seed);
     seed = hashOptional(entry.device, seed);
-    return hashOptional(entry.size, seed);
+    seed = hashOptional(entry.size, seed);
+    return hashOptional(entry.madeFolder, seed);
 }
 
 namespace json {
@@ -52,6 +53,7 @@ HistoryEntry Coder<HistoryEntry>::decode(const QJsonValue &value)
         .fileID = maybe<quint64>(object, "fileID"_L1),
         .device = maybe<int>(object, "device"_L1),
         .size = maybe<qint64>(object, "size"_L1),
+        .madeFolder = maybe<FileUrl>(object, "madeFolder"_L1),
     };
 }
 
@@ -72,6 +74,7 @@ QJsonValue Coder<HistoryEntry>::encode(const HistoryEntry &entry)
     put(object, "fileID"_L1, entry.fileID);
     put(object, "device"_L1, entry.device);
     put(object, "size"_L1, entry.size);
+    put(object, "madeFolder"_L1, entry.madeFolder);
     return object;
 }
 

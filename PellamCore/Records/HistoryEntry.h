@@ -35,6 +35,9 @@ struct HistoryEntry
     // The file's size in bytes after the change: with fileID and device it tells the moved file from an unrelated one
     // that was given a reused inode number. Older entries lack it.
     std::optional<qint64> size = std::nullopt;
+    // The outermost folder the change made to hold the file; its undo removes it again once it is empty. Older
+    // entries lack it.
+    std::optional<FileUrl> madeFolder = std::nullopt;
 
     friend bool operator==(const HistoryEntry &, const HistoryEntry &) = default;
 };

@@ -175,6 +175,44 @@ TEST_F(Organizing, MoveMakesTheFolderAndUndoRemakesTheOldOne)
     EXPECT_TRUE(entries(bills.path()).isEmpty());
 }
 
+// A move records the outermost folder it made; its undo removes the folders from its file's old folder up to that one
+// while they are empty, and no folder it didn't make nor any that holds something.
+TEST_F(Organizing, UndoRemovesOnlyTheEmptiedFoldersItsMoveMade)
+{
+    const FileUrl root = url(folder.path());
+    const FileUrl bills = url(folder.filePath(u"Documents/Finance/Bills"_s));
+    const auto sort = [&](const QString &name, const FileUrl &into) {
+        return Organizer::apply(proposal(write(u"inbox/"_s + name, "x"), name, into), QUuid::createUuid(), unmarked(),
+                                FileMover(), root)
+            .entry;
+    };
+    const HistoryEntry first = sort(u"a.pdf"_s, bills);
+    const HistoryEntry second = sort(u"b.pdf"_s, bills);
+    EXPECT_EQ(first.madeFolder, url(folder.filePath(u"Documents"_s)));
+    EXPECT_EQ(second.madeFolder, std::nullopt) << "the folder was there";
+    EXPECT_EQ(historyEntryFromRow(historyRow(first)), first);
+    EXPECT_EQ(json::Coder<HistoryEntry>::decode(json::Coder<HistoryEntry>::encode(first)), first);
+
+    EXPECT_EQ(Organizer::undo(first), first.from);
+    EXPECT_EQ(entries(bills.path()), QStringList{u"b.pdf"_s}) << "a folder that holds a file stays";
+    EXPECT_EQ(Organizer::undo(second), second.from);
+    EXPECT_TRUE(QDir(bills.path()).exists()) << "its move made no folder";
+
+    // Made again, with a file of the user's put beside: only the folders below it go.
+    ASSERT_TRUE(QDir(folder.filePath(u"Documents"_s)).removeRecursively());
+    const HistoryEntry third = sort(u"c.pdf"_s, bills);
+    folder.write(u"Documents/notes.txt"_s, "mine");
+    EXPECT_EQ(Organizer::undo(third), third.from);
+    EXPECT_EQ(entries(folder.filePath(u"Documents"_s)), QStringList{u"notes.txt"_s});
+
+    // Into an empty folder that was there before the move: it stays.
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(u"Pictures"_s)));
+    const HistoryEntry fourth = sort(u"d.pdf"_s, url(folder.filePath(u"Pictures"_s)));
+    EXPECT_EQ(fourth.madeFolder, std::nullopt);
+    EXPECT_EQ(Organizer::undo(fourth), fourth.from);
+    EXPECT_TRUE(QDir(folder.filePath(u"Pictures"_s)).exists());
+}
+
 TEST_F(Organizing, TakenNameGivesTheFirstFreeNumberedVariant)
 {
     const FileUrl original = write(u"x.pdf"_s, "new");

@@ -453,6 +453,24 @@ TEST(ArrivalsRuns, SureArrivalsMoveAndTheRestStayForTheUser)
     EXPECT_EQ(arrivals.island->workingOn.size(), 2);
 }
 
+// A page that shows a sort's outcome counts the files auto-sort files afterwards, each on its card.
+TEST(ArrivalsRuns, ThePageOfASortCountsWhatWasFiledSince)
+{
+    ArrivalsDesk arrivals;
+    AppModel &model = *arrivals.model;
+    const FileUrl earlier = arrivals.folder.appending(u"earlier.txt"_s);
+    FolderState state;
+    state.sorted = {{arrivals.sortedPlace(earlier), earlier, u"Documents"_s}};
+    model.folderPages().setStates({{arrivals.folder, state}});
+    const FileUrl bill = arrivals.write(u"bill.txt"_s);
+
+    arrivals.run();
+
+    ASSERT_TRUE(arrivals.wasMoved(bill));
+    EXPECT_EQ(model.folderPages().state(arrivals.folder).sorted,
+              (QList<SortedFile>{state.sorted[0], {arrivals.sortedPlace(bill), bill, u"Documents"_s}}));
+}
+
 TEST(ArrivalsRuns, NothingSortedSavesAndShowsNothing)
 {
     ArrivalsDesk arrivals;

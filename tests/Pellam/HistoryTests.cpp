@@ -107,6 +107,16 @@ TEST(HistoryRules, TitlesSayTheDateRelativeToNowWithACapital)
     EXPECT_EQ(BatchCard::relativeDate(now.addDays(-1), now), u"Gestern"_s);
 }
 
+// The C locale, which ICU doesn't know, says one minute and one hour in the singular, in English.
+TEST(HistoryRules, TheCLocaleSaysOneInTheSingular)
+{
+    const test::InLocale c(u"C"_s);
+    const QDateTime now(QDate(2026, 12, 16), QTime(10, 0));
+    EXPECT_EQ(BatchCard::relativeDate(now.addSecs(-60), now), u"1 minute ago"_s);
+    EXPECT_EQ(BatchCard::relativeDate(now.addSecs(-3600), now), u"1 hour ago"_s);
+    EXPECT_EQ(BatchCard::relativeDate(now.addSecs(-120), now), u"2 minutes ago"_s);
+}
+
 TEST(HistoryRules, TheCountLineSaysFileOrFilesAndTheShortDate)
 {
     const test::InLocale english(u"en_US"_s);

@@ -266,6 +266,12 @@ TEST_F(MainViewTest, TheWindowIsTitledAfterItsPage)
     EXPECT_EQ(view->title(), view->browserPage()->title());
     model->setSelection(SidebarItem::page(Page::overview));
     EXPECT_EQ(view->title(), u"Today"_s);
+    // The welcome, owed before the first folder, stands in for the page and its title.
+    model->setSelection(SidebarItem::page(Page::history));
+    model->preferences().setWelcomed(false);
+    model->setFolders({});
+    ASSERT_EQ(view->page(), u"WelcomeView"_s);
+    EXPECT_EQ(view->title(), u"Quillory"_s);
 }
 
 TEST_F(MainViewTest, DropsHandFilesAndFoldersInOrderAndRefuseTheRest)

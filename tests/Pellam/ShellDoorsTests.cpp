@@ -731,6 +731,69 @@ TEST(Quillory, ASecondStartHandsItsLinkOverAndEnds)
     ASSERT_TRUE(firstEnded.wait(test::patience()));
 }
 
+// A sort made by `quillory --sort-folder` before its folder was watched is undone by the menu's "Undo Last Sort" on
+// that folder's page after a restart, the card folders it made going with it; then the item has nothing left to undo.
+TEST(Quillory, TheMenuUndoesACommandLineSortAfterARestart)
+{
+    test::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    test::TempFolder home;
+    const QString profile = home.filePath(u"profile"_s);
+    const FileUrl inbox = test::folderIn(home, u"Inbox"_s);
+    QList<FileUrl> files;
+    for (const QString &name : {u"invoice-2041.txt"_s, u"invoice-2042.txt"_s}) {
+        // Written a minute ago: a file written just now is taken for a download still under way.
+        QFile bill(home.write(u"Inbox/"_s + name, "Invoice " + name.toUtf8() + "\nTotal due 12.00 EUR\n"));
+        ASSERT_TRUE(bill.open(QIODevice::ReadWrite));
+        bill.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+        files.append(FileUrl::fromPath(bill.fileName()));
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
+    environment.insert(u"QUILLORY_TEST_PROFILE"_s, profile);
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    QDBusConnection watching = bus.connect(u"watching"_s);
+    QDBusServiceWatcher watcher(u"com.quillory.app"_s, watching, QDBusServiceWatcher::WatchForRegistration);
+    QSignalSpy registered(&watcher, &QDBusServiceWatcher::serviceRegistered);
+    QProcess running;
+    running.setProcessEnvironment(environment);
+    running.start(QStringLiteral(QUILLORY_PROGRAM), {u"--at-login"_s});
+    ASSERT_TRUE(registered.wait(test::patience()));
+
+    QProcess sorting;
+    sorting.setProcessEnvironment(environment);
+    sorting.start(QStringLiteral(QUILLORY_PROGRAM), {u"--sort-folder"_s, inbox.path()});
+    ASSERT_TRUE(sorting.waitForFinished(test::patience()));
+    EXPECT_EQ(QString::fromUtf8(sorting.readAllStandardOutput()), u"Sorted 2 files in Inbox.\n"_s)
+        << sorting.readAllStandardError().toStdString();
+    running.terminate();
+    ASSERT_TRUE(running.waitForFinished(test::patience()));
+    ASSERT_FALSE(QFile::exists(files[0].path()) || QFile::exists(files[1].path()));
+    const QStringList cards = QDir(inbox.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_FALSE(cards.isEmpty());
+
+    // Started again over the same profile, now watching the folder and showing its page.
+    auto services = AppModel::Services::test(profile);
+    services.watchesAtStart = false;
+    AppModel model(std::move(services));
+    model.setFolders({inbox});
+    AppCommands commands(model, {});
+    EXPECT_FALSE(commands.canUndoLastSort()) << "not on the folder's page";
+    model.setSelection(SidebarItem::folderPage(inbox));
+    EXPECT_TRUE(commands.canUndoLastSort());
+    commands.undoLastSort();
+    const auto &history = model.historyKeeping().history();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return std::all_of(history.cbegin(), history.cend(), [](const auto &entry) { return entry.undone; }); },
+        test::patience()));
+    EXPECT_EQ(history.size(), 2);
+    EXPECT_TRUE(QFile::exists(files[0].path()) && QFile::exists(files[1].path()));
+    EXPECT_EQ(QDir(inbox.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList())
+        << cards.join(u' ').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !commands.canUndoLastSort(); }, test::patience()));
+    test::await(model.profile().history->flush());
+}
+
 // The help and the version are printed without any Quillory started; bad use ends with 2.
 TEST(Quillory, HelpVersionAndBadUse)
 {

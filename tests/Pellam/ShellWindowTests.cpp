@@ -62,6 +62,16 @@ struct Shell
         return services;
     }
 
+    // The entry of "a.txt" sorted out of `folder` into its "Documents", the file there.
+    HistoryEntry sortedOutOf(const FileUrl &folder) const
+    {
+        return {.id = QUuid::createUuid(),
+                .batch = QUuid::createUuid(),
+                .date = QDateTime::currentDateTimeUtc(),
+                .from = folder.appending(u"a.txt"_s),
+                .to = FileUrl::fromPath(home.write(folder.fileName() + u"/Documents/a.txt"_s, "a"))};
+    }
+
     test::TempFolder home;
     std::unique_ptr<AppModel> model = std::make_unique<AppModel>(AppModel::Services::test(home.path()));
     QList<QUrl> opened;
@@ -109,28 +119,27 @@ TEST(AppCommands, UndoLastSortOnlyOnAFolderPage)
 {
     Shell shell;
     const FileUrl inbox = FileUrl::fromPath(shell.home.filePath(u"Inbox"_s));
-    const QString sortedPath = shell.home.write(u"Inbox/Documents/a.txt"_s, "a");
-    const HistoryEntry entry{.id = QUuid::createUuid(),
-                             .batch = QUuid::createUuid(),
-                             .date = QDateTime::currentDateTimeUtc(),
-                             .from = inbox.appending(u"a.txt"_s),
-                             .to = FileUrl::fromPath(sortedPath),
-                             .undone = false};
+    const HistoryEntry entry = shell.sortedOutOf(inbox);
     shell.model->setFolders({inbox});
     shell.model->historyKeeping().setHistory({entry});
     FolderState state;
-    state.lastBatch = entry.batch;
     state.sorted = {{entry.to, entry.from, u"Documents"_s}};
     shell.model->folderPages().setStates({{inbox, state}});
     auto &deck = dynamic_cast<RecordingDeck &>(shell.model->folderPages().deck(inbox));
 
     shell.model->setSelection(SidebarItem::page(SidebarItem::Page::history));
+    EXPECT_FALSE(shell.commands->canUndoLastSort());
     shell.commands->undoLastSort();
     EXPECT_TRUE(deck.flownHome.isEmpty()) << "not on a folder's page";
+    QSignalSpy can(shell.commands.get(), &AppCommands::canUndoLastSortChanged);
     shell.model->setSelection(SidebarItem::folderPage(inbox));
+    EXPECT_TRUE(shell.commands->canUndoLastSort());
+    EXPECT_EQ(can.count(), 1);
     shell.commands->undoLastSort();
     EXPECT_EQ(deck.flownHome.size(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(entry.from.path()); }, test::patience()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.commands->canUndoLastSort(); }, test::patience()))
+        << "nothing left to undo";
 }
 
 // The help items open the project's links; the update check and the tour go to their owners.
@@ -280,6 +289,27 @@ TEST_F(MainWindowTest, TitleSizesAndMenus)
                                u"Quillory Website "_s,
                                u"Email Support… "_s};
     EXPECT_EQ(menus(), expected);
+}
+
+// "Undo Last Sort" is enabled only on a folder's page whose last sort has files to put back; its shortcut undoes it.
+TEST_F(MainWindowTest, UndoLastSortIsEnabledOnlyWithASortToUndo)
+{
+    const FileUrl inbox = FileUrl::fromPath(shell.home.filePath(u"Inbox"_s));
+    const HistoryEntry entry = shell.sortedOutOf(inbox);
+    const QObject *undo = action(u"Edit"_s, u"Undo Last Sort"_s);
+    ASSERT_TRUE(undo);
+    EXPECT_FALSE(undo->property("enabled").toBool()) << "no folder, no sort";
+    shell.model->setFolders({inbox});
+    shell.model->historyKeeping().setHistory({entry});
+    shell.model->setSelection(SidebarItem::page(SidebarItem::Page::history));
+    EXPECT_FALSE(undo->property("enabled").toBool()) << "not a folder's page";
+    shell.model->setSelection(SidebarItem::folderPage(inbox));
+    EXPECT_TRUE(undo->property("enabled").toBool());
+
+    showWindow();
+    QTest::keyClick(&windows.main(), Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(entry.from.path()); }, test::patience()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !undo->property("enabled").toBool(); }, test::patience()));
 }
 
 // "Quit Quillory" quits, chosen in the menu or by its shortcut in the shown window.

@@ -64,7 +64,6 @@ TEST(FolderState, AFreshStateHoldsNothing)
     EXPECT_EQ(state.done + state.total + state.alreadyPellam + state.waitingBeyond + state.listedCount +
                   state.duplicates + state.closerLeft,
               0);
-    EXPECT_EQ(state.lastBatch, std::nullopt);
     EXPECT_EQ(state.error, std::nullopt);
 }
 

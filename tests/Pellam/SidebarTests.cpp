@@ -242,16 +242,19 @@ TEST_F(SidebarTest, SectionsRowsAndCountsFollowTheModel)
     EXPECT_EQ(row(folderKey(downloads)).value(u"countText"_s), QString());
 }
 
-// Before the first folder, what to do first stands in for the pages: no count points at it.
+// Before the first folder, what to do first stands in for the pages: no count points at it, no row is highlighted.
 TEST_F(SidebarTest, BeforeTheFirstFolderNoCountPointsAtTheWelcome)
 {
     nudges = 3;
+    model->setSelection(SidebarItem::page(SidebarItem::Page::history));
     model->preferences().setWelcomed(false);
     model->setFolders({});
     EXPECT_EQ(row(u"overview"_s).value(u"count"_s), 0);
     EXPECT_EQ(row(u"overview"_s).value(u"countText"_s), QString());
+    EXPECT_EQ(selectedKeys(), QStringList()) << "the welcome shows, not the page chosen";
     model->setFolders({papers});
     EXPECT_EQ(row(u"overview"_s).value(u"count"_s), 3);
+    EXPECT_EQ(selectedKeys(), QStringList{u"history"_s});
     model->setFolders({});
     model->preferences().setWelcomed(true);
     EXPECT_EQ(row(u"overview"_s).value(u"count"_s), 3) << "welcomed, the page shows itself";

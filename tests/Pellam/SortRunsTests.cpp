@@ -314,8 +314,9 @@ TEST(Sorting, MovesRecordsAndEmptiesThePage)
     EXPECT_TRUE(state.proposals.isEmpty()) << "the file deleted after the read leaves the page too";
     const QList<HistoryEntry> &history = desk.model->historyKeeping().history();
     ASSERT_EQ(history.size(), 2);
-    EXPECT_EQ(history[0].batch, state.lastBatch);
-    EXPECT_EQ(history[1].batch, state.lastBatch);
+    const QUuid lastSort = desk.model->undoing().lastSort(desk.folder).value_or(HistoryKeeping::Batch()).id;
+    EXPECT_EQ(history[0].batch, lastSort);
+    EXPECT_EQ(history[1].batch, lastSort);
     EXPECT_EQ(history[0].to, desk.inFolder(u"Finance/Bill.txt"_s));
     EXPECT_EQ(state.sorted, (QList<SortedFile>{{desk.inFolder(u"Finance/Bill.txt"_s), bill, u"Papers"_s},
                                                {desk.inFolder(u"Note.txt"_s), note, u"Renamed in place"_s}}));
@@ -404,7 +405,7 @@ TEST(Sorting, ABigSortKeepsItsOrderThroughEveryUpdateAndIsUndoneWhole)
     for (int n = 0; n < count; ++n) {
         EXPECT_EQ(history[n].from, shown[n].original());
         EXPECT_EQ(history[n].to, desk.inFolder(u"Documents/Paper %1.txt"_s.arg(n)));
-        EXPECT_EQ(history[n].batch, after.lastBatch);
+        EXPECT_EQ(history[n].batch, keeping.batches().first().id);
         EXPECT_EQ(desk.deck().launched.value(n).first, shown[n].original());
         EXPECT_EQ(after.sorted[n],
                   (SortedFile{history[n].to, shown[n].original(), desk.deck().launched.value(n).second}));
@@ -678,7 +679,7 @@ TEST(Sorting, AReadPageIsSortedAndItsLastSortUndoneEndToEnd)
     EXPECT_EQ(desk.names(u"Documents"_s), (QStringList{u"Named bill.txt"_s, u"Named memo.txt"_s, u"Named plan.txt"_s}));
     ASSERT_EQ(desk.model->historyKeeping().history().size(), 3);
     for (const HistoryEntry &entry : desk.model->historyKeeping().history())
-        EXPECT_EQ(entry.batch, desk.state().lastBatch);
+        EXPECT_EQ(entry.batch, desk.model->undoing().lastSort(desk.folder).value_or(HistoryKeeping::Batch()).id);
     // The read for new files 2.5 s after the sort finds none.
     ASSERT_TRUE(QTest::qWaitFor([&] { return desk.clock.waitsBesideHousekeeping().contains(2500); }, test::patience()));
     desk.clock.tick();

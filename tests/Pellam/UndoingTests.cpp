@@ -40,6 +40,24 @@ struct UndoDesk
     {
         QDir().mkpath(inbox.path());
         UserDefaults(home.filePath(u"Quillory.conf"_s)).set(u"folders"_s, QStringList{inbox.path()});
+        start();
+    }
+    ~UndoDesk()
+    {
+        model.reset();
+        test::await(store->flush());
+    }
+
+    // The model made anew over the same profile, as the application starts again.
+    void restart()
+    {
+        model.reset();
+        test::await(store->flush());
+        store.reset();
+        start();
+    }
+    void start()
+    {
         auto services = AppModel::Services::test(home.path());
         services.engine = test::ScriptedEngine::maker(&script);
         services.sounds = sounds;
@@ -50,11 +68,6 @@ struct UndoDesk
         store = model->profile().history;
         QObject::connect(&model->historyKeeping(), &HistoryKeeping::historyChanged,
                          [this] { springs.append(model->changeSpring()); });
-    }
-    ~UndoDesk()
-    {
-        model.reset();
-        test::await(store->flush());
     }
 
     FileUrl folder(const QString &name) const
@@ -364,7 +377,6 @@ TEST(Undo, OneFilePutBackLeavesItsCardAndIsReadAgain)
     const QList<HistoryEntry> sorted = undoing.sortInbox({u"a.txt"_s, u"b.txt"_s, u"c.txt"_s, u"d.txt"_s, u"e.txt"_s});
     undoing.model->historyKeeping().setHistory(sorted);
     FolderState state;
-    state.lastBatch = sorted[0].batch;
     for (const HistoryEntry &entry : sorted) {
         state.sorted.append({entry.to, entry.from, u"Documents"_s});
         state.seen.insert(entry.from);
@@ -407,7 +419,6 @@ TEST(Undo, TheLastSortFliesHomeAndTheFolderIsReadAgain)
     last += undoing.sortInbox({u"c.txt"_s}, u"Documents"_s, batch);
     undoing.model->historyKeeping().setHistory(before + last);
     FolderState state;
-    state.lastBatch = batch;
     state.sorted = {{before[0].to, before[0].from, u"Documents"_s},
                     {last[0].to, last[0].from, u"Documents"_s},
                     {last[1].to, last[1].from, u"Pictures"_s},
@@ -439,19 +450,67 @@ TEST(Undo, TheLastSortFliesHomeAndTheFolderIsReadAgain)
     EXPECT_TRUE(undoing.allBack(last));
 }
 
-TEST(Undo, NoLastSortNoUndo)
+// A folder's last sort is the newest batch of the stored history that took files out of it, however it was sorted:
+// a page, no page at all, a run before the restart. Other folders' batches don't count.
+TEST(Undo, TheLastSortComesFromTheHistoryAcrossARestart)
+{
+    UndoDesk undoing;
+    const FileUrl scans = undoing.folder(u"Scans"_s);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const auto dated = [](QList<HistoryEntry> entries, const QDateTime &date) {
+        for (HistoryEntry &entry : entries)
+            entry.date = date;
+        return entries;
+    };
+    const QList<HistoryEntry> older = dated(undoing.sortInbox({u"old.txt"_s}), now.addSecs(-300));
+    const QList<HistoryEntry> last = dated(undoing.sortInbox({u"a.txt"_s, u"b.txt"_s}), now.addSecs(-200));
+    const QList<HistoryEntry> elsewhere = dated(undoing.sort({u"scan.txt"_s}, scans, scans.appending(u"Filed"_s)), now);
+    undoing.model->historyKeeping().setHistory(older + last + elsewhere);
+    undoing.restart();
+
+    const Undoing &part = undoing.model->undoing();
+    EXPECT_EQ(part.lastSort(undoing.inbox).value_or(HistoryKeeping::Batch()).id, last[0].batch);
+    EXPECT_EQ(part.lastSort(scans).value_or(HistoryKeeping::Batch()).id, elsewhere[0].batch);
+    EXPECT_TRUE(part.canUndoLastSort(undoing.inbox));
+    undoing.model->undoing().undoLastSort(undoing.inbox);
+    EXPECT_FALSE(part.canUndoLastSort(undoing.inbox)) << "taken by the undo under way";
+    undoing.waitForPutBack();
+
+    EXPECT_TRUE(undoing.allBack(last));
+    EXPECT_TRUE(UndoDesk::at(older[0].to) && UndoDesk::at(elsewhere[0].to)) << "the card made earlier stays";
+    EXPECT_FALSE(part.canUndoLastSort(undoing.inbox)) << "its last sort is undone";
+    EXPECT_TRUE(part.canUndoLastSort(scans));
+}
+
+// The card folders a sort made go with its undo, once it has emptied them.
+TEST(Undo, TheFoldersASortMadeGoWithItsUndo)
+{
+    UndoDesk undoing;
+    const QUuid batch = QUuid::createUuid();
+    const QList<HistoryEntry> sorted = undoing.sortInbox({u"a.txt"_s, u"b.txt"_s}, u"Documents"_s, batch) +
+                                       undoing.sortInbox({u"c.txt"_s}, u"Pictures"_s, batch);
+    undoing.model->historyKeeping().setHistory(sorted);
+
+    undoing.undoNewest();
+
+    EXPECT_TRUE(undoing.allBack(sorted));
+    EXPECT_EQ(QDir(undoing.inbox.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST(Undo, NoSortOutOfTheFolderNoUndo)
 {
     UndoDesk undoing;
     const QList<HistoryEntry> sorted = undoing.sortInbox({u"a.txt"_s});
     undoing.model->historyKeeping().setHistory(sorted);
     const FileUrl elsewhere = undoing.folder(u"Elsewhere"_s);
-    FolderState noBatch;
-    FolderState unknownBatch;
-    unknownBatch.lastBatch = QUuid::createUuid();
-    undoing.model->folderPages().setStates({{undoing.inbox, noBatch}, {elsewhere, unknownBatch}});
+    undoing.model->folderPages().setStates({{elsewhere, FolderState()}});
 
-    for (const FileUrl &folder : {undoing.inbox, elsewhere, undoing.folder(u"Unread"_s)})
+    // The card the sort went into is no folder it took files out of.
+    for (const FileUrl &folder : {elsewhere, undoing.folder(u"Unread"_s), undoing.inbox.appending(u"Documents"_s)}) {
+        EXPECT_FALSE(undoing.model->undoing().lastSort(folder).has_value());
+        EXPECT_FALSE(undoing.model->undoing().canUndoLastSort(folder));
         undoing.model->undoing().undoLastSort(folder);
+    }
 
     EXPECT_TRUE(undoing.sounds->played.isEmpty());
     EXPECT_TRUE(undoing.model->undoing().undoing().isEmpty());

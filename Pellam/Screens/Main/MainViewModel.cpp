@@ -103,7 +103,8 @@ SidebarItem MainViewModel::openingPage(const SidebarItem &last, const QList<File
 
 QString MainViewModel::title() const
 {
-    if (searching())
+    // The welcome and a search are no page of their own to name.
+    if (searching() || SidebarModel::welcomes(welcomeOwed(), m_model.selection().kind()))
         return u"Quillory"_s;
     switch (m_model.selection().kind()) {
     case SidebarItem::Page::folder:

@@ -46,7 +46,12 @@ ApplicationWindow {
         }
         Menu {
             title: "Edit"
-            Action { text: "Undo Last Sort"; shortcut: "Ctrl+Alt+Z"; onTriggered: window.commands.undoLastSort() }
+            Action {
+                text: "Undo Last Sort"
+                shortcut: "Ctrl+Alt+Z"
+                enabled: window.commands.canUndoLastSort
+                onTriggered: window.commands.undoLastSort()
+            }
         }
         Menu {
             title: "Go"

@@ -556,6 +556,38 @@ TEST_F(Desk, TheTopBarActsOnlyThroughItsShownButtons)
         test::patience()));
 }
 
+// The idle line's time moves on by itself: a second at a time while it counts seconds, then a minute at a time.
+TEST_F(Desk, TheIdleLineKeepsTime)
+{
+    const QDateTime start = QDateTime(QDate(2026, 3, 14), QTime(15, 0), Qt::UTC);
+    EXPECT_EQ(TopBarModel::timeHolds(start, start.addSecs(33)), std::chrono::seconds(1));
+    EXPECT_EQ(TopBarModel::timeHolds(start, start.addSecs(60)), std::chrono::seconds(60));
+    EXPECT_EQ(TopBarModel::timeHolds(start, start.addDays(2)), std::chrono::seconds(60));
+
+    QDateTime now = start.addSecs(33);
+    FolderViewModel::Services services;
+    services.now = [&now] { return now; };
+    FolderViewModel ticking(*model, folder, services);
+    model->historyKeeping().setHistory({HistoryEntry{.id = QUuid::createUuid(),
+                                                     .batch = QUuid::createUuid(),
+                                                     .date = start,
+                                                     .from = folder.appending(u"a.pdf"_s),
+                                                     .to = folder.appending(u"Finance/a.pdf"_s)}});
+    TopBarModel bar;
+    bar.setPage(&ticking);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.property("phase").toString() == u"pellam"_s; }, test::patience()));
+    EXPECT_EQ(bar.property("status").toString(), u"Nothing waiting \u00b7 last sorted 33 seconds ago"_s);
+
+    // Nothing else changes now: each `changed` is the clock's.
+    QSignalSpy changed(&bar, &TopBarModel::changed);
+    now = start.addSecs(34);
+    ASSERT_TRUE(changed.wait(test::patience()));
+    EXPECT_EQ(bar.property("status").toString(), u"Nothing waiting \u00b7 last sorted 34 seconds ago"_s);
+    now = start.addSecs(125);
+    ASSERT_TRUE(changed.wait(test::patience()));
+    EXPECT_EQ(bar.property("status").toString(), u"Nothing waiting \u00b7 last sorted 2 minutes ago"_s);
+}
+
 // The real QML offscreen over the desk's page.
 class BarView : public Desk
 {

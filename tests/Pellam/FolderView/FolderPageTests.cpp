@@ -329,6 +329,31 @@ TEST_F(FolderPageWindow, TheTopEdgeFadesInAsThePageScrolls)
     EXPECT_EQ(window->grabWindow().pixel(besideColumn), paper);
 }
 
+// While a read of the folder takes the open card's files off the board and puts them back, the card stays open and
+// the clicks on its rows stay on it: none falls through to the board and opens another card.
+TEST_F(FolderPageWindow, ClicksOnAnOpenCardsRowsStayOnItWhileTheCardsUpdate)
+{
+    show(folder, four());
+    open();
+    model->setOpenGroup(u"Finance"_s);
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(soon([&] { return (row = find(u"proposalRow"_s)) != nullptr; }));
+    const QPoint onRow = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        show(folder, four().mid(1));
+        EXPECT_EQ(page->openGroup(), u"Finance"_s);
+        EXPECT_TRUE(find(u"groupPanel"_s)) << "the open card stays while its files are off the board";
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, onRow);
+        show(folder, four());
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, onRow);
+        EXPECT_EQ(model->openGroup(), u"Finance"_s);
+    }
+    // Another card named by the model while this one is open replaces it only when it is on this board.
+    model->setOpenGroup(u"Elsewhere"_s);
+    EXPECT_EQ(page->openGroup(), QString());
+}
+
 TEST_F(FolderPageWindow, ArrowsWalkTheCardsAndWrap)
 {
     show(folder, four());

@@ -25,6 +25,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -562,12 +563,19 @@ Item {
     id: root
     property FolderViewModel page
     property var reached: []
+    // The wheel turns that reached the page under the panel.
+    property int wheels: 0
     readonly property alias panel: panel
     // Drawn still from the first frame on.
     EnvironmentValues.animationsOff: true
     Keys.onPressed: (event) => {
         if (![Qt.Key_Control, Qt.Key_Shift, Qt.Key_Alt, Qt.Key_Meta].includes(event.key))
             reached.push(event.key);
+    }
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.NoButton
+        onWheel: root.wheels++
     }
     GroupPanel {
         id: panel
@@ -698,6 +706,31 @@ TEST_F(GroupPanelViewTest, TheNameFieldRenamesOnReturnAndStaysOpenForAPath)
     EXPECT_FALSE(find(u"nameField"_s));
     EXPECT_EQ(text(u"proposedName"_s), u"Invoice March.pdf"_s);
     EXPECT_TRUE(view->appeared());
+}
+
+// The wheel over the card, its list or the dimmed page around it never reaches the page behind.
+TEST_F(GroupPanelViewTest, TheWheelStaysWithThePanel)
+{
+    const auto middle = [](const QQuickItem *item) {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    };
+    const auto wheel = [&](const QPoint &at) {
+        QWheelEvent turn(at, window->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window.get(), &turn);
+    };
+    for (const QString &over : {u"panelTitle"_s, u"panelList"_s}) {
+        SCOPED_TRACE(over.toStdString());
+        ASSERT_TRUE(find(over));
+        wheel(middle(find(over)));
+    }
+    wheel(QPoint(10, 10));
+    EXPECT_EQ(content->property("wheels").toInt(), 0);
+
+    // Without the panel the same turn reaches the page.
+    content->property("panel").value<QQuickItem *>()->setVisible(false);
+    wheel(QPoint(10, 10));
+    EXPECT_EQ(content->property("wheels").toInt(), 1);
 }
 
 TEST_F(GroupPanelViewTest, ThePointerChoosesLooksOffersToPutBackAndCloses)

@@ -37,7 +37,12 @@ int folderCount(const Board &board)
 
 } // namespace
 
-TopBarModel::TopBarModel(QObject *parent) : QObject(parent) {}
+TopBarModel::TopBarModel(QObject *parent) : QObject(parent)
+{
+    m_clock.setSingleShot(true);
+    connect(&m_clock, &QTimer::timeout, this, &TopBarModel::changed);
+    connect(this, &TopBarModel::changed, this, &TopBarModel::keepTime);
+}
 
 TopBarModel::Phase TopBarModel::phase(const FolderState &state)
 {
@@ -125,13 +130,25 @@ QString TopBarModel::readyLine(const FolderState &state, const Board &board)
     return parts.join(u" \u00b7 "_s);
 }
 
-QString TopBarModel::idleLine(const FileUrl &folder, const QList<HistoryEntry> &history, const QDateTime &now)
+std::optional<QDateTime> TopBarModel::lastSorted(const FileUrl &folder, const QList<HistoryEntry> &history)
 {
     std::optional<QDateTime> newest;
     for (const HistoryEntry &entry : history) {
         if (!entry.undone && entry.from.parent() == folder && (!newest || entry.date > *newest))
             newest = entry.date;
     }
+    return newest;
+}
+
+std::chrono::milliseconds TopBarModel::timeHolds(const QDateTime &sorted, const QDateTime &now)
+{
+    using namespace std::chrono_literals;
+    return sorted.secsTo(now) < 60 ? 1s : 60s;
+}
+
+QString TopBarModel::idleLine(const FileUrl &folder, const QList<HistoryEntry> &history, const QDateTime &now)
+{
+    const std::optional<QDateTime> newest = lastSorted(folder, history);
     if (!newest)
         return localized(u"Nothing waiting"_s);
     return fill(localized(u"Nothing waiting \u00b7 last sorted %@"_s), u"%@"_s, relative(*newest, now));
@@ -209,6 +226,18 @@ void TopBarModel::setPage(FolderViewModel *page)
         return;
     emit pageChanged();
     emit changed();
+}
+
+void TopBarModel::keepTime()
+{
+    const std::optional<QDateTime> sorted =
+        m_page && phaseNow() == Phase::pellam ? lastSorted(m_page->folder(), m_page->model().historyKeeping().history())
+                                              : std::nullopt;
+    if (!sorted) {
+        m_clock.stop();
+        return;
+    }
+    m_clock.start(timeHolds(*sorted, m_page->services().now()));
 }
 
 QString TopBarModel::folderName() const

@@ -11,7 +11,11 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+#include <optional>
 
 namespace pellam {
 
@@ -62,6 +66,10 @@ public:
     static QString readyLine(const FolderState &state, const Board &board);
     // "Nothing waiting", with when a file was last sorted out of `folder` and not put back.
     static QString idleLine(const FileUrl &folder, const QList<HistoryEntry> &history, const QDateTime &now);
+    // When a file was last sorted out of `folder` and not put back; nothing when none was.
+    static std::optional<QDateTime> lastSorted(const FileUrl &folder, const QList<HistoryEntry> &history);
+    // How long the idle line's time holds: a second while it counts seconds, else a minute.
+    static std::chrono::milliseconds timeHolds(const QDateTime &sorted, const QDateTime &now);
     // "yesterday", "2 hours ago": `date` against `now` in the current locale, in words.
     static QString relative(const QDateTime &date, const QDateTime &now);
     // Reading, sorting or still looking closer at files.
@@ -107,7 +115,11 @@ private:
     bool showsCheckNow() const { return showsCheck(stateNow()); }
     QString checkLabelNow() const { return checkLabel(unsureCount(stateNow())); }
 
+    // The idle line's time moves on: `changed` once it says another time. Stopped in every other phase.
+    void keepTime();
+
     PageLink m_page;
+    QTimer m_clock;
 };
 
 } // namespace pellam

@@ -4,6 +4,7 @@
 
 #include "Look/AppLogging.h"
 #include "Look/FileIcon.h"
+#include "Look/IcuLocale.h"
 #include "Look/Localized.h"
 
 #include <QDir>
@@ -58,9 +59,7 @@ QString StillnessModel::relativeDate(const QDateTime &date, const QDateTime &now
 {
     const auto [offset, unit] = unitOf(now.secsTo(date));
     UErrorCode status = U_ZERO_ERROR;
-    const QString localeName = QLocale().name();
-    const icu::Locale locale = localeName == u"C"_s ? icu::Locale::getRoot() : icu::Locale(localeName.toLatin1());
-    const icu::RelativeDateTimeFormatter formatter(locale, nullptr, UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_NONE,
+    const icu::RelativeDateTimeFormatter formatter(icuLocale(), nullptr, UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_NONE,
                                                    status);
     icu::UnicodeString text;
     formatter.format(offset, unit, text, status);

@@ -92,9 +92,9 @@ const Board &FolderViewModel::board() const
 QString FolderViewModel::openGroup() const
 {
     const auto &open = m_model.openGroup();
-    if (!open || !board().card(*open))
-        return {};
-    return *open;
+    const bool here = open && (board().card(*open) || *open == m_shownOpen);
+    m_shownOpen = here ? *open : QString();
+    return m_shownOpen;
 }
 
 QString FolderViewModel::readLabel() const

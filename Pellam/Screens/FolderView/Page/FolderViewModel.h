@@ -107,6 +107,7 @@ public:
     bool sorting() const { return state().sorting; }
     bool quiet() const;
     int sortsFinished() const { return m_model.sortRuns().sortsFinished(); }
+    // The model's open card when this board holds it, or held it when last asked and the model still names it.
     QString openGroup() const;
     bool aiNoticeShown() const { return aiNoticeNow().has_value(); }
     QString aiNoticeText() const { return aiNoticeNow().value_or(Notice{}).text; }
@@ -148,6 +149,9 @@ private:
     FolderKeys m_keys;
     // Dropped when the model's states or settings change, before `changed` is emitted.
     mutable std::optional<Board> m_board;
+    // The card last shown open here: it stays open while a read of the folder has it briefly off the board, so the
+    // clicks meant for it never fall through to the board's other cards.
+    mutable QString m_shownOpen;
 };
 
 } // namespace pellam

@@ -109,10 +109,12 @@ Item {
             color: root.colors.canvasBottom
             opacity: 0.3
         }
-        // An item of its own, not a handler: the card above takes the clicks that fall on it.
+        // An item of its own, not a handler: the card above takes the clicks that fall on it. The wheel stops here too,
+        // so the page behind never scrolls.
         MouseArea {
             anchors.fill: parent
             onClicked: panel.close()
+            onWheel: (wheel) => wheel.accepted = true
         }
     }
 
@@ -136,10 +138,12 @@ Item {
         }
         Behavior on opacity { enabled: !root.still; SpringMotion { spring: Studio.springs.float } }
 
-        // Clicks on the card stay on it: only the dim layer around it closes the panel.
+        // Clicks on the card stay on it: only the dim layer around it closes the panel. So does the wheel the list
+        // leaves, at its ends.
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
+            onWheel: (wheel) => wheel.accepted = true
         }
         ColumnLayout {
             anchors.fill: parent
