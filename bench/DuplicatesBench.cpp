@@ -1,8 +1,12 @@
 // Finding identical files in a tree of 20,000 files (about 2.5 GB) with the engine, side by side with `jdupes -r -m`
-// over the same tree, both warm and taking turns; prints min/median/max of each and their ratio (wanted: at most
-// 1.5). The tree lies in a temporary folder on /tmp and is removed at the end.
+// over the same tree, both warm and taking turns: first both on one core, then both on every core the benchmark may
+// use (run it under `taskset`). Prints min/median/max of each and their ratio (wanted: at most 1.0 on one core, below
+// 1.0 on all), and the start of each side's process apart: jdupes starts once per run, the engine works in a warm
+// process. The tree lies in a temporary folder on /tmp and is removed at the end.
 #include "BesidePeer.h"
+#include "Cores.h"
 #include "Foundation/FileUrl.h"
+#include "ProcessStart.h"
 #include "Reading/Duplicates.h"
 
 #include <QCoreApplication>
@@ -25,7 +29,6 @@ namespace {
 
 constexpr int fileCount = 20'000;
 constexpr int folderCount = 100;
-constexpr double wantedRatio = 1.5;
 
 struct Tree
 {
@@ -118,9 +121,14 @@ qsizetype jdupesCopies(const QString &root)
 }
 
 // Each round runs jdupes then the engine, after one uncounted run of each that warms the page cache for both and
-// checks that they agree.
+// checks that they agree. With `oneCore` (the benchmark's argument), the process and jdupes run on the first of the
+// cores allowed; the engine's pool keeps its threads, which then take turns.
 void engineBesideJdupes(benchmark::State &state)
 {
+    const bool oneCore = state.range(0) != 0;
+    const cpu_set_t allowed = allowedCores();
+    const cpu_set_t cores = oneCore ? firstOf(allowed) : allowed;
+    pinProcess(cores);
     const Tree &made = tree();
     const QString root = made.folder.path();
     const qsizetype peerFound = jdupesCopies(root);
@@ -129,12 +137,26 @@ void engineBesideJdupes(benchmark::State &state)
         state.SkipWithError("the engine and jdupes found different numbers of copies");
     const Beside times = timeBeside(
         state, [&] { return engineCopies(root); }, [&] { return jdupesCopies(root); });
-    std::printf("%d files in %d folders, %.2f GB; copies found: engine %lld, jdupes %lld\n", fileCount, folderCount,
-                double(made.bytes) / 1e9, qlonglong(engineFound), qlonglong(peerFound));
-    printBeside(state, "engine", times.engine, "jdupes -r -m", times.peer, "s", wantedRatio);
+    QTemporaryDir empty;
+    const Spread jdupesStart = processStart(u"jdupes"_s, {u"-r"_s, u"-m"_s, u"-q"_s, empty.path()});
+    const Spread engineStart = processStart(QStringLiteral(ENGINE_LOAD_PROBE), {});
+    pinProcess(allowed);
+    std::printf("\n%d files in %d folders, %.2f GB, on %d core(s); copies found: engine %lld, jdupes %lld\n", fileCount,
+                folderCount, double(made.bytes) / 1e9, CPU_COUNT(&cores), qlonglong(engineFound), qlonglong(peerFound));
+    printBeside(state, "engine", times.engine, "jdupes -r -m", times.peer, "s", oneCore ? 1.0 : 0.99);
+    std::printf("process start (median, apart from the work): engine library %.1f ms, jdupes on an empty folder %.1f "
+                "ms\n",
+                engineStart.median * 1e3, jdupesStart.median * 1e3);
+    std::fflush(stdout);
 }
 
-BENCHMARK(engineBesideJdupes)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(engineBesideJdupes)
+    ->ArgName("oneCore")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
-// Reading the text of 200 PDFs with the content reader, side by side with poppler's pdftotext over the same files,
-// for invoice-like papers and for plain ones; and the same folder through the content reader's entry with a cold and a
-// warm cache.
+// Reading the text of 200 PDFs with the content reader, side by side with poppler's own page text (poppler-cpp's
+// `page::text()` of every page) over the same files in the same process, for invoice-like papers and for plain ones;
+// the start of a `pdftotext` process and of a program with the engine library shown apart; and the same folder through
+// the content reader's entry with a cold and a warm cache.
 #include "Files/FileInspector.h"
 #include "Reading/ContentCache.h"
 #include "Reading/ContentReader.h"
@@ -8,17 +9,21 @@
 #include "Support/AsyncTest.h"
 #include "Support/SamplePdf.h"
 
+#include "ProcessStart.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <poppler-document.h>
+#include <poppler-page.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -67,12 +72,18 @@ qint64 readWithReader(const QString &path)
     return pellam::test::await(pellam::PdfReading::readPDF(pellam::FileUrl::fromPath(path), {})).text.size();
 }
 
-qint64 readWithPdftotext(const QString &program, const QString &path)
+// Poppler's own text of every page, as UTF-8, from the file as poppler opens it.
+qint64 readWithPoppler(const QString &path)
 {
-    QProcess process;
-    process.start(program, {u"-q"_s, u"-enc"_s, u"UTF-8"_s, path, u"-"_s});
-    process.waitForFinished(-1);
-    return process.readAllStandardOutput().size();
+    const std::unique_ptr<poppler::document> document(poppler::document::load_from_file(path.toStdString()));
+    if (!document)
+        qFatal("poppler can't open %s", qPrintable(path));
+    qint64 bytes = 0;
+    for (int index = 0; index < document->pages(); ++index) {
+        const std::unique_ptr<poppler::page> page(document->create_page(index));
+        bytes += qint64(page->text().to_utf8().size());
+    }
+    return bytes;
 }
 
 // Milliseconds a file of each round over `paths`, sorted.
@@ -92,34 +103,35 @@ std::vector<double> perFile(const QStringList &paths, const std::function<qint64
     return times;
 }
 
-void printSet(const char *set, const QStringList &paths, const QString &program, double wanted)
+void printSet(const char *set, const QStringList &paths, double wanted)
 {
     const std::vector<double> reader = perFile(paths, readWithReader);
-    const std::vector<double> peer =
-        perFile(paths, [&program](const QString &path) { return readWithPdftotext(program, path); });
+    const std::vector<double> peer = perFile(paths, readWithPoppler);
     const auto figures = [](const std::vector<double> &times) {
-        return QString::asprintf("min %.2f  median %.2f  max %.2f ms/file", times.front(), times[times.size() / 2],
+        return QString::asprintf("min %.3f  median %.3f  max %.3f ms/file", times.front(), times[times.size() / 2],
                                  times.back());
     };
     const double ratio = reader[reader.size() / 2] / peer[peer.size() / 2];
-    std::printf("%-13s reader     %s\n", set, qPrintable(figures(reader)));
-    std::printf("%-13s pdftotext  %s\n", set, qPrintable(figures(peer)));
+    std::printf("%-13s reader        %s\n", set, qPrintable(figures(reader)));
+    std::printf("%-13s page::text()  %s\n", set, qPrintable(figures(peer)));
     std::printf("%-13s ratio of medians %.2f×   wanted: ≤ %.1f×   %s\n", set, ratio, wanted,
                 ratio <= wanted ? "met" : "MISSED");
 }
 
-// The content reader and pdftotext over the same files in one run, a round after round each, for both sets.
-void readerBesidePdftotext(benchmark::State &state)
+// The content reader and poppler's page text over the same files in one run, a round after round each, for both
+// sets; then what a process of each kind costs to start.
+void readerBesidePoppler(benchmark::State &state)
 {
-    const QString program = QStandardPaths::findExecutable(u"pdftotext"_s);
-    if (program.isEmpty()) {
-        state.SkipWithError("pdftotext is not installed");
-        return;
-    }
+    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
     for (auto _ : state) {
-        std::printf("\n%d PDFs of three pages, %d rounds, one file at a time:\n", fileCount, rounds);
-        printSet("invoice-like", samplePaths(), program, 2.0);
-        printSet("plain", plainPaths(), program, 1.2);
+        std::printf("\n%d PDFs of three pages, %d rounds, one file at a time, in this process:\n", fileCount, rounds);
+        printSet("invoice-like", samplePaths(), 1.2);
+        printSet("plain", plainPaths(), 1.2);
+        const Spread engineStart = processStart(QStringLiteral(ENGINE_LOAD_PROBE), {});
+        std::printf("process start (median, apart from the work): engine library %.1f ms", engineStart.median * 1e3);
+        if (!pdftotext.isEmpty())
+            std::printf(", pdftotext -v %.1f ms", processStart(pdftotext, {u"-v"_s}).median * 1e3);
+        std::printf("\n");
         std::fflush(stdout);
     }
 }
@@ -136,18 +148,13 @@ void readPdfText(benchmark::State &state)
     state.counters["files"] = benchmark::Counter(double(state.iterations()) * fileCount, benchmark::Counter::kIsRate);
 }
 
-void pdftotextText(benchmark::State &state)
+void popplerPageText(benchmark::State &state)
 {
-    const QString program = QStandardPaths::findExecutable(u"pdftotext"_s);
-    if (program.isEmpty()) {
-        state.SkipWithError("pdftotext is not installed");
-        return;
-    }
     const QStringList &paths = samplePaths();
     qint64 bytes = 0;
     for (auto _ : state) {
         for (const QString &path : paths)
-            bytes += readWithPdftotext(program, path);
+            bytes += readWithPoppler(path);
     }
     benchmark::DoNotOptimize(bytes);
     state.counters["files"] = benchmark::Counter(double(state.iterations()) * fileCount, benchmark::Counter::kIsRate);
@@ -188,9 +195,9 @@ void readThroughCache(benchmark::State &state)
     state.counters["files"] = benchmark::Counter(double(state.iterations()) * fileCount, benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(readerBesidePdftotext)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(readerBesidePoppler)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(readPdfText)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(pdftotextText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(popplerPageText)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(readThroughCache)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

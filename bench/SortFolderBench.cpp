@@ -1,8 +1,11 @@
 // `quillory --sort-folder DIR` over 10,000 small files, handed to a running application on a bus of the benchmark's
-// own, beside a bash loop starting one `mv -n` per file that moves copies of the same files to the same places. Each
-// round starts the application afresh over an empty test profile and makes both folders anew. Prints the least,
-// median and most of both, their ratio (wanted: at most 1.5), and the moving part of the sort: from the first file's
-// move to the last, told by the files' change times, beside the loop's. Rounds: the first argument, 5 without one.
+// own, beside the same moves of copies of the same files to the same places done in one process each: `mv -n -t` once
+// per destination folder, and one `python3` loop of `os.rename`. Each round starts the application afresh over an
+// empty test profile and makes the folders anew. Prints the least, median and most of each, the ratios (wanted: at
+// most 0.5 of the mv batches), the moving part of the sort (from the first file's move to the last, told by the files'
+// change times) beside the batches', and apart from the work what starting each program costs. Rounds: the first
+// argument, 5 without one.
+#include "ProcessStart.h"
 #include "RunningApplication.h"
 #include "Spread.h"
 #include "Support/TemporaryHome.h"
@@ -12,6 +15,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -28,7 +32,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int fileCount = 10000;
-constexpr double wantedRatio = 1.5;
+constexpr double wantedRatio = 0.5;
 
 // Half archives, half installers: the engine sends each to its kind's folder by its extension, keeping its name.
 QString fileName(int n)
@@ -103,31 +107,60 @@ double sortFolder(const RunningApplication &running, const QString &folder)
     return seconds;
 }
 
-// Seconds a bash loop took to move each file of `folder` to the place given, one `mv -n` per file; the folders are
-// made first, in the same run.
-double moveLoop(const QString &folder, const QStringList &places)
+// The destination folders of `places`, each with the names of the files that go there, in order.
+QMap<QString, QStringList> byFolder(const QStringList &places)
+{
+    QMap<QString, QStringList> folders;
+    for (const QString &place : places)
+        folders[place.section(u'/', 0, -2)].append(place.section(u'/', -1));
+    return folders;
+}
+
+// Seconds `program` with `arguments` took in `folder`, from its start to its end; ends the benchmark when it fails.
+double timed(const QString &folder, const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        qFatal("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// Seconds the moves took as `mv -n -t FOLDER FILES…` once per destination folder: its own folder made first, in the
+// same run. Each process is timed; the sum is the figure.
+double moveBatches(const QString &folder, const QStringList &places)
+{
+    double seconds = 0;
+    const QMap<QString, QStringList> folders = byFolder(places);
+    for (auto destination = folders.cbegin(); destination != folders.cend(); ++destination) {
+        seconds += timed(folder, u"mkdir"_s, {u"-p"_s, u"--"_s, destination.key()});
+        seconds +=
+            timed(folder, u"mv"_s, QStringList{u"-n"_s, u"-t"_s, destination.key(), u"--"_s} + destination.value());
+    }
+    return seconds;
+}
+
+// Seconds one python3 process took to make the folders and move each file there with os.rename, reading the places
+// from a list.
+double renameLoop(const QString &folder, const QStringList &places)
 {
     QTemporaryDir scratch;
     QFile list(scratch.filePath(u"places"_s));
     if (!list.open(QIODevice::WriteOnly))
         qFatal("can't write the list of places");
-    QStringList folders;
-    for (const QString &place : places) {
-        list.write(QFile::encodeName(place.section(u'/', -1) + u'\t' + place) + '\n');
-        folders.append(place.section(u'/', 0, -2));
-    }
+    for (const QString &place : places)
+        list.write(QFile::encodeName(place) + '\n');
     list.close();
-    folders.removeDuplicates();
-    QProcess loop;
-    loop.setWorkingDirectory(folder);
-    QElapsedTimer timer;
-    timer.start();
-    const QString script = QStringLiteral("mkdir -p -- \"$@\" && while IFS=$'\\t' read -r from to; do mv -n -- "
-                                          "\"$from\" \"$to\" || exit 1; done < \"$0\"");
-    loop.start(u"bash"_s, QStringList{u"-c"_s, script, list.fileName()} + folders);
-    if (!loop.waitForFinished(-1) || loop.exitCode() != 0)
-        qFatal("the loop failed: %s", loop.readAllStandardError().constData());
-    return double(timer.nsecsElapsed()) / 1e9;
+    const QString script = QStringLiteral("import os, sys\n"
+                                          "places = open(sys.argv[1], 'rb').read().split(b'\\n')[:-1]\n"
+                                          "for folder in sorted({os.path.dirname(p) for p in places}):\n"
+                                          "    os.makedirs(folder, exist_ok=True)\n"
+                                          "for place in places:\n"
+                                          "    os.rename(os.path.basename(place), place)\n");
+    return timed(folder, u"python3"_s, {u"-c"_s, script, list.fileName()});
 }
 
 void print(const char *what, const std::vector<double> &times)
@@ -147,14 +180,17 @@ int main(int argc, char **argv)
 
     std::vector<double> sorts;
     std::vector<double> sortMoves;
+    std::vector<double> batches;
+    std::vector<double> batchMoves;
     std::vector<double> loops;
-    std::vector<double> loopMoves;
     for (int round = 0; round < rounds; ++round) {
         QTemporaryDir work;
         const QString sorting = work.filePath(u"Inbox"_s);
-        const QString moving = work.filePath(u"Copies"_s);
+        const QString batched = work.filePath(u"Batched"_s);
+        const QString looped = work.filePath(u"Looped"_s);
         makeFiles(sorting);
-        makeFiles(moving);
+        makeFiles(batched);
+        makeFiles(looped);
         {
             const RunningApplication application;
             sorts.push_back(sortFolder(application, sorting));
@@ -163,23 +199,35 @@ int main(int argc, char **argv)
         if (sorted.places.size() != fileCount)
             qFatal("the sort left %lld of %d files in folders", qlonglong(sorted.places.size()), fileCount);
         sortMoves.push_back(sorted.movingSeconds);
-        loops.push_back(moveLoop(moving, sorted.places));
-        const Sorted moved = sortedIn(moving);
+        batches.push_back(moveBatches(batched, sorted.places));
+        const Sorted moved = sortedIn(batched);
         if (moved.places != sorted.places)
-            qFatal("the loop put the files elsewhere");
-        loopMoves.push_back(moved.movingSeconds);
-        std::printf("round %d: sort-folder %.3f s (moving %.3f s), mv -n loop %.3f s\n", round + 1, sorts.back(),
-                    sortMoves.back(), loops.back());
+            qFatal("the mv batches put the files elsewhere");
+        batchMoves.push_back(moved.movingSeconds);
+        loops.push_back(renameLoop(looped, sorted.places));
+        if (sortedIn(looped).places != sorted.places)
+            qFatal("the rename loop put the files elsewhere");
+        std::printf("round %d: sort-folder %.3f s (moving %.3f s), mv -n -t batches %.3f s, os.rename loop %.3f s\n",
+                    round + 1, sorts.back(), sortMoves.back(), batches.back(), loops.back());
         std::fflush(stdout);
     }
     std::printf("%d small files, %d rounds\n", fileCount, rounds);
     print("quillory --sort-folder", sorts);
     print("  of it the moves, first to last", sortMoves);
-    print("bash loop of mv -n", loops);
-    print("  of it the moves, first to last", loopMoves);
-    std::printf("ratio (least times) %.2f, median ratio %.2f  wanted: <= %.1fx\n",
-                spreadOf(sorts).min / spreadOf(loops).min, spreadOf(sorts).median / spreadOf(loops).median,
+    print("mv -n -t, one per folder", batches);
+    print("  of it the moves, first to last", batchMoves);
+    print("python3 loop of os.rename", loops);
+    std::printf("ratio to the mv batches (least times) %.2f, median ratio %.2f  wanted: <= %.1fx\n",
+                spreadOf(sorts).min / spreadOf(batches).min, spreadOf(sorts).median / spreadOf(batches).median,
                 wantedRatio);
-    std::printf("moving part ratio (least times) %.2f\n", spreadOf(sortMoves).min / spreadOf(loopMoves).min);
+    std::printf("ratio to the os.rename loop (least times) %.2f, median ratio %.2f\n",
+                spreadOf(sorts).min / spreadOf(loops).min, spreadOf(sorts).median / spreadOf(loops).median);
+    std::printf("moving part ratio to the mv batches (least times) %.2f\n",
+                spreadOf(sortMoves).min / spreadOf(batchMoves).min);
+    std::printf("process start (median, apart from the work): quillory --version %.1f ms, mv --version %.1f ms, "
+                "python3 -c pass %.1f ms\n",
+                processStart(QStringLiteral(QUILLORY_PROGRAM), {u"--version"_s}).median * 1e3,
+                processStart(u"mv"_s, {u"--version"_s}).median * 1e3,
+                processStart(u"python3"_s, {u"-c"_s, u"pass"_s}).median * 1e3);
     return 0;
 }

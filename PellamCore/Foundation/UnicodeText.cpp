@@ -76,6 +76,12 @@ qsizetype graphemeCount(const QString &text)
     return graphemeEnds(text).size();
 }
 
+bool hasMoreGraphemesThan(const QString &text, qsizetype count)
+{
+    // Code units never undercount characters.
+    return text.size() > count && graphemeEnds(text, count + 1).size() > count;
+}
+
 QStringList graphemes(const QString &text)
 {
     QStringList pieces;

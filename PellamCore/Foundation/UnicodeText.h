@@ -16,6 +16,8 @@ QString canonicalForm(const QString &text);
 // The one grapheme engine of the system (ICU's): what a reader counts as characters. Safe from any thread.
 // The number of grapheme clusters.
 qsizetype graphemeCount(const QString &text);
+// Whether the text has more than `count` grapheme clusters; counts no further than that.
+bool hasMoreGraphemesThan(const QString &text, qsizetype count);
 // The grapheme clusters of the text, in order.
 QStringList graphemes(const QString &text);
 // The first, or last, `count` grapheme clusters of the text; the whole text when it has no more.

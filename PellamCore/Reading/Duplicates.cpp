@@ -1,4 +1,4 @@
-// Duplicate finding: sizes, then SHA-256 glances and digests read in parallel for identical files, then frame
+// Duplicate finding: sizes, then XXH3 glances and SHA-256 digests read in parallel for identical files, then frame
 // fingerprints for re-saved videos.
 #include "Reading/Duplicates.h"
 
@@ -15,6 +15,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <limits>
@@ -23,7 +24,9 @@
 
 #include <fcntl.h>
 #include <openssl/evp.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <xxhash.h>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -46,9 +49,9 @@ struct Candidate
     qsizetype order = 0;
     qint64 size = 0;
     // What the latest step read of the file: empty before any, nothing when it couldn't be read.
-    std::optional<QString> mark = QString();
-    // Whether the mark already covers every byte, so that no later step need read the file again.
-    bool whole = false;
+    std::optional<QByteArray> mark = QByteArray();
+    // The file's SHA-256 when its glance already read every byte, so that no later step need read it again.
+    std::optional<QByteArray> digest;
 };
 
 // SHA-256 through OpenSSL, which uses the processor's SHA instructions where it has them.
@@ -57,32 +60,40 @@ class Sha256
 public:
     Sha256() : m_context(EVP_MD_CTX_new(), EVP_MD_CTX_free)
     {
-        m_sound = m_context && EVP_DigestInit_ex(m_context.get(), EVP_sha256(), nullptr) == 1;
+        m_sound = m_context && EVP_DigestInit_ex(m_context.get(), algorithm(), nullptr) == 1;
     }
     void add(const char *bytes, size_t count)
     {
         m_sound = m_sound && EVP_DigestUpdate(m_context.get(), bytes, count) == 1;
     }
-    // Lowercase hexadecimal; nothing when OpenSSL failed on the way.
-    std::optional<QString> hex()
+    // The 32 bytes of the sum; nothing when OpenSSL failed on the way.
+    std::optional<QByteArray> sum()
     {
         unsigned char sum[EVP_MAX_MD_SIZE];
         unsigned int length = 0;
         if (!m_sound || EVP_DigestFinal_ex(m_context.get(), sum, &length) != 1)
             return std::nullopt;
-        return QString::fromLatin1(QByteArray::fromRawData(reinterpret_cast<const char *>(sum), int(length)).toHex());
+        return QByteArray(reinterpret_cast<const char *>(sum), qsizetype(length));
     }
 
 private:
+    // Fetched once: OpenSSL would otherwise look the algorithm up again for every file.
+    static const EVP_MD *algorithm()
+    {
+        static const EVP_MD *const fetched = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+        return fetched;
+    }
+
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> m_context;
     bool m_sound = false;
 };
 
-struct Glance
+std::optional<QByteArray> sha256Of(const char *bytes, size_t count)
 {
-    QString hex;
-    bool whole = false; // the file ended within the first glance, which therefore hashed all of it
-};
+    Sha256 hash;
+    hash.add(bytes, count);
+    return hash.sum();
+}
 
 // Opened for reading, never waiting on a pipe that was put in the file's place.
 FileDescriptor openForReading(const FileUrl &url)
@@ -90,42 +101,79 @@ FileDescriptor openForReading(const FileUrl &url)
     return FileDescriptor(::open(url.nativePath().constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
 }
 
-// Feeds `hash` with up to `count` bytes from `offset` (until the end); false when a read fails.
-bool feed(Sha256 &hash, int fd, qint64 offset, qint64 count)
+// Reads up to `count` bytes from `offset` into `into`, fewer only at the file's end; nothing when a read fails.
+std::optional<qint64> readAt(int fd, char *into, qint64 count, qint64 offset)
 {
-    QByteArray buffer(qsizetype(std::min(count, digestPiece)), Qt::Uninitialized);
-    while (count > 0) {
-        const ssize_t read = ::pread(fd, buffer.data(), size_t(std::min<qint64>(count, buffer.size())), off_t(offset));
+    qint64 filled = 0;
+    while (filled < count) {
+        const ssize_t read = ::pread(fd, into + filled, size_t(count - filled), off_t(offset + filled));
         if (read < 0 && errno == EINTR)
             continue;
         if (read < 0)
-            return false;
+            return std::nullopt;
         if (read == 0)
-            return true;
-        hash.add(buffer.constData(), size_t(read));
-        offset += read;
-        count -= read;
+            break;
+        filled += read;
     }
-    return true;
+    return filled;
 }
+
+// What a glance read: XXH3-128 of the first block and, for files over two blocks, the last; and for a file that
+// ended within the first block, its SHA-256 as well.
+struct Glance
+{
+    QByteArray mark;
+    std::optional<QByteArray> digest;
+};
 
 std::optional<Glance> glanceAt(const FileUrl &url)
 {
     const FileDescriptor file = openForReading(url);
     if (!file)
         return std::nullopt;
-    Sha256 hash;
-    if (!feed(hash, file.get(), 0, glanceBytes))
-        return std::nullopt;
-    const off_t length = ::lseek(file.get(), 0, SEEK_END);
+    std::array<char, 2 * glanceBytes> blocks;
+    const std::optional<qint64> first = readAt(file.get(), blocks.data(), glanceBytes, 0);
+    const off_t length = first ? ::lseek(file.get(), 0, SEEK_END) : -1;
     if (length < 0)
         return std::nullopt;
-    if (length > 2 * glanceBytes && !feed(hash, file.get(), length - glanceBytes, glanceBytes))
+    qint64 glanced = *first;
+    if (length > 2 * glanceBytes) {
+        const std::optional<qint64> last =
+            readAt(file.get(), blocks.data() + glanced, glanceBytes, length - glanceBytes);
+        if (!last)
+            return std::nullopt;
+        glanced += *last;
+    }
+    const XXH128_hash_t hash = XXH3_128bits(blocks.data(), size_t(glanced));
+    Glance glance{QByteArray(reinterpret_cast<const char *>(&hash), sizeof hash), std::nullopt};
+    if (length <= glanceBytes) {
+        glance.digest = sha256Of(blocks.data(), size_t(glanced));
+        if (!glance.digest)
+            return std::nullopt;
+    }
+    return glance;
+}
+
+// SHA-256 of every byte, read in large pieces; nothing when the file can't be opened or a read fails.
+std::optional<QByteArray> digestOf(const FileUrl &url)
+{
+    const FileDescriptor file = openForReading(url);
+    struct stat status = {};
+    if (!file || ::fstat(file.get(), &status) != 0)
         return std::nullopt;
-    const std::optional<QString> hex = hash.hex();
-    if (!hex)
-        return std::nullopt;
-    return Glance{*hex, length <= glanceBytes};
+    // Only advice: the kernel may read further ahead.
+    ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    QByteArray buffer(qsizetype(std::clamp<qint64>(status.st_size, 1, digestPiece)), Qt::Uninitialized);
+    Sha256 hash;
+    for (qint64 offset = 0;;) {
+        const std::optional<qint64> read = readAt(file.get(), buffer.data(), buffer.size(), offset);
+        if (!read)
+            return std::nullopt;
+        if (*read == 0)
+            return hash.sum();
+        hash.add(buffer.constData(), size_t(*read));
+        offset += *read;
+    }
 }
 
 // Within a group of identical files: the earliest born, then the shortest name, then the earliest given.
@@ -188,7 +236,8 @@ QList<Candidate> sizedAmong(const QList<FileUrl> &urls)
     for (qsizetype index = 0; index < urls.size(); ++index) {
         const auto status = FileSystem::real().status(urls[index], Links::follow);
         if (status && status->size > 0)
-            sized.append(Candidate{urls[index], status->born.value_or(unknownFileTime), index, status->size});
+            sized.append(Candidate{urls[index], status->born.value_or(unknownFileTime), index, status->size,
+                                   QByteArray(), std::nullopt});
     }
     return sized;
 }
@@ -277,34 +326,28 @@ std::optional<QString> glance(const FileUrl &url)
     const std::optional<Glance> glanced = glanceAt(url);
     if (!glanced)
         return std::nullopt;
-    return glanced->hex;
+    return QString::fromLatin1(glanced->mark.toHex());
 }
 
 std::optional<QString> digest(const FileUrl &url)
 {
-    const FileDescriptor file = openForReading(url);
-    if (!file)
+    const std::optional<QByteArray> sum = digestOf(url);
+    if (!sum)
         return std::nullopt;
-    // Only advice: the kernel may read further ahead.
-    ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    Sha256 hash;
-    if (!feed(hash, file.get(), 0, std::numeric_limits<qint64>::max()))
-        return std::nullopt;
-    return hash.hex();
+    return QString::fromLatin1(sum->toHex());
 }
 
 Copies find(const QList<FileUrl> &urls)
 {
     QList<Candidate> sameSize = membersOf(groupsOf(sizedAmong(urls)));
     readAll(sameSize, [](Candidate &candidate) {
-        const std::optional<Glance> glanced = glanceAt(candidate.url);
-        candidate.mark = glanced ? std::optional(glanced->hex) : std::nullopt;
-        candidate.whole = glanced && glanced->whole;
+        std::optional<Glance> glanced = glanceAt(candidate.url);
+        candidate.mark = glanced ? std::optional(std::move(glanced->mark)) : std::nullopt;
+        candidate.digest = glanced ? std::move(glanced->digest) : std::nullopt;
     });
     QList<Candidate> sameGlance = membersOf(groupsOf(sameSize));
     readAll(sameGlance, [](Candidate &candidate) {
-        if (!candidate.whole)
-            candidate.mark = digest(candidate.url);
+        candidate.mark = candidate.digest ? candidate.digest : digestOf(candidate.url);
     });
     Copies copies;
     for (const QList<Candidate> &identical : groupsOf(sameGlance))

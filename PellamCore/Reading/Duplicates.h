@@ -32,8 +32,9 @@ struct VideoLength
     friend bool operator==(const VideoLength &, const VideoLength &) = default;
 };
 
-// SHA-256, as lowercase hexadecimal, of the first 4,096 bytes and, for files over 8,192 bytes, the last 4,096;
-// nothing when the file can't be opened, or a read or seek fails (what was read would not stand for the file).
+// XXH3-128, as lowercase hexadecimal, of the first 4,096 bytes and, for files over 8,192 bytes, the last 4,096: quick
+// to take, and it only decides which files are read whole. Nothing when the file can't be opened, or a read or seek
+// fails (what was read would not stand for the file).
 std::optional<QString> glance(const FileUrl &url);
 // SHA-256, as lowercase hexadecimal, of the whole file; nothing when it can't be opened or a read fails.
 std::optional<QString> digest(const FileUrl &url);
@@ -41,7 +42,8 @@ std::optional<QString> digest(const FileUrl &url);
 // The files with identical bytes, found in steps that read as little as they can:
 //  1. Files of no size (or whose size or birth can't be read) are left out; a missing birth time counts as the
 //     earliest.
-//  2. Only files of equal size are glanced at, and only files of equal size and glance are read whole.
+//  2. Only files of equal size are glanced at, and only files of equal size and glance are read whole; files equal
+//     in their SHA-256 digests are identical.
 //  3. In each group of equal digests the earliest born is the master, then the shortest name (in characters), then
 //     the earliest in `urls`.
 // Blocking: reads files, several at once on the parser pool, so callers run it away from the event loop.

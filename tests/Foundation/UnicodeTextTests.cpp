@@ -27,6 +27,23 @@ TEST(UnicodeText, GraphemeCount)
     EXPECT_EQ(graphemeCount(QString::fromUtf8("\U0001F1E9\U0001F1EA!")), 2);
 }
 
+TEST(UnicodeText, MoreGraphemesThanCountsLikeGraphemeCount)
+{
+    // Five code units but three characters: the length alone settles nothing.
+    const QString accented = QString::fromUtf8("Re\u0301s\u0301");
+    const struct
+    {
+        QString text;
+        qsizetype count;
+        bool more;
+    } cases[] = {
+        {QString(), 0, false}, {u"a"_s, 0, true},    {u"abc"_s, 2, true},  {u"abc"_s, 3, false},
+        {accented, 2, true},   {accented, 3, false}, {accented, 4, false},
+    };
+    for (const auto &[text, count, more] : cases)
+        EXPECT_EQ(hasMoreGraphemesThan(text, count), more) << qPrintable(text) << " " << count;
+}
+
 TEST(UnicodeText, CutsWholeGraphemesFromEitherEnd)
 {
     const QString family = QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467");

@@ -6,6 +6,7 @@
 #include "Foundation/UnicodeText.h"
 #include "Platform/FileDescriptor.h"
 #include "Platform/PageMarks.h"
+#include "Platform/PdfWords.h"
 #include "Reading/Pictures/BestReading.h"
 #include "Reading/Pictures/CodeHints.h"
 #include "Reading/Pictures/EInvoice.h"
@@ -137,11 +138,13 @@ std::optional<QByteArray> snapshot(const FileUrl &url, const OperationContext &c
     return bytes;
 }
 
-// A document and the bytes poppler reads it from in place, which are made first and so outlive it.
+// A document and the bytes poppler reads it from in place, which are made first and so outlive it; its words are
+// read through poppler's core library, which needs the document alive and so goes first.
 struct OpenedPdf
 {
     QByteArray bytes;
     std::unique_ptr<poppler::document> document;
+    std::unique_ptr<PdfWords> words;
 };
 
 std::shared_ptr<OpenedPdf> openDocument(const FileUrl &url, const OperationContext &context)
@@ -150,12 +153,13 @@ std::shared_ptr<OpenedPdf> openDocument(const FileUrl &url, const OperationConte
     std::optional<QByteArray> bytes = snapshot(url, context);
     if (!bytes)
         return nullptr;
-    auto opened = std::make_shared<OpenedPdf>(OpenedPdf{std::move(*bytes), nullptr});
+    auto opened = std::make_shared<OpenedPdf>(OpenedPdf{std::move(*bytes), nullptr, nullptr});
     opened->document.reset(poppler::document::load_from_raw_data(opened->bytes.constData(), int(opened->bytes.size())));
     if (!opened->document) {
         qCWarning(logReading) << "PDF" << url.path() << "not read: poppler can't open it as a PDF";
         return nullptr;
     }
+    opened->words = std::make_unique<PdfWords>(opened->bytes);
     return opened;
 }
 
@@ -164,17 +168,6 @@ std::unique_ptr<poppler::page> pageAt(const poppler::document &document, int ind
     if (index < 0 || index >= document.pages())
         return nullptr;
     return std::unique_ptr<poppler::page>(document.create_page(index));
-}
-
-// The page laid out into words in reading order, with their type sizes when `withSizes`.
-std::vector<poppler::text_box> wordsOf(const poppler::page &page, bool withSizes)
-{
-    return page.text_list(withSizes ? poppler::page::text_list_include_font : 0);
-}
-
-double typeSize(const poppler::text_box &word)
-{
-    return word.has_font_info() ? word.get_font_size() : 0;
 }
 
 // A word's box turned with its writing upright: `left` and `right` along the writing, `top` and `bottom` across it,
@@ -192,31 +185,29 @@ struct UprightBox
 
 // Poppler lays rotated writing out with its boxes on the page: a quarter turn (1) reads down the page with the tops
 // of its letters to the right.
-UprightBox upright(const poppler::text_box &word)
+UprightBox upright(const PdfWord &word)
 {
-    const poppler::rectf box = word.bbox();
-    switch (word.rotation()) {
+    switch (word.rotation) {
     case 1:
-        return {1, box.top(), box.bottom(), -box.right(), -box.left()};
+        return {1, word.top, word.bottom, -word.right, -word.left};
     case 2:
-        return {2, -box.right(), -box.left(), -box.bottom(), -box.top()};
+        return {2, -word.right, -word.left, -word.bottom, -word.top};
     case 3:
-        return {3, -box.bottom(), -box.top(), box.left(), box.right()};
+        return {3, -word.bottom, -word.top, word.left, word.right};
     default:
-        return {0, box.left(), box.right(), box.top(), box.bottom()};
+        return {0, word.left, word.right, word.top, word.bottom};
     }
 }
 
 // The measure of gaps after a word: its type size, or its height when the size is unknown.
-double em(const poppler::text_box &word)
+double em(const PdfWord &word)
 {
-    const double size = typeSize(word);
-    return size > 0 ? size : upright(word).height();
+    return word.typeSize > 0 ? word.typeSize : upright(word).height();
 }
 
 // The space from the end of `word` to the start of `next` along their writing; nothing when they don't share a
 // baseline.
-std::optional<double> gapBetween(const poppler::text_box &word, const poppler::text_box &next)
+std::optional<double> gapBetween(const PdfWord &word, const PdfWord &next)
 {
     const UprightBox bounds = upright(word);
     const UprightBox after = upright(next);
@@ -228,11 +219,11 @@ std::optional<double> gapBetween(const poppler::text_box &word, const poppler::t
 
 // Poppler ends a line after the last word, which has no space after it. A word without one that `next` touches on
 // its baseline is cut by a change of font and goes on.
-bool touches(const poppler::text_box &word, const poppler::text_box &next)
+bool touches(const PdfWord &word, const PdfWord &next)
 {
     const std::optional<double> gap = gapBetween(word, next);
     const double reach = touchingGap * em(word);
-    return !word.has_space_after() && gap && *gap >= -reach && *gap <= reach;
+    return !word.spaceAfter && gap && *gap >= -reach && *gap <= reach;
 }
 
 // A run of words that poppler set on one line, in the frame where its writing stands upright.
@@ -244,17 +235,17 @@ struct Run
 
 // The words joined into poppler's lines: a line ends after a word without a space after it that its next word
 // doesn't touch. The line ends inside a table's cell or a block of an address stay.
-std::vector<Run> runsOf(const std::vector<poppler::text_box> &words)
+std::vector<Run> runsOf(const std::vector<PdfWord> &words)
 {
     std::vector<Run> runs;
     bool ended = true;
     for (size_t k = 0; k < words.size(); ++k) {
-        const poppler::text_box &word = words[k];
+        const PdfWord &word = words[k];
         const UprightBox box = upright(word);
         if (ended)
             runs.push_back({QString(), box});
         Run &run = runs.back();
-        run.text += fromPoppler(word.text());
+        run.text += word.text;
         run.box.left = std::min(run.box.left, box.left);
         run.box.right = std::max(run.box.right, box.right);
         if (box.height() > run.box.height()) {
@@ -263,7 +254,7 @@ std::vector<Run> runsOf(const std::vector<poppler::text_box> &words)
         }
         const bool last = k + 1 == words.size();
         const bool joined = !last && touches(word, words[k + 1]);
-        ended = last || (!joined && !word.has_space_after());
+        ended = last || (!joined && !word.spaceAfter);
         if (!ended && !joined)
             run.text += u' ';
     }
@@ -274,7 +265,7 @@ std::vector<Run> runsOf(const std::vector<poppler::text_box> &words)
 // between them, rows from the top down. A label at the left and its amount at the right margin share a line, where
 // poppler's reading order puts them in different blocks. Each direction of writing makes rows of its own, the one with
 // the most text first: a sideways note in the margin comes after the body.
-QString pageText(const std::vector<poppler::text_box> &words)
+QString pageText(const std::vector<PdfWord> &words)
 {
     std::vector<Run> runs = runsOf(words);
     std::array<qsizetype, 4> written{};
@@ -307,25 +298,24 @@ QString pageText(const std::vector<poppler::text_box> &words)
 
 // A line of type ends where poppler ends the line, and also at a large gap or a change of size: a logo letter or a
 // block beside a title is no part of it.
-bool sameTypedLine(const poppler::text_box &word, const poppler::text_box &next)
+bool sameTypedLine(const PdfWord &word, const PdfWord &next)
 {
-    if (!word.has_space_after() && !touches(word, next))
+    if (!word.spaceAfter && !touches(word, next))
         return false;
-    const double size = typeSize(word);
+    const double size = word.typeSize;
     const std::optional<double> gap = gapBetween(word, next);
     return gap && *gap <= largeGap * em(word) &&
-           std::abs(typeSize(next) - size) <= sameSize * std::max(size, typeSize(next));
+           std::abs(next.typeSize - size) <= sameSize * std::max(size, next.typeSize);
 }
 
-QList<TextReading::TypedLine> typedLines(const std::vector<poppler::text_box> &words)
+QList<TextReading::TypedLine> typedLines(const std::vector<PdfWord> &words)
 {
     QList<TextReading::TypedLine> lines;
     for (size_t k = 0; k < words.size(); ++k) {
-        const QString word = fromPoppler(words[k].text());
         if (k > 0 && sameTypedLine(words[k - 1], words[k]))
-            lines.last().text += (words[k - 1].has_space_after() ? u" "_s : QString()) + word;
+            lines.last().text += (words[k - 1].spaceAfter ? u" "_s : QString()) + words[k].text;
         else
-            lines.append({word, typeSize(words[k])});
+            lines.append({words[k].text, words[k].typeSize});
     }
     return lines;
 }
@@ -391,14 +381,12 @@ void readTextLayer(OpenedPdf &pdf, const OperationContext &context, TextLayer &l
     QString text;
     QList<TextReading::TypedLine> firstLines;
     for (int index = 0; index < std::min(count, textPages) && !context.isCancelled(); ++index) {
-        if (graphemeCount(text) > textRoom)
+        if (hasMoreGraphemesThan(text, textRoom))
             continue;
-        if (const auto page = pageAt(document, index)) {
-            const std::vector<poppler::text_box> words = wordsOf(*page, index == 0);
-            text += pageText(words);
-            if (index == 0)
-                firstLines = typedLines(words);
-        }
+        const std::vector<PdfWord> words = pdf.words->of(index, index == 0);
+        text += pageText(words);
+        if (index == 0)
+            firstLines = typedLines(words);
         text += u'\n';
     }
     if (context.isCancelled()) {
@@ -406,14 +394,12 @@ void readTextLayer(OpenedPdf &pdf, const OperationContext &context, TextLayer &l
         return;
     }
     if (count >= 4) {
-        if (const auto last = pageAt(document, count - 1)) {
-            const QString lastText = pageText(wordsOf(*last, false));
-            if (!lastText.isEmpty())
-                text = leadingGraphemes(text, headKept) + u'\n' + trailingGraphemes(lastText, tailKept);
-        }
+        const QString lastText = pageText(pdf.words->of(count - 1, false));
+        if (!lastText.isEmpty())
+            text = leadingGraphemes(text, headKept) + u'\n' + trailingGraphemes(lastText, tailKept);
     }
     content.headings = TextReading::headings(firstLines);
-    layer.hasText = graphemeCount(text.trimmed()) > scannedAtMost;
+    layer.hasText = hasMoreGraphemesThan(text.trimmed(), scannedAtMost);
     layer.text = std::move(text);
 }
 
@@ -598,14 +584,14 @@ std::optional<QString> cleanDocumentTitle(const QString &title)
     return cleaned;
 }
 
-QList<TextReading::TypedLine> typedLines(const poppler::page &page)
+QList<TextReading::TypedLine> typedLines(QByteArrayView pdf, int index)
 {
-    return typedLines(wordsOf(page, true));
-}
-
-QStringList headings(const poppler::page &page)
-{
-    return TextReading::headings(typedLines(page));
+    silencePoppler();
+    const std::unique_ptr<poppler::document> document(
+        poppler::document::load_from_raw_data(pdf.data(), int(pdf.size())));
+    if (!document || document->is_locked())
+        return {};
+    return typedLines(PdfWords(pdf).of(index, true));
 }
 
 namespace {

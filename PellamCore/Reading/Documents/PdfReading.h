@@ -38,12 +38,10 @@ QCoro::Task<FileContent> readPDF(FileUrl url, OperationContext context,
 // longer than 119 characters.
 std::optional<QString> cleanDocumentTitle(const QString &title);
 
-// The lines of type of a page in reading order, each with its type size. A line ends where poppler ends it, at a gap
-// wider than 1.2 times its type size, and where the size changes.
-QList<TextReading::TypedLine> typedLines(const poppler::page &page);
-
-// The large-type lines near the top of a page, at most 4.
-QStringList headings(const poppler::page &page);
+// The lines of type of the page at `index` (from 0) of the PDF in `pdf`, in reading order, each with its type size. A
+// line ends where poppler ends it, at a gap wider than 1.2 times its type size, and where the size changes. None when
+// the PDF can't be read or is locked. Blocking: poppler reads the page.
+QList<TextReading::TypedLine> typedLines(QByteArrayView pdf, int index);
 
 // The whole page as an upright picture that fits in 1800 × 1800 points; a null picture when it can't be drawn.
 QImage pagePicture(const poppler::page &page);

@@ -326,8 +326,7 @@ QString pellam(const QString &text)
         }
     }
     const QString joined = lines.join(u'\n');
-    // Code units never undercount characters: only a longer text can be over the limit.
-    if (joined.size() <= keptWhole || graphemeCount(joined) <= keptWhole)
+    if (!hasMoreGraphemesThan(joined, keptWhole))
         return joined;
     return leadingGraphemes(joined, keptHead) + u"\n\u2026\n"_s + trailingGraphemes(joined, keptTail);
 }

@@ -202,12 +202,13 @@ TEST(PdfReading, TypedLinesFollowThePagesLines)
                   {u"left"_s, 10, 72, 600},
                   {u"right"_s, 10, 95, 600},
                   {u"below"_s, 10, 72, 580}};
-    const QString path = folder.write("lines.pdf", samplePdf({page}));
+    const QByteArray pdf = samplePdf({page});
+    const QString path = folder.write("lines.pdf", pdf);
     const std::unique_ptr<poppler::document> document(poppler::document::load_from_file(path.toStdString()));
     ASSERT_TRUE(document);
     const std::unique_ptr<poppler::page> first = firstPage(*document);
     ASSERT_TRUE(first);
-    const QList<TextReading::TypedLine> lines = PdfReading::typedLines(*first);
+    const QList<TextReading::TypedLine> lines = PdfReading::typedLines(pdf, 0);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines.at(0).text, u"Big Heading"_s);
     EXPECT_NEAR(lines.at(0).size, 20, 0.5);
@@ -249,12 +250,7 @@ TEST(PdfReading, LinesEndWherePopplerEndsThem)
     const TempFolder folder;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = folder.write(QString::fromLatin1(c.name) + u".pdf"_s, samplePdf({PdfPage{c.texts}}));
-        const std::unique_ptr<poppler::document> document(poppler::document::load_from_file(path.toStdString()));
-        ASSERT_TRUE(document);
-        const std::unique_ptr<poppler::page> first = firstPage(*document);
-        ASSERT_TRUE(first);
-        const QList<TextReading::TypedLine> lines = PdfReading::typedLines(*first);
+        const QList<TextReading::TypedLine> lines = PdfReading::typedLines(samplePdf({PdfPage{c.texts}}), 0);
         ASSERT_EQ(lines.size(), c.lines.size());
         for (qsizetype k = 0; k < lines.size(); ++k) {
             EXPECT_EQ(lines.at(k).text, c.lines.at(k).text) << k;

@@ -1,0 +1,47 @@
+// The words of a PDF's pages as poppler's text device lays them out, read through poppler's core library.
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class PDFDoc;
+
+namespace pellam {
+
+// One word as poppler sets it: its text, its box on the page in points from the top left, its writing's quarter
+// turns (0 to 3), whether poppler put a space after it, and its type size (0 when not asked for).
+struct PdfWord
+{
+    QString text;
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    int rotation = 0;
+    bool spaceAfter = false;
+    double typeSize = 0;
+};
+
+// The words, boxes, order, spaces and type sizes of poppler-cpp's page::text_list, without the glyph boxes and the
+// text conversions of each word that make that several times slower than poppler's own page text. Reads `pdf` in
+// place: the bytes must outlive it unchanged, and so must a poppler::document, whose global state (fonts, encodings)
+// poppler's core library reads with. One thread at a time; nothing throws: what can't be read has no words.
+class PdfWords
+{
+public:
+    explicit PdfWords(QByteArrayView pdf);
+    ~PdfWords();
+    PdfWords(const PdfWords &) = delete;
+    PdfWords &operator=(const PdfWords &) = delete;
+
+    // The words of the page at `index` (from 0) in poppler's reading order, with their type sizes when `withSizes`.
+    std::vector<PdfWord> of(int index, bool withSizes) const;
+
+private:
+    std::unique_ptr<PDFDoc> m_document;
+};
+
+} // namespace pellam
