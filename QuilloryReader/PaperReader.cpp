@@ -1,0 +1,245 @@
+// The reader tool's paper lane: a text detector and a line recogniser (PP-OCRv4) that read photographed paper.
+#include "PaperReader.h"
+
+#include "TextBoxes.h"
+#include "TextRows.h"
+#include "WordSpaces.h"
+
+#include "Foundation/Logging.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <opencv2/core/utility.hpp>
+#include <opencv2/dnn.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace pellam::reader {
+
+namespace {
+
+constexpr int detectorSide = 960; // the detector's input, longer side; multiples of 32 on both
+constexpr int detectorStep = 32;
+constexpr size_t mostLines = 400;
+constexpr int lineHeight = 48;
+constexpr int lineWidths[] = {160, 320, 640, 1280}; // one recogniser each, the narrowest that holds a line is used
+constexpr double sureLine = 0.5;                    // lines read less surely than this are dropped
+constexpr double inkRow = 0.02;                     // a row of a line picture with this share of ink holds text
+
+const QString notInstalled = QStringLiteral("the paper reader is not installed");
+
+// The detector's input: the picture scaled into its size, normalised by ImageNet's means and deviations.
+cv::Mat detectorInput(const cv::Mat &rgb, cv::Size size)
+{
+    cv::Mat scaled;
+    cv::resize(rgb, scaled, size, 0, 0, cv::INTER_AREA);
+    scaled.convertTo(scaled, CV_32FC3, 1.0 / 255);
+    cv::subtract(scaled, cv::Scalar(0.485, 0.456, 0.406), scaled);
+    cv::divide(scaled, cv::Scalar(0.229, 0.224, 0.225), scaled);
+    return cv::dnn::blobFromImage(scaled);
+}
+
+cv::Size detectorSize(cv::Size picture)
+{
+    const double scale = std::min(1.0, double(detectorSide) / std::max(picture.width, picture.height));
+    const auto side = [&](int length) {
+        return std::max(detectorStep, int(std::lround(length * scale / detectorStep)) * detectorStep);
+    };
+    return {side(picture.width), side(picture.height)};
+}
+
+// Which columns of a line picture hold ink, and how high the ink stands: dark print on light paper or light on dark.
+std::pair<std::vector<bool>, int> inkOf(const cv::Mat &line)
+{
+    cv::Mat grey;
+    cv::cvtColor(line, grey, cv::COLOR_RGB2GRAY);
+    cv::Mat ink;
+    cv::threshold(grey, ink, 0, 1, cv::THRESH_BINARY_INV | cv::THRESH_OTSU);
+    if (cv::countNonZero(ink) * 2 > ink.rows * ink.cols)
+        ink = 1 - ink;
+    int top = ink.rows;
+    int bottom = -1;
+    for (int y = 0; y < ink.rows; ++y) {
+        if (cv::countNonZero(ink.row(y)) > inkRow * ink.cols) {
+            top = std::min(top, y);
+            bottom = y;
+        }
+    }
+    std::vector<bool> columns(size_t(ink.cols), false);
+    if (bottom < top)
+        return {columns, ink.rows};
+    cv::Mat counts;
+    cv::reduce(ink.rowRange(top, bottom + 1), counts, 0, cv::REDUCE_SUM, CV_32S);
+    for (int x = 0; x < ink.cols; ++x)
+        columns[size_t(x)] = counts.at<int>(0, x) > 0;
+    return {columns, bottom - top + 1};
+}
+
+QRectF fractionOf(const TextBox &box, cv::Size picture)
+{
+    const auto [left, right] = std::minmax_element(box.corners.cbegin(), box.corners.cend(),
+                                                   [](const auto &a, const auto &b) { return a.x < b.x; });
+    const auto [top, bottom] = std::minmax_element(box.corners.cbegin(), box.corners.cend(),
+                                                   [](const auto &a, const auto &b) { return a.y < b.y; });
+    const double width = picture.width;
+    const double height = picture.height;
+    return QRectF(QPointF(left->x / width, top->y / height), QPointF(right->x / width, bottom->y / height))
+        .intersected(QRectF(0, 0, 1, 1));
+}
+
+std::optional<QByteArray> contentsOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+} // namespace
+
+struct PaperReader::Models
+{
+    std::vector<uchar> detectorModel;
+    cv::dnn::Net detector;
+    cv::Size detectorShape;                                // the input `detector` was first run on
+    std::vector<std::pair<int, cv::dnn::Net>> recognisers; // by input width, narrowest first
+    QStringList characters;                                // the recogniser's classes; 0 is CTC's blank
+
+    // The detector for an input of `size`. OpenCV 4.6 keeps the sizes of the detector's resizing layers from its
+    // first run: an input of another size needs the network made afresh (from memory, in milliseconds).
+    cv::dnn::Net &detectorFor(cv::Size size);
+    // One line picture read: its text with spaces put back, and the mean sureness of its characters.
+    std::pair<QString, double> read(const cv::Mat &line);
+};
+
+cv::dnn::Net &PaperReader::Models::detectorFor(cv::Size size)
+{
+    if (size != detectorShape) {
+        detector = cv::dnn::readNetFromONNX(detectorModel);
+        detectorShape = size;
+    }
+    return detector;
+}
+
+std::pair<QString, double> PaperReader::Models::read(const cv::Mat &line)
+{
+    auto chosen = std::find_if(recognisers.begin(), recognisers.end(),
+                               [&](const auto &recogniser) { return recogniser.first >= line.cols; });
+    if (chosen == recognisers.end())
+        chosen = std::prev(recognisers.end());
+    const int width = chosen->first;
+    cv::Mat input(lineHeight, width, CV_32FC3, cv::Scalar::all(0));
+    const int used = std::min(line.cols, width);
+    line.colRange(0, used).convertTo(input.colRange(0, used), CV_32FC3, 1.0 / 127.5, -1.0);
+    chosen->second.setInput(cv::dnn::blobFromImage(input));
+    const cv::Mat scores = chosen->second.forward(); // 1 × steps × classes
+    const int steps = scores.size[1];
+    const int classes = scores.size[2];
+
+    QList<PlacedCharacter> placed;
+    double sureness = 0;
+    int previous = 0;
+    for (int step = 0; step < steps; ++step) {
+        const float *row = scores.ptr<float>(0, step);
+        const int best = int(std::max_element(row, row + classes) - row);
+        if (best != 0 && best != previous && best < characters.size()) {
+            placed.append({characters[best], int((step + 0.5) * width / steps)});
+            sureness += row[best];
+        }
+        previous = best;
+    }
+    if (placed.isEmpty())
+        return {QString(), 0};
+    const auto [columns, inkHeight] = inkOf(line.colRange(0, used));
+    return {withSpaces(placed, columns, inkHeight).trimmed(), sureness / double(placed.size())};
+}
+
+PaperReader::PaperReader(const QString &folder)
+{
+    const QDir dir(folder);
+    const std::optional<QByteArray> keys = contentsOf(dir.filePath(QStringLiteral("keys.txt")));
+    const std::optional<QByteArray> detector = contentsOf(dir.filePath(QStringLiteral("det.onnx")));
+    if (!keys || !detector) {
+        qCInfo(logReading) << "paper reader: no models in" << folder << "- pictures are read by Tesseract";
+        return;
+    }
+    // One core per reading, as Tesseract's OMP_THREAD_LIMIT holds it: the client's limits count the tool's CPU time
+    // against its three turns.
+    cv::setNumThreads(1);
+    auto models = std::make_unique<Models>();
+    models->characters.append(QString());
+    for (const QString &key : QString::fromUtf8(*keys).split(QLatin1Char('\n')))
+        if (!key.isEmpty())
+            models->characters.append(key);
+    models->characters.append(QStringLiteral(" "));
+    models->detectorModel.assign(detector->cbegin(), detector->cend());
+    try {
+        models->detector = cv::dnn::readNetFromONNX(models->detectorModel);
+        for (const int width : lineWidths) {
+            const QString path = dir.filePath(QStringLiteral("rec-%1.onnx").arg(width));
+            models->recognisers.emplace_back(width, cv::dnn::readNetFromONNX(path.toStdString()));
+        }
+    } catch (const cv::Exception &error) {
+        qCWarning(logReading) << "paper reader: models of" << folder << "not loaded:" << error.what();
+        return;
+    }
+    m_models = std::move(models);
+}
+
+PaperReader::~PaperReader() = default;
+
+QString PaperReader::besideExecutable()
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2) +
+           QStringLiteral("/paper-reader");
+}
+
+bool PaperReader::installed() const
+{
+    return m_models != nullptr;
+}
+
+Recognition PaperReader::recognize(const QImage &picture, int orientation)
+{
+    Recognition recognition;
+    if (!m_models) {
+        recognition.error = notInstalled;
+        return recognition;
+    }
+    const QImage turned = TextRecognizer::turned(picture, orientation).convertToFormat(QImage::Format_RGB888);
+    if (turned.isNull()) {
+        recognition.error = QStringLiteral("unreadable picture");
+        return recognition;
+    }
+    // A view of the picture's pixels, which `turned` keeps alive for the whole reading.
+    const cv::Mat rgb(turned.height(), turned.width(), CV_8UC3, const_cast<uchar *>(turned.constBits()),
+                      size_t(turned.bytesPerLine()));
+    try {
+        const cv::Size size = detectorSize(rgb.size());
+        cv::dnn::Net &detector = m_models->detectorFor(size);
+        detector.setInput(detectorInput(rgb, size));
+        const cv::Mat map = detector.forward(); // 1 × 1 × height × width
+        const cv::Mat probabilities(map.size[2], map.size[3], CV_32F, const_cast<float *>(map.ptr<float>()));
+        const cv::Point2f scale(float(rgb.cols) / float(size.width), float(rgb.rows) / float(size.height));
+        QList<RecognizedLine> pieces;
+        for (const TextBox &box : textBoxes(probabilities, scale, mostLines)) {
+            auto [text, sureness] =
+                m_models->read(linePicture(rgb, box, lineHeight, lineWidths[std::size(lineWidths) - 1]));
+            if (!text.isEmpty() && sureness >= sureLine)
+                pieces.append({std::move(text), fractionOf(box, rgb.size()), sureness});
+        }
+        recognition.lines = textRows(std::move(pieces));
+    } catch (const cv::Exception &error) {
+        recognition.error = QString::fromStdString(error.msg);
+    }
+    return recognition;
+}
+
+} // namespace pellam::reader

@@ -1,0 +1,135 @@
+// The reader tool's paper lane: the spaces it puts back, the rows it joins, and a photographed receipt read by its
+// models (those the build prepared beside the tool).
+#include "PaperReader.h"
+#include "Support/TempFolder.h"
+#include "TextPictures.h"
+#include "TextRows.h"
+#include "WordSpaces.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace pellam::reader;
+
+namespace {
+
+// A line as a monospaced printer sets it: glyphs 8 pixels wide, 2 apart, a word space as wide as a glyph and its
+// gap; the ink stands 20 pixels high. Gives the characters a recogniser reads (its own spaces when `readSpaces`,
+// else none) and the columns that hold ink.
+struct PrintedLine
+{
+    QList<PlacedCharacter> characters;
+    std::vector<bool> ink;
+    static constexpr int inkHeight = 20;
+
+    PrintedLine(const QString &printed, bool readSpaces)
+    {
+        int x = 0;
+        for (const QChar character : printed) {
+            if (character != u' ' || readSpaces)
+                characters.append({QString(character), x + 4});
+            ink.resize(size_t(x + 10), false);
+            if (character != u' ')
+                std::fill(ink.begin() + x, ink.begin() + x + 8, true);
+            x += 10;
+        }
+    }
+};
+
+pellam::RecognizedLine piece(const QString &text, double left, double top, double confidence = 0.9)
+{
+    return {text, QRectF(left, top, 0.15, 0.03), confidence};
+}
+
+const QString models = QStringLiteral(QUILLORY_PAPER_MODELS);
+
+} // namespace
+
+TEST(WordSpaces, PutsBackTheSpacesTheRecogniserDrops)
+{
+    struct Case
+    {
+        QString printed;
+        bool readSpaces;
+        QString expected;
+    };
+    const Case cases[] = {
+        {u"SANYU STATIONERY SHOP"_s, false, u"SANYU STATIONERY SHOP"_s},
+        {u"TOTAL 13.50"_s, false, u"TOTAL 13.50"_s},
+        {u"RM13.50"_s, false, u"RM13.50"_s},
+        // No space before closing punctuation however far it stands.
+        {u"TOTAL : 9.00"_s, false, u"TOTAL: 9.00"_s},
+        {u"12 , 50 %"_s, false, u"12, 50%"_s},
+        // A space the recogniser read itself is kept once.
+        {u"CASH PAID"_s, true, u"CASH PAID"_s},
+        {u""_s, false, u""_s},
+    };
+    for (const Case &c : cases) {
+        const PrintedLine line(c.printed, c.readSpaces);
+        EXPECT_EQ(withSpaces(line.characters, line.ink, PrintedLine::inkHeight), c.expected) << c.printed.toStdString();
+    }
+}
+
+TEST(TextRows, JoinsThePiecesOfOnePrintedRowLeftToRight)
+{
+    const QList<pellam::RecognizedLine> rows = textRows({
+        piece(u"20.00"_s, 0.70, 0.552, 0.8),
+        piece(u"TOTAL"_s, 0.05, 0.50, 1.0),
+        piece(u"CASH"_s, 0.05, 0.55),
+        piece(u"13.50"_s, 0.70, 0.505, 0.8),
+        piece(u"SANYU STATIONERY SHOP"_s, 0.10, 0.10),
+    });
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].text, u"SANYU STATIONERY SHOP"_s);
+    EXPECT_EQ(rows[1].text, u"TOTAL 13.50"_s);
+    EXPECT_EQ(rows[2].text, u"CASH 20.00"_s);
+    EXPECT_DOUBLE_EQ(rows[1].confidence, 0.9);
+    EXPECT_DOUBLE_EQ(rows[1].box.left(), 0.05);
+    EXPECT_DOUBLE_EQ(rows[1].box.right(), 0.85);
+    EXPECT_TRUE(textRows({}).isEmpty());
+}
+
+TEST(PaperReader, WithoutItsModelsEveryReadingFailsAndSaysSo)
+{
+    const pellam::test::TempFolder empty;
+    PaperReader reader(empty.path());
+    EXPECT_FALSE(reader.installed());
+    const pellam::Recognition recognition = reader.recognize(pellam::test::photographedReceipt());
+    EXPECT_EQ(recognition.error, u"the paper reader is not installed"_s);
+    EXPECT_TRUE(recognition.lines.isEmpty());
+}
+
+TEST(PaperReader, ReadsAPhotographedReceiptRowByRowWithItsSpaces)
+{
+    PaperReader reader(models);
+    ASSERT_TRUE(reader.installed()) << "no models in " << models.toStdString();
+    const pellam::Recognition recognition = reader.recognize(pellam::test::photographedReceipt());
+    ASSERT_FALSE(recognition.failed()) << recognition.error.toStdString();
+    QStringList texts;
+    for (const pellam::RecognizedLine &line : recognition.lines)
+        texts.append(line.text);
+    const QString text = texts.join(u'\n');
+    for (const QString &row : {u"SANYU STATIONERY SHOP"_s, u"DATE: 21/03/2018 11:01"_s, u"TOTAL 13.50"_s,
+                               u"CHANGE 6.50"_s, u"THANK YOU PLEASE COME AGAIN"_s})
+        EXPECT_TRUE(texts.contains(row)) << row.toStdString() << " in\n" << text.toStdString();
+    EXPECT_GT(recognition.confidence(), 0.8);
+    // Top to bottom, every box within the picture.
+    for (qsizetype i = 0; i < recognition.lines.size(); ++i) {
+        const QRectF box = recognition.lines[i].box;
+        EXPECT_TRUE(QRectF(0, 0, 1, 1).contains(box)) << recognition.lines[i].text.toStdString();
+        if (i > 0)
+            EXPECT_GT(box.center().y(), recognition.lines[i - 1].box.center().y());
+    }
+}
+
+TEST(PaperReader, ReadsATurnedPhotoUprightByItsOrientation)
+{
+    PaperReader reader(models);
+    ASSERT_TRUE(reader.installed());
+    const QImage turned = pellam::test::photographedReceipt().transformed(QTransform().rotate(-90));
+    const pellam::Recognition recognition = reader.recognize(turned, 6);
+    ASSERT_FALSE(recognition.lines.isEmpty());
+    EXPECT_EQ(recognition.lines.front().text, u"SANYU STATIONERY SHOP"_s);
+}
