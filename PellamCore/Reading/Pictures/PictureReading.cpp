@@ -33,6 +33,10 @@ constexpr int pricedPaperWords = 15;
 constexpr qsizetype pricedPaperLines = 8;
 constexpr qsizetype pricedRows = 3;
 constexpr int codeWords = 3;
+constexpr double paperSeconds = 45; // the paper lane reads a page in seconds; the limit is judged by its progress
+constexpr double dateWeight = 4;    // sure words a date found is worth when two readings of a paper are judged
+constexpr double rowWeight = 2;     // ...and each priced row, up to the fifth
+constexpr qsizetype countedRows = 5;
 // Label confidences are single precision: so are the bounds, or a label of exactly 0.1 would pass as above it.
 constexpr float sureLabel = 0.35f;
 constexpr float hintLabel = 0.1f;
@@ -117,6 +121,21 @@ bool looksLikePaper(const Measured &chosen)
            pricedLines(chosen.reading.lines) >= pricedRows;
 }
 
+// Photographed or scanned paper, for the paper lane: a page format with some words, or a reading that looks like a
+// paper already.
+bool worthPaperLane(const Measured &first, const Kind &kind)
+{
+    return (kind.pageFormat && first.measures.words >= pageSearchWords) || looksLikePaper(first);
+}
+
+// What a reading of a paper gives its name: sure words, and the fields a name is made of (a date, priced rows).
+double paperValue(const Measured &read)
+{
+    const QStringList rows = read.reading.rowLines();
+    return sureWords(read.measures) + (showsDate(rows.join(u'\n')) ? dateWeight : 0) +
+           rowWeight * double(std::min(pricedLines(rows), countedRows));
+}
+
 // The first reading, or the better of it and its best reading when it is poor.
 QCoro::Task<Measured> chosenReading(const QImage &picture, Measured first, const PictureServices &services)
 {
@@ -157,9 +176,11 @@ QCoro::Task<Measured> withPage(FileContent &content, const QImage &picture, Meas
 // Design of the text steps, one after another on the working picture:
 //  1. A camera photo gets a quick look first; little text there ends the text steps with the quick lines.
 //  2. The first reading, upright in the default languages; none ends them with `wordsMissed`.
-//  3. A poor first reading is searched for a better one.
-//  4. A photographed page is cut out and straightened, and taken when its reading is better.
-//  5. The chosen reading gives the paper test, the headings, the printed codes (from the picture as it is) and the
+//  3. Photographed or scanned paper is read by the paper lane too; when that reading gives more to name the paper
+//     by (sure words, a date, priced rows), it is the chosen one and steps 4 and 5 are passed over.
+//  4. A poor first reading is searched for a better one.
+//  5. A photographed page is cut out and straightened, and taken when its reading is better.
+//  6. The chosen reading gives the paper test, the headings, the printed codes (from the picture as it is) and the
 //     text; a paper that shows no date gets the dates an enlarged copy shows after it.
 QCoro::Task<> readText(FileContent &content, FileUrl url, QImage picture, Kind kind, const PictureServices &services)
 {
@@ -180,8 +201,19 @@ QCoro::Task<> readText(FileContent &content, FileUrl url, QImage picture, Kind k
     }
     Measured chosen = measured(std::move(*first), services);
     services.note(u"first reading: "_s + chosen.measures.summary);
-    chosen = co_await chosenReading(picture, std::move(chosen), services);
-    chosen = co_await withPage(content, picture, std::move(chosen), kind, services);
+    std::optional<Measured> paper;
+    if (worthPaperLane(chosen, kind)) {
+        if (std::optional<Eyes::Reading> read = co_await services.paperReading(picture, paperSeconds)) {
+            paper = measured(std::move(*read), services);
+            services.note(u"paper lane: "_s + paper->measures.summary);
+        }
+    }
+    if (paper && paperValue(*paper) > paperValue(chosen)) {
+        chosen = std::move(*paper);
+    } else {
+        chosen = co_await chosenReading(picture, std::move(chosen), services);
+        chosen = co_await withPage(content, picture, std::move(chosen), kind, services);
+    }
 
     if (looksLikePaper(chosen) && !services.isScreenshot(url))
         content.paper = true;
