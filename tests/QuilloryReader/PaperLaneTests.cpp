@@ -15,8 +15,8 @@ using namespace pellam::reader;
 
 namespace {
 
-// A line as a monospaced printer sets it: glyphs 8 pixels wide, 2 apart, a word space as wide as a glyph and its
-// gap; the ink stands 20 pixels high. Gives the characters a recogniser reads (its own spaces when `readSpaces`,
+// A line as a monospaced printer sets it: glyphs 8 pixels wide, `gap` apart, a word space as wide as a glyph and
+// its gap; the ink stands 20 pixels high. Gives the characters a recogniser reads (its own spaces when `readSpaces`,
 // else none) and the columns that hold ink.
 struct PrintedLine
 {
@@ -24,16 +24,16 @@ struct PrintedLine
     std::vector<bool> ink;
     static constexpr int inkHeight = 20;
 
-    PrintedLine(const QString &printed, bool readSpaces)
+    PrintedLine(const QString &printed, bool readSpaces, int gap)
     {
         int x = 0;
         for (const QChar character : printed) {
             if (character != u' ' || readSpaces)
                 characters.append({QString(character), x + 4});
-            ink.resize(size_t(x + 10), false);
+            ink.resize(size_t(x + 8 + gap), false);
             if (character != u' ')
                 std::fill(ink.begin() + x, ink.begin() + x + 8, true);
-            x += 10;
+            x += 8 + gap;
         }
     }
 };
@@ -52,22 +52,29 @@ TEST(WordSpaces, PutsBackTheSpacesTheRecogniserDrops)
     struct Case
     {
         QString printed;
-        bool readSpaces;
         QString expected;
+        int gap = 2;
+        bool readSpaces = false;
     };
     const Case cases[] = {
-        {u"SANYU STATIONERY SHOP"_s, false, u"SANYU STATIONERY SHOP"_s},
-        {u"TOTAL 13.50"_s, false, u"TOTAL 13.50"_s},
-        {u"RM13.50"_s, false, u"RM13.50"_s},
-        // No space before closing punctuation however far it stands.
-        {u"TOTAL : 9.00"_s, false, u"TOTAL: 9.00"_s},
-        {u"12 , 50 %"_s, false, u"12, 50%"_s},
+        {u"SANYU STATIONERY SHOP"_s, u"SANYU STATIONERY SHOP"_s},
+        {u"TOTAL 13.50"_s, u"TOTAL 13.50"_s},
+        {u"RM13.50"_s, u"RM13.50"_s},
+        // No space before closing punctuation however far it stands, nor inside a single-letter abbreviation.
+        {u"TOTAL : 9.00"_s, u"TOTAL: 9.00"_s},
+        {u"TAX , NET %"_s, u"TAX, NET%"_s},
+        {u"MR. D. I. Y."_s, u"MR. D.I.Y."_s},
+        // A heading printed with its letters spread is still two words.
+        {u"GARDENIA BAKERIES"_s, u"GARDENIA BAKERIES"_s, 9},
+        // Digits need a wider gap than letters before they come apart.
+        {u"2018"_s, u"2018"_s, 10},
+        {u"AB"_s, u"A B"_s, 10},
         // A space the recogniser read itself is kept once.
-        {u"CASH PAID"_s, true, u"CASH PAID"_s},
-        {u""_s, false, u""_s},
+        {u"CASH PAID"_s, u"CASH PAID"_s, 2, true},
+        {u""_s, u""_s},
     };
     for (const Case &c : cases) {
-        const PrintedLine line(c.printed, c.readSpaces);
+        const PrintedLine line(c.printed, c.readSpaces, c.gap);
         EXPECT_EQ(withSpaces(line.characters, line.ink, PrintedLine::inkHeight), c.expected) << c.printed.toStdString();
     }
 }
