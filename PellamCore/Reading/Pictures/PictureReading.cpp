@@ -121,13 +121,6 @@ bool looksLikePaper(const Measured &chosen)
            pricedLines(chosen.reading.lines) >= pricedRows;
 }
 
-// Photographed or scanned paper, for the paper lane: a page format with some words, or a reading that looks like a
-// paper already.
-bool worthPaperLane(const Measured &first, const Kind &kind)
-{
-    return (kind.pageFormat && first.measures.words >= pageSearchWords) || looksLikePaper(first);
-}
-
 // What a reading of a paper gives its name: sure words, and the fields a name is made of (a date, priced rows).
 double paperValue(const Measured &read)
 {
@@ -173,11 +166,51 @@ QCoro::Task<Measured> withPage(FileContent &content, const QImage &picture, Meas
     co_return read;
 }
 
+// The paper lane's reading of `picture`, noted in the trace; nothing when the lane gave none.
+QCoro::Task<std::optional<Measured>> paperLane(const QImage &picture, const PictureServices &services)
+{
+    std::optional<Eyes::Reading> read = co_await services.paperReading(picture, paperSeconds);
+    if (!read)
+        co_return std::nullopt;
+    Measured paper = measured(std::move(*read), services);
+    services.note(u"paper lane: "_s + paper.measures.summary);
+    co_return paper;
+}
+
+// Steps 2 to 5 of the text steps below: the chosen reading, or nothing when neither recogniser read anything.
+QCoro::Task<std::optional<Measured>> chosenText(FileContent &content, const QImage &picture, const Kind &kind,
+                                                const PictureServices &services)
+{
+    std::optional<Measured> paper;
+    if (kind.pageFormat) {
+        paper = co_await paperLane(picture, services);
+        if (paper && looksLikePaper(*paper))
+            co_return paper;
+    }
+    std::optional<Eyes::Reading> first =
+        co_await services.reading(picture, false, Eyes::Orientation::up, std::nullopt, false, std::nullopt);
+    if (!first) {
+        services.note(u"first reading: none"_s);
+        co_return paper;
+    }
+    Measured chosen = measured(std::move(*first), services);
+    services.note(u"first reading: "_s + chosen.measures.summary);
+    if (!kind.pageFormat && looksLikePaper(chosen))
+        paper = co_await paperLane(picture, services);
+    if (paper && paperValue(*paper) > paperValue(chosen))
+        co_return paper;
+    chosen = co_await chosenReading(picture, std::move(chosen), services);
+    co_return co_await withPage(content, picture, std::move(chosen), kind, services);
+}
+
 // Design of the text steps, one after another on the working picture:
 //  1. A camera photo gets a quick look first; little text there ends the text steps with the quick lines.
-//  2. The first reading, upright in the default languages; none ends them with `wordsMissed`.
-//  3. Photographed or scanned paper is read by the paper lane too; when that reading gives more to name the paper
-//     by (sure words, a date, priced rows), it is the chosen one and steps 4 and 5 are passed over.
+//  2. A picture in a camera or page format is read by the paper lane first: a reading there that looks like a paper
+//     is the chosen one, and steps 3 to 5 are passed over.
+//  3. The first reading, upright in the default languages; none (and none of the paper lane) ends the text steps
+//     with `wordsMissed`. A picture in another format whose first reading looks like a paper is read by the paper
+//     lane now. When the paper lane's reading gives more to name the paper by (sure words, a date, priced rows), it
+//     is the chosen one and steps 4 and 5 are passed over.
 //  4. A poor first reading is searched for a better one.
 //  5. A photographed page is cut out and straightened, and taken when its reading is better.
 //  6. The chosen reading gives the paper test, the headings, the printed codes (from the picture as it is) and the
@@ -192,28 +225,12 @@ QCoro::Task<> readText(FileContent &content, FileUrl url, QImage picture, Kind k
             co_return;
         }
     }
-    std::optional<Eyes::Reading> first =
-        co_await services.reading(picture, false, Eyes::Orientation::up, std::nullopt, false, std::nullopt);
-    if (!first) {
-        services.note(u"first reading: none"_s);
+    std::optional<Measured> read = co_await chosenText(content, picture, kind, services);
+    if (!read) {
         content.wordsMissed = true;
         co_return;
     }
-    Measured chosen = measured(std::move(*first), services);
-    services.note(u"first reading: "_s + chosen.measures.summary);
-    std::optional<Measured> paper;
-    if (worthPaperLane(chosen, kind)) {
-        if (std::optional<Eyes::Reading> read = co_await services.paperReading(picture, paperSeconds)) {
-            paper = measured(std::move(*read), services);
-            services.note(u"paper lane: "_s + paper->measures.summary);
-        }
-    }
-    if (paper && paperValue(*paper) > paperValue(chosen)) {
-        chosen = std::move(*paper);
-    } else {
-        chosen = co_await chosenReading(picture, std::move(chosen), services);
-        chosen = co_await withPage(content, picture, std::move(chosen), kind, services);
-    }
+    const Measured chosen = std::move(*read);
 
     if (looksLikePaper(chosen) && !services.isScreenshot(url))
         content.paper = true;

@@ -229,13 +229,15 @@ struct Sample
 constexpr int pageSide = 77; // the fake page is told from the working picture by its size
 
 // Picture services that answer from a table and note what was asked: "quick", readings as "up", "right", "left",
-// "down", "any", "hindi" (prefixed "page " for the straightened page), "page", "kind", "codes", "labels", "faces".
+// "down", "any", "hindi" (prefixed "page " for the straightened page), "paper" (the paper lane's reading), "page",
+// "kind", "codes", "labels", "faces".
 class FakeServices
 {
 public:
     std::optional<QStringList> quick;
     QMap<QString, Sample> readings;
     bool offersPage = false;
+    bool offersPaperLane = false; // else the lane is missing, as when pictures are read in this process
     bool taken = false;
     bool screenshot = false;
     QList<Eyes::Label> labels;
@@ -261,6 +263,16 @@ public:
             reading.lines = readings.value(key).text.split(u'\n');
             co_return reading;
         };
+        if (offersPaperLane) {
+            made.paperReading = [this](QImage, std::optional<double>) -> QCoro::Task<std::optional<Eyes::Reading>> {
+                asked.append(u"paper"_s);
+                if (!readings.contains(u"paper"_s))
+                    co_return std::nullopt;
+                Eyes::Reading reading;
+                reading.lines = readings.value(u"paper"_s).text.split(u'\n');
+                co_return reading;
+            };
+        }
         made.measures = [this](const Eyes::Reading &reading) {
             for (const Sample &s : std::as_const(readings)) {
                 if (s.text == reading.lines.join(u'\n'))
@@ -621,6 +633,59 @@ INSTANTIATE_TEST_SUITE_P(
              false,
              false}),
     [](const testing::TestParamInfo<Flow> &info) { return std::string(info.param.name); });
+
+// Photographed paper goes to the paper lane first, a scan that reads as a paper to it as well; where both read, the
+// reading that gives more to name the paper by is kept.
+TEST_F(PictureReadingTest, PaperIsReadByThePaperLaneWhereItReadsBetter)
+{
+    const Sample paperLike = wordy(linesOf(12), 40, 200);
+    const Sample fewWords = wordy(u"two words"_s, 2, 8);
+    struct Case
+    {
+        const char *name;
+        QString file;
+        QMap<QString, Sample> readings;
+        QStringList asked; // before labels and faces
+        QString text;
+    };
+    const Case cases[] = {
+        {"PhotographedPaperIsTheLanesAlone",
+         u"IMG_7.jpg"_s,
+         {{u"paper"_s, paperLike}},
+         {u"paper"_s, u"codes"_s},
+         linesOf(12)},
+        {"APhotoThatIsNoPaperToTheLaneIsReadByTesseract",
+         u"IMG_8.jpg"_s,
+         {{u"paper"_s, fewWords}, {u"up"_s, wordy(u"nine good words"_s, 9, 40)}},
+         {u"paper"_s, u"up"_s, u"codes"_s},
+         u"nine good words"_s},
+        {"AScanThatLooksLikePaperKeepsTheLanesBetterReading",
+         u"scan.png"_s,
+         {{u"up"_s, wordy(linesOf(13), 40, 200, 0.3)}, {u"paper"_s, paperLike}},
+         {u"up"_s, u"paper"_s, u"codes"_s},
+         linesOf(12)},
+        {"AScanKeepsTesseractsReadingWhenTheLaneGivesLess",
+         u"scan.png"_s,
+         {{u"up"_s, wordy(linesOf(13), 40, 200)}, {u"paper"_s, fewWords}},
+         {u"up"_s, u"paper"_s, u"codes"_s},
+         linesOf(13)},
+        {"AScanThatIsNoPaperIsNotReadByTheLane",
+         u"label.png"_s,
+         {{u"up"_s, wordy(u"nine good words"_s, 9, 40)}},
+         {u"up"_s, u"codes"_s},
+         u"nine good words"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.asked.clear();
+        fake.offersPaperLane = true;
+        fake.readings = c.readings;
+        const FileContent content = read(c.file);
+        EXPECT_EQ(fake.asked, (c.asked + QStringList{u"labels"_s, u"faces"_s}));
+        EXPECT_EQ(content.text, c.text);
+        EXPECT_FALSE(content.wordsMissed);
+    }
+}
 
 TEST_F(PictureReadingTest, AScreenshotIsNoPaperHoweverLongItsText)
 {
