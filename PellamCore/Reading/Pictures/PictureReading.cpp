@@ -37,6 +37,7 @@ constexpr double paperSeconds = 45; // the paper lane reads a page in seconds; t
 constexpr double dateWeight = 4;    // sure words a date found is worth when two readings of a paper are judged
 constexpr double rowWeight = 2;     // ...and each priced row, up to the fifth
 constexpr qsizetype countedRows = 5;
+constexpr double currencyWeight = 6; // ...and an amount with its currency (the paper lane reads no "€" or "£")
 // Label confidences are single precision: so are the bounds, or a label of exactly 0.1 would pass as above it.
 constexpr float sureLabel = 0.35f;
 constexpr float hintLabel = 0.1f;
@@ -121,12 +122,22 @@ bool looksLikePaper(const Measured &chosen)
            pricedLines(chosen.reading.lines) >= pricedRows;
 }
 
-// What a reading of a paper gives its name: sure words, and the fields a name is made of (a date, priced rows).
+// An amount written with its currency: "18,40 €", "£45.76", "RM 9.00", "EUR 12.00".
+bool showsCurrencyAmount(const QString &text)
+{
+    static const Regex amount(u"(?i)(?:[€£$¥]\\s?\\d|\\d[.,]\\d{2}\\s?[€£$¥]|\\b(?:eur|gbp|usd|chf|rm|myr)\\s?\\d)"_s);
+    return amount.contains(text);
+}
+
+// What a reading of a paper gives its name: sure words, and the fields a name is made of (a date, priced rows, an
+// amount with its currency).
 double paperValue(const Measured &read)
 {
     const QStringList rows = read.reading.rowLines();
-    return sureWords(read.measures) + (showsDate(rows.join(u'\n')) ? dateWeight : 0) +
-           rowWeight * double(std::min(pricedLines(rows), countedRows));
+    const QString text = rows.join(u'\n');
+    return sureWords(read.measures) + (showsDate(text) ? dateWeight : 0) +
+           rowWeight * double(std::min(pricedLines(rows), countedRows)) +
+           (showsCurrencyAmount(text) ? currencyWeight : 0);
 }
 
 // The first reading, or the better of it and its best reading when it is poor.
@@ -177,40 +188,34 @@ QCoro::Task<std::optional<Measured>> paperLane(const QImage &picture, const Pict
     co_return paper;
 }
 
-// Steps 2 to 5 of the text steps below: the chosen reading, or nothing when neither recogniser read anything.
+// Steps 2 to 5 of the text steps below: the chosen reading, or nothing when the first reading gave nothing.
 QCoro::Task<std::optional<Measured>> chosenText(FileContent &content, const QImage &picture, const Kind &kind,
                                                 const PictureServices &services)
 {
-    std::optional<Measured> paper;
-    if (kind.pageFormat) {
-        paper = co_await paperLane(picture, services);
-        if (paper && looksLikePaper(*paper))
-            co_return paper;
-    }
     std::optional<Eyes::Reading> first =
         co_await services.reading(picture, false, Eyes::Orientation::up, std::nullopt, false, std::nullopt);
     if (!first) {
         services.note(u"first reading: none"_s);
-        co_return paper;
+        co_return std::nullopt;
     }
     Measured chosen = measured(std::move(*first), services);
     services.note(u"first reading: "_s + chosen.measures.summary);
-    if (!kind.pageFormat && looksLikePaper(chosen))
-        paper = co_await paperLane(picture, services);
-    if (paper && paperValue(*paper) > paperValue(chosen))
-        co_return paper;
+    // Photographed or scanned paper: a page format with some words, or a reading that looks like a paper already.
+    if ((kind.pageFormat && chosen.measures.words >= pageSearchWords) || looksLikePaper(chosen)) {
+        std::optional<Measured> paper = co_await paperLane(picture, services);
+        if (paper && paperValue(*paper) > paperValue(chosen))
+            co_return paper;
+    }
     chosen = co_await chosenReading(picture, std::move(chosen), services);
     co_return co_await withPage(content, picture, std::move(chosen), kind, services);
 }
 
 // Design of the text steps, one after another on the working picture:
 //  1. A camera photo gets a quick look first; little text there ends the text steps with the quick lines.
-//  2. A picture in a camera or page format is read by the paper lane first: a reading there that looks like a paper
-//     is the chosen one, and steps 3 to 5 are passed over.
-//  3. The first reading, upright in the default languages; none (and none of the paper lane) ends the text steps
-//     with `wordsMissed`. A picture in another format whose first reading looks like a paper is read by the paper
-//     lane now. When the paper lane's reading gives more to name the paper by (sure words, a date, priced rows), it
-//     is the chosen one and steps 4 and 5 are passed over.
+//  2. The first reading, upright in the default languages; none ends them with `wordsMissed`.
+//  3. Photographed or scanned paper (a page format with some words, or a first reading that looks like a paper) is
+//     read by the paper lane too; when that reading gives more to name the paper by (sure words, a date, priced
+//     rows, an amount with its currency), it is the chosen one and steps 4 and 5 are passed over.
 //  4. A poor first reading is searched for a better one.
 //  5. A photographed page is cut out and straightened, and taken when its reading is better.
 //  6. The chosen reading gives the paper test, the headings, the printed codes (from the picture as it is) and the

@@ -18,9 +18,9 @@ inline constexpr int workingSide = 2400;
 bool isPoor(const ReadingMeasures &measures);
 
 // The picture at `url` as content. The picture is decoded once, on the parser pool, and every step reads that copy,
-// one after another: capture facts, a quick look at camera photos, the text (the paper lane's reading of a picture
-// in a camera or page format when it looks like a paper, or of a scan read as a paper when it gives more to name it
-// by; else the best reading of a poor one and a straightened page where that reads better), the paper test (a page of
+// one after another: capture facts, a quick look at camera photos, the text (the paper lane's reading of
+// photographed or scanned paper where it gives more to name it by, else the best reading of a poor one and a
+// straightened page where that reads better), the paper test (a page of
 // text, or a roll of priced rows such as a till receipt), printed codes, labels and faces. A text reading that gave
 // nothing sets `wordsMissed`, so the record is read again later; every other step that gives nothing leaves its fields
 // empty. A chosen reading of junk or garble (Eyes::Reading::readsAsJunk) sets `misread`: its text is kept, but names

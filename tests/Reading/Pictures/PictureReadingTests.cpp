@@ -634,8 +634,8 @@ INSTANTIATE_TEST_SUITE_P(
              false}),
     [](const testing::TestParamInfo<Flow> &info) { return std::string(info.param.name); });
 
-// Photographed paper goes to the paper lane first, a scan that reads as a paper to it as well; where both read, the
-// reading that gives more to name the paper by is kept.
+// Photographed paper and a scan that reads as a paper are read by the paper lane too; the reading that gives more to
+// name the paper by is kept.
 TEST_F(PictureReadingTest, PaperIsReadByThePaperLaneWhereItReadsBetter)
 {
     const Sample paperLike = wordy(linesOf(12), 40, 200);
@@ -649,31 +649,38 @@ TEST_F(PictureReadingTest, PaperIsReadByThePaperLaneWhereItReadsBetter)
         QString text;
     };
     const Case cases[] = {
-        {"PhotographedPaperIsTheLanesAlone",
+        {"PhotographedPaperKeepsTheLanesBetterReading",
          u"IMG_7.jpg"_s,
-         {{u"paper"_s, paperLike}},
-         {u"paper"_s, u"codes"_s},
+         {{u"up"_s, wordy(u"nine good words"_s, 9, 40)}, {u"paper"_s, paperLike}},
+         {u"up"_s, u"paper"_s, u"codes"_s},
          linesOf(12)},
-        {"APhotoThatIsNoPaperToTheLaneIsReadByTesseract",
+        {"APhotoKeepsTesseractsReadingWhenTheLaneGivesLess",
          u"IMG_8.jpg"_s,
          {{u"paper"_s, fewWords}, {u"up"_s, wordy(u"nine good words"_s, 9, 40)}},
-         {u"paper"_s, u"up"_s, u"codes"_s},
+         {u"up"_s, u"paper"_s, u"codes"_s},
          u"nine good words"_s},
+        // The lane reads no currency sign: an amount with its currency weighs for Tesseract's reading.
+        {"APhotoKeepsTheReadingThatShowsTheCurrency",
+         u"IMG_9.jpg"_s,
+         {{u"up"_s, wordy(u"Bakery\nSUMME 18,40 €"_s, 24, 120)},
+          {u"paper"_s, wordy(u"Bakery\nSUMME 18,40"_s, 24, 120)}},
+         {u"up"_s, u"paper"_s, u"codes"_s},
+         u"Bakery\nSUMME 18,40 €"_s},
         {"AScanThatLooksLikePaperKeepsTheLanesBetterReading",
          u"scan.png"_s,
          {{u"up"_s, wordy(linesOf(13), 40, 200, 0.3)}, {u"paper"_s, paperLike}},
          {u"up"_s, u"paper"_s, u"codes"_s},
          linesOf(12)},
-        {"AScanKeepsTesseractsReadingWhenTheLaneGivesLess",
-         u"scan.png"_s,
-         {{u"up"_s, wordy(linesOf(13), 40, 200)}, {u"paper"_s, fewWords}},
-         {u"up"_s, u"paper"_s, u"codes"_s},
-         linesOf(13)},
         {"AScanThatIsNoPaperIsNotReadByTheLane",
          u"label.png"_s,
          {{u"up"_s, wordy(u"nine good words"_s, 9, 40)}},
          {u"up"_s, u"codes"_s},
          u"nine good words"_s},
+        {"APhotoWithTooFewWordsIsNotReadByTheLane",
+         u"IMG_10.jpg"_s,
+         {{u"up"_s, fewWords}, {u"paper"_s, paperLike}},
+         {u"up"_s, u"right"_s, u"left"_s, u"down"_s, u"any"_s},
+         u"two words"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
