@@ -102,6 +102,31 @@ std::optional<QByteArray> contentsOf(const QString &path)
     return file.readAll();
 }
 
+// Whether most lines stand taller than wide: a page turned sideways, which the lane leaves to Tesseract's turns.
+bool liesSideways(const std::vector<TextBox> &boxes)
+{
+    const auto tall = std::count_if(boxes.cbegin(), boxes.cend(), [](const TextBox &box) {
+        return cv::norm(box.corners[0] - box.corners[3]) > cv::norm(box.corners[0] - box.corners[1]);
+    });
+    return 2 * size_t(tall) > boxes.size();
+}
+
+// How far the lines fall per width across, in fractions of the picture's height per fraction of its width: the
+// median slope of the lines that run across. A photo taken a little askew slants every row alike.
+double slopeOf(const std::vector<TextBox> &boxes, cv::Size picture)
+{
+    std::vector<double> slopes;
+    for (const TextBox &box : boxes) {
+        const cv::Point2f across = box.corners[1] - box.corners[0];
+        if (across.x > std::abs(across.y))
+            slopes.push_back(double(across.y) / double(across.x));
+    }
+    if (slopes.empty())
+        return 0;
+    std::nth_element(slopes.begin(), slopes.begin() + std::ptrdiff_t(slopes.size() / 2), slopes.end());
+    return slopes[slopes.size() / 2] * picture.width / picture.height;
+}
+
 } // namespace
 
 struct PaperReader::Models
@@ -229,13 +254,16 @@ Recognition PaperReader::recognize(const QImage &picture, int orientation)
         const cv::Mat probabilities(map.size[2], map.size[3], CV_32F, const_cast<float *>(map.ptr<float>()));
         const cv::Point2f scale(float(rgb.cols) / float(size.width), float(rgb.rows) / float(size.height));
         QList<RecognizedLine> pieces;
-        for (const TextBox &box : textBoxes(probabilities, scale, mostLines)) {
+        const std::vector<TextBox> boxes = textBoxes(probabilities, scale, mostLines);
+        if (liesSideways(boxes))
+            return recognition;
+        for (const TextBox &box : boxes) {
             auto [text, sureness] =
                 m_models->read(linePicture(rgb, box, lineHeight, lineWidths[std::size(lineWidths) - 1]));
             if (!text.isEmpty() && sureness >= sureLine)
                 pieces.append({std::move(text), fractionOf(box, rgb.size()), sureness});
         }
-        recognition.lines = textRows(std::move(pieces));
+        recognition.lines = textRows(std::move(pieces), slopeOf(boxes, rgb.size()));
     } catch (const cv::Exception &error) {
         recognition.error = QString::fromStdString(error.msg);
     }

@@ -12,7 +12,7 @@ namespace pellam::reader {
 
 // Reads the text of a picture with the paper lane's models, as TextRecognizer does with Tesseract: the detector
 // finds the lines, each line is cut out straight and read, the spaces the recogniser drops are put back
-// (withSpaces), and the pieces of one printed row are joined (textRows).
+// (withSpaces), and the pieces of one printed row are joined (textRows), along the slant of a photo taken askew.
 //
 // Loads the models of `folder` when made (the detector "det.onnx", the recogniser "rec-W.onnx" for each input width
 // W, its characters "keys.txt"); a folder without them leaves it not installed, and every reading then fails with
@@ -36,7 +36,9 @@ public:
     bool installed() const;
 
     // The text of `picture` turned first by `orientation` (EXIF 1 to 8; any other value counts as 1), in rows top
-    // to bottom, boxes measured on the turned picture. Blocks for as long as it reads (a second or more).
+    // to bottom, boxes measured on the turned picture. A page that lies sideways (most of its lines taller than
+    // wide) gives no lines: turning pages is left to Tesseract's readings. Blocks for as long as it reads (a second
+    // or more).
     Recognition recognize(const QImage &picture, int orientation = 1);
 
 private:

@@ -8,10 +8,16 @@ namespace pellam::reader {
 
 namespace {
 
-bool sameRow(const RecognizedLine &row, const RecognizedLine &piece)
+// The middle's height as if the rows ran level.
+double levelMiddle(const RecognizedLine &piece, double slope)
+{
+    return piece.box.center().y() - slope * piece.box.center().x();
+}
+
+bool sameRow(const RecognizedLine &row, const RecognizedLine &piece, double slope)
 {
     const double lower = std::min(row.box.height(), piece.box.height());
-    return std::abs(row.box.center().y() - piece.box.center().y()) <= lower / 2;
+    return std::abs(levelMiddle(row, slope) - levelMiddle(piece, slope)) <= lower / 2;
 }
 
 // The pieces of one row, left to right, as one line.
@@ -34,15 +40,17 @@ RecognizedLine joined(QList<RecognizedLine> pieces)
 
 } // namespace
 
-QList<RecognizedLine> textRows(QList<RecognizedLine> pieces)
+QList<RecognizedLine> textRows(QList<RecognizedLine> pieces, double slope)
 {
-    std::sort(pieces.begin(), pieces.end(),
-              [](const RecognizedLine &a, const RecognizedLine &b) { return a.box.center().y() < b.box.center().y(); });
+    std::sort(pieces.begin(), pieces.end(), [slope](const RecognizedLine &a, const RecognizedLine &b) {
+        return levelMiddle(a, slope) < levelMiddle(b, slope);
+    });
     // Each row is matched by its first piece, so a slanted roll does not draw row after row into one.
     QList<QList<RecognizedLine>> rows;
     for (RecognizedLine &piece : pieces) {
-        auto row = std::find_if(rows.begin(), rows.end(),
-                                [&](const QList<RecognizedLine> &found) { return sameRow(found.front(), piece); });
+        auto row = std::find_if(rows.begin(), rows.end(), [&](const QList<RecognizedLine> &found) {
+            return sameRow(found.front(), piece, slope);
+        });
         if (row == rows.end())
             rows.append({std::move(piece)});
         else

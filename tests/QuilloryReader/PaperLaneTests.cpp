@@ -98,6 +98,17 @@ TEST(TextRows, JoinsThePiecesOfOnePrintedRowLeftToRight)
     EXPECT_TRUE(textRows({}).isEmpty());
 }
 
+TEST(TextRows, FollowTheSlantOfAPhotoTakenAskew)
+{
+    // The rows fall 0.04 of the height across the width: the total's value sits as low as the next row's label.
+    const QList<pellam::RecognizedLine> rows = textRows({piece(u"TOTAL"_s, 0.05, 0.50), piece(u"13.50"_s, 0.70, 0.53),
+                                                         piece(u"CASH"_s, 0.05, 0.53), piece(u"20.00"_s, 0.70, 0.56)},
+                                                        0.04);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].text, u"TOTAL 13.50"_s);
+    EXPECT_EQ(rows[1].text, u"CASH 20.00"_s);
+}
+
 TEST(PaperReader, WithoutItsModelsEveryReadingFailsAndSaysSo)
 {
     const pellam::test::TempFolder empty;
@@ -131,12 +142,15 @@ TEST(PaperReader, ReadsAPhotographedReceiptRowByRowWithItsSpaces)
     }
 }
 
-TEST(PaperReader, ReadsATurnedPhotoUprightByItsOrientation)
+TEST(PaperReader, ReadsATurnedPhotoUprightByItsOrientationAndNoneSideways)
 {
     PaperReader reader(models);
     ASSERT_TRUE(reader.installed());
     const QImage turned = pellam::test::photographedReceipt().transformed(QTransform().rotate(-90));
-    const pellam::Recognition recognition = reader.recognize(turned, 6);
-    ASSERT_FALSE(recognition.lines.isEmpty());
-    EXPECT_EQ(recognition.lines.front().text, u"SANYU STATIONERY SHOP"_s);
+    const pellam::Recognition upright = reader.recognize(turned, 6);
+    ASSERT_FALSE(upright.lines.isEmpty());
+    EXPECT_EQ(upright.lines.front().text, u"SANYU STATIONERY SHOP"_s);
+    const pellam::Recognition sideways = reader.recognize(turned);
+    EXPECT_FALSE(sideways.failed());
+    EXPECT_TRUE(sideways.lines.isEmpty());
 }
