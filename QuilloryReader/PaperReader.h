@@ -16,8 +16,9 @@ namespace pellam::reader {
 //
 // Loads the models of `folder` when made (the detector "det.onnx", the recogniser "rec-W.onnx" for each input width
 // W, its characters "keys.txt"); a folder without them leaves it not installed, and every reading then fails with
-// "the paper reader is not installed". Owns its networks: not thread-safe, one instance per reading thread, used
-// from that thread only. Nothing throws; a failed reading comes back as Recognition::error.
+// "the paper reader is not installed". Owns its networks: not thread-safe, used by one thread at a time (the tool
+// holds one for the whole process, under a lock). Nothing throws; a failed reading comes back as
+// Recognition::error.
 //
 // Bounded whatever the picture: the detector reads it at most 960 pixels on its longer side, at most 400 lines are
 // read, and each line picture is 48 pixels high and at most 1280 wide. Each reading runs on one core: making one

@@ -65,7 +65,7 @@ ReaderAnswer readPicture(const ReaderRequest &request, Recognizers &recognizers)
 
     const Recognition recognition =
         request.reader == QLatin1String("paper")
-            ? recognizers.paper().recognize(picture, request.orientation)
+            ? Recognizers::paper(picture, request.orientation)
             : recognizers.text.recognize(picture, request.languages, request.quick, request.orientation);
     if (recognition.failed())
         return failure(request.id, recognition.error);
