@@ -59,7 +59,9 @@ double readerPeakMegabytes()
         if (!status.open(QIODevice::ReadOnly))
             continue;
         const QString text = QString::fromUtf8(status.readAll());
-        if (!text.contains(u"Name:\tQuilloryReader"_s) || !text.contains(u"PPid:\t"_s + parent + u'\n'))
+        // The tool starts itself again through /proc/self/exe, which renames it: its executable tells it.
+        const QString executable = QFile::symLinkTarget(u"/proc/"_s + pid + u"/exe"_s);
+        if (!executable.endsWith(u"/QuilloryReader"_s) || !text.contains(u"PPid:\t"_s + parent + u'\n'))
             continue;
         const qsizetype at = text.indexOf(u"VmHWM:"_s);
         if (at >= 0)
