@@ -41,6 +41,14 @@ const QHash<QString, QString> &singulars()
         {u"%lld of them are waiting for review."_s, u"1 of them is waiting for review."_s},
         {u"Still reading %lld files, so more may appear."_s, u"Still reading 1 file, so more may appear."_s},
         {u"Busiest: %@, %lld files"_s, u"Busiest: %@, 1 file"_s},
+        {u"%lld files sorted"_s, u"1 file sorted"_s},
+        {u"%lld copies gathered"_s, u"1 copy gathered"_s},
+        {u"%lld receipts filed"_s, u"1 receipt filed"_s},
+        {u"Ready to sort %@ files?"_s, u"Ready to sort %@ file?"_s},
+        {u"Sort Just These %lld"_s, u"Sort Just This File"_s},
+        {u"files waiting"_s, u"file waiting"_s},
+        {u"Review %lld suggestions\u2026"_s, u"Review 1 suggestion\u2026"_s},
+        {u"%1 items"_s, u"%1 item"_s},
     };
     return table;
 }

@@ -6,8 +6,7 @@
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
-
-#include "Look/Thumbnails.h"
+#include "Model/SortPace.h"
 
 #include "Async/Async.h"
 #include "Files/FileInspector.h"
@@ -63,18 +62,6 @@ struct ArrivalCheck
         });
     }
 };
-
-// What the user is told of a failed move: the organizer's own sentence.
-QString toldOf(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return UndoReport::description(failure);
-    }
-}
 
 } // namespace
 
@@ -208,7 +195,7 @@ void Arrivals::sortArrivals(const QList<FileUrl> &arrivals, const FileUrl &folde
 }
 
 // One file at a time: each file is named on the main thread, and one that may move is carried out before the next is
-// named, so the history grows file by file and a stop (the folder removed, a sort of it started) comes between two
+// named, so the history grows as files move and a stop (the folder removed, a sort of it started) comes between two
 // files. A file that stays (its proposal changes nothing or is not sure) only owes a look on the pool at whether it is
 // still there, which goes with the next move or the run's end: a long row of them costs one trip.
 QCoro::Task<> Arrivals::sortArrivalsTask(QPointer<Arrivals> self, ArrivalsRun run)
@@ -217,6 +204,8 @@ QCoro::Task<> Arrivals::sortArrivalsTask(QPointer<Arrivals> self, ArrivalsRun ru
     QList<FileUrl> named; // since the last trip, in order
     QList<Proposal> proposals;
     QList<Island::Sorted> sorted;
+    MoveRecorder recorder(MoveRecorder::into(self->m_model.historyKeeping()),
+                          SortPace::of(Motion::off, run.files.size()).flushInterval, MoveRecorder::Missing::passOver);
     for (const FileUrl &file : std::as_const(run.files)) {
         if (run.stop.isCancelled())
             break;
@@ -236,17 +225,18 @@ QCoro::Task<> Arrivals::sortArrivalsTask(QPointer<Arrivals> self, ArrivalsRun ru
         if (!mayMove(*proposal))
             continue;
         const bool goesOn = co_await moveArrivals(self, self->arrivalMoves(std::exchange(proposals, {}), batch, run),
-                                                  std::exchange(named, {}), &sorted);
+                                                  std::exchange(named, {}), &sorted, &recorder);
         if (!self)
             co_return;
         if (!goesOn)
             break;
     }
     if (!named.isEmpty()) {
-        co_await moveArrivals(self, self->arrivalMoves(proposals, batch, run), named, &sorted);
+        co_await moveArrivals(self, self->arrivalMoves(proposals, batch, run), named, &sorted, &recorder);
         if (!self)
             co_return;
     }
+    recorder.record();
     if (run.stop.isCancelled()) {
         // Stopped from outside (the folder removed): its handle is gone already, and the files moved so far stay in
         // the history.
@@ -266,33 +256,33 @@ MoveRun Arrivals::arrivalMoves(const QList<Proposal> &proposals, const QUuid &ba
 // The files named, whose outcomes come in their order; once started, the trip is stopped by nothing but the model's
 // end, since the file in hand is carried out whatever stops the run meanwhile.
 QCoro::Task<bool> Arrivals::moveArrivals(QPointer<Arrivals> self, MoveRun moves, QList<FileUrl> files,
-                                         QList<Island::Sorted> *sorted)
+                                         QList<Island::Sorted> *sorted, MoveRecorder *recorder)
 {
     const CancelToken alive = self->m_moveWaits;
     const auto outcomes = moves.start(alive);
     for (const FileUrl &file : std::as_const(files)) {
         const std::optional<MoveRun::Outcome> outcome = co_await outcomes->next(alive);
-        if (!self || !outcome || !self->tookArrival(file, *outcome, moves.folder, *sorted))
+        if (!self || !outcome || !self->tookArrival(file, *outcome, moves.folder, *sorted, *recorder))
             co_return false;
     }
     co_return true;
 }
 
-// A file gone before its turn is not handled, so a later run takes it should it come back; any other is. A failed
-// move is told and the run goes on, unless the journal refused it: every later move would fail alike.
+// A file gone before its turn is not handled, so a later run takes it should it come back; any other is. Each failed
+// move is told as it comes, the newest in the message, and the run goes on, unless the journal refused it: every
+// later move would fail alike.
 bool Arrivals::tookArrival(const FileUrl &file, const MoveRun::Outcome &outcome, const FileUrl &folder,
-                           QList<Island::Sorted> &sorted)
+                           QList<Island::Sorted> &sorted, MoveRecorder &recorder)
 {
-    if (outcome.missing())
+    const qsizetype told = recorder.failures().size();
+    const MoveRecorder::Kind kind = recorder.take(outcome);
+    if (kind == MoveRecorder::Kind::missing)
         return true;
     m_handledArrivals.insert(file);
-    if (outcome.applied) {
+    if (kind == MoveRecorder::Kind::moved)
         recordArrival(outcome.proposal, folder, outcome.applied->entry, sorted);
-        if (outcome.applied->sourceKept)
-            m_model.setMessage(QString::fromUtf8(outcome.applied->sourceKept->what()));
-    } else if (outcome.failure) {
-        m_model.setMessage(toldOf(outcome.failure));
-    }
+    if (recorder.failures().size() > told)
+        m_model.setMessage(recorder.sentences().last());
     return !outcome.endsRun();
 }
 
@@ -318,8 +308,6 @@ bool Arrivals::stopsArrivals(const FileUrl &folder)
 void Arrivals::recordArrival(const Proposal &proposal, const FileUrl &folder, const HistoryEntry &entry,
                              QList<Island::Sorted> &sorted)
 {
-    m_model.historyKeeping().append({entry});
-    Thumbnails::shared().moved(entry.from, entry.to);
     sorted.append({entry, proposal.category});
     if (!m_model.states().contains(folder))
         return;

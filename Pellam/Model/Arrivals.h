@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Model/Island.h"
+#include "Model/MoveRecorder.h"
 #include "Model/MoveRun.h"
 #include "Model/NamingEngine.h"
 #include "Model/TaskHandle.h"
@@ -102,10 +103,10 @@ private:
     MoveRun arrivalMoves(const QList<Proposal> &proposals, const QUuid &batch, const ArrivalsRun &run) const;
     // Carries out the moves of `files` and takes in what became of each; false when the run must end.
     static QCoro::Task<bool> moveArrivals(QPointer<Arrivals> self, MoveRun moves, QList<FileUrl> files,
-                                          QList<Island::Sorted> *sorted);
+                                          QList<Island::Sorted> *sorted, MoveRecorder *recorder);
     // Takes in what became of one arrival; false when the run must end.
     bool tookArrival(const FileUrl &file, const MoveRun::Outcome &outcome, const FileUrl &folder,
-                     QList<Island::Sorted> &sorted);
+                     QList<Island::Sorted> &sorted, MoveRecorder &recorder);
     void recordArrival(const Proposal &proposal, const FileUrl &folder, const HistoryEntry &entry,
                        QList<Island::Sorted> &sorted);
     static QCoro::Task<> endArrivals(QPointer<Arrivals> self, FileUrl folder, QList<Island::Sorted> sorted);

@@ -7,8 +7,10 @@
 #include "Model/Observed.h"
 
 #include "History/HistoryStore.h"
+#include "Moving/Leftovers.h"
 #include "Moving/MoveJournal.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -91,14 +93,20 @@ HistoryKeeping::~HistoryKeeping()
 
 // The journal covers the moves and undos the last run made but never saved. The repaired history is saved in the
 // background, ahead of any later save; the lines replayed go once it is durable, so a failed save keeps them for the
-// next start, and the lines of moves made meanwhile stay.
+// next start, and the lines of moves made meanwhile stay. What a move cut short left behind is put right first, and
+// the records the Trash keeps of moves it never got go.
 void HistoryKeeping::loadHistory()
 {
     const Profile &profile = m_model.profile();
     const std::shared_ptr<MoveJournal> journal = profile.journal();
     MoveJournal::setCurrent(journal);
     QList<HistoryEntry> history = profile.history->loadWaiting();
+    // Lines left in the journal mean the last run was cut short, maybe between the steps of a move: a file under a
+    // temporary name goes back to its place before the journal's places are read. Only then, since it walks folders.
+    if (QFileInfo(journal->url().path()).size() > 0)
+        Leftovers::sweep(m_model.folders(), *journal, history);
     const MoveJournal::Unsaved unsaved = journal->unsaved(history);
+    Leftovers::forgetUnmadeTrashMoves(*journal);
     for (HistoryEntry &entry : history)
         entry.undone = entry.undone || unsaved.undone.contains(entry.id);
     for (HistoryEntry move : unsaved.moves) {

@@ -2,7 +2,7 @@
 #include "Model/MoveRun.h"
 
 #include "Foundation/PellamError.h"
-#include "Moving/UndoReport.h"
+#include "Model/MoveRecorder.h"
 
 #include <QElapsedTimer>
 #include <QThreadPool>
@@ -81,16 +81,19 @@ void MoveRun::run(OutcomeQueue<Outcome> &outcomes, const CancelToken &stop) cons
         size_t told = 0;
         qsizetype tried = 0;
         bool ended = false;
-        Organizer::apply(moving, batch, settings, FileMover(), folder, halted,
-                         [&](qsizetype index, Organizer::Attempt attempt) {
-                             Outcome &outcome = group[placeOf[size_t(index)]];
-                             outcome.applied = std::move(attempt.applied);
-                             outcome.failure = attempt.failure;
-                             ended = outcome.endsRun();
-                             ++tried;
-                             for (; told <= placeOf[size_t(index)]; ++told)
-                                 hold(std::move(group[told]));
-                         });
+        const auto done = [&](qsizetype index, Organizer::Attempt attempt) {
+            Outcome &outcome = group[placeOf[size_t(index)]];
+            outcome.applied = std::move(attempt.applied);
+            outcome.failure = attempt.failure;
+            ended = outcome.endsRun();
+            ++tried;
+            for (; told <= placeOf[size_t(index)]; ++told)
+                hold(std::move(group[told]));
+        };
+        if (mode == Mode::trash)
+            Organizer::trash(moving, batch, FileMover(), halted, done);
+        else
+            Organizer::apply(moving, batch, settings, FileMover(), folder, halted, done);
         // Stopped or refused part-way: the verdicts after the last file tried are not passed on, as if not asked.
         if (ended || tried < moving.size())
             break;
@@ -110,25 +113,19 @@ std::shared_ptr<OutcomeQueue<MoveRun::Outcome>> MoveRun::start(const CancelToken
 
 QCoro::Task<MoveRun::Moved> MoveRun::inTurn(QList<MoveRun> runs, CancelToken stop)
 {
-    Moved moved;
+    // The caller adds the entries to the history once every run is over; a file no longer there is told.
+    MoveRecorder recorder({}, 0, MoveRecorder::Missing::tell);
     for (const MoveRun &run : runs) {
         const auto outcomes = run.start(stop);
         bool ended = false;
         while (const std::optional<Outcome> outcome = co_await outcomes->next(stop)) {
-            if (outcome->applied) {
-                moved.entries.append(outcome->applied->entry);
-                if (outcome->applied->sourceKept)
-                    moved.failures.append(
-                        UndoReport::description(std::make_exception_ptr(*outcome->applied->sourceKept)));
-            } else if (outcome->failure) {
-                moved.failures.append(UndoReport::description(outcome->failure));
-            }
+            recorder.take(*outcome);
             ended = ended || outcome->endsRun();
         }
         if (ended || stop.isCancelled())
             break;
     }
-    co_return moved;
+    co_return Moved{recorder.entries(), recorder.sentences()};
 }
 
 // Without a check, a file no longer there is told by the organizer itself (PellamError::missing): no look first.

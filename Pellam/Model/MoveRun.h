@@ -43,6 +43,9 @@ struct MoveRun
     };
     // Called on the pool thread: it may read the disk, and reads the model only through copies it holds.
     using Check = std::function<Verdict(const Proposal &)>;
+    // Where the files go: as the proposals say (Organizer::apply), or into the Trash (Organizer::trash), where only
+    // each proposal's file and summary count.
+    enum class Mode { sort, trash };
 
     // What became of one proposal tried. A plain value.
     struct Outcome
@@ -68,6 +71,7 @@ struct MoveRun
     Check check;
     // The journal current where the run is made (the main thread); the run moves only while it stays current.
     std::shared_ptr<MoveJournal> journal = MoveJournal::current();
+    Mode mode = Mode::sort;
 
     // Carries the proposals out on the calling thread (blocks: run it on the pool), pushes one outcome for each
     // proposal tried (quick moves' outcomes go a few milliseconds' worth at a time), then finishes the queue.

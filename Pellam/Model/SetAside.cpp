@@ -1,15 +1,6 @@
 // Files set aside on the pool, each move an entry of one batch or one failure sentence.
 #include "Model/SetAside.h"
 
-#include "Async/Async.h"
-#include "Moving/Organizer.h"
-#include "Moving/UndoReport.h"
-#include "Platform/Trash.h"
-
-#include <QDateTime>
-
-#include <optional>
-
 namespace pellam::SetAside {
 
 QCoro::Task<Done> intoOldFiles(QList<Proposal> proposals, QUuid batch, CancelToken stop)
@@ -35,28 +26,13 @@ QCoro::Task<Done> intoOldFiles(QList<Proposal> proposals, QUuid batch, CancelTok
 
 QCoro::Task<Done> intoTrash(QList<FileUrl> files, QStringList summaries, QUuid batch, CancelToken stop)
 {
-    co_return co_await onPool([files, summaries, batch, stop] {
-        Done done;
-        for (qsizetype index = 0; index < files.size() && !stop.isCancelled(); ++index) {
-            const FileUrl &file = files[index];
-            try {
-                const Organizer::Identity before = Organizer::identity(file);
-                HistoryEntry entry{.id = QUuid::createUuid(),
-                                   .batch = batch,
-                                   .date = QDateTime::currentDateTimeUtc(),
-                                   .from = file,
-                                   .to = Trash::move(file),
-                                   .summary = summaries.value(index)};
-                // The Trash keeps a file on its own drive, so the identity read before still names it at undo.
-                entry.fileID = before.fileID;
-                entry.device = before.device;
-                done.entries.append(entry);
-            } catch (...) {
-                done.failures.append(UndoReport::description(std::current_exception()));
-            }
-        }
-        return done;
-    });
+    QList<Proposal> proposals;
+    for (qsizetype index = 0; index < files.size(); ++index)
+        proposals.append(Proposal(files[index], files[index].fileName(), std::nullopt, FileCategory::other,
+                                  summaries.value(index), Proposal::Source::unchanged, std::nullopt));
+    MoveRun run{proposals, batch, {}, {}, {}};
+    run.mode = MoveRun::Mode::trash;
+    co_return co_await MoveRun::inTurn({run}, stop);
 }
 
 } // namespace pellam::SetAside

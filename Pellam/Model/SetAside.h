@@ -1,4 +1,4 @@
-// Setting files aside on the pool: into an "Old files" folder through the journal, or to the Trash.
+// Setting files aside on the pool through the journal: into an "Old files" folder, or to the Trash.
 #pragma once
 
 #include "Model/MoveRun.h"
@@ -28,8 +28,8 @@ using Done = MoveRun::Moved;
 // journal refuses is the last one tried. The entries carry no kind.
 QCoro::Task<Done> intoOldFiles(QList<Proposal> proposals, QUuid batch, CancelToken stop);
 
-// Each file goes to the Trash and its entry records the place the Trash gives, with the file's identity read before;
-// a file whose place there is not known is a failure (Trash::move), never an unrecorded move. `summaries` go with
+// Each file goes to the Trash of its drive through the journal, as one run (Organizer::trash): its entry records the
+// place taken there, with the file's identity. A move the journal refuses is the last one tried. `summaries` go with
 // `files` one for one.
 QCoro::Task<Done> intoTrash(QList<FileUrl> files, QStringList summaries, QUuid batch, CancelToken stop);
 

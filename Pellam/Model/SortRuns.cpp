@@ -6,12 +6,11 @@
 #include "Model/CloserLooks.h"
 #include "Model/DestinationGroups.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/MoveRecorder.h"
 #include "Model/Observed.h"
 #include "Model/OccasionFolder.h"
 #include "Model/Preferences.h"
 #include "Model/SortPace.h"
-
-#include "Look/Thumbnails.h"
 
 #include "Async/Async.h"
 #include "Async/FirstAnswer.h"
@@ -180,10 +179,10 @@ struct SortRuns::Sorting
     QHash<FileUrl, QString> labels; // the card each file goes to
     std::shared_ptr<OutcomeQueue<MoveRun::Outcome>> outcomes;
 
+    // Records with each update of the page, in one change with it; a file gone meanwhile is passed over.
+    std::unique_ptr<MoveRecorder> recorder;
     QSet<FileUrl> gone;
-    QList<HistoryEntry> entries;
     QList<SortedFile> sorted;
-    QList<UndoReport::Failure> failures;
     QElapsedTimer sinceFlush;
 };
 
@@ -205,6 +204,9 @@ void SortRuns::sort(const QList<Proposal> &proposals, const FileUrl &folder)
     sorting->folder = folder;
     sorting->batch = QUuid::createUuid();
     sorting->pace = SortPace::of(m_model.preferences().motion(), work.size());
+    sorting->recorder =
+        std::make_unique<MoveRecorder>(MoveRecorder::into(m_model.historyKeeping()),
+                                       std::numeric_limits<double>::infinity(), MoveRecorder::Missing::passOver);
     FolderState started = m_model.state(folder);
     started.sorting = true;
     started.lastBatch = sorting->batch;
@@ -302,21 +304,15 @@ QCoro::Task<> SortRuns::showSort(QPointer<SortRuns> self, std::shared_ptr<Sortin
 bool SortRuns::showOutcome(Sorting &sorting, const MoveRun::Outcome &outcome)
 {
     const FileUrl &original = outcome.proposal.original();
-    if (outcome.missing()) {
+    const MoveRecorder::Kind kind = sorting.recorder->take(outcome);
+    if (kind == MoveRecorder::Kind::missing) {
         sorting.gone.insert(original);
-    } else if (!outcome.applied) {
-        sorting.failures.append({original, outcome.failure});
-    } else {
+    } else if (kind == MoveRecorder::Kind::moved) {
         const HistoryEntry &entry = outcome.applied->entry;
         const QString label = sorting.labels.value(original, DestinationGroups::renamedInPlace());
-        sorting.entries.append(entry);
-        Thumbnails::shared().moved(original, entry.to);
         m_model.deck(sorting.folder).launch(original, label);
         sorting.gone.insert(original);
         sorting.sorted.append({entry.to, original, label});
-        // The copy is in place and recorded, but the original stayed: the user hears of it with the failures.
-        if (outcome.applied->sourceKept)
-            sorting.failures.append({original, std::make_exception_ptr(*outcome.applied->sourceKept)});
     }
     const double sinceFlush = double(sorting.sinceFlush.nsecsElapsed()) / 1e9;
     if (sinceFlush <= sorting.pace.flushInterval || (sorting.gone.isEmpty() && sorting.sorted.isEmpty()))
@@ -328,7 +324,7 @@ bool SortRuns::showOutcome(Sorting &sorting, const MoveRun::Outcome &outcome)
 // One change of the history and one of the page for everything that came in since the last update.
 void SortRuns::flushSort(Sorting &sorting)
 {
-    m_model.historyKeeping().append(sorting.entries);
+    sorting.recorder->record();
     if (m_model.states().contains(sorting.folder)) {
         FolderState state = m_model.state(sorting.folder);
         // Only the files still waiting are copied: the page's list is shared with the model's.
@@ -343,7 +339,6 @@ void SortRuns::flushSort(Sorting &sorting)
             m_model.storeState(sorting.folder, state);
     }
     sorting.gone.clear();
-    sorting.entries.clear();
     sorting.sorted.clear();
     sorting.sinceFlush.restart();
 }
@@ -353,7 +348,7 @@ void SortRuns::closeBatch(const Sorting &sorting)
     m_model.historyKeeping().saveHistory();
     if (coversOccasions())
         coverOccasions(batchEntries(sorting.batch));
-    if (const std::optional<QString> report = UndoReport::notSorted(sorting.failures)) {
+    if (const std::optional<QString> report = UndoReport::notSorted(sorting.recorder->failures())) {
         m_model.setMessage(report);
         m_model.sounds().play(SoundPlayer::Cue::attention, 0);
     }
@@ -504,35 +499,21 @@ QCoro::Task<SortRuns::SortedNow> SortRuns::sortNow(QList<FileUrl> files)
     const QUuid batch = QUuid::createUuid();
     const auto outcomes = MoveRun{proposals, batch, m_model.preferences().settings(), FileUrl(), {}}.start(stop);
     // The history takes the moves a batch at a time, as an unshown page sort's would: copying it and telling its
-    // observers once per file would cost more than the moves.
-    const double recordEvery = SortPace::of(Motion::off, proposals.size()).flushInterval;
-    QList<HistoryEntry> unrecorded;
-    QElapsedTimer sinceRecorded;
-    sinceRecorded.start();
-    SortedNow done;
+    // observers once per file would cost more than the moves. A file gone meanwhile is passed over.
+    MoveRecorder recorder(MoveRecorder::into(m_model.historyKeeping()),
+                          SortPace::of(Motion::off, proposals.size()).flushInterval, MoveRecorder::Missing::passOver);
     QList<Island::Sorted> sorted;
     while (const std::optional<MoveRun::Outcome> outcome = co_await outcomes->next(stop)) {
         if (!self)
-            co_return done;
-        const FileUrl file = outcome->proposal.original();
-        if (outcome->applied) {
-            const HistoryEntry &entry = outcome->applied->entry;
-            unrecorded.append(entry);
-            Thumbnails::shared().moved(file, entry.to);
-            sorted.append({entry, outcome->proposal.category});
-            if (outcome->applied->sourceKept)
-                done.failed.append({file, std::make_exception_ptr(*outcome->applied->sourceKept)});
-        } else if (!outcome->missing()) {
-            done.failed.append({file, outcome->failure});
-        }
-        if (double(sinceRecorded.nsecsElapsed()) / 1e9 > recordEvery) {
-            m_model.historyKeeping().append(std::exchange(unrecorded, {}));
-            sinceRecorded.restart();
-        }
+            co_return SortedNow{0, recorder.failures()};
+        if (recorder.take(*outcome) == MoveRecorder::Kind::moved)
+            sorted.append({outcome->applied->entry, outcome->proposal.category});
     }
     if (!self)
-        co_return done;
-    m_model.historyKeeping().append(unrecorded);
+        co_return SortedNow{0, recorder.failures()};
+    recorder.record();
+    SortedNow done;
+    done.failed = recorder.failures();
     if (sorted.isEmpty())
         co_return done;
     done.sorted = int(sorted.size());

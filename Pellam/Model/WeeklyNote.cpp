@@ -1,5 +1,6 @@
 #include "Model/WeeklyNote.h"
 
+#include "Look/CountWording.h"
 #include "Records/Proposal.h"
 
 #include <QStringList>
@@ -21,11 +22,11 @@ std::optional<WeeklyNote> WeeklyNote::of(const QList<HistoryEntry> &history, con
     }
     if (files == 0)
         return std::nullopt;
-    QStringList pieces{QStringLiteral("%1 file%2 sorted").arg(files).arg(files == 1 ? "" : "s")};
+    QStringList pieces{CountWording::counted(files, QStringLiteral("%lld files sorted"))};
     if (copies > 0)
-        pieces.append(QStringLiteral("%1 cop%2 gathered").arg(copies).arg(copies == 1 ? "y" : "ies"));
+        pieces.append(CountWording::counted(copies, QStringLiteral("%lld copies gathered")));
     if (receipts > 0)
-        pieces.append(QStringLiteral("%1 receipt%2 filed").arg(receipts).arg(receipts == 1 ? "" : "s"));
+        pieces.append(CountWording::counted(receipts, QStringLiteral("%lld receipts filed")));
     return WeeklyNote{.headline = QStringLiteral("Your week with Quillory"), .detail = pieces.join(u" · ")};
 }
 

@@ -5,6 +5,7 @@
 #include "Outside/NoteThumbnail.h"
 
 #include "Async/Async.h"
+#include "Look/CountWording.h"
 
 #include <QCoreApplication>
 #include <QCoroSignal>
@@ -54,7 +55,7 @@ std::optional<Notifier::Note> Notifier::note(const QList<HistoryEntry> &entries)
         return std::nullopt;
     const qsizetype count = entries.size();
     Note note;
-    note.title = count == 1 ? QStringLiteral("Sorted 1 file") : QStringLiteral("Sorted %1 files").arg(count);
+    note.title = CountWording::counted(count, QStringLiteral("Sorted %lld files"));
     note.body = entries.first().from.fileName() + QStringLiteral(" → ") + entries.first().to.fileName();
     if (count > 1)
         note.body += QStringLiteral(", and %1 more").arg(count - 1);

@@ -67,7 +67,7 @@ QCoro::Task<IntentResult> SortFolderIntent::perform(AppModel &model) const
 
 QString SortFolderIntent::dialog(const SortRuns::SortedNow &done, const QString &folderName)
 {
-    const QString count = done.sorted == 1 ? u"Sorted 1 file"_s : u"Sorted %1 files"_s.arg(done.sorted);
+    const QString count = CountWording::counted(done.sorted, u"Sorted %lld files"_s);
     return withFailures(count + u" in "_s + folderName + u'.', done);
 }
 

@@ -8,8 +8,10 @@
 #include "Platform/FirstSeen.h"
 
 #include <QUrl>
+#include <QtEndian>
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -147,6 +149,33 @@ QStringList originsOf(const FileUrl &url, Links links, const FileSystem &system)
     return found;
 }
 
+// The screens of phones, then of tablets and computers, in pixels, long side first, as their screenshots save them.
+const std::set<std::pair<quint32, quint32>> &screenSizes()
+{
+    static const std::set<std::pair<quint32, quint32>> sizes{
+        {1136, 640},  {1334, 750},  {1792, 828},  {2208, 1242}, {2436, 1125}, {2532, 1170}, {2556, 1179},
+        {2688, 1242}, {2778, 1284}, {2796, 1290}, {1280, 720},  {1480, 720},  {1520, 720},  {1600, 720},
+        {1920, 1080}, {2220, 1080}, {2340, 1080}, {2400, 1080}, {2960, 1440}, {3040, 1440}, {3088, 1440},
+        {3200, 1440}, {1024, 768},  {1280, 800},  {1280, 1024}, {1366, 768},  {1440, 900},  {1536, 864},
+        {1600, 900},  {1680, 1050}, {1920, 1200}, {2048, 1536}, {2360, 1640}, {2388, 1668}, {2560, 1440},
+        {2560, 1600}, {2732, 2048}, {2880, 1800}, {3024, 1964}, {3456, 2234}, {3840, 2160}};
+    return sizes;
+}
+
+// A PNG exactly the size of a screen, read from its header: screenshots a phone or a copying tool renamed
+// ("IMG_3318.PNG") keep the size of the screen they were taken on.
+bool screenSized(const FileUrl &url, const FileSystem &system)
+{
+    if (url.pathExtension().toLower() != "png"_L1)
+        return false;
+    const QByteArray head = system.firstBytes(url, 24);
+    if (head.size() < 24 || !head.startsWith("\x89PNG\r\n\x1a\n") || head.mid(12, 4) != "IHDR")
+        return false;
+    const quint32 width = qFromBigEndian<quint32>(head.constData() + 16);
+    const quint32 height = qFromBigEndian<quint32>(head.constData() + 20);
+    return screenSizes().contains({std::max(width, height), std::min(width, height)});
+}
+
 } // namespace
 
 const QSet<QString> &partialExtensions()
@@ -174,7 +203,7 @@ FileFacts facts(const FileUrl &url, const FileSystem &system)
     facts.created = toDateTime(status ? creationDate(*status) : lookedUp);
     facts.modified = toDateTime(status ? status->modified : lookedUp);
     facts.origins = originsOf(url, link ? Links::follow : Links::dontFollow, system);
-    facts.isScreenshot = isScreenshot(url);
+    facts.isScreenshot = isScreenshot(url) || screenSized(url, system);
     return facts;
 }
 

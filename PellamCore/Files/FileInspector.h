@@ -38,7 +38,8 @@ const QSet<QString> &partialExtensions();
 // arrivals(in:) looks at no more than this many of the newest files.
 inline constexpr int arrivalsCap = 10000;
 
-// Name, type (checked against the first bytes), size, dates, origins and the screenshot mark.
+// Name, type (checked against the first bytes), size, dates, origins and the screenshot mark: a screenshot's name, or a
+// PNG the size of a phone's or computer's screen (its first 24 bytes read).
 FileFacts facts(const FileUrl &url, const FileSystem &system = FileSystem::real());
 
 // The regular, visible, finished files directly inside the folder, all of them or the `newest` (not negative;

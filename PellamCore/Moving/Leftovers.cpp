@@ -1,4 +1,4 @@
-// Putting back files stranded under a temporary name, and removing unfinished copies.
+// Putting back files stranded under a temporary name, removing unfinished copies and records of unmade Trash moves.
 #include "Moving/Leftovers.h"
 
 #include "Foundation/Logging.h"
@@ -6,6 +6,7 @@
 #include "Platform/FileIdentity.h"
 #include "Platform/FileMover.h"
 #include "Platform/MoveFailure.h"
+#include "Platform/Trash.h"
 
 #include <QSet>
 
@@ -126,6 +127,16 @@ Swept sweep(const QList<FileUrl> &watched, const MoveJournal &journal, const QLi
             swept.restored.append(*place);
     }
     return swept;
+}
+
+QList<FileUrl> forgetUnmadeTrashMoves(const MoveJournal &journal)
+{
+    QList<FileUrl> forgotten;
+    for (const HistoryEntry &move : journal.moves()) {
+        if (Trash::forget(move.to))
+            forgotten.append(move.to);
+    }
+    return forgotten;
 }
 
 } // namespace pellam::Leftovers

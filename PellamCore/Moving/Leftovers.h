@@ -1,4 +1,5 @@
-// Start-up's sweep for what a move cut short left behind: files under a temporary name, and unfinished copies.
+// Start-up's sweep for what a move cut short left behind: files under a temporary name, unfinished copies, and Trash
+// records of moves never made.
 #pragma once
 
 #include "Foundation/FileUrl.h"
@@ -35,5 +36,10 @@ struct Swept
 // file's place.
 Swept sweep(const QList<FileUrl> &watched, const MoveJournal &journal, const QList<HistoryEntry> &history,
             SearchBounds bounds = {});
+
+// The records a Trash keeps of the journal's moves into it that were never made (a crash came between the record and
+// the move): each goes once nothing is at the move's place (Trash::forget), so that the Trash lists no file it lacks.
+// Call it before the journal is dropped. Answers the places whose records went.
+QList<FileUrl> forgetUnmadeTrashMoves(const MoveJournal &journal);
 
 } // namespace pellam::Leftovers

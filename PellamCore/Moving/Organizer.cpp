@@ -4,6 +4,7 @@
 #include "Files/FinderMarks.h"
 #include "Foundation/Logging.h"
 #include "Foundation/PellamError.h"
+#include "Moving/JournalLines.h"
 #include "Moving/MoveJournal.h"
 #include "Naming/NameBuilder.h"
 #include "Platform/FileSystem.h"
@@ -151,49 +152,6 @@ bool isRecordedFile(const HistoryEntry &entry, const FileUrl &at, const FileIden
            *status->born < moved - birthMargin;
 }
 
-// The entry's identity and size from the file as it is at `to`.
-void record(HistoryEntry &entry, const FileIdentity &file)
-{
-    const Identity identity = Organizer::identity(file);
-    entry.fileID = identity.fileID;
-    entry.device = identity.device;
-    entry.size = file.size;
-}
-
-bool sameRecord(const HistoryEntry &a, const HistoryEntry &b)
-{
-    return a.fileID == b.fileID && a.device == b.device && a.size == b.size;
-}
-
-// Writes the entries' "made" lines; without them none of their moves may be made.
-void journalMoves(MoveJournal *journal, const QList<HistoryEntry> &entries)
-{
-    if (!journal || entries.isEmpty())
-        return;
-    try {
-        journal->noteMoves(entries);
-    } catch (const std::system_error &error) {
-        const HistoryEntry &first = entries.first();
-        qCWarning(logMoves) << "Move of" << first.from.path() << "and" << entries.size() - 1
-                            << "after it not made: journal" << journal->url().path() << error.what();
-        throw NotRecorded(error.code(), u"Sorting stopped at %1, which stays where it is: Quillory couldn't write its "
-                                        "record of the move (%2)."_s.arg(quotedName(first.from.fileName()),
-                                                                         inPlainWords(error.code())));
-    }
-}
-
-// Takes back the lines of moves that were journalled but won't be made, with one rewrite.
-void withdraw(MoveJournal *journal, const QList<std::optional<HistoryEntry>> &noted)
-{
-    QList<HistoryEntry> lines;
-    for (const std::optional<HistoryEntry> &line : noted) {
-        if (line)
-            lines.append(*line);
-    }
-    if (journal && !lines.isEmpty())
-        journal->forget(lines);
-}
-
 // `sentence` with its placeholders filled in one pass (so no name can be taken for a placeholder), the reason last.
 SourceKept keptSource(const std::error_code &reason, const QString &sentence, const QString &first,
                       const QString &second, const QString &third = {})
@@ -283,16 +241,7 @@ Applied moveReady(const Proposal &proposal, Ready ready, const PellamSettings &s
             journal->forget({entry});
         throw;
     }
-    const HistoryEntry journalled = entry;
-    record(entry, outcome.identity);
-    if (journal && !sameRecord(entry, journalled)) {
-        try {
-            journal->noteMove(entry);
-        } catch (const std::system_error &error) {
-            qCWarning(logMoves) << "Move of" << source.path()
-                                << "made, but its new identity not journalled:" << error.what();
-        }
-    }
+    recordMoved(journal, entry, outcome.identity);
     if (outcome.keptSource())
         applied.sourceKept = keptSource(outcome.sourceKept,
                                         u"%1 was copied to %2, but the original couldn't be removed (%3), so "

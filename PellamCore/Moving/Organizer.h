@@ -129,6 +129,15 @@ void apply(const QList<Proposal> &proposals, const QUuid &batch, const PellamSet
            const FileUrl &within, const std::function<bool()> &stopped,
            const std::function<void(qsizetype, Attempt)> &done);
 
+// Sets each proposal's file aside into the Trash of its drive (Trash::reserve), in order, as one journalled group of
+// at most changesPerSync files at a time, as the group apply() does: the places are taken and their "made" lines
+// written with one sync before the group's first move, so that a crash at any point leaves every file in the Trash
+// with its line. Only the proposal's file and summary count; the entry carries no category, and the identity read
+// before the move, which the Trash keeps on the file's drive. A file that can't go is that proposal's failure, in
+// the Trash's words; its place is given back and its line withdrawn. NotRecorded, `stopped` and `done` as apply().
+void trash(const QList<Proposal> &proposals, const QUuid &batch, const FileMover &mover,
+           const std::function<bool()> &stopped, const std::function<void(qsizetype, Attempt)> &done);
+
 // The file at `to` is still the one an entry moved when it has the same device and inode number, whatever its size,
 // since the user may have edited it. Inode numbers are reused, though: when the size differs too, the file counts
 // only when it was born well before the move, which a newcomer given the number can't have been (a copy made on

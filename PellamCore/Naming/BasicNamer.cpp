@@ -232,6 +232,17 @@ std::optional<QString> worldContractHeading(FileCategory category, const FileCon
     return std::nullopt;
 }
 
+// The payslip heading among a paper's first fifteen lines ("payslip", "entgeltabrechnung"), in plain form: an
+// employer's name alone doesn't say the paper is a payslip.
+std::optional<QString> payslipHeading(const QString &text)
+{
+    static const QStringList &headings = Classifier::payslipHeadings();
+    static const PhraseSet set(headings);
+    const QList<bool> found = set.found(Classifier::plainLines(text, 15).join(QString()));
+    const qsizetype at = found.indexOf(true);
+    return at < 0 ? std::nullopt : std::optional(headings[at]);
+}
+
 // The title of a paper or any other file that is neither a picture nor a recording.
 std::optional<QString> paperTitle(FileCategory category, const FileContent &content, std::optional<QString> title,
                                   bool hasSubject)
@@ -255,6 +266,11 @@ std::optional<QString> paperTitle(FileCategory category, const FileContent &cont
             } else if (const std::optional<QString> heading = worldContractHeading(category, content, *sender)) {
                 title = *sender + u' ' + *heading;
             }
+            if (category == FileCategory::document) {
+                const std::optional<QString> slip = payslipHeading(content.text);
+                if (slip && !(title && Classifier::has(*slip, Classifier::plain(*title))))
+                    title = Letterhead::title(*sender, *slip);
+            }
         }
         if (category == FileCategory::document) {
             if (const std::optional<QString> form = formTitle(content.text))
@@ -276,7 +292,7 @@ std::optional<KindWord> kindWord(FileCategory category)
 {
     switch (category) {
     case FileCategory::invoice:
-        return KindWord{u"invoice"_s, {u"invoice"_s, u"bill"_s, u"receipt"_s}};
+        return KindWord{u"invoice"_s, {u"invoice"_s, u"bill"_s, u"receipt"_s, u"notice"_s}};
     case FileCategory::receipt:
         return KindWord{u"receipt"_s, {u"receipt"_s, u"order"_s, u"bill"_s, u"invoice"_s}};
     case FileCategory::bankStatement:

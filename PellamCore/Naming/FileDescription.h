@@ -20,7 +20,7 @@ struct FileDescription
     {}
 
     QString title;                 // the words of the name, without date, separator or amount
-    std::optional<QDateTime> date; // absent: the name builder dates by the old name or the creation date
+    std::optional<QDateTime> date; // absent: the name builder dates by the old name, else none
     std::optional<QString> amount; // written out; used when the settings include amounts
     FileCategory category;
     QString summary;

@@ -74,17 +74,14 @@ std::optional<QString> shapedTitle(const QString &raw)
     return title;
 }
 
+// Only a date the file states: when it was made is when it was copied or downloaded, most often the day it is sorted.
 std::optional<QDateTime> nameDate(const FileDescription &description, const FileFacts &facts)
 {
     if (description.undated)
         return std::nullopt;
     if (description.date)
         return description.date;
-    if (const auto written = dateInName(facts.baseName))
-        return written;
-    if (facts.created.isValid())
-        return facts.created;
-    return std::nullopt;
+    return dateInName(facts.baseName);
 }
 
 // Whole characters only: the name stops before the first character that would take it over the budget.

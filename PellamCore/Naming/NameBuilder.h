@@ -17,6 +17,7 @@
 namespace pellam::NameBuilder {
 
 // The whole new file name with its extension: title, amount and date shaped by the settings, within the byte budget.
+// The date is the description's, else one written in the old base name, else none: never when the file was made.
 // Nothing when the cleaned title has fewer than two characters; the caller then keeps the current name.
 std::optional<QString> fileName(const FileDescription &description, const FileFacts &facts,
                                 const PellamSettings &settings);

@@ -12,7 +12,8 @@ class NameQuality
 {
 public:
     // True when the base name (the file name without its extension) says nothing useful about the file: camera and
-    // screenshot names, Untitled, a tool's words, hexadecimal identifiers, random letters, "document (2)".
+    // screenshot names, Untitled, a tool's words, hexadecimal identifiers, random letters, "document (2)". A form's
+    // code ("P60 2025-26") makes a name clear.
     [[nodiscard]] static bool isUnclear(const QString &baseName);
 
     // True when one piece of a name (a run of letters and digits) reads as generated rather than written by a person.

@@ -147,6 +147,19 @@ FileDescription fromJudgement(NamingPass &pass, const FileFacts &facts, const Fi
     return {BasicNamer::shorten(modelTitle), date, amount, pass.category, judged.summary, false};
 }
 
+bool isScreen(const NamingPass &pass, const FileFacts &facts)
+{
+    return pass.category == FileCategory::screenshot || facts.isScreenshot;
+}
+
+// The app a screenshot shows, or the chat it holds; nothing for other screens.
+std::optional<QString> screenTitle(const QString &text, const std::optional<QString> &title)
+{
+    if (std::optional<QString> app = ScreenApps::name(text, title))
+        return app;
+    return ScreenApps::chat(text);
+}
+
 std::optional<FileDescription> source(NamingPass &pass, const FileFacts &facts, const FileContent &content,
                                       const std::optional<Judgement> &judged, const EngineContext &context,
                                       const QDateTime &now)
@@ -158,8 +171,13 @@ std::optional<FileDescription> source(NamingPass &pass, const FileFacts &facts, 
                                u"Locked with a password"_s, false);
     if (!judged || !judged->title) {
         std::optional<FileDescription> rules = BasicNamer::describe(facts, content, now, context.noter());
-        if (rules)
+        if (rules) {
             rules->category = pass.category;
+        } else if (isScreen(pass, facts)) {
+            // A screen whose lines give no title (dates, times) is still named by the app it shows.
+            if (const std::optional<QString> app = screenTitle(content.text, std::nullopt))
+                rules = FileDescription(*app, std::nullopt, std::nullopt, pass.category, pass.category.label(), false);
+        }
         return rules;
     }
     return fromJudgement(pass, facts, content, *judged, context, now);
@@ -181,6 +199,63 @@ void dateByCapture(const NamingPass &pass, FileDescription &description, const F
         description.undated = true;
 }
 
+// Whether the paper's e-invoice is a credit note: its total is money going back.
+bool isCreditNote(const FileContent &content)
+{
+    const QList<PrintedCode> codes = content.codes.value_or(QList<PrintedCode>());
+    return std::any_of(codes.cbegin(), codes.cend(), [](const PrintedCode &code) {
+        return code.kind == PrintedCode::Kind::eInvoice && code.amount && *code.amount < 0;
+    });
+}
+
+// The amount a code is worth, a credit note's included.
+std::optional<QString> writtenWorth(PrintedCode code)
+{
+    if (code.kind == PrintedCode::Kind::eInvoice && code.amount)
+        code.amount = std::abs(*code.amount);
+    return code.writtenAmount();
+}
+
+// A credit note says so in its name, in place of the invoice's kind word its page may print.
+QString creditNoted(const QString &title, const FileContent &content)
+{
+    static const Regex said(u"(?i)\\bcredit\\s+note\\b"_s);
+    static const Regex invoiceWord(u"(?i)\\s+(?:invoice|bill)$"_s);
+    if (!isCreditNote(content) || said.contains(title))
+        return title;
+    return invoiceWord.replacing(title, QString()) + u" credit note"_s;
+}
+
+// An invoice is dated by the issue date its e-invoice states: the page may print an order or delivery date first.
+void dateByEInvoice(FileDescription &description, const FileContent &content)
+{
+    if (description.category != FileCategory::invoice)
+        return;
+    for (const PrintedCode &code : content.codes.value_or(QList<PrintedCode>())) {
+        if (code.kind != PrintedCode::Kind::eInvoice || !code.date)
+            continue;
+        if (const std::optional<QDateTime> issued =
+                LocalCalendar::user().at(QDate::fromString(*code.date, Qt::ISODate)))
+            description.date = issued;
+        return;
+    }
+}
+
+// A ticket for a trip or event still ahead of when it was saved is dated by its first day ahead, not by when it was
+// booked; one for a day gone by keeps the paper's own date.
+void dateByTrip(const NamingPass &pass, FileDescription &description, const FileFacts &facts,
+                const FileContent &content, const QDateTime &now)
+{
+    if (pass.category != FileCategory::ticket || description.undated)
+        return;
+    const QDateTime saved = BasicNamer::latestPaperDate(facts, now);
+    const QList<QDateTime> printed = TextClues::dates(content.text, now, false);
+    const auto ahead =
+        std::find_if(printed.cbegin(), printed.cend(), [&](const QDateTime &day) { return day > saved; });
+    if (ahead != printed.cend())
+        description.date = *ahead;
+}
+
 // Bills take the amount a payment code prints, else the printed total; other kinds carry none.
 void amountOf(FileDescription &description, const FileContent &content)
 {
@@ -189,7 +264,7 @@ void amountOf(FileDescription &description, const FileContent &content)
         return;
     }
     for (const PrintedCode &code : content.codes.value_or(QList<PrintedCode>())) {
-        if (std::optional<QString> written = code.writtenAmount()) {
+        if (std::optional<QString> written = writtenWorth(code)) {
             description.amount = std::move(written);
             break;
         }
@@ -217,10 +292,12 @@ void completeTitle(const NamingPass &pass, FileDescription &description, const F
         }
     }
     QString patterned = NamePatterns::apply(description.title, pass.category, content.text);
-    if (pass.category == FileCategory::screenshot || facts.isScreenshot) {
-        if (std::optional<QString> app = ScreenApps::name(content.text, patterned))
-            patterned = std::move(*app);
+    if (isScreen(pass, facts)) {
+        if (std::optional<QString> screen = screenTitle(content.text, patterned))
+            patterned = std::move(*screen);
     }
+    if (pass.category == FileCategory::invoice)
+        patterned = creditNoted(patterned, content);
     description.title = Versions::marked(patterned, facts.baseName);
 }
 
@@ -252,6 +329,8 @@ void NamingStages::title(NamingPass &pass, const FileFacts &facts, const FileCon
     if (!judged && description.theme)
         pass.theme = description.theme;
     dateByCapture(pass, description, facts, content);
+    dateByEInvoice(description, content);
+    dateByTrip(pass, description, facts, content, now);
     amountOf(description, content);
     completeTitle(pass, description, facts, content, context);
 }

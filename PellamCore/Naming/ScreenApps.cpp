@@ -2,11 +2,13 @@
 #include "Naming/ScreenApps.h"
 
 #include "Foundation/PlainText.h"
+#include "Foundation/Regex.h"
 #include "Foundation/SafeNames.h"
 #include "Foundation/UnicodeText.h"
 #include "Understanding/KnownDocumentFields.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -57,6 +59,7 @@ const QList<App> &appTable()
         {u"Canva"_s, {u"canva"_s}},
         {u"Spotify"_s, {u"spotify"_s}},
         {u"Netflix"_s, {u"netflix"_s}},
+        {u"Calendar"_s, {u"calendar"_s, u"calendario"_s, u"kalender"_s, u"calendrier"_s}},
     };
     return apps;
 }
@@ -87,7 +90,49 @@ QStringList trimmedLines(const QString &text)
     return lines;
 }
 
+// A phone's status bar: the clock first, then a battery level or a network.
+bool isStatusBar(const QString &line)
+{
+    static const Regex bar(u"^\\d{1,2}[:.]\\d{2}\\b.*(\\d{1,3}\\s?%|\\b[345]G\\b|\\bLTE\\b)"_s);
+    return bar.contains(line);
+}
+
+// Whether a line speaks as one person to another: it holds a first- or second-person word.
+bool speaksAsPeopleDo(const QString &line)
+{
+    static const QSet<QString> persons{
+        u"i"_s,    u"you"_s,  u"we"_s,   u"me"_s,       u"my"_s,  u"your"_s, u"us"_s, // English
+        u"ich"_s,  u"du"_s,   u"wir"_s,  u"dich"_s,     u"mir"_s,                     // German
+        u"je"_s,   u"tu"_s,   u"nous"_s, u"vous"_s,     u"moi"_s,                     // French
+        u"yo"_s,   u"tú"_s,   u"te"_s,   u"nosotros"_s,                               // Spanish
+        u"io"_s,   u"noi"_s,  u"ti"_s,                                                // Italian
+        u"eu"_s,   u"você"_s, u"nós"_s,                                               // Portuguese
+        u"ik"_s,   u"jij"_s,  u"wij"_s,                                               // Dutch
+        u"jag"_s,  u"vi"_s,   u"dig"_s,                                               // Swedish
+        u"saya"_s, u"kamu"_s, u"kita"_s, u"awak"_s,                                   // Malay and Indonesian
+    };
+    const QStringList words = Classifier::plain(line).split(u' ', Qt::SkipEmptyParts);
+    return std::ranges::any_of(words, [](const QString &word) { return persons.contains(word); });
+}
+
+// A chat's title line: one to three words of letters, each capitalised ("Mum", "Anna Schmidt").
+bool isChatName(const QString &line)
+{
+    static const Regex name(u"^\\p{Lu}[\\p{L}'.-]*(?: \\p{Lu}[\\p{L}'.-]*){0,2}$"_s);
+    return line.size() <= 30 && name.contains(line);
+}
+
 } // namespace
+
+std::optional<QString> chat(const QString &text)
+{
+    const QStringList lines = trimmedLines(text);
+    if (lines.size() < 3 || !isStatusBar(lines[0]))
+        return std::nullopt;
+    if (std::ranges::count_if(lines.sliced(1), speaksAsPeopleDo) < 2)
+        return std::nullopt;
+    return isChatName(lines[1]) ? lines[1] + u" chat"_s : u"Chat"_s;
+}
 
 std::optional<QString> name(const QString &text, const std::optional<QString> &title)
 {

@@ -16,6 +16,11 @@ namespace pellam::ScreenApps {
 // other gives the app's name and the next line's first 48 characters, without the app's own name.
 std::optional<QString> name(const QString &text, const std::optional<QString> &title);
 
+// A phone's chat in an app name() doesn't know, told by a status bar in the first line ("9:41 5G 87%") and at least
+// two lines that speak as people do ("you", "I", "we" in ten languages): "<name> chat" when the line after the status
+// bar is one to three capitalised words, else "Chat". Never a line of the messages; nothing for any other text.
+std::optional<QString> chat(const QString &text);
+
 // The display names of the apps name() knows ("WhatsApp", "Google Maps"), in the order of its table.
 const QStringList &apps();
 

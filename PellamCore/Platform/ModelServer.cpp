@@ -2,14 +2,11 @@
 #include "Platform/ModelServer.h"
 
 #include "Foundation/Logging.h"
+#include "Platform/HttpExchange.h"
 
 #include <QCoroSignal>
 #include <QHostAddress>
 #include <QHostInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
 
@@ -64,11 +61,17 @@ QByteArray describe(ModelServer::Failure::Kind kind, int status)
     return {};
 }
 
-// The data of each complete server-sent event in `pending`, which keeps the unfinished rest.
-void deliverEvents(QByteArray &pending, const ModelServer::EventSink &events)
+// The data of each complete server-sent event in `pending`, which keeps the unfinished rest. Only its last `fresh`
+// bytes came since it was last looked through, so a long event costs no more than its length.
+void deliverEvents(QByteArray &pending, qsizetype fresh, const ModelServer::EventSink &events)
 {
-    pending.replace("\r\n", "\n");
-    for (qsizetype end = pending.indexOf("\n\n"); end >= 0; end = pending.indexOf("\n\n")) {
+    const qsizetype from = qMax<qsizetype>(0, pending.size() - fresh - 1);
+    QByteArray tail = pending.mid(from);
+    tail.replace("\r\n", "\n");
+    pending.truncate(from);
+    pending += tail;
+    for (qsizetype end = pending.indexOf("\n\n", qMax<qsizetype>(0, from - 1)); end >= 0;
+         end = pending.indexOf("\n\n")) {
         QByteArray data;
         for (const QByteArray &line : pending.left(end).split('\n')) {
             if (line.startsWith("data:"))
@@ -80,19 +83,8 @@ void deliverEvents(QByteArray &pending, const ModelServer::EventSink &events)
     }
 }
 
-// A reply as it arrives. Every byte counts against the largest reply, whatever the status and however it comes; of a
-// stream that succeeds, the events are handed on at once and only the unfinished rest is kept.
-struct Arrival
+bool succeeded(int status)
 {
-    QByteArray body;
-    QByteArray pending;
-    qint64 received = 0;
-    bool tooLarge = false;
-};
-
-bool succeeded(QNetworkReply *reply)
-{
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     return status >= 200 && status <= 299;
 }
 
@@ -107,70 +99,52 @@ QCoro::Task<QJsonDocument> send(QByteArray verb, QString path, QByteArray body, 
     QUrl url = *base;
     url.setPath(base->path() + path);
 
-    // No proxy and no redirect: either could carry the request off the loopback interface.
-    QNetworkAccessManager manager;
-    manager.setProxy(QNetworkProxy::NoProxy);
-    manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-
-    QNetworkReply *reply = manager.sendCustomRequest(request, verb, body);
-    const int aborting = token.onCancel([reply = QPointer(reply)] {
-        QMetaObject::invokeMethod(reply.data(), &QNetworkReply::abort, Qt::QueuedConnection);
+    // Every byte counts against the largest reply, whatever the status and however it comes: no model's reply is
+    // that long. No proxy and no redirect: either could carry the request off the loopback interface.
+    HttpExchange exchange(std::move(verb), url, std::move(body), "application/json", largestReply);
+    const int aborting = token.onCancel([exchange = QPointer(&exchange)] {
+        QMetaObject::invokeMethod(exchange.data(), &HttpExchange::abort, Qt::QueuedConnection);
     });
     // A server that never answers, or a stream that falls silent, is given up on: no model is that late.
     QTimer late;
     late.setSingleShot(true);
-    QObject::connect(&late, &QTimer::timeout, reply, &QNetworkReply::abort);
+    QObject::connect(&late, &QTimer::timeout, &exchange, &HttpExchange::abort);
     if (limit.count() > 0)
         late.start(limit);
-    // A server that keeps sending is given up on too: no model's reply is that long.
-    Arrival arrival;
-    const auto take = [&] {
-        if (arrival.tooLarge)
-            return;
-        const QByteArray chunk = reply->readAll();
-        arrival.received += chunk.size();
-        if (arrival.received > largestReply ||
-            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > largestReply) {
-            arrival.tooLarge = true;
-            reply->abort();
-            return;
-        }
+    const auto heard = [&] {
         if (events && limit.count() > 0)
             late.start(limit);
-        if (events && succeeded(reply)) {
-            arrival.pending += chunk;
-            deliverEvents(arrival.pending, events);
-        } else {
-            arrival.body += chunk;
-        }
     };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, take);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
-    if (!reply->isFinished())
-        co_await qCoro(reply, &QNetworkReply::finished);
-    take();
+    // Of a stream that succeeds, the events are handed on at once and only the unfinished rest is kept.
+    QByteArray text;
+    QObject::connect(&exchange, &HttpExchange::headed, &exchange, heard);
+    QObject::connect(&exchange, &HttpExchange::bodyData, &exchange, [&](const QByteArray &piece) {
+        heard();
+        text += piece;
+        if (events && succeeded(exchange.status()))
+            deliverEvents(text, piece.size(), events);
+    });
+    exchange.start();
+    if (exchange.end() == HttpExchange::End::underWay)
+        co_await qCoro(&exchange, &HttpExchange::ended);
     late.stop();
     token.removeCallback(aborting);
 
-    if (arrival.tooLarge)
+    if (exchange.end() == HttpExchange::End::tooLarge)
         throw ModelServer::Failure(ModelServer::Failure::Kind::badReply);
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || token.isCancelled() || reply->error() == QNetworkReply::OperationCanceledError)
+    if (exchange.end() != HttpExchange::End::complete || token.isCancelled())
         throw ModelServer::Failure(ModelServer::Failure::Kind::noAnswer);
-    if (!succeeded(reply))
-        throw ModelServer::Failure(ModelServer::Failure::Kind::status, status.toInt(), arrival.body);
+    if (!succeeded(exchange.status()))
+        throw ModelServer::Failure(ModelServer::Failure::Kind::status, exchange.status(), text);
     if (events) {
-        arrival.pending += "\n\n";
-        deliverEvents(arrival.pending, events);
+        text += "\n\n";
+        deliverEvents(text, 2, events);
         co_return QJsonDocument();
     }
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(arrival.body, &error);
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError)
-        throw ModelServer::Failure(ModelServer::Failure::Kind::badReply, status.toInt(), arrival.body);
+        throw ModelServer::Failure(ModelServer::Failure::Kind::badReply, exchange.status(), text);
     co_return document;
 }
 

@@ -3,6 +3,8 @@
 #include "Understanding/Amounts.h"
 
 #include "Understanding/ReceiptTotal.h"
+#include "Understanding/SlipCheck.h"
+#include "Understanding/TillMoney.h"
 
 #include "Foundation/Logging.h"
 #include "Foundation/PlainText.h"
@@ -41,6 +43,7 @@ const QString noMoreDigits = u"(?![.,]*+\\d)"_s;
 const QString currencyPattern =
     u"(?:R\\$|US\\$|CHF|(?<!\\p{L})(?:EUR|GBP|USD|SEK|NOK|DKK|PLN|CZK)(?!\\p{L})|Rp\\.?|zł|د\\.إ|AED|[$€£₹¥￥₩₽₺])"_s;
 const QString numberPattern = u"\\d{1,3}(?:[.,\\x{00A0}\\x{202F} '’]\\d{3})*(?:[.,]\\d{1,2})?|\\d+(?:[.,]\\d{1,2})?"_s;
+const QString centsPattern = u"\\d{1,3}(?:[.,\\x{00A0}\\x{202F} '’]\\d{3})*[.,]\\d{2}|\\d+[.,]\\d{2}"_s;
 
 // Each UTF-16 unit's simple case folding, or `anyFold` for a character whose full folding is longer than one unit
 // and may stand for any two characters of a label.
@@ -151,11 +154,14 @@ const LabelledPattern &englishTotal()
     return pattern;
 }
 
+// The currency before the number (groups 1, 2), after it (3, 4), or none: then the number must have two decimals and
+// be no share (5).
 const LabelledPattern &worldTotalPattern()
 {
     static const LabelledPattern pattern(totalLabels(), u"[^\\n\\d]{0,25}?(?:("_s + currencyPattern + u")\\s?("_s +
                                                             numberPattern + u")|("_s + numberPattern + u")\\s?("_s +
-                                                            currencyPattern + u"))"_s + noMoreDigits);
+                                                            currencyPattern + u")|("_s + centsPattern + u")"_s +
+                                                            noMoreDigits + u"(?!\\s?%))"_s + noMoreDigits);
     return pattern;
 }
 
@@ -222,6 +228,20 @@ QString normalCurrency(const QString &currency)
     return written.value(currency, currency);
 }
 
+// The one currency a paper prints, written as totals write it; none when it prints none or several.
+QString paperCurrency(const QString &text)
+{
+    static const Regex printed(currencyPattern);
+    QString found;
+    for (const Regex::Match &match : printed.matches(text)) {
+        const QString written = normalCurrency(match.captured(text));
+        if (!found.isEmpty() && written != found)
+            return {};
+        found = written;
+    }
+    return found;
+}
+
 // Grouped by "," with "." before the decimals, rounding half to even.
 std::optional<QString> formatted(double value, bool wholeUnits)
 {
@@ -278,27 +298,36 @@ const QStringList &totalLabels()
 {
     static const QStringList labels = {
         u"zu zahlender betrag"_s,
+        u"zu zahlen"_s,
         u"rechnungsbetrag"_s,
+        u"rechnungssumme"_s,
         u"gesamtbetrag"_s,
+        u"gesamtsumme"_s,
         u"endbetrag"_s,
+        u"endsumme"_s,
+        u"bruttobetrag"_s,
+        u"brutto"_s,
         u"gesamt"_s,
         u"summe"_s,
         u"montant à payer"_s,
         u"montant ttc"_s,
         u"total ttc"_s,
         u"net à payer"_s,
+        u"reste à payer"_s,
         u"montant dû"_s,
         u"importe a pagar"_s,
         u"importe total"_s,
         u"total a pagar"_s,
         u"importo da pagare"_s,
         u"totale da pagare"_s,
+        u"netto a pagare"_s,
         u"totale"_s,
         u"valor a pagar"_s,
         u"valor total"_s,
         u"total a pagar"_s,
         u"totaal te betalen"_s,
         u"te betalen"_s,
+        u"te voldoen"_s,
         u"totaal"_s,
         u"ご請求金額"_s,
         u"請求金額"_s,
@@ -333,6 +362,12 @@ const QStringList &totalLabels()
 
 std::optional<QString> totalAmount(const QString &text)
 {
+    // A paper of decimal commas is read by its own labels first: the English receipt's rules would take a card
+    // number or a misread figure for the amount of a total whose own amount they cannot read.
+    if (TillMoney::writesCommas(text)) {
+        if (auto total = worldTotal(text))
+            return total;
+    }
     if (auto paid = receiptTotal(text))
         return paid;
     std::optional<QString> last;
@@ -352,16 +387,21 @@ std::optional<QString> worldTotal(const QString &text)
         return std::nullopt;
     const Regex::Match &match = found.last();
     const bool currencyFirst = match.ranges[1].start >= 0;
-    const QString currency = match.captured(text, currencyFirst ? 1 : 4);
-    QString number = match.captured(text, currencyFirst ? 2 : 3);
-    if (currency.isEmpty() || number.isEmpty())
+    const bool bare = match.ranges.value(5).start >= 0;
+    const QString currency = bare ? QString() : match.captured(text, currencyFirst ? 1 : 4);
+    QString number = match.captured(text, bare ? 5 : currencyFirst ? 2 : 3);
+    if ((!bare && currency.isEmpty()) || number.isEmpty())
         return std::nullopt;
-    if (const auto later = laterOnLine(text, match.ranges[0].start + match.ranges[0].length, currency))
+    if (const auto later =
+            bare ? std::nullopt : laterOnLine(text, match.ranges[0].start + match.ranges[0].length, currency))
         number = *later;
-    const std::optional<double> value = amount(number);
+    std::optional<double> value = amount(number);
     if (!value)
         return std::nullopt;
-    const QString written = normalCurrency(currency);
+    value = agreedTotal(text, match.ranges[0].start, *value);
+    const QString written = bare ? paperCurrency(text) : normalCurrency(currency);
+    if (written.isEmpty())
+        return std::nullopt;
     const bool wholeUnits = written == u"¥"_s || written == u"₩"_s || written == u"Rp"_s;
     const std::optional<QString> figure = formatted(*value, wholeUnits);
     if (!figure)

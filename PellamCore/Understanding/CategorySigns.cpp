@@ -14,7 +14,11 @@ Signs invoice()
     return {.category = FileCategory::invoice,
             .settling = {u"tax invoice"_s, u"invoice number"_s, u"invoice no"_s, u"invoice date"_s, u"amount due"_s,
                          u"total due"_s, u"balance due"_s, u"bill to"_s, u"amount payable"_s, u"total payable"_s,
-                         u"net bill amount"_s, u"bill no"_s, u"last date of payment"_s, u"बिजली बिल"_s, u"देय राशि"_s},
+                         u"net bill amount"_s, u"bill no"_s, u"last date of payment"_s, u"बिजली बिल"_s, u"देय राशि"_s,
+                         // bills of a kind, and penalties to pay
+                         u"electricity bill"_s, u"gas bill"_s, u"water bill"_s, u"phone bill"_s, u"mobile bill"_s,
+                         u"broadband bill"_s, u"your bill"_s, u"penalty charge notice"_s, u"parking charge notice"_s,
+                         u"fixed penalty notice"_s},
             .pointing = {u"invoice"_s, u"gstin"_s, u"pay by"_s, u"billing period"_s, u"account number"_s, u"due date"_s,
                          u"bill date"_s},
             .headings = {u"invoice"_s}};

@@ -4,7 +4,9 @@
 #include "Foundation/PlainText.h"
 #include "Foundation/Regex.h"
 #include "Foundation/UnicodeText.h"
+#include "Understanding/Amounts.h"
 #include "Understanding/Characters.h"
+#include "Understanding/ShopLines.h"
 #include "Understanding/WorldWords.h"
 
 #include <QHash>
@@ -193,10 +195,16 @@ qsizetype letterCount(const QString &text)
 // Words of a table's column heads ("Item Qty S-Price Amount").
 const QSet<QString> &columnWords()
 {
-    static const QSet<QString> words{u"item"_s,    u"items"_s, u"qty"_s,  u"quantity"_s, u"price"_s,       u"amount"_s,
-                                     u"amt"_s,     u"total"_s, u"tax"_s,  u"uom"_s,      u"description"_s, u"desc"_s,
-                                     u"code"_s,    u"disc"_s,  u"rm"_s,   u"unit"_s,     u"s/price"_s,     u"u.price"_s,
-                                     u"u/price"_s, u"no"_s,    u"rate"_s, u"product"_s};
+    static const QSet<QString> words{
+        u"item"_s, u"items"_s, u"qty"_s, u"quantity"_s, u"price"_s, u"amount"_s, u"amt"_s, u"total"_s, u"tax"_s,
+        u"uom"_s, u"description"_s, u"desc"_s, u"code"_s, u"disc"_s, u"rm"_s, u"unit"_s, u"s/price"_s, u"u.price"_s,
+        u"u/price"_s, u"no"_s, u"rate"_s, u"product"_s,
+        // the column heads of receipts in German, French, Spanish, Italian, Dutch and Portuguese
+        u"artikel"_s, u"menge"_s, u"preis"_s, u"bezeichnung"_s, u"betrag"_s, u"pos"_s, u"eur"_s, u"désignation"_s,
+        u"designation"_s, u"qté"_s, u"qte"_s, u"prix"_s, u"montant"_s, u"article"_s, u"producto"_s, u"uds"_s,
+        u"importe"_s, u"descripción"_s, u"cant"_s, u"descrizione"_s, u"iva"_s, u"prezzo"_s, u"importo"_s, u"q.tà"_s,
+        u"prijs"_s, u"aantal"_s, u"omschrijving"_s, u"bedrag"_s, u"artigo"_s, u"qtd"_s, u"valor"_s, u"quantidade"_s,
+        u"preço"_s};
     return words;
 }
 
@@ -226,12 +234,13 @@ bool isSmudge(const QString &line)
     return letters.size() < 2;
 }
 
-// Whether a line can never name the issuer, whatever its shape: an address, a till line or total, a note, a smudge.
+// Whether a line can never name the issuer, whatever its shape: an address, a till line or total (of any language),
+// a note, a smudge, a shop's greeting, hours or slogan.
 bool isNeverSender(const QString &line)
 {
     const QStringList words = Characters::words(line);
     return words.isEmpty() || isAddress(line) || isTillLine(line) || loweredWords(words).contains(u"total"_s) ||
-           isNote(line, words) || isSmudge(line);
+           isNote(line, words) || isSmudge(line) || isShopNotice(line) || TextClues::worldTotal(line);
 }
 
 // No word of letters alone: a code, a number or a misread mark ("PVOZ1EE", "3180303"), which says nothing of which
@@ -259,7 +268,8 @@ QStringList beforeRecipient(const QStringList &lines)
     return lines.first(std::find_if(lines.cbegin(), lines.cend(), opensRecipient) - lines.cbegin());
 }
 
-// A line that holds a company registration or tax number: "(123456-X)", "Co. Reg: ...", "GST ID: ...".
+// A line that holds a company registration or tax number: "(123456-X)", "Co. Reg: ...", "GST ID: ...",
+// "USt-IdNr. ...".
 bool isRegistration(const QString &line)
 {
     static const Regex labelled(u"(?i)\\b(co\\.?\\s*-?\\s*(reg|no)|company\\s+(reg|no)|br\\s+no|gst\\s*(id|reg|no)|"
@@ -268,7 +278,7 @@ bool isRegistration(const QString &line)
     const QString compact = Characters::runs(line, [](QStringView c) {
                                 return c == u"-" || Characters::isLetter(c) || Characters::isNumeric(c);
                             }).join(QString());
-    return labelled.contains(line) || number.contains(compact);
+    return labelled.contains(line) || number.contains(compact) || taxLabel().contains(line);
 }
 
 // A line of the letterhead carrying a company form with no name of its own ("CO. (M) SDN BHD") joined to the
@@ -427,16 +437,18 @@ std::optional<QString> headingOf(const QString &candidate)
         return u"prescription"_s;
     const QStringList words = Characters::runs(Classifier::lowered(cleaned),
                                                [](QStringView c) { return c == u"&" || Characters::isLetter(c); });
-    qsizetype length = 0;
-    while (length < words.size() && isKindWord(words[length]))
-        ++length;
-    while (length > 0 && !kindNouns().contains(words[length - 1]))
-        --length;
-    if (length < 1 || length > 4)
+    // "Your bill", "Your electricity bill": the kind, without the reader's "your".
+    const qsizetype first = !words.isEmpty() && words.first() == u"your" ? 1 : 0;
+    qsizetype end = first;
+    while (end < words.size() && isKindWord(words[end]))
+        ++end;
+    while (end > first && !kindNouns().contains(words[end - 1]))
+        --end;
+    if (end - first < 1 || end - first > 4)
         return std::nullopt;
-    if (length < words.size() && !headingFollowers().contains(words[length]))
+    if (end < words.size() && !headingFollowers().contains(words[end]))
         return std::nullopt;
-    return words.first(length).join(u' ');
+    return words.sliced(first, end - first).join(u' ');
 }
 
 } // namespace
@@ -498,7 +510,8 @@ const QSet<QString> &kindQualifiers()
         u"for"_s,        u"&"_s,           u"cash"_s,        u"memo"_s,         u"delivery"_s,
         u"purchase"_s,   u"trip"_s,        u"travel"_s,      u"flight"_s,       u"train"_s,
         u"bus"_s,        u"hotel"_s,       u"event"_s,       u"entry"_s,        u"course"_s,
-        u"results"_s,    u"result"_s};
+        u"results"_s,    u"result"_s,      u"phone"_s,       u"penalty"_s,      u"charge"_s,
+        u"parking"_s};
     return words;
 }
 
@@ -599,8 +612,14 @@ std::optional<QString> sender(const FileContent &content)
         return companyName(*thanked);
     if (auto site = siteShop(content.text))
         return site;
+    if (auto merchant = slipMerchant(Classifier::lines(content.text), isNeverSender))
+        return companyName(*merchant);
+    if (auto signature = taxLineShop(Classifier::lines(content.text)))
+        return companyName(*signature);
     if (auto top = topSender(beforeRecipient(Classifier::lines(content.text, 5)), content.headings))
         return companyName(*top);
+    if (auto address = addressShop(content.text))
+        return address;
     return std::nullopt;
 }
 

@@ -63,8 +63,10 @@ std::optional<int> score(const QString &line, bool first, bool large);
 // that the text shows, a labelled seller in the first 14 lines; else, from the letterhead before any "Bill to"
 // block, the first of the first 12 lines carrying a company form (joined to the name line above when it has no
 // name of its own), the name line above a registration number, the shop a receipt thanks for shopping at, the name
-// of a web address the paper also prints as a word, or the best-scoring of the first 5 lines, company forms taken
-// off (companyName()). Addresses, totals, column heads and short lower-case notes are never the sender.
+// of a web address the paper also prints as a word, the merchant line of a card slip, the company of a footer's tax
+// line (taxLineShop()), or the best-scoring of the first 5 lines, company forms taken off (companyName()); else the
+// shop of its e-mail or web address (addressShop()). Addresses, totals, column heads, short lower-case notes and a
+// shop's greetings, hours and slogans are never the sender.
 std::optional<QString> sender(const FileContent &content);
 
 // The kind heading from the large-print headings, then the first 6 lines: lower-case words joined by single spaces

@@ -23,11 +23,26 @@ const Regex &pattern(bool commaPoint)
     return commaPoint ? commas : points;
 }
 
-bool writesPoints(const QString &text)
+namespace {
+
+// How many more amounts the text writes with a decimal point than with a decimal comma.
+qsizetype pointsOverCommas(const QString &text)
 {
     static const Regex point(u"\\d\\.\\d{2}(?!\\d)"_s);
     static const Regex comma(u"\\d,\\d{2}(?!\\d)"_s);
-    return point.matches(text).size() > comma.matches(text).size();
+    return point.matches(text).size() - comma.matches(text).size();
+}
+
+} // namespace
+
+bool writesPoints(const QString &text)
+{
+    return pointsOverCommas(text) > 0;
+}
+
+bool writesCommas(const QString &text)
+{
+    return pointsOverCommas(text) < 0;
 }
 
 const Regex &currency()

@@ -21,6 +21,8 @@ const Regex &pattern(bool commaPoint);
 // Whether the paper writes its amounts with a decimal point: then a decimal comma is a misreading. Papers whose
 // amounts use decimal commas keep them out of the receipt total.
 bool writesPoints(const QString &text);
+// Whether more of the paper's amounts are written with a decimal comma than with a point.
+bool writesCommas(const QString &text);
 
 // A currency printed between a label and its amount ("Total (RM)").
 const Regex &currency();

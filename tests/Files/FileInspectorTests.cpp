@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -630,6 +631,31 @@ TEST(FileInspectorScreenshots, ByName)
         EXPECT_EQ(FileInspector::isScreenshot(FileUrl::fromPath(u"/p/"_s + QString::fromUtf8(row.name))),
                   row.screenshot)
             << row.name;
+}
+
+// A screenshot renamed by a phone or a copying tool is told by a PNG the size of a screen, either way up.
+TEST(FileInspectorScreenshots, BySizeOfAScreen)
+{
+    const test::TempFolder temp;
+    const struct
+    {
+        const char *name;
+        QSize size;
+        const char *format;
+        bool screenshot;
+    } rows[] = {
+        {"IMG_3318.PNG", {750, 1334}, "PNG", true},     {"image (2).png", {1440, 900}, "PNG", true},
+        {"wide.png", {1080, 1920}, "PNG", true},        {"logo.png", {512, 512}, "PNG", false},
+        {"crop.png", {1440, 901}, "PNG", false},        {"photo.jpg", {1920, 1080}, "JPEG", false},
+        {"png-named.png", {1920, 1080}, "JPEG", false},
+    };
+    for (const auto &row : rows) {
+        QImage picture(row.size, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        const QString path = temp.filePath(QString::fromUtf8(row.name));
+        ASSERT_TRUE(picture.save(path, row.format)) << row.name;
+        EXPECT_EQ(FileInspector::facts(FileUrl::fromPath(path)).isScreenshot, row.screenshot) << row.name;
+    }
 }
 
 TEST(FileInspectorDateAdded, FirstSightingDecidesOverLaterStatusChanges)

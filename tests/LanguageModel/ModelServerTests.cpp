@@ -287,7 +287,7 @@ QCoro::Task<QJsonDocument> streamed(qsizetype *events = nullptr,
 
 } // namespace
 
-// An endless reply is given up on once it passes the largest answer (32 MiB).
+// An endless reply is given up on once it passes the largest answer (32 MiB), whatever its status or form.
 TEST_F(ModelServers, AnEndlessReplyIsCutOff)
 {
     using Way = MisbehavingServer::Way;
@@ -295,6 +295,10 @@ TEST_F(ModelServers, AnEndlessReplyIsCutOff)
     const std::pair<const char *, std::pair<Way, std::function<QCoro::Task<QJsonDocument>()>>> cases[] = {
         {"GET", {Way::endless, [] { return ModelServer::get(u"/v1/models"_s); }}},
         {"POST", {Way::endless, [] { return ModelServer::post(u"/v1/chat/completions"_s, "{}"); }}},
+        {"GET of an error", {Way::endlessError, [] { return ModelServer::get(u"/v1/models"_s); }}},
+        // Only the largest reply may end these, not their silence on a busy machine.
+        {"stream of an error", {Way::endlessError, [] { return streamed(nullptr, std::chrono::hours(1)); }}},
+        {"stream", {Way::endlessStream, [] { return streamed(nullptr, std::chrono::hours(1)); }}},
     };
     for (const auto &[name, c] : cases) {
         SCOPED_TRACE(name);

@@ -4,6 +4,7 @@
 #include "Moving/Organizer.h"
 #include "Platform/FileIdentity.h"
 #include "Platform/FileMover.h"
+#include "Platform/Trash.h"
 #include "Support/AtPaths.h"
 #include "Support/LogCapture.h"
 #include "Support/TempFolder.h"
@@ -196,3 +197,33 @@ TEST_F(LeftoversTest, ARenameStrandedByAFailureIsFinishedAtStartUp)
     EXPECT_EQ(Organizer::undo(replayed[0]), original);
     EXPECT_EQ(contents(original.path()), "mine");
 }
+
+namespace {
+
+// A move into the Trash whose record was written but whose file never went loses its record; one that went keeps it.
+TEST(LeftoverTrashRecords, GoWithTheMovesNeverMade)
+{
+    const TempFolder folder;
+    MoveJournal journal(url(folder.filePath(u"support/moves-journal.jsonl"_s)));
+    const auto lineFor = [](const FileUrl &file, const Trash::Place &place) {
+        return HistoryEntry{.id = QUuid::createUuid(),
+                            .batch = QUuid::createUuid(),
+                            .date = QDateTime::currentDateTimeUtc(),
+                            .from = file,
+                            .to = place.url()};
+    };
+    const FileUrl stays = url(folder.write(u"Desk/Stays.txt"_s, "stays"));
+    const FileUrl goes = url(folder.write(u"Desk/Goes.txt"_s, "goes"));
+    const Trash::Place unmade = Trash::reserve(stays);
+    const Trash::Place made = Trash::reserve(goes);
+    journal.noteMoves({lineFor(stays, unmade), lineFor(goes, made)});
+    (void)Trash::moveInto(made, goes);
+
+    EXPECT_EQ(Leftovers::forgetUnmadeTrashMoves(journal), QList<FileUrl>{unmade.url()});
+    EXPECT_FALSE(QFile::exists(unmade.record.url().path()));
+    EXPECT_TRUE(QFile::exists(made.record.url().path()));
+    EXPECT_EQ(contents(stays.path()), "stays");
+    EXPECT_EQ(contents(made.url().path()), "goes");
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 // Sorts killed part-way, some under faults, and groups of moves killed at many points: after start-up every file is
 // at one of its two places, recorded once, and undo puts it back.
+#include "CrashRuns.h"
 #include "Foundation/Sqlite.h"
 #include "History/HistoryStore.h"
 #include "Moving/Leftovers.h"
@@ -23,6 +24,9 @@
 using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
+using pellam::test::KillAt;
+using pellam::test::placesByContent;
+using pellam::test::report;
 using pellam::test::TempFolder;
 
 namespace {
@@ -118,12 +122,6 @@ Proposal proposalFor(const QString &root, int number)
 
 QList<HistoryEntry> startUp(const QString &root);
 
-void report(const QByteArray &line)
-{
-    const QByteArray text = line + '\n';
-    ASSERT_EQ(::write(STDOUT_FILENO, text.constData(), size_t(text.size())), text.size());
-}
-
 // The journal's system calls, failing as the parent asked: from the given line on, every write fails with errno.
 FileSystemCalls journalCalls()
 {
@@ -175,26 +173,10 @@ void sortEverything(const QString &root)
     test::await(store.save(history));
 }
 
-// Start-up: load the history, put back what a move cut short left, add what only the journal knows, save, then drop
-// the journal.
+// Start-up, as the application makes it.
 QList<HistoryEntry> startUp(const QString &root)
 {
-    const auto journal = std::make_shared<MoveJournal>(journalIn(root));
-    HistoryStore store(historyIn(root), journal);
-    QList<HistoryEntry> history = test::await(store.load());
-    (void)Leftovers::sweep({url(filesIn(root))}, *journal, history);
-    const MoveJournal::Unsaved unsaved = journal->unsaved(history);
-    for (HistoryEntry &entry : history)
-        entry.undone = entry.undone || unsaved.undone.contains(entry.id);
-    for (HistoryEntry entry : unsaved.moves) {
-        entry.undone = unsaved.undone.contains(entry.id);
-        history.append(entry);
-    }
-    if (!unsaved.moves.isEmpty() || !unsaved.undone.isEmpty())
-        store.save(history);
-    test::await(store.flush());
-    journal->clear();
-    return history;
+    return test::startUp(historyIn(root), journalIn(root), url(filesIn(root)));
 }
 
 // The history database out of reach while it lives, as `fault` says; nothing for the other faults.
@@ -278,27 +260,7 @@ std::optional<Killed> sortAndKill(const QString &root, const SortRun &run)
     return running ? std::optional(killed) : std::nullopt;
 }
 
-// Every file of the tree by its content.
-QHash<QByteArray, QStringList> placesByContent(const QString &root)
-{
-    QHash<QByteArray, QStringList> places;
-    QDirIterator files(filesIn(root), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        QFile file(path);
-        places[file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>")].append(path);
-    }
-    return places;
-}
-
 } // namespace
-
-// The call of a group child at which it kills itself.
-enum class KillAt {
-    beforeRename,
-    afterRename,
-    afterJournalWrite, // written, not yet synced
-};
 
 struct KillPoint
 {
@@ -313,37 +275,17 @@ void PrintTo(const KillPoint &point, std::ostream *out)
     *out << point.name << " with " << point.moved << " moved";
 }
 
-// `real`, unless calls of `at` are the ones the kill variable names: then the process kills itself at the one named.
-template <typename Call> Call killingAt(KillAt at, Call real)
-{
-    const QStringList point = qEnvironmentVariable(killVariable).split(u':');
-    if (point.size() != 2 || point[0].toInt() != int(at))
-        return real;
-    return [real, at, left = std::make_shared<int>(point[1].toInt())](auto... args) {
-        const bool now = (*left)-- == 0;
-        if (now && at == KillAt::beforeRename)
-            ::raise(SIGKILL);
-        const auto result = real(args...);
-        if (now)
-            ::raise(SIGKILL);
-        return result;
-    };
-}
-
 // The child of a group test: one batch of moves carried out in groups, as a sort does, until its kill point.
 void moveGroupsUntilKilled(const QString &root)
 {
-    FileSystemCalls journalCalls = FileSystemCalls::systemCalls();
-    journalCalls.write = killingAt(KillAt::afterJournalWrite, journalCalls.write);
-    FileSystemCalls moverCalls = FileSystemCalls::systemCalls();
-    moverCalls.rename = killingAt(KillAt::beforeRename, killingAt(KillAt::afterRename, moverCalls.rename));
-    MoveJournal::setCurrent(std::make_shared<MoveJournal>(journalIn(root), journalCalls));
+    const test::KillingCalls calls(killVariable);
+    MoveJournal::setCurrent(std::make_shared<MoveJournal>(journalIn(root), calls.journal));
     QList<Proposal> proposals;
     for (int number = 0; number < groupFileCount; ++number)
         proposals.append(proposalFor(root, number));
     PellamSettings settings;
     settings.tagsFiles = false;
-    Organizer::apply(proposals, QUuid::createUuid(), settings, FileMover(moverCalls), url(filesIn(root)), {},
+    Organizer::apply(proposals, QUuid::createUuid(), settings, FileMover(calls.mover), url(filesIn(root)), {},
                      [](qsizetype, const Organizer::Attempt &attempt) { ASSERT_TRUE(attempt.applied); });
 }
 
@@ -389,27 +331,12 @@ TEST_P(OrganizerCrash, EveryFileIsAtOnePlaceAndRecordedOnce)
     const QList<HistoryEntry> history = startUp(root);
     EXPECT_FALSE(QFile::exists(journalIn(root).path()));
 
-    QHash<FileUrl, QList<HistoryEntry>> entriesFrom;
-    for (const HistoryEntry &entry : history) {
+    for (const HistoryEntry &entry : history)
         EXPECT_FALSE(entry.undone);
-        entriesFrom[entry.from].append(entry);
-    }
-    const QHash<QByteArray, QStringList> places = placesByContent(root);
-    EXPECT_EQ(places.size(), fileCount) << "a file is missing, or a stray file appeared";
-    int moved = 0;
-    for (int number = 0; number < fileCount; ++number) {
-        const QStringList at = places.value(contentOf(number));
-        ASSERT_EQ(at.size(), 1) << "file " << number << " is at " << at.join(u' ').toStdString();
-        const FileUrl original = originalOf(root, number);
-        const QList<HistoryEntry> entries = entriesFrom.value(original);
-        if (url(at[0]) == original) {
-            EXPECT_TRUE(entries.isEmpty()) << "file " << number << " never moved but has an entry";
-            continue;
-        }
-        ++moved;
-        ASSERT_EQ(entries.size(), 1) << "file " << number << " moved to " << at[0].toStdString();
-        EXPECT_EQ(entries[0].to, url(at[0]));
-    }
+    const int moved =
+        int(test::movedEntries(placesByContent(filesIn(root)), history, fileCount, contentOf, [&root](int number) {
+                return originalOf(root, number);
+            }).size());
     EXPECT_GE(moved, reported);
     if (stopped)
         EXPECT_EQ(moved, reported) << "a file moved after the sort stopped";
@@ -419,7 +346,7 @@ TEST_P(OrganizerCrash, EveryFileIsAtOnePlaceAndRecordedOnce)
     // The recovered history is good for undo: every file goes back to where it was found.
     for (const HistoryEntry &entry : history)
         EXPECT_EQ(Organizer::undo(entry), entry.from);
-    const QHash<QByteArray, QStringList> after = placesByContent(root);
+    const QHash<QByteArray, QStringList> after = placesByContent(filesIn(root));
     for (int number = 0; number < fileCount; ++number)
         EXPECT_EQ(after.value(contentOf(number)), QStringList{originalOf(root, number).path()});
 }
@@ -478,7 +405,7 @@ TEST_P(OrganizerGroupCrash, EveryFileIsWhereItWasOrWhereTheJournalSays)
     QHash<FileUrl, FileUrl> journalled;
     for (const HistoryEntry &entry : MoveJournal(journalIn(root)).moves())
         journalled.insert(entry.from, entry.to);
-    const QHash<QByteArray, QStringList> places = placesByContent(root);
+    const QHash<QByteArray, QStringList> places = placesByContent(filesIn(root));
     EXPECT_EQ(places.size(), groupFileCount) << "a file is missing, or a stray file appeared";
     int moved = 0;
     for (int number = 0; number < groupFileCount; ++number) {
@@ -497,7 +424,7 @@ TEST_P(OrganizerGroupCrash, EveryFileIsWhereItWasOrWhereTheJournalSays)
     EXPECT_EQ(history.size(), moved);
     for (const HistoryEntry &entry : history)
         EXPECT_EQ(Organizer::undo(entry), entry.from);
-    const QHash<QByteArray, QStringList> after = placesByContent(root);
+    const QHash<QByteArray, QStringList> after = placesByContent(filesIn(root));
     for (int number = 0; number < groupFileCount; ++number)
         EXPECT_EQ(after.value(contentOf(number)), QStringList{originalOf(root, number).path()});
 }

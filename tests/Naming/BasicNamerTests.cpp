@@ -252,6 +252,23 @@ TEST(BasicNamer, DescribeTakesTitlesFromTheFilesOwnLines)
              return content;
          }(),
          u"Drukkerij Hoogstraten B.V. Arbeidsovereenkomst"_s},
+        {"a payslip headed below the employer's address", sample.facts(u"download (4).pdf"_s, ContentType::pdf()),
+         [] {
+             FileContent content = withText(u"Acme Logistics Ltd\nUnit 4, Thames Valley Park\nReading RG6 1PT\n"
+                                            u"Jane Miller\n14 Elm Road\nReading RG2 7HH\nPayslip for October 2026\n"
+                                            u"Pay date 31/10/2026\nBasic salary 2,916.67\nNet pay 2,431.88\n"_s);
+             content.sender = u"Acme Logistics Ltd"_s;
+             return content;
+         }(),
+         u"Acme Logistics Ltd payslip"_s},
+        {"a payslip that says so in its first line, kept as printed",
+         sample.facts(u"download (5).pdf"_s, ContentType::pdf()),
+         [] {
+             FileContent content = withText(u"Acme Logistics Ltd PAYSLIP\nPay date 31/10/2026\nNet pay 2,431.88\n"_s);
+             content.sender = u"Acme Logistics Ltd"_s;
+             return content;
+         }(),
+         u"Acme Logistics Ltd PAYSLIP"_s},
         {"video without anything", sample.facts(u"VID_0002.mp4"_s, ContentType::forExtension(u"mp4"_s)), FileContent(),
          std::nullopt},
     };

@@ -71,16 +71,19 @@ TEST(NameBuilder, PartsFollowTheSettings)
     settings.includeAmount = true;
     EXPECT_EQ(NameBuilder::fileName(described(u"power bill"_s, localDay(2024, 3, 15), u"?*"_s), facts, settings),
               u"Power-bill.pdf"_s);
-    EXPECT_EQ(NameBuilder::fileName(described(u"notes"_s), factsFor(u"README"_s), PellamSettings()),
-              u"Notes 2021-05-06"_s);
+    EXPECT_EQ(NameBuilder::fileName(described(u"notes"_s), factsFor(u"README"_s), PellamSettings()), u"Notes"_s);
 }
 
-TEST(NameBuilder, DateComesFromDescriptionOldNameOrCreation)
+TEST(NameBuilder, DateComesFromDescriptionOrOldNameNeverCreation)
 {
     const PellamSettings settings;
     EXPECT_EQ(NameBuilder::fileName(described(u"Scan"_s), factsFor(u"Scan 2023-07-04.pdf"_s), settings),
               u"Scan 2023-07-04.pdf"_s);
-    EXPECT_EQ(NameBuilder::fileName(described(u"Scan"_s), factsFor(u"scan.pdf"_s), settings), u"Scan 2021-05-06.pdf"_s);
+    // Made today or in 2021, a file that states no date gets none.
+    EXPECT_EQ(NameBuilder::fileName(described(u"Scan"_s), factsFor(u"scan.pdf"_s), settings), u"Scan.pdf"_s);
+    EXPECT_EQ(
+        NameBuilder::fileName(described(u"Scan"_s), factsFor(u"scan.pdf"_s, QDateTime::currentDateTime()), settings),
+        u"Scan.pdf"_s);
     EXPECT_EQ(NameBuilder::fileName(described(u"Scan"_s, localDay(2020, 1, 2), std::nullopt, true),
                                     factsFor(u"Scan 2023-07-04.pdf"_s), settings),
               u"Scan.pdf"_s);

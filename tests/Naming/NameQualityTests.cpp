@@ -33,6 +33,8 @@ TEST(NameQuality, TellsNamesThatSayNothingFromNamesThatSaySomething)
         {u"WhatsApp Image 2024-02-11 at 18.04.55"_s, true},
         {u"Untitled document"_s, true},
         {u"New Microsoft Word Document"_s, true},
+        {u"Neues Textdokument (2)"_s, true},
+        {u"Nouveau document texte"_s, true},
         {u"Frame 12"_s, true},
         // Copy and size suffixes go first.
         {u"document (2)"_s, true},
@@ -51,6 +53,10 @@ TEST(NameQuality, TellsNamesThatSayNothingFromNamesThatSaySomething)
         {u"scan_merged_pages"_s, true},
         {u"Rechnung"_s, true},
         {u"facture_scannée"_s, false},
+        // The names e-invoice tools give their files.
+        {u"XRechnung_31238"_s, true},
+        {u"factur-x_2024-117"_s, true},
+        {u"Gutschrift 4711"_s, true},
         // A word that names something makes the name clear.
         {u"Invoice Acme March"_s, false},
         {u"Trip to Rome"_s, false},
@@ -58,6 +64,12 @@ TEST(NameQuality, TellsNamesThatSayNothingFromNamesThatSaySomething)
         {u"Photography portfolio"_s, false},
         {u"Acme_invoice_compressed"_s, false},
         {u"Mietvertrag Berlin Mitte"_s, false},
+        // A form's code typed into the name says what it is; a camera's letters and serial don't.
+        {u"P60 2025-26"_s, false},
+        {u"p11d_2024"_s, false},
+        {u"SA302 2023-24"_s, false},
+        {u"INV20416"_s, true},
+        {u"D6840"_s, true},
     };
     for (const NameCase &test : cases)
         EXPECT_EQ(NameQuality::isUnclear(test.name), test.unclear) << test.name.toStdString();
@@ -107,12 +119,12 @@ TEST(NameQuality, TellsGeneratedPiecesFromWrittenOnes)
 
 TEST(NameQuality, KeepsItsTablesWhole)
 {
-    // The generic list holds 172 entries with "doc" and "ticket" twice; the prefix list 77 with one twice.
-    EXPECT_EQ(NameQuality::genericWords().size(), 170);
+    // The generic list holds 180 entries with "doc" and "ticket" twice; the prefix list 77 with one twice.
+    EXPECT_EQ(NameQuality::genericWords().size(), 178);
     EXPECT_EQ(NameQuality::defaultNameWords().size(), 32);
-    EXPECT_EQ(NameQuality::unclearWords().size(), 202);
+    EXPECT_EQ(NameQuality::unclearWords().size(), 210);
     EXPECT_EQ(NameQuality::toolWords().size(), 56);
-    EXPECT_EQ(NameQuality::defaultNamePrefixes().size(), 77);
+    EXPECT_EQ(NameQuality::defaultNamePrefixes().size(), 80);
     EXPECT_EQ(NameQuality::defaultNamePrefixes().count(u"whatsapp audio"_s), 2);
     EXPECT_FALSE(NameQuality::unclearWords().contains(u"payslip"_s)); // the paper kinds stand apart
     for (const QString &word : {u"reçu"_s, u"sözleşme"_s, u"digitalizacao"_s, u"gopr"_s})

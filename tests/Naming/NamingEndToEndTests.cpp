@@ -135,6 +135,26 @@ TEST_F(NamingEndToEnd, EveryEverydayFileGetsTheNameAndFolderAPersonWouldGiveIt)
     EXPECT_EQ(moment->taken->date(), QDate(2023, 7, 14));
 }
 
+// Every kind of file copied in today: one that states no date of its own carries none, never the day it was read.
+TEST_F(NamingEndToEnd, NoNameCarriesTheDayTheFileWasRead)
+{
+    const QDate before = QDate::currentDate();
+    writeEverydayFiles();
+    write(u"notes.txt"_s, "Ideas for the garden\n\nraised bed along the fence\nmove the rhubarb to the shady corner\n");
+    write(u"cv.txt"_s, "Jane Miller\nCurriculum Vitae\n\nExperience\n2021 - present Harrowgate Logistics, planner\n"
+                       "2017 - 2021 Corvid Air cargo, shift lead\n\nSkills\nRoute planning, Excel, first aid\n");
+    const QStringList names = QDir(folder.path()).entryList(QDir::Files);
+    QStringList proposed;
+    for (const QString &name : names)
+        proposed.append(answer(name).newName);
+    const QDate after = QDate::currentDate();
+    for (const QString &name : proposed) {
+        EXPECT_FALSE(name.contains(before.toString(Qt::ISODate))) << name.toStdString();
+        EXPECT_FALSE(name.contains(after.toString(Qt::ISODate))) << name.toStdString();
+    }
+    EXPECT_EQ(proposed.size(), 15);
+}
+
 TEST_F(NamingEndToEnd, AReceiptPhotographedIsNamedFromItsPrint)
 {
     write(u"IMG_2041.jpg"_s, test::samples::receiptPhoto());

@@ -237,7 +237,7 @@ TEST(NamingPipeline, BillsTakeTheCodesAmountAndOtherKindsNone)
     EXPECT_FALSE(proposal.amount);
 }
 
-TEST(NamingPipeline, PicturesAreDatedWhenTakenAndUndatedWhenMadeHere)
+TEST(NamingPipeline, PicturesAreDatedWhenTakenElseUndated)
 {
     const auto inbox = TempFolder::withUserAttributes();
     if (!inbox)
@@ -259,10 +259,10 @@ TEST(NamingPipeline, PicturesAreDatedWhenTakenAndUndatedWhenMadeHere)
 
     EXPECT_EQ(engine().build(photo(u"b.jpg"_s), FileContent(), lake, folder).newName, u"Lake at dusk.jpg"_s);
 
-    // A picture that came from outside keeps the date the name builder gives it.
+    // A picture that came from outside states no date either: the day it was downloaded is not its own.
     const FileFacts downloaded = photo(u"c.jpg"_s);
     ASSERT_TRUE(xattr::set(downloaded.url, "user.xdg.origin.url", "https://pictures.example/lake.jpg"));
-    EXPECT_NE(engine().build(downloaded, FileContent(), lake, folder).newName, u"Lake at dusk.jpg"_s);
+    EXPECT_EQ(engine().build(downloaded, FileContent(), lake, folder).newName, u"Lake at dusk.jpg"_s);
 }
 
 TEST(NamingPipeline, APictureWithWordsTheModelsNameIsNotCheckedAgainstWaits)
@@ -419,4 +419,96 @@ TEST(NamingPipeline, TheTraceHoldsTheRulesReadingTheNameDoubtAndTheSignals)
     ASSERT_TRUE(context.trace->kept());
     EXPECT_FALSE(context.trace->kept()->isEmpty());
     EXPECT_FALSE(proposal.sure);
+}
+
+namespace {
+
+FileContent withEInvoice(const QString &text, std::optional<double> amount, const QString &date)
+{
+    FileContent content = withText(text);
+    PrintedCode invoice(PrintedCode::Kind::eInvoice);
+    invoice.payee = u"Schreinerei Kappler GmbH & Co. KG"_s;
+    invoice.amount = amount;
+    invoice.currency = u"EUR"_s;
+    invoice.reference = u"RE-2024-117"_s;
+    invoice.date = date;
+    content.codes = QList<PrintedCode>{invoice};
+    return content;
+}
+
+} // namespace
+
+// An e-invoice names its paper: the seller, what it is (a credit note gives money back), its total and issue date,
+// whatever the page prints first; the seller as the page spells it.
+TEST(NamingPipeline, AnEInvoiceNamesItsPaper)
+{
+    const Inbox inbox;
+    const FileFacts facts = inbox.facts(u"XRechnung_31238.pdf"_s);
+    const QString page = u"SCHREINEREI KAPPLER GMBH & CO. KG\nTalweg 3, 79098 Freiburg\n%1\nLieferdatum 02.09.2024\n"
+                         u"Rechnungsnummer RE-2024-117\nRechnungsdatum 05.09.2024\nEichenregal nach Maß 1 1.200,00\n"
+                         u"Gesamtbetrag 1.428,00 €"_s;
+    const struct
+    {
+        const char *name;
+        QString heading;
+        std::optional<double> amount;
+        QString expected;
+    } cases[] = {
+        {"invoice", u"RECHNUNG"_s, 1428, u"SCHREINEREI KAPPLER GMBH & CO. KG invoice €1,428.00 2024-09-05.pdf"_s},
+        {"creditNote", u"GUTSCHRIFT"_s, -1428,
+         u"SCHREINEREI KAPPLER GMBH & CO. KG credit note €1,428.00 2024-09-05.pdf"_s},
+    };
+    for (const auto &c : cases) {
+        const Proposal proposal = engine().build(facts, withEInvoice(page.arg(c.heading), c.amount, u"2024-09-05"_s),
+                                                 std::nullopt, inbox.folder());
+        EXPECT_EQ(proposal.category, FileCategory::invoice) << c.name;
+        EXPECT_EQ(proposal.newName.toStdString(), c.expected.toStdString()) << c.name;
+    }
+}
+
+// A screen is named by its app or its chat partner, never by a message, even when no line of it makes a title.
+TEST(NamingPipeline, ScreensAreNamedByTheirAppOrChat)
+{
+    const Inbox inbox;
+    const struct
+    {
+        const char *what;
+        QString name;
+        QString text;
+        QString expected;
+    } screens[] = {
+        {"a chat", u"IMG_3318.PNG"_s,
+         u"9:41 5G 87%\nMum\nCan you pick up Lily from swimming at 5?\nYes, on my way after work\nThanks love"_s,
+         u"Mum chat.PNG"_s},
+        {"a calendar of dates and times only", u"Screenshot from 2024-10-08 12-15-30.png"_s,
+         u"Activities Mon 10:42\nCalendario - octubre de 2024\nMartes, 8 de octubre de 2024\n09:00 Reunión\n"
+         u"12:30 Dentista"_s,
+         u"Calendar Martes, 8 de octubre de 2024 2024-10-08.png"_s},
+    };
+    for (const auto &screen : screens) {
+        const Proposal proposal =
+            engine().build(inbox.facts(screen.name, true), withText(screen.text), std::nullopt, inbox.folder());
+        EXPECT_EQ(proposal.category, FileCategory::screenshot) << screen.what;
+        EXPECT_EQ(proposal.newName, screen.expected) << screen.what;
+    }
+}
+
+// A ticket saved before its trip is dated by the trip; one saved after it by the day it prints first.
+TEST(NamingPipeline, ATicketIsDatedByItsTripDay)
+{
+    const Inbox inbox;
+    const QDate ahead = QDate::currentDate().addDays(30);
+    const QString trip = u"Corvid Air\nBOARDING PASS\nBooked %1\nFlight CV 2217 London Gatwick (LGW) to Porto (OPO)\n"
+                         u"Date %2\nSeat 14C Boarding 06:35"_s;
+    const Proposal coming =
+        engine().build(inbox.facts(u"download.pdf"_s),
+                       withText(trip.arg(u"2 May 2024"_s, QLocale(QLocale::English).toString(ahead, u"d MMMM yyyy"_s))),
+                       std::nullopt, inbox.folder());
+    EXPECT_EQ(coming.category, FileCategory::ticket);
+    EXPECT_TRUE(coming.newName.contains(ahead.toString(Qt::ISODate))) << coming.newName.toStdString();
+
+    const Proposal gone =
+        engine().build(inbox.facts(u"download (2).pdf"_s), withText(trip.arg(u"2 May 2024"_s, u"18 May 2024"_s)),
+                       std::nullopt, inbox.folder());
+    EXPECT_TRUE(gone.newName.contains(u"2024-05-02"_s)) << gone.newName.toStdString();
 }

@@ -61,6 +61,9 @@ TEST(ScreenApps, OtherAppsTakeTheNextLineAsDetail)
         {"no next line, a title naming the app", u"Spotify"_s, u"spotify Wrapped"_s, u"Spotify Wrapped"_s},
         {"no next line and no title", u"Netflix"_s, std::nullopt, u"Netflix"_s},
         {"table order decides within the head", u"Slack | Gmail\nInbox (3)"_s, std::nullopt, u"Slack Inbox (3)"_s},
+        {"a calendar in its own language under a desktop's top bar",
+         u"Activities Mon 10:42\nCalendario - octubre de 2024\nMartes, 8 de octubre de 2024\n12:30 Dentista"_s,
+         std::nullopt, u"Calendar Martes, 8 de octubre de 2024"_s},
         {"a later sign in the second line still counts for the head", u"Gmail\nslack notification (2)"_s, std::nullopt,
          u"Slack notification (2)"_s},
     };
@@ -94,6 +97,7 @@ TEST(ScreenApps, ListsTheAppsItNamesInTableOrder)
         u"Microsoft Teams"_s, u"Xcode"_s,         u"Visual Studio Code"_s,
         u"Excel"_s,           u"Google Sheets"_s, u"Google Docs"_s,
         u"Canva"_s,           u"Spotify"_s,       u"Netflix"_s,
+        u"Calendar"_s,
     };
     EXPECT_EQ(ScreenApps::apps(), expected);
     // Every name name() gives begins with one of the listed apps.
@@ -104,4 +108,30 @@ TEST(ScreenApps, ListsTheAppsItNamesInTableOrder)
         EXPECT_TRUE(std::ranges::any_of(ScreenApps::apps(), [&](const QString &app) { return named->startsWith(app); }))
             << named->toStdString();
     }
+}
+
+// A phone's chat in an app without a name is named by whom it is with, never by a line of its messages.
+TEST(ScreenApps, AChatIsNamedByItsPartnerNotItsMessages)
+{
+    const struct
+    {
+        const char *what;
+        QString text;
+        std::optional<QString> expected;
+    } screens[] = {
+        {"partner above the messages", u"9:41 5G 87%\nMum\nCan you pick up Lily at 5?\nYes, on my way\nThanks love"_s,
+         u"Mum chat"_s},
+        {"partner of two words, battery first", u"14:02 LTE\nAnna Schmidt\nHast du Zeit?\nIch komme um acht"_s,
+         u"Anna Schmidt chat"_s},
+        {"partner unread", u"9:41 5G 87%\nAre we still on for dinner\ntonight?\nYes! Luigi's at 8?\nSee you there"_s,
+         u"Chat"_s},
+        {"a phone screen that is no chat",
+         u"9:41 5G 87%\nPayment sent\n£950.00 to Oakfield Lettings Ltd\n"
+         u"Reference: RENT NOVEMBER"_s,
+         std::nullopt},
+        {"talk without a status bar", u"Mum\nCan you pick up Lily at 5?\nYes, on my way"_s, std::nullopt},
+        {"one line of talk", u"9:41 5G 87%\nRecipes\nLemon drizzle cake\nWe love this one"_s, std::nullopt},
+    };
+    for (const auto &screen : screens)
+        EXPECT_EQ(ScreenApps::chat(screen.text), screen.expected) << screen.what;
 }

@@ -8,10 +8,13 @@
 
 #include "History/HistoryStore.h"
 #include "Moving/MoveJournal.h"
+#include "Platform/FileIdentity.h"
+#include "Platform/FileMover.h"
 #include "Platform/UserDefaults.h"
 #include "Reading/ReadingGuard.h"
 
 #include "Support/AsyncTest.h"
+#include "Support/HeldPool.h"
 #include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
@@ -234,6 +237,35 @@ TEST(StartUpHistory, TheJournalRepairsTheHistoryWhichIsSavedOnce)
     EXPECT_EQ(MoveJournal::current(), start.model->profile().journal());
 }
 
+// A run cut short between the two steps of a change of letter case left the file under a hidden temporary name: the
+// start puts it back under the name its journalled move gave it.
+TEST(StartUpHistory, AFileCaughtMidRenameGoesBackUnderItsName)
+{
+    Start start;
+    const QString stranded = start.home.write(u"Documents/"_s + QString::fromLatin1(FileMover::renamingPrefix) +
+                                                  QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),
+                                              "mine");
+    const auto identity = FileIdentity::of(FileUrl::fromPath(stranded));
+    ASSERT_TRUE(identity);
+    const HistoryEntry move{.id = QUuid::createUuid(),
+                            .batch = QUuid::createUuid(),
+                            .date = QDateTime::currentDateTimeUtc(),
+                            .from = FileUrl::fromPath(start.home.filePath(u"Documents/invoice.pdf"_s)),
+                            .to = FileUrl::fromPath(start.home.filePath(u"Documents/Invoice.pdf"_s)),
+                            .fileID = identity->inode,
+                            .device = qint32(identity->device),
+                            .size = identity->size};
+    start.journal().noteMove(move);
+
+    start.make();
+    test::await(start.model->profile().history->flush());
+    EXPECT_FALSE(QFile::exists(stranded));
+    QFile restored(move.to.path());
+    ASSERT_TRUE(restored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(restored.readAll(), "mine");
+    EXPECT_EQ(start.model->historyKeeping().history(), QList<HistoryEntry>{move});
+}
+
 TEST(StartUpHistory, AJournalWithNothingNewIsRemovedWithoutASave)
 {
     Start start;
@@ -321,11 +353,15 @@ TEST(StartUpArrivals, TheDateIsRepairedAndArrivalsRunOnlyAsFilesArrive)
         start.storeSettings(settings, QStringList{u"automatic"_s, u"timing"_s});
         const FileUrl inbox = start.folder(u"Inbox"_s);
         start.defaults.set(u"folders"_s, QStringList{inbox.path()});
-        start.make();
+        {
+            // Held, so that a run finding nothing can't end before it is seen.
+            const test::HeldPool held;
+            start.make();
+            EXPECT_EQ(start.model->arrivals().sortingArrivals(inbox), c.runs) << c.what;
+        }
         const std::optional<QDateTime> expected = c.since ? std::optional(start.now) : std::nullopt;
         EXPECT_EQ(start.model->automaticSince(), expected) << c.what;
         EXPECT_EQ(start.defaults.date(u"automaticSince"_s), expected) << c.what;
-        EXPECT_EQ(start.model->arrivals().sortingArrivals(inbox), c.runs) << c.what;
         ASSERT_TRUE(QTest::qWaitFor([&] { return !start.model->arrivals().sortingArrivals(inbox); }, test::patience()))
             << c.what;
     }

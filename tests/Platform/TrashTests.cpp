@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,33 @@ TEST(Trash, MissingFileFails)
                   u"“Gone.pdf” couldn't be moved to the Trash: "_s +
                       inPlainWords(std::make_error_code(std::errc::no_such_file_or_directory)) + u"."_s);
     }
+}
+
+// A name held by a file the Trash has no record of is passed over; a place given back leaves no record.
+TEST(Trash, ReservesAFreeNameAndGivesItBack)
+{
+    const TempFolder folder;
+    const FileUrl first = Trash::move(FileUrl::fromPath(folder.write(u"a/Note one.txt"_s, "one")));
+    QFile stray(first.parent().appending(u"Note one 2.txt"_s).path());
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly) && stray.write("stray") > 0);
+    stray.close();
+    const FileUrl file = FileUrl::fromPath(folder.write(u"b/Note one.txt"_s, "two"));
+
+    const Trash::Place place = Trash::reserve(file);
+    EXPECT_EQ(place.url(), first.parent().appending(u"Note one 3.txt"_s));
+    QFile record(recordOf(place.url()));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = record.readAll().split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], "[Trash Info]");
+    EXPECT_EQ(lines[1], "Path=" + QUrl::toPercentEncoding(file.path(), "/"));
+    EXPECT_TRUE(lines[2].startsWith("DeletionDate=")) << lines[2].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(file.path()));
+
+    Trash::release(place);
+    EXPECT_FALSE(QFileInfo::exists(recordOf(place.url())));
+    EXPECT_TRUE(QFileInfo::exists(file.path()));
+    EXPECT_TRUE(QFileInfo::exists(stray.fileName()));
 }
 
 TEST(Trash, ForgetLeavesEverythingElseAlone)

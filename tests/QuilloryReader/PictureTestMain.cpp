@@ -1,5 +1,6 @@
 // Test main for tests that draw text into pictures: a GUI application for the fonts, with every data location moved
 // into a temporary folder.
+#include "Support/SettledEnd.h"
 #include "Support/TemporaryHome.h"
 
 #include <QGuiApplication>
@@ -25,7 +26,6 @@ int main(int argc, char **argv)
     QGuiApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    // Tasks stopped with their owners resume through the event loop to end: let them, so none is left waiting.
-    QCoreApplication::sendPostedEvents();
+    pellam::test::settleBackgroundWork();
     return result;
 }

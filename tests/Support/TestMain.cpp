@@ -1,4 +1,5 @@
 // Test main: an event loop for coroutine tests, and every data location moved into a temporary folder.
+#include "Support/SettledEnd.h"
 #include "Support/TemporaryHome.h"
 
 #include <QCoreApplication>
@@ -16,7 +17,6 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    // Tasks stopped with their owners resume through the event loop to end: let them, so none is left waiting.
-    QCoreApplication::sendPostedEvents();
+    pellam::test::settleBackgroundWork();
     return result;
 }

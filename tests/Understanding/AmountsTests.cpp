@@ -248,6 +248,68 @@ TEST_F(Amounts, WorldLabelsInManyLanguages)
     });
 }
 
+// The amount to pay, as shop receipts and invoices of seven languages label it: decimal commas, the currency before,
+// after or only elsewhere on the paper, and the lines around it that are not the total.
+TEST_F(Amounts, PayableTotalsInSevenLanguages)
+{
+    expectTotals({
+        // German
+        {u"Bäckerei\nBrezel 0,95\nSumme EUR 16,49\nGegeben 20,00\nRückgeld 3,51"_s, u"€16.49"_s},
+        {u"Artikel Betrag EUR\nBrot 3,20\nSUMME 16,49\nBar 20,00"_s, u"€16.49"_s},
+        {u"Summe 23,45\nzu zahlen 23,45 €\nEC-Karte 23,45"_s, u"€23.45"_s},
+        {u"Schnitzel 18,90\nRechnungssumme brutto 31,48 €\nNetto 26,45\nMwSt 19% 5,03"_s, u"€31.48"_s},
+        {u"MwSt-Satz Netto MwSt Brutto\nA 7% 15,41 1,08 16,49\nEUR"_s, std::nullopt},
+        {u"Netto 15,41 €\nBrutto 16,49 €"_s, u"€16.49"_s},
+        {u"Gesamtsumme: 1.204,50 EUR"_s, u"€1,204.50"_s},
+        // French
+        {u"Total HT 36,60 €\nTVA 5,5% 2,02 €\nTotal TTC 38,62 €"_s, u"€38.62"_s},
+        {u"Sous-total 41,20\nRemise fidélité 0,00\nNet à payer 41,20 €"_s, u"€41.20"_s},
+        // Spanish
+        {u"Base imponible 39,06\nIVA 4% 1,56\nImporte total 40,62 €"_s, u"€40.62"_s},
+        {u"Total a pagar: 12,00 EUR"_s, u"€12.00"_s},
+        // Italian
+        {u"Totale complessivo 23,40\ndi cui IVA 2,13\nPagamento elettronico 23,40\n€"_s, u"€23.40"_s},
+        {u"Netto a pagare 1.250,00 €"_s, u"€1,250.00"_s},
+        // Dutch
+        {u"Totaal € 14,85\nBTW 9% 1,23"_s, u"€14.85"_s},
+        {u"Totaal te voldoen: € 605,00"_s, u"€605.00"_s},
+        // Portuguese
+        {u"Total a pagar 30,59 €\nIVA incluído 13% 3,52\nNumerário 40,00\nTroco 9,41"_s, u"€30.59"_s},
+        // English
+        {u"SUBTOTAL £21.40\nTOTAL £23.45\nAMOUNT GBP 23.45"_s, u"£23.45"_s},
+        // A count or a share after a label is no amount.
+        {u"Summe 3 Artikel"_s, std::nullopt},
+        {u"Brutto 7,00 %"_s, std::nullopt},
+        // A bare total takes no currency from a paper that prints several, or none.
+        {u"Summe 12,50\nZahlbar in CHF oder EUR"_s, std::nullopt},
+        {u"Summe 12,50\nBar 20,00"_s, std::nullopt},
+    });
+}
+
+// A misread total gives way to the amount the card slip and the items agree on; a slip alone does not overrule it.
+TEST_F(Amounts, CardSlipAndItemsOutvoteAMisreadTotal)
+{
+    expectTotals({
+        {u"Brot 3,20\nKäse 4,15\n-----\nSumme EUR 7,85\nKartenzahlung\nBetrag EUR 7,35"_s, u"€7.35"_s},
+        {u"Baguette 1,20\nCamembert 3,40\nTotal TTC 9,60 €\nCARTE BANCAIRE\nMONTANT 4,60 EUR"_s, u"€4.60"_s},
+        {u"Brot 3,20\nKäse 4,15\nSumme EUR 7,35\nBetrag EUR 7,85"_s, u"€7.35"_s},
+        {u"Summe EUR 7,35\nBetrag EUR 7,85"_s, u"€7.35"_s},
+        {u"Brot 3,20\nKäse 4,15\nSumme EUR 7,35\nBetrag EUR 7,35"_s, u"€7.35"_s},
+    });
+}
+
+// Lines a hostile file could hold around a total: read in one pass, so these end at once, not after hours.
+TEST_F(Amounts, SlipAndItemRulesReadLongLinesInOnePass)
+{
+    const QStringList lines{
+        u"1,00"_s + QString(200'000, u' ') + u"x"_s,
+        u"Betrag "_s + QString(200'000, u'9'),
+        QString(200'000, u'1') + u",00"_s,
+    };
+    for (const QString &line : lines)
+        EXPECT_EQ(TextClues::totalAmount(line + u"\nSumme 1,00 €\nBetrag 2,00"_s), u"€1.00"_s);
+}
+
 TEST_F(Amounts, WorldPathReadsAnEuroAfterItsNumberAtTheEndOfALineOrText)
 {
     expectTotals({
@@ -333,7 +395,7 @@ TEST_F(Amounts, ValueAppearsByItsDigits)
 TEST_F(Amounts, TotalLabelsKeepTheirOrder)
 {
     const QStringList &labels = TextClues::totalLabels();
-    ASSERT_EQ(labels.size(), 50);
+    ASSERT_EQ(labels.size(), 59);
     EXPECT_EQ(labels.first(), u"zu zahlender betrag"_s);
     EXPECT_EQ(labels.last(), u"total"_s);
     EXPECT_EQ(labels.count(u"total a pagar"_s), 2);

@@ -29,7 +29,7 @@ TEST(CategorySigns, TablesHoldEveryWordInOrder)
         FileCategory category;
         qsizetype englishSettling, englishPointing, englishHeadings, worldSettling, worldPointing, worldHeadings;
     } cases[] = {
-        {FileCategory::invoice, 15, 7, 1, 102, 32, 17},      {FileCategory::receipt, 34, 12, 1, 80, 21, 19},
+        {FileCategory::invoice, 25, 7, 1, 102, 32, 17},      {FileCategory::receipt, 34, 12, 1, 80, 21, 19},
         {FileCategory::bankStatement, 23, 4, 0, 72, 16, 0},  {FileCategory::taxDocument, 29, 5, 0, 38, 8, 0},
         {FileCategory::contract, 33, 7, 2, 61, 37, 7},       {FileCategory::idDocument, 15, 4, 1, 47, 18, 0},
         {FileCategory::ticket, 17, 14, 1, 78, 79, 10},       {FileCategory::resume, 1, 0, 17, 14, 0, 71},
@@ -56,8 +56,8 @@ TEST(CategorySigns, TablesHoldEveryWordInOrder)
 TEST(CategorySigns, WorldWordsJoinTheEnglishListsPlainAndOnce)
 {
     const Signs &invoice = merged(FileCategory::invoice);
-    EXPECT_EQ(invoice.settling.mid(0, 15), englishSigns()[0].settling);
-    EXPECT_EQ(invoice.settling.mid(15, 3), (QStringList{u"rechnungsnummer"_s, u"rechnungsnr"_s, u"rechnungsdatum"_s}));
+    EXPECT_EQ(invoice.settling.mid(0, 25), englishSigns()[0].settling);
+    EXPECT_EQ(invoice.settling.mid(25, 3), (QStringList{u"rechnungsnummer"_s, u"rechnungsnr"_s, u"rechnungsdatum"_s}));
     EXPECT_EQ(invoice.settling.count(u"total a pagar"_s), 1); // Spanish and Portuguese both list it
     EXPECT_TRUE(invoice.settling.contains(u"facture d électricité"_s));
     EXPECT_TRUE(invoice.pointing.contains(u"ust idnr"_s));

@@ -332,6 +332,50 @@ TEST(Letterhead, SenderOfShopReceipts)
         EXPECT_EQ(shown(Letterhead::sender(contentOf(c.text))), shown(c.sender)) << c.what;
 }
 
+// European shop receipts: greetings, opening hours, slogans and column heads around the name never name the shop;
+// a logo text recognition could not read leaves the card slip's merchant line, then the shop's own address.
+TEST(Letterhead, SenderOfEuropeanShopReceipts)
+{
+    const struct
+    {
+        const char *what;
+        QString text;
+        std::optional<QString> sender;
+    } cases[] = {
+        {"not a greeting", u"Herzlich willkommen!\nFrischemarkt Kaltenbach\nBahnhofstr. 12\n79098 Freiburg"_s,
+         u"Frischemarkt Kaltenbach"_s},
+        {"not a slogan", u"Le goût du terroir\nCAVE DUBREUIL\nCaviste depuis 1987\n12 place du Marché"_s,
+         u"CAVE DUBREUIL"_s},
+        {"not the opening hours", u"Ouvert 7j/7 de 7h à 20h\nMo-Fr 6:00-18:30\nOpen daily 9am - 6pm"_s, std::nullopt},
+        {"not the column heads", u"Désignation Qté Prix\nArtikel Menge Preis\nArtigo Qtd Valor"_s, std::nullopt},
+        {"the card slip's merchant under an unread logo",
+         u"a: : heats\n7 rue de la République\n13001 Marseille\nTotal TTC 32,97 €\nCARTE BANCAIRE\n"
+         u"BOULANGERIE LEMAIRE\nMONTANT EUR 32,97"_s,
+         u"BOULANGERIE LEMAIRE"_s},
+        {"the shop's e-mail address, spelled as the paper prints it",
+         u"= P ET\nMarktstraat 23\nTotaal € 9,74\nBTW 9% 0,80\n06-03-2025 19:51\nCAVE DUBREUIL\n"
+         u"contact@cave-dubreuil.fr"_s,
+         u"CAVE DUBREUIL"_s},
+        {"the shop's e-mail address alone", u"= P ET\nMarktstraat 23\nTotaal € 9,74\ncontact@cave-dubreuil.fr"_s,
+         u"Cave Dubreuil"_s},
+        {"the shop's web address beside its tax number",
+         u"= P ET\nMarktstraat 23\nTotaal € 9,74\nKvK 08123456\nwww. bloemenhuis-kuipers.nl"_s,
+         u"Bloemenhuis Kuipers"_s},
+        {"the company its footer's tax line signs with",
+         u"= P ET\nMarktplatz 3\nSumme EUR 12,40\nHofmeister Backwaren GmbH · USt-IdNr. DE 281 443 907"_s,
+         u"Hofmeister Backwaren GmbH"_s},
+        {"the company above the tax line",
+         u"= P ET\nMarktplatz 3\nSumme EUR 12,40\nÉditions Carnelle SAS\nSIRET 512 884 301 00024"_s,
+         u"Éditions Carnelle SAS"_s},
+        {"not a tax line without a company", u"= P ET\nMarktplatz 3\nSumme EUR 12,40\nUSt-IdNr. DE 281 443 907"_s,
+         std::nullopt},
+        {"not a web address without the shop's tax number", u"= P ET\nMarktstraat 23\nwww.kassensystem.de"_s,
+         std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(shown(Letterhead::sender(contentOf(c.text))), shown(c.sender)) << c.what;
+}
+
 TEST(Letterhead, TillLines)
 {
     // A total without its sum may be a title's word ("Total Rewards Statement").
@@ -346,4 +390,16 @@ TEST(Letterhead, TillLines)
     };
     for (const auto &c : cases)
         EXPECT_EQ(Letterhead::isTillLine(c.line), c.till) << c.line.toStdString();
+}
+
+// Lines a hostile file could hold: each shop rule reads them in one pass, so these end at once, not after hours.
+TEST(Letterhead, ShopRulesReadLongLinesInOnePass)
+{
+    const QStringList lines{
+        u"1"_s + QString(200'000, u' ') + u"x"_s,
+        QString(200'000, u'a'),
+        u"Kartenzahlung\n"_s + QString(200'000, u'-'),
+    };
+    for (const QString &line : lines)
+        EXPECT_EQ(shown(Letterhead::sender(contentOf(line + u"\nSumme 1,00 €\nKvK 1\nwww.x"_s))), shown(std::nullopt));
 }

@@ -352,3 +352,43 @@ TEST(TextDates, ThePapersOwnDateAsPrinted)
             EXPECT_EQ(*issued, inZone(americanInKualaLumpur, {*c.issued}).first()) << c.paper;
     }
 }
+
+// Short dates as each language prints them are read as printed, whatever the user's own order; a paper that prints no
+// date has none, not the day it is read.
+TEST(TextDates, ShortDatesAsEachLanguagePrintsThem)
+{
+    const LocalCalendar german(u"Europe/Berlin"_s, u"de_DE"_s);
+    const LocalCalendar french(u"Europe/Paris"_s, u"fr_FR"_s);
+    const QDateTime fileTime(QDate(2026, 12, 16), QTime(9, 0), Qt::UTC);
+    const struct
+    {
+        const char *paper;
+        QString text;
+        const LocalCalendar &calendar;
+        std::optional<QDate> issued;
+    } cases[] = {
+        {"German, dotted, two-digit year", u"Ihre Mobilfunkrechnung\nRechnungsdatum 02.03.20"_s, german,
+         QDate(2020, 3, 2)},
+        {"German payslip, day above 12", u"Entgeltabrechnung\nÜberweisung am 30.10.25"_s, german, QDate(2025, 10, 30)},
+        {"German, four-digit year", u"Kiel, den 02.03.2020"_s, german, QDate(2020, 3, 2)},
+        {"British, slashes, two-digit year", u"Northgate Insurance plc\nDate: 02/03/20"_s, british, QDate(2020, 3, 2)},
+        {"American, slashes, two-digit year", u"Acme Inc.\nSpringfield, IL 62704\nDate: 02/03/20\nTotal $12.00"_s,
+         american, QDate(2020, 2, 3)},
+        {"French, slashes", u"Facture du 05/06/21\nTotal 12,00 €"_s, french, QDate(2021, 6, 5)},
+        {"Spanish, dashes", u"Fecha: 05-06-21\nTotal 12,00 €"_s, british, QDate(2021, 6, 5)},
+        {"Dutch, month word", u"Datum: 5 juni 2021"_s, british, QDate(2021, 6, 5)},
+        {"Italian, dotted", u"Data 05.06.21\nTotale € 12,00"_s, british, QDate(2021, 6, 5)},
+        {"Malay, month word, two-digit year", u"Tarikh: 5-Ogos-18\nJumlah RM 4.50"_s, british, QDate(2018, 8, 5)},
+        // No date printed: years alone, clock times and counts are no day.
+        {"notes", u"Ideas for the garden\nraised bed along the fence\nmove the rhubarb at 10:30"_s, german,
+         std::nullopt},
+        {"CV", u"Jane Miller\nCurriculum Vitae\n2021 – present Harrowgate Logistics\n2017 – 2021 Corvid Air"_s, british,
+         std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const std::optional<QDateTime> issued = firstDate(c.text, fileTime, c.calendar);
+        ASSERT_EQ(issued.has_value(), c.issued.has_value()) << c.paper;
+        if (issued)
+            EXPECT_EQ(c.calendar.dayOf(*issued), *c.issued) << c.paper;
+    }
+}

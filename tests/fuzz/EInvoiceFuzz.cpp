@@ -1,4 +1,4 @@
-// E-invoice XML: the fields found by walking the tags of untrusted text, and the same text attached to a PDF.
+// E-invoice XML: the fields read from untrusted text by the streaming parser, and the same text attached to a PDF.
 #include "Reading/Pictures/EInvoice.h"
 #include "fuzz/FuzzInput.h"
 

@@ -5,6 +5,7 @@
 #include "Model/DiskFacts.h"
 #include "Screens/Browser/Pickable.h"
 
+#include "Look/CountWording.h"
 #include "Look/Localized.h"
 
 #include <QDateTime>
@@ -91,7 +92,7 @@ QString BrowserPage::countText() const
     const qsizetype chosen = picked().size();
     if (chosen > 0)
         return localized(u"%1 of %2 selected"_s).arg(number(chosen), number(shown));
-    return localized(shown == 1 ? u"%1 item"_s : u"%1 items"_s).arg(number(shown));
+    return CountWording::forCount(shown, u"%1 items"_s).arg(number(shown));
 }
 
 QString BrowserPage::capNote() const

@@ -5,6 +5,7 @@
 #include "Look/RelativeDate.h"
 
 #include "Foundation/UnicodeText.h"
+#include "Look/CountWording.h"
 
 #include <QLocale>
 
@@ -53,7 +54,7 @@ QString BatchCard::relativeDate(const QDateTime &date, const QDateTime &now)
 
 QString BatchCard::countLine(qsizetype entries, const QDateTime &date)
 {
-    const QString files = localized(entries == 1 ? u"%1 file"_s : u"%1 files"_s).arg(entries);
+    const QString files = CountWording::counted(entries, u"%lld files"_s);
     // The abbreviated date and the short time ("Mar 1, 2026, 9:41 AM"), as the platform's formatter words them.
     // Made once per thread and locale: a page of cards asks for many dates at once.
     thread_local QString madeFor;

@@ -21,6 +21,8 @@ Item {
     readonly property real textScale: Studio.textScale
     readonly property bool still: EnvironmentValues.animationsOff || Studio.reduceMotion
     readonly property int fade: still ? 0 : 240
+    // The window's toolbar strip, above the pages: the page switch, Settings and a page's own toolbar button.
+    readonly property real stripHeight: 52
 
     function tint(colour, alpha) {
         return Qt.rgba(colour.r, colour.g, colour.b, alpha);
@@ -207,7 +209,7 @@ Item {
         }
         objectName: current ? "page" : "leaving"
         anchors.fill: parent
-        anchors.topMargin: 52
+        anchors.topMargin: root.stripHeight
         z: current ? 1 : 0
         active: false
         visible: active
@@ -257,6 +259,7 @@ Item {
                 sourceComponent: FolderView {
                     page: holder.made
                     current: holder.parent ? holder.parent.current : false
+                    stripHeight: root.stripHeight
                 }
             }
         }

@@ -2,6 +2,7 @@
 #include "Screens/Panel/MenuBarPanel.h"
 
 #include "Look/AppLogging.h"
+#include "Look/CountWording.h"
 #include "Look/Localized.h"
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
@@ -71,14 +72,14 @@ int MenuBarPanel::sortedThisWeek(const QList<HistoryEntry> &history, const QDate
 
 QString MenuBarPanel::waitingCaption(int pending)
 {
-    return localized(pending == 1 ? QStringLiteral("file waiting") : QStringLiteral("files waiting"));
+    return CountWording::forCount(pending, QStringLiteral("files waiting"));
 }
 
 QString MenuBarPanel::reviewTitle(int pending)
 {
     if (pending == 0)
         return localized(QStringLiteral("Nothing waiting for review"));
-    return localized(QStringLiteral("Review %1 suggestion%2…").arg(pending).arg(pending == 1 ? "" : "s"));
+    return CountWording::counted(pending, QStringLiteral("Review %lld suggestions…"));
 }
 
 QString MenuBarPanel::autoSortSubtitle(bool automatic)

@@ -511,13 +511,20 @@ QCoro::Task<> readPageCodes(std::shared_ptr<OpenedPdf> pdf, const QString &text,
         content.codes = std::move(codes);
 }
 
-// An attached e-invoice goes after the codes of the page picture.
-QCoro::Task<> readEInvoice(std::shared_ptr<OpenedPdf> pdf, FileContent &content)
+// An attached e-invoice goes after the codes of the page picture, unless it speaks of another paper than the page:
+// then the page is what the file is.
+QCoro::Task<> readEInvoice(std::shared_ptr<OpenedPdf> pdf, FileUrl url, QString pageText, FileContent &content)
 {
     const std::optional<PrintedCode> invoice =
         co_await onParserPool([pdf] { return Codes::eInvoiceOfPdf(pdf->bytes); });
-    if (invoice)
-        content.codes = content.codes.value_or(QList<PrintedCode>()) << *invoice;
+    if (!invoice)
+        co_return;
+    if (!Codes::agreesWithPage(*invoice, pageText)) {
+        qCInfo(logReading) << "e-invoice left out:" << url.path()
+                           << "attaches one whose seller and total its page does not print";
+        co_return;
+    }
+    content.codes = content.codes.value_or(QList<PrintedCode>()) << *invoice;
 }
 
 // Whether a cleaned title says nothing about the document. The naming engine's test of unclear names takes this
@@ -552,14 +559,14 @@ QCoro::Task<FileContent> readPDF(FileUrl url, OperationContext context, PictureS
     if (layer.hasText || context.isCancelled()) {
         if (!context.isCancelled()) {
             co_await readPageCodes(layer.pdf, layer.text, layer.content, services);
-            co_await readEInvoice(layer.pdf, layer.content);
+            co_await readEInvoice(layer.pdf, url, layer.text, layer.content);
         }
         layer.content.text = TextReading::pellam(layer.text);
         co_return layer.content;
     }
     FileContent content = co_await readScannedPages(layer.pdf, std::move(layer.content), context, services);
     if (!context.isCancelled())
-        co_await readEInvoice(layer.pdf, content);
+        co_await readEInvoice(layer.pdf, url, content.text, content);
     content.text = TextReading::pellam(content.text);
     co_return content;
 }

@@ -1,4 +1,4 @@
-// The XML e-invoice a PDF may carry as an attached file (ZUGFeRD, Factur-X, XRechnung, UBL): supplier, total and date.
+// The XML e-invoice a PDF may carry as an attached file (ZUGFeRD, Factur-X, XRechnung, UBL): seller, total and date.
 #pragma once
 
 #include "Foundation/FileUrl.h"
@@ -20,8 +20,15 @@ std::optional<PrintedCode> eInvoice(const FileUrl &pdf);
 // The same over a PDF already in memory.
 std::optional<PrintedCode> eInvoiceOfPdf(const QByteArray &pdf);
 
-// A Cross Industry Invoice (CII, read first) or UBL invoice text read by pattern, not parsed as XML: payee, amount,
-// currency, reference and date. Any other text gives nothing; a recognised invoice always gives a record.
+// A Cross Industry Invoice (Factur-X, ZUGFeRD 1 and 2, XRechnung CII) or UBL invoice or credit note (XRechnung,
+// Peppol), parsed with a streaming XML reader that expands no entities and fetches nothing: seller, grand total,
+// currency, number and issue date ("yyyy-MM-dd"). A credit note (root "CreditNote" or a credit note's type code such
+// as 381) has its total as a negative amount. A document type declaration or any other root gives nothing; a
+// recognised invoice always gives a record, with the fields read before a break in the XML.
 std::optional<PrintedCode> eInvoice(const QString &xml);
+
+// Whether an e-invoice agrees with the page that carries it: its seller is printed there (ignoring case and spacing)
+// or its total is, with a decimal comma or point. An invoice that states neither has nothing to disagree with.
+bool agreesWithPage(const PrintedCode &invoice, const QString &pageText);
 
 } // namespace pellam::Codes

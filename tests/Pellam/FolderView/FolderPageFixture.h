@@ -176,7 +176,7 @@ protected:
                           "    property var passed: []\n"
                           "    Keys.onPressed: event => passed = passed.concat([event.key])\n"
                           "    StudioCanvas { anchors.fill: parent }\n"
-                          "    FolderView { id: view; anchors.fill: parent; anchors.topMargin: 52 }\n"
+                          "    FolderView { id: view; anchors.fill: parent; anchors.topMargin: 52; stripHeight: 52 }\n"
                           "}",
                           QUrl(u"qrc:/folder-page-test.qml"_s));
         ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();

@@ -42,7 +42,7 @@ TEST_F(FolderPageScenery, FinishingASortStartsOneShowerAndOneGust)
     // In the top trailing corner, never wider than 560.
     EXPECT_DOUBLE_EQ(branch->width(), std::min(view()->width() * 0.44, 560.0));
     EXPECT_DOUBLE_EQ(branch->x() + branch->width(), view()->width());
-    EXPECT_DOUBLE_EQ(branch->y(), 0);
+    EXPECT_DOUBLE_EQ(branch->y(), -52) << "from the top of the toolbar strip";
 
     const QList<Proposal> chosen{waiting(u"bill.pdf"_s, u"Finance"_s), waiting(u"notes.txt"_s, u"Documents"_s)};
     show(folder, chosen);
@@ -57,6 +57,35 @@ TEST_F(FolderPageScenery, FinishingASortStartsOneShowerAndOneGust)
     EXPECT_EQ(branch->gustBegan(), std::optional(0.0));
     showerClock.advance(shower->length());
     EXPECT_FALSE(shower->running());
+}
+
+// However wide the window and however long the folder's name, the branch hangs clear of the title's text.
+TEST_F(FolderPageScenery, TheBranchHangsClearOfTheTitle)
+{
+    const FileUrl longer = FileUrl::fromPath(home.filePath(u"Scans from the office printer of the second floor"_s));
+    QDir().mkpath(longer.path());
+    model->setFolders({folder, desktop, longer});
+    for (const FileUrl &shown : {folder, longer}) {
+        page = makePage(shown);
+        show(shown, {waiting(u"bill.pdf"_s, u"Finance"_s)});
+        for (const QSize size :
+             {QSize(900, 700), QSize(1083, 788), QSize(1320, 840), QSize(1600, 1000), QSize(2400, 1000)}) {
+            SCOPED_TRACE(shown.fileName().toStdString() + " " + std::to_string(size.width()));
+            window.reset();
+            open(size);
+            auto *branch = content->findChild<SakuraBranch *>(u"branch"_s);
+            QQuickItem *title = find(u"title"_s);
+            ASSERT_TRUE(branch && title);
+            const QRectF text(0, 0, std::min(title->implicitWidth(), title->width()), title->height());
+            const QRectF titleBox = title->mapRectToScene(text);
+            const QRectF branchBox = branch->mapRectToScene(QRectF(0, 0, branch->width(), branch->height()));
+            EXPECT_FALSE(titleBox.intersects(branchBox))
+                << "title " << titleBox.x() << "," << titleBox.y() << " " << titleBox.width() << "x"
+                << titleBox.height() << ", branch " << branchBox.x() << "," << branchBox.y() << " " << branchBox.width()
+                << "x" << branchBox.height();
+            EXPECT_GT(branch->width(), 0);
+        }
+    }
 }
 
 } // namespace

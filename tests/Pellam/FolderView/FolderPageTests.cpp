@@ -454,7 +454,8 @@ TEST_F(FolderPageWindow, EachSheetShowsOnlyOnItsFoldersPage)
     model->sortRuns().setChecking(std::nullopt);
     QObject *bar = find(u"topBar"_s)->property("bar").value<QObject *>();
     ASSERT_TRUE(bar);
-    ASSERT_TRUE(bar->property("showsCheck").toBool());
+    // The check shows once the folder's files are read, which a busy machine may take a while over.
+    ASSERT_TRUE(soon([&] { return bar->property("showsCheck").toBool(); }));
     QMetaObject::invokeMethod(bar, "check");
     EXPECT_EQ(model->sortRuns().checking(), std::optional(folder));
     ASSERT_TRUE(soon([&] { return sheetShown(u"checkSheet"_s); }));

@@ -15,6 +15,7 @@
 #include "Reading/Pictures/PhotoLooks.h"
 
 #include "Support/AsyncTest.h"
+#include "Support/HeldPool.h"
 #include "Support/Patience.h"
 #include "Support/PhotoSeries.h"
 #include "Support/TempFolder.h"
@@ -22,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -37,30 +37,6 @@ using namespace pellam;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Every thread of the global pool kept busy while it lives, so that work sent there waits: a search can then be seen
-// running, however quick it would be.
-class HeldPool
-{
-public:
-    HeldPool()
-    {
-        for (int n = 0; n < m_threads; ++n)
-            QThreadPool::globalInstance()->start([this] {
-                m_started.release();
-                m_release.acquire();
-            });
-        m_started.acquire(m_threads);
-    }
-    ~HeldPool() { m_release.release(m_threads); }
-    HeldPool(const HeldPool &) = delete;
-    HeldPool &operator=(const HeldPool &) = delete;
-
-private:
-    const int m_threads = QThreadPool::globalInstance()->maxThreadCount();
-    QSemaphore m_started;
-    QSemaphore m_release;
-};
 
 // A model over a test profile watching "Photos" and, inside it, "Photos/Trips" (stored in that order).
 struct CleanUpDesk
@@ -241,6 +217,8 @@ TEST(CleanUpModel, TrashAndBackThroughUndo)
         EXPECT_FALSE(QFileInfo::exists(record));
 }
 
+// With the support folder out of reach no move can be journalled, so none is made: the files' failures and the failed
+// save all reach the message, one per line.
 TEST(CleanUpModel, ItemFailuresAndAFailedSaveBothReachTheMessage)
 {
     const test::TempFolder folder;
@@ -252,13 +230,15 @@ TEST(CleanUpModel, ItemFailuresAndAFailedSaveBothReachTheMessage)
     const FileUrl gone = FileUrl::fromPath(folder.filePath(u"Desk/Gone.txt"_s));
 
     model.cleanUp().setAside({untouched(gone), untouched(kept)}, true);
-    ASSERT_TRUE(QTest::qWaitFor([&model] { return model.messageText().count(u'\n') == 1; }, test::patience()))
+    ASSERT_TRUE(QTest::qWaitFor([&model] { return model.messageText().count(u'\n') == 2; }, test::patience()))
         << model.messageText().toStdString();
     const QStringList lines = model.messageText().split(u'\n');
     EXPECT_TRUE(lines[0].startsWith(u"“Gone.txt” couldn't be moved to the Trash: "_s)) << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].startsWith(u"Quillory couldn’t save its history: "_s)) << lines[1].toStdString();
-    ASSERT_EQ(model.historyKeeping().history().size(), 1);
-    EXPECT_EQ(model.historyKeeping().history().first().from, kept);
+    EXPECT_TRUE(lines[1].startsWith(u"Sorting stopped at “Letter.txt”, which stays where it is: "_s))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(u"Quillory couldn’t save its history: "_s)) << lines[2].toStdString();
+    EXPECT_TRUE(model.historyKeeping().history().isEmpty());
+    EXPECT_EQ(contentOf(kept), "dear");
 }
 
 // Also with nothing to set aside the history is saved and the index refreshed, or the refresh owed on battery.
@@ -284,7 +264,7 @@ TEST(CleanUpModel, SuggestionsFoundOnceLeaveWhenSetAsideAndTheSidebarFollows)
     ASSERT_EQ(truncate(large.nativePath().constData(), Cleanup::largeBytes), 0);
     QSignalSpy looking(&desk.cleanUp(), &CleanUp::lookingForCleanupChanged);
     // The sidebar coming on screen starts the search; asking again while it runs changes nothing.
-    auto held = std::make_unique<HeldPool>();
+    auto held = std::make_unique<test::HeldPool>();
     SidebarModel sidebar(*desk.model, {});
     EXPECT_TRUE(desk.cleanUp().lookingForCleanup());
     desk.cleanUp().findCleanup();
@@ -324,7 +304,7 @@ TEST(CleanUpModel, ASearchUnderWayLeavesOutWhatWasSetAsideMeanwhile)
     // The pool held as the search is asked for, so that it can't end at once; then its walk waited for without the
     // main thread's events, so that its findings are on their way but not yet taken in.
     {
-        HeldPool held;
+        test::HeldPool held;
         desk.cleanUp().findCleanup();
     }
     QThreadPool::globalInstance()->waitForDone();
@@ -353,7 +333,7 @@ TEST(CleanUpModel, ASearchStartedWhileSettingAsideLeavesItsFilesOut)
     const CleanupItem large{film, {CleanupReason::Large{}}, Cleanup::largeBytes};
 
     {
-        HeldPool held;
+        test::HeldPool held;
         desk.cleanUp().setAside({large}, false);
         ASSERT_TRUE(desk.cleanUp().settingAside());
         desk.cleanUp().findCleanup();
@@ -416,10 +396,10 @@ TEST(CleanUpModel, ASimilarSearchUnderWayLeavesOutPhotosSetAsideMeanwhile)
 
     // The pool held from the moment the suggestions are in, so that the photo search that follows can't end at once;
     // then its listing waited for without the main thread's events.
-    std::unique_ptr<HeldPool> held;
+    std::unique_ptr<test::HeldPool> held;
     const auto holding = QObject::connect(&desk.cleanUp(), &CleanUp::lookingForCleanupChanged, [&] {
         if (!desk.cleanUp().lookingForCleanup())
-            held = std::make_unique<HeldPool>();
+            held = std::make_unique<test::HeldPool>();
     });
     desk.cleanUp().findCleanup();
     ASSERT_TRUE(QTest::qWaitFor([&held] { return held != nullptr; }, test::patience(60'000)));

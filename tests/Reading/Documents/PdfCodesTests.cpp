@@ -113,13 +113,31 @@ TEST(PdfCodes, comeFromThePagePictureWhenAskedForAndFromTheAttachment)
     };
     const TempFolder folder;
     for (const PdfCase &c : cases) {
-        AttachedPdfOptions options{textOperators(c.line) + c.drawing, std::nullopt};
+        // The page prints the attached invoice's total, as the page of an e-invoice does.
+        AttachedPdfOptions options{textOperators(c.attachesInvoice ? c.line + " - 99,00 EUR" : c.line) + c.drawing,
+                                   std::nullopt};
         if (c.attachesInvoice)
             options.attachments = NameNode{{{"factur-x.xml", crossIndustry}}, {}};
         const QString path = folder.write(QString::fromLatin1(c.name) + u".pdf"_s, attachedPdf(options));
         const FileContent content = test::await(PdfReading::readPDF(FileUrl::fromPath(path), {}));
         EXPECT_EQ(content.codes, c.expected) << c.name;
         EXPECT_TRUE(content.text.contains(QString::fromLatin1(c.line.left(20)))) << c.name;
+    }
+}
+
+TEST(PdfCodes, anAttachedInvoiceThePageDoesNotPrintIsLeftOut)
+{
+    const QByteArray otherSeller =
+        "<rsm:CrossIndustryInvoice><ram:SellerTradeParty><ram:Name>Horizon Services</ram:Name>"
+        "</ram:SellerTradeParty><ram:GrandTotalAmount>99.00</ram:GrandTotalAmount>"
+        "</rsm:CrossIndustryInvoice>";
+    const TempFolder folder;
+    for (const auto &[line, expected] : {std::pair{QByteArray("Invoice from Kappler - Total 304,75 EUR"), false},
+                                         std::pair{QByteArray("Invoice from HORIZON SERVICES - Total 304,75"), true}}) {
+        AttachedPdfOptions options{textOperators(line), NameNode{{{"factur-x.xml", otherSeller}}, {}}};
+        const QString path = folder.write(u"other.pdf"_s, attachedPdf(options));
+        const FileContent content = test::await(PdfReading::readPDF(FileUrl::fromPath(path), {}));
+        EXPECT_EQ(content.codes.has_value(), expected) << line.toStdString();
     }
 }
 

@@ -1,4 +1,5 @@
-// Tests of e-invoices: fields read from CII and UBL texts, and XML files found among a PDF's attachments.
+// Tests of e-invoices: fields read from CII and UBL texts, agreement with the page, and XML files found among a PDF's
+// attachments.
 #include "Reading/Pictures/AttachedPdf.h"
 #include "Reading/Pictures/EInvoice.h"
 #include "Reading/Pictures/SampleCodes.h"
@@ -105,8 +106,98 @@ INSTANTIATE_TEST_SUITE_P(
         XmlCase{"recognisedButEmpty", u"<CrossIndustryInvoice/>"_s, invoice({}, {}, {}, {}, {})},
         XmlCase{"noNameAfterSeller", edited(crossIndustry, u"<ram:Name>Müller &amp; Söhne GmbH</ram:Name>"_s, {}),
                 invoice({}, 1234.56, u"EUR"_s, u"RE-2024-0815"_s, u"2024-03-15"_s)},
-        XmlCase{"someOtherXml", u"<svg xmlns=\"http://www.w3.org/2000/svg\"/>"_s, std::nullopt}),
+        XmlCase{"someOtherXml", u"<svg xmlns=\"http://www.w3.org/2000/svg\"/>"_s, std::nullopt},
+        XmlCase{"ublMarkerInsideOtherXml",
+                u"<notes><!-- urn:oasis:names:specification:ubl --><cbc:ID>7</cbc:ID></notes>"_s, std::nullopt},
+        XmlCase{"creditNoteTypeCode", edited(crossIndustry, u">380<"_s, u">381<"_s),
+                invoice(u"Müller & Söhne GmbH"_s, -1234.56, u"EUR"_s, u"RE-2024-0815"_s, u"2024-03-15"_s)},
+        XmlCase{"negativeGrandTotal", edited(crossIndustry, u">1234.56<"_s, u">-1234.56<"_s),
+                invoice(u"Müller & Söhne GmbH"_s, -1234.56, u"EUR"_s, u"RE-2024-0815"_s, u"2024-03-15"_s)},
+        XmlCase{"ublCreditNote",
+                edited(edited(businessLanguage, u"Invoice"_s, u"CreditNote"_s), u"<cbc:IssueDate>"_s,
+                       u"<cbc:CreditNoteTypeCode>381</cbc:CreditNoteTypeCode><cbc:IssueDate>"_s),
+                invoice(u"Nordic Paper AB"_s, -990, u"SEK"_s, u"UBL-77"_s, u"2024-04-02"_s)},
+        XmlCase{
+            "ublTradingNameAndGrandTotal",
+            edited(edited(businessLanguage, u"<cac:PartyLegalEntity>"_s,
+                          u"<cac:PartyName><cbc:Name>Nordpapper</cbc:Name></cac:PartyName><cac:PartyLegalEntity>"_s),
+                   u"<cbc:PayableAmount"_s,
+                   u"<cbc:TaxInclusiveAmount currencyID=\"SEK\">1240.00</cbc:TaxInclusiveAmount><cbc:PayableAmount"_s),
+            invoice(u"Nordpapper"_s, 1240, u"SEK"_s, u"UBL-77"_s, u"2024-04-02"_s)},
+        XmlCase{"ublPrefixedRoot",
+                edited(edited(businessLanguage, u"<Invoice xmlns="_s, u"<ubl:Invoice xmlns:ubl="_s), u"</Invoice>"_s,
+                       u"</ubl:Invoice>"_s),
+                invoice(u"Nordic Paper AB"_s, 990, u"SEK"_s, u"UBL-77"_s, u"2024-04-02"_s)},
+        // ZUGFeRD 1 names its parts differently and prints the seller's name after its address.
+        XmlCase{"zugferdOne", uR"(<rsm:CrossIndustryDocument xmlns:rsm="urn:ferd:CrossIndustryDocument:invoice:1p0"
+                    xmlns:ram="urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:12"
+                    xmlns:udt="urn:un:unece:uncefact:data:standard:UnqualifiedDataType:15">
+                  <rsm:HeaderExchangedDocument><ram:ID>471102</ram:ID><ram:TypeCode>380</ram:TypeCode>
+                    <ram:IssueDateTime><udt:DateTimeString format="102">20130305</udt:DateTimeString></ram:IssueDateTime>
+                  </rsm:HeaderExchangedDocument>
+                  <rsm:SpecifiedSupplyChainTradeTransaction>
+                    <ram:IncludedSupplyChainTradeLineItem><ram:SpecifiedTradeProduct><ram:Name>Trennblätter A4</ram:Name>
+                    </ram:SpecifiedTradeProduct></ram:IncludedSupplyChainTradeLineItem>
+                    <ram:ApplicableSupplyChainTradeAgreement><ram:SellerTradeParty><ram:GlobalID>4000001123452</ram:GlobalID>
+                      <ram:Name>Lieferant GmbH</ram:Name></ram:SellerTradeParty></ram:ApplicableSupplyChainTradeAgreement>
+                    <ram:ApplicableSupplyChainTradeSettlement><ram:InvoiceCurrencyCode>EUR</ram:InvoiceCurrencyCode>
+                      <ram:SpecifiedTradeSettlementMonetarySummation>
+                        <ram:GrandTotalAmount currencyID="EUR">529.87</ram:GrandTotalAmount>
+                      </ram:SpecifiedTradeSettlementMonetarySummation></ram:ApplicableSupplyChainTradeSettlement>
+                  </rsm:SpecifiedSupplyChainTradeTransaction>
+                </rsm:CrossIndustryDocument>)"_s,
+                invoice(u"Lieferant GmbH"_s, 529.87, u"EUR"_s, u"471102"_s, u"2013-03-05"_s)},
+        XmlCase{
+            "lineItemNamesAreNotTheSeller",
+            edited(crossIndustry, u"<ram:ApplicableHeaderTradeAgreement>"_s,
+                   u"<ram:IncludedSupplyChainTradeLineItem><ram:SpecifiedTradeProduct><ram:Name>Schrauben</ram:Name>"
+                   u"</ram:SpecifiedTradeProduct></ram:IncludedSupplyChainTradeLineItem>"
+                   u"<ram:ApplicableHeaderTradeAgreement>"_s),
+            crossIndustryCode},
+        XmlCase{"brokenOffKeepsWhatCameBefore",
+                crossIndustry.left(crossIndustry.indexOf(u"<ram:InvoiceCurrencyCode>"_s)),
+                invoice(u"Müller & Söhne GmbH"_s, {}, {}, u"RE-2024-0815"_s, u"2024-03-15"_s)}),
     caseName);
+
+// The attachment is outside input: a declared document type could expand entities or point outside the file.
+TEST(EInvoiceText, readsNothingFromADocumentThatDeclaresItsType)
+{
+    const QStringList declarations{
+        u"<!DOCTYPE rsm:CrossIndustryInvoice [<!ENTITY seller SYSTEM \"file:///etc/passwd\">]>"_s,
+        u"<!DOCTYPE lol [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>"_s,
+    };
+    for (const QString &declaration : declarations) {
+        const QString xml =
+            edited(crossIndustry, u"<rsm:CrossIndustryInvoice"_s, declaration + u"<rsm:CrossIndustryInvoice"_s);
+        EXPECT_EQ(Codes::eInvoice(edited(xml, u"Müller &amp; Söhne GmbH"_s, u"&seller;&b;"_s)), std::nullopt);
+    }
+}
+
+TEST(EInvoiceText, agreesWithThePageThatPrintsItsSellerOrTotal)
+{
+    const PrintedCode stated = crossIndustryCode;
+    PrintedCode credit = stated;
+    credit.amount = -1234.56;
+    const PrintedCode silent = invoice({}, {}, u"EUR"_s, u"RE-1"_s, {});
+    const struct
+    {
+        const char *name;
+        PrintedCode invoice;
+        QString page;
+        bool agrees;
+    } cases[] = {
+        {"sellerInCapitals", stated, u"MÜLLER  &  SÖHNE GMBH\nRechnung"_s, true},
+        {"totalWithDecimalComma", stated, u"Acme\nGesamtbetrag 1.234,56 €"_s, true},
+        {"totalWithSpacedGroups", stated, u"Total TTC 1 234,56 €"_s, true},
+        {"totalWithPoint", stated, u"Total due €1,234.56"_s, true},
+        {"creditNoteByItsAmount", credit, u"GUTSCHRIFT\nBetrag 1.234,56 €"_s, true},
+        {"otherSellerAndTotal", stated, u"Schreinerei Kappler\nGesamtbetrag 304,75 €"_s, false},
+        {"totalOnlyInsideALongerNumber", stated, u"IBAN DE12 1234,567 Summe 12,00"_s, false},
+        {"nothingToCompare", silent, u"Anything at all"_s, true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Codes::agreesWithPage(c.invoice, c.page), c.agrees) << c.name;
+}
 
 TEST(EInvoiceText, staysQuickOnManyUnfinishedElements)
 {
@@ -117,7 +208,7 @@ TEST(EInvoiceText, staysQuickOnManyUnfinishedElements)
 }
 
 // Shapes a pattern over the whole text would retry from every start, each attempt running to the end: a megabyte of
-// any of them took minutes. The walk over the tags reads each once, and still finds the field that follows.
+// any of them took minutes. The parser reads each once and keeps what came before the first broken tag.
 TEST(EInvoiceText, readsHostileShapesInOnePass)
 {
     struct Case
@@ -127,11 +218,13 @@ TEST(EInvoiceText, readsHostileShapesInOnePass)
         PrintedCode expected;
     };
     const QList<Case> cases{
-        {u"<ram:GrandTotalAmount "_s, u"><ram:GrandTotalAmount>7.50</"_s, invoice({}, 7.5, {}, {}, {})},
+        {u"<ram:GrandTotalAmount "_s, u"><ram:GrandTotalAmount>7.50</"_s, invoice({}, {}, {}, {}, {})},
         {u"GrandTotalAmount currencyID=\"E"_s, u""_s, invoice({}, {}, {}, {}, {})},
         {u"<ram:Name>"_s, u"<ram:Name>Acme</"_s, invoice({}, {}, {}, {}, {})},
-        {u"<ram:SellerTradeParty><ram:"_s, u"><ram:Name>Acme</"_s, invoice(u"Acme"_s, {}, {}, {}, {})},
+        {u"<ram:SellerTradeParty><ram:"_s, u"><ram:Name>Acme</"_s, invoice({}, {}, {}, {}, {})},
         {u"<abcdefghij"_s, u""_s, invoice({}, {}, {}, {}, {})},
+        {u"<a>x</a>"_s, u"<ram:SellerTradeParty><ram:Name>Acme</ram:Name></ram:SellerTradeParty>"_s,
+         invoice(u"Acme"_s, {}, {}, {}, {})},
     };
     for (const Case &c : cases) {
         const QString hostile =

@@ -24,6 +24,15 @@ Item {
 
     // The phase's buttons, which nothing laid over the page may cover.
     readonly property Item buttonRow: buttons
+    // Where the title's text lies, in the bar's coordinates: nothing drawn over the page may cross it.
+    readonly property rect titleBox: {
+        const title = titles.count > 0 ? titles.itemAt(0) : null;
+        if (!title)
+            return Qt.rect(0, 0, 0, 0);
+        const column = title.parent;
+        return Qt.rect(layout.x + column.x + title.x, layout.y + column.y + title.y,
+                       Math.min(title.implicitWidth, title.width), title.height);
+    }
 
     implicitWidth: layout.implicitWidth
     implicitHeight: layout.implicitHeight

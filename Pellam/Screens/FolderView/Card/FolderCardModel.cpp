@@ -1,6 +1,7 @@
 // A folder card's counts, slots, menu and actions.
 #include "Screens/FolderView/Card/FolderCardModel.h"
 
+#include "Look/CountWording.h"
 #include "Look/Localized.h"
 #include "Model/CardGeometry.h"
 #include "Model/FileManager.h"
@@ -204,7 +205,7 @@ bool FolderCardModel::focused() const
 QString FolderCardModel::accessibleLabel() const
 {
     const int all = total();
-    return title() + u", "_s + QString::number(all) + (all == 1 ? u" file"_s : u" files"_s);
+    return title() + u", "_s + CountWording::counted(all, u"%lld files"_s);
 }
 
 QString FolderCardModel::accessibleHint() const
@@ -247,9 +248,8 @@ QVariantList FolderCardModel::menu() const
     if (planned == 0)
         return made;
     made.append(QVariantMap{{u"divider"_s, true}});
-    made.append(
-        entry(planned == 1 ? localized(u"Sort Just This File"_s) : localized(u"Sort Just These %1"_s).arg(planned),
-              u"arrow.down.to.line"_s, QString(), u"sort"_s));
+    made.append(entry(CountWording::counted(planned, u"Sort Just These %lld"_s), u"arrow.down.to.line"_s, QString(),
+                      u"sort"_s));
     made.append(entry(localized(u"Leave These Where They Are"_s), u"hand.raised"_s, QString(), u"leave"_s));
     return made;
 }

@@ -17,6 +17,8 @@ Item {
     required property FolderViewModel page
     // Only the page shown answers Ctrl+R, not one fading out behind it.
     property bool current: true
+    // The window's toolbar strip above the page, which the branch reaches up under.
+    property real stripHeight: 0
     readonly property var palette: EnvironmentValues.palette
     readonly property bool still: Studio.reduceMotion || EnvironmentValues.animationsOff
     // The page's height sets the pond's side. A folded board on a short page takes a smaller pond, down to
@@ -92,12 +94,18 @@ Item {
         StudioCanvas {
             anchors.fill: parent
         }
-        // In the top trailing corner, at most 560 wide.
+        // In the top trailing corner, at most 560 wide, from the top of the toolbar strip. A title that reaches under
+        // it keeps it narrower, and so shorter, above the title's text.
         SakuraBranch {
             objectName: "branch"
+            readonly property real widest: Math.min(parent.width * 0.44, 560)
+            readonly property rect title: topBar.titleBox
+            readonly property bool overTitle: column.x + title.x + title.width + 12 > parent.width - widest
+            readonly property real room: Math.max(0, root.stripHeight + column.y + title.y - 8) * 560 / 130
             anchors.top: parent.top
+            anchors.topMargin: -root.stripHeight
             anchors.right: parent.right
-            width: Math.min(parent.width * 0.44, 560)
+            width: overTitle ? Math.min(widest, room) : widest
             height: width * 130 / 560
             sway: root.page.sortsFinished
         }

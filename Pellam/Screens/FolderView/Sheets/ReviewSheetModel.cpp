@@ -1,6 +1,7 @@
 // The review sheet's rows, counts and actions.
 #include "Screens/FolderView/Sheets/ReviewSheetModel.h"
 
+#include "Look/CountWording.h"
 #include "Look/Localized.h"
 #include "Look/WhyLines.h"
 #include "Model/SortRuns.h"
@@ -20,7 +21,7 @@ ReviewSheetModel::ReviewSheetModel(QObject *parent) : QAbstractListModel(parent)
 
 QString ReviewSheetModel::titleTemplate(int total)
 {
-    return localized(total == 1 ? u"Ready to sort %@ file?"_s : u"Ready to sort %@ files?"_s);
+    return CountWording::forCount(total, u"Ready to sort %@ files?"_s);
 }
 
 QString ReviewSheetModel::summary(int chosen, int total)
@@ -31,8 +32,8 @@ QString ReviewSheetModel::summary(int chosen, int total)
 
 QString ReviewSheetModel::sortLabel(int chosen)
 {
-    const QString text = TopBarText::fill(localized(u"Sort %lld File%@"_s), u"%lld"_s, TopBarText::number(chosen));
-    return TopBarText::fill(text, u"%@"_s, chosen == 1 ? QString() : u"s"_s);
+    return TopBarText::fill(CountWording::forCount(chosen, u"Sort %lld Files"_s), u"%lld"_s,
+                            TopBarText::number(chosen));
 }
 
 void ReviewSheetModel::setPage(FolderViewModel *page)
