@@ -1,6 +1,7 @@
 // The reader tool's paper lane: a text detector and a line recogniser (PP-OCRv4) that read photographed paper.
 #include "PaperReader.h"
 
+#include "LinePieces.h"
 #include "TextBoxes.h"
 #include "TextRows.h"
 #include "WordSpaces.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -25,13 +27,17 @@ namespace pellam::reader {
 
 namespace {
 
-constexpr int detectorSide = 960; // the detector's input, longer side; multiples of 32 on both
+constexpr int detectorSide = 736; // the detector's input, longer side; multiples of 32 on both
 constexpr int detectorStep = 32;
 constexpr size_t mostLines = 400;
 constexpr int lineHeight = 48;
-constexpr int lineWidths[] = {160, 320, 640, 1280}; // one recogniser each, the narrowest that holds a line is used
-constexpr double sureLine = 0.5;                    // lines read less surely than this are dropped
-constexpr double inkRow = 0.02;                     // a row of a line picture with this share of ink holds text
+// One recogniser each, the narrowest that holds a piece of a line is used. Narrow ones cost less a column: a longer
+// line is read in pieces, cut at blanks.
+constexpr int lineWidths[] = {80, 160, 240, 320};
+constexpr int widestPiece = lineWidths[std::size(lineWidths) - 1];
+constexpr int widestLine = 1280;
+constexpr double sureLine = 0.5; // lines read less surely than this are dropped
+constexpr double inkRow = 0.02;  // a row of a line picture with this share of ink holds text
 
 const QString notInstalled = QStringLiteral("the paper reader is not installed");
 
@@ -140,8 +146,11 @@ struct PaperReader::Models
     // The detector for an input of `size`. OpenCV 4.6 keeps the sizes of the detector's resizing layers from its
     // first run: an input of another size needs the network made afresh (from memory, in milliseconds).
     cv::dnn::Net &detectorFor(cv::Size size);
-    // One line picture read: its text with spaces put back, and the mean sureness of its characters.
+    // One line picture read piece by piece: its text with spaces put back, and the mean sureness of its characters.
     std::pair<QString, double> read(const cv::Mat &line);
+    // One piece at most `widestPiece` wide read, its characters added to `placed` `offset` columns further right;
+    // gives the sum of their sureness.
+    double readPiece(const cv::Mat &piece, int offset, QList<PlacedCharacter> &placed);
 };
 
 cv::dnn::Net &PaperReader::Models::detectorFor(cv::Size size)
@@ -155,35 +164,38 @@ cv::dnn::Net &PaperReader::Models::detectorFor(cv::Size size)
 
 std::pair<QString, double> PaperReader::Models::read(const cv::Mat &line)
 {
-    auto chosen = std::find_if(recognisers.begin(), recognisers.end(),
-                               [&](const auto &recogniser) { return recogniser.first >= line.cols; });
-    if (chosen == recognisers.end())
-        chosen = std::prev(recognisers.end());
-    const int width = chosen->first;
+    const auto [columns, inkHeight] = inkOf(line);
+    QList<PlacedCharacter> placed;
+    double sureness = 0;
+    for (const auto &[start, end] : linePieces(columns, widestPiece))
+        sureness += readPiece(line.colRange(start, end), start, placed);
+    if (placed.isEmpty())
+        return {QString(), 0};
+    return {withSpaces(placed, columns, inkHeight).trimmed(), sureness / double(placed.size())};
+}
+
+double PaperReader::Models::readPiece(const cv::Mat &piece, int offset, QList<PlacedCharacter> &placed)
+{
+    auto &[width, recogniser] = *std::find_if(recognisers.begin(), std::prev(recognisers.end()),
+                                              [&](const auto &each) { return each.first >= piece.cols; });
     cv::Mat input(lineHeight, width, CV_32FC3, cv::Scalar::all(0));
-    const int used = std::min(line.cols, width);
-    line.colRange(0, used).convertTo(input.colRange(0, used), CV_32FC3, 1.0 / 127.5, -1.0);
-    chosen->second.setInput(cv::dnn::blobFromImage(input));
-    const cv::Mat scores = chosen->second.forward(); // 1 × steps × classes
+    piece.convertTo(input.colRange(0, piece.cols), CV_32FC3, 1.0 / 127.5, -1.0);
+    recogniser.setInput(cv::dnn::blobFromImage(input));
+    const cv::Mat scores = recogniser.forward(); // 1 × steps × classes
     const int steps = scores.size[1];
     const int classes = scores.size[2];
-
-    QList<PlacedCharacter> placed;
     double sureness = 0;
     int previous = 0;
     for (int step = 0; step < steps; ++step) {
         const float *row = scores.ptr<float>(0, step);
         const int best = int(std::max_element(row, row + classes) - row);
         if (best != 0 && best != previous && best < characters.size()) {
-            placed.append({characters[best], int((step + 0.5) * width / steps)});
+            placed.append({characters[best], offset + int((step + 0.5) * width / steps)});
             sureness += row[best];
         }
         previous = best;
     }
-    if (placed.isEmpty())
-        return {QString(), 0};
-    const auto [columns, inkHeight] = inkOf(line.colRange(0, used));
-    return {withSpaces(placed, columns, inkHeight).trimmed(), sureness / double(placed.size())};
+    return sureness;
 }
 
 PaperReader::PaperReader(const QString &folder)
@@ -258,8 +270,7 @@ Recognition PaperReader::recognize(const QImage &picture, int orientation)
         if (liesSideways(boxes))
             return recognition;
         for (const TextBox &box : boxes) {
-            auto [text, sureness] =
-                m_models->read(linePicture(rgb, box, lineHeight, lineWidths[std::size(lineWidths) - 1]));
+            auto [text, sureness] = m_models->read(linePicture(rgb, box, lineHeight, widestLine));
             if (!text.isEmpty() && sureness >= sureLine)
                 pieces.append({std::move(text), fractionOf(box, rgb.size()), sureness});
         }

@@ -1,5 +1,6 @@
 // The reader tool's paper lane: the spaces it puts back, the rows it joins, and a photographed receipt read by its
 // models (those the build prepared beside the tool).
+#include "LinePieces.h"
 #include "PaperReader.h"
 #include "Support/TempFolder.h"
 #include "TextPictures.h"
@@ -76,6 +77,32 @@ TEST(WordSpaces, PutsBackTheSpacesTheRecogniserDrops)
     for (const Case &c : cases) {
         const PrintedLine line(c.printed, c.readSpaces, c.gap);
         EXPECT_EQ(withSpaces(line.characters, line.ink, PrintedLine::inkHeight), c.expected) << c.printed.toStdString();
+    }
+}
+
+TEST(LinePieces, CutsAWideLineAtItsWidestBlanks)
+{
+    // '#' is ink, '.' blank; pieces at most 8 wide.
+    struct Case
+    {
+        QString ink;
+        std::vector<std::pair<int, int>> expected;
+    };
+    const Case cases[] = {
+        {u"###.###"_s, {{0, 7}}},
+        {u"########"_s, {{0, 8}}},
+        // The widest blank run in the piece's second half, cut in its middle; one in the first half is not taken.
+        {u"#.####..#.##"_s, {{0, 7}, {7, 12}}},
+        {u"###.#...##.#####"_s, {{0, 6}, {6, 10}, {10, 16}}},
+        // No blank: cut at the widest.
+        {u"##########"_s, {{0, 8}, {8, 10}}},
+        {u""_s, {}},
+    };
+    for (const Case &c : cases) {
+        std::vector<bool> ink;
+        for (const QChar column : c.ink)
+            ink.push_back(column == u'#');
+        EXPECT_EQ(linePieces(ink, 8), c.expected) << c.ink.toStdString();
     }
 }
 
