@@ -27,8 +27,10 @@ namespace pellam::reader {
 
 namespace {
 
-constexpr int detectorSide = 736; // the detector's input, longer side; multiples of 32 on both
-constexpr int detectorStep = 32;
+// The detector's input, standing or lying as the picture does: always one of two shapes, since a network that meets
+// a new shape lays out its memory afresh, which costs more than the reading. Multiples of 32 on both sides.
+constexpr int canvasLong = 736;
+constexpr int canvasShort = 480;
 constexpr size_t mostLines = 400;
 constexpr int lineHeight = 48;
 // One recogniser each, the narrowest that holds a piece of a line is used. Narrow ones cost less a column: a longer
@@ -41,24 +43,30 @@ constexpr double inkRow = 0.02;  // a row of a line picture with this share of i
 
 const QString notInstalled = QStringLiteral("the paper reader is not installed");
 
-// The detector's input: the picture scaled into its size, normalised by ImageNet's means and deviations.
-cv::Mat detectorInput(const cv::Mat &rgb, cv::Size size)
+cv::Size canvasFor(cv::Size picture)
+{
+    return picture.height >= picture.width ? cv::Size(canvasShort, canvasLong) : cv::Size(canvasLong, canvasShort);
+}
+
+// The picture's size in the detector's input: scaled down to fit `canvas`, never up.
+cv::Size scaledInto(cv::Size picture, cv::Size canvas)
+{
+    const double scale = std::min({1.0, double(canvas.width) / picture.width, double(canvas.height) / picture.height});
+    return {std::max(1, int(picture.width * scale)), std::max(1, int(picture.height * scale))};
+}
+
+// The detector's input: the picture scaled to `size` in the top left corner of `canvas`, normalised by ImageNet's
+// means and deviations. The rest of the canvas is the mean colour, where the detector finds nothing.
+cv::Mat detectorInput(const cv::Mat &rgb, cv::Size size, cv::Size canvas)
 {
     cv::Mat scaled;
     cv::resize(rgb, scaled, size, 0, 0, cv::INTER_AREA);
     scaled.convertTo(scaled, CV_32FC3, 1.0 / 255);
     cv::subtract(scaled, cv::Scalar(0.485, 0.456, 0.406), scaled);
     cv::divide(scaled, cv::Scalar(0.229, 0.224, 0.225), scaled);
-    return cv::dnn::blobFromImage(scaled);
-}
-
-cv::Size detectorSize(cv::Size picture)
-{
-    const double scale = std::min(1.0, double(detectorSide) / std::max(picture.width, picture.height));
-    const auto side = [&](int length) {
-        return std::max(detectorStep, int(std::lround(length * scale / detectorStep)) * detectorStep);
-    };
-    return {side(picture.width), side(picture.height)};
+    cv::Mat input(canvas, CV_32FC3, cv::Scalar::all(0));
+    scaled.copyTo(input(cv::Rect(cv::Point(), size)));
+    return cv::dnn::blobFromImage(input);
 }
 
 // Which columns of a line picture hold ink, and how high the ink stands: dark print on light paper or light on dark.
@@ -139,12 +147,12 @@ struct PaperReader::Models
 {
     std::vector<uchar> detectorModel;
     cv::dnn::Net detector;
-    cv::Size detectorShape;                                // the input `detector` was first run on
+    cv::Size detectorShape;                                // the canvas `detector` was first run on
     std::vector<std::pair<int, cv::dnn::Net>> recognisers; // by input width, narrowest first
     QStringList characters;                                // the recogniser's classes; 0 is CTC's blank
 
-    // The detector for an input of `size`. OpenCV 4.6 keeps the sizes of the detector's resizing layers from its
-    // first run: an input of another size needs the network made afresh (from memory, in milliseconds).
+    // The detector for a canvas of `size`. OpenCV 4.6 keeps the sizes of the detector's resizing layers from its
+    // first run: a canvas of the other shape needs the network made afresh (from memory).
     cv::dnn::Net &detectorFor(cv::Size size);
     // One line picture read piece by piece: its text with spaces put back, and the mean sureness of its characters.
     std::pair<QString, double> read(const cv::Mat &line);
@@ -259,11 +267,13 @@ Recognition PaperReader::recognize(const QImage &picture, int orientation)
     const cv::Mat rgb(turned.height(), turned.width(), CV_8UC3, const_cast<uchar *>(turned.constBits()),
                       size_t(turned.bytesPerLine()));
     try {
-        const cv::Size size = detectorSize(rgb.size());
-        cv::dnn::Net &detector = m_models->detectorFor(size);
-        detector.setInput(detectorInput(rgb, size));
-        const cv::Mat map = detector.forward(); // 1 × 1 × height × width
-        const cv::Mat probabilities(map.size[2], map.size[3], CV_32F, const_cast<float *>(map.ptr<float>()));
+        const cv::Size canvas = canvasFor(rgb.size());
+        const cv::Size size = scaledInto(rgb.size(), canvas);
+        cv::dnn::Net &detector = m_models->detectorFor(canvas);
+        detector.setInput(detectorInput(rgb, size, canvas));
+        const cv::Mat map = detector.forward(); // 1 × 1 × height × width of the canvas
+        const cv::Mat probabilities = cv::Mat(map.size[2], map.size[3], CV_32F,
+                                              const_cast<float *>(map.ptr<float>()))(cv::Rect(cv::Point(), size));
         const cv::Point2f scale(float(rgb.cols) / float(size.width), float(rgb.rows) / float(size.height));
         QList<RecognizedLine> pieces;
         const std::vector<TextBox> boxes = textBoxes(probabilities, scale, mostLines);
