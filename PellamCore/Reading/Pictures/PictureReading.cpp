@@ -177,6 +177,15 @@ QCoro::Task<Measured> withPage(FileContent &content, const QImage &picture, Meas
     co_return read;
 }
 
+// A paper lane reading that holds all the lane can give a name: a paper with a date and an amount with its currency.
+// Tesseract's readings could add only what the lane can't read ("€", "£", accents), and a paper that writes its
+// currency as text has little of that.
+bool paperWhole(const Measured &paper)
+{
+    const QString text = paper.reading.rowLines().join(u'\n');
+    return looksLikePaper(paper) && showsDate(text) && showsCurrencyAmount(text);
+}
+
 // The paper lane's reading of `picture`, noted in the trace; nothing when the lane gave none.
 QCoro::Task<std::optional<Measured>> paperLane(const QImage &picture, const PictureServices &services)
 {
@@ -188,10 +197,16 @@ QCoro::Task<std::optional<Measured>> paperLane(const QImage &picture, const Pict
     co_return paper;
 }
 
-// Steps 2 to 5 of the text steps below: the chosen reading, or nothing when the first reading gave nothing.
+// Steps 2 to 6 of the text steps below: the chosen reading, or nothing when the first reading gave nothing.
 QCoro::Task<std::optional<Measured>> chosenText(FileContent &content, const QImage &picture, const Kind &kind,
                                                 const PictureServices &services)
 {
+    std::optional<Measured> paper;
+    if (kind.pageFormat) {
+        paper = co_await paperLane(picture, services);
+        if (paper && paperWhole(*paper))
+            co_return paper;
+    }
     std::optional<Eyes::Reading> first =
         co_await services.reading(picture, false, Eyes::Orientation::up, std::nullopt, false, std::nullopt);
     if (!first) {
@@ -202,7 +217,8 @@ QCoro::Task<std::optional<Measured>> chosenText(FileContent &content, const QIma
     services.note(u"first reading: "_s + chosen.measures.summary);
     // Photographed or scanned paper: a page format with some words, or a reading that looks like a paper already.
     if ((kind.pageFormat && chosen.measures.words >= pageSearchWords) || looksLikePaper(chosen)) {
-        std::optional<Measured> paper = co_await paperLane(picture, services);
+        if (!kind.pageFormat)
+            paper = co_await paperLane(picture, services);
         if (paper && paperValue(*paper) > paperValue(chosen))
             co_return paper;
     }
@@ -212,13 +228,16 @@ QCoro::Task<std::optional<Measured>> chosenText(FileContent &content, const QIma
 
 // Design of the text steps, one after another on the working picture:
 //  1. A camera photo gets a quick look first; little text there ends the text steps with the quick lines.
-//  2. The first reading, upright in the default languages; none ends them with `wordsMissed`.
-//  3. Photographed or scanned paper (a page format with some words, or a first reading that looks like a paper) is
-//     read by the paper lane too; when that reading gives more to name the paper by (sure words, a date, priced
-//     rows, an amount with its currency), it is the chosen one and steps 4 and 5 are passed over.
-//  4. A poor first reading is searched for a better one.
-//  5. A photographed page is cut out and straightened, and taken when its reading is better.
-//  6. The chosen reading gives the paper test, the headings, the printed codes (from the picture as it is) and the
+//  2. A picture in a camera or page format is read by the paper lane first (it reads photographed paper best). A
+//     paper with a date and an amount with its currency there is the chosen reading: steps 3 to 6 are passed over.
+//  3. The first reading, upright in the default languages; none ends them with `wordsMissed`.
+//  4. Photographed or scanned paper (a page format with some words, or a first reading that looks like a paper) is
+//     judged against the paper lane's reading (read now for a paper in another format); when that reading gives more
+//     to name the paper by (sure words, a date, priced rows, an amount with its currency), it is the chosen one and
+//     steps 5 and 6 are passed over.
+//  5. A poor first reading is searched for a better one.
+//  6. A photographed page is cut out and straightened, and taken when its reading is better.
+//  7. The chosen reading gives the paper test, the headings, the printed codes (from the picture as it is) and the
 //     text; a paper that shows no date gets the dates an enlarged copy shows after it.
 QCoro::Task<> readText(FileContent &content, FileUrl url, QImage picture, Kind kind, const PictureServices &services)
 {

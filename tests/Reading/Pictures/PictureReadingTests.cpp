@@ -634,12 +634,13 @@ INSTANTIATE_TEST_SUITE_P(
              false}),
     [](const testing::TestParamInfo<Flow> &info) { return std::string(info.param.name); });
 
-// Photographed paper and a scan that reads as a paper are read by the paper lane too; the reading that gives more to
-// name the paper by is kept.
+// Photographed paper is read by the paper lane first, alone when that reading shows a date and an amount with its
+// currency; else, and for a scan that reads as a paper, the reading that gives more to name the paper by is kept.
 TEST_F(PictureReadingTest, PaperIsReadByThePaperLaneWhereItReadsBetter)
 {
     const Sample paperLike = wordy(linesOf(12), 40, 200);
     const Sample fewWords = wordy(u"two words"_s, 2, 8);
+    const QString wholePaper = linesOf(10) + u"\nDATE 21/03/2018\nTOTAL RM 13.50"_s;
     struct Case
     {
         const char *name;
@@ -652,19 +653,25 @@ TEST_F(PictureReadingTest, PaperIsReadByThePaperLaneWhereItReadsBetter)
         {"PhotographedPaperKeepsTheLanesBetterReading",
          u"IMG_7.jpg"_s,
          {{u"up"_s, wordy(u"nine good words"_s, 9, 40)}, {u"paper"_s, paperLike}},
-         {u"up"_s, u"paper"_s, u"codes"_s},
+         {u"paper"_s, u"up"_s, u"codes"_s},
          linesOf(12)},
+        {"APhotographedPaperWithADateAndCurrencyIsTheLanesAlone",
+         u"IMG_11.jpg"_s,
+         {{u"up"_s, wordy(u"nine good words"_s, 9, 40)}, {u"paper"_s, wordy(wholePaper, 40, 200)}},
+         {u"paper"_s, u"codes"_s},
+         wholePaper},
+        // The lane reads no currency sign: without its currency Tesseract's reading is judged beside it.
         {"APhotoKeepsTesseractsReadingWhenTheLaneGivesLess",
          u"IMG_8.jpg"_s,
          {{u"paper"_s, fewWords}, {u"up"_s, wordy(u"nine good words"_s, 9, 40)}},
-         {u"up"_s, u"paper"_s, u"codes"_s},
+         {u"paper"_s, u"up"_s, u"codes"_s},
          u"nine good words"_s},
         // The lane reads no currency sign: an amount with its currency weighs for Tesseract's reading.
         {"APhotoKeepsTheReadingThatShowsTheCurrency",
          u"IMG_9.jpg"_s,
          {{u"up"_s, wordy(u"Bakery\nSUMME 18,40 €"_s, 24, 120)},
           {u"paper"_s, wordy(u"Bakery\nSUMME 18,40"_s, 24, 120)}},
-         {u"up"_s, u"paper"_s, u"codes"_s},
+         {u"paper"_s, u"up"_s, u"codes"_s},
          u"Bakery\nSUMME 18,40 €"_s},
         {"AScanThatLooksLikePaperKeepsTheLanesBetterReading",
          u"scan.png"_s,
@@ -676,10 +683,10 @@ TEST_F(PictureReadingTest, PaperIsReadByThePaperLaneWhereItReadsBetter)
          {{u"up"_s, wordy(u"nine good words"_s, 9, 40)}},
          {u"up"_s, u"codes"_s},
          u"nine good words"_s},
-        {"APhotoWithTooFewWordsIsNotReadByTheLane",
+        {"APhotoWithTooFewWordsKeepsTesseractsReading",
          u"IMG_10.jpg"_s,
          {{u"up"_s, fewWords}, {u"paper"_s, paperLike}},
-         {u"up"_s, u"right"_s, u"left"_s, u"down"_s, u"any"_s},
+         {u"paper"_s, u"up"_s, u"right"_s, u"left"_s, u"down"_s, u"any"_s},
          u"two words"_s},
     };
     for (const Case &c : cases) {
