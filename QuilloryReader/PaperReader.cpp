@@ -29,8 +29,8 @@ namespace {
 
 // The detector's input, standing or lying as the picture does: always one of two shapes, since a network that meets
 // a new shape lays out its memory afresh, which costs more than the reading. Multiples of 32 on both sides.
-constexpr int canvasLong = 736;
-constexpr int canvasShort = 480;
+constexpr int canvasLong = 960;
+constexpr int canvasShort = 640;
 constexpr size_t mostLines = 400;
 constexpr int lineHeight = 48;
 // One recogniser each, the narrowest that holds a piece of a line is used. Narrow ones cost less a column: a longer

@@ -20,7 +20,7 @@ namespace pellam::reader {
 // holds one for the whole process, under a lock). Nothing throws; a failed reading comes back as
 // Recognition::error.
 //
-// Bounded whatever the picture: the detector reads it scaled into 736 by 480 pixels (standing or lying), at most 400
+// Bounded whatever the picture: the detector reads it scaled into 960 by 640 pixels (standing or lying), at most 400
 // lines are read, and each line picture is 48 pixels high and at most 1280 wide, read in pieces at most 320 wide. Each
 // reading runs on one core: making one sets OpenCV's threads to one for the whole process.
 class PaperReader
