@@ -177,13 +177,22 @@ QCoro::Task<Measured> withPage(FileContent &content, const QImage &picture, Meas
     co_return read;
 }
 
-// A paper lane reading that holds all the lane can give a name: a paper with a date and an amount with its currency.
-// Tesseract's readings could add only what the lane can't read ("€", "£", accents), and a paper that writes its
-// currency as text has little of that.
+// Amounts with a decimal comma ("18,40"), as European papers print them beside a "€" the paper lane can't read.
+bool showsCommaAmount(const QString &text)
+{
+    static const Regex amount(u"\\d,\\d{2}\\b"_s);
+    return amount.contains(text);
+}
+
+// A paper lane reading that holds all the lane can give a name: a paper with a date, and an amount with its currency
+// or priced rows with decimal points. Tesseract's readings could add only what the lane can't read ("€", "£",
+// accents), which such a paper seldom prints.
 bool paperWhole(const Measured &paper)
 {
-    const QString text = paper.reading.rowLines().join(u'\n');
-    return looksLikePaper(paper) && showsDate(text) && showsCurrencyAmount(text);
+    const QStringList rows = paper.reading.rowLines();
+    const QString text = rows.join(u'\n');
+    return looksLikePaper(paper) && showsDate(text) &&
+           (showsCurrencyAmount(text) || (pricedLines(rows) >= pricedRows && !showsCommaAmount(text)));
 }
 
 // The paper lane's reading of `picture`, noted in the trace; nothing when the lane gave none.
@@ -229,7 +238,8 @@ QCoro::Task<std::optional<Measured>> chosenText(FileContent &content, const QIma
 // Design of the text steps, one after another on the working picture:
 //  1. A camera photo gets a quick look first; little text there ends the text steps with the quick lines.
 //  2. A picture in a camera or page format is read by the paper lane first (it reads photographed paper best). A
-//     paper with a date and an amount with its currency there is the chosen reading: steps 3 to 6 are passed over.
+//     paper with a date, and an amount with its currency or priced rows with decimal points, there is the chosen
+//     reading: steps 3 to 6 are passed over.
 //  3. The first reading, upright in the default languages; none ends them with `wordsMissed`.
 //  4. Photographed or scanned paper (a page format with some words, or a first reading that looks like a paper) is
 //     judged against the paper lane's reading (read now for a paper in another format); when that reading gives more

@@ -19,7 +19,8 @@ bool isPoor(const ReadingMeasures &measures);
 
 // The picture at `url` as content. The picture is decoded once, on the parser pool, and every step reads that copy,
 // one after another: capture facts, a quick look at camera photos, the text (the paper lane's reading of
-// photographed paper alone when it shows a date and an amount with its currency; else the paper lane's reading of
+// photographed paper alone when it shows a date, and an amount with its currency or priced rows with decimal points;
+// else the paper lane's reading of
 // photographed or scanned paper where it gives more to name it by, else the best reading of a poor one and a
 // straightened page where that reads better), the paper test (a page of
 // text, or a roll of priced rows such as a till receipt), printed codes, labels and faces. A text reading that gave

@@ -641,6 +641,8 @@ TEST_F(PictureReadingTest, PaperIsReadByThePaperLaneWhereItReadsBetter)
     const Sample paperLike = wordy(linesOf(12), 40, 200);
     const Sample fewWords = wordy(u"two words"_s, 2, 8);
     const QString wholePaper = linesOf(10) + u"\nDATE 21/03/2018\nTOTAL RM 13.50"_s;
+    const QString pricedPaper = linesOf(6) + u"\n21/03/2018\nBREAD 3.50\nMILK 2.10\nTOTAL 5.60"_s;
+    const QString commaPaper = linesOf(6) + u"\n21/03/2024\nBROT 3,50\nMILCH 2,10\nSUMME 5,60"_s;
     struct Case
     {
         const char *name;
@@ -660,6 +662,17 @@ TEST_F(PictureReadingTest, PaperIsReadByThePaperLaneWhereItReadsBetter)
          {{u"up"_s, wordy(u"nine good words"_s, 9, 40)}, {u"paper"_s, wordy(wholePaper, 40, 200)}},
          {u"paper"_s, u"codes"_s},
          wholePaper},
+        {"APhotographedPaperWithPricedRowsInDecimalPointsIsTheLanesAlone",
+         u"IMG_12.jpg"_s,
+         {{u"up"_s, wordy(u"nine good words"_s, 9, 40)}, {u"paper"_s, wordy(pricedPaper, 24, 120)}},
+         {u"paper"_s, u"codes"_s},
+         pricedPaper},
+        // Decimal commas are printed beside a "€": Tesseract's reading shows it, and is kept.
+        {"APhotographedPaperWithDecimalCommasIsJudgedBesideTesseracts",
+         u"IMG_13.jpg"_s,
+         {{u"up"_s, wordy(commaPaper + u" €"_s, 24, 120)}, {u"paper"_s, wordy(commaPaper, 24, 120)}},
+         {u"paper"_s, u"up"_s, u"codes"_s},
+         commaPaper + u" €"_s},
         // The lane reads no currency sign: without its currency Tesseract's reading is judged beside it.
         {"APhotoKeepsTesseractsReadingWhenTheLaneGivesLess",
          u"IMG_8.jpg"_s,
