@@ -122,10 +122,11 @@ bool looksLikePaper(const Measured &chosen)
            pricedLines(chosen.reading.lines) >= pricedRows;
 }
 
-// An amount written with its currency: "18,40 €", "£45.76", "RM 9.00", "EUR 12.00".
+// An amount written with its currency on one line: "18,40 €", "£45.76", "RM 9.00", "EUR 12.00".
 bool showsCurrencyAmount(const QString &text)
 {
-    static const Regex amount(u"(?i)(?:[€£$¥]\\s?\\d|\\d[.,]\\d{2}\\s?[€£$¥]|\\b(?:eur|gbp|usd|chf|rm|myr)\\s?\\d)"_s);
+    static const Regex amount(
+        u"(?i)(?:[€£$¥][ \\t]?\\d|\\d[.,]\\d{2}[ \\t]?[€£$¥]|\\b(?:eur|gbp|usd|chf|rm|myr)[ \\t]?\\d)"_s);
     return amount.contains(text);
 }
 

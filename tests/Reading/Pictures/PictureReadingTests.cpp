@@ -686,6 +686,12 @@ TEST_F(PictureReadingTest, PaperIsReadByThePaperLaneWhereItReadsBetter)
           {u"paper"_s, wordy(u"Bakery\nSUMME 18,40"_s, 24, 120)}},
          {u"paper"_s, u"up"_s, u"codes"_s},
          u"Bakery\nSUMME 18,40 €"_s},
+        // A currency sign ending one line and a number starting the next are no amount with its currency.
+        {"APhotoKeepsTesseractsReadingOverACurrencySignAtALinesEnd",
+         u"IMG_14.jpg"_s,
+         {{u"up"_s, wordy(u"nine good words"_s, 9, 40, 0.3)}, {u"paper"_s, wordy(u"8889$\n886"_s, 1, 8)}},
+         {u"paper"_s, u"up"_s, u"codes"_s},
+         u"nine good words"_s},
         {"AScanThatLooksLikePaperKeepsTheLanesBetterReading",
          u"scan.png"_s,
          {{u"up"_s, wordy(linesOf(13), 40, 200, 0.3)}, {u"paper"_s, paperLike}},
