@@ -5,6 +5,7 @@
 // the card of 10; a step under 16 ms at p95.
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/FolderPages.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 
 #include "QuickBench.h"
@@ -41,7 +42,7 @@ struct Desk
             proposal.why = {Reason(Reason::Kind::read, u"Invoice number %1"_s.arg(n))};
             state.proposals.append(proposal);
         }
-        model.setStates({{folder, state}});
+        model.folderPages().setStates({{folder, state}});
         page = std::make_unique<FolderViewModel>(model, folder, FolderViewModel::Services{});
         window.resize(1100, 760);
         window.show();

@@ -5,7 +5,9 @@
 // showed its first proposals, and the page updates against the most the flush interval allows.
 #include "MixedFiles.h"
 #include "Model/AppModel.h"
+#include "Model/FolderPages.h"
 #include "Model/Preferences.h"
+#include "Model/ReadingLanes.h"
 #include "Naming/Pellamer.h"
 #include "Platform/Processors.h"
 #include "Reading/Pictures/WarmUp.h"
@@ -98,20 +100,20 @@ PageRead readPage(const QString &profile)
         }
     });
     QEventLoop loop;
-    QObject::connect(&model, &AppModel::statesChanged, [&] {
+    QObject::connect(&model.folderPages(), &FolderPages::statesChanged, [&] {
         ++read.updates;
-        if (!model.states().value(watched).scanning)
+        if (!model.folderPages().states().value(watched).scanning)
             loop.quit();
     });
     timer.start();
-    model.scan(watched, false);
+    model.folderPages().scan(watched, false);
     sinceTick.start();
     ticks.start();
     loop.exec();
     read.seconds = double(timer.nsecsElapsed()) / 1e9;
     ticks.stop();
     read.longestStallMs = double(std::max(longestGap, sinceTick.elapsed()));
-    read.read = model.states().value(watched).done;
+    read.read = model.folderPages().states().value(watched).done;
     return read;
 }
 

@@ -1,4 +1,5 @@
-// Applying and undoing 2000 renames in one batch, against a shell loop of `mv -n` over the same files.
+// Applying and undoing 2000 renames in one batch, against a shell loop of `mv -n` over the same files; and a crowded
+// sort, where thousands of files want the same few names, whose cost a file must not grow with the folder.
 #include "Moving/MoveJournal.h"
 #include "Moving/Organizer.h"
 
@@ -86,8 +87,44 @@ void shellMv(benchmark::State &state)
     state.counters["moves"] = benchmark::Counter(2.0 * fileCount, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// range(0) notes moved as one run into "Notes", wanting 7 names between them, as a folder of exported notes does; the
+// cost a file is the figure, to compare between sizes.
+void crowdedNames(benchmark::State &state)
+{
+    const auto count = int(state.range(0));
+    PellamSettings settings;
+    settings.tagsFiles = false;
+    settings.notesForSpotlight = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        QList<Proposal> proposals;
+        proposals.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            const QString path = folder.filePath(u"note %1.txt"_s.arg(i));
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(i)) < 0)
+                std::perror("sample file");
+            proposals.append(Proposal(FileUrl::fromPath(path), u"Meeting notes %1.txt"_s.arg(i % 7),
+                                      FileUrl::fromPath(folder.filePath(u"Notes"_s)), FileCategory::document, {},
+                                      Proposal::Source::basicRules, std::nullopt));
+        }
+        int moved = 0;
+        state.ResumeTiming();
+        Organizer::apply(proposals, QUuid::createUuid(), settings, FileMover(), FileUrl::fromPath(folder.path()), {},
+                         [&moved](qsizetype, Organizer::Attempt attempt) { moved += attempt.applied.has_value(); });
+        state.PauseTiming();
+        if (moved != count)
+            state.SkipWithError("a note was not moved");
+        state.ResumeTiming();
+    }
+    state.counters["per file"] =
+        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
+BENCHMARK(crowdedNames)->Arg(1000)->Arg(10000)->ArgName("notes")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(applyThenUndo)->Arg(0)->Arg(1)->ArgName("journal")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(shellMv)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -2,6 +2,7 @@
 // proposals (target 300 ms), and one redraw's model work, the two digests, the suggestions, what came in and the last
 // days (target 16 ms). Each prints its figure beside its target.
 #include "Model/AppModel.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/NeedsYou.h"
 #include "Screens/Home/OverviewModel.h"
@@ -53,7 +54,7 @@ std::unique_ptr<AppModel> busyModel()
         states.insert(folder, state);
     }
     model->setFolders(folders);
-    model->setStates(states);
+    model->folderPages().setStates(states);
     return model;
 }
 

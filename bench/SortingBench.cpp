@@ -5,6 +5,7 @@
 // sort, and apart at its start (the call itself), during it, and at its end (from the last turn before the sort is
 // counted finished to half a second after). Each round is a fresh application model.
 #include "Model/AppModel.h"
+#include "Model/FolderPages.h"
 #include "Model/Preferences.h"
 #include "Model/SortRuns.h"
 
@@ -122,9 +123,9 @@ ModelSort modelSort(bool journaled, int fileCount)
     if (!journaled)
         MoveJournal::setCurrent(nullptr);
     model.preferences().setMotion(Motion::off);
-    auto states = model.states();
+    auto states = model.folderPages().states();
     states[folder].proposals = work;
-    model.setStates(states);
+    model.folderPages().setStates(states);
 
     QEventLoop loop;
     // The model's start-up work (its history loaded, its folders watched) is over before the sort begins.
@@ -155,7 +156,7 @@ ModelSort modelSort(bool journaled, int fileCount)
     model.sortRuns().sort(work, folder);
     loop.exec();
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    const qsizetype sorted = model.state(folder).sorted.size();
+    const qsizetype sorted = model.folderPages().state(folder).sorted.size();
     QTimer::singleShot(settleMs, &loop, &QEventLoop::quit);
     loop.exec();
     ticker.stop();

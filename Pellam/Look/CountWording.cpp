@@ -15,6 +15,8 @@ const QHash<QString, QString> &singulars()
 {
     static const QHash<QString, QString> table{
         {u"%lld files"_s, u"1 file"_s},
+        {u"Quillory stopped before it finished sorting; %lld files were moved."_s,
+         u"Quillory stopped before it finished sorting; 1 file was moved."_s},
         {u"%lld duplicates"_s, u"1 duplicate"_s},
         {u"%lld files waiting in %@"_s, u"1 file waiting in %@"_s},
         {u"%lld files you may not need"_s, u"1 file you may not need"_s},

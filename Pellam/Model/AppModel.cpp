@@ -6,6 +6,7 @@
 #include "Model/CloserLooks.h"
 #include "Model/ConsentedCalendar.h"
 #include "Model/FileMenu.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/HistoryNotice.h"
 #include "Model/IndexedSearch.h"
@@ -16,7 +17,6 @@
 #include "Model/SortRuns.h"
 #include "Model/Suggestions.h"
 #include "Model/Undoing.h"
-#include "Model/UserEdits.h"
 
 #include "Async/Async.h"
 #include "LanguageModel/AppleIntelligence.h"
@@ -108,9 +108,10 @@ AppModel::Services AppModel::Services::test(const QString &folder)
 // last run left (the reading guard's suspects, the history repaired from the move journal), the folders and the page,
 // and last what keeps the model going.
 AppModel::AppModel(Services services, QObject *parent)
-    : QObject(parent), m_services(std::move(services)), m_searchEntry(std::make_unique<SearchEntry>(*this)),
-      m_closerLooks(std::make_unique<CloserLooks>(*this))
+    : QObject(parent), m_services(std::move(services)), m_folderPages(makeFolderPages()),
+      m_searchEntry(std::make_unique<SearchEntry>(*this)), m_closerLooks(std::make_unique<CloserLooks>(*this))
 {
+    wireFolderPages();
     m_aiStatus = m_services.modelStatus();
     m_services.search->attach(*this);
     readLoginItem();
@@ -125,7 +126,6 @@ AppModel::AppModel(Services services, QObject *parent)
     m_keepsakes = std::make_unique<Keepsakes>(*this);
     loadSortingMarks();
     guardReading();
-    m_userEdits = std::make_unique<UserEdits>(profile.supportFolder());
     m_historyKeeping = std::make_unique<HistoryKeeping>(*this);
     m_undoing = std::make_unique<Undoing>(*this);
     m_cleanUp = std::make_unique<CleanUp>(*this);
@@ -140,10 +140,52 @@ AppModel::AppModel(Services services, QObject *parent)
     startUp();
 }
 
-AppModel &AppModel::shared(const std::function<Services()> &make)
+// The pages read the model's fields and parts only when asked, by then all made; the parts they read are never
+// handed to them, so that they can be made first.
+std::unique_ptr<FolderPages> AppModel::makeFolderPages()
 {
-    static auto *const model = new AppModel(make());
-    return *model;
+    FolderPages::Sources sources;
+    sources.settings = [this]() -> const PellamSettings & { return preferences().settings(); };
+    sources.lessons = [this]() -> const Lessons & { return m_lessons; };
+    sources.ignored = [this]() -> const QSet<QString> & { return m_ignored; };
+    sources.automaticSince = [this] { return m_automaticSince; };
+    sources.tidied = [this] { return historyKeeping().tidiedFiles(); };
+    sources.handledArrivals = [this] { return arrivals().handledArrivals(); };
+    sources.easyGoing = [this] { return easyGoing(); };
+    sources.engine = [this] { return engine(); };
+    sources.occasions = [this](QList<Proposal> among) { return occasions(std::move(among)); };
+    sources.withSpring = [this](const char *spring, const std::function<void()> &change) {
+        withSpring(spring, change);
+    };
+    sources.pause = m_services.pause;
+    sources.makeDeck = m_services.makeDeck;
+    sources.processors = m_services.processors;
+    sources.supportFolder = m_services.profile.supportFolder();
+    return std::make_unique<FolderPages>(std::move(sources));
+}
+
+// What the pages' work means for the rest of the model, connected once. Slots run in the order connected.
+void AppModel::wireFolderPages()
+{
+    FolderPages *pages = m_folderPages.get();
+    connect(pages, &FolderPages::scanStarting, this, [this](const FileUrl &folder, bool onlyNew) {
+        refreshAIStatus();
+        if (!onlyNew)
+            closerLooks().forgetQueue(folder);
+    });
+    connect(pages, &FolderPages::readingEnded, this, [this](const FileUrl &folder) {
+        closerLooks().lookCloser(folder);
+        const auto state = m_folderPages->states().constFind(folder);
+        if (state != m_folderPages->states().cend() && state->proposals.isEmpty())
+            closerLooks().settleSphere(folder);
+    });
+    connect(pages, &FolderPages::leftAlone, this, [this](const QString &path) {
+        QSet<QString> ignored = m_ignored;
+        ignored.insert(path);
+        setIgnored(ignored);
+    });
+    connect(pages, &FolderPages::kindTaught, this, &AppModel::noteKind);
+    connect(pages, &FolderPages::nameKept, this, &AppModel::noteKeptName);
 }
 
 // The search's refresh stops before the model's parts go, whoever holds the search. The reading guard the start
@@ -168,36 +210,20 @@ void AppModel::setMessage(const std::optional<QString> &message)
     assign(m_message, message, &AppModel::messageChanged);
 }
 
-void AppModel::setStates(const QHash<FileUrl, FolderState> &value)
+std::shared_ptr<const NamingEngine> AppModel::engine() const
 {
-    QList<FileUrl> told = m_states.keys();
-    for (auto state = value.cbegin(); state != value.cend(); ++state) {
-        if (!m_states.contains(state.key()))
-            told.append(state.key());
-    }
-    m_states = value;
-    for (const FileUrl &folder : std::as_const(told))
-        emit stateChanged(folder);
-    emit statesChanged();
+    return m_services.engine(preferences().settings(), m_lessons);
 }
 
-void AppModel::tellState(const FileUrl &folder)
+QCoro::Task<QHash<FileUrl, QString>> AppModel::occasions(QList<Proposal> among)
 {
-    emit stateChanged(folder);
-    emit statesChanged();
+    const std::shared_ptr<OccasionFinder> finder = m_services.occasions;
+    co_return co_await finder->occasions(std::move(among), this);
 }
 
 void AppModel::refreshAIStatus()
 {
     assign(m_aiStatus, m_services.modelStatus(), &AppModel::aiStatusChanged);
-}
-
-int AppModel::waitingCount() const
-{
-    int count = 0;
-    for (const auto &state : m_states)
-        count += int(state.proposals.size());
-    return count;
 }
 
 } // namespace pellam

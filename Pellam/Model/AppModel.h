@@ -7,7 +7,6 @@
 #include "Model/FlightDeck.h"
 #include "Model/FolderChooser.h"
 #include "Model/FolderCovers.h"
-#include "Model/FolderScan.h"
 #include "Model/FolderState.h"
 #include "Model/FoundMove.h"
 #include "Model/Island.h"
@@ -22,7 +21,6 @@
 #include "Model/PictureOccasions.h"
 #include "Model/PreferenceKinds.h"
 #include "Model/Profile.h"
-#include "Model/ReadingLanes.h"
 #include "Model/Reminders.h"
 #include "Model/Revealer.h"
 #include "Model/SearchParts.h"
@@ -62,6 +60,7 @@ class Arrivals;
 class CleanUp;
 class CloserLooks;
 class FileMenu;
+class FolderPages;
 class HistoryKeeping;
 class Keepsakes;
 class MemoryPressure;
@@ -72,7 +71,6 @@ class SearchEntry;
 class SortRuns;
 class Suggestions;
 class Undoing;
-class UserEdits;
 
 // Main thread only: made there, read and written there; tasks that outlive a call hold it by QPointer and do nothing
 // once it is gone. It owns its fields, its task handles, the services in `Services` and its parts (preferences,
@@ -98,11 +96,12 @@ class AppModel : public QObject
     Q_MOC_INCLUDE("Model/NeedsYou.h")
     Q_MOC_INCLUDE("Model/Suggestions.h")
     Q_MOC_INCLUDE("Model/FileMenu.h")
+    Q_MOC_INCLUDE("Model/FolderPages.h")
     Q_PROPERTY(QString message READ messageText NOTIFY messageChanged)
     Q_PROPERTY(QString changeSpring READ changeSpring)
     Q_PROPERTY(pellam::SearchEntry *searchEntry READ searchEntryObject CONSTANT)
     Q_PROPERTY(pellam::CloserLooks *closerLooks READ closerLooksObject CONSTANT)
-    Q_PROPERTY(int waitingCount READ waitingCount NOTIFY statesChanged)
+    Q_PROPERTY(pellam::FolderPages *folderPages READ folderPagesObject CONSTANT)
     Q_PROPERTY(bool opensAtLogin READ opensAtLogin WRITE setOpensAtLogin NOTIFY opensAtLoginChanged)
     Q_PROPERTY(pellam::Preferences *preferences READ preferencesObject CONSTANT)
     Q_PROPERTY(pellam::HistoryKeeping *historyKeeping READ historyKeepingObject CONSTANT)
@@ -182,9 +181,6 @@ public:
     };
 
     explicit AppModel(Services services, QObject *parent = nullptr);
-    // The application's model, made on the first call over the services `make` gives and kept for the process; later
-    // calls return it. The shell makes it first, with the desktop's island and notifications.
-    static AppModel &shared(const std::function<Services()> &make = &Services::standard);
     ~AppModel() override;
 
     // What the model stands on, for its parts.
@@ -245,20 +241,9 @@ public:
     const std::optional<QString> &focusedCard() const { return m_focusedCard; }
     void setFocusedCard(const std::optional<QString> &value);
 
-    // Folder pages: every assignment tells the observers (a state has no cheap equality): `stateChanged` for each
-    // folder whose state it may change, then `statesChanged` once. Whoever shows one folder follows `stateChanged`
-    // of that folder; whoever counts over all folders follows `statesChanged`.
-    const QHash<FileUrl, FolderState> &states() const { return m_states; }
-    // Every folder that had or has a state is told; a change to one folder goes through storeState.
-    void setStates(const QHash<FileUrl, FolderState> &value);
-    // The folder's state, or a fresh one (not stored) for a folder never read.
-    FolderState state(const FileUrl &folder) const { return m_states.value(folder); }
-    // The folder's page forgets having seen `files`, so that its next scan takes them as new. Nothing shown changes,
-    // so nobody is told; a folder without a page is passed over.
-    void forgetSeen(const FileUrl &folder, const QList<FileUrl> &files);
-    // Proposals waiting over all folder pages.
-    int waitingCount() const;
-    int pendingCount() const { return waitingCount(); }
+    // The folder pages: each watched folder's state, its scan and reading, its sorting stage, the user's edits.
+    FolderPages &folderPages() const { return *m_folderPages; }
+    FolderPages *folderPagesObject() const { return m_folderPages.get(); }
 
     // The search entry, made with the model and living as long as it.
     SearchEntry &searchEntry() const { return *m_searchEntry; }
@@ -306,8 +291,6 @@ public:
     WidgetSnapshot widgetSnapshot(const QDateTime &now, const Reminders::Calendar &calendar) const;
     // Reads the key details of the papers among the newest entries, one file at a time, then updates the summary.
     QCoro::Task<> readRecentPaperwork();
-    // Folder pages: engine settings, scanning and reading, milestones.
-
     // When automatic sorting was last switched on; saved as "automaticSince" (none removes the key).
     const std::optional<QDateTime> &automaticSince() const { return m_automaticSince; }
     void setAutomaticSince(const std::optional<QDateTime> &value);
@@ -315,27 +298,6 @@ public:
     const QSet<QString> &ignored() const { return m_ignored; }
     void setIgnored(const QSet<QString> &value);
 
-    // Reads the folder for its page, replacing the folder's running scan: everything again (`onlyNew` false), or
-    // only files the page hasn't seen (`changed` narrows that to the files the watcher named, in a big folder).
-    // Returns at once; the listing and the engine work run away from the main thread.
-    void scan(const FileUrl &folder, bool onlyNew, const std::optional<QSet<FileUrl>> &changed = std::nullopt);
-    // Stops the folder's scan and look-again; the page stops showing progress.
-    void stopScanning(const FileUrl &folder);
-    // The folder's last full listing counted more than 5000 loose files.
-    bool isBig(const FileUrl &folder) const;
-    // An only-new scan of the folder shortly, once it no longer scans; each call replaces the one before.
-    void lookAgainSoon(const FileUrl &folder);
-    // Where the history put files, in entries not undone: such files stay off the pages.
-    QSet<FileUrl> tidiedFiles() const;
-    // The folder page's sorting stage, made on first use.
-    FlightDeck &deck(const FileUrl &folder);
-    // The card label of a destination folder (none: the file stays where it is), under the current folder names.
-    QString group(const std::optional<FileUrl> &destination) const;
-    const std::optional<FileUrl> &hoveredFile() const { return m_hoveredFile; }
-    void setHoveredFile(const std::optional<FileUrl> &value) { m_hoveredFile = value; }
-
-    // The folder's state becomes `state`; the observers are told.
-    void storeState(const FileUrl &folder, const FolderState &state);
     // A naming engine over the current settings and lessons.
     std::shared_ptr<const NamingEngine> engine() const;
 
@@ -405,20 +367,8 @@ public:
     // The context menu of file rows, for every page that lists files.
     FileMenu *fileMenu() const { return m_fileMenu.get(); }
 
-    // Editing proposals before a sort: each change reaches the page at once, becomes a lesson and is kept on disk
-    // for the file (UserEdits), so that the page shows it again after a restart.
-    void skip(const Proposal &proposal, const FileUrl &folder);
-    void rename(const Proposal &proposal, const QString &name, const FileUrl &folder);
-    // True when at least one file changed card (a drop's result).
-    bool move(const QList<FileUrl> &files, const QString &card, const FileUrl &folder);
-    void teach(const Proposal &proposal, FileCategory category, const FileUrl &folder);
-    // Whether any folder page holds a proposal for the file.
-    bool isWaiting(const FileUrl &file) const;
     // Counts that the user kept a file's own name for a file of that kind ("keptNames").
     void noteKeptName(FileCategory category);
-    // Until when a drag that started inside the application counts as under way.
-    const std::optional<QDateTime> &draggingInside() const { return m_draggingInside; }
-    void setDraggingInside(const std::optional<QDateTime> &value) { m_draggingInside = value; }
 
     // Progress the main window shows in a banner: a camera-card import as (done, total), and the PDF being looked
     // through for several documents. None while nothing of the kind runs.
@@ -430,15 +380,11 @@ public:
 signals:
     void automaticSinceChanged();
     void ignoredChanged();
-    void scansChanged();
     void messageChanged();
     void foldersChanged();
     void selectionChanged();
     void openGroupChanged();
     void focusedCardChanged();
-    void statesChanged();
-    // One folder's state changed (or went); `statesChanged` follows.
-    void stateChanged(const pellam::FileUrl &folder);
     void aiStatusChanged();
     void lessonsChanged();
     void opensAtLoginChanged();
@@ -454,8 +400,6 @@ signals:
     void memoryShort();
 
 private:
-    // The folder's state changed in place: its observers are told, then those of all states.
-    void tellState(const FileUrl &folder);
     using Signal = void (AppModel::*)();
 
     // Stores `value` and emits `changed` when it differs; true when it did.
@@ -464,6 +408,9 @@ private:
         return assignObserved(*this, field, value, changed);
     }
 
+    // The folder pages, made first over what they read of the model, then connected to the parts they affect.
+    std::unique_ptr<FolderPages> makeFolderPages();
+    void wireFolderPages();
     void loadPages();
     void loadLessons();
     void writeKey(const QString &key, const QVariant &value);
@@ -474,35 +421,10 @@ private:
     // Widgets
     FileUrl widgetFile() const;
     QHash<FileUrl, KeyDetails> m_detailCache;
-    // Folder pages: engine settings, scanning and reading, milestones.
-    struct Reading;
     // When automatic sorting began and the files left alone.
     void loadSortingMarks();
-    void read(const FileUrl &folder, const FolderScan::Outcome &listed, bool onlyNew, const QSet<FileUrl> &arriving);
-    void startReading(const FileUrl &folder, const QList<FileUrl> &files, const QList<FileUrl> &searchList);
-    struct ScanRequest
-    {
-        FileUrl folder;
-        bool onlyNew = false;
-        int limit = 0;
-        std::optional<QDateTime> cutOff;
-        std::optional<QSet<FileUrl>> changed;
-    };
-    static QCoro::Task<> scanTask(QPointer<AppModel> model, ScanRequest request, CancelToken stop);
-    static QCoro::Task<> readTask(QPointer<AppModel> model, std::shared_ptr<Reading> reading);
-    void recordAnswer(Reading &reading, const FileUrl &file, const Proposal &proposal);
-    void flushIfDue(Reading &reading);
-    void flush(Reading &reading);
-    QList<FileUrl> stillUnanswered(const Reading &reading) const;
-    static QCoro::Task<> gatherOccasions(QPointer<AppModel> model, FileUrl folder);
-    void endReading(const FileUrl &folder);
-
     std::optional<QDateTime> m_automaticSince;
     QSet<QString> m_ignored;
-    std::unordered_map<FileUrl, TaskHandle> m_scans;
-    std::unordered_map<FileUrl, TaskHandle> m_lookAgain;
-    std::unordered_map<FileUrl, std::unique_ptr<FlightDeck>> m_decks;
-    std::optional<FileUrl> m_hoveredFile;
 
     // Learning from the user's own changes, and letting go of the thumbnails when memory runs short.
     static QCoro::Task<> followMoves(QPointer<AppModel> model, QList<HistoryEntry> candidates, QList<FileUrl> watched);
@@ -520,12 +442,8 @@ private:
     void watchFolders();
     static QCoro::Task<> chooseAndAdd(QPointer<AppModel> model, std::shared_ptr<FolderChooser> chooser);
 
-    // Editing proposals
     // Notes the kind the user gave the proposal's file and saves the lessons.
     void noteKind(const Proposal &proposal, FileCategory category);
-    // The user's kept word on each newly read proposal of the folder: its kind and its name.
-    void takeUserEdits(QList<Proposal> &proposals, FolderState &state, const FileUrl &folder) const;
-    std::optional<QDateTime> m_draggingInside;
     std::optional<std::pair<int, int>> m_importing;
     std::optional<FileUrl> m_lookingInside;
 
@@ -555,12 +473,10 @@ private:
     SidebarItem m_selection = SidebarItem::page(SidebarItem::Page::history);
     std::optional<QString> m_openGroup;
     std::optional<QString> m_focusedCard;
-    QHash<FileUrl, FolderState> m_states;
 
     ModelStatus m_aiStatus = ModelStatus::unavailable;
 
     Lessons m_lessons;
-    std::unique_ptr<UserEdits> m_userEdits;
     // "lessons.json" didn't decode at start: it is copied aside before the first write replaces it.
     bool m_lessonsUnreadable = false;
 
@@ -573,6 +489,7 @@ private:
     std::unique_ptr<FolderWatcher> m_watcher;
 
     // The parts, last: they go first, while everything they read still stands, and their tasks with them.
+    std::unique_ptr<FolderPages> m_folderPages;
     std::unique_ptr<SearchEntry> m_searchEntry;
     std::unique_ptr<CloserLooks> m_closerLooks;
     std::unique_ptr<Arrivals> m_arrivals;

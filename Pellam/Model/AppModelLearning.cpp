@@ -3,6 +3,7 @@
 #include "Model/AppModel.h"
 #include "Model/Arrivals.h"
 #include "Model/CleanUp.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Model/Undoing.h"
@@ -27,7 +28,8 @@ void AppModel::learnFromYourChanges()
 bool AppModel::busyMoving() const
 {
     return !undoing().undoing().isEmpty() || arrivals().anyRunning() || cleanUp().settingAside() ||
-           std::any_of(m_states.cbegin(), m_states.cend(), [](const FolderState &state) { return state.sorting; });
+           std::any_of(folderPages().states().cbegin(), folderPages().states().cend(),
+                       [](const FolderState &state) { return state.sorting; });
 }
 
 QCoro::Task<> AppModel::followMoves(QPointer<AppModel> model, QList<HistoryEntry> candidates, QList<FileUrl> watched)

@@ -1,12 +1,18 @@
-// The lessons file and forgetting lessons.
+// The lessons file, forgetting lessons, and what the user's own word on waiting files teaches.
 #include "Model/AppModel.h"
 
 #include "Foundation/Logging.h"
 #include "Naming/LessonsFile.h"
+#include "Platform/UserDefaults.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace pellam {
 
@@ -29,6 +35,21 @@ bool keepAside(const FileUrl &file)
     qCWarning(logNaming) << "Lessons file" << file.path()
                          << "not copied aside, so it is kept:" << damaged.errorString();
     return false;
+}
+
+// The stored counts, an object from kind to count kept as JSON data (the preferences file keeps no dictionaries);
+// anything else counts as empty, so the next count writes a fresh object over it.
+QJsonObject keptNameCounts(const std::optional<QByteArray> &stored)
+{
+    if (!stored)
+        return {};
+    const QJsonDocument document = QJsonDocument::fromJson(*stored);
+    const QJsonObject counts = document.object();
+    const bool counted = std::all_of(counts.begin(), counts.end(), [](const QJsonValueConstRef &count) {
+        const double number = count.toDouble(-1);
+        return number >= 0 && number <= std::numeric_limits<int>::max() && std::floor(number) == number;
+    });
+    return document.isObject() && counted ? counts : QJsonObject();
 }
 
 } // namespace
@@ -90,6 +111,21 @@ void AppModel::forgetAllLessons()
         emit lessonsChanged();
     });
     saveLessons();
+}
+
+void AppModel::noteKeptName(FileCategory category)
+{
+    const QString key = u"keptNames"_s;
+    QJsonObject counts = keptNameCounts(m_services.profile.defaults->data(key));
+    counts.insert(category.rawValue(), counts.value(category.rawValue()).toInt() + 1);
+    writeKey(key, QJsonDocument(counts).toJson(QJsonDocument::Compact));
+}
+
+void AppModel::noteKind(const Proposal &proposal, FileCategory category)
+{
+    Lessons lessons = m_lessons;
+    lessons.noteKind(proposal, category);
+    setLessons(lessons);
 }
 
 } // namespace pellam

@@ -1,6 +1,7 @@
 // Watched folders: arming the watcher, adding, watching and removing folders.
 #include "Model/AppModel.h"
 #include "Model/Arrivals.h"
+#include "Model/FolderPages.h"
 
 namespace pellam {
 
@@ -32,7 +33,7 @@ QCoro::Task<> AppModel::chooseAndAdd(QPointer<AppModel> model, std::shared_ptr<F
     if (!model->m_folders.contains(*folder))
         model->setFolders(model->m_folders + QList<FileUrl>{*folder});
     model->setSelection(SidebarItem::folderPage(*folder));
-    model->scan(*folder, false);
+    model->folderPages().scan(*folder, false);
 }
 
 void AppModel::watch(const FileUrl &folder)
@@ -40,20 +41,19 @@ void AppModel::watch(const FileUrl &folder)
     if (m_folders.contains(folder))
         return;
     setFolders(m_folders + QList<FileUrl>{folder});
-    scan(folder, false);
+    folderPages().scan(folder, false);
 }
 
 void AppModel::removeFolder(const FileUrl &folder)
 {
-    stopScanning(folder);
+    folderPages().stopScanning(folder);
     // Nothing waits to act on a folder no longer watched, and its queued arrivals run is dropped.
     arrivals().forgetFolder(folder);
 
     QList<FileUrl> kept = m_folders;
     kept.removeAll(folder);
     setFolders(kept);
-    if (m_states.remove(folder))
-        tellState(folder);
+    folderPages().removePage(folder);
     if (m_selection == SidebarItem::folderPage(folder))
         setSelection(kept.isEmpty() ? SidebarItem::page(SidebarItem::Page::history)
                                     : SidebarItem::folderPage(kept.constFirst()));

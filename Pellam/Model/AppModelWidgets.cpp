@@ -1,5 +1,6 @@
 // The summary file of the desktop widgets: what waits, what was sorted, and the bills and renewals coming up.
 #include "Model/AppModel.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 
 #include "Async/Async.h"
@@ -92,7 +93,7 @@ WidgetSnapshot AppModel::widgetSnapshot(const QDateTime &now, const Reminders::C
     const qint64 tomorrowStart = today.addDays(1).startOfDay(calendar.zone).toMSecsSinceEpoch();
     const qint64 weekStart = calendar.weekStart(now).toMSecsSinceEpoch();
 
-    WidgetSnapshot snapshot{.waiting = pendingCount()};
+    WidgetSnapshot snapshot{.waiting = folderPages().pendingCount()};
     QList<const HistoryEntry *> recent;
     const QList<HistoryEntry> &history = historyKeeping().history();
     for (auto entry = history.crbegin(); entry != history.crend(); ++entry) {

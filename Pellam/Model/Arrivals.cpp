@@ -4,6 +4,7 @@
 
 #include "Look/Localized.h"
 #include "Model/AppModel.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Model/SortPace.h"
@@ -99,7 +100,7 @@ QCoro::Task<> Arrivals::debounce(QPointer<Arrivals> self, FileUrl folder, Cancel
     const Pause pause = self->m_model.services().pause;
     if (!co_await pause(quietSpell, stop))
         co_return;
-    while (self && self->m_model.state(folder).sorting) {
+    while (self && self->m_model.folderPages().state(folder).sorting) {
         if (!co_await pause(heldStep, stop))
             co_return;
     }
@@ -117,15 +118,15 @@ void Arrivals::actOnChanges(const FileUrl &folder)
         m_model.preferences().settings().timing == PellamSettings::Timing::arrival)
         pellamArrivals(folder, changed);
     m_model.refreshIndexSoon(indexAfterChange);
-    if (m_model.states().contains(folder))
-        m_model.scan(folder, true, changed);
+    if (m_model.folderPages().states().contains(folder))
+        m_model.folderPages().scan(folder, true, changed);
 }
 
 void Arrivals::pellamArrivals(const FileUrl &folder, const std::optional<QSet<FileUrl>> &changed)
 {
     if (!m_model.preferences().settings().automatic || !m_model.automaticSince() || !m_model.folders().contains(folder))
         return;
-    if (m_arrivalRuns.contains(folder) || m_model.state(folder).sorting) {
+    if (m_arrivalRuns.contains(folder) || m_model.folderPages().state(folder).sorting) {
         setArrivalsAgain(m_arrivalsAgain + QSet<FileUrl>{folder});
         return;
     }
@@ -134,7 +135,7 @@ void Arrivals::pellamArrivals(const FileUrl &folder, const std::optional<QSet<Fi
     emit arrivalRunsChanged();
     // Only a big folder is looked at by the files reported; listing any other whole is as quick and misses nothing.
     lookForArrivals(QPointer<Arrivals>(this), folder, *m_model.automaticSince(),
-                    m_model.isBig(folder) ? changed : std::nullopt);
+                    m_model.folderPages().isBig(folder) ? changed : std::nullopt);
 }
 
 QCoro::Task<> Arrivals::lookForArrivals(QPointer<Arrivals> self, FileUrl folder, QDateTime since,
@@ -163,7 +164,7 @@ void Arrivals::sortArrivals(const QList<FileUrl> &arrivals, const FileUrl &folde
     // The folder was removed while its arrivals were looked for: nothing of it is sorted any more.
     if (!m_model.folders().contains(folder))
         return;
-    const QSet<FileUrl> tidied = m_model.tidiedFiles();
+    const QSet<FileUrl> tidied = m_model.historyKeeping().tidiedFiles();
     const QSet<FileUrl> putBack = putBackFiles();
     QList<FileUrl> files;
     for (const FileUrl &file : arrivals) {
@@ -299,7 +300,7 @@ bool Arrivals::stopsArrivals(const FileUrl &folder)
 {
     if (!m_model.folders().contains(folder))
         return true;
-    if (!m_model.state(folder).sorting)
+    if (!m_model.folderPages().state(folder).sorting)
         return false;
     setArrivalsAgain(m_arrivalsAgain + QSet<FileUrl>{folder});
     return true;
@@ -309,11 +310,11 @@ void Arrivals::recordArrival(const Proposal &proposal, const FileUrl &folder, co
                              QList<Island::Sorted> &sorted)
 {
     sorted.append({entry, proposal.category});
-    if (!m_model.states().contains(folder))
+    if (!m_model.folderPages().states().contains(folder))
         return;
-    FolderState state = m_model.state(folder);
+    FolderState state = m_model.folderPages().state(folder);
     if (state.proposals.removeIf([&](const Proposal &p) { return p.original() == proposal.original(); }) > 0)
-        m_model.storeState(folder, state);
+        m_model.folderPages().storeState(folder, state);
 }
 
 QCoro::Task<> Arrivals::endArrivals(QPointer<Arrivals> self, FileUrl folder, QList<Island::Sorted> sorted)
@@ -321,8 +322,8 @@ QCoro::Task<> Arrivals::endArrivals(QPointer<Arrivals> self, FileUrl folder, QLi
     AppModel &model = self->m_model;
     self->m_arrivalRuns.erase(folder);
     emit self->arrivalRunsChanged();
-    if (model.states().contains(folder) && model.folders().contains(folder))
-        model.scan(folder, true);
+    if (model.folderPages().states().contains(folder) && model.folders().contains(folder))
+        model.folderPages().scan(folder, true);
     Island &island = *model.services().island;
     if (model.preferences().showsIsland() && self->m_arrivalRuns.empty())
         island.working(0);

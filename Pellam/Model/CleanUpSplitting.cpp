@@ -2,6 +2,7 @@
 #include "Model/AppModel.h"
 #include "Model/CleanUp.h"
 #include "Model/FileManager.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 
 #include "Async/Async.h"
@@ -115,8 +116,8 @@ void CleanUp::finishSplit(const SplitOffer &offer, const QList<FileUrl> &written
     keeping.append(moved.entries);
     keeping.saveHistory(moved.failures);
     for (const FileUrl &folder : m_model.folders())
-        if (m_model.states().contains(folder) && offer.url.path().startsWith(folder.path() + u'/'))
-            m_model.scan(folder, false);
+        if (m_model.folderPages().states().contains(folder) && offer.url.path().startsWith(folder.path() + u'/'))
+            m_model.folderPages().scan(folder, false);
     // The first new PDF shown selected shows its folder with the others beside it; a test profile never reaches
     // the desktop.
     if (!m_model.profile().isTest && !written.isEmpty())

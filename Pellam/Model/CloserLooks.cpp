@@ -3,6 +3,7 @@
 #include "Model/CloserLooks.h"
 
 #include "Model/AppModel.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/NamingEngine.h"
 #include "Model/Observed.h"
@@ -64,15 +65,15 @@ bool CloserLooks::readingIsQuiet() const
 {
     if (m_previewing || m_lookingNow > 0 || !ReadingRetries::lanesQuiet())
         return false;
-    const QHash<FileUrl, FolderState> &states = m_model.states();
+    const QHash<FileUrl, FolderState> &states = m_model.folderPages().states();
     return std::none_of(states.cbegin(), states.cend(), [](const FolderState &state) { return state.scanning; });
 }
 
 void CloserLooks::lookCloser(const FileUrl &folder)
 {
-    if (!m_model.states().contains(folder))
+    if (!m_model.folderPages().states().contains(folder))
         return;
-    FolderState state = m_model.state(folder);
+    FolderState state = m_model.folderPages().state(folder);
     const QList<FileUrl> queued = m_closerLooks.value(folder);
     const QSet<FileUrl> inQueue(queued.cbegin(), queued.cend());
     QList<FileUrl> wanted;
@@ -85,13 +86,13 @@ void CloserLooks::lookCloser(const FileUrl &folder)
     QList<FileUrl> &queue = m_closerLooks[folder];
     queue.append(wanted);
     state.closerLeft = int(queue.size() + m_closerDone.value(folder).size());
-    m_model.storeState(folder, state);
+    m_model.folderPages().storeState(folder, state);
     pumpCloserLooks();
 }
 
 void CloserLooks::settleSphere(const FileUrl &folder)
 {
-    FlightDeck &stage = m_model.deck(folder);
+    FlightDeck &stage = m_model.folderPages().deck(folder);
     const QList<FileUrl> floating = stage.sphereFiles();
     for (const FileUrl &file : floating) {
         if (!stage.departed().contains(file))
@@ -146,7 +147,7 @@ std::optional<CloserLooks::CloserLook> CloserLooks::nextCloserLook()
     QList<FileUrl> folders = m_closerLooks.keys();
     std::stable_partition(folders.begin(), folders.end(), shown);
     const bool easy = m_model.easyGoing();
-    QHash<FileUrl, FolderState> states = m_model.states();
+    QHash<FileUrl, FolderState> states = m_model.folderPages().states();
     QSet<FileUrl> lowered;
     std::optional<CloserLook> found;
     for (const FileUrl &folder : folders) {
@@ -175,7 +176,7 @@ std::optional<CloserLooks::CloserLook> CloserLooks::nextCloserLook()
     }
     // Only the folders whose count went down are told.
     for (const FileUrl &folder : std::as_const(lowered))
-        m_model.storeState(folder, states.value(folder));
+        m_model.folderPages().storeState(folder, states.value(folder));
     return found;
 }
 
@@ -217,9 +218,9 @@ void CloserLooks::flushCloserLooks()
     const QHash<FileUrl, QList<Proposal>> done = std::exchange(m_closerDone, {});
     for (auto entry = done.cbegin(); entry != done.cend(); ++entry) {
         const FileUrl &folder = entry.key();
-        if (!m_model.states().contains(folder))
+        if (!m_model.folderPages().states().contains(folder))
             continue;
-        FolderState state = m_model.state(folder);
+        FolderState state = m_model.folderPages().state(folder);
         QHash<FileUrl, Proposal> sharpened;
         for (const Proposal &proposal : entry.value())
             sharpened.insert(proposal.original(), proposal);
@@ -238,8 +239,8 @@ void CloserLooks::flushCloserLooks()
                 better.destinationFolder = first.destinationFolder;
             }
             if (better.changesSomething() || better.reading == Proposal::Reading::waiting) {
-                state.groups.insert(better.original(),
-                                    m_model.group(better.moves() ? better.destinationFolder : std::nullopt));
+                state.groups.insert(better.original(), m_model.folderPages().group(
+                                                           better.moves() ? better.destinationFolder : std::nullopt));
                 first = better;
             } else {
                 dropped.insert(first.original());
@@ -251,9 +252,9 @@ void CloserLooks::flushCloserLooks()
         }
         state.closerLeft = int(m_closerLooks.value(folder).size());
         if (entry.value().size() < quietMergeFrom)
-            m_model.withSpring("snap", [&] { m_model.storeState(folder, state); });
+            m_model.withSpring("snap", [&] { m_model.folderPages().storeState(folder, state); });
         else
-            m_model.storeState(folder, state);
+            m_model.folderPages().storeState(folder, state);
         if (state.proposals.isEmpty() && !state.scanning)
             settleSphere(folder);
     }

@@ -3,6 +3,7 @@
 
 #include "Look/Localized.h"
 #include "Model/AppModel.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryNotice.h"
 #include "Model/Observed.h"
 
@@ -127,6 +128,16 @@ void HistoryKeeping::setHistory(const QList<HistoryEntry> &value)
     assignObserved(*this, m_history, value, &HistoryKeeping::historyChanged);
 }
 
+QSet<FileUrl> HistoryKeeping::tidiedFiles() const
+{
+    QSet<FileUrl> files;
+    for (const HistoryEntry &entry : m_history) {
+        if (!entry.undone)
+            files.insert(FileUrl::fromPath(entry.to.path()));
+    }
+    return files;
+}
+
 void HistoryKeeping::append(const QList<HistoryEntry> &entries)
 {
     if (entries.isEmpty())
@@ -171,11 +182,11 @@ QCoro::Task<std::optional<QString>> HistoryKeeping::recordSaved(const QList<Hist
     QList<FileUrl> folders;
     for (const HistoryEntry &entry : entries) {
         const FileUrl folder = entry.to.parent();
-        if (m_model.states().contains(folder) && !folders.contains(folder))
+        if (m_model.folderPages().states().contains(folder) && !folders.contains(folder))
             folders.append(folder);
     }
     for (const FileUrl &folder : std::as_const(folders))
-        m_model.scan(folder, true);
+        m_model.folderPages().scan(folder, true);
     return saving;
 }
 

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QUuid>
 
@@ -50,6 +51,8 @@ public:
     // batches.
     const QList<HistoryEntry> &history() const { return m_history; }
     void setHistory(const QList<HistoryEntry> &value);
+    // Where the history put files, in entries not undone: such files stay off the pages.
+    QSet<FileUrl> tidiedFiles() const;
     // The entries added at the end in place, with one change told; nothing at all for none. The same as setting the
     // history plus the entries, without copying the history.
     void append(const QList<HistoryEntry> &entries);

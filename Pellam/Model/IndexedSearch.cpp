@@ -2,6 +2,7 @@
 #include "Model/IndexedSearch.h"
 
 #include "Model/AppModel.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Observed.h"
 #include "Model/Preferences.h"
@@ -9,6 +10,7 @@
 #include "Model/TypedCommand.h"
 
 #include "Async/Async.h"
+#include "Async/EnlistedPools.h"
 #include "Search/FileQuestions.h"
 #include "Search/ItemDate.h"
 #include "Search/QueryReader.h"
@@ -30,6 +32,7 @@ QThreadPool &interactivePool()
     static QThreadPool *const pool = [] {
         auto *made = new QThreadPool;
         made->setThreadPriority(QThread::HighPriority);
+        enlistPool(*made);
         return made;
     }();
     return *pool;
@@ -42,6 +45,7 @@ QThreadPool &utilityPool()
         auto *made = new QThreadPool;
         made->setMaxThreadCount(1);
         made->setThreadPriority(QThread::LowPriority);
+        enlistPool(*made);
         return made;
     }();
     return *pool;
@@ -49,11 +53,11 @@ QThreadPool &utilityPool()
 
 QList<Proposal> waitingProposals(const AppModel &model)
 {
-    QList<FileUrl> folders = model.states().keys();
+    QList<FileUrl> folders = model.folderPages().states().keys();
     std::sort(folders.begin(), folders.end());
     QList<Proposal> waiting;
     for (const FileUrl &folder : folders)
-        waiting.append(model.states().value(folder).proposals);
+        waiting.append(model.folderPages().states().value(folder).proposals);
     return waiting;
 }
 

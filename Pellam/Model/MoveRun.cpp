@@ -61,6 +61,7 @@ void MoveRun::run(OutcomeQueue<Outcome> &outcomes, const CancelToken &stop) cons
             pass();
     };
     const auto halted = [&] { return stop.isCancelled() || MoveJournal::current() != journal; };
+    PlaceNumbers numbers;
     for (qsizetype next = 0; next < proposals.size() && !halted();) {
         // One group: the check's verdicts up to a group's worth of files to move, each outcome in its proposal's place.
         std::vector<Outcome> group;
@@ -93,7 +94,7 @@ void MoveRun::run(OutcomeQueue<Outcome> &outcomes, const CancelToken &stop) cons
         if (mode == Mode::trash)
             Organizer::trash(moving, batch, FileMover(), halted, done);
         else
-            Organizer::apply(moving, batch, settings, FileMover(), folder, halted, done);
+            Organizer::apply(moving, batch, settings, FileMover(), folder, halted, done, &numbers);
         // Stopped or refused part-way: the verdicts after the last file tried are not passed on, as if not asked.
         if (ended || tried < moving.size())
             break;

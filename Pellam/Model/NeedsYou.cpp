@@ -5,6 +5,7 @@
 #include "Model/CleanUp.h"
 #include "Model/CloserLooks.h"
 #include "Model/DiskFacts.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/NamingWords.h"
 #include "Model/Preferences.h"
@@ -18,8 +19,9 @@ NeedsYou::NeedsYou(AppModel &model) : m_model(model)
 {
     m_recount.setSingleShot(true);
     connect(&m_recount, &QTimer::timeout, this, &NeedsYou::changed);
-    for (const auto signal : {&AppModel::foldersChanged, &AppModel::statesChanged, &AppModel::aiStatusChanged})
+    for (const auto signal : {&AppModel::foldersChanged, &AppModel::aiStatusChanged})
         connect(&model, signal, this, &NeedsYou::changed);
+    connect(&model.folderPages(), &FolderPages::statesChanged, this, &NeedsYou::changed);
     connect(&model.historyKeeping(), &HistoryKeeping::historyChanged, this, &NeedsYou::changed);
     connect(&model.preferences(), &Preferences::settingsChanged, this, &NeedsYou::changed);
     connect(&model.cleanUp(), &CleanUp::cleanupChanged, this, &NeedsYou::changed);
@@ -31,7 +33,7 @@ Nudges::Inputs NeedsYou::inputs() const
     const PellamSettings &settings = m_model.preferences().settings();
     Nudges::Inputs inputs{.history = m_model.historyKeeping().history(),
                           .details = m_model.detailCache(),
-                          .pendingCount = m_model.pendingCount(),
+                          .pendingCount = m_model.folderPages().pendingCount(),
                           .automatic = settings.automatic,
                           .similarSets = int(m_model.cleanUp().similar().size()),
                           .useModel = settings.useAppleIntelligence,
@@ -40,7 +42,7 @@ Nudges::Inputs NeedsYou::inputs() const
                           .calendar = Reminders::Calendar::user()};
     for (const FileUrl &folder : m_model.folders())
         inputs.folders.append({folder, DiskFacts::displayName(QUrl::fromLocalFile(folder.path())),
-                               int(m_model.state(folder).proposals.size())});
+                               int(m_model.folderPages().state(folder).proposals.size())});
     for (const CleanupItem &item : m_model.cleanUp().cleanup())
         inputs.cleanupSizes.append(item.size);
     return inputs;
@@ -66,8 +68,8 @@ QCoro::Task<> NeedsYou::gather()
     const QPointer<NeedsYou> self(this);
     AppModel &model = m_model;
     for (const FileUrl &folder : model.folders())
-        if (!model.states().contains(folder))
-            model.scan(folder, false);
+        if (!model.folderPages().states().contains(folder))
+            model.folderPages().scan(folder, false);
     model.cleanUp().findCleanup();
     co_await model.readRecentPaperwork();
     // The papers' details are not followed as they come in: one more read now that they are all there.

@@ -2,6 +2,7 @@
 #include "Model/Preferences.h"
 
 #include "Model/AppModel.h"
+#include "Model/FolderPages.h"
 #include "Model/Observed.h"
 #include "Model/SearchEntry.h"
 
@@ -380,8 +381,8 @@ void Preferences::settingsChangedFrom(const PellamSettings &previous)
         m_model.setAutomaticSince(m_settings.automatic ? std::optional(QDateTime::currentDateTimeUtc()) : std::nullopt);
 
     if (namingPart(m_settings, previous) != previous) {
-        for (const FileUrl &folder : m_model.states().keys())
-            m_model.scan(folder, false);
+        for (const FileUrl &folder : m_model.folderPages().states().keys())
+            m_model.folderPages().scan(folder, false);
     }
 }
 

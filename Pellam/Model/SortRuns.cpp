@@ -5,6 +5,7 @@
 #include "Model/Arrivals.h"
 #include "Model/CloserLooks.h"
 #include "Model/DestinationGroups.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/MoveRecorder.h"
 #include "Model/Observed.h"
@@ -192,8 +193,8 @@ void SortRuns::sort(const QList<Proposal> &proposals, const FileUrl &folder)
         m_model.setMessage(refusal);
         return;
     }
-    const auto state = m_model.states().constFind(folder);
-    if (state == m_model.states().cend())
+    const auto state = m_model.folderPages().states().constFind(folder);
+    if (state == m_model.folderPages().states().cend())
         return;
     const QList<Proposal> work = stillWaiting(proposals, state->proposals);
     if (work.isEmpty() || state->sorting)
@@ -207,22 +208,22 @@ void SortRuns::sort(const QList<Proposal> &proposals, const FileUrl &folder)
     sorting->recorder =
         std::make_unique<MoveRecorder>(MoveRecorder::into(m_model.historyKeeping()),
                                        std::numeric_limits<double>::infinity(), MoveRecorder::Missing::passOver);
-    FolderState started = m_model.state(folder);
+    FolderState started = m_model.folderPages().state(folder);
     started.sorting = true;
     started.lastBatch = sorting->batch;
-    m_model.withSpring("settle", [&] { m_model.storeState(folder, started); });
+    m_model.withSpring("settle", [&] { m_model.folderPages().storeState(folder, started); });
     ++m_sortsStarted;
     emit sortsChanged();
     m_model.sounds().play(SoundPlayer::Cue::brush, 0);
-    m_model.deck(folder).setFlightTime(sorting->pace.flightTime);
+    m_model.folderPages().deck(folder).setFlightTime(sorting->pace.flightTime);
 
     MoveRun run{work, sorting->batch, m_model.preferences().settings(), folder, {}};
-    showSort(QPointer<SortRuns>(this), std::move(sorting), std::move(run), m_model.state(folder).groups);
+    showSort(QPointer<SortRuns>(this), std::move(sorting), std::move(run), m_model.folderPages().state(folder).groups);
 }
 
 void SortRuns::noteEdits(const QList<Proposal> &proposals, const FileUrl &folder)
 {
-    const QHash<FileUrl, QString> edited = m_model.state(folder).edited;
+    const QHash<FileUrl, QString> edited = m_model.folderPages().state(folder).edited;
     for (const Proposal &proposal : proposals) {
         const auto suggested = edited.constFind(proposal.original());
         if (suggested == edited.cend())
@@ -310,7 +311,7 @@ bool SortRuns::showOutcome(Sorting &sorting, const MoveRun::Outcome &outcome)
     } else if (kind == MoveRecorder::Kind::moved) {
         const HistoryEntry &entry = outcome.applied->entry;
         const QString label = sorting.labels.value(original, DestinationGroups::renamedInPlace());
-        m_model.deck(sorting.folder).launch(original, label);
+        m_model.folderPages().deck(sorting.folder).launch(original, label);
         sorting.gone.insert(original);
         sorting.sorted.append({entry.to, original, label});
     }
@@ -325,8 +326,8 @@ bool SortRuns::showOutcome(Sorting &sorting, const MoveRun::Outcome &outcome)
 void SortRuns::flushSort(Sorting &sorting)
 {
     sorting.recorder->record();
-    if (m_model.states().contains(sorting.folder)) {
-        FolderState state = m_model.state(sorting.folder);
+    if (m_model.folderPages().states().contains(sorting.folder)) {
+        FolderState state = m_model.folderPages().state(sorting.folder);
         // Only the files still waiting are copied: the page's list is shared with the model's.
         QList<Proposal> waiting;
         std::copy_if(state.proposals.cbegin(), state.proposals.cend(), std::back_inserter(waiting),
@@ -334,9 +335,9 @@ void SortRuns::flushSort(Sorting &sorting)
         state.proposals = std::move(waiting);
         state.sorted.append(sorting.sorted);
         if (sorting.pace.snaps)
-            m_model.withSpring("snap", [&] { m_model.storeState(sorting.folder, state); });
+            m_model.withSpring("snap", [&] { m_model.folderPages().storeState(sorting.folder, state); });
         else
-            m_model.storeState(sorting.folder, state);
+            m_model.folderPages().storeState(sorting.folder, state);
     }
     sorting.gone.clear();
     sorting.sorted.clear();
@@ -357,12 +358,12 @@ void SortRuns::closeBatch(const Sorting &sorting)
 void SortRuns::finishSort(const FileUrl &folder, const QUuid &batch)
 {
     // The folder may have been removed meanwhile: it gets no page again.
-    if (m_model.states().contains(folder)) {
-        if (m_model.state(folder).proposals.isEmpty())
+    if (m_model.folderPages().states().contains(folder)) {
+        if (m_model.folderPages().state(folder).proposals.isEmpty())
             m_model.closerLooks().settleSphere(folder);
-        FolderState state = m_model.state(folder);
+        FolderState state = m_model.folderPages().state(folder);
         state.sorting = false;
-        m_model.withSpring("settle", [&] { m_model.storeState(folder, state); });
+        m_model.withSpring("settle", [&] { m_model.folderPages().storeState(folder, state); });
     }
     ++m_sortsFinished;
     emit sortsChanged();
@@ -392,8 +393,8 @@ void SortRuns::afterSort(const FileUrl &folder)
             co_return;
         // A folder no longer shown (removed meanwhile) gets no page again.
         AppModel &model = reading->m_model;
-        if (model.states().contains(sorted))
-            model.scan(sorted, true);
+        if (model.folderPages().states().contains(sorted))
+            model.folderPages().scan(sorted, true);
         model.refreshIndexSoon(indexAfterSort);
     }(self, folder, pause, stop);
 }
@@ -409,7 +410,7 @@ QList<HistoryEntry> SortRuns::batchEntries(const QUuid &batch) const
 std::optional<FileUrl> SortRuns::reviewTarget() const
 {
     for (const FileUrl &folder : m_model.folders()) {
-        if (!m_model.state(folder).proposals.isEmpty())
+        if (!m_model.folderPages().state(folder).proposals.isEmpty())
             return folder;
     }
     return std::nullopt;
@@ -418,7 +419,7 @@ std::optional<FileUrl> SortRuns::reviewTarget() const
 int SortRuns::reviewCount() const
 {
     const std::optional<FileUrl> folder = reviewTarget();
-    return folder ? int(m_model.state(*folder).proposals.size()) : 0;
+    return folder ? int(m_model.folderPages().state(*folder).proposals.size()) : 0;
 }
 
 void SortRuns::reviewWaitingChanges()
@@ -455,8 +456,8 @@ void SortRuns::receive(const QList<FileUrl> &urls)
         if (!m_model.folders().contains(url))
             m_model.setFolders(m_model.folders() + QList<FileUrl>{url});
         m_model.setSelection(SidebarItem::folderPage(url));
-        if (!m_model.states().contains(url))
-            m_model.scan(url, false);
+        if (!m_model.folderPages().states().contains(url))
+            m_model.folderPages().scan(url, false);
     }
     if (folderHandedIn)
         m_model.showWindow(std::nullopt);
@@ -539,18 +540,18 @@ void SortRuns::sortedNow(const QList<Island::Sorted> &sorted, const QList<FileUr
     for (const Island::Sorted &one : sorted)
         sortedFrom.insert(one.entry.from.parent());
     for (const FileUrl &folder : std::as_const(sortedFrom)) {
-        if (m_model.folders().contains(folder) || m_model.states().contains(folder)) {
-            FolderState state = m_model.state(folder);
+        if (m_model.folders().contains(folder) || m_model.folderPages().states().contains(folder)) {
+            FolderState state = m_model.folderPages().state(folder);
             state.lastBatch = batch;
-            m_model.storeState(folder, state);
+            m_model.folderPages().storeState(folder, state);
         }
     }
     QSet<FileUrl> rescanned;
     for (const FileUrl &file : files) {
         const FileUrl folder = file.parent();
-        if (m_model.states().contains(folder) && !rescanned.contains(folder)) {
+        if (m_model.folderPages().states().contains(folder) && !rescanned.contains(folder)) {
             rescanned.insert(folder);
-            m_model.scan(folder, false);
+            m_model.folderPages().scan(folder, false);
         }
     }
 }

@@ -3,6 +3,7 @@
 
 #include "Model/AppModel.h"
 #include "Model/Arrivals.h"
+#include "Model/FolderPages.h"
 #include "Model/PutBack.h"
 
 #include "Look/Thumbnails.h"
@@ -71,8 +72,8 @@ void Undoing::undo(const HistoryKeeping::Batch &batch, std::function<void()> the
 
 void Undoing::undoLastSort(const FileUrl &folder)
 {
-    const auto state = m_model.states().constFind(folder);
-    if (state == m_model.states().cend() || !state->lastBatch)
+    const auto state = m_model.folderPages().states().constFind(folder);
+    if (state == m_model.folderPages().states().cend() || !state->lastBatch)
         return;
     const QList<HistoryKeeping::Batch> &all = m_model.historyKeeping().batches();
     const auto found =
@@ -83,15 +84,15 @@ void Undoing::undoLastSort(const FileUrl &folder)
     // A copy: the cache goes with the next change of the history.
     const HistoryKeeping::Batch batch = *found;
     const QList<FlightDeck::Flight> flights = flightsHome(state->sorted, batch.entries);
-    m_model.deck(folder).flyHome(flights);
+    m_model.folderPages().deck(folder).flyHome(flights);
     undo(batch, [model = QPointer<AppModel>(&m_model), folder, batch] {
         if (!model)
             return;
         QList<FileUrl> places;
         for (const HistoryEntry &entry : batch.entries)
             places.append(entry.from);
-        model->forgetSeen(folder, places);
-        model->scan(folder, false);
+        model->folderPages().forgetSeen(folder, places);
+        model->folderPages().scan(folder, false);
     });
 }
 
@@ -232,17 +233,17 @@ void Undoing::settlePutBack(const HistoryEntry &entry)
 {
     const auto wasHere = [&entry](const SortedFile &file) { return file.id == entry.to; };
     for (const FileUrl &folder : QList<FileUrl>(m_model.folders())) {
-        if (!m_model.states().contains(folder))
+        if (!m_model.folderPages().states().contains(folder))
             continue;
-        const QList<SortedFile> sorted = m_model.state(folder).sorted;
+        const QList<SortedFile> sorted = m_model.folderPages().state(folder).sorted;
         if (std::any_of(sorted.cbegin(), sorted.cend(), wasHere)) {
-            FolderState state = m_model.state(folder);
+            FolderState state = m_model.folderPages().state(folder);
             state.sorted.removeIf(wasHere);
-            m_model.withSpring("settle", [&] { m_model.storeState(folder, state); });
+            m_model.withSpring("settle", [&] { m_model.folderPages().storeState(folder, state); });
         }
         if (entry.from.parent() == folder) {
-            m_model.forgetSeen(folder, {entry.from});
-            m_model.scan(folder, true);
+            m_model.folderPages().forgetSeen(folder, {entry.from});
+            m_model.folderPages().scan(folder, true);
         }
     }
 }

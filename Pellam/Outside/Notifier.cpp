@@ -96,7 +96,7 @@ QCoro::Task<> Notifier::tidied(QList<HistoryEntry> entries)
     emit posted(reply.value(), picture.value_or(QString()));
 }
 
-QCoro::Task<> Notifier::post(Note note)
+QCoro::Task<bool> Notifier::post(Note note)
 {
     QPointer<Notifier> self(this);
     QDBusPendingCallWatcher call(m_bus.asyncCall(notifyCall(note, std::nullopt)));
@@ -105,10 +105,13 @@ QCoro::Task<> Notifier::post(Note note)
     const QDBusReply<uint> reply = call.reply();
     if (!reply.isValid()) {
         qCWarning(logOutside) << "Notification not posted:" << reply.error().message();
-    } else if (self) {
+        co_return false;
+    }
+    if (self) {
         m_shown.insert(reply.value(), QString());
         emit posted(reply.value(), QString());
     }
+    co_return true;
 }
 
 void Notifier::closed(uint id, uint)

@@ -51,8 +51,8 @@ public:
 
     // Posts the note of `entries` (in the order sorted) with the picture of the first entry's `to` file.
     QCoro::Task<> tidied(QList<HistoryEntry> entries) override;
-    // Posts `note` without a picture.
-    QCoro::Task<> post(Note note);
+    // Posts `note` without a picture: true when a server took it.
+    QCoro::Task<bool> post(Note note);
 
 signals:
     // The server took a note: its id and the picture it shows (empty for none).

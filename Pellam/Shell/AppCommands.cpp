@@ -2,6 +2,7 @@
 
 #include "Look/AppLogging.h"
 #include "Model/AppModel.h"
+#include "Model/SidebarItem.h"
 #include "Model/Undoing.h"
 #include "Shell/Project.h"
 #include "Shell/Updates.h"
@@ -15,7 +16,7 @@ namespace pellam {
 AppCommands::Services AppCommands::Services::standard(AppModel &model)
 {
     return Services{.open = &QDesktopServices::openUrl,
-                    .checkForUpdates = [] { Updates::shared().checkForUpdates(); },
+                    .checkForUpdates = [] { return Updates::shared().checkForUpdates(); },
                     .startTour =
                         [&model] {
                             model.showWindow(std::nullopt);
@@ -30,7 +31,27 @@ AppCommands::AppCommands(AppModel &model, Services services, QObject *parent)
 
 void AppCommands::checkForUpdates()
 {
-    m_services.checkForUpdates();
+    awaitUpdateAnswer(this, m_services.checkForUpdates());
+}
+
+QCoro::Task<> AppCommands::awaitUpdateAnswer(QPointer<AppCommands> self, QCoro::Task<QString> asked)
+{
+    const QString answer = co_await std::move(asked);
+    if (self && !answer.isEmpty())
+        self->setUpdateAnswer(answer);
+}
+
+void AppCommands::dismissUpdateAnswer()
+{
+    setUpdateAnswer(QString());
+}
+
+void AppCommands::setUpdateAnswer(const QString &answer)
+{
+    if (answer == m_updateAnswer)
+        return;
+    m_updateAnswer = answer;
+    emit updateAnswerChanged();
 }
 
 void AppCommands::quit()
@@ -80,10 +101,11 @@ void AppCommands::goToFirstFolder()
         m_model.setSelection(SidebarItem::folderPage(m_model.folders().first()));
 }
 
-void AppCommands::goTo(SidebarPage::Value page)
+void AppCommands::goTo(const QString &page)
 {
-    if (page != SidebarPage::folder)
-        m_model.setSelection(SidebarItem::page(page));
+    const std::optional<SidebarItem::Page> kind = SidebarItem::Page::fromRawValue(page);
+    if (kind && *kind != SidebarItem::Page::folder)
+        m_model.setSelection(SidebarItem::page(*kind));
 }
 
 void AppCommands::open(const QUrl &url)

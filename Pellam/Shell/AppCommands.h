@@ -2,9 +2,9 @@
 // menu.
 #pragma once
 
-#include "Model/SidebarItem.h"
-
+#include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -15,18 +15,21 @@ namespace pellam {
 class AppModel;
 
 // One per main window, made by the shell and handed to the window, whose menu items call it. None of the commands
-// brings the window forward except the tour. Main thread only; a link the desktop can't open leaves one log line.
+// brings the window forward except the tour. It keeps the update check's answer while the window says it. Main thread
+// only; a link the desktop can't open leaves one log line.
 class AppCommands : public QObject
 {
     Q_OBJECT
+    // What "Check for Updates…" found when no notification could say it; empty otherwise.
+    Q_PROPERTY(QString updateAnswer READ updateAnswer NOTIFY updateAnswerChanged)
 
 public:
     struct Services
     {
         // Opens a link with the desktop's default handler.
         std::function<bool(const QUrl &)> open;
-        // "Check for Updates…".
-        std::function<void()> checkForUpdates;
+        // "Check for Updates…": the answer when no notification took it, else nothing.
+        std::function<QCoro::Task<QString>()> checkForUpdates;
         // The one-minute tour from its first step, the main window brought forward.
         std::function<void()> startTour;
         // Ends the application through its quit handling (the saves first).
@@ -39,7 +42,11 @@ public:
 
     AppCommands(AppModel &model, Services services, QObject *parent = nullptr);
 
+    // The answer comes later: in a notification, else in `updateAnswer`.
     Q_INVOKABLE void checkForUpdates();
+    QString updateAnswer() const { return m_updateAnswer; }
+    // The window has said the answer.
+    Q_INVOKABLE void dismissUpdateAnswer();
     // "Quit Quillory".
     Q_INVOKABLE void quit();
     // The Settings window, on the pane shown last.
@@ -54,14 +61,21 @@ public:
     Q_INVOKABLE void toggleCommandBar();
     // The first watched folder's page; nothing without folders.
     Q_INVOKABLE void goToFirstFolder();
-    // The page of that kind; a folder page, which needs its folder, does nothing.
-    Q_INVOKABLE void goTo(pellam::SidebarPage::Value page);
+    // The page of that case name ("overview"), as the sidebar's row of that key shows it. A folder page, which needs
+    // its folder, and a name that is no page do nothing. Named rather than numbered: QML hands no namespaced enum over.
+    Q_INVOKABLE void goTo(const QString &page);
+
+signals:
+    void updateAnswerChanged();
 
 private:
     void open(const QUrl &url);
+    void setUpdateAnswer(const QString &answer);
+    static QCoro::Task<> awaitUpdateAnswer(QPointer<AppCommands> self, QCoro::Task<QString> asked);
 
     AppModel &m_model;
     Services m_services;
+    QString m_updateAnswer;
 };
 
 } // namespace pellam

@@ -1,6 +1,9 @@
 #include "Shell/AppService.h"
 
 #include "Look/AppLogging.h"
+#include "Look/CountWording.h"
+#include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Shell/AppBus.h"
 #include "Shell/AppDoors.h"
 #include "Shell/Intents.h"
@@ -20,11 +23,13 @@ namespace {
 
 const QString needsValue = u"com.quillory.app.Error.NeedsValue"_s;
 const QString failed = u"com.quillory.app.Error.Failed"_s;
+const QString stopped = u"com.quillory.app.Error.Stopped"_s;
 
 // The caller's reply, once the action has ended: its value and dialog when `withValue`, else nothing.
-QCoro::Task<> answer(QPointer<AppModel> model, QDBusConnection bus, QDBusMessage call, AppService::Perform perform,
-                     bool withValue)
+QCoro::Task<> answer(QPointer<AppModel> model, std::shared_ptr<AppService::Unanswered> asked,
+                     AppService::Perform perform, bool withValue, std::function<void()> then)
 {
+    const QDBusMessage &call = asked->call;
     QDBusMessage reply;
     try {
         if (!model)
@@ -40,7 +45,10 @@ QCoro::Task<> answer(QPointer<AppModel> model, QDBusConnection bus, QDBusMessage
         qCInfo(logShell) << "An action asked for on the bus failed:" << call.member() << error.what();
         reply = call.createErrorReply(failed, QString::fromUtf8(error.what()));
     }
-    bus.send(reply);
+    if (std::exchange(asked->sent, true))
+        co_return;
+    asked->bus.send(reply);
+    then();
 }
 
 } // namespace
@@ -53,6 +61,35 @@ void AppService::serve(AppDoors &doors, AppModel &model)
     m_model = &model;
     for (const auto &call : std::exchange(m_waiting, {}))
         call();
+}
+
+void AppService::endAfterAnswers(std::function<bool()> mayEnd)
+{
+    m_mayEnd = std::move(mayEnd);
+}
+
+void AppService::answered(const std::shared_ptr<Unanswered> &call)
+{
+    m_unanswered.removeOne(call);
+    if (!m_unanswered.isEmpty() || !m_mayEnd || !m_mayEnd())
+        return;
+    qCInfo(logShell) << "The command this start was made for is answered: quitting";
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void AppService::answerStoppedSorts()
+{
+    const qsizetype recorded = m_model ? m_model->historyKeeping().history().size() : 0;
+    for (const auto &asked : std::as_const(m_unanswered)) {
+        if (!asked->sorts || std::exchange(asked->sent, true))
+            continue;
+        const qsizetype moved = std::max<qsizetype>(0, recorded - asked->recordedBefore);
+        const QString said = moved == 0
+                                 ? u"Quillory stopped before sorting; nothing was moved."_s
+                                 : CountWording::counted(
+                                       moved, u"Quillory stopped before it finished sorting; %lld files were moved."_s);
+        asked->bus.send(asked->call.createErrorReply(stopped, said));
+    }
 }
 
 void AppService::whenServing(std::function<void()> call)
@@ -106,11 +143,18 @@ void AppService::answerWhenTaken(std::function<std::optional<QString>()> take)
     });
 }
 
-void AppService::answerLater(Perform perform, bool withValue)
+void AppService::answerLater(Perform perform, bool withValue, bool sorts)
 {
     setDelayedReply(true);
-    whenServing([this, perform = std::move(perform), withValue, bus = connection(), call = message()] {
-        answer(m_model, bus, call, perform, withValue);
+    auto asked = std::make_shared<Unanswered>(Unanswered{.bus = connection(), .call = message(), .sorts = sorts});
+    m_unanswered.append(asked);
+    whenServing([this, perform = std::move(perform), withValue, asked] {
+        if (m_model)
+            asked->recordedBefore = m_model->historyKeeping().history().size();
+        answer(m_model, asked, perform, withValue, [service = QPointer<AppService>(this), asked] {
+            if (service)
+                service->answered(asked);
+        });
     });
 }
 
@@ -157,13 +201,13 @@ int AppService::SortFolder(const QString &folder, QString &)
             return 0;
         intent.folder = files->first();
     }
-    answerLater([intent](AppModel &model) { return intent.perform(model); }, true);
+    answerLater([intent](AppModel &model) { return intent.perform(model); }, true, true);
     return 0;
 }
 
 int AppService::SortDownloads(QString &)
 {
-    answerLater([](AppModel &model) { return SortDownloadsIntent().perform(model); }, true);
+    answerLater([](AppModel &model) { return SortDownloadsIntent().perform(model); }, true, true);
     return 0;
 }
 

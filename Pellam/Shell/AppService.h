@@ -8,6 +8,7 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusMessage>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -45,6 +46,22 @@ public:
     [[nodiscard]] bool claim(QDBusConnection bus);
     // From now on the calls go to `doors` and `model`; the ones that waited go first, in their order.
     void serve(AppDoors &doors, AppModel &model);
+    // For a process started for one command's answer: once no action is left to answer and `mayEnd` agrees (no
+    // window was opened meanwhile), the application quits.
+    void endAfterAnswers(std::function<bool()> mayEnd);
+    // A sort still unanswered when the application quits is answered with what it moved so far, as the error
+    // "com.quillory.app.Error.Stopped" ("Quillory stopped before sorting; nothing was moved." or the files moved).
+    void answerStoppedSorts();
+
+    // An action asked for and not answered yet; the first answer sent is the one.
+    struct Unanswered
+    {
+        QDBusConnection bus;
+        QDBusMessage call;
+        qsizetype recordedBefore = 0; // history entries when it was asked
+        bool sorts = false;
+        bool sent = false;
+    };
 
 public slots:
     void Open(const QStringList &links, const QStringList &paths);
@@ -66,13 +83,18 @@ private:
     bool fromItself() const;
     void whenServing(std::function<void()> call);
     // The caller is answered when the action ends.
-    void answerLater(Perform perform, bool withValue);
+    void answerLater(Perform perform, bool withValue, bool sorts = false);
     // The caller is answered once the doors have taken the request, or refused it.
     void answerWhenTaken(std::function<std::optional<QString>()> take);
+
+    // An action's answer was sent.
+    void answered(const std::shared_ptr<Unanswered> &call);
 
     AppDoors *m_doors = nullptr;
     QPointer<AppModel> m_model;
     QList<std::function<void()>> m_waiting;
+    QList<std::shared_ptr<Unanswered>> m_unanswered;
+    std::function<bool()> m_mayEnd;
 };
 
 } // namespace pellam

@@ -2,6 +2,7 @@
 
 #include "Model/AppModel.h"
 #include "Model/CleanUp.h"
+#include "Model/FolderPages.h"
 #include "Model/Preferences.h"
 #include "Screens/Main/SplitSheet.h"
 
@@ -61,11 +62,11 @@ QQuickItem *firstNamed(QQuickItem *item, const QString &name)
 void drawRowMenu(AppModel &model, QQuickWindow &main, const QString &file)
 {
     const FileUrl folder = model.folders().value(0);
-    const QList<Proposal> waiting = model.state(folder).proposals;
+    const QList<Proposal> waiting = model.folderPages().state(folder).proposals;
     if (waiting.isEmpty())
         throw std::runtime_error("No file waits for a row menu in " + file.toStdString());
     model.setSelection(SidebarItem::folderPage(folder));
-    model.setOpenGroup(model.group(waiting.first().destinationFolder));
+    model.setOpenGroup(model.folderPages().group(waiting.first().destinationFolder));
     main.show();
     QQuickItem *row = nullptr;
     if (!waitFor([&] { return (row = firstNamed(main.contentItem(), u"proposalRow"_s)) != nullptr; }))

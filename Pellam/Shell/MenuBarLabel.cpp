@@ -5,6 +5,7 @@
 #include "Look/PageBloom.h"
 #include "Look/Studio.h"
 #include "Model/AppModel.h"
+#include "Model/FolderPages.h"
 #include "Outside/DockBadge.h"
 #include "Shell/PanelWindow.h"
 
@@ -42,8 +43,8 @@ MenuBarLabel::MenuBarLabel(AppModel &model, Services services, QObject *parent)
 
     connect(&m_model, &AppModel::windowRequestsChanged, this, [this] { bringForward(m_services.mainWindow()); });
     connect(&m_model, &AppModel::settingsRequestsChanged, this, [this] { bringForward(m_services.settingsWindow()); });
-    connect(&m_model, &AppModel::statesChanged, this, [this] {
-        if (m_model.waitingCount() != m_badged)
+    connect(&m_model.folderPages(), &FolderPages::statesChanged, this, [this] {
+        if (m_model.folderPages().waitingCount() != m_badged)
             showBadge();
     });
     showBadge();
@@ -53,7 +54,7 @@ MenuBarLabel::~MenuBarLabel() = default;
 
 void MenuBarLabel::showBadge()
 {
-    m_badged = m_model.waitingCount();
+    m_badged = m_model.folderPages().waitingCount();
     m_services.badge(m_badged);
 }
 

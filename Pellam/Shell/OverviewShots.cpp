@@ -1,6 +1,7 @@
 #include "Shell/OverviewShots.h"
 
 #include "Model/AppModel.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Screens/Home/OverviewModel.h"
 
@@ -131,7 +132,7 @@ void save(QQuickWindow &window, QQuickItem &item, const QString &file)
 QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder)
 {
     const QList<FileUrl> folders = model.folders();
-    const QHash<FileUrl, FolderState> states = model.states();
+    const QHash<FileUrl, FolderState> states = model.folderPages().states();
     const QList<HistoryEntry> kept = model.historyKeeping().history();
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const Shot shots[] = {
@@ -147,7 +148,7 @@ QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder)
     QStringList written;
     for (const Shot &shot : shots) {
         model.setFolders(places.first(shot.waiting.size()));
-        model.setStates(waiting(shot.waiting));
+        model.folderPages().setStates(waiting(shot.waiting));
         model.historyKeeping().setHistory(shot.sorted ? history(now) : QList<HistoryEntry>());
         OverviewModel page(model, {.now = [now] { return now; }, .origins = &origins});
         if (shot.all)
@@ -174,7 +175,7 @@ QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder)
         item->setParentItem(nullptr);
     }
     model.setFolders(folders);
-    model.setStates(states);
+    model.folderPages().setStates(states);
     model.historyKeeping().setHistory(kept);
     return written;
 }

@@ -61,19 +61,35 @@ QDBusMessage callAndWait(QDBusConnection &bus, const QDBusMessage &call)
     return watcher.reply();
 }
 
+// The application ended (or was ended) before it answered, rather than answering with an error of its own.
+bool wentAway(const QDBusMessage &reply)
+{
+    const QDBusError::ErrorType type = QDBusError(reply).type();
+    return type == QDBusError::NoReply || type == QDBusError::Disconnected || type == QDBusError::ServiceUnknown ||
+           reply.errorName() == "org.freedesktop.DBus.Error.NameHasNoOwner"_L1;
+}
+
 bool owned(QDBusConnection &bus)
 {
     return bus.interface()->isServiceRegistered(QString::fromLatin1(AppBus::name)).value();
 }
 
-// Starts the application in the background and waits until it owns its name, at most `starter.wait`.
-bool startAndWait(QDBusConnection &bus, const Starter &starter)
+// Starts the application in the background, for `oneCommand` alone or to stay, and waits until it owns its name, at
+// most `starter.wait`.
+bool startAndWait(QDBusConnection &bus, const Starter &starter, bool oneCommand)
 {
     QDBusServiceWatcher watcher(QString::fromLatin1(AppBus::name), bus, QDBusServiceWatcher::WatchForRegistration);
     QEventLoop loop;
     QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, &loop, &QEventLoop::quit);
     QTimer::singleShot(starter.wait, &loop, &QEventLoop::quit);
-    if (!QProcess::startDetached(starter.program, {u"--at-login"_s}))
+    QProcess start;
+    start.setProgram(starter.program);
+    start.setArguments({u"--at-login"_s});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (oneCommand)
+        environment.insert(QString::fromLatin1(AppBus::forOneCommand), u"1"_s);
+    start.setProcessEnvironment(environment);
+    if (!start.startDetached())
         return false;
     if (!owned(bus))
         loop.exec();
@@ -97,10 +113,12 @@ Outcome run(const CommandLine &line, QDBusConnection bus, const Starter &starter
                 return {};
             return {1, {}, u"Quillory could not be started."_s};
         }
-        if (!startAndWait(bus, starter))
+        if (!startAndWait(bus, starter, line.verb.has_value()))
             return {1, {}, u"Quillory did not start in time."_s};
     }
     const QDBusMessage reply = callAndWait(bus, callFor(line));
+    if (reply.type() == QDBusMessage::ErrorMessage && line.verb && wentAway(reply))
+        return {1, {}, u"Quillory stopped before it answered."_s};
     if (reply.type() == QDBusMessage::ErrorMessage)
         return {1, {}, reply.errorMessage()};
     const QVariantList values = reply.arguments();

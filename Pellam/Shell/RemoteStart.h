@@ -33,7 +33,8 @@ struct Starter
 
 // Links and paths go to Open (a file-manager action to Service, neither to Activate); a verb to its action, whose
 // dialog is printed. When no process owns the name, the application is started detached (with --at-login for a
-// verb or an action, so that no window shows) and its name waited for.
+// verb or an action, so that no window shows; for a verb marked to end once it has answered) and its name waited
+// for. A verb whose application goes away without answering says so, not in the bus's words.
 [[nodiscard]] Outcome run(const CommandLine &line, QDBusConnection bus, const Starter &starter);
 
 } // namespace RemoteStart

@@ -3,6 +3,7 @@
 #include "Look/AppLogging.h"
 #include "Model/AppModel.h"
 #include "Model/Consent.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Keepsakes.h"
 #include "Model/Preferences.h"
@@ -239,6 +240,23 @@ void shootConsentSheets(QQmlEngine &engine, const QString &look,
     page.reset();
 }
 
+// The main window with its last menu, Help, open as a click on its title opens it ("main-help-menu-dark.png").
+void shootHelpMenu(QQuickWindow &window, const QString &tail,
+                   const std::function<void(QQuickWindow &, const QString &)> &shoot)
+{
+    auto *bar = window.property("menuBar").value<QQuickItem *>();
+    QQuickItem *title = nullptr;
+    QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QQuickItem *, title),
+                              Q_ARG(int, bar->property("count").toInt() - 1));
+    if (!title)
+        throw std::runtime_error("The main window has no menu to open");
+    window.show();
+    QMetaObject::invokeMethod(title, "triggered");
+    shoot(window, u"main-help-menu"_s + tail);
+    QMetaObject::invokeMethod(title->property("menu").value<QObject *>(), "close");
+    window.hide();
+}
+
 // The journal pill of an occasion folder while its journal is made, on a window of its own; the journal goes into a
 // throw-away folder, and the picture is drawn before the making ends.
 void drawMakingPill(AppModel &model, QQmlEngine &engine, const QString &appearance, const QString &file)
@@ -297,7 +315,7 @@ namespace {
 void settleScans(AppModel &model)
 {
     const auto scanning = [&model] {
-        const auto states = model.states();
+        const auto states = model.folderPages().states();
         return std::any_of(states.cbegin(), states.cend(), [](const FolderState &state) { return state.scanning; });
     };
     const QDeadlineTimer deadline(10000);
@@ -325,7 +343,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
         model.preferences().setAppearance(look);
         const QString tail = u"-"_s + look.rawValue() + u".png"_s;
         for (const int count : {0, 1, 2}) {
-            model.setStates(waiting(count));
+            model.folderPages().setStates(waiting(count));
             for (const bool justSorted : {false, true}) {
                 model.historyKeeping().setHistory(justSorted ? sortedJustNow() : QList<HistoryEntry>());
                 for (const bool automatic : {true, false}) {
@@ -347,10 +365,11 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
             shoot(*window, name + tail);
             window->hide();
         }
+        shootHelpMenu(windows.main(), tail, shoot);
         SettingsShots::take(model, windows, tail, shoot);
         // Changed rules read the folders again: let that end, then bring back the waiting files drawn below.
         settleScans(model);
-        model.setStates(waiting(2));
+        model.folderPages().setStates(waiting(2));
         shootCommandCards(model, windows.engine(), look.rawValue(), shoot);
         shootConsentSheets(windows.engine(), look.rawValue(), shoot);
         shootSearchPages(model, windows.engine(), look.rawValue(), shoot);

@@ -1,23 +1,27 @@
 // Where updates come from.
 #include "Shell/Updates.h"
 
-#include "Model/AppModel.h"
-
 #include <QCoreApplication>
 
 namespace pellam {
 
-Updates::Updates(AppModel &model, QObject *parent) : QObject(parent), m_model(model) {}
+using namespace Qt::Literals::StringLiterals;
+
+Updates::Updates(Post post, QObject *parent) : QObject(parent), m_post(std::move(post)) {}
 
 Updates &Updates::shared()
 {
-    static auto *const updates = new Updates(AppModel::shared(), QCoreApplication::instance());
+    static auto *const updates = new Updates(
+        [](Notifier::Note note) { return Notifier::shared().post(std::move(note)); }, QCoreApplication::instance());
     return *updates;
 }
 
-void Updates::checkForUpdates()
+QCoro::Task<QString> Updates::checkForUpdates()
 {
-    m_model.setMessage(QStringLiteral("Updates come from your package manager."));
+    const QString answer = u"Updates come from your package manager."_s;
+    if (co_await m_post({u"Quillory"_s, answer}))
+        co_return QString();
+    co_return answer;
 }
 
 } // namespace pellam

@@ -2,6 +2,7 @@
 // puts the model, the delegate and the doors together.
 #include "Look/AppLogging.h"
 #include "Screens/Panel/MenuBarPanel.h"
+#include "Shell/AppBus.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/AppDoors.h"
 #include "Shell/AppService.h"
@@ -28,8 +29,10 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -139,6 +142,13 @@ AppModel::Services desktopServices()
     return services;
 }
 
+bool anyWindowShown()
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.cbegin(), windows.cend(),
+                       [](const QWindow *window) { return window->isVisible() && window->type() == Qt::Window; });
+}
+
 // This process's own request, as a second start would have handed it over.
 void handOwnRequest(const CommandLine &line, AppDoors &doors, AppModel &model, const AppDelegate &delegate)
 {
@@ -193,7 +203,9 @@ int main(int argc, char **argv)
     if (!bus.isConnected())
         qCWarning(logShell) << "No session bus: Quillory runs without its service" << bus.lastError().message();
 
-    AppModel &model = AppModel::shared(&desktopServices);
+    // Made before and gone after everything that reads it; going, it closes its stores, so a quit leaves no database
+    // journal behind.
+    AppModel model(desktopServices());
     Sounds::shared().attach(model);
     AppDelegate delegate(model);
     delegate.willFinishLaunching(line.atLogin, line.links);
@@ -210,6 +222,12 @@ int main(int argc, char **argv)
 
     AppDoors doors(model);
     service.serve(doors, model);
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &service, &AppService::answerStoppedSorts);
+    if (qEnvironmentVariableIsSet(AppBus::forOneCommand)) {
+        // Started for one command's answer: not a start the user made, so it doesn't stay behind.
+        qunsetenv(AppBus::forOneCommand);
+        service.endAfterAnswers([] { return !anyWindowShown(); });
+    }
     std::unique_ptr<FileManagerService> fileManager;
     if (bus.isConnected())
         fileManager = std::make_unique<FileManagerService>(doors, bus);

@@ -1,6 +1,7 @@
 // The parser pool and cancellable sleeps on the event loop.
 #include "Async/Async.h"
 
+#include "Async/EnlistedPools.h"
 #include "Async/ThreadPriority.h"
 
 #include <QThread>
@@ -53,6 +54,7 @@ QThreadPool &parserPool()
         made->setObjectName(u"parsers"_s);
         made->setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
         lowerEveryThread(*made);
+        enlistPool(*made);
         return made;
     }();
     return *pool;

@@ -2,45 +2,20 @@
 // and optionally recorded.
 #include "Evaluation/Scoreboard.h"
 
+#include "Evaluation/CopyChecks.h"
 #include "Evaluation/EvaluationText.h"
 #include "Evaluation/ScoreTally.h"
 #include "Naming/Pellamer.h"
 #include "Naming/ReadingRetries.h"
-#include "Reading/Duplicates.h"
 #include "Reading/Pictures/WarmUp.h"
 
 #include <QCoroSignal>
-#include <QDir>
-#include <QSet>
 
 namespace pellam::Scoreboard {
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Each copy among the files of the folders that hold copy checks, mapped to the file it copies.
-QCoro::Task<Duplicates::Copies> copiesOf(const FileUrl &folder, const QList<Truth> &entries)
-{
-    QSet<QString> places;
-    for (const Truth &entry : entries) {
-        if (entry.copyOf)
-            places.insert(entry.file.contains(u'/') ? entry.file.section(u'/', 0, -2) : QString());
-    }
-    Duplicates::Copies copies;
-    for (const QString &place : places) {
-        const FileUrl listed = place.isEmpty() ? folder : FileUrl::fromPath(folder.path() + u'/' + place);
-        QList<FileUrl> files;
-        for (const QString &name : QDir(listed.path()).entryList(QDir::Files))
-            files.append(listed.appending(name));
-        const Duplicates::Copies found = co_await Duplicates::findAll(files);
-        for (auto copy = found.begin(); copy != found.end(); ++copy) {
-            if (!copies.contains(copy.key()))
-                copies.insert(copy.key(), copy.value());
-        }
-    }
-    co_return copies;
-}
 
 // One entry's answer in the order of the run: a copy check's outcome, or the engine's proposal to score.
 struct Answer
@@ -50,20 +25,6 @@ struct Answer
     std::optional<Proposal> proposal;
     double seconds;
 };
-
-Outcome copyCheck(const FileUrl &file, const QString &copyOf, const Duplicates::Copies &copies)
-{
-    std::optional<QString> found;
-    if (const auto copy = copies.constFind(file); copy != copies.constEnd())
-        found = copy->fileName();
-    const std::optional<QString> expected =
-        copyOf.isEmpty() ? std::nullopt : std::optional(FileUrl::fromPath(u"/"_s + copyOf).fileName());
-    if (found == expected)
-        return {};
-    if (expected)
-        return {{u"not found as a copy of "_s + *expected}, {}};
-    return {{u"taken for a copy of "_s + *found}, {}};
-}
 
 // The last recorded run of another label, else the last one.
 std::optional<Past> earlierRun(const QList<Past> &runs, const QString &label)

@@ -169,12 +169,14 @@ struct Ready
 };
 
 // Counts a move not made yet among the places a group's later moves foresee.
-void foresee(NameBuilder::Foreseen &foreseen, const HistoryEntry &entry)
+void foresee(NameBuilder::Foreseen &foreseen, PlaceNumbers &numbers, const HistoryEntry &entry)
 {
     foreseen.taken.insert(entry.to);
     foreseen.left.remove(entry.to);
-    if (entry.from != entry.to)
+    if (entry.from != entry.to) {
         foreseen.left.insert(entry.from);
+        numbers.left(entry.from);
+    }
 }
 
 bool isSameMove(const HistoryEntry &a, const HistoryEntry &b)
@@ -195,7 +197,7 @@ bool isSameMove(const HistoryEntry &a, const HistoryEntry &b)
 //  4. The entry takes the identity read right after the move, journalled again when it differs from the first line;
 //     the tag and the comment follow.
 Ready prepare(const Proposal &proposal, const QUuid &batch, const FileUrl &within,
-              const NameBuilder::Foreseen *foreseen)
+              const NameBuilder::Foreseen *foreseen, PlaceNumbers *numbers = nullptr)
 {
     const FileUrl &source = proposal.original();
     checkPlace(proposal, within.isEmpty() ? source.parent() : within);
@@ -204,7 +206,8 @@ Ready prepare(const Proposal &proposal, const QUuid &batch, const FileUrl &withi
         throw PellamError::missing(source);
     const FileUrl folder = proposal.destinationFolder.value_or(source.parent());
     const FileUrl wanted = folder.appending(proposal.newName);
-    const FileUrl target = NameBuilder::uniqueURL(wanted, source, foreseen ? *foreseen : NameBuilder::Foreseen());
+    const FileUrl target =
+        NameBuilder::uniqueURL(wanted, source, foreseen ? *foreseen : NameBuilder::Foreseen(), numbers);
 
     Ready ready{HistoryEntry{
                     .id = QUuid::createUuid(),
@@ -260,11 +263,11 @@ Applied moveReady(const Proposal &proposal, Ready ready, const PellamSettings &s
 // write is kept when it says the same move, else withdrawn and the move journalled on its own.
 Applied carryOut(const Proposal &proposal, std::optional<HistoryEntry> noted, const QUuid &batch,
                  const PellamSettings &settings, const FileMover &mover, const FileUrl &within, const Within &held,
-                 MoveJournal *journal)
+                 MoveJournal *journal, PlaceNumbers *numbers = nullptr)
 {
     std::optional<Ready> ready;
     try {
-        ready = prepare(proposal, batch, within, nullptr);
+        ready = prepare(proposal, batch, within, nullptr, numbers);
     } catch (...) {
         withdraw(journal, {noted});
         throw;
@@ -278,10 +281,10 @@ Applied carryOut(const Proposal &proposal, std::optional<HistoryEntry> noted, co
     return moveReady(proposal, std::move(*ready), settings, mover, held, journal);
 }
 
-// One group of at most changesPerSync proposals; false when it ended early.
+// One group of at most changesPerSync proposals; false when it ended early. `numbers` are the run's, on the disk.
 bool applyGroup(const QList<Proposal> &proposals, qsizetype offset, const QUuid &batch, const PellamSettings &settings,
-                const FileMover &mover, const FileUrl &within, const Within &held, const std::function<bool()> &stopped,
-                const std::function<void(qsizetype, Attempt)> &done)
+                const FileMover &mover, const FileUrl &within, const Within &held, PlaceNumbers &numbers,
+                const std::function<bool()> &stopped, const std::function<void(qsizetype, Attempt)> &done)
 {
     const auto journal = MoveJournal::current();
     // The group's lines, foreseen and written at once; a proposal that can't be foreseen is told at its turn.
@@ -289,11 +292,12 @@ bool applyGroup(const QList<Proposal> &proposals, qsizetype offset, const QUuid 
     std::exception_ptr refused;
     if (journal) {
         NameBuilder::Foreseen foreseen;
+        PlaceNumbers foreseenNumbers = numbers;
         QList<HistoryEntry> lines;
         for (qsizetype n = 0; n < proposals.size(); ++n) {
             try {
-                noted[n] = prepare(proposals[n], batch, within, &foreseen).entry;
-                foresee(foreseen, *noted[n]);
+                noted[n] = prepare(proposals[n], batch, within, &foreseen, &foreseenNumbers).entry;
+                foresee(foreseen, foreseenNumbers, *noted[n]);
                 lines.append(*noted[n]);
             } catch (...) {
             }
@@ -319,7 +323,9 @@ bool applyGroup(const QList<Proposal> &proposals, qsizetype offset, const QUuid 
                 std::rethrow_exception(refused);
             }
             attempt.applied = carryOut(proposals[n], std::exchange(noted[n], std::nullopt), batch, settings, mover,
-                                       within, held, journal.get());
+                                       within, held, journal.get(), &numbers);
+            if (attempt.applied->entry.from != attempt.applied->entry.to)
+                numbers.left(attempt.applied->entry.from);
         } catch (const NotRecorded &) {
             attempt.failure = std::current_exception();
             ends = true;
@@ -384,11 +390,13 @@ Applied apply(const Proposal &proposal, const QUuid &batch, const PellamSettings
 
 void apply(const QList<Proposal> &proposals, const QUuid &batch, const PellamSettings &settings, const FileMover &mover,
            const FileUrl &within, const std::function<bool()> &stopped,
-           const std::function<void(qsizetype, Attempt)> &done)
+           const std::function<void(qsizetype, Attempt)> &done, PlaceNumbers *numbers)
 {
     const Within held(within);
+    PlaceNumbers own;
+    PlaceNumbers &run = numbers ? *numbers : own;
     for (qsizetype first = 0; first < proposals.size(); first += changesPerSync) {
-        if (!applyGroup(proposals.mid(first, changesPerSync), first, batch, settings, mover, within, held, stopped,
+        if (!applyGroup(proposals.mid(first, changesPerSync), first, batch, settings, mover, within, held, run, stopped,
                         done))
             return;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Foundation/FileUrl.h"
+#include "Naming/PlaceNumbers.h"
 #include "Platform/FileLocator.h"
 #include "Platform/FileMover.h"
 #include "Platform/MoveFailure.h"
@@ -124,10 +125,11 @@ inline constexpr quint64 almostFull = 50'000'000;
 //
 // `done` gets each proposal's index and attempt as soon as it is over, in order. The group ends early after a
 // NotRecorded attempt, or when `stopped` answers true; it is asked before each proposal but the first. At most
-// changesPerSync proposals make a group; more are carried out as several.
+// changesPerSync proposals make a group; more are carried out as several. A caller that splits one run into several
+// calls hands each the run's `numbers`, so names many files want stay as cheap as new ones.
 void apply(const QList<Proposal> &proposals, const QUuid &batch, const PellamSettings &settings, const FileMover &mover,
            const FileUrl &within, const std::function<bool()> &stopped,
-           const std::function<void(qsizetype, Attempt)> &done);
+           const std::function<void(qsizetype, Attempt)> &done, PlaceNumbers *numbers = nullptr);
 
 // Sets each proposal's file aside into the Trash of its drive (Trash::reserve), in order, as one journalled group of
 // at most changesPerSync files at a time, as the group apply() does: the places are taken and their "made" lines

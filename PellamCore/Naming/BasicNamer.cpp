@@ -11,6 +11,7 @@
 #include "Reading/Pictures/PictureWords.h"
 #include "Records/ContentType.h"
 #include "Understanding/Amounts.h"
+#include "Understanding/BillKinds.h"
 #include "Understanding/CategoryJudgement.h"
 #include "Understanding/CategorySigns.h"
 #include "Understanding/Letterhead.h"
@@ -255,7 +256,11 @@ std::optional<QString> paperTitle(FileCategory category, const FileContent &cont
 
     if (!hasSubject) {
         if (const std::optional<QString> sender = Letterhead::sender(content)) {
-            if (const std::optional<QString> kind = Letterhead::kindHeading(content)) {
+            std::optional<QString> kind = Letterhead::kindHeading(content);
+            // A bill headed in another language is named what it bills for, not "invoice".
+            if (!kind && category == FileCategory::invoice)
+                kind = BillKinds::of(content);
+            if (kind) {
                 // A receipt headed "Tax Invoice" is named what it is.
                 const bool paid = category == FileCategory::receipt && kind->contains(u"invoice"_s);
                 title = Letterhead::title(*sender, paid ? u"receipt"_s : *kind);

@@ -75,6 +75,36 @@ void addTaughtWords(QList<RuleSuggestion> &out, const Lessons &lessons, const Fo
     }
 }
 
+// The batches of several files every one of which was put back: such an undo judges the sort, not one kind.
+QSet<QUuid> batchesPutBackWhole(const QList<HistoryEntry> &history)
+{
+    QHash<QUuid, std::pair<int, int>> counts; // entries, those undone
+    for (const HistoryEntry &entry : history) {
+        auto &[entries, undone] = counts[entry.batch];
+        ++entries;
+        undone += entry.undone;
+    }
+    QSet<QUuid> whole;
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count)
+        if (count->first > 1 && count->second == count->first)
+            whole.insert(count.key());
+    return whole;
+}
+
+// How often the user said so: each file put back on its own, and each batch put back whole once.
+qsizetype timesPutBack(const QList<HistoryEntry> &entries, const QSet<QUuid> &wholeBatches)
+{
+    QSet<QUuid> batches;
+    qsizetype alone = 0;
+    for (const HistoryEntry &entry : entries) {
+        if (wholeBatches.contains(entry.batch))
+            batches.insert(entry.batch);
+        else
+            ++alone;
+    }
+    return alone + batches.size();
+}
+
 void addPutBack(QList<RuleSuggestion> &out, const QList<HistoryEntry> &history)
 {
     Groups<HistoryEntry> groups;
@@ -82,9 +112,10 @@ void addPutBack(QList<RuleSuggestion> &out, const QList<HistoryEntry> &history)
         if (entry.undone && entry.category)
             groups.add(entry.category->rawValue() + u'|' + folderOf(entry.from), entry);
     }
+    const QSet<QUuid> wholeBatches = batchesPutBackWhole(history);
     for (const QString &key : std::as_const(groups.keys)) {
         const QList<HistoryEntry> &entries = groups.members[key];
-        if (entries.size() < leastPutBack)
+        if (timesPutBack(entries, wholeBatches) < leastPutBack)
             continue;
         const FileCategory kind = *entries.front().category;
         const QString folder = folderOf(entries.front().from);

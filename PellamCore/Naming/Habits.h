@@ -33,7 +33,8 @@ struct RuleSuggestion
 // sender simply gives no suggestion. The texts are English and not localised.
 namespace Habits {
 
-// How often a habit must repeat before a rule is offered for it.
+// How often a habit must repeat before a rule is offered for it. Files put back count one each, but a batch of
+// several files put back whole counts once: that undo judges the sort, not one kind.
 inline constexpr qsizetype leastPutBack = 3;
 inline constexpr int leastKeptNames = 3;
 inline constexpr qsizetype leastFromSender = 4;

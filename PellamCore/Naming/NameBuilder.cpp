@@ -334,7 +334,8 @@ QString separated(const QString &text, PellamSettings::Separator separator)
     return whiteSpace.replacing(text, separator.character());
 }
 
-FileUrl uniqueURL(const FileUrl &wanted, const std::optional<FileUrl> &ignoring, const Foreseen &foreseen)
+FileUrl uniqueURL(const FileUrl &wanted, const std::optional<FileUrl> &ignoring, const Foreseen &foreseen,
+                  PlaceNumbers *numbers)
 {
     // Names are case-sensitive here, so only the ignored file itself (by path, or by identity where the file
     // system folds case or the path reaches it through another name) is free although something is there.
@@ -349,10 +350,18 @@ FileUrl uniqueURL(const FileUrl &wanted, const std::optional<FileUrl> &ignoring,
         const auto found = FileIdentity::of(candidate);
         return !found || (ignored && found->sharesInode(*ignored));
     };
-    for (qint64 number = 1;; ++number) {
+    const qint64 first = numbers ? numbers->firstToTry(wanted) : 1;
+    // Below the first number worth trying only the file's own place can be free.
+    if (const auto own = ignoring ? PlaceNumbers::numberOf(FileUrl::fromPath(ignoring->path()), wanted) : std::nullopt;
+        own && *own < first && isFree(numbered(wanted, *own)))
+        return numbered(wanted, *own);
+    for (qint64 number = first;; ++number) {
         const FileUrl candidate = numbered(wanted, number);
-        if (isFree(candidate))
+        if (isFree(candidate)) {
+            if (numbers)
+                numbers->takenBelow(wanted, number);
             return candidate;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "Foundation/FileUrl.h"
 #include "Naming/FileDescription.h"
+#include "Naming/PlaceNumbers.h"
 #include "Records/FileFacts.h"
 #include "Records/PellamSettings.h"
 
@@ -42,8 +43,10 @@ struct Foreseen
 };
 // The wanted place when it is free, else the first free "stem n.extension" beside it, n from 2. A place is free when
 // nothing is there, or when it is the ignored file itself (same path, or same device and inode); a place `foreseen`
-// takes is not, and one it leaves is.
-FileUrl uniqueURL(const FileUrl &wanted, const std::optional<FileUrl> &ignoring, const Foreseen &foreseen = {});
+// takes is not, and one it leaves is. With `numbers`, the run's earlier answers spare looking at the numbers already
+// found taken, and this answer is added to them.
+FileUrl uniqueURL(const FileUrl &wanted, const std::optional<FileUrl> &ignoring, const Foreseen &foreseen = {},
+                  PlaceNumbers *numbers = nullptr);
 // The place uniqueURL() tries `number`-th: `wanted` itself for 1, else "stem n.extension" beside it.
 FileUrl numbered(const FileUrl &wanted, qint64 number);
 

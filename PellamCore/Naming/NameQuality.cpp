@@ -263,6 +263,7 @@ const QStringList prefixList = {
     u"img-"_s,
     u"img "_s,
     u"dsc"_s,
+    u"scn_"_s, // a scanner's own
     u"pxl_"_s,
     u"whatsapp image"_s,
     u"whatsapp video"_s,

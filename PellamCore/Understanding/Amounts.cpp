@@ -2,6 +2,7 @@
 // digits of values.
 #include "Understanding/Amounts.h"
 
+#include "Understanding/CountryMoney.h"
 #include "Understanding/ReceiptTotal.h"
 #include "Understanding/SlipCheck.h"
 #include "Understanding/TillMoney.h"
@@ -228,7 +229,8 @@ QString normalCurrency(const QString &currency)
     return written.value(currency, currency);
 }
 
-// The one currency a paper prints, written as totals write it; none when it prints none or several.
+// The one currency a paper prints, written as totals write it, else the form of the country it tells it is from;
+// none when it prints several, or none and tells no country.
 QString paperCurrency(const QString &text)
 {
     static const Regex printed(currencyPattern);
@@ -239,7 +241,7 @@ QString paperCurrency(const QString &text)
             return {};
         found = written;
     }
-    return found;
+    return found.isEmpty() ? CountryMoney::ofPaper(text).value_or(QString()) : found;
 }
 
 // Grouped by "," with "." before the decimals, rounding half to even.
@@ -369,7 +371,7 @@ std::optional<QString> totalAmount(const QString &text)
             return total;
     }
     if (auto paid = receiptTotal(text))
-        return paid;
+        return CountryMoney::written(*paid, text);
     std::optional<QString> last;
     for (const Regex::Match &match : englishTotal().matches(text)) {
         if (readsEnglish(text, match.ranges[1]))

@@ -17,12 +17,14 @@ namespace pellam::TextClues {
 // the English way; the matched text with its spaces removed ("USD1,250.00"). The last such total in the text wins.
 // A label that ends a longer word ("Subtotal") does not count. receiptTotal() is asked first; when neither it nor the
 // English way finds anything, worldTotal(). On a paper that writes more decimal commas than points, worldTotal() is
-// asked first.
+// asked first. A receipt's total printed bare is written as CountryMoney::written() gives it ("RM7.00" on a paper of
+// a Malaysian shop).
 [[nodiscard]] std::optional<QString> totalAmount(const QString &text);
 
 // The total by the labels of totalLabels(), with the currency before or after the number, or none before a number
-// with two decimals that is no share (the total then takes the one currency the paper prints elsewhere, and is none
-// when the paper prints none or several), and any of the usual decimal and grouping marks, in one normal form: the
+// with two decimals that is no share (the total then takes the one currency the paper prints elsewhere, else the
+// form of the country the paper tells it is from (CountryMoney::ofPaper()), and is none when the paper prints several
+// or none and tells no country), and any of the usual decimal and grouping marks, in one normal form: the
 // currency ("AED ", "CHF " and "zł " with a space after them, "US$" as "$", "Rp." as "Rp", "￥" as "¥"; the codes
 // "EUR", "GBP", "USD" and "PLN" as their signs, other codes such as "SEK" with a space after them) and the number
 // grouped by "," with "." before exactly two decimals, or none for "¥", "₩" and "Rp" ("€1,234.56", "¥1,200"). The last

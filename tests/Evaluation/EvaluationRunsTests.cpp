@@ -2,12 +2,16 @@
 #include "Evaluation/Fuzz.h"
 #include "Evaluation/Scoreboard.h"
 #include "EvaluationFolder.h"
+#include "Platform/FileSystem.h"
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
+#include <QTest>
 #include <QtEndian>
 
 #include <fcntl.h>
@@ -56,6 +60,28 @@ TEST(ScoringRun, ScoresTheOwnFolderRecordsAndReportsARegression)
     EXPECT_TRUE(second.contains(u"\nWrong:\n  ✗ papers/"_s)) << qPrintable(second);
     EXPECT_EQ(Scoreboard::regressions(eval),
               (QStringList{u"papers: 0 of 3, best was 3"_s, u"sealed bills: 0 of 1, best was 1"_s}));
+}
+
+// A copied evaluation folder gives its files new births in whatever order the copier met them: here the copy, with
+// the shorter name, is born first. The truth says which was first, and the run tells them apart by it.
+TEST(ScoringRun, CopyChecksGoByTheTruthsBirthOrderNotTheFolders)
+{
+    const TempFolder folder;
+    const QString copy = folder.write(u"copies/a.txt"_s, "Shopping list\nmilk\n");
+    const auto born = FileSystem::real().status(FileUrl::fromPath(copy), Links::dontFollow)->born;
+    if (!born)
+        GTEST_SKIP() << "The temporary folder's file system keeps no birth times.";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FileSystem::real().now() > *born + std::chrono::milliseconds(20); },
+                                test::patience()));
+    folder.write(u"copies/list.txt"_s, "Shopping list\nmilk\n");
+    folder.write(u"copies/garden.txt"_s, "Meeting notes about the garden.\n");
+    folder.write(u"truth.json"_s, R"([{"file": "copies/a.txt", "group": "copies", "copyOf": "copies/list.txt"},
+                                      {"file": "copies/list.txt", "group": "copies", "copyOf": ""},
+                                      {"file": "copies/garden.txt", "group": "copies", "copyOf": ""}])");
+    const FileUrl eval = FileUrl::fromPath(folder.path());
+    const QString report = await(Scoreboard::run(eval, rulesOnly(), u"rules"_s, std::nullopt, {}, false));
+    EXPECT_TRUE(report.contains(u"copies                       3 of   3  100%"_s)) << qPrintable(report);
+    EXPECT_EQ(QDir(folder.filePath(u"copies"_s)).entryList(QDir::Files).size(), 3);
 }
 
 TEST(ScoringRun, OnlyAGroupWithoutEntriesAndABadTruthFile)

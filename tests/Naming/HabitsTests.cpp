@@ -98,6 +98,58 @@ TEST(Habits, ThreeFilesPutBackFromOneFolderName)
     EXPECT_EQ(found[0].because, u"You put back 3 invoices Quillory moved from Downloads."_s);
 }
 
+// A batch put back whole counts once for each kind in it, as one file put back alone does; the sentence still counts
+// the files.
+TEST(Habits, ABatchPutBackWholeIsOneVerdict)
+{
+    struct Batch
+    {
+        int archives;
+        int others;
+        int archivesUndone;
+        int othersUndone;
+    };
+    const struct
+    {
+        const char *what;
+        QList<Batch> batches;
+        std::optional<int> suggestedFor;
+    } cases[] = {
+        {"a sort of 49 undone whole", {{3, 46, 3, 46}}, std::nullopt},
+        {"two sorts undone whole", {{3, 10, 3, 10}, {2, 0, 2, 0}}, std::nullopt},
+        {"three sorts undone whole", {{3, 10, 3, 10}, {2, 0, 2, 0}, {1, 4, 1, 4}}, 6},
+        {"three archives put back from a sort kept otherwise", {{5, 10, 3, 0}}, 3},
+        {"two sorts undone whole and one archive put back", {{3, 10, 3, 10}, {2, 0, 2, 0}, {4, 4, 1, 0}}, 6},
+        {"two archives put back from a sort, the rest kept", {{4, 0, 2, 0}}, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        Habit habit;
+        int n = 0;
+        for (const Batch &batch : c.batches) {
+            const QUuid id = QUuid::createUuid();
+            const auto add = [&](FileCategory kind, int count, int undone) {
+                for (int i = 0; i < count; ++i, ++n) {
+                    HistoryEntry moved = entry(u"/home/ann/Downloads/f%1.zip"_s.arg(n),
+                                               u"/home/ann/Archives/f%1.zip"_s.arg(n), kind, i < undone);
+                    moved.batch = id;
+                    habit.history.append(moved);
+                }
+            };
+            add(FileCategory::archive, batch.archives, batch.archivesUndone);
+            add(FileCategory::invoice, batch.others, batch.othersUndone);
+        }
+        QStringList about;
+        for (const RuleSuggestion &found : habit.suggestions())
+            if (found.rule.kinds.contains(FileCategory::archive))
+                about.append(found.because);
+        const QStringList expected =
+            c.suggestedFor
+                ? QStringList{u"You put back %1 archives Quillory moved from Downloads."_s.arg(*c.suggestedFor)}
+                : QStringList();
+        EXPECT_EQ(about, expected) << c.what;
+    }
+}
+
 TEST(Habits, KeptNamesFromThreeOn)
 {
     Habit habit;

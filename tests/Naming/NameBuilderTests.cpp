@@ -313,6 +313,53 @@ TEST(NameBuilder, UniquePlacesCountUpBesideTheWantedOne)
               base.appending(u"NOTES"_s));
 }
 
+// A run that remembers its numbers gives the names a run without them gives: the lowest free number, a place the run
+// left taken again, the file's own place kept.
+TEST(NameBuilder, ARunsNumbersGiveTheLowestFreePlace)
+{
+    const test::TempFolder folder;
+    const FileUrl base = FileUrl::fromPath(folder.path());
+    const FileUrl wanted = base.appending(u"Notes.txt"_s);
+    PlaceNumbers numbers;
+    const auto take = [&](const std::optional<FileUrl> &ignoring = std::nullopt) {
+        const FileUrl place = NameBuilder::uniqueURL(wanted, ignoring, {}, &numbers);
+        EXPECT_EQ(place, NameBuilder::uniqueURL(wanted, ignoring)) << place.fileName().toStdString();
+        folder.write(place.fileName());
+        return place.fileName();
+    };
+    for (const QString &expected : {u"Notes.txt"_s, u"Notes 2.txt"_s, u"Notes 3.txt"_s, u"Notes 4.txt"_s})
+        EXPECT_EQ(take(), expected);
+    // The run moves "Notes 2.txt" away: its place is the next one given.
+    ASSERT_TRUE(QFile::remove(folder.filePath(u"Notes 2.txt"_s)));
+    numbers.left(base.appending(u"Notes 2.txt"_s));
+    EXPECT_EQ(take(), u"Notes 2.txt"_s);
+    EXPECT_EQ(take(), u"Notes 5.txt"_s);
+    // A file already at a number below the first worth trying keeps its place.
+    EXPECT_EQ(take(base.appending(u"Notes 3.txt"_s)), u"Notes 3.txt"_s);
+    // A name that itself ends in a number is its own wanted place too.
+    numbers.left(base.appending(u"Notes.txt"_s));
+    EXPECT_EQ(numbers.firstToTry(wanted), 1);
+    EXPECT_EQ(PlaceNumbers::numberOf(base.appending(u"Notes 12.txt"_s), wanted), 12);
+    EXPECT_EQ(PlaceNumbers::numberOf(base.appending(u"Notes 12.txt"_s), base.appending(u"Notes 12.txt"_s)), 1);
+    EXPECT_EQ(PlaceNumbers::numberOf(base.appending(u"Notes x.txt"_s), wanted), std::nullopt);
+    EXPECT_EQ(PlaceNumbers::numberOf(base.appending(u"Notes 1.txt"_s), wanted), std::nullopt);
+}
+
+// A place freed by someone else after the run looked is not looked at again: the name is a higher number, still free.
+TEST(NameBuilder, APlaceFreedBehindTheRunIsPassedOverNeverTaken)
+{
+    const test::TempFolder folder;
+    const FileUrl base = FileUrl::fromPath(folder.path());
+    const FileUrl wanted = base.appending(u"Scan.pdf"_s);
+    folder.write(u"Scan.pdf"_s);
+    folder.write(u"Scan 2.pdf"_s);
+    PlaceNumbers numbers;
+    EXPECT_EQ(NameBuilder::uniqueURL(wanted, std::nullopt, {}, &numbers), base.appending(u"Scan 3.pdf"_s));
+    ASSERT_TRUE(QFile::remove(folder.filePath(u"Scan.pdf"_s)));
+    folder.write(u"Scan 3.pdf"_s);
+    EXPECT_EQ(NameBuilder::uniqueURL(wanted, std::nullopt, {}, &numbers), base.appending(u"Scan 4.pdf"_s));
+}
+
 TEST(NameBuilder, UniquePlacesSeeDanglingLinks)
 {
     const test::TempFolder folder;

@@ -27,6 +27,8 @@ TEST(NameQuality, TellsNamesThatSayNothingFromNamesThatSaySomething)
         {u"IMG_1234"_s, true},
         {u"IMG_20230714_180322"_s, true},
         {u"DSC01234"_s, true},
+        {u"SCN_0002"_s, true},
+        {u"SCN_garden plans"_s, false},
         {u"PXL_20240501_101500123"_s, true},
         {u"Screenshot 2024-05-01 at 10.22.33"_s, true},
         {u"Screen Recording 2024-03-02 at 09.15.01"_s, true},
@@ -119,12 +121,12 @@ TEST(NameQuality, TellsGeneratedPiecesFromWrittenOnes)
 
 TEST(NameQuality, KeepsItsTablesWhole)
 {
-    // The generic list holds 180 entries with "doc" and "ticket" twice; the prefix list 77 with one twice.
+    // The generic list holds 180 entries with "doc" and "ticket" twice; the prefix list 81 with one twice.
     EXPECT_EQ(NameQuality::genericWords().size(), 178);
     EXPECT_EQ(NameQuality::defaultNameWords().size(), 32);
     EXPECT_EQ(NameQuality::unclearWords().size(), 210);
     EXPECT_EQ(NameQuality::toolWords().size(), 56);
-    EXPECT_EQ(NameQuality::defaultNamePrefixes().size(), 80);
+    EXPECT_EQ(NameQuality::defaultNamePrefixes().size(), 81);
     EXPECT_EQ(NameQuality::defaultNamePrefixes().count(u"whatsapp audio"_s), 2);
     EXPECT_FALSE(NameQuality::unclearWords().contains(u"payslip"_s)); // the paper kinds stand apart
     for (const QString &word : {u"reçu"_s, u"sözleşme"_s, u"digitalizacao"_s, u"gopr"_s})

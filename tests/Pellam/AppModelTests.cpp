@@ -1,4 +1,5 @@
 #include "Model/AppModel.h"
+#include "Model/FolderPages.h"
 
 #include "Look/Studio.h"
 #include "Platform/ArgumentDomain.h"
@@ -90,14 +91,14 @@ TEST(AppModelPages, WaitingCountSumsTheReadPages)
     one.proposals = {proposal, proposal};
     FolderState two;
     two.proposals = {proposal, proposal, proposal};
-    QSignalSpy told(made.model.get(), &AppModel::statesChanged);
-    made.model->setStates({{FileUrl::fromPath(u"/a"_s), one}, {FileUrl::fromPath(u"/b"_s), two}});
-    made.model->setStates(made.model->states());
+    QSignalSpy told(&made.model->folderPages(), &FolderPages::statesChanged);
+    made.model->folderPages().setStates({{FileUrl::fromPath(u"/a"_s), one}, {FileUrl::fromPath(u"/b"_s), two}});
+    made.model->folderPages().setStates(made.model->folderPages().states());
     EXPECT_EQ(told.size(), 2); // states tell on every assignment
-    EXPECT_EQ(made.model->waitingCount(), 5);
-    EXPECT_EQ(made.model->pendingCount(), 5);
-    EXPECT_TRUE(made.model->state(FileUrl::fromPath(u"/c"_s)).proposals.isEmpty());
-    EXPECT_EQ(made.model->states().size(), 2);
+    EXPECT_EQ(made.model->folderPages().waitingCount(), 5);
+    EXPECT_EQ(made.model->folderPages().pendingCount(), 5);
+    EXPECT_TRUE(made.model->folderPages().state(FileUrl::fromPath(u"/c"_s)).proposals.isEmpty());
+    EXPECT_EQ(made.model->folderPages().states().size(), 2);
 }
 
 TEST(AppModelSystem, EasyGoingFollowsTheFactsAndHoldsTheIndexBack)

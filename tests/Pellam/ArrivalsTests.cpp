@@ -1,5 +1,6 @@
 #include "Model/AppModel.h"
 #include "Model/Arrivals.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 
@@ -222,13 +223,13 @@ struct ArrivalsDesk
         FolderState state;
         state.listedCount = listed;
         state.sorting = sorting;
-        model->setStates({{folder, state}});
+        model->folderPages().setStates({{folder, state}});
     }
     void setSorting(bool sorting)
     {
-        auto states = model->states();
+        auto states = model->folderPages().states();
         states[folder].sorting = sorting;
-        model->setStates(states);
+        model->folderPages().setStates(states);
     }
     // Runs the arrivals of the folder and waits until the run and any run queued behind it have ended.
     void run(const std::optional<QSet<FileUrl>> &changed = std::nullopt)
@@ -378,7 +379,7 @@ TEST(FolderChanges, AddingWatchingAndRemovingFolders)
         ASSERT_TRUE(QTest::qWaitFor([&] { return arrivals.desk.read.size() == time; }, test::patience()));
     }
     // A known place is watched and read without being shown, and only once.
-    QSignalSpy scanned(&model, &AppModel::scansChanged);
+    QSignalSpy scanned(&model.folderPages(), &FolderPages::scansChanged);
     model.watch(scans);
     model.watch(scans);
     EXPECT_EQ(model.folders(), (QList<FileUrl>{arrivals.folder, inbox, scans}));
@@ -391,7 +392,7 @@ TEST(FolderChanges, AddingWatchingAndRemovingFolders)
     arrivals.clock.tick();
     EXPECT_FALSE(arrivals.search->delays.contains(15)); // the refreshes of changed folder lists come after 2 seconds
     EXPECT_EQ(model.folders(), (QList<FileUrl>{arrivals.folder, scans}));
-    EXPECT_FALSE(model.states().contains(inbox));
+    EXPECT_FALSE(model.folderPages().states().contains(inbox));
     EXPECT_EQ(model.selection(), SidebarItem::folderPage(arrivals.folder));
     EXPECT_EQ(arrivals.home.path() + u"/Downloads"_s, model.profile().defaults->strings(u"folders"_s)->first());
     // A report still on its way for a removed folder is passed over.

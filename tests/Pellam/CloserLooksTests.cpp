@@ -1,6 +1,7 @@
 #include "Model/CloserLooks.h"
 
 #include "Model/AppModel.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 
@@ -34,13 +35,13 @@ TEST(CloserLooks, QueueAppendsOnlyNewFilesAndCountsWhatIsLeft)
     looks.preview(file(u"z"_s));
     page.show(folder, {page.proposal(file(u"c"_s)), page.proposal(file(u"d"_s)), page.proposal(file(u"e"_s))});
     looks.lookCloser(folder);
-    EXPECT_EQ(model.states().value(folder).closerLeft, 5);
+    EXPECT_EQ(model.folderPages().states().value(folder).closerLeft, 5);
     page.show(folder, {page.proposal(file(u"c"_s)), page.proposal(file(u"f"_s)), page.proposal(file(u"g"_s)),
                        page.proposal(file(u"h"_s)), page.proposal(file(u"i"_s), false)});
     looks.lookCloser(folder);
     EXPECT_EQ(looks.closerLooks().value(folder),
               (QList<FileUrl>{file(u"c"_s), file(u"d"_s), file(u"e"_s), file(u"f"_s), file(u"g"_s), file(u"h"_s)}));
-    EXPECT_EQ(model.states().value(folder).closerLeft, 8);
+    EXPECT_EQ(model.folderPages().states().value(folder).closerLeft, 8);
     EXPECT_EQ(page.script.sharpened.size(), 2); // the open viewer started nothing
 
     // Closing the viewer starts two at once; d and e left the page and are dropped on the way.
@@ -49,7 +50,7 @@ TEST(CloserLooks, QueueAppendsOnlyNewFilesAndCountsWhatIsLeft)
     EXPECT_EQ(looks.lookingNow(), 2);
     page.waitUntil([&] { return page.script.sharpened.size() == 4; });
     EXPECT_EQ(page.script.sharpened.mid(2), (QList<FileUrl>{file(u"c"_s), file(u"f"_s)}));
-    EXPECT_EQ(model.states().value(folder).closerLeft, 6);
+    EXPECT_EQ(model.folderPages().states().value(folder).closerLeft, 6);
     looks.closePreview(); // none again pumps nothing
     EXPECT_EQ(looks.lookingNow(), 2);
 }
@@ -101,23 +102,23 @@ TEST(CloserLooks, TheMergeKeepsWhatTheUserChose)
         return better;
     };
     page.show(folder, {plain, stays, typed, inOccasion});
-    auto states = model.states();
+    auto states = model.folderPages().states();
     states[folder].edited.insert(typed.original(), u"Named typed"_s);
-    model.setStates(states);
+    model.folderPages().setStates(states);
 
     page.script.holdsLooks = true;
     looks.lookCloser(folder);
     page.waitUntil([&] { return page.script.sharpened.size() == 2; });
     // The user moves `plain` to another card while its look runs.
-    states = model.states();
+    states = model.folderPages().states();
     states[folder].proposals[0].sharpens = false;
     states[folder].proposals[0].destinationFolder = folder.appending(u"Finance"_s);
-    model.setStates(states);
+    model.folderPages().setStates(states);
     page.script.release();
     page.waitUntil([&] { return looks.lookingNow() == 0 && looks.closerDone().value(folder).size() == 4; });
     page.clock.tick();
 
-    const FolderState state = model.states().value(folder);
+    const FolderState state = model.folderPages().states().value(folder);
     ASSERT_EQ(state.proposals.size(), 3);
     EXPECT_EQ(state.proposals[0].newName, plain.newName); // the user's card stands
     EXPECT_EQ(state.proposals[0].destinationFolder, folder.appending(u"Finance"_s));
@@ -162,7 +163,7 @@ TEST(CloserLooks, AReadingThatRanOutWaitsOnItsPageAndIsReadOnARetry)
     page.clock.tick();
 
     // It stays on the page though its waiting proposal changes nothing.
-    FolderState state = model.states().value(folder);
+    FolderState state = model.folderPages().states().value(folder);
     ASSERT_EQ(state.proposals.size(), 1);
     EXPECT_EQ(state.proposals[0].reading, Proposal::Reading::waiting);
     EXPECT_EQ(state.proposals[0].doubts, QStringList{u"Waiting for its reading"_s});
@@ -170,7 +171,7 @@ TEST(CloserLooks, AReadingThatRanOutWaitsOnItsPageAndIsReadOnARetry)
 
     waitFor([&] { return page.script.readAgain.size() == 2 && looks.closerDone().value(folder).size() == 1; });
     page.clock.tick();
-    state = model.states().value(folder);
+    state = model.folderPages().states().value(folder);
     ASSERT_EQ(state.proposals.size(), 1);
     EXPECT_EQ(state.proposals[0].newName, u"Read scan.jpg"_s);
     EXPECT_EQ(state.proposals[0].reading, Proposal::Reading::inTime);
@@ -183,7 +184,7 @@ TEST(CloserLooks, SettlingTheSphereDissolvesWhatStillFloats)
 {
     Page page;
     const FileUrl folder = page.folder(u"w"_s);
-    auto &deck = static_cast<RecordingDeck &>(page.model->deck(folder));
+    auto &deck = static_cast<RecordingDeck &>(page.model->folderPages().deck(folder));
     deck.reset(files(5), {});
     deck.dissolve(files(5)[1]);
     deck.dissolve(files(5)[3]);
@@ -195,7 +196,7 @@ TEST(CloserLooks, SettlingTheSphereDissolvesWhatStillFloats)
 
     const FileUrl never = page.folder(u"never"_s);
     page.model->closerLooks().settleSphere(never);
-    EXPECT_TRUE(page.model->deck(never).sphereFiles().isEmpty());
+    EXPECT_TRUE(page.model->folderPages().deck(never).sphereFiles().isEmpty());
 }
 
 TEST(Explanations, FindTheEntryAndDropLateAnswers)

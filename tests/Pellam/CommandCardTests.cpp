@@ -4,6 +4,7 @@
 #include "GalleryFolder.h"
 #include "ItemTree.h"
 #include "Look/EnvironmentValues.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Screens/Search/CommandCardModel.h"
 #include "SharedQuickEngine.h"
@@ -197,7 +198,7 @@ TEST_F(CommandCardTest, ABigRunOrAWaitingFileAsksFirst)
                 held.proposals.append(Proposal(files.last(), u"Bill.pdf"_s, std::nullopt, FileCategory::invoice,
                                                QString(), Proposal::Source::unchanged, std::nullopt));
         }
-        commanding.model->setStates({{commanding.at(u"Downloads"_s), held}});
+        commanding.model->folderPages().setStates({{commanding.at(u"Downloads"_s), held}});
         CommandCardModel card(*commanding.model);
         commanding.type(u"move invoices to Taxes"_s, files);
         QQuickItem *page = show(card);

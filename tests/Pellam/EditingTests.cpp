@@ -1,4 +1,5 @@
 #include "Model/AppModel.h"
+#include "Model/FolderPages.h"
 #include "Model/Preferences.h"
 
 #include "ScriptedEngine.h"
@@ -32,7 +33,7 @@ struct Editing
         auto services = AppModel::Services::test(home.path());
         services.engine = test::ScriptedEngine::maker(&script);
         model = std::make_unique<AppModel>(std::move(services));
-        QObject::connect(model.get(), &AppModel::statesChanged, model.get(),
+        QObject::connect(&model->folderPages(), &FolderPages::statesChanged, model.get(),
                          [this] { springs.append(model->changeSpring()); });
     }
     // A waiting proposal for a file written in the folder; `to` names the family folder it goes to, none renames it
@@ -50,11 +51,12 @@ struct Editing
         FolderState state;
         state.proposals = proposals;
         for (const Proposal &shown : proposals)
-            state.groups.insert(shown.original(), model->group(shown.moves() ? shown.destinationFolder : std::nullopt));
-        model->setStates({{folder, state}});
+            state.groups.insert(shown.original(),
+                                model->folderPages().group(shown.moves() ? shown.destinationFolder : std::nullopt));
+        model->folderPages().setStates({{folder, state}});
         springs.clear();
     }
-    FolderState state() const { return model->state(folder); }
+    FolderState state() const { return model->folderPages().state(folder); }
     Lessons savedLessons() const { return LessonsFile::load(LessonsFile::location(model->profile().supportFolder())); }
     QJsonObject keptNames() const
     {
@@ -102,18 +104,18 @@ TEST(Editing, DropsThatChangeNoCardLeaveThePageAndTheLessonsAlone)
             FolderState state = editing.state();
             state.sorted.append(
                 {editing.folder.appending(u"Images/Photo.jpg"_s), editing.folder.appending(u"p.jpg"_s), u"Images"_s});
-            editing.model->setStates({{editing.folder, state}});
+            editing.model->folderPages().setStates({{editing.folder, state}});
             editing.springs.clear();
         }
         const FolderState before = editing.state();
-        editing.model->setDraggingInside(QDateTime::currentDateTimeUtc().addSecs(5));
+        editing.model->folderPages().setDraggingInside(QDateTime::currentDateTimeUtc().addSecs(5));
 
-        EXPECT_FALSE(editing.model->move({bill.original()}, c.card, editing.folder)) << c.what;
+        EXPECT_FALSE(editing.model->folderPages().move({bill.original()}, c.card, editing.folder)) << c.what;
         EXPECT_EQ(editing.state().proposals, before.proposals) << c.what;
         EXPECT_EQ(editing.state().groups, before.groups) << c.what;
         EXPECT_TRUE(editing.springs.isEmpty()) << c.what;
         EXPECT_EQ(editing.model->lessons(), Lessons()) << c.what;
-        EXPECT_EQ(editing.model->draggingInside(), std::nullopt) << c.what;
+        EXPECT_EQ(editing.model->folderPages().draggingInside(), std::nullopt) << c.what;
     }
 }
 
@@ -133,7 +135,8 @@ TEST(Editing, DroppedFilesTakeTheCardsKindAndEachBecomesALesson)
     // One file is named through a path with "." and ".." parts: the drop still finds it.
     const FileUrl roundabout = FileUrl::fromPath(editing.folder.path() + u"/./Finance/../initech.jpg"_s);
 
-    EXPECT_TRUE(editing.model->move({statement.original(), roundabout, bill.original()}, u"Finance"_s, editing.folder));
+    EXPECT_TRUE(editing.model->folderPages().move({statement.original(), roundabout, bill.original()}, u"Finance"_s,
+                                                  editing.folder));
 
     const FolderState state = editing.state();
     ASSERT_EQ(state.proposals.size(), 4);
@@ -166,9 +169,9 @@ TEST(Editing, RenamesKeepTheEnginesFirstNameAndCountKeptNames)
     const Proposal shot = editing.proposal(u"Screen 1.png"_s, u"Login page.png"_s, FileCategory::screenshot);
     editing.show({bill, shot});
 
-    editing.model->rename(bill, u"Acme power bill.pdf"_s, editing.folder);
+    editing.model->folderPages().rename(bill, u"Acme power bill.pdf"_s, editing.folder);
     Proposal renamed = editing.state().proposals[0];
-    editing.model->rename(renamed, u"Acme bill May.pdf"_s, editing.folder);
+    editing.model->folderPages().rename(renamed, u"Acme bill May.pdf"_s, editing.folder);
     EXPECT_EQ(editing.state().proposals[0].newName, u"Acme bill May.pdf"_s);
     EXPECT_EQ(editing.state().edited, (QHash<FileUrl, QString>{{bill.original(), u"Acme invoice.pdf"_s}}));
     EXPECT_TRUE(editing.keptNames().isEmpty());
@@ -176,9 +179,9 @@ TEST(Editing, RenamesKeepTheEnginesFirstNameAndCountKeptNames)
 
     // Back to the file's own name, twice over: two kept names of the kind.
     renamed = editing.state().proposals[0];
-    editing.model->rename(renamed, u"scan01.pdf"_s, editing.folder);
-    editing.model->rename(bill, u"scan01.pdf"_s, editing.folder);
-    editing.model->rename(shot, u"Screen 1.png"_s, editing.folder);
+    editing.model->folderPages().rename(renamed, u"scan01.pdf"_s, editing.folder);
+    editing.model->folderPages().rename(bill, u"scan01.pdf"_s, editing.folder);
+    editing.model->folderPages().rename(shot, u"Screen 1.png"_s, editing.folder);
     EXPECT_EQ(editing.keptNames(), (QJsonObject{{u"invoice"_s, 2}, {u"screenshot"_s, 1}}));
     EXPECT_EQ(editing.state().proposals[0].newName, u"scan01.pdf"_s);
     EXPECT_EQ(editing.state().edited.value(bill.original()), u"Acme invoice.pdf"_s);
@@ -186,8 +189,8 @@ TEST(Editing, RenamesKeepTheEnginesFirstNameAndCountKeptNames)
     // A page without the file, or no page at all, changes nothing.
     const FolderState before = editing.state();
     const Proposal gone = editing.proposal(u"gone.pdf"_s, u"Gone.pdf"_s, FileCategory::invoice);
-    editing.model->rename(gone, u"gone.pdf"_s, editing.folder);
-    editing.model->rename(bill, u"scan01.pdf"_s, FileUrl::fromPath(editing.home.filePath(u"Desktop"_s)));
+    editing.model->folderPages().rename(gone, u"gone.pdf"_s, editing.folder);
+    editing.model->folderPages().rename(bill, u"scan01.pdf"_s, FileUrl::fromPath(editing.home.filePath(u"Desktop"_s)));
     EXPECT_EQ(editing.state().proposals, before.proposals);
     EXPECT_EQ(editing.state().edited, before.edited);
     EXPECT_EQ(editing.keptNames().value(u"invoice"_s).toInt(), 2);
@@ -246,10 +249,10 @@ TEST(Editing, ATaughtKindDecidesThePlaceAndTheCard)
         // An earlier drop put the file on another card; the taught kind overrides it.
         FolderState state = editing.state();
         state.groups.insert(note.original(), u"Images"_s);
-        editing.model->setStates({{editing.folder, state}});
+        editing.model->folderPages().setStates({{editing.folder, state}});
         editing.springs.clear();
 
-        editing.model->teach(note, c.taught, editing.folder);
+        editing.model->folderPages().teach(note, c.taught, editing.folder);
 
         const Proposal now = editing.state().proposals[0];
         EXPECT_EQ(now.category, c.taught) << c.what;
@@ -277,15 +280,15 @@ TEST(Editing, AKindTaughtAfterThePageChangedIsStillLearned)
 
     // Read again without the file.
     editing.show({other});
-    editing.model->teach(note, FileCategory::invoice, editing.folder);
+    editing.model->folderPages().teach(note, FileCategory::invoice, editing.folder);
     EXPECT_EQ(editing.state().proposals, QList<Proposal>{other});
     EXPECT_TRUE(editing.springs.isEmpty());
     EXPECT_EQ(words(editing.savedLessons()), QStringList{u"acme:invoice"_s});
 
     // Closed: the folder has no page any more.
-    editing.model->setStates({});
-    editing.model->teach(note, FileCategory::receipt, editing.folder);
-    EXPECT_FALSE(editing.model->states().contains(editing.folder));
+    editing.model->folderPages().setStates({});
+    editing.model->folderPages().teach(note, FileCategory::receipt, editing.folder);
+    EXPECT_FALSE(editing.model->folderPages().states().contains(editing.folder));
     EXPECT_EQ(words(editing.savedLessons()), QStringList{u"acme:receipt"_s});
     EXPECT_EQ(editing.savedLessons(), editing.model->lessons());
 }
@@ -301,11 +304,11 @@ TEST(Editing, ASkippedFileLeavesThePageForGood)
                              std::nullopt, FileCategory::document, {}, Proposal::Source::basicRules, std::nullopt);
     editing.show({skipped, kept});
 
-    editing.model->skip(skipped, editing.folder);
+    editing.model->folderPages().skip(skipped, editing.folder);
     EXPECT_EQ(editing.state().proposals, QList<Proposal>{kept});
     EXPECT_EQ(editing.springs, QStringList{u"float"_s});
     // Leaving out a file of a page never read still keeps it out.
-    editing.model->skip(elsewhere, FileUrl::fromPath(editing.home.filePath(u"Desktop"_s)));
+    editing.model->folderPages().skip(elsewhere, FileUrl::fromPath(editing.home.filePath(u"Desktop"_s)));
     EXPECT_EQ(editing.springs, QStringList{u"float"_s});
 
     // After a restart the skipped file is still left out, and a fresh read of the page passes it over.
@@ -318,7 +321,7 @@ TEST(Editing, ASkippedFileLeavesThePageForGood)
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
     }
-    editing.model->scan(editing.folder, false);
+    editing.model->folderPages().scan(editing.folder, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !editing.state().scanning; }, test::patience()));
     ASSERT_EQ(editing.state().proposals.size(), 1);
     EXPECT_EQ(editing.state().proposals[0].original(), kept.original());
@@ -338,17 +341,17 @@ TEST(Editing, ATaughtKindAndATypedNameOutliveARestart)
     const Proposal left = waiting(u"memo.txt"_s);
     const Proposal gone = waiting(u"note.txt"_s);
     editing.show({photo, bill, left, gone});
-    editing.model->teach(photo, FileCategory::photo, editing.folder);
-    editing.model->rename(bill, u"Garden bill.pdf"_s, editing.folder);
-    editing.model->rename(left, u"Kept memo.txt"_s, editing.folder);
-    editing.model->skip(left, editing.folder);
-    editing.model->teach(gone, FileCategory::photo, editing.folder);
+    editing.model->folderPages().teach(photo, FileCategory::photo, editing.folder);
+    editing.model->folderPages().rename(bill, u"Garden bill.pdf"_s, editing.folder);
+    editing.model->folderPages().rename(left, u"Kept memo.txt"_s, editing.folder);
+    editing.model->folderPages().skip(left, editing.folder);
+    editing.model->folderPages().teach(gone, FileCategory::photo, editing.folder);
     ASSERT_TRUE(QFile::rename(gone.original().path(), editing.home.filePath(u"Sorted note.txt"_s)));
     // A new file at the path: its page would show the engine's own answer.
     FolderState before = editing.state();
     before.proposals.removeLast();
     before.proposals.append(waiting(u"note.txt"_s));
-    before.groups.insert(gone.original(), editing.model->group(gone.destinationFolder));
+    before.groups.insert(gone.original(), editing.model->folderPages().group(gone.destinationFolder));
     ASSERT_EQ(before.proposals.size(), 3);
     ASSERT_EQ(before.proposals[0].category, FileCategory::photo);
 
@@ -360,7 +363,7 @@ TEST(Editing, ATaughtKindAndATypedNameOutliveARestart)
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
     }
-    editing.model->scan(editing.folder, false);
+    editing.model->folderPages().scan(editing.folder, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !editing.state().scanning; }, test::patience()));
     const FolderState after = editing.state();
     ASSERT_EQ(after.proposals.size(), 3);
@@ -394,7 +397,7 @@ TEST(Editing, AFileIsWaitingWhateverDotsItsPathCarries)
         {base + u"/minutes.txt"_s, false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(editing.model->isWaiting(FileUrl::fromPath(c.path)), c.waiting) << c.path.toStdString();
-    editing.model->setStates({});
-    EXPECT_FALSE(editing.model->isWaiting(bill.original()));
+        EXPECT_EQ(editing.model->folderPages().isWaiting(FileUrl::fromPath(c.path)), c.waiting) << c.path.toStdString();
+    editing.model->folderPages().setStates({});
+    EXPECT_FALSE(editing.model->folderPages().isWaiting(bill.original()));
 }

@@ -1,7 +1,9 @@
 #include "Model/AppModel.h"
 #include "Model/DestinationGroups.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
+#include "Model/ReadingLanes.h"
 
 #include "ScriptedPage.h"
 
@@ -245,7 +247,7 @@ TEST(EngineSettings, WhatAChangeSavesAndReadsAgain)
     EXPECT_TRUE(model.profile().defaults->data(u"settings"_s).has_value());
     EXPECT_TRUE(model.preferences().chosenSettings().isEmpty());
     EXPECT_EQ(model.profile().defaults->strings(u"chosenSettings"_s), std::nullopt);
-    EXPECT_FALSE(model.states().value(read1).scanning);
+    EXPECT_FALSE(model.folderPages().states().value(read1).scanning);
 
     PellamSettings settings = model.preferences().settings();
     settings.timing = PellamSettings::Timing::hourly;
@@ -253,7 +255,7 @@ TEST(EngineSettings, WhatAChangeSavesAndReadsAgain)
     model.preferences().setSettings(settings);
     EXPECT_EQ(model.preferences().chosenSettings(), (QSet<QString>{u"timing"_s, u"tagsFiles"_s}));
     EXPECT_EQ(model.profile().defaults->strings(u"chosenSettings"_s), (QStringList{u"tagsFiles"_s, u"timing"_s}));
-    EXPECT_FALSE(model.states().value(read1).scanning);
+    EXPECT_FALSE(model.folderPages().states().value(read1).scanning);
 
     settings.automatic = true;
     model.preferences().setSettings(settings);
@@ -264,12 +266,13 @@ TEST(EngineSettings, WhatAChangeSavesAndReadsAgain)
     EXPECT_EQ(model.automaticSince(), std::nullopt);
     EXPECT_EQ(model.profile().defaults->date(u"automaticSince"_s), std::nullopt);
     EXPECT_TRUE(model.preferences().chosenSettings().contains(u"automatic"_s)); // changed back, still chosen
-    EXPECT_FALSE(model.states().value(read1).scanning);
+    EXPECT_FALSE(model.folderPages().states().value(read1).scanning);
 
     // A scan of an empty page may end before the next look: the folders are seen scanning as it starts.
     QSet<FileUrl> scanned;
-    const auto watch = QObject::connect(&model, &AppModel::statesChanged, [&] {
-        for (auto state = model.states().cbegin(); state != model.states().cend(); ++state) {
+    const auto watch = QObject::connect(&model.folderPages(), &FolderPages::statesChanged, [&] {
+        for (auto state = model.folderPages().states().cbegin(); state != model.folderPages().states().cend();
+             ++state) {
             if (state->scanning)
                 scanned.insert(state.key());
         }
@@ -278,7 +281,7 @@ TEST(EngineSettings, WhatAChangeSavesAndReadsAgain)
     model.preferences().setSettings(settings);
     QObject::disconnect(watch);
     EXPECT_EQ(scanned, (QSet<FileUrl>{read1, read2}));
-    EXPECT_EQ(model.states().size(), 2); // a folder never read is not scanned
+    EXPECT_EQ(model.folderPages().states().size(), 2); // a folder never read is not scanned
 
     // What was chosen survives a restart; the rest follows the defaults.
     auto services = AppModel::Services::test(page.home.path());
@@ -297,14 +300,15 @@ TEST(FolderScan, LookingAgainTwiceScansOnceForNewFiles)
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
     page.show(folder, {});
-    page.model->lookAgainSoon(folder);
-    page.model->lookAgainSoon(folder);
+    page.model->folderPages().lookAgainSoon(folder);
+    page.model->folderPages().lookAgainSoon(folder);
     EXPECT_EQ(page.clock.waitsBesideHousekeeping(), (QList<qint64>{3200, 3200}));
     EXPECT_TRUE(page.script.answered.isEmpty());
     page.clock.tick();
-    page.waitUntil([&] { return !page.script.answered.isEmpty() && !page.model->states().value(folder).scanning; });
+    page.waitUntil(
+        [&] { return !page.script.answered.isEmpty() && !page.model->folderPages().states().value(folder).scanning; });
     EXPECT_EQ(page.script.answered, QList<FileUrl>{FileUrl::fromPath(file.fileName())});
-    EXPECT_EQ(page.model->states().value(folder).proposals.size(), 1);
+    EXPECT_EQ(page.model->folderPages().states().value(folder).proposals.size(), 1);
 }
 
 #include "FolderPagesTests.moc"

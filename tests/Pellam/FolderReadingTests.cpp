@@ -1,5 +1,6 @@
 #include "Model/AppModel.h"
 #include "Model/Arrivals.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 
@@ -81,11 +82,11 @@ struct Reading
             made.append(write(folder, u"note %1.txt"_s.arg(n)));
         return made;
     }
-    FolderState state(const FileUrl &folder) const { return model->states().value(folder); }
+    FolderState state(const FileUrl &folder) const { return model->folderPages().states().value(folder); }
     // Scans the whole folder and runs the event loop until the page's read has ended.
     void read(const FileUrl &folder)
     {
-        model->scan(folder, false);
+        model->folderPages().scan(folder, false);
         waitUntil([&] { return !state(folder).scanning; });
     }
     // Starts a full read whose answers after the first `answered` wait for the script's release, and waits for those.
@@ -93,7 +94,7 @@ struct Reading
     {
         script.holdAfter = answered;
         QSignalSpy answers(&script, &test::Script::answeredOne);
-        model->scan(folder, false);
+        model->folderPages().scan(folder, false);
         waitUntil([&] { return answers.count() == answered; });
     }
     static void waitUntil(const std::function<bool()> &done) { ASSERT_TRUE(QTest::qWaitFor(done, test::patience())); }
@@ -146,11 +147,11 @@ TEST(FolderReading, AWholeFolderBecomesProposalsAndCopiesAreNotRead)
         if (!readCopies.contains(proposal.original()) && !notes.mid(1).contains(proposal.original()))
             EXPECT_EQ(proposal.destinationFolder, folder.appending(Proposal::duplicatesFolder));
         EXPECT_EQ(state.groups.value(proposal.original()),
-                  reading.model->group(proposal.moves() ? proposal.destinationFolder : std::nullopt));
+                  reading.model->folderPages().group(proposal.moves() ? proposal.destinationFolder : std::nullopt));
     }
     EXPECT_EQ(reading.script.answered.size(), 7);
     EXPECT_LE(reading.script.mostInEngine, 4); // the lanes of eight processors
-    auto &deck = static_cast<RecordingDeck &>(reading.model->deck(folder));
+    auto &deck = static_cast<RecordingDeck &>(reading.model->folderPages().deck(folder));
     EXPECT_EQ(deck.sphereFiles().size(), 9);
     EXPECT_TRUE(deck.unread().isEmpty());
 }
@@ -193,7 +194,7 @@ TEST(FolderReading, ArrivingLeftOutAndTidiedFilesAreNeverRead)
     reading.model->arrivals().setHandledArrivals({arrived});
     entry.undone = true;
     reading.model->historyKeeping().setHistory({entry});
-    reading.model->scan(folder, true);
+    reading.model->folderPages().scan(folder, true);
     reading.waitUntil([&] { return reading.answered().size() == 3 && !reading.state(folder).scanning; });
     EXPECT_EQ(reading.answered(), (QSet<FileUrl>{old, arrived, tidied}));
 }
@@ -205,7 +206,7 @@ TEST(FolderReading, StoppingKeepsWhatWasShownAndAnOnlyNewScanReadsTheRest)
     const FileUrl folder = reading.folder(u"Downloads"_s);
     const QList<FileUrl> notes = reading.writeMany(folder, 100);
     reading.readHeld(folder, 40);
-    reading.model->stopScanning(folder);
+    reading.model->folderPages().stopScanning(folder);
 
     FolderState state = reading.state(folder);
     EXPECT_FALSE(state.scanning);
@@ -218,7 +219,7 @@ TEST(FolderReading, StoppingKeepsWhatWasShownAndAnOnlyNewScanReadsTheRest)
     EXPECT_EQ(reading.state(folder).done, shown); // answers after the stop are dropped
 
     const qsizetype before = reading.script.answered.size();
-    reading.model->scan(folder, true);
+    reading.model->folderPages().scan(folder, true);
     reading.waitUntil([&] { return reading.state(folder).seen.size() == 100 && !reading.state(folder).scanning; });
     state = reading.state(folder);
     EXPECT_EQ(state.total, 100 - shown);
@@ -236,9 +237,9 @@ TEST(FolderReading, ANewScanReplacesARunningReadAndAnOnlyNewOneWaitsForIt)
     reading.writeMany(folder, 3);
     reading.readHeld(folder, 0);
     reading.waitUntil([&] { return reading.script.answered.size() == 3; });
-    reading.model->scan(folder, true); // the running read covers new files
+    reading.model->folderPages().scan(folder, true); // the running read covers new files
     EXPECT_TRUE(reading.state(folder).scanning);
-    reading.model->scan(folder, false);
+    reading.model->folderPages().scan(folder, false);
     EXPECT_TRUE(reading.state(folder).scanning);
     reading.waitUntil([&] { return reading.script.answered.size() == 6; });
     reading.script.release();
@@ -272,7 +273,7 @@ TEST(FolderReading, RefusedAndUnreadableFoldersSayWhy)
     const FileUrl project = reading.folder(u"project"_s);
     QDir().mkpath(project.path() + u"/.git"_s);
     reading.write(project, u"main.txt"_s);
-    reading.model->scan(project, false);
+    reading.model->folderPages().scan(project, false);
     reading.waitUntil([&] { return reading.state(project).error.has_value(); });
     EXPECT_TRUE(reading.state(project).error->startsWith(u"This folder is a code project"_s));
     EXPECT_TRUE(reading.script.answered.isEmpty());
@@ -282,13 +283,13 @@ TEST(FolderReading, RefusedAndUnreadableFoldersSayWhy)
     reading.read(folder);
     ASSERT_EQ(reading.state(folder).proposals.size(), 2);
     ASSERT_TRUE(QDir(folder.path()).removeRecursively());
-    reading.model->scan(folder, true);
+    reading.model->folderPages().scan(folder, true);
     reading.waitUntil([&] { return reading.state(folder).error.has_value(); });
     EXPECT_EQ(*reading.state(folder).error,
               u"Quillory can’t open this folder. Check that it still exists, and that Quillory is allowed to use it "
               u"in the file manager (Properties › Permissions)."_s);
     EXPECT_EQ(reading.state(folder).proposals.size(), 2); // an only-new scan keeps what the page had
-    reading.model->scan(folder, false);
+    reading.model->folderPages().scan(folder, false);
     reading.waitUntil([&] { return !reading.state(folder).scanning; });
     EXPECT_TRUE(reading.state(folder).proposals.isEmpty());
     EXPECT_TRUE(reading.state(folder).error.has_value());
@@ -311,7 +312,7 @@ TEST(FolderReading, ASettingsChangeReadsExactlyTheOpenPages)
     reading.model->preferences().setSettings(settings);
     reading.waitUntil([&] { return !reading.state(one).scanning && !reading.state(two).scanning; });
     EXPECT_EQ(reading.answered(), QSet<FileUrl>(first.cbegin(), first.cend()) | QSet(second.cbegin(), second.cend()));
-    EXPECT_FALSE(reading.model->states().contains(never));
+    EXPECT_FALSE(reading.model->folderPages().states().contains(never));
     EXPECT_EQ(reading.script.made.last().separator, PellamSettings::Separator::dash);
 }
 

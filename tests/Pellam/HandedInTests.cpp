@@ -1,4 +1,5 @@
 #include "Model/AppModel.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/OccasionFolder.h"
 #include "Model/Preferences.h"
@@ -98,9 +99,9 @@ struct HandedIn
     }
     void showProposals(const FileUrl &folder, const QList<Proposal> &proposals) const
     {
-        auto states = model->states();
+        auto states = model->folderPages().states();
         states[folder].proposals = proposals;
-        model->setStates(states);
+        model->folderPages().setStates(states);
     }
     SortRuns::SortedNow sortNow(const QList<FileUrl> &files) const
     {
@@ -208,9 +209,9 @@ TEST(Receive, FoldersAreWatchedOnceShownAndReadWhenNew)
                          [&] { watchedAtRequest.append(handedIn.model->folders()); });
         // A read starts with its folder marked as being read; a quick one may be over before receive() returns.
         QStringList reading;
-        QObject::connect(handedIn.model.get(), &AppModel::scansChanged, [&] {
+        QObject::connect(&handedIn.model->folderPages(), &FolderPages::scansChanged, [&] {
             for (const FileUrl &folder : handedIn.model->folders()) {
-                if (handedIn.model->state(folder).scanning && !reading.contains(folder.fileName()))
+                if (handedIn.model->folderPages().state(folder).scanning && !reading.contains(folder.fileName()))
                     reading.append(folder.fileName());
             }
         });
@@ -316,7 +317,7 @@ TEST(SortNow, AFailureInTheMiddleLeavesTheOthersSortedInOneBatch)
             return broken;
         };
         QSignalSpy saved(handedIn.model->profile().history.get(), &HistoryStore::saved);
-        QSignalSpy scans(handedIn.model.get(), &AppModel::scansChanged);
+        QSignalSpy scans(&handedIn.model->folderPages(), &FolderPages::scansChanged);
 
         QList<UndoReport::Failure> failed;
         if (handed) {
@@ -407,7 +408,7 @@ TEST(SortNow, AFileListedTwiceIsSortedOnce)
     EXPECT_TRUE(done.failed.isEmpty());
     EXPECT_TRUE(HandedIn::wasSorted(bill));
     EXPECT_EQ(handedIn.model->historyKeeping().history().size(), 1);
-    EXPECT_TRUE(handedIn.model->states().isEmpty()); // a folder without a page is not read
+    EXPECT_TRUE(handedIn.model->folderPages().states().isEmpty()); // a folder without a page is not read
 }
 
 // A move the journal can't record ends the run there: nothing moves, and the one failure is the caller's to show.
@@ -448,7 +449,7 @@ TEST(SortNow, TheCloseFollowsPowerAndTheIsland)
         handedIn.showProposals(pageFolder, {});
         const FileUrl bill = handedIn.write(u"in/bill.txt"_s);
         QSignalSpy saved(handedIn.model->profile().history.get(), &HistoryStore::saved);
-        QSignalSpy scans(handedIn.model.get(), &AppModel::scansChanged);
+        QSignalSpy scans(&handedIn.model->folderPages(), &FolderPages::scansChanged);
         EXPECT_EQ(handedIn.sortNow({bill}).sorted, 1);
         EXPECT_EQ(handedIn.model->indexWaitsForPower(), each.easyGoing);
         EXPECT_EQ(handedIn.search->delays, each.easyGoing ? QList<qint64>() : QList<qint64>{2});

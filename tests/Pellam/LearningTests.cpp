@@ -1,4 +1,5 @@
 #include "Model/AppModel.h"
+#include "Model/FolderPages.h"
 #include "Model/FoundMove.h"
 #include "Model/HistoryKeeping.h"
 
@@ -220,11 +221,11 @@ TEST(LearningFromYourChanges, NothingIsFollowedWhileAFolderIsBeingSorted)
     services.pause = clock.pause();
     AppModel model(std::move(services));
     EXPECT_FALSE(model.busyMoving());
-    auto states = model.states();
+    auto states = model.folderPages().states();
     states[url(home, u"W"_s)].sorting = true;
-    model.setStates(states);
+    model.folderPages().setStates(states);
     EXPECT_TRUE(model.busyMoving());
     states[url(home, u"W"_s)].sorting = false;
-    model.setStates(states);
+    model.folderPages().setStates(states);
     EXPECT_FALSE(model.busyMoving());
 }

@@ -7,6 +7,7 @@
 #include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
 #include "Model/Consent.h"
+#include "Model/FolderPages.h"
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
 #include "Model/SortRuns.h"
@@ -107,6 +108,33 @@ TEST(MainViewRules, PagesStillToComeSayWhatTheyWillBeInASentence)
     };
     for (const auto &each : cases)
         EXPECT_EQ(MainViewModel::standIn(each.page), each.sentence) << each.page.toStdString();
+}
+
+// The pages the sidebar counts for are the pages drawn for themselves; the window never opens on one still to come.
+TEST(MainViewRules, TheWindowOpensOnABuiltPage)
+{
+    for (const Page page : Page::allCases()) {
+        const SidebarItem item = page == Page::folder ? SidebarItem::folderPage(papers) : SidebarItem::page(page);
+        EXPECT_EQ(SidebarModel::built(page), MainViewModel::standIn(MainViewModel::page(false, false, item)).isEmpty())
+            << page.rawValue().toStdString();
+    }
+    const FileUrl scans = FileUrl::fromPath(u"/srv/ann/Scans"_s);
+    const struct
+    {
+        SidebarItem last;
+        QList<FileUrl> folders;
+        SidebarItem opening;
+    } cases[] = {
+        {SidebarItem::page(Page::cleanup), {}, SidebarItem::page(Page::history)},
+        {SidebarItem::page(Page::insights), {scans, papers}, SidebarItem::folderPage(scans)},
+        {SidebarItem::page(Page::fileMap), {papers}, SidebarItem::folderPage(papers)},
+        {SidebarItem::page(Page::overview), {papers}, SidebarItem::page(Page::overview)},
+        {SidebarItem::page(Page::browse), {}, SidebarItem::page(Page::browse)},
+        {SidebarItem::folderPage(papers), {scans, papers}, SidebarItem::folderPage(papers)},
+    };
+    for (const auto &each : cases)
+        EXPECT_EQ(MainViewModel::openingPage(each.last, each.folders), each.opening)
+            << each.last.textForm().toStdString();
 }
 
 TEST(MainViewRules, ThePageSwitchPairsPagesOnlyAfterTheWelcomeAndWithoutASearch)
@@ -254,10 +282,10 @@ TEST_F(MainViewTest, DropsHandFilesAndFoldersInOrderAndRefuseTheRest)
 
     // Web links only: refused, and the inside mark goes all the same.
     received.clear();
-    model->setDraggingInside(now.addSecs(30));
+    model->folderPages().setDraggingInside(now.addSecs(30));
     EXPECT_FALSE(view->drop({QUrl(u"https://x"_s)}, false));
     EXPECT_TRUE(received.isEmpty());
-    EXPECT_FALSE(model->draggingInside().has_value());
+    EXPECT_FALSE(model->folderPages().draggingInside().has_value());
 
     // A drag of the browser's own entry: no overlay and nothing taken.
     view->hover(true, true);
@@ -273,7 +301,7 @@ TEST_F(MainViewTest, AFileWaitingOnAFolderPageIsLeftOutUntilTheInsideDeadline)
     FolderState state;
     state.proposals.append(Proposal(fileUrl(u"waiting.pdf"_s), u"Scan.pdf"_s, std::nullopt, FileCategory::other,
                                     QString(), Proposal::Source::unchanged, std::nullopt));
-    model->setStates({{folder, state}});
+    model->folderPages().setStates({{folder, state}});
     const QDateTime began = now;
     const struct
     {
@@ -282,7 +310,7 @@ TEST_F(MainViewTest, AFileWaitingOnAFolderPageIsLeftOutUntilTheInsideDeadline)
     } cases[] = {{0, false}, {29, false}, {31, true}};
     for (const auto &each : cases) {
         received.clear();
-        model->setDraggingInside(began.addSecs(30));
+        model->folderPages().setDraggingInside(began.addSecs(30));
         now = began.addSecs(each.later);
         view->hover(true, false);
         EXPECT_EQ(view->dropping(), each.taken) << each.later;
@@ -292,7 +320,7 @@ TEST_F(MainViewTest, AFileWaitingOnAFolderPageIsLeftOutUntilTheInsideDeadline)
         EXPECT_EQ(received.value(0), expected) << each.later;
     }
     // At the deadline itself the drag no longer counts as from inside.
-    model->setDraggingInside(began.addSecs(30));
+    model->folderPages().setDraggingInside(began.addSecs(30));
     now = began.addSecs(30);
     received.clear();
     view->drop({file(u"waiting.pdf"_s)}, false);
@@ -393,7 +421,7 @@ TEST_F(MainViewWindowTest, RoutesEveryPageAndDrawsIt)
     };
     model->setFolders({FileUrl::fromPath(home.path())});
     // A folder with a state isn't read when its page shows.
-    model->setStates({{FileUrl::fromPath(home.path()), FolderState{}}});
+    model->folderPages().setStates({{FileUrl::fromPath(home.path()), FolderState{}}});
     for (const auto &each : cases) {
         model->setSelection(each.selection);
         EXPECT_EQ(placeholder(), each.shows) << each.picture.toStdString();
@@ -422,7 +450,7 @@ TEST_F(MainViewWindowTest, TheSearchPageLeavesTheToolbarBareAndUntitled)
 {
     const FileUrl folder = FileUrl::fromPath(home.path());
     model->setFolders({folder});
-    model->setStates({{folder, FolderState{}}});
+    model->folderPages().setStates({{folder, FolderState{}}});
     model->setSelection(SidebarItem::folderPage(folder));
     const QString folderTitle = view->title();
     view->setSearchText(u"invoice"_s);
@@ -641,7 +669,7 @@ TEST_F(MainViewWindowTest, BeforeTheFirstFolderThePageSaysHowToBeginAndNothingCo
 
     ASSERT_TRUE(QDir(home.path()).mkpath(u"Inbox"_s));
     const FileUrl inbox = FileUrl::fromPath(home.filePath(u"Inbox"_s));
-    model->setStates({{inbox, FolderState{}}});
+    model->folderPages().setStates({{inbox, FolderState{}}});
     model->sortRuns().receive({inbox});
     EXPECT_FALSE(view->welcomeOwed());
     EXPECT_TRUE(QTest::qWaitFor([this] { return !find(u"welcomeLine"_s); }, test::patience()));

@@ -30,6 +30,14 @@ namespace {
 const QString notesName = u"org.freedesktop.Notifications"_s;
 const QString notesPath = u"/org/freedesktop/Notifications"_s;
 
+// The notes' pictures with the tests' patience as the thumbnailer's limit: past it a picture is dropped, and a busy
+// machine may reach the application's own.
+Notifier::Thumbnail patientPictures()
+{
+    static const OwnThumbnailer thumbnailer(2, ThumbnailLimits{.time = test::patienceFor()});
+    return [](const FileUrl &file, QSize box) { return NoteThumbnail::makeBy(thumbnailer, file, box); };
+}
+
 // A notification server that keeps what it is sent and reports whether it is inhibited.
 class FakeNotes : public QObject
 {
@@ -206,7 +214,7 @@ TEST(Notifier, PostsWithThePictureOfAPdfOrAPhotoAndWithoutOneWhenNoneComes)
     const QString photo = writePhoto(files, u"Beach.jpg"_s, {800, 600});
     const QString text = files.write(u"notes.txt"_s, "plain words");
 
-    Notifier notifier(bus.connect(u"client"_s), &NoteThumbnail::make, runtime.path());
+    Notifier notifier(bus.connect(u"client"_s), patientPictures(), runtime.path());
     test::await(notifier.tidied({move(u"/in/scan001.pdf"_s, pdf)}));
     test::await(notifier.tidied({move(u"/in/IMG_1.jpg"_s, photo), move(u"/x"_s, u"/y"_s), move(u"/x"_s, u"/z"_s)}));
     test::await(notifier.tidied({move(u"/in/n.txt"_s, text)}));
@@ -247,8 +255,8 @@ TEST(Notifier, PostsAPlainNoteWithoutAPicture)
     ASSERT_TRUE(bus.isRunning());
     FakeNotes server(bus.connect(u"server"_s));
     const test::TempFolder runtime;
-    Notifier notifier(bus.connect(u"client"_s), &NoteThumbnail::make, runtime.path());
-    test::await(notifier.post({u"Your week with Quillory"_s, u"1 file sorted"_s}));
+    Notifier notifier(bus.connect(u"client"_s), patientPictures(), runtime.path());
+    EXPECT_TRUE(test::await(notifier.post({u"Your week with Quillory"_s, u"1 file sorted"_s})));
     ASSERT_EQ(server.calls.size(), 1);
     EXPECT_EQ(server.calls[0].app, u"Quillory"_s);
     EXPECT_EQ(server.calls[0].title, u"Your week with Quillory"_s);
@@ -265,7 +273,7 @@ TEST(Notifier, RemovesAPictureWhenItsNoteClosesAndTheRestWhenItGoes)
     const QString photo = writePhoto(files, u"Cat.jpg"_s, {64, 64});
     QString folder;
     {
-        Notifier notifier(bus.connect(u"client"_s), &NoteThumbnail::make, runtime.path());
+        Notifier notifier(bus.connect(u"client"_s), patientPictures(), runtime.path());
         QSignalSpy posted(&notifier, &Notifier::posted);
         test::await(notifier.tidied({move(u"/in/a.jpg"_s, photo)}));
         test::await(notifier.tidied({move(u"/in/b.jpg"_s, photo)}));
@@ -292,7 +300,7 @@ TEST(Notifier, AClickOnItsOwnNoteOnScreenIsReportedWhateverTheAction)
     FakeNotes server(bus.connect(u"server"_s));
     const test::TempFolder files;
     const test::TempFolder runtime;
-    Notifier notifier(bus.connect(u"client"_s), &NoteThumbnail::make, runtime.path());
+    Notifier notifier(bus.connect(u"client"_s), patientPictures(), runtime.path());
     QSignalSpy posted(&notifier, &Notifier::posted);
     test::await(notifier.post({u"Your week with Quillory"_s, u"1 file sorted"_s}));
     test::await(notifier.tidied({move(u"/in/a.jpg"_s, writePhoto(files, u"Cat.jpg"_s, {64, 64}))}));
@@ -320,7 +328,7 @@ TEST(Notifier, APictureOfANoteNobodyTookIsRemovedAtOnce)
     const test::TempFolder files;
     const test::TempFolder runtime;
     const QString photo = writePhoto(files, u"Cat.jpg"_s, {64, 64});
-    Notifier notifier(bus.connect(u"client"_s), &NoteThumbnail::make, runtime.path());
+    Notifier notifier(bus.connect(u"client"_s), patientPictures(), runtime.path());
     QSignalSpy posted(&notifier, &Notifier::posted);
     test::await(notifier.tidied({move(u"/in/a.jpg"_s, photo)}));
     EXPECT_TRUE(posted.isEmpty());

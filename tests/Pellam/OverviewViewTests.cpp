@@ -6,6 +6,7 @@
 #include "Model/AppModel.h"
 #include "Model/CleanUp.h"
 #include "Model/CloserLooks.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Screens/Home/OverviewModel.h"
@@ -185,13 +186,13 @@ TEST_F(OverviewViewTest, TheThreeFirstStepsAndTheirButtons)
     EXPECT_EQ(tours, 1);
 
     model->setFolders({desktop, downloads});
-    model->setStates({{desktop, FolderState{}}, {downloads, FolderState{}}});
+    model->folderPages().setStates({{desktop, FolderState{}}, {downloads, FolderState{}}});
     EXPECT_EQ(text(u"firstStepsTitle"_s), u"Your folders are in order"_s);
     EXPECT_FALSE(find(u"firstStepsButton"_s));
     EXPECT_TRUE(find(u"lessonButton"_s));
 
     // The first folder with waiting files is the one to look over.
-    model->setStates({{desktop, FolderState{}}, {downloads, waiting(downloads, 3)}});
+    model->folderPages().setStates({{desktop, FolderState{}}, {downloads, waiting(downloads, 3)}});
     EXPECT_EQ(text(u"firstStepsTitle"_s), u"3 files are ready to sort"_s);
     EXPECT_EQ(text(u"firstStepsButton"_s), u"Look Them Over"_s);
     pictures(u"first-run-three-waiting"_s);
@@ -271,16 +272,16 @@ TEST_F(OverviewViewTest, ShownThePageReadsTheUnreadFoldersLooksForCleanUpAndItsR
     QDir().mkpath(unread.path());
     QDir().mkpath(read.path());
     model->setFolders({unread, read});
-    model->setStates({{read, FolderState{}}});
+    model->folderPages().setStates({{read, FolderState{}}});
     model->historyKeeping().setHistory(day(0, 1, FileCategory::invoice, u"Bill"_s));
     QSignalSpy cleanup(&model->cleanUp(), &CleanUp::lookingForCleanupChanged);
-    QSignalSpy scanned(model.get(), &AppModel::stateChanged);
+    QSignalSpy scanned(&model->folderPages(), &FolderPages::stateChanged);
     view->appeared();
     // The first two steps run at once, in order: the folder never read is read; one with a state is left alone.
-    EXPECT_TRUE(model->states().contains(unread));
+    EXPECT_TRUE(model->folderPages().states().contains(unread));
     ASSERT_FALSE(scanned.isEmpty());
     EXPECT_EQ(scanned.first().first().value<FileUrl>(), unread);
-    EXPECT_FALSE(model->state(read).scanning);
+    EXPECT_FALSE(model->folderPages().state(read).scanning);
     // The look for clean-up started; on an idle pool it may already have ended.
     ASSERT_FALSE(cleanup.isEmpty());
     // The page goes while its run waits on the papers: the run ends without it.
@@ -298,7 +299,7 @@ TEST_F(OverviewViewTest, FiveSuggestionsAreAllListedSixAreFiveUntilShowAll)
         folders.append(FileUrl::fromPath(home.filePath(u"Folder %1"_s.arg(n))));
         states.insert(folders.last(), waiting(folders.last(), 1));
     }
-    model->setStates(states);
+    model->folderPages().setStates(states);
     model->setFolders(folders.first(5));
     show(1000);
     EXPECT_EQ(needTitles().size(), 5);
@@ -322,7 +323,7 @@ TEST_F(OverviewViewTest, FiveSuggestionsAreAllListedSixAreFiveUntilShowAll)
 
     // A folder's files sorted: its suggestion goes at once, and with five left the button goes too.
     states.insert(folders.first(), FolderState{});
-    model->setStates(states);
+    model->folderPages().setStates(states);
     EXPECT_EQ(needTitles().size(), 5);
     EXPECT_FALSE(find(u"showAll"_s));
 }
@@ -373,7 +374,7 @@ TEST_F(OverviewViewTest, WithMotionTheSixthSuggestionFadesInAndOut)
         folders.append(FileUrl::fromPath(home.filePath(u"Folder %1"_s.arg(n))));
         states.insert(folders.last(), waiting(folders.last(), 1));
     }
-    model->setStates(states);
+    model->folderPages().setStates(states);
     model->setFolders(folders);
     show(1000, true);
     ASSERT_EQ(needTitles().size(), 5);

@@ -4,6 +4,7 @@
 #include "ItemTree.h"
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
@@ -226,7 +227,7 @@ TEST_F(PanelTest, TextsFollowTheWaitingCount)
                           {2, u"files waiting"_s, u"Review 2 suggestions…"_s}};
     QSignalSpy changed(panel.get(), &MenuBarPanel::pendingChanged);
     for (const Case &each : cases) {
-        model->setStates(waiting(each.pending));
+        model->folderPages().setStates(waiting(each.pending));
         EXPECT_EQ(panel->pending(), each.pending);
         EXPECT_EQ(panel->waitingCaption(), each.caption);
         const QVariantMap review = test::rowOf(*panel->rows(), 0);
@@ -246,18 +247,18 @@ TEST_F(PanelTest, ListsFollowTheModelRowByRow)
     const QAbstractItemModelTester sortedTester(panel->justSortedRows(), fatal);
     EXPECT_EQ(test::column(*panel->rows(), u"key"_s),
               (QVariantList{u"review"_s, u"open"_s, u"history"_s, u"settings"_s, u"quit"_s}));
-    model->setStates(waiting(1));
+    model->folderPages().setStates(waiting(1));
     QSignalSpy commands(panel->rows(), &RowList::dataChanged);
     QSignalSpy commandsReset(panel->rows(), &RowList::modelReset);
 
     // A new count: the first row's title, and nothing else.
-    model->setStates(waiting(2));
+    model->folderPages().setStates(waiting(2));
     ASSERT_EQ(commands.size(), 1);
     EXPECT_EQ(commands[0][0].toModelIndex().row(), 0);
     EXPECT_EQ(commands[0][1].toModelIndex().row(), 0);
     EXPECT_EQ(test::rolesTold(*panel->rows(), commands[0]), QStringList{u"title"_s});
     // Nothing waiting: the title and the row's availability.
-    model->setStates(waiting(0));
+    model->folderPages().setStates(waiting(0));
     ASSERT_EQ(commands.size(), 2);
     EXPECT_EQ(test::rolesTold(*panel->rows(), commands[1]), (QStringList{u"title"_s, u"available"_s}));
     EXPECT_TRUE(commandsReset.isEmpty());
@@ -309,7 +310,7 @@ TEST_F(PanelTest, RowsCloseTheMenuBeforeActingAndTheDisabledOneDoesNothing)
     panel->choose(int(MenuBarPanel::Row::review));
     EXPECT_TRUE(done.isEmpty()) << "nothing waits: the row is disabled";
 
-    model->setStates(waiting(1));
+    model->folderPages().setStates(waiting(1));
     struct Case
     {
         MenuBarPanel::Row row;
@@ -367,9 +368,9 @@ TEST_F(PanelTest, TheReviewRowSaysAsManyAsItsSheetShows)
         {"every watched folder loses them", 0, 0, 43, std::nullopt, 0},
     };
     for (const Case &each : cases) {
-        model->setStates({{downloads, page(downloads, each.downloads)},
-                          {desktop, page(desktop, each.desktop)},
-                          {browsed, page(browsed, each.browsed)}});
+        model->folderPages().setStates({{downloads, page(downloads, each.downloads)},
+                                        {desktop, page(desktop, each.desktop)},
+                                        {browsed, page(browsed, each.browsed)}});
         const QVariantMap row = test::rowOf(*panel->rows(), 0);
         EXPECT_EQ(row[u"title"_s].toString(), MenuBarPanel::reviewTitle(each.rows)) << each.what;
         EXPECT_EQ(row[u"available"_s].toBool(), each.rows > 0) << each.what;
@@ -389,7 +390,7 @@ TEST_F(PanelTest, TheReviewRowSaysAsManyAsItsSheetShows)
     }
 
     // Letting the folder go that the row would open moves the row on to the next.
-    model->setStates({{downloads, page(downloads, 2)}, {desktop, page(desktop, 3)}});
+    model->folderPages().setStates({{downloads, page(downloads, 2)}, {desktop, page(desktop, 3)}});
     model->setFolders({desktop});
     EXPECT_EQ(test::rowOf(*panel->rows(), 0)[u"title"_s].toString(), u"Review 3 suggestions…"_s);
 }
@@ -410,7 +411,7 @@ TEST_F(PanelTest, TheSwitchWritesAutomaticSorting)
 
 TEST_F(PanelTest, QmlShowsTheTextsAndCountsByteForByte)
 {
-    model->setStates(waiting(1));
+    model->folderPages().setStates(waiting(1));
     model->historyKeeping().setHistory({entry(u"Sunday Bill.pdf"_s, monday.addSecs(-14 * 3600)),
                                         entry(u"Water Bill 2026.pdf"_s, monday.addSecs(-60))});
     show();
@@ -427,7 +428,7 @@ TEST_F(PanelTest, QmlShowsTheTextsAndCountsByteForByte)
     for (int row = 0; row < titles.size(); ++row)
         EXPECT_EQ(find(u"row%1"_s.arg(row))->property("title").toString(), titles[row]);
 
-    model->setStates(waiting(2));
+    model->folderPages().setStates(waiting(2));
     model->historyKeeping().setHistory({});
     EXPECT_EQ(text(u"waitingCaption"_s), u"files waiting"_s);
     EXPECT_EQ(find(u"row0"_s)->property("title").toString(), u"Review 2 suggestions…"_s);
@@ -480,7 +481,7 @@ TEST_F(PanelTest, QmlSwitchAndRows)
     EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::history));
 
     window->open(QRect());
-    model->setStates(waiting(1));
+    model->folderPages().setStates(waiting(1));
     QTest::mouseMove(shown, centre(u"row1"_s));
     QTest::mouseMove(shown, centre(u"row0"_s));
     EXPECT_TRUE(find(u"row0"_s)->property("highlighted").toBool());
@@ -567,7 +568,7 @@ TEST_F(PanelTest, QmlTheWeekCountLandsAtOnceWhenMotionGoesOff)
 TEST_F(PanelTest, QmlANewCountRedrawsItsOneRowAndKeepsEveryDelegate)
 {
     const HistoryEntry gas = entry(u"Gas Bill.pdf"_s, monday.addSecs(-600));
-    model->setStates(waiting(1));
+    model->folderPages().setStates(waiting(1));
     model->historyKeeping().setHistory({gas});
     show();
     const QStringList names{u"row0"_s, u"row1"_s, u"row2"_s, u"row3"_s, u"row4"_s, u"justSorted:Gas Bill"_s};
@@ -576,7 +577,7 @@ TEST_F(PanelTest, QmlANewCountRedrawsItsOneRowAndKeepsEveryDelegate)
         drawn.append(find(name));
     QSignalSpy commands(panel->rows(), &RowList::dataChanged);
 
-    model->setStates(waiting(2));
+    model->folderPages().setStates(waiting(2));
     model->historyKeeping().setHistory({gas, entry(u"Water Bill.pdf"_s, monday.addSecs(-60))});
     ASSERT_EQ(commands.size(), 1);
     EXPECT_EQ(commands[0][0].toModelIndex().row(), 0);
@@ -618,7 +619,7 @@ TEST_F(PanelTest, PanelPictures)
                           {"two-waiting-just-sorted", 2, true, false}};
     show();
     for (const Case &each : cases) {
-        model->setStates(waiting(each.pending));
+        model->folderPages().setStates(waiting(each.pending));
         model->historyKeeping().setHistory(
             each.recent ? QList<HistoryEntry>{entry(u"Electricity Bill March.pdf"_s, monday.addSecs(-7200)),
                                               entry(u"Passport Scan.jpg"_s, monday.addSecs(-600))}
@@ -633,7 +634,7 @@ TEST_F(PanelTest, PanelPictures)
 TEST_F(PanelTest, TheCardAndAllOnItLieInsideTheWindow)
 {
     show();
-    model->setStates(waiting(45));
+    model->folderPages().setStates(waiting(45));
     model->historyKeeping().setHistory(
         {entry(u"An Electricity Bill With A Name Far Too Long For The Panel To Show.pdf"_s, monday.addSecs(-600)),
          entry(u"Passport Scan.jpg"_s, monday.addSecs(-60))});
@@ -729,8 +730,8 @@ TEST_F(PanelTest, LabelOpensTheWindowsAndKeepsTheBadge)
     EXPECT_EQ(label.tray(), nullptr);
     EXPECT_EQ(log.messages("quillory.outside").size(), 1);
     EXPECT_EQ(badges, QList<int>{0});
-    model->setStates(waiting(0));
-    model->setStates(waiting(2));
+    model->folderPages().setStates(waiting(0));
+    model->folderPages().setStates(waiting(2));
     EXPECT_EQ(badges, (QList<int>{0, 2}));
 
     // The panel is closed: the request still shows the window, raised but not activated in a test profile.

@@ -1,4 +1,5 @@
 #include "Model/AppModel.h"
+#include "Model/FolderPages.h"
 #include "Model/Preferences.h"
 
 #include "Look/Studio.h"
@@ -60,7 +61,7 @@ TEST(Preferences, NothingStoredGivesTheDefaults)
     EXPECT_TRUE(model.preferences().welcomed()); // a test profile counts as welcomed
     EXPECT_TRUE(model.folders().isEmpty());
     EXPECT_EQ(model.selection(), SidebarItem::page(SidebarItem::Page::history));
-    EXPECT_EQ(model.waitingCount(), 0);
+    EXPECT_EQ(model.folderPages().waitingCount(), 0);
 }
 
 TEST(Preferences, StoredValuesOfTheWrongTypeOrCaseGiveTheDefault)

@@ -4,6 +4,7 @@
 
 #include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
+#include "Model/FolderPages.h"
 
 #include "FakeClock.h"
 #include "NoSearch.h"
@@ -62,9 +63,9 @@ struct Page
     // Puts these proposals on the folder's page.
     void show(const FileUrl &folder, const QList<Proposal> &proposals)
     {
-        auto states = model->states();
+        auto states = model->folderPages().states();
         states[folder].proposals = proposals;
-        model->setStates(states);
+        model->folderPages().setStates(states);
     }
     // Held answers are let go and the looks they held end, so that no task outlives the test.
     ~Page()

@@ -9,12 +9,16 @@
 #include "Screens/Settings/FoldersRows.h"
 #include "Screens/Settings/LearnedRows.h"
 #include "Screens/Settings/LearnedSectionModel.h"
+#include "Screens/Settings/ModelServerRow.h"
 #include "Screens/Settings/NamingRows.h"
 #include "Screens/Settings/SettingsViewModel.h"
 #include "Screens/Settings/SortingRows.h"
 
+#include "LanguageModel/AppleIntelligence.h"
 #include "Naming/LessonsFile.h"
+#include "Platform/UserDefaults.h"
 #include "Support/Patience.h"
+#include "Support/ScriptedModelServer.h"
 #include "Support/TempFolder.h"
 
 #include "SharedQuickEngine.h"
@@ -196,6 +200,35 @@ TEST(NamingRowsTexts, FiveStatusLinesAndTheKeptName)
     EXPECT_EQ(NamingRows::shownAfter(example, false), u"Name kept, sorted into Finance"_s);
 }
 
+TEST(ModelServerRowTexts, WhatTheServerFoundAndItsSentence)
+{
+    using Found = ModelServerRow::Found;
+    using Status = AppleIntelligence::Status;
+    const struct
+    {
+        QString address;
+        bool setUp;
+        Status status;
+        Found found;
+    } cases[] = {
+        {QString(), false, Status::notEnabled, Found::noAddress},
+        {QString(), true, Status::ready, Found::noAddress},
+        {u"http://192.0.2.1:8080"_s, false, Status::notEnabled, Found::refused},
+        {u"http://127.0.0.1:8080"_s, true, Status::ready, Found::ready},
+        {u"http://127.0.0.1:8080"_s, true, Status::preparing, Found::loading},
+        {u"http://127.0.0.1:8080"_s, true, Status::unavailable, Found::noAnswer},
+    };
+    for (const auto &each : cases)
+        EXPECT_EQ(ModelServerRow::found(each.address, each.setUp, each.status), each.found)
+            << each.address.toStdString() << " " << each.setUp << " " << int(Status::Value(each.status));
+
+    EXPECT_EQ(ModelServerRow::statusLine(Found::ready, u"qwen3"_s), u"The server answers with \u201Cqwen3\u201D."_s);
+    EXPECT_EQ(ModelServerRow::statusLine(Found::ready, QString()), u"The server answers."_s);
+    EXPECT_EQ(ModelServerRow::statusLine(Found::noAnswer, u"qwen3"_s),
+              u"The server doesn\u2019t answer at this address."_s);
+    EXPECT_TRUE(ModelServerRow::statusLine(Found::refused, {}).startsWith(u"Only a server on this computer"_s));
+}
+
 // ---- The panes on the real QML, over a model on the test profile.
 
 class SettingsPaneTest : public testing::Test
@@ -325,9 +358,8 @@ TEST_F(SettingsPaneTest, NamingFollowsRenamingAndTheModelStatus)
 
     flip(u"renameFiles"_s);
     EXPECT_TRUE(enabled(u"nameStyle"_s));
-    // The status line tells the model's availability, whatever the switch says.
-    flip(u"useAppleIntelligence"_s);
-    EXPECT_FALSE(settings().useAppleIntelligence);
+    // The status line tells the model's availability, whatever the switch says: off here, with no server.
+    EXPECT_FALSE(checked(u"useAppleIntelligence"_s));
     status = ModelStatus::ready;
     model->refreshAIStatus();
     EXPECT_EQ(under(u"useAppleIntelligence"_s, u"help"_s)->property("text").toString(),
@@ -345,6 +377,62 @@ TEST_F(SettingsPaneTest, NamingFollowsRenamingAndTheModelStatus)
     EXPECT_EQ(settings().separator, PellamSettings::Separator::underscore);
     EXPECT_EQ(under(u"preview"_s, u"after"_s)->property("text").toString(), NameBuilder::example(settings()).after);
     EXPECT_TRUE(under(u"preview"_s, u"after"_s)->property("text").toString().contains(u'_'));
+}
+
+// The model's switch is on only when it is wanted and a server was taken; the address is checked as it is entered,
+// and what the server said shows under it.
+TEST_F(SettingsPaneTest, TheModelIsOnOnlyWithAServerItsAddressTakes)
+{
+    using Found = ModelServerRow::Found;
+    // Whatever happens here, the process's model is off again after.
+    struct Off
+    {
+        ~Off() { static_cast<void>(AppleIntelligence::setServer(QString())); }
+    } off;
+    test::ScriptedModelServer server;
+    server.setModel(u"qwen3"_s);
+    QQuickItem *pane = show(u"NamingPane"_s);
+    ASSERT_TRUE(pane);
+    const QObject *row = pane->property("server").value<QObject *>();
+    ASSERT_TRUE(row);
+    const auto line = [this] { return under(u"languageModelServer"_s, u"help"_s)->property("text").toString(); };
+    EXPECT_TRUE(settings().useAppleIntelligence) << "wanted from the start";
+    EXPECT_FALSE(checked(u"useAppleIntelligence"_s));
+    EXPECT_FALSE(enabled(u"useAppleIntelligence"_s));
+    EXPECT_EQ(line(), ModelServerRow::statusLine(Found::noAddress, {}));
+
+    const struct
+    {
+        QString typed;
+        std::optional<QString> stored;
+        Found found;
+    } cases[] = {
+        {server.url().toString(), server.url().toString(), Found::ready},
+        {u"http://192.0.2.1:8080"_s, u"http://192.0.2.1:8080"_s, Found::refused},
+        {u"  "_s, std::nullopt, Found::noAddress},
+    };
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.typed.toStdString());
+        click(under(u"languageModelServer"_s, u"field"_s));
+        QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+        for (const QChar character : each.typed)
+            QTest::keyClick(window.get(), character.toLatin1());
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([row] { return !row->property("checking").toBool(); }, test::patience()));
+        EXPECT_EQ(model->profile().defaults->string(QString::fromLatin1(AppleIntelligence::serverKey)), each.stored);
+        EXPECT_EQ(line(), ModelServerRow::statusLine(each.found, u"qwen3"_s));
+        const bool taken = each.found == Found::ready;
+        EXPECT_EQ(checked(u"useAppleIntelligence"_s), taken);
+        EXPECT_EQ(enabled(u"useAppleIntelligence"_s), taken);
+        if (taken) {
+            // With a server, the switch says what the user wants.
+            flip(u"useAppleIntelligence"_s);
+            EXPECT_FALSE(settings().useAppleIntelligence);
+            EXPECT_FALSE(checked(u"useAppleIntelligence"_s));
+            flip(u"useAppleIntelligence"_s);
+            EXPECT_TRUE(checked(u"useAppleIntelligence"_s));
+        }
+    }
 }
 
 TEST_F(SettingsPaneTest, SortingDimsWhatDependsOnASwitch)

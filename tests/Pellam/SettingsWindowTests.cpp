@@ -1,5 +1,5 @@
-// The real Settings window drawn offscreen: its size and panes, one write per control change, a rule dragged to the
-// top of the list, a rule edited in place, and a sentence the reader can't use.
+// The real Settings window drawn offscreen: its size and panes, which scroll, one write per control change, a rule
+// dragged to the top of the list, a rule edited in place, and a sentence the reader can't use.
 #include "ItemTree.h"
 #include "StoredModel.h"
 
@@ -16,6 +16,7 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtPlugin>
@@ -57,10 +58,13 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), test::patience()));
     }
 
-    // Waits until the window has taken the height of what it shows.
+    // Waits until the window has laid out what it shows: items lay themselves out before a frame is drawn.
     void settle() const
     {
-        // The frame lays its rows out as the window draws: wait for the window to be as tall as they are.
+        QSignalSpy drawn(window.get(), &QQuickWindow::frameSwapped);
+        window->update();
+        EXPECT_TRUE(drawn.wait(test::patience()));
+        // Then the frame's rows fill the window.
         const QQuickItem *frame = test::firstShownNamed(window->contentItem(), u"settingsFrame"_s);
         const auto rows = [frame] {
             qreal height = 0;
@@ -122,21 +126,82 @@ Rule rule(const QString &text)
 
 } // namespace
 
-TEST_F(SettingsWindowTest, ItIsAsTallAsThePaneAndSaysWhatIsNotBuilt)
+TEST(SettingsWindowHeight, TheTallestPaneWithinTheScreen)
+{
+    const struct
+    {
+        int wanted;
+        int screen;
+        int opening;
+    } cases[] = {
+        {900, 1080, 900},
+        {900, 600, 540},
+        {200, 1080, SettingsViewModel::shortest},
+        {900, 300, SettingsViewModel::shortest},
+        {900, 0, 900},
+    };
+    for (const auto &each : cases)
+        EXPECT_EQ(SettingsViewModel::openingHeight(each.wanted, each.screen), each.opening)
+            << each.wanted << " on " << each.screen;
+}
+
+// The window opens tall enough for every pane, within the screen, and keeps its height; a pane taller than the room
+// scrolls, and its last row can be brought into view.
+TEST_F(SettingsWindowTest, ItOpensForTheTallestPaneAndSaysWhatIsNotBuilt)
 {
     EXPECT_EQ(window->width(), 700);
     EXPECT_EQ(window->title(), u"Settings"_s);
     const QQuickItem *sentence = named(u"notBuilt"_s);
     ASSERT_TRUE(sentence);
     EXPECT_EQ(sentence->property("text").toString(), u"The \u201CGeneral\u201D settings aren\u2019t built yet."_s);
-    const int generalHeight = window->height();
+    const int opening = window->height();
 
+    qreal tallest = 0;
+    for (const SettingsPane each : SettingsPane::allCases()) {
+        showPane(each.rawValue());
+        EXPECT_EQ(window->height(), opening) << each.rawValue().toStdString();
+        const QQuickItem *scroller = named(u"paneScroller"_s);
+        ASSERT_TRUE(scroller && pane());
+        tallest = std::max(tallest, scroller->y() + pane()->implicitHeight());
+        const bool fits = scroller->y() + pane()->implicitHeight() <= window->height();
+        EXPECT_EQ(scroller->property("interactive").toBool(), !fits && !pane()->property("scrollsItself").toBool())
+            << each.rawValue().toStdString();
+    }
+    EXPECT_NEAR(opening, SettingsViewModel::openingHeight(int(tallest), window->screen()->availableGeometry().height()),
+                1);
+
+    // In a window made as short as it goes, the naming pane scrolls to its last row.
+    window->resize(700, SettingsViewModel::shortest);
+    showPane(u"naming"_s);
+    QQuickItem *scroller = named(u"paneScroller"_s);
+    EXPECT_TRUE(scroller->property("interactive").toBool());
+    QQuickItem *last = named(u"includeAmount"_s);
+    ASSERT_TRUE(last);
+    const auto lastShown = [&] {
+        const QRectF area = last->mapRectToScene(QRectF(0, 0, last->width(), last->height()));
+        return area.top() >= scroller->y() && area.bottom() <= window->height();
+    };
+    EXPECT_FALSE(lastShown()) << "it is further down than the window reaches";
+    // Dragged up by the form's margin (a control there would take the press), until the end shows.
+    for (int turn = 0; turn < 20 && !scroller->property("atYEnd").toBool(); ++turn) {
+        const QPoint from(8, int(scroller->y() + scroller->height()) - 10);
+        const QPoint to(8, int(scroller->y()) + 10);
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(window.get(), from + (to - from) * step / 10);
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, to);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !scroller->property("moving").toBool(); }, test::patience()));
+    }
+    EXPECT_TRUE(lastShown()) << scroller->property("contentY").toReal() << " of "
+                             << scroller->property("contentHeight").toReal();
+    EXPECT_EQ(stored.model->preferences().settings(), PellamSettings()) << "nothing changed on the way";
+
+    window->resize(700, opening);
     stored.model->showSettings(u"rules"_s);
     settle();
     ASSERT_TRUE(pane());
-    EXPECT_EQ(pane()->height(), 480);
-    EXPECT_GT(window->height(), 480);
-    EXPECT_GT(window->height(), generalHeight);
+    EXPECT_EQ(pane()->height(), named(u"paneScroller"_s)->height()) << "the rules take the room and scroll themselves";
+    EXPECT_EQ(named(u"paneScroller"_s)->property("contentY").toReal(), 0) << "a pane shows from its top";
     EXPECT_TRUE(named(u"segment-rules"_s)->property("selected").toBool());
     EXPECT_FALSE(named(u"yourRules"_s)) << "no rules, no list";
 

@@ -401,6 +401,21 @@ struct OnBus : Shell
     bool claimed = false;
 };
 
+// A sort still unanswered when the application quits is told it stopped, in words, not left to the bus's error.
+TEST(AppService, ASortUnansweredAtQuitIsToldItStopped)
+{
+    OnBus shell;
+    ASSERT_TRUE(shell.claimed);
+    QDBusConnection client = shell.bus.connect(u"client"_s);
+    const QDBusPendingCall sorting = client.asyncCall(appCall(u"SortFolder"_s, {shell.inbox.path()}));
+    // Calls reach the service in order: once this one is answered, the sort waits there for the model.
+    EXPECT_EQ(wait(client.asyncCall(appCall(u"Activate"_s, {}))).type(), QDBusMessage::ReplyMessage);
+    shell.service.answerStoppedSorts();
+    const QDBusMessage stopped = wait(sorting);
+    EXPECT_EQ(stopped.errorName(), u"com.quillory.app.Error.Stopped"_s);
+    EXPECT_EQ(stopped.errorMessage(), u"Quillory stopped before sorting; nothing was moved."_s);
+}
+
 TEST(AppService, OneOwnerPerBusAndCallsFromClients)
 {
     OnBus shell;
@@ -751,7 +766,8 @@ TEST(Quillory, HelpVersionAndBadUse)
         << "no application was started";
 }
 
-// With no Quillory running, a verb starts one in the background, prints its answer and ends; the one started stays.
+// With no Quillory running, a verb starts one in the background, prints its answer and ends; the one started for it
+// ends too, having shown no window.
 TEST(Quillory, AVerbStartsTheApplicationAndEndsWithItsAnswer)
 {
     test::PrivateBus bus;
@@ -773,11 +789,9 @@ TEST(Quillory, AVerbStartsTheApplicationAndEndsWithItsAnswer)
     EXPECT_EQ(verb.readAllStandardOutput(), "Sorted 0 files in Inbox.\n");
 
     QDBusConnection asking = bus.connect(u"asking"_s);
-    const QDBusReply<uint> started = asking.interface()->servicePid(u"com.quillory.app"_s);
-    ASSERT_TRUE(started.isValid()) << "the application started for the verb keeps running";
-    ASSERT_EQ(::kill(pid_t(started.value()), SIGTERM), 0);
     QDBusServiceWatcher watcher(u"com.quillory.app"_s, asking, QDBusServiceWatcher::WatchForUnregistration);
     QSignalSpy gone(&watcher, &QDBusServiceWatcher::serviceUnregistered);
     EXPECT_TRUE(asking.interface()->isServiceRegistered(u"com.quillory.app"_s).value() == false ||
-                gone.wait(test::patience()));
+                gone.wait(test::patience()))
+        << "the application started for the verb ends by itself";
 }

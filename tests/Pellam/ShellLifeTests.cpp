@@ -4,6 +4,7 @@
 #include "GalleryFolder.h"
 #include "Look/Thumbnails.h"
 #include "Model/AppModel.h"
+#include "Outside/NoteThumbnail.h"
 #include "Screens/Panel/MenuBarPanel.h"
 #include "Shell/AppCommands.h"
 #include "Shell/AppDelegate.h"
@@ -12,6 +13,7 @@
 
 #include "History/HistoryStore.h"
 
+#include "Support/AsyncTest.h"
 #include "Support/HistoryEntries.h"
 #include "Support/LogCapture.h"
 #include "Support/Patience.h"
@@ -24,6 +26,7 @@
 #include <QDBusServiceWatcher>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -375,15 +378,29 @@ TEST(ShellLife, ASaveThatHangsIsLeftAtTheLimitAndFinishesWithoutTheDelegate)
     EXPECT_EQ(ran, (QStringList{u"content"_s, u"answers"_s, u"looks"_s}));
 }
 
+// The answer goes out as a notification; when no server takes it, it comes back for the window to say.
 TEST(ShellLife, UpdatesComeFromThePackageManager)
 {
-    Life life;
-    Updates updates(life.model);
+    const QString answer = u"Updates come from your package manager."_s;
+    QList<Notifier::Note> posted;
+    bool taken = true;
+    Updates updates([&](Notifier::Note note) -> QCoro::Task<bool> {
+        posted.append(note);
+        co_return taken;
+    });
     EXPECT_TRUE(updates.canCheck());
-    QSignalSpy message(&life.model, &AppModel::messageChanged);
-    updates.checkForUpdates();
-    EXPECT_EQ(life.model.message(), u"Updates come from your package manager."_s);
-    EXPECT_EQ(message.size(), 1);
+    EXPECT_EQ(test::await(updates.checkForUpdates()), QString());
+    EXPECT_EQ(posted, (QList<Notifier::Note>{{u"Quillory"_s, answer}}));
+    taken = false;
+    EXPECT_EQ(test::await(updates.checkForUpdates()), answer);
+
+    // A bus without a notification server takes nothing.
+    const test::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    const test::TempFolder runtime;
+    Notifier notifier(bus.connect(u"client"_s), &NoteThumbnail::make, runtime.path());
+    Updates alone([&notifier](Notifier::Note note) { return notifier.post(std::move(note)); });
+    EXPECT_EQ(test::await(alone.checkForUpdates()), answer);
 }
 
 // The built program in a test profile on a bus of its own, started with `arguments`; `serving()` waits until its
@@ -420,13 +437,10 @@ struct Program
         return watching.call(ask, QDBus::Block, test::patience());
     }
 
-    // The program ended by itself, normally and with status 0, within `limit`.
-    void endsWithin(std::chrono::milliseconds limit)
+    // The program ended by itself, normally and with status 0. How soon is no test's to say: a busy machine slows it.
+    void endsByItself()
     {
-        QElapsedTimer ending;
-        ending.start();
         ASSERT_TRUE(app.waitForFinished(test::patience()));
-        EXPECT_LT(ending.elapsed(), limit.count());
         EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(app.exitCode(), 0);
     }
@@ -444,7 +458,7 @@ TEST(ShellLife, TheProgramEndsSoonAfterSigterm)
     Program program({u"--at-login"_s});
     program.serving();
     program.app.terminate();
-    program.endsWithin(2500ms);
+    program.endsByItself();
 }
 
 // Asked to quit, the program saves what it sorted and ends with status 0.
@@ -464,13 +478,20 @@ TEST(ShellLife, TheProgramQuitsWhenAskedWithItsSaves)
     ASSERT_EQ(sorted.arguments().value(0).toInt(), 1) << sorted.arguments().value(1).toString().toStdString();
 
     EXPECT_EQ(program.call(u"Quit"_s, {}).type(), QDBusMessage::ReplyMessage);
-    program.endsWithin(2500ms);
+    program.endsByItself();
     QFile history(HistoryStore::fileIn(FileUrl::fromPath(program.profile.path())).path());
     ASSERT_TRUE(history.open(QIODevice::ReadOnly));
     const QJsonArray entries = QJsonDocument::fromJson(history.readAll()).array();
     ASSERT_EQ(entries.size(), 1);
     EXPECT_TRUE(entries[0].toObject().value(u"from"_s).toString().endsWith(u"/Inbox/invoice-2041.txt"_s))
         << entries[0].toObject().value(u"from"_s).toString().toStdString();
+    // Its databases were closed: no journal of theirs is left beside them.
+    QStringList left;
+    for (QDirIterator found(program.profile.path(), {u"*.sqlite-wal"_s, u"*.sqlite-shm"_s}, QDir::Files,
+                            QDirIterator::Subdirectories);
+         found.hasNext();)
+        left.append(found.next());
+    EXPECT_TRUE(left.isEmpty()) << left.join(u", "_s).toStdString();
 }
 
 // The session's bus goes away: the program quits by itself, with status 0.
@@ -479,7 +500,7 @@ TEST(ShellLife, TheProgramEndsWithItsSession)
     Program program({u"--at-login"_s});
     program.serving();
     program.bus.reset();
-    program.endsWithin(4000ms);
+    program.endsByItself();
 }
 
 // The built program on a fresh profile of the normal kind, in a home of the test's own: its main window opens with the

@@ -3,6 +3,7 @@
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
 #include "Model/Consent.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Screens/Panel/MenuBarPanel.h"
@@ -15,6 +16,8 @@
 #include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
+#include "Contrast.h"
+#include "GalleryFolder.h"
 #include "ItemTree.h"
 #include "SharedQuickEngine.h"
 
@@ -50,7 +53,10 @@ struct Shell
             opened.append(url);
             return true;
         };
-        services.checkForUpdates = [this] { ++checks; };
+        services.checkForUpdates = [this]() -> QCoro::Task<QString> {
+            ++checks;
+            co_return QString(unsaid); // a copy: the task takes what it is given
+        };
         services.startTour = [this] { ++tours; };
         services.quit = [this] { ++quits; };
         return services;
@@ -59,6 +65,8 @@ struct Shell
     test::TempFolder home;
     std::unique_ptr<AppModel> model = std::make_unique<AppModel>(AppModel::Services::test(home.path()));
     QList<QUrl> opened;
+    // What the update check gives back: what no notification took.
+    QString unsaid;
     int checks = 0;
     int tours = 0;
     int quits = 0;
@@ -71,11 +79,13 @@ TEST(AppCommands, GoItemsChooseThePageWithoutAskingForTheWindow)
     const Page cases[] = {Page::browse, Page::overview, Page::insights, Page::history, Page::fileMap, Page::cleanup};
     Shell shell;
     for (const Page page : cases) {
-        shell.commands->goTo(page);
+        shell.commands->goTo(page.rawValue());
         EXPECT_EQ(shell.model->selection(), SidebarItem::page(page)) << page.rawValue().toStdString();
     }
-    shell.commands->goTo(Page::folder);
+    shell.commands->goTo(u"folder"_s);
     EXPECT_EQ(shell.model->selection(), SidebarItem::page(Page::cleanup)) << "a folder page needs its folder";
+    shell.commands->goTo(u"Today"_s);
+    EXPECT_EQ(shell.model->selection(), SidebarItem::page(Page::cleanup)) << "no page of that name";
     EXPECT_EQ(shell.model->windowRequests(), 0);
 }
 
@@ -111,8 +121,8 @@ TEST(AppCommands, UndoLastSortOnlyOnAFolderPage)
     FolderState state;
     state.lastBatch = entry.batch;
     state.sorted = {{entry.to, entry.from, u"Documents"_s}};
-    shell.model->setStates({{inbox, state}});
-    auto &deck = dynamic_cast<RecordingDeck &>(shell.model->deck(inbox));
+    shell.model->folderPages().setStates({{inbox, state}});
+    auto &deck = dynamic_cast<RecordingDeck &>(shell.model->folderPages().deck(inbox));
 
     shell.model->setSelection(SidebarItem::page(SidebarItem::Page::history));
     shell.commands->undoLastSort();
@@ -201,6 +211,39 @@ protected:
         return listed;
     }
 
+    // The action of the item `text` in the menu titled `title`.
+    QObject *action(const QString &title, const QString &text)
+    {
+        const QQmlListReference bar(windows.main().property("menuBar").value<QObject *>(), "menus");
+        for (qsizetype index = 0; index < bar.count(); ++index) {
+            QObject *menu = bar.at(index);
+            if (menu->property("title").toString() != title)
+                continue;
+            for (int item = 0; item < menu->property("count").toInt(); ++item) {
+                QQuickItem *entry = nullptr;
+                QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, entry), Q_ARG(int, item));
+                auto *found = entry->property("action").value<QObject *>();
+                if (found && found->property("text").toString() == text)
+                    return found;
+            }
+        }
+        ADD_FAILURE() << "no item " << text.toStdString() << " in " << title.toStdString();
+        return nullptr;
+    }
+    void showWindow()
+    {
+        QQuickWindow &window = windows.main();
+        window.show();
+        window.requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, test::patience()));
+    }
+    // The type of the page the window shows ("OverviewView"), once it has arrived.
+    QString shownPage()
+    {
+        const QQuickItem *page = test::firstShownNamed(windows.main().contentItem(), u"page"_s);
+        return page ? page->property("pageName").toString() : QString();
+    }
+
     Shell shell;
     SceneWindows windows{*shell.model, test::SharedQuickEngine::get(), shell.services()};
 };
@@ -260,6 +303,145 @@ TEST_F(MainWindowTest, QuitQuilloryQuitsFromTheMenuAndByCtrlQ)
     window.close();
 }
 
+// Each Go item and its key show the page the sidebar shows for it; none brings the window forward.
+TEST_F(MainWindowTest, GoItemsAndTheirKeysShowThePageTheSidebarShows)
+{
+    using Page = SidebarItem::Page;
+    ASSERT_TRUE(QDir().mkpath(shell.home.filePath(u"Inbox"_s)));
+    const FileUrl inbox = FileUrl::fromPath(shell.home.filePath(u"Inbox"_s));
+    shell.model->setFolders({inbox});
+    // A folder with a state isn't read when its page shows.
+    shell.model->folderPages().setStates({{inbox, FolderState{}}});
+    showWindow();
+    auto *view = windows.main().property("view").value<MainViewModel *>();
+    ASSERT_TRUE(view);
+    const struct
+    {
+        QString item;
+        Qt::Key key;
+        SidebarItem page;
+    } cases[] = {
+        {u"First Folder"_s, Qt::Key_1, SidebarItem::folderPage(inbox)},
+        {u"All Files"_s, Qt::Key_2, SidebarItem::page(Page::browse)},
+        {u"Today"_s, Qt::Key_3, SidebarItem::page(Page::overview)},
+        {u"Insights"_s, Qt::Key_4, SidebarItem::page(Page::insights)},
+        {u"History"_s, Qt::Key_5, SidebarItem::page(Page::history)},
+        {u"Every File Sorted"_s, Qt::Key_6, SidebarItem::page(Page::fileMap)},
+        {u"Clean Up"_s, Qt::Key_7, SidebarItem::page(Page::cleanup)},
+    };
+    const int requests = shell.model->windowRequests();
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.item.toStdString());
+        // Elsewhere first: a page the case never asks for.
+        const SidebarItem elsewhere = each.page == SidebarItem::page(Page::browse) ? SidebarItem::page(Page::history)
+                                                                                   : SidebarItem::page(Page::browse);
+        view->sidebar()->choose(each.page.textForm());
+        const QString sidebarShows = shownPage();
+        ASSERT_FALSE(sidebarShows.isEmpty());
+
+        shell.model->setSelection(elsewhere);
+        QObject *item = action(u"Go"_s, each.item);
+        ASSERT_TRUE(item);
+        QMetaObject::invokeMethod(item, "trigger");
+        EXPECT_EQ(shell.model->selection(), each.page);
+        EXPECT_EQ(shownPage(), sidebarShows);
+
+        shell.model->setSelection(elsewhere);
+        QTest::keyClick(&windows.main(), each.key, Qt::ControlModifier);
+        EXPECT_EQ(shell.model->selection(), each.page);
+        EXPECT_EQ(shownPage(), sidebarShows);
+    }
+    EXPECT_EQ(shell.model->windowRequests(), requests);
+}
+
+// Each menu opens under its title at a click and shows every item of it, its words drawn in ink that stands out.
+TEST_F(MainWindowTest, EveryMenuOpensWithItsItemsDrawn)
+{
+    showWindow();
+    QQuickWindow &window = windows.main();
+    auto *bar = window.property("menuBar").value<QQuickItem *>();
+    ASSERT_TRUE(bar);
+    const auto itemAt = [](QObject *container, int index) {
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(container, "itemAt", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, index));
+        return item;
+    };
+    for (int index = 0; index < bar->property("count").toInt(); ++index) {
+        QQuickItem *title = itemAt(bar, index);
+        ASSERT_TRUE(title);
+        QObject *menu = title->property("menu").value<QObject *>();
+        SCOPED_TRACE(menu->property("title").toString().toStdString());
+        QTest::mouseClick(&window, Qt::LeftButton, {},
+                          title->mapToScene(QPointF(title->width() / 2, title->height() / 2)).toPoint());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, test::patience()));
+        QSignalSpy drawn(&window, &QQuickWindow::frameSwapped);
+        window.update();
+        ASSERT_TRUE(drawn.wait(test::patience()));
+        const QImage shown = window.grabWindow();
+        if (menu->property("title").toString() == u"Help"_s)
+            shown.save(QDir(test::galleryFolder()).filePath(u"main-help-menu.png"_s));
+        const QRectF inWindow(0, 0, window.width(), window.height());
+        for (int entry = 0; entry < menu->property("count").toInt(); ++entry) {
+            QQuickItem *item = itemAt(menu, entry);
+            ASSERT_TRUE(item);
+            const QObject *action = item->property("action").value<QObject *>();
+            if (!action)
+                continue; // a divider
+            SCOPED_TRACE(action->property("text").toString().toStdString());
+            const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            EXPECT_TRUE(item->isVisible());
+            EXPECT_GT(area.height(), 10);
+            EXPECT_TRUE(inWindow.contains(area));
+            const QColor ground = test::pixelAt(shown, area.topLeft() + QPointF(2, 2));
+            EXPECT_GE(test::strongestContrast(shown, area.adjusted(4, 2, -4, -2), ground), 4.5);
+        }
+        QTest::keyClick(&window, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, test::patience()));
+    }
+}
+
+// The window opens on the page shown last, unless that page is still to come.
+TEST_F(MainWindowTest, TheWindowDoesNotOpenOnAPageStillToCome)
+{
+    shell.model->setSelection(SidebarItem::page(SidebarItem::Page::cleanup));
+    showWindow();
+    EXPECT_EQ(shell.model->selection(), SidebarItem::page(SidebarItem::Page::history));
+    EXPECT_EQ(shownPage(), u"HistoryView"_s);
+}
+
+// "Check for Updates…" says its answer in the window only when no notification took it; OK puts it away.
+TEST_F(MainWindowTest, TheUpdateAnswerShowsInTheWindowWhenNoNotificationTookIt)
+{
+    showWindow();
+    auto *answer = windows.main().findChild<QObject *>(u"updateAnswer"_s);
+    ASSERT_TRUE(answer);
+    QObject *check = action(u"Quillory"_s, u"Check for Updates\u2026"_s);
+    ASSERT_TRUE(check);
+    QMetaObject::invokeMethod(check, "trigger");
+    EXPECT_EQ(shell.checks, 1);
+    EXPECT_FALSE(answer->property("visible").toBool()) << "a notification said it";
+
+    shell.unsaid = u"Updates come from your package manager."_s;
+    QMetaObject::invokeMethod(check, "trigger");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer->property("opened").toBool(); }, test::patience()));
+    auto *content = answer->property("contentItem").value<QQuickItem *>();
+    QQuickItem *text = test::firstShownNamed(content, u"updateAnswerText"_s);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->property("text").toString(), shell.unsaid);
+    // Drawn over the window's own values: the answer sits above the content.
+    test::drawInBothLooks(windows.main(), *test::environmentOf(&windows.main()), u"update-answer"_s);
+
+    QQuickItem *ok = test::firstShownNamed(content, u"updateAnswerOK"_s);
+    ASSERT_TRUE(ok);
+    QTest::mouseClick(&windows.main(), Qt::LeftButton, {},
+                      ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
+    // Closed, the answer is put away.
+    const QObject *commands = windows.main().property("commands").value<QObject *>();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return commands->property("updateAnswer").toString().isEmpty(); }, test::patience()));
+    EXPECT_FALSE(answer->property("visible").toBool());
+}
+
 // Motion and appearance reach both windows at once; only the main window shortens its motion.
 TEST_F(MainWindowTest, TheWindowsPassTheModelsValuesDown)
 {
@@ -307,7 +489,8 @@ TEST_F(MainWindowTest, ScreenshotsDrawEveryState)
     PanelWindow panelWindow(panel, test::SharedQuickEngine::get());
     const QString folder = shell.home.filePath(u"shots"_s);
     const QStringList written = Screenshots::take(*shell.model, panelWindow, windows, folder);
-    EXPECT_EQ(written.size(), 2 * (3 * 2 * 2 + 2 + 9 + 2 + 2 + 1 + 3 + 3 + 3 + 3 + 1 + 2 + 6 + 2 + 3));
+    EXPECT_EQ(written.size(), 2 * (3 * 2 * 2 + 2 + 1 + 9 + 2 + 2 + 1 + 3 + 3 + 3 + 3 + 1 + 2 + 6 + 2 + 3));
+    EXPECT_TRUE(written.contains(folder + u"/main-help-menu-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/panel-0-waiting-auto-off-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/panel-2-waiting-just-sorted-auto-on-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/settings-dark.png"_s));

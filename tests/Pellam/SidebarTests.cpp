@@ -5,6 +5,7 @@
 #include "Look/EnvironmentValues.h"
 #include "Look/PageArrival.h"
 #include "Model/AppModel.h"
+#include "Model/FolderPages.h"
 #include "Model/NeedsYou.h"
 #include "Model/Preferences.h"
 #include "ModelRows.h"
@@ -205,7 +206,7 @@ TEST_F(SidebarTest, SectionsRowsAndCountsFollowTheModel)
     sets = 2;
     FolderState reading = waiting(papers, 2);
     reading.scanning = true;
-    model->setStates(
+    model->folderPages().setStates(
         {{downloads, waiting(downloads, 1000)}, {screenshots, waiting(screenshots, 5)}, {papers, reading}});
 
     ASSERT_EQ(sidebar->sections()->rowCount(), 3);
@@ -228,16 +229,32 @@ TEST_F(SidebarTest, SectionsRowsAndCountsFollowTheModel)
     EXPECT_EQ(row(u"browse"_s).value(u"title"_s), u"All Files"_s);
     EXPECT_EQ(row(u"overview"_s).value(u"countText"_s), u"3"_s);
     EXPECT_EQ(row(u"history"_s).value(u"countText"_s), QString());
-    // One per suggestion and one per set of similar photos.
+    // Suggestions and sets of similar photos wait, but the clean-up page isn't built: no count points at it.
     const QVariantMap cleanUp = row(u"cleanup"_s);
     EXPECT_EQ(cleanUp.value(u"title"_s), u"Clean Up"_s);
     EXPECT_EQ(cleanUp.value(u"symbol"_s), u"sparkles"_s);
     EXPECT_EQ(cleanUp.value(u"tint"_s), u"serif"_s);
-    EXPECT_EQ(cleanUp.value(u"count"_s), 6);
+    EXPECT_EQ(cleanUp.value(u"count"_s), 0);
+    EXPECT_EQ(cleanUp.value(u"countText"_s), QString());
 
     // A folder never read shows no badge.
-    model->setStates({});
+    model->folderPages().setStates({});
     EXPECT_EQ(row(folderKey(downloads)).value(u"countText"_s), QString());
+}
+
+// Before the first folder, what to do first stands in for the pages: no count points at it.
+TEST_F(SidebarTest, BeforeTheFirstFolderNoCountPointsAtTheWelcome)
+{
+    nudges = 3;
+    model->preferences().setWelcomed(false);
+    model->setFolders({});
+    EXPECT_EQ(row(u"overview"_s).value(u"count"_s), 0);
+    EXPECT_EQ(row(u"overview"_s).value(u"countText"_s), QString());
+    model->setFolders({papers});
+    EXPECT_EQ(row(u"overview"_s).value(u"count"_s), 3);
+    model->setFolders({});
+    model->preferences().setWelcomed(true);
+    EXPECT_EQ(row(u"overview"_s).value(u"count"_s), 3) << "welcomed, the page shows itself";
 }
 
 TEST_F(SidebarTest, PairedPagesHighlightTheirRowAndChoosingWritesTheSelection)
@@ -347,7 +364,7 @@ TEST_F(SidebarTest, RowsFollowTheModelOneByOne)
     QSignalSpy reset(&folders, &RowList::modelReset);
 
     // A new count: its one row, in the badge's roles only.
-    model->setStates({{screenshots, waiting(screenshots, 5)}});
+    model->folderPages().setStates({{screenshots, waiting(screenshots, 5)}});
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed[0][0].toModelIndex().row(), 1);
     EXPECT_EQ(changed[0][1].toModelIndex().row(), 1);
@@ -404,7 +421,8 @@ TEST(SidebarToday, CountsTheSameWhicheverPageTheWindowOpensOn)
                 qobject_cast<RowList *>(test::rowOf(*sidebar.sections(), 2).value(u"rows"_s).value<QObject *>());
             return activity ? test::rowOf(*activity, 0).value(u"count"_s).toInt() : -1;
         };
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model.state(papers).proposals.size() == 1; }, test::patience()));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return model.folderPages().state(papers).proposals.size() == 1; }, test::patience()));
         const int expected = int(model.needsYou().nudges({}).size());
         EXPECT_GE(expected, 1) << "the file waiting in Papers";
         EXPECT_TRUE(QTest::qWaitFor([&] { return today() == expected; }, test::patience())) << today();
@@ -519,11 +537,11 @@ TEST_F(SidebarViewTest, TheFocusedListAnswersUpAndDownAndBadgesShowTheirCount)
     QTest::keyClick(window.get(), Qt::Key_Up);
     EXPECT_EQ(model->selection(), SidebarItem::folderPage(papers));
 
-    model->setStates({{screenshots, waiting(screenshots, 5)}});
+    model->folderPages().setStates({{screenshots, waiting(screenshots, 5)}});
     QQuickItem *count = find(u"count"_s, find(folderKey(screenshots).prepend(u"row:"_s)));
     ASSERT_TRUE(count);
     EXPECT_EQ(count->property("shownText"), u"5"_s);
-    model->setStates({{screenshots, waiting(screenshots, 1200)}});
+    model->folderPages().setStates({{screenshots, waiting(screenshots, 1200)}});
     EXPECT_EQ(count->property("shownText"), u"999+"_s);
 }
 
@@ -540,7 +558,7 @@ TEST_F(SidebarViewTest, ANewCountRedrawsItsOneRowAndKeepsEveryDelegate)
     QSignalSpy changed(section(0), &RowList::dataChanged);
     QSignalSpy reset(section(0), &RowList::modelReset);
 
-    model->setStates({{screenshots, waiting(screenshots, 5)}});
+    model->folderPages().setStates({{screenshots, waiting(screenshots, 5)}});
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed[0][0].toModelIndex().row(), 1);
     EXPECT_TRUE(reset.isEmpty());
@@ -584,7 +602,7 @@ TEST_F(SidebarViewTest, DrawsLightAndDark)
     sets = 2;
     FolderState reading;
     reading.scanning = true;
-    model->setStates(
+    model->folderPages().setStates(
         {{downloads, waiting(downloads, 1200)}, {screenshots, waiting(screenshots, 5)}, {papers, reading}});
     model->setSelection(SidebarItem::folderPage(screenshots));
     sidebar->setAutomatic(true);

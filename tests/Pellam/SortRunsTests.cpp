@@ -1,5 +1,6 @@
 #include "Model/AppModel.h"
 #include "Model/Arrivals.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/OutcomeQueue.h"
 #include "Model/Preferences.h"
@@ -108,11 +109,11 @@ struct Desk
         QCoreApplication::processEvents();
         search->delays.clear();
         model->preferences().setMotion(options.motion);
-        QObject::connect(model.get(), &AppModel::statesChanged, [this] {
+        QObject::connect(&model->folderPages(), &FolderPages::statesChanged, [this] {
             if (!model->changeSpring().isEmpty())
                 springs.append(model->changeSpring());
         });
-        QObject::connect(model.get(), &AppModel::scansChanged, [this] { log.seen.append(u"scan"_s); });
+        QObject::connect(&model->folderPages(), &FolderPages::scansChanged, [this] { log.seen.append(u"scan"_s); });
         QObject::connect(&model->arrivals(), &Arrivals::arrivalRunsChanged, [this] {
             if (model->arrivals().sortingArrivals(folder))
                 log.seen.append(u"arrivals"_s);
@@ -145,14 +146,14 @@ struct Desk
     void show(const QList<Proposal> &shown, const QHash<FileUrl, QString> &groups = {},
               const QHash<FileUrl, QString> &edited = {})
     {
-        auto states = model->states();
+        auto states = model->folderPages().states();
         FolderState &state = states[folder];
         state.proposals = shown;
         state.groups = groups;
         state.edited = edited;
-        model->setStates(states);
+        model->folderPages().setStates(states);
     }
-    FolderState state() const { return model->state(folder); }
+    FolderState state() const { return model->folderPages().state(folder); }
     bool sorting() const { return state().sorting; }
     // Sorts and steps the clock until the sort has finished.
     void sortAll(const QList<Proposal> &chosen)
@@ -170,7 +171,7 @@ struct Desk
             },
             test::patience()));
     }
-    RecordingDeck &deck() const { return static_cast<RecordingDeck &>(model->deck(folder)); }
+    RecordingDeck &deck() const { return static_cast<RecordingDeck &>(model->folderPages().deck(folder)); }
     QStringList names(const QString &path = {}) const
     {
         return QDir(path.isEmpty() ? folder.path() : inFolder(path).path()).entryList(QDir::Files, QDir::Name);
@@ -390,7 +391,8 @@ TEST(Sorting, ABigSortKeepsItsOrderThroughEveryUpdateAndIsUndoneWhole)
     const QObject watching; // goes first, with its connections, before the model's last signals
     QObject::connect(&keeping, &HistoryKeeping::historyChanged, &watching,
                      [&] { historySizes.append(keeping.history().size()); });
-    QObject::connect(desk.model.get(), &AppModel::statesChanged, &watching, [&] { pages.append(desk.state()); });
+    QObject::connect(&desk.model->folderPages(), &FolderPages::statesChanged, &watching,
+                     [&] { pages.append(desk.state()); });
 
     desk.sortAll(shown);
 
@@ -524,7 +526,7 @@ TEST(Sorting, FilesFlyToTheCardsThePageHadAsTheSortBegan)
     desk.model->sortRuns().sort(shown, desk.folder);
     FolderState regrouped = desk.state();
     regrouped.groups = {{bill, u"Later"_s}, {note, u"Later"_s}};
-    desk.model->storeState(desk.folder, regrouped);
+    desk.model->folderPages().storeState(desk.folder, regrouped);
     desk.land();
 
     const FileUrl billSorted = desk.inFolder(u"Finance/"_s + SafeNames::sanitize(u"Bill: March.txt"_s));
@@ -541,7 +543,7 @@ TEST(Sorting, NothingToSortLeavesNoTrace)
     const Proposal waiting = desk.proposal(file, u"A.txt"_s);
     const Proposal stale = desk.proposal(desk.write(u"b.txt"_s), u"B.txt"_s);
     desk.show({waiting}, {}, {{file, u"Engine.txt"_s}});
-    QSignalSpy states(desk.model.get(), &AppModel::statesChanged);
+    QSignalSpy states(&desk.model->folderPages(), &FolderPages::statesChanged);
     QSignalSpy lessons(desk.model.get(), &AppModel::lessonsChanged);
 
     desk.model->sortRuns().sort({}, desk.folder);
@@ -667,7 +669,7 @@ TEST(Sorting, AReadPageIsSortedAndItsLastSortUndoneEndToEnd)
         return QTest::qWaitFor([&] { return !desk.state().scanning && desk.state().proposals.size() == waiting; },
                                test::patience());
     };
-    desk.model->scan(desk.folder, false);
+    desk.model->folderPages().scan(desk.folder, false);
     ASSERT_TRUE(readAgain(3));
 
     desk.sortAll(desk.state().proposals);

@@ -1,5 +1,6 @@
 #include "Model/AppModel.h"
 #include "Model/Arrivals.h"
+#include "Model/FolderPages.h"
 #include "Model/Preferences.h"
 #include "Model/SortRuns.h"
 #include "Model/Undoing.h"
@@ -264,9 +265,9 @@ TEST(Sounds, ASortAndItsUndoAreTraced)
         proposals.append(Proposal(FileUrl::fromPath(home.write(u"Downloads/"_s + name, "x")), u"Paper "_s + name,
                                   folder.appending(u"Documents"_s), FileCategory::invoice, {},
                                   Proposal::Source::basicRules, std::nullopt));
-    auto states = model->states();
+    auto states = model->folderPages().states();
     states[folder].proposals = proposals;
-    model->setStates(states);
+    model->folderPages().setStates(states);
 
     const auto traced = [&] {
         QFile file(trace);

@@ -1,5 +1,6 @@
 #include "Model/AppModel.h"
 #include "Model/Arrivals.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Undoing.h"
 
@@ -102,7 +103,7 @@ struct UndoDesk
     }
     void waitForRead(const FileUrl &folder) const
     {
-        waitUntil([&] { return !model->states().value(folder).scanning; });
+        waitUntil([&] { return !model->folderPages().states().value(folder).scanning; });
     }
     QList<HistoryEntry> stored(const QUuid &batch) const
     {
@@ -368,9 +369,9 @@ TEST(Undo, OneFilePutBackLeavesItsCardAndIsReadAgain)
         state.sorted.append({entry.to, entry.from, u"Documents"_s});
         state.seen.insert(entry.from);
     }
-    undoing.model->setStates({{undoing.inbox, state}});
+    undoing.model->folderPages().setStates({{undoing.inbox, state}});
     QStringList springs;
-    QObject::connect(undoing.model.get(), &AppModel::statesChanged,
+    QObject::connect(&undoing.model->folderPages(), &FolderPages::statesChanged,
                      [&] { springs.append(undoing.model->changeSpring()); });
 
     undoing.model->undoing().undo(sorted[2]);
@@ -383,7 +384,7 @@ TEST(Undo, OneFilePutBackLeavesItsCardAndIsReadAgain)
     for (int n : {0, 1, 3, 4})
         EXPECT_TRUE(UndoDesk::at(sorted[n].to) && !undoing.model->historyKeeping().history()[n].undone);
     EXPECT_TRUE(undoing.model->historyKeeping().history()[2].undone);
-    const FolderState after = undoing.model->states().value(undoing.inbox);
+    const FolderState after = undoing.model->folderPages().states().value(undoing.inbox);
     EXPECT_EQ(after.sorted.size(), 4);
     EXPECT_FALSE(after.sorted.contains(SortedFile{sorted[2].to, sorted[2].from, u"Documents"_s}));
     EXPECT_TRUE(springs.contains(u"settle"_s));
@@ -413,10 +414,10 @@ TEST(Undo, TheLastSortFliesHomeAndTheFolderIsReadAgain)
                     {last[2].to, last[2].from, u"Documents"_s}};
     for (const HistoryEntry &entry : last)
         state.seen.insert(entry.from);
-    undoing.model->setStates({{undoing.inbox, state}});
+    undoing.model->folderPages().setStates({{undoing.inbox, state}});
 
     undoing.model->undoing().undoLastSort(undoing.inbox);
-    auto &deck = dynamic_cast<RecordingDeck &>(undoing.model->deck(undoing.inbox));
+    auto &deck = dynamic_cast<RecordingDeck &>(undoing.model->folderPages().deck(undoing.inbox));
     const QList<FlightDeck::Flight> home{
         {last[0].from, u"Documents"_s, 1}, {last[1].from, u"Pictures"_s, 0}, {last[2].from, u"Documents"_s, 2}};
     EXPECT_EQ(deck.flownHome, QList<QList<FlightDeck::Flight>>{home});
@@ -427,7 +428,7 @@ TEST(Undo, TheLastSortFliesHomeAndTheFolderIsReadAgain)
     EXPECT_TRUE(undoing.allBack(last));
     EXPECT_TRUE(UndoDesk::at(before[0].to));
     QSet<FileUrl> waiting;
-    for (const Proposal &proposal : undoing.model->states().value(undoing.inbox).proposals)
+    for (const Proposal &proposal : undoing.model->folderPages().states().value(undoing.inbox).proposals)
         waiting.insert(proposal.original());
     EXPECT_EQ(waiting, (QSet<FileUrl>{last[0].from, last[1].from, last[2].from}));
 
@@ -447,7 +448,7 @@ TEST(Undo, NoLastSortNoUndo)
     FolderState noBatch;
     FolderState unknownBatch;
     unknownBatch.lastBatch = QUuid::createUuid();
-    undoing.model->setStates({{undoing.inbox, noBatch}, {elsewhere, unknownBatch}});
+    undoing.model->folderPages().setStates({{undoing.inbox, noBatch}, {elsewhere, unknownBatch}});
 
     for (const FileUrl &folder : {undoing.inbox, elsewhere, undoing.folder(u"Unread"_s)})
         undoing.model->undoing().undoLastSort(folder);
@@ -467,7 +468,7 @@ TEST(Undo, RecordedEntriesJoinTheHistoryAndTheirFoldersAreReadForNewFiles)
     EXPECT_FALSE(QFile::exists(undoing.store->fileUrl().path())) << "nothing saved";
 
     const FileUrl unread = undoing.folder(u"Unread"_s);
-    undoing.model->setStates({{undoing.inbox, FolderState()}});
+    undoing.model->folderPages().setStates({{undoing.inbox, FolderState()}});
     const FileUrl waiting = undoing.write(undoing.inbox, u"waiting.txt"_s);
     QList<HistoryEntry> made = undoing.sortInbox({u"Invoice 7.txt"_s}, u"Finance"_s);
     made[0].category = FileCategory::invoice;
@@ -483,8 +484,8 @@ TEST(Undo, RecordedEntriesJoinTheHistoryAndTheirFoldersAreReadForNewFiles)
     undoing.waitUntil([&] { return undoing.model->detailCache().contains(made[0].to); });
     undoing.waitUntil([&] { return undoing.script.answered.contains(waiting); });
     undoing.waitForRead(undoing.inbox);
-    EXPECT_FALSE(undoing.model->states().contains(unread));
-    EXPECT_FALSE(undoing.model->states().contains(made[0].to.parent()));
+    EXPECT_FALSE(undoing.model->folderPages().states().contains(unread));
+    EXPECT_FALSE(undoing.model->folderPages().states().contains(made[0].to.parent()));
     const QList<HistoryEntry> stored = undoing.stored(made[0].batch);
     EXPECT_EQ(stored.size(), 1);
 }

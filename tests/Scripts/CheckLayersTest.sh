@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The layer checker passes on the engine and the application as they are and fails, naming the file and the line, on
-# copies given an upward or a sideways include.
+# copies given an upward or a sideways include, or a QML import that reaches up or closes a circle.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 core=$(mktemp -d)
@@ -53,6 +53,17 @@ fails_with "$file" '#include "Screens/FolderView/Board/BoardLayout.h"' \
 file="$app/Look/Spring.cpp"
 fails_with "$file" '#include "Palette.h"' \
     "Look/Spring.cpp:$(($(lines "$file") + 1)): include \"Palette.h\" is not rooted at its tree"
+
+# QML: a card importing the open card's panel reaches up, and closes a circle where the panel imports the card; a
+# piece importing the whole application.
+file="$app/Screens/FolderView/Card/FolderCard.qml"
+back=$(grep -n '^import Pellam.Screens.FolderView.Card$' "$app/Screens/FolderView/Panel/GroupPanel.qml" | cut -d: -f1)
+fails_with "$file" 'import Pellam.Screens.FolderView.Panel' \
+    "Screens/FolderView/Card/FolderCard.qml:$(($(lines "$file") + 1)): Screens/FolderView/Card imports Pellam.Screens.FolderView.Panel, which is not below it
+Screens/FolderView/Panel/GroupPanel.qml:$back: Screens/FolderView/Panel imports Pellam.Screens.FolderView.Card, which imports it back"
+file="$app/Screens/FolderView/Bars/TopBar.qml"
+fails_with "$file" 'import Pellam' \
+    "Screens/FolderView/Bars/TopBar.qml:$(($(lines "$file") + 1)): imports the whole application"
 
 # The engine and the widget views lie under the whole application; the main view may put screens together.
 echo '#include "Naming/Pellamer.h"' >>"$app/Look/Spring.cpp"

@@ -5,6 +5,8 @@
 #include <QSemaphore>
 #include <QThreadPool>
 
+#include <memory>
+
 namespace pellam::test {
 
 class HeldPool
@@ -13,20 +15,25 @@ public:
     HeldPool()
     {
         for (int n = 0; n < m_threads; ++n)
-            QThreadPool::globalInstance()->start([this] {
-                m_started.release();
-                m_release.acquire();
+            QThreadPool::globalInstance()->start([gates = m_gates] {
+                gates->started.release();
+                gates->release.acquire();
             });
-        m_started.acquire(m_threads);
+        m_gates->started.acquire(m_threads);
     }
-    ~HeldPool() { m_release.release(m_threads); }
+    // The threads go on their own: they hold the gates, so none touches this object once it is gone.
+    ~HeldPool() { m_gates->release.release(m_threads); }
     HeldPool(const HeldPool &) = delete;
     HeldPool &operator=(const HeldPool &) = delete;
 
 private:
+    struct Gates
+    {
+        QSemaphore started;
+        QSemaphore release;
+    };
     const int m_threads = QThreadPool::globalInstance()->maxThreadCount();
-    QSemaphore m_started;
-    QSemaphore m_release;
+    const std::shared_ptr<Gates> m_gates = std::make_shared<Gates>();
 };
 
 } // namespace pellam::test

@@ -5,6 +5,7 @@
 #include "Look/Localized.h"
 #include "Model/CleanUp.h"
 #include "Model/CloserLooks.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/NeedsYou.h"
 #include "Model/Nudges.h"
@@ -47,7 +48,7 @@ OverviewModel::OverviewModel(AppModel &model, Services services, QObject *parent
     for (auto changed : {&OverviewModel::historyChanged, &OverviewModel::weekChanged})
         connect(&model.historyKeeping(), &HistoryKeeping::historyChanged, this, changed);
     for (auto changed : {&OverviewModel::weekChanged, &OverviewModel::waitingChanged})
-        connect(&model, &AppModel::statesChanged, this, changed);
+        connect(&model.folderPages(), &FolderPages::statesChanged, this, changed);
     connect(&model, &AppModel::foldersChanged, this, &OverviewModel::waitingChanged);
     connect(&model.needsYou(), &NeedsYou::changed, this, &OverviewModel::needsChanged);
     // First, so that the rows are in step before anything else hears of the change.
@@ -110,7 +111,7 @@ QVariantMap OverviewModel::week() const
             {u"change"_s, change},
             {u"figures"_s,
              QVariantList{figure(thisWeek.renamed, u"renamed"_s), figure(thisWeek.duplicates, u"duplicates"_s),
-                          figure(m_model.pendingCount(), u"waiting"_s)}},
+                          figure(m_model.folderPages().pendingCount(), u"waiting"_s)}},
             {u"busiest"_s, WeekCard::busiest(thisWeek.perDay, calendar)},
             {u"columns"_s, columns},
             {u"today"_s, calendar.dayOf(m_services.now()).startOfDay(calendar.zone)}};
@@ -160,7 +161,8 @@ QVariantList OverviewModel::sources() const
 QVariantMap OverviewModel::firstSteps() const
 {
     const FirstSteps::Card card =
-        FirstSteps::card(m_model.pendingCount(), FirstSteps::target(m_model.folders(), m_model.states()).has_value());
+        FirstSteps::card(m_model.folderPages().pendingCount(),
+                         FirstSteps::target(m_model.folders(), m_model.folderPages().states()).has_value());
     return {{u"title"_s, card.title},
             {u"detail"_s, card.detail},
             {u"button"_s, FirstSteps::buttonTitle(card.first)},
@@ -250,14 +252,15 @@ QString OverviewModel::filesText(int count)
 
 void OverviewModel::lookThemOver()
 {
-    if (const auto folder = FirstSteps::target(m_model.folders(), m_model.states()))
+    if (const auto folder = FirstSteps::target(m_model.folders(), m_model.folderPages().states()))
         m_model.setSelection(SidebarItem::folderPage(*folder));
 }
 
 void OverviewModel::firstButton()
 {
     const FirstSteps::Card card =
-        FirstSteps::card(m_model.pendingCount(), FirstSteps::target(m_model.folders(), m_model.states()).has_value());
+        FirstSteps::card(m_model.folderPages().pendingCount(),
+                         FirstSteps::target(m_model.folders(), m_model.folderPages().states()).has_value());
     if (card.first == FirstSteps::Button::addFolder)
         m_model.addFolder();
     else if (card.first == FirstSteps::Button::lookThemOver)

@@ -5,6 +5,7 @@ import QtQuick
 import QtQuick.Controls
 import Pellam.Look
 import Pellam.Screens.Browser
+import Pellam.Screens.FolderView
 import Pellam.Screens.FolderView.Page
 import Pellam.Screens.History
 import Pellam.Screens.Home

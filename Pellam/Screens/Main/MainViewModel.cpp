@@ -1,6 +1,7 @@
 #include "Screens/Main/MainViewModel.h"
 
 #include "Model/DiskFacts.h"
+#include "Model/FolderPages.h"
 #include "Model/SortRuns.h"
 #include "Screens/Browser/Pickable.h"
 
@@ -9,12 +10,6 @@ namespace pellam {
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// The file browser works without a folder; every other page waits for the first one.
-bool welcomes(bool welcomeOwed, const SidebarItem &selection)
-{
-    return welcomeOwed && selection.kind() != SidebarItem::Page::browse;
-}
 
 QVariantMap half(const char *title, SidebarItem::Page page)
 {
@@ -29,9 +24,11 @@ MainViewModel::MainViewModel(AppModel &model, Browser &browser, Services service
       m_whySheet(std::make_unique<WhySheet>(model.closerLooks(), m_services.fileManager)),
       m_consentSheet(std::make_unique<ConsentSheet>(model.consent())),
       m_splitSheet(std::make_unique<SplitSheet>(model.cleanUp())),
-      m_browserPage(std::make_unique<BrowserPage>(browser, BrowserPage::Actions::standard(model, browser))),
-      m_shownKey(pageKey())
+      m_browserPage(std::make_unique<BrowserPage>(browser, BrowserPage::Actions::standard(model, browser)))
 {
+    if (const SidebarItem opening = openingPage(model.selection(), model.folders()); opening != model.selection())
+        model.setSelection(opening);
+    m_shownKey = pageKey();
     if (!m_services.receive)
         m_services.receive = [&model](const QList<FileUrl> &urls) { model.sortRuns().receive(urls); };
     connect(&model.searchEntry(), &SearchEntry::searchTextChanged, this, &MainViewModel::searchTextChanged);
@@ -59,14 +56,14 @@ QString MainViewModel::pageKey(bool searching, bool welcomeOwed, const SidebarIt
 {
     if (searching)
         return u"search"_s;
-    return welcomes(welcomeOwed, selection) ? u"welcome"_s : selection.textForm();
+    return SidebarModel::welcomes(welcomeOwed, selection.kind()) ? u"welcome"_s : selection.textForm();
 }
 
 QString MainViewModel::page(bool searching, bool welcomeOwed, const SidebarItem &selection)
 {
     if (searching)
         return u"SearchView"_s;
-    if (welcomes(welcomeOwed, selection))
+    if (SidebarModel::welcomes(welcomeOwed, selection.kind()))
         return u"WelcomeView"_s;
     switch (selection.kind()) {
     case SidebarItem::Page::folder:
@@ -95,6 +92,13 @@ QString MainViewModel::standIn(const QString &page)
         {u"CleanupView"_s, u"The clean-up page isn\u2019t built yet."_s},
     };
     return sentences.value(page);
+}
+
+SidebarItem MainViewModel::openingPage(const SidebarItem &last, const QList<FileUrl> &folders)
+{
+    if (SidebarModel::built(last.kind()))
+        return last;
+    return folders.isEmpty() ? SidebarItem::page(SidebarItem::Page::history) : SidebarItem::folderPage(folders.first());
 }
 
 QString MainViewModel::title() const
@@ -248,12 +252,13 @@ void MainViewModel::hover(bool targeting, bool fromBrowser)
 bool MainViewModel::drop(const QList<QUrl> &urls, bool fromBrowser)
 {
     const bool inside = fromInside();
-    m_model.setDraggingInside(std::nullopt);
+    m_model.folderPages().setDraggingInside(std::nullopt);
     hover(false, false);
     // The browser's own drags go out to other applications; dropped back on the window they are nothing to sort.
     if (fromBrowser)
         return false;
-    const QList<FileUrl> files = kept(urls, inside, [this](const FileUrl &file) { return m_model.isWaiting(file); });
+    const QList<FileUrl> files =
+        kept(urls, inside, [this](const FileUrl &file) { return m_model.folderPages().isWaiting(file); });
     if (files.isEmpty())
         return false;
     m_services.receive(files);
@@ -267,7 +272,7 @@ QString MainViewModel::insideMark()
 
 bool MainViewModel::fromInside() const
 {
-    const std::optional<QDateTime> &deadline = m_model.draggingInside();
+    const std::optional<QDateTime> &deadline = m_model.folderPages().draggingInside();
     return deadline && *deadline > m_services.now();
 }
 

@@ -28,10 +28,10 @@
 
 namespace pellam {
 
-// Made by the window scene over the one model, which must outlive it (tests make their own). Main thread only. It
-// owns the sidebar's, the why sheet's, the consent sheet's, the browse page's and the shown folder pages' rules, and
-// keeps one state of its own, `dropping`; everything else is read from the model when asked. Nothing fails here: a drop
-// that keeps nothing is refused.
+// Made by the window scene over the one model, which must outlive it (tests make their own); as it is made, the model's
+// page becomes the opening page. Main thread only. It owns the sidebar's, the why sheet's, the consent sheet's, the
+// browse page's and the shown folder pages' rules, and keeps one state of its own, `dropping`; everything else is read
+// from the model when asked. Nothing fails here: a drop that keeps nothing is refused.
 class MainViewModel : public QObject
 {
     Q_OBJECT
@@ -100,6 +100,9 @@ public:
     static QString page(bool searching, bool welcomeOwed, const SidebarItem &selection);
     // The sentence shown in the place of a page still to come; empty for the pages that are built.
     Q_INVOKABLE static QString standIn(const QString &page);
+    // The page the window opens on: the one shown last, unless it is still to come; then the first folder's, else
+    // History.
+    static SidebarItem openingPage(const SidebarItem &last, const QList<FileUrl> &folders);
     static QVariantList pageSwitch(bool welcomed, bool searching, const SidebarItem &selection);
     // The import banner wins over the look inside a PDF.
     static Banner banner(const std::optional<std::pair<int, int>> &importing,
@@ -126,7 +129,7 @@ public:
     }
     int textSize() const { return int(m_model.preferences().textSize()); }
     // Nobody welcomed yet and no folder watched: the window says how to begin.
-    bool welcomeOwed() const { return !m_model.preferences().welcomed() && m_model.folders().isEmpty(); }
+    bool welcomeOwed() const { return SidebarModel::welcomeOwed(m_model.preferences().welcomed(), m_model.folders()); }
     bool commandBarShown() const { return m_model.commandBarShown(); }
     void setCommandBarShown(bool shown) { m_model.setCommandBarShown(shown); }
     bool previewing() const { return m_model.closerLooks().previewing().has_value(); }

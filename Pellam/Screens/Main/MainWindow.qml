@@ -1,9 +1,9 @@
 // The main window: one window titled after its page (else "Quillory") with the application's menus, its values from
-// the model's motion, appearance and season, and the page it shows.
+// the model's motion, appearance and season, the page it shows, and the update check's answer when no notification
+// could say it.
 import QtQuick
 import QtQuick.Controls
 import Pellam.Look
-import Pellam.Model
 import Pellam.Screens.Main
 
 ApplicationWindow {
@@ -53,13 +53,13 @@ ApplicationWindow {
             Action { text: "Command Bar…"; shortcut: "Ctrl+K"; onTriggered: window.commands.toggleCommandBar() }
             MenuSeparator {}
             Action { text: "First Folder"; shortcut: "Ctrl+1"; onTriggered: window.commands.goToFirstFolder() }
-            Action { text: "All Files"; shortcut: "Ctrl+2"; onTriggered: window.commands.goTo(SidebarPage.browse) }
+            Action { text: "All Files"; shortcut: "Ctrl+2"; onTriggered: window.commands.goTo("browse") }
             MenuSeparator {}
-            Action { text: "Today"; shortcut: "Ctrl+3"; onTriggered: window.commands.goTo(SidebarPage.overview) }
-            Action { text: "Insights"; shortcut: "Ctrl+4"; onTriggered: window.commands.goTo(SidebarPage.insights) }
-            Action { text: "History"; shortcut: "Ctrl+5"; onTriggered: window.commands.goTo(SidebarPage.history) }
-            Action { text: "Every File Sorted"; shortcut: "Ctrl+6"; onTriggered: window.commands.goTo(SidebarPage.fileMap) }
-            Action { text: "Clean Up"; shortcut: "Ctrl+7"; onTriggered: window.commands.goTo(SidebarPage.cleanup) }
+            Action { text: "Today"; shortcut: "Ctrl+3"; onTriggered: window.commands.goTo("overview") }
+            Action { text: "Insights"; shortcut: "Ctrl+4"; onTriggered: window.commands.goTo("insights") }
+            Action { text: "History"; shortcut: "Ctrl+5"; onTriggered: window.commands.goTo("history") }
+            Action { text: "Every File Sorted"; shortcut: "Ctrl+6"; onTriggered: window.commands.goTo("fileMap") }
+            Action { text: "Clean Up"; shortcut: "Ctrl+7"; onTriggered: window.commands.goTo("cleanup") }
         }
         Menu {
             title: "Help"
@@ -73,5 +73,46 @@ ApplicationWindow {
     MainView {
         anchors.fill: parent
         view: window.view
+    }
+
+    // The update check's answer, when no notification could carry it.
+    Popup {
+        id: updateAnswer
+        objectName: "updateAnswer"
+        anchors.centerIn: Overlay.overlay
+        modal: true
+        padding: 20
+        onClosed: window.commands.dismissUpdateAnswer()
+        background: Rectangle {
+            radius: 12
+            color: EnvironmentValues.palette.card
+            border.width: 1
+            border.color: EnvironmentValues.palette.cardBorder
+        }
+        contentItem: Column {
+            spacing: 16
+            Text {
+                objectName: "updateAnswerText"
+                width: Math.min(implicitWidth, 360)
+                wrapMode: Text.Wrap
+                text: window.commands.updateAnswer
+                font: Studio.font("", 13.5 * Studio.textScale)
+                color: EnvironmentValues.palette.ink
+            }
+            PillButton {
+                objectName: "updateAnswerOK"
+                anchors.right: parent.right
+                prominent: true
+                text: "OK"
+                onClicked: updateAnswer.close()
+            }
+        }
+        Connections {
+            target: window.commands
+            function onUpdateAnswerChanged() {
+                if (window.commands.updateAnswer !== "")
+                    updateAnswer.open();
+            }
+        }
     }
 }

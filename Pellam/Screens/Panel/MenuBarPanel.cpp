@@ -5,6 +5,7 @@
 #include "Look/CountWording.h"
 #include "Look/Localized.h"
 #include "Model/AppModel.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
@@ -37,8 +38,8 @@ MenuBarPanel::MenuBarPanel(AppModel &model, Services services, QObject *parent)
         m_services.quit = [] { QCoreApplication::quit(); };
     updateJustSorted();
     updateRows();
-    connect(&m_model, &AppModel::statesChanged, this, &MenuBarPanel::updateRows);
-    connect(&m_model, &AppModel::statesChanged, this, &MenuBarPanel::pendingChanged);
+    connect(&m_model.folderPages(), &FolderPages::statesChanged, this, &MenuBarPanel::updateRows);
+    connect(&m_model.folderPages(), &FolderPages::statesChanged, this, &MenuBarPanel::pendingChanged);
     // The review row counts one watched folder: a folder watched or let go may change which.
     connect(&m_model, &AppModel::foldersChanged, this, &MenuBarPanel::updateRows);
     connect(&m_model.historyKeeping(), &HistoryKeeping::historyChanged, this, &MenuBarPanel::updateJustSorted);
@@ -90,7 +91,7 @@ QString MenuBarPanel::autoSortSubtitle(bool automatic)
 
 int MenuBarPanel::pending() const
 {
-    return m_model.pendingCount();
+    return m_model.folderPages().pendingCount();
 }
 
 int MenuBarPanel::week() const

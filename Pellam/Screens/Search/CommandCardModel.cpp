@@ -5,6 +5,7 @@
 #include "Look/Localized.h"
 #include "Model/AppModel.h"
 #include "Model/CommandRun.h"
+#include "Model/FolderPages.h"
 #include "Model/SearchEntry.h"
 #include "Model/WatchedRoot.h"
 
@@ -93,7 +94,7 @@ QString CommandCardModel::note()
 QSet<FileUrl> CommandCardModel::waitingFiles() const
 {
     QSet<FileUrl> waiting;
-    for (const FolderState &state : m_model.states()) {
+    for (const FolderState &state : m_model.folderPages().states()) {
         for (const Proposal &proposal : state.proposals)
             waiting.insert(proposal.original());
     }

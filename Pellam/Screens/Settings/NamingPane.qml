@@ -1,5 +1,6 @@
-// The Naming pane: the preview and whether files are renamed; which files and whether the local language model
-// helps; how a new name is written. Every control writes one field of the settings value of the window's model.
+// The Naming pane: the preview and whether files are renamed; which files, whether the local language model helps
+// and the address of its server; how a new name is written. Every control but the address writes one field of the
+// settings value of the window's model.
 import QtQuick
 import Pellam.Look
 import Pellam.Screens.Settings
@@ -13,6 +14,9 @@ SettingsForm {
     readonly property var settings: view ? view.settings : ({})
 
     readonly property NamingRows rules: NamingRows {
+        view: pane.view
+    }
+    readonly property ModelServerRow server: ModelServerRow {
         view: pane.view
     }
 
@@ -46,12 +50,27 @@ SettingsForm {
             checked: pane.settings.onlyUnclearNames
             onToggled: on => pane.view.settings.onlyUnclearNames = on
         }
+        // On only with a server to use; it can be switched once there is one.
         ToggleRow {
             objectName: "useAppleIntelligence"
+            enabled: pane.server.serverTaken
             title: Studio.localized("Use the local language model")
             help: pane.rules.statusLine
-            checked: pane.settings.useAppleIntelligence
+            checked: pane.server.modelOn
             onToggled: on => pane.view.settings.useAppleIntelligence = on
+        }
+    }
+    // The model serves more than names (rules in words, answers in search): its server is set whatever the renaming.
+    SettingsSection {
+        padding: 0
+        AddressRow {
+            objectName: "languageModelServer"
+            title: pane.server.title
+            help: pane.server.statusLine
+            address: pane.server.address
+            example: pane.server.example
+            busy: pane.server.checking
+            onEntered: text => pane.server.setAddress(text)
         }
     }
     SettingsSection {

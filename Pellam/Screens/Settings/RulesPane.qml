@@ -14,6 +14,8 @@ Item {
 
     readonly property var colors: EnvironmentValues.palette
     readonly property bool still: EnvironmentValues.animationsOff || Studio.reduceMotion
+    // The window gives it its room rather than scrolling it: a rule's drag is never taken for a scroll.
+    readonly property bool scrollsItself: true
 
     implicitHeight: 480
 

@@ -1,4 +1,4 @@
-// The form a pane lays its sections out in: top to bottom, as tall as they are, without scrolling.
+// The form a pane lays its sections out in: top to bottom, as tall as they are; the window scrolls it.
 import QtQuick
 
 Item {

@@ -1,7 +1,9 @@
-// The Settings window: a row of tabs, a switcher for the tabs of two or three panes, and the pane shown, the window
-// as tall as the pane. Its values come from the model's motion, appearance and season.
+// The Settings window: a row of tabs, a switcher for the tabs of two or three panes, and the pane shown, which
+// scrolls when it is taller than the window. The window opens as tall as its tallest pane, within the screen. Its
+// values come from the model's motion, appearance and season.
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Window
 import Pellam.Look
 import Pellam.Screens.Settings
 
@@ -40,12 +42,42 @@ Window {
         return ""
     }
 
+    // The switcher's strip under the tabs, on the tabs of more than one pane.
+    readonly property real segmentsArea: segments.implicitHeight + 14
+    // Lays out `item` and everything in it, innermost first, so that its implicit height is its laid-out one. Types
+    // registered before the call came (our own items, some controls) have nothing to lay out.
+    function laidOut(item) {
+        for (let index = 0; index < item.children.length; ++index)
+            laidOut(item.children[index])
+        if (typeof item.ensurePolished === "function")
+            item.ensurePolished()
+    }
+    // The height that shows every pane whole: each is made once, out of sight, and measured.
+    function tallest() {
+        let height = 0
+        for (const tab of view.tabs) {
+            const panes = tab.segments.length > 0 ? tab.segments.map(part => part.pane) : [tab.value]
+            for (const pane of panes) {
+                const made = Qt.createComponent(paneFiles[pane]).createObject(measuring,
+                    {"view": view, "title": titleOf(pane), "width": measuring.width})
+                laidOut(made)
+                height = Math.max(height, made.implicitHeight + (tab.segments.length > 0 ? segmentsArea : 0))
+                made.destroy()
+            }
+        }
+        return height
+    }
+
     title: Studio.localized("Settings")
     width: 700
-    height: frame.implicitHeight
     minimumWidth: 700
     maximumWidth: 700
+    minimumHeight: view.minimumHeight
     color: EnvironmentValues.palette.canvasTop
+    Component.onCompleted: {
+        laidOut(frame)
+        height = view.openingHeight(tabBar.height + rule.height + tallest(), Screen.desktopAvailableHeight)
+    }
 
     EnvironmentValues.animationsOff: scene.animationsOff
     EnvironmentValues.season: scene.season
@@ -57,10 +89,20 @@ Window {
         property: "currentIndex"
         value: window.view.tabs.findIndex(tab => tab.value === window.view.tab)
     }
-    // A pane starts afresh each time it is shown.
+    // A pane starts afresh, from its top, each time it is shown.
     Connections {
         target: window
-        function onShownPaneChanged() { content.load() }
+        function onShownPaneChanged() {
+            content.load()
+            scroller.contentY = 0
+        }
+    }
+
+    // Where the panes are measured, never drawn.
+    Item {
+        id: measuring
+        width: window.width
+        visible: false
     }
 
     Column {
@@ -114,6 +156,7 @@ Window {
         }
 
         Rectangle {
+            id: rule
             width: parent.width
             height: 1
             color: EnvironmentValues.palette.cardBorder
@@ -121,7 +164,7 @@ Window {
 
         Item {
             width: parent.width
-            height: window.currentTab.segments.length > 0 ? segments.height + 14 : 0
+            height: window.currentTab.segments.length > 0 ? window.segmentsArea : 0
             visible: height > 0
             SettingsSegments {
                 id: segments
@@ -133,16 +176,30 @@ Window {
             }
         }
 
-        Loader {
-            id: content
-            objectName: "settingsPane"
+        Flickable {
+            id: scroller
+            objectName: "paneScroller"
             width: parent.width
-            height: item ? item.implicitHeight : 0
-            function load() {
-                setSource(Qt.resolvedUrl(window.paneFiles[window.shownPane]),
-                          {"view": window.view, "title": window.titleOf(window.shownPane)})
+            height: window.height - y
+            contentWidth: width
+            contentHeight: content.height
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: contentHeight > height
+            ScrollBar.vertical: ScrollBar {}
+
+            // At least as tall as the window's room; a pane that scrolls by itself takes just the room.
+            Loader {
+                id: content
+                objectName: "settingsPane"
+                width: scroller.width
+                height: !item ? 0 : item.scrollsItself ? scroller.height : Math.max(item.implicitHeight, scroller.height)
+                function load() {
+                    setSource(Qt.resolvedUrl(window.paneFiles[window.shownPane]),
+                              {"view": window.view, "title": window.titleOf(window.shownPane)})
+                }
+                Component.onCompleted: load()
             }
-            Component.onCompleted: load()
         }
     }
 }

@@ -45,6 +45,12 @@ SettingsViewModel::SettingsViewModel(AppModel &model, QObject *parent)
     honourRequest();
 }
 
+int SettingsViewModel::openingHeight(int wanted, int screen)
+{
+    const int room = screen > 0 ? screen - screenMargin : wanted;
+    return std::max(shortest, std::min(wanted, room));
+}
+
 void SettingsViewModel::setPane(SettingsPane pane)
 {
     if (pane == m_pane)

@@ -43,9 +43,20 @@ class SettingsViewModel : public QObject
     Q_PROPERTY(QVariantList ruleKinds READ ruleKinds CONSTANT)
     // The rules offered from what the user does; one adopted joins the end of the list.
     Q_PROPERTY(pellam::SuggestedRulesList *suggested READ suggested CONSTANT)
+    // The window is never shorter: the tabs and a few rows of a pane.
+    Q_PROPERTY(int minimumHeight READ minimumHeight CONSTANT)
 
 public:
     explicit SettingsViewModel(AppModel &model, QObject *parent = nullptr);
+
+    static constexpr int shortest = 320;
+    // Room left above and below the window on a screen too short for it.
+    static constexpr int screenMargin = 60;
+
+    // The height the window opens at: `wanted`, the whole of its tallest pane, within the screen's free height (none
+    // known: 0 or less) less the margin, and never below the shortest.
+    Q_INVOKABLE static int openingHeight(int wanted, int screen);
+    int minimumHeight() const { return shortest; }
 
     SettingsPane pane() const { return m_pane; }
     void setPane(SettingsPane pane);

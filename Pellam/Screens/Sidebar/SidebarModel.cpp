@@ -5,6 +5,7 @@
 #include "Model/AppModel.h"
 #include "Model/CleanUp.h"
 #include "Model/DiskFacts.h"
+#include "Model/FolderPages.h"
 #include "Model/NamingWords.h"
 #include "Model/NeedsYou.h"
 #include "Model/Preferences.h"
@@ -75,10 +76,12 @@ SidebarModel::SidebarModel(AppModel &model, Services services, QObject *parent)
     m_sections.update({section(u"folders"_s, u"Folders"_s, m_folders), section(u"browse"_s, u"Browse"_s, m_browse),
                        section(u"activity"_s, u"Activity"_s, m_activity)});
     updateRows();
-    for (const auto signal : {&AppModel::foldersChanged, &AppModel::statesChanged, &AppModel::selectionChanged})
+    for (const auto signal : {&AppModel::foldersChanged, &AppModel::selectionChanged})
         connect(&m_model, signal, this, &SidebarModel::updateRows);
+    connect(&m_model.folderPages(), &FolderPages::statesChanged, this, &SidebarModel::updateRows);
     connect(&m_model, &AppModel::selectionChanged, this, &SidebarModel::selectedKeyChanged);
     connect(&m_model, &AppModel::aiStatusChanged, this, &SidebarModel::namingChanged);
+    connect(&m_model.preferences(), &Preferences::welcomedChanged, this, &SidebarModel::updateRows);
     connect(&m_model.preferences(), &Preferences::settingsChanged, this, &SidebarModel::automaticChanged);
     connect(&m_model.preferences(), &Preferences::settingsChanged, this, &SidebarModel::namingChanged);
 }
@@ -130,9 +133,18 @@ AppleIntelligence::Status SidebarModel::statusOf(ModelStatus status)
     return NamingWords::statusOf(status);
 }
 
-QVariantMap SidebarModel::pageRow(SidebarItem::Page page, const QString &title, const QString &symbol, int count) const
+bool SidebarModel::built(SidebarItem::Page page)
+{
+    using Page = SidebarItem::Page;
+    return page != Page::insights && page != Page::fileMap && page != Page::cleanup;
+}
+
+QVariantMap SidebarModel::pageRow(SidebarItem::Page page, const QString &title, const QString &symbol, int found) const
 {
     const SidebarItem item = SidebarItem::page(page);
+    // Only a page that shows itself has a count: elsewhere it would point at what the window can't show.
+    const bool owed = welcomeOwed(m_model.preferences().welcomed(), m_model.folders());
+    const int count = built(page) && !welcomes(owed, page) ? found : 0;
     return {{u"key"_s, item.textForm()},
             {u"title"_s, localized(title)},
             {u"symbol"_s, symbol},
@@ -150,7 +162,7 @@ void SidebarModel::updateRows()
     QList<QVariantMap> folders;
     const SidebarItem shown = rowOf(m_model.selection());
     for (const FileUrl &folder : m_model.folders()) {
-        const FolderState state = m_model.state(folder);
+        const FolderState state = m_model.folderPages().state(folder);
         const QUrl url = QUrl::fromLocalFile(folder.path());
         const int count = int(state.proposals.size());
         folders.append(QVariantMap{{u"key"_s, SidebarItem::folderPage(folder).textForm()},

@@ -38,6 +38,9 @@ constexpr double dateWeight = 4;    // sure words a date found is worth when two
 constexpr double rowWeight = 2;     // ...and each priced row, up to the fifth
 constexpr qsizetype countedRows = 5;
 constexpr double currencyWeight = 6; // ...and an amount with its currency (the paper lane reads no "€" or "£")
+// A slip read on its own must read surer by this much than the whole page: a note written beside it joins its cut,
+// and a reading that gains little is not worth that risk.
+constexpr double slipSurerBy = 0.1;
 // Label confidences are single precision: so are the bounds, or a label of exactly 0.1 would pass as above it.
 constexpr float sureLabel = 0.35f;
 constexpr float hintLabel = 0.1f;
@@ -207,9 +210,30 @@ QCoro::Task<std::optional<Measured>> paperLane(const QImage &picture, const Pict
     co_return paper;
 }
 
-// Steps 2 to 6 of the text steps below: the chosen reading, or nothing when the first reading gave nothing.
-QCoro::Task<std::optional<Measured>> chosenText(FileContent &content, const QImage &picture, const Kind &kind,
-                                                const PictureServices &services)
+// A whole-page scan holding a small slip: the slip cut out at the file's full resolution, enlarged and read, taken
+// when it reads better than the whole page and clearly surer. Camera photos of a slip are the page search's;
+// screenshots hold none.
+QCoro::Task<Measured> withSlip(const FileUrl &url, const QImage &picture, Measured chosen, bool camera,
+                               const PictureServices &services)
+{
+    if (camera || services.isScreenshot(url))
+        co_return chosen;
+    const std::optional<QImage> slip = co_await services.slip(url, picture);
+    if (!slip || slip->isNull())
+        co_return chosen;
+    std::optional<Eyes::Reading> slipReading = co_await bestReading(*slip, std::nullopt, services);
+    if (!slipReading)
+        co_return chosen;
+    Measured read = measured(std::move(*slipReading), services);
+    services.note(u"slip: "_s + read.measures.summary + u" against "_s + chosen.measures.summary);
+    const bool better = readsBetter(read.measures, chosen.measures) &&
+                        read.measures.confidence >= chosen.measures.confidence + slipSurerBy;
+    co_return better ? read : chosen;
+}
+
+// Steps 2 to 7 of the text steps below: the chosen reading, or nothing when the first reading gave nothing.
+QCoro::Task<std::optional<Measured>> chosenText(FileContent &content, const FileUrl &url, const QImage &picture,
+                                                const Kind &kind, const PictureServices &services)
 {
     std::optional<Measured> paper;
     if (kind.pageFormat) {
@@ -233,22 +257,24 @@ QCoro::Task<std::optional<Measured>> chosenText(FileContent &content, const QIma
             co_return paper;
     }
     chosen = co_await chosenReading(picture, std::move(chosen), services);
-    co_return co_await withPage(content, picture, std::move(chosen), kind, services);
+    chosen = co_await withPage(content, picture, std::move(chosen), kind, services);
+    co_return co_await withSlip(url, picture, std::move(chosen), kind.camera, services);
 }
 
 // Design of the text steps, one after another on the working picture:
 //  1. A camera photo gets a quick look first; little text there ends the text steps with the quick lines.
 //  2. A picture in a camera or page format is read by the paper lane first (it reads photographed paper best). A
 //     paper with a date, and an amount with its currency or priced rows with decimal points, there is the chosen
-//     reading: steps 3 to 6 are passed over.
+//     reading: steps 3 to 7 are passed over.
 //  3. The first reading, upright in the default languages; none ends them with `wordsMissed`.
 //  4. Photographed or scanned paper (a page format with some words, or a first reading that looks like a paper) is
 //     judged against the paper lane's reading (read now for a paper in another format); when that reading gives more
 //     to name the paper by (sure words, a date, priced rows, an amount with its currency), it is the chosen one and
-//     steps 5 and 6 are passed over.
+//     steps 5 to 7 are passed over.
 //  5. A poor first reading is searched for a better one.
 //  6. A photographed page is cut out and straightened, and taken when its reading is better.
-//  7. The chosen reading gives the paper test, the headings, the printed codes (from the picture as it is) and the
+//  7. A scanned page holding a small slip has the slip read on its own, taken when it reads better and surer.
+//  8. The chosen reading gives the paper test, the headings, the printed codes (from the picture as it is) and the
 //     text; a paper that shows no date gets the dates an enlarged copy shows after it.
 QCoro::Task<> readText(FileContent &content, FileUrl url, QImage picture, Kind kind, const PictureServices &services)
 {
@@ -260,7 +286,7 @@ QCoro::Task<> readText(FileContent &content, FileUrl url, QImage picture, Kind k
             co_return;
         }
     }
-    std::optional<Measured> read = co_await chosenText(content, picture, kind, services);
+    std::optional<Measured> read = co_await chosenText(content, url, picture, kind, services);
     if (!read) {
         content.wordsMissed = true;
         co_return;

@@ -6,6 +6,7 @@
 #include "Reading/Pictures/PictureCodes.h"
 #include "Reading/Pictures/PictureJobs.h"
 #include "Reading/Pictures/PictureWords.h"
+#include "Reading/Pictures/SlipPicture.h"
 #include "Reading/Pictures/VisionLanes.h"
 
 namespace pellam {
@@ -46,6 +47,10 @@ PictureServices joined(WarmUp warmUp)
     joined.blackAndWhite = [](QImage picture) {
         return Eyes::onOwnThread(Eyes::pictures(), std::nullopt, false,
                                  [picture] { return PrintCleaning::blackAndWhite(picture); });
+    };
+    joined.slip = [](FileUrl url, QImage picture) {
+        return Eyes::onOwnThread(Eyes::pictures(), std::nullopt, false,
+                                 [url, picture] { return PictureReading::slip(url, picture); });
     };
     joined.labels = [](QImage picture) { return Eyes::labels(std::move(picture)); };
     joined.faces = [](QImage picture) { return Eyes::faces(std::move(picture)); };

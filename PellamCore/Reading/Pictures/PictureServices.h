@@ -77,6 +77,10 @@ struct PictureServices
     // A black-and-white copy of a picture (PrintCleaning::blackAndWhite), through the pictures lane.
     std::function<QCoro::Task<std::optional<QImage>>(QImage)> blackAndWhite =
         [](QImage) -> QCoro::Task<std::optional<QImage>> { co_return std::nullopt; };
+    // The slip a whole-page scan holds, cut out of the picture file (PictureReading::slip with the file and its
+    // working copy), through the pictures lane; a null image when it holds none.
+    std::function<QCoro::Task<std::optional<QImage>>(FileUrl, QImage)> slip =
+        [](FileUrl, QImage) -> QCoro::Task<std::optional<QImage>> { co_return std::nullopt; };
     // The classifier's labels, in its order, through the pictures lane.
     std::function<QCoro::Task<std::optional<QList<Eyes::Label>>>(QImage)> labels =
         [](QImage) -> QCoro::Task<std::optional<QList<Eyes::Label>>> { co_return std::nullopt; };

@@ -1,6 +1,8 @@
 // The two lanes of picture jobs and the pool they run on.
 #include "Reading/Pictures/VisionLanes.h"
 
+#include "Async/EnlistedPools.h"
+
 namespace pellam::Eyes {
 
 Vigil &words()
@@ -22,6 +24,7 @@ QThreadPool &threads()
         auto *made = new QThreadPool;
         made->setObjectName(QStringLiteral("quillory.eyes"));
         made->setMaxThreadCount(16);
+        enlistPool(*made);
         return made;
     }();
     return *pool;

@@ -2,6 +2,7 @@
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
 #include "Model/Arrivals.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Model/SortRuns.h"
@@ -136,7 +137,7 @@ TEST_F(BarPictures, TheTopBarInEachPhase)
                   {"sorted", sorted},   {"pellam", FolderState()}, {"failed", failed}};
     show("TopBar", QSize(1100, 170));
     for (const auto &each : phases) {
-        model->setStates({{folder, each.state}});
+        model->folderPages().setStates({{folder, each.state}});
         draw(u"top-bar-"_s + QString::fromLatin1(each.name));
     }
 }
@@ -146,10 +147,10 @@ TEST_F(BarPictures, TheSortedBar)
     show("SortedBar", QSize(560, 90));
     const QList<Proposal> chosen{proposal(u"a.pdf"_s, u"Finance"_s), proposal(u"b.pdf"_s, u"Finance"_s),
                                  proposal(u"c.pdf"_s, u"Travel"_s)};
-    model->setStates({{folder, FolderState{.proposals = chosen}}});
+    model->folderPages().setStates({{folder, FolderState{.proposals = chosen}}});
     model->sortRuns().sort(chosen, folder);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->sortRuns().sortsFinished() == 1; }, test::patience()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->state(folder).sorting; }, test::patience()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->folderPages().state(folder).sorting; }, test::patience()));
     draw(u"sorted-bar"_s);
 }
 

@@ -5,6 +5,7 @@
 #include "Model/AppModel.h"
 #include "Model/Arrivals.h"
 #include "Model/DestinationGroups.h"
+#include "Model/FolderPages.h"
 #include "Model/Preferences.h"
 #include "Model/SortRuns.h"
 #include "Screens/FolderView/Bars/SortedBarModel.h"
@@ -354,9 +355,9 @@ protected:
     // Puts the files on the page, sorts them and steps the model's clock until the sort has finished.
     void sortFiles(const QList<Proposal> &chosen)
     {
-        auto states = model->states();
+        auto states = model->folderPages().states();
         states[folder].proposals = chosen;
-        model->setStates(states);
+        model->folderPages().setStates(states);
         const int finished = model->sortRuns().sortsFinished();
         model->sortRuns().sort(chosen, folder);
         ASSERT_TRUE(QTest::qWaitFor(
@@ -448,7 +449,7 @@ TEST_F(Desk, UndoPutsTheFilesBackAndLowersTheBarWhileDismissJustLowersIt)
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             modelClock.tick();
-            return QFile::exists(chosen[1].original().path()) && !model->state(folder).sorting;
+            return QFile::exists(chosen[1].original().path()) && !model->folderPages().state(folder).sorting;
         },
         test::patience()));
 
@@ -471,16 +472,16 @@ TEST_F(Desk, ThePageStateDecidesVisibilityWhileShownSurvives)
     bar.setPage(page.get());
     sortFiles(files({u"a.pdf"_s}, {u"Finance"_s}));
     ASSERT_TRUE(bar.property("visible").toBool());
-    auto states = model->states();
+    auto states = model->folderPages().states();
     states[folder].sorting = true;
-    model->setStates(states);
+    model->folderPages().setStates(states);
     EXPECT_FALSE(bar.property("visible").toBool());
     EXPECT_TRUE(bar.shown());
     states[folder].sorting = false;
-    model->setStates(states);
+    model->folderPages().setStates(states);
     EXPECT_TRUE(bar.property("visible").toBool());
     states[folder].sorted.clear();
-    model->setStates(states);
+    model->folderPages().setStates(states);
     EXPECT_FALSE(bar.property("visible").toBool());
 }
 
@@ -515,11 +516,11 @@ TEST_F(Desk, TheTopBarActsOnlyThroughItsShownButtons)
     QSignalSpy checks(&bar, &TopBarModel::checkRequested);
     QSignalSpy changed(&bar, &TopBarModel::changed);
 
-    auto states = model->states();
+    auto states = model->folderPages().states();
     states[folder].proposals = files({u"a.pdf"_s, u"b.pdf"_s}, {u"Finance"_s, u"Travel"_s});
     states[folder].proposals[1].sure = false;
     states[folder].scanning = true;
-    model->setStates(states);
+    model->folderPages().setStates(states);
     EXPECT_FALSE(changed.isEmpty());
     EXPECT_EQ(bar.property("phase").toString(), u"reading"_s);
     bar.check();
@@ -528,7 +529,7 @@ TEST_F(Desk, TheTopBarActsOnlyThroughItsShownButtons)
     EXPECT_EQ(model->sortRuns().sortsStarted(), 0);
 
     states[folder].scanning = false;
-    model->setStates(states);
+    model->folderPages().setStates(states);
     EXPECT_EQ(bar.property("phase").toString(), u"ready"_s);
     EXPECT_EQ(bar.property("status").toString(), u"2 files into 2 folders \u00b7 1 not sure"_s);
     bar.check();
@@ -611,7 +612,7 @@ protected:
         QTest::mouseClick(window.get(), Qt::LeftButton, {},
                           item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
-    void setState(const FolderState &state) { model->setStates({{folder, state}}); }
+    void setState(const FolderState &state) { model->folderPages().setStates({{folder, state}}); }
 
     // The bars' models outlive the window that shows them.
     std::unique_ptr<TopBarModel> topBar = std::make_unique<TopBarModel>();

@@ -2,6 +2,7 @@
 // card and the pond's frame; then the board in each phase drawn into PNGs, light and dark.
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 
@@ -125,7 +126,7 @@ protected:
         }
         if (more)
             more(state);
-        model->setStates({{folder, state}});
+        model->folderPages().setStates({{folder, state}});
         QCoreApplication::processEvents();
     }
     SortedFile duplicate() const
@@ -186,7 +187,7 @@ TEST_F(BoardViewTest, ThePondStillsWhenItsLastFileLeavesThoughTheStateStillLists
     show({u"Finance"_s});
     EXPECT_TRUE(find(u"fileSphere"_s));
     EXPECT_FALSE(find(u"pondWater"_s));
-    const FileUrl file = model->state(folder).sphere.first();
+    const FileUrl file = model->folderPages().state(folder).sphere.first();
     page->deck().reset({file}, {});
     page->deck().dissolve(file);
     QTRY_VERIFY_WITH_TIMEOUT(find(u"pondWater"_s), test::patience());
@@ -271,7 +272,7 @@ TEST_F(BoardViewTest, ACountThatChangesRedrawsItsCardNotTheBoards)
         return state;
     };
     const FolderState otherState = waiting(desktop, {u"Finance1"_s, u"Records1"_s});
-    model->setStates({{folder, waiting(folder, {u"Finance1"_s, u"Letters1"_s})}, {desktop, otherState}});
+    model->folderPages().setStates({{folder, waiting(folder, {u"Finance1"_s, u"Letters1"_s})}, {desktop, otherState}});
     QCoreApplication::processEvents();
     const auto before = cardItems(content);
     const auto otherBefore = cardItems(other.get());
@@ -279,13 +280,15 @@ TEST_F(BoardViewTest, ACountThatChangesRedrawsItsCardNotTheBoards)
     ASSERT_EQ(otherBefore.keys().size(), 2);
 
     // One more file in a card of the first folder: its count changes, no card of either board is made again.
-    model->setStates({{folder, waiting(folder, {u"Finance1"_s, u"Finance2"_s, u"Letters1"_s})}, {desktop, otherState}});
+    model->folderPages().setStates(
+        {{folder, waiting(folder, {u"Finance1"_s, u"Finance2"_s, u"Letters1"_s})}, {desktop, otherState}});
     QCoreApplication::processEvents();
     EXPECT_EQ(cardItems(content), before);
     EXPECT_EQ(cardItems(other.get()), otherBefore);
 
     // A new card is the one delegate made; the cards that stay keep theirs.
-    model->setStates({{folder, waiting(folder, {u"Finance1"_s, u"Letters1"_s, u"Records1"_s})}, {desktop, otherState}});
+    model->folderPages().setStates(
+        {{folder, waiting(folder, {u"Finance1"_s, u"Letters1"_s, u"Records1"_s})}, {desktop, otherState}});
     QCoreApplication::processEvents();
     const auto after = cardItems(content);
     EXPECT_EQ(after.size(), 3);

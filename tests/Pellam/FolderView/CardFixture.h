@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Model/AppModel.h"
+#include "Model/FolderPages.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 
 #include "../RecordingSounds.h"
@@ -56,10 +57,11 @@ struct CardFixture
         FolderState state;
         state.proposals = proposals;
         for (const Proposal &each : proposals)
-            state.groups.insert(each.original(), model->group(each.moves() ? each.destinationFolder : std::nullopt));
+            state.groups.insert(each.original(),
+                                model->folderPages().group(each.moves() ? each.destinationFolder : std::nullopt));
         state.sorted = done;
         state.sorting = sorting;
-        model->setStates({{folder, state}});
+        model->folderPages().setStates({{folder, state}});
     }
 
     TempFolder home;

@@ -2,6 +2,7 @@
 #include "CardFixture.h"
 
 #include "Look/EnvironmentValues.h"
+#include "Model/FolderPages.h"
 #include "Screens/FolderView/Card/TilePeekModel.h"
 
 #include "../GalleryFolder.h"
@@ -96,7 +97,7 @@ TEST_F(CardGalleryTest, CardsInEveryState)
     pictures(u"waiting"_s);
 
     // Mid-sort: two of the five documents still in the air.
-    CardTally &documents = *model->deck(folder).tally(u"Documents"_s);
+    CardTally &documents = *model->folderPages().deck(folder).tally(u"Documents"_s);
     documents.takeOff();
     documents.takeOff();
     show(waitingFiles, done, true);

@@ -4,6 +4,7 @@
 
 #include "Model/CardGeometry.h"
 #include "Model/CloserLooks.h"
+#include "Model/FolderPages.h"
 #include "Model/Preferences.h"
 #include "Outside/Haptics.h"
 #include "Screens/FolderView/Card/FolderCardModel.h"
@@ -66,7 +67,7 @@ protected:
         made->setGrid(grid);
         return made;
     }
-    CardTally &tally(const QString &id) { return *model->deck(folder).tally(id); }
+    CardTally &tally(const QString &id) { return *model->folderPages().deck(folder).tally(id); }
 };
 
 TEST(CardSlots, RowsAndGridsFitTheirWidth)
@@ -151,7 +152,7 @@ TEST_F(CardTest, DoneOutsideASortOrWhenFirstShownNeverBlooms)
     const SortedFile landed = sorted(u"b.pdf"_s, u"Finance"_s, u"Finance"_s);
     show({left}, {landed});
     const auto finance = card(u"Finance"_s);
-    model->skip(left, folder);
+    model->folderPages().skip(left, folder);
     EXPECT_TRUE(finance->done());
     EXPECT_TRUE(finance->sealed());
     const auto shownDone = card(u"Finance"_s);
@@ -168,11 +169,11 @@ TEST_F(CardTest, TheDuplicatesCardNeverLightsSealsOrTakesDrops)
     const auto duplicates = card(u"Duplicates"_s);
     EXPECT_EQ(duplicates->title(), u"Duplicates"_s);
     EXPECT_EQ(duplicates->symbol(), u"trash"_s);
-    model->setDraggingInside(now.addSecs(30));
+    model->folderPages().setDraggingInside(now.addSecs(30));
     duplicates->dragEntered();
     EXPECT_FALSE(duplicates->receiving());
     EXPECT_FALSE(duplicates->drop({QUrl::fromLocalFile(bill.original().path())}));
-    EXPECT_EQ(model->state(folder).groups.value(bill.original()), u"Finance"_s);
+    EXPECT_EQ(model->folderPages().state(folder).groups.value(bill.original()), u"Finance"_s);
     // Sorted to the end, it still shows the bin, never the seal.
     show({}, {sorted(u"copy.pdf"_s, u"Duplicates"_s, u"Duplicates"_s)}, true);
     EXPECT_TRUE(duplicates->done());
@@ -192,7 +193,7 @@ TEST_F(CardTest, DragsFromInsideLightTheCardAndDropsMoveThroughTheModel)
     EXPECT_FALSE(finance->receiving());
     // A tile's drag counts for 30 seconds on the page's clock.
     documents->dragStarted();
-    EXPECT_EQ(model->draggingInside(), now.addSecs(30));
+    EXPECT_EQ(model->folderPages().draggingInside(), now.addSecs(30));
     finance->dragEntered();
     EXPECT_TRUE(finance->receiving());
     finance->dragLeft();
@@ -200,8 +201,8 @@ TEST_F(CardTest, DragsFromInsideLightTheCardAndDropsMoveThroughTheModel)
     // A file not waiting here changes nothing; a waiting one moves.
     EXPECT_FALSE(finance->drop({QUrl::fromLocalFile(home.filePath(u"elsewhere.pdf"_s))}));
     EXPECT_TRUE(finance->drop({QUrl::fromLocalFile(note.original().path())}));
-    EXPECT_EQ(model->state(folder).groups.value(note.original()), u"Finance"_s);
-    EXPECT_FALSE(model->draggingInside());
+    EXPECT_EQ(model->folderPages().state(folder).groups.value(note.original()), u"Finance"_s);
+    EXPECT_FALSE(model->folderPages().draggingInside());
     // Off a folder page every drop is refused.
     model->setSelection(SidebarItem::page(SidebarItem::Page::history));
     EXPECT_FALSE(documents->drop({QUrl::fromLocalFile(bill.original().path())}));
@@ -236,7 +237,7 @@ TEST_F(CardTest, TheMenuOffersWhatTheCardCanDo)
     documents->trigger(u"open"_s);
     EXPECT_EQ(model->openGroup(), u"Documents"_s);
     documents->trigger(u"leave"_s);
-    EXPECT_TRUE(model->state(folder).proposals == QList<Proposal>{one});
+    EXPECT_TRUE(model->folderPages().state(folder).proposals == QList<Proposal>{one});
 }
 
 TEST_F(CardTest, OpenInFileManagerGoesToTheCardsRealFolder)
@@ -249,7 +250,7 @@ TEST_F(CardTest, OpenInFileManagerGoesToTheCardsRealFolder)
     // Planned only, its folder not made yet: no entry.
     const Proposal bill = waiting(u"bill.pdf"_s, u"Money"_s);
     show({bill});
-    const auto finance = card(model->group(bill.destinationFolder));
+    const auto finance = card(model->folderPages().group(bill.destinationFolder));
     EXPECT_EQ(finance->title(), u"Money"_s);
     EXPECT_FALSE(finance->destination());
     EXPECT_FALSE(titles(finance->menu()).contains(u"Open in File Manager"_s));
@@ -284,13 +285,13 @@ TEST_F(CardTest, SmallWidthChangesKeepTheSlotsButTheFrameFollows)
     EXPECT_EQ(finance->tiles().size(), 5);
     finance->place(QRectF(10, 20, 200.4, 90));
     EXPECT_EQ(finance->width(), 200);
-    EXPECT_EQ(model->deck(folder).cardFrames().value(u"Finance"_s), QRectF(10, 20, 200.4, 90));
+    EXPECT_EQ(model->folderPages().deck(folder).cardFrames().value(u"Finance"_s), QRectF(10, 20, 200.4, 90));
     finance->place(QRectF(10, 20, 243, 90));
     EXPECT_EQ(finance->tiles().size(), 7);
     finance->setGrid(true);
     finance->place(QRectF(0, 0, 200, 200));
     EXPECT_EQ(finance->tiles().size(), 12);
-    EXPECT_EQ(model->deck(folder).cardKinds().value(u"Finance"_s), CardGeometry::Kind::grid);
+    EXPECT_EQ(model->folderPages().deck(folder).cardKinds().value(u"Finance"_s), CardGeometry::Kind::grid);
 }
 
 class PeekTest : public testing::Test, public test::CardFixture
@@ -312,7 +313,7 @@ TEST_F(PeekTest, APeekOpensAfterTheRestAndNeverBefore)
     show({bill});
     const auto tile = peek(bill.original(), true);
     tile->enter();
-    EXPECT_EQ(model->hoveredFile(), bill.original());
+    EXPECT_EQ(model->folderPages().hoveredFile(), bill.original());
     now = now.addMSecs(500);
     tile->check();
     EXPECT_FALSE(tile->peeking());
@@ -320,7 +321,7 @@ TEST_F(PeekTest, APeekOpensAfterTheRestAndNeverBefore)
     now = now.addMSecs(500);
     tile->check();
     EXPECT_FALSE(tile->peeking());
-    EXPECT_FALSE(model->hoveredFile());
+    EXPECT_FALSE(model->folderPages().hoveredFile());
 
     tile->enter();
     now = now.addMSecs(600);
@@ -338,7 +339,7 @@ TEST_F(PeekTest, LeavingATileLeavesAnotherTilesHoverAlone)
     first->enter();
     second->enter();
     first->leave();
-    EXPECT_EQ(model->hoveredFile(), b.original());
+    EXPECT_EQ(model->folderPages().hoveredFile(), b.original());
 }
 
 TEST_F(PeekTest, NamesMenusAndCopyName)
@@ -366,7 +367,7 @@ TEST_F(PeekTest, NamesMenusAndCopyName)
     EXPECT_EQ(started,
               QStringList{u"xdg-open "_s + QUrl::fromLocalFile(folder.path() + u'/').toString(QUrl::FullyEncoded)});
     waitingTile->trigger(u"leave"_s);
-    EXPECT_TRUE(model->state(folder).proposals.isEmpty());
+    EXPECT_TRUE(model->folderPages().state(folder).proposals.isEmpty());
 }
 
 TEST_F(CardTest, KeepsakeKeyTellsFilmAndJournalApartAndOneAtATime)
@@ -472,9 +473,9 @@ TEST_F(CardQmlTest, TheCardDrawsItsStateAndReportsItsFrame)
     cardItem->setProperty("page", QVariant::fromValue<QObject *>(page.get()));
     cardItem->setProperty("cardId", u"Finance"_s);
     cardItem->setProperty("studio", QVariant::fromValue<QObject *>(root));
-    QTRY_COMPARE_WITH_TIMEOUT(model->deck(folder).cardFrames().value(u"Finance"_s).topLeft(), QPointF(30, 40),
-                              test::patience());
-    EXPECT_EQ(model->deck(folder).cardFrames().value(u"Finance"_s).width(), 220);
+    QTRY_COMPARE_WITH_TIMEOUT(model->folderPages().deck(folder).cardFrames().value(u"Finance"_s).topLeft(),
+                              QPointF(30, 40), test::patience());
+    EXPECT_EQ(model->folderPages().deck(folder).cardFrames().value(u"Finance"_s).width(), 220);
     QTRY_VERIFY_WITH_TIMEOUT(find(u"cardTitle"_s), test::patience());
     EXPECT_EQ(find(u"cardTitle"_s)->property("text").toString(), u"Finance"_s);
     EXPECT_EQ(count(u"cardSlot"_s), 2);
@@ -483,7 +484,8 @@ TEST_F(CardQmlTest, TheCardDrawsItsStateAndReportsItsFrame)
     model->setFocusedCard(u"Finance"_s);
     EXPECT_TRUE(find(u"cardFocus"_s));
     cardItem->setX(60);
-    QTRY_COMPARE_WITH_TIMEOUT(model->deck(folder).cardFrames().value(u"Finance"_s).left(), 60, test::patience());
+    QTRY_COMPARE_WITH_TIMEOUT(model->folderPages().deck(folder).cardFrames().value(u"Finance"_s).left(), 60,
+                              test::patience());
 }
 
 TEST_F(CardQmlTest, TheNoticeShowsOnlyTheButtonsItHas)

@@ -2,6 +2,7 @@
 // Space act only on this page's cards, Ctrl+Backspace leaves out only a waiting file, Escape drops the focus.
 #include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
+#include "Model/FolderPages.h"
 #include "Screens/FolderView/Page/Board.h"
 #include "Screens/FolderView/Page/FolderKeys.h"
 
@@ -30,7 +31,7 @@ protected:
                                                 {u"bill copy.pdf"_s, u"Duplicates"_s}})
             state.proposals.append(waiting(name, destination));
         state.sorted.append(SortedFile{at(u"Images/sunset.jpg"_s), inbox.appending(u"sunset.jpg"_s), u"Images"_s});
-        model->setStates({{inbox, state}});
+        model->folderPages().setStates({{inbox, state}});
         keys = std::make_unique<FolderKeys>(*model, inbox);
     }
 
@@ -43,7 +44,7 @@ protected:
     QStringList ids() const
     {
         QStringList made;
-        for (const CardModel &card : Board::of(model->state(inbox), {}).all())
+        for (const CardModel &card : Board::of(model->folderPages().state(inbox), {}).all())
             made.append(card.id);
         return made;
     }
@@ -83,7 +84,7 @@ TEST_F(FolderKeysTest, ArrowsWalkTheBoardInItsOrderAndWrap)
         EXPECT_EQ(model->focusedCard(), each.to) << each.from.value_or(u"none"_s).toStdString();
     }
 
-    model->setStates({});
+    model->folderPages().setStates({});
     model->setFocusedCard(std::nullopt);
     EXPECT_FALSE(press(Qt::Key_Right));
     EXPECT_EQ(model->focusedCard(), std::nullopt);
@@ -117,7 +118,7 @@ TEST_F(FolderKeysTest, SpaceShowsTheHoveredFileElseTheFocusedCardsFirstFile)
     EXPECT_EQ(previewed(), QUrl::fromLocalFile(inbox.appending(u"bill.pdf"_s).path()));
 
     // The tile under the pointer wins over the focused card.
-    model->setHoveredFile(inbox.appending(u"notes.txt"_s));
+    model->folderPages().setHoveredFile(inbox.appending(u"notes.txt"_s));
     EXPECT_TRUE(press(Qt::Key_Space));
     EXPECT_EQ(previewed(), QUrl::fromLocalFile(inbox.appending(u"notes.txt"_s).path()));
 }
@@ -137,14 +138,14 @@ TEST_F(FolderKeysTest, TheViewerStepsThroughItsNeighboursWithTheFileInFront)
 
 TEST_F(FolderKeysTest, CtrlBackspaceLeavesOutOnlyAWaitingFile)
 {
-    const auto waitingCount = [&] { return model->state(inbox).proposals.size(); };
-    model->setHoveredFile(inbox.appending(u"notes.txt"_s));
+    const auto waitingCount = [&] { return model->folderPages().state(inbox).proposals.size(); };
+    model->folderPages().setHoveredFile(inbox.appending(u"notes.txt"_s));
     EXPECT_FALSE(press(Qt::Key_Backspace));
     EXPECT_EQ(waitingCount(), 4);
     EXPECT_TRUE(press(Qt::Key_Backspace, Qt::ControlModifier | Qt::ShiftModifier));
     EXPECT_EQ(waitingCount(), 3);
     // A sorted file has no proposal to leave out.
-    model->setHoveredFile(at(u"Images/sunset.jpg"_s));
+    model->folderPages().setHoveredFile(at(u"Images/sunset.jpg"_s));
     EXPECT_FALSE(press(Qt::Key_Delete, Qt::ControlModifier));
     EXPECT_EQ(waitingCount(), 3);
 }

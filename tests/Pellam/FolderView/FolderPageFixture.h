@@ -6,6 +6,7 @@
 #include "Model/AppModel.h"
 #include "Model/Arrivals.h"
 #include "Model/CloserLooks.h"
+#include "Model/FolderPages.h"
 #include "Model/Preferences.h"
 #include "Screens/FolderView/Page/Board.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
@@ -76,7 +77,7 @@ protected:
     ~FolderPage() override
     {
         for (const FileUrl &each : {folder, desktop})
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !model->state(each).scanning; }, patience()));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !model->folderPages().state(each).scanning; }, patience()));
         test::await(model->profile().history->flush());
         QLocale::setDefault(QLocale::c());
     }
@@ -112,12 +113,13 @@ protected:
         state.proposals = proposals;
         for (const Proposal &shown : proposals) {
             state.sphere.append(shown.original());
-            state.groups.insert(shown.original(), model->group(shown.moves() ? shown.destinationFolder : std::nullopt));
+            state.groups.insert(shown.original(),
+                                model->folderPages().group(shown.moves() ? shown.destinationFolder : std::nullopt));
         }
         state.sorted = sorted;
-        QHash<FileUrl, FolderState> states = model->states();
+        QHash<FileUrl, FolderState> states = model->folderPages().states();
         states.insert(in, state);
-        model->setStates(states);
+        model->folderPages().setStates(states);
     }
     QList<Proposal> four() const
     {
@@ -133,21 +135,21 @@ protected:
     }
     void scanning(const FileUrl &in, bool on)
     {
-        QHash<FileUrl, FolderState> states = model->states();
+        QHash<FileUrl, FolderState> states = model->folderPages().states();
         states[in].scanning = on;
-        model->setStates(states);
+        model->folderPages().setStates(states);
     }
     // A mark on the folder's state that only a full read clears: a read of an empty folder may end before the call
     // that started it returns.
     void markUnread(const FileUrl &in)
     {
-        QHash<FileUrl, FolderState> states = model->states();
+        QHash<FileUrl, FolderState> states = model->folderPages().states();
         states[in].error = u"not read since"_s;
-        model->setStates(states);
+        model->folderPages().setStates(states);
     }
     bool readAgain(const FileUrl &in) const
     {
-        return soon([&] { return !model->state(in).scanning && !model->state(in).error; });
+        return soon([&] { return !model->folderPages().state(in).scanning && !model->folderPages().state(in).error; });
     }
 
     test::TempFolder home;

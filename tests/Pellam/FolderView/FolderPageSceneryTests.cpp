@@ -4,6 +4,7 @@
 
 #include "Look/PetalShower.h"
 #include "Look/SakuraBranch.h"
+#include "Model/FolderPages.h"
 #include "Model/SortRuns.h"
 
 #include "../FakeSceneryClock.h"
@@ -49,7 +50,7 @@ TEST_F(FolderPageScenery, FinishingASortStartsOneShowerAndOneGust)
     QSignalSpy showers(shower, &PetalShower::runningChanged);
     model->sortRuns().sort(chosen, folder);
     ASSERT_TRUE(soon([&] { return model->sortRuns().sortsFinished() == 1; }));
-    ASSERT_TRUE(soon([&] { return !model->state(folder).sorting; }));
+    ASSERT_TRUE(soon([&] { return !model->folderPages().state(folder).sorting; }));
     EXPECT_TRUE(shower->running());
     EXPECT_EQ(shower->petals().size(), 14);
     EXPECT_EQ(showers.count(), 1);

@@ -1,6 +1,7 @@
 // The folder page: its rules without a window (the first read, the notices, the toolbar button, the widths, the
 // milestone), the main window's model of it, then the real FolderView.qml offscreen, driven by its keys and sheets.
 #include "FolderPageFixture.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 
 #include "Model/NamingWords.h"
@@ -86,12 +87,12 @@ TEST(FolderPageRules, TheMilestoneCountsInTheUsersLocale)
 
 TEST_F(FolderPage, AFolderIsReadOnlyWhenItHasNoStateYet)
 {
-    QSignalSpy scans(model.get(), &AppModel::scansChanged);
-    ASSERT_FALSE(model->states().contains(folder));
+    QSignalSpy scans(&model->folderPages(), &FolderPages::scansChanged);
+    ASSERT_FALSE(model->folderPages().states().contains(folder));
     page->appeared();
-    EXPECT_TRUE(model->states().contains(folder));
+    EXPECT_TRUE(model->folderPages().states().contains(folder));
     EXPECT_GE(scans.size(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->state(folder).scanning; }, test::patience()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->folderPages().state(folder).scanning; }, test::patience()));
 
     // Appearing again, or a new page of the same folder, reads nothing.
     scans.clear();
@@ -111,7 +112,7 @@ TEST_F(FolderPage, StopWhileReadingAndReadAgainAfter)
     EXPECT_TRUE(page->quiet());
 
     page->read();
-    EXPECT_FALSE(model->state(folder).scanning);
+    EXPECT_FALSE(model->folderPages().state(folder).scanning);
     EXPECT_EQ(page->readLabel(), u"Read Again"_s);
     EXPECT_EQ(page->readSymbol(), u"arrow.clockwise"_s);
     EXPECT_EQ(page->readHelp(), u"Read the folder again"_s);
@@ -187,26 +188,26 @@ TEST_F(FolderPage, AnotherFoldersStateLeavesThisPageAlone)
     show(folder, four());
     show(desktop, {});
     QSignalSpy changed(page.get(), &FolderViewModel::changed);
-    QSignalSpy told(model.get(), &AppModel::stateChanged);
-    QSignalSpy all(model.get(), &AppModel::statesChanged);
+    QSignalSpy told(&model->folderPages(), &FolderPages::stateChanged);
+    QSignalSpy all(&model->folderPages(), &FolderPages::statesChanged);
 
     // One folder's state: only its own observers are told, then those of all states.
-    FolderState other = model->state(desktop);
+    FolderState other = model->folderPages().state(desktop);
     other.total = 7;
-    model->storeState(desktop, other);
+    model->folderPages().storeState(desktop, other);
     EXPECT_EQ(changed.size(), 0);
     ASSERT_EQ(told.size(), 1);
     EXPECT_EQ(told.first().first().value<FileUrl>(), desktop);
     EXPECT_EQ(all.size(), 1);
 
-    FolderState mine = model->state(folder);
+    FolderState mine = model->folderPages().state(folder);
     mine.total = 9;
-    model->storeState(folder, mine);
+    model->folderPages().storeState(folder, mine);
     EXPECT_EQ(changed.size(), 1);
 
     // The whole map replaced: every folder that had or has a state is told, once.
     told.clear();
-    model->setStates({{folder, mine}});
+    model->folderPages().setStates({{folder, mine}});
     QSet<FileUrl> folders;
     for (const QList<QVariant> &signal : std::as_const(told))
         folders.insert(signal.first().value<FileUrl>());
@@ -383,11 +384,11 @@ TEST_F(FolderPageWindow, SpaceShowsTheHoveredFileFirst)
     show(folder, shown);
     open();
     model->setFocusedCard(u"Finance"_s);
-    model->setHoveredFile(shown.at(2).original());
+    model->folderPages().setHoveredFile(shown.at(2).original());
     key(Qt::Key_Space);
     EXPECT_EQ(previewed(), QUrl::fromLocalFile(shown.at(2).original().path()));
 
-    model->setHoveredFile(std::nullopt);
+    model->folderPages().setHoveredFile(std::nullopt);
     key(Qt::Key_Space);
     EXPECT_EQ(previewed(), QUrl::fromLocalFile(shown.at(0).original().path()));
     EXPECT_TRUE(passed().isEmpty());
@@ -402,15 +403,15 @@ TEST_F(FolderPageWindow, CtrlBackspaceLeavesOutOnlyAWaitingFile)
     open();
 
     // Over a sorted tile, and plain Backspace over a waiting one: ignored, the keys go on.
-    model->setHoveredFile(done.id);
+    model->folderPages().setHoveredFile(done.id);
     key(Qt::Key_Backspace, Qt::ControlModifier);
-    model->setHoveredFile(shown.at(1).original());
+    model->folderPages().setHoveredFile(shown.at(1).original());
     key(Qt::Key_Backspace);
-    EXPECT_EQ(model->state(folder).proposals.size(), 4);
+    EXPECT_EQ(model->folderPages().state(folder).proposals.size(), 4);
     EXPECT_EQ(passed(), (QList<int>{Qt::Key_Backspace, Qt::Key_Backspace}));
 
     key(Qt::Key_Backspace, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(model->state(folder).proposals.size(), 3);
+    EXPECT_EQ(model->folderPages().state(folder).proposals.size(), 3);
     EXPECT_EQ(passed().size(), 2);
 }
 
@@ -423,7 +424,7 @@ TEST_F(FolderPageWindow, CtrlRStopsTheReadingAndTheButtonFollows)
     ASSERT_TRUE(button);
     EXPECT_EQ(button->property("text").toString(), u"Stop"_s);
     key(Qt::Key_R, Qt::ControlModifier);
-    EXPECT_FALSE(model->state(folder).scanning);
+    EXPECT_FALSE(model->folderPages().state(folder).scanning);
     EXPECT_EQ(button->property("text").toString(), u"Read Again"_s);
 
     markUnread(folder);

@@ -3,6 +3,7 @@
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
+#include "Model/FolderPages.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/FolderView/Panel/GroupPanelModel.h"
 
@@ -108,7 +109,7 @@ protected:
         state.sorted = {
             {folder.appending(u"Documents/2024-01 Letter.pdf"_s), folder.appending(u"letter.pdf"_s), u"Documents"_s},
             {folder.appending(u"Documents/Menu.pdf"_s), folder.appending(u"Menu.pdf"_s), u"Documents"_s}};
-        model->setStates({{folder, state}});
+        model->folderPages().setStates({{folder, state}});
         page = std::make_unique<FolderViewModel>(*model, folder, FolderViewModel::Services{});
 
         window = std::make_unique<QQuickWindow>();

@@ -2,6 +2,7 @@
 // steps, and the real QML offscreen driven by keys and clicks.
 #include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/FolderView/Panel/GroupPanelModel.h"
@@ -275,13 +276,13 @@ protected:
             proposal(folder, u"a.pdf"_s, u"Documents"_s), proposal(folder, u"b.pdf"_s, u"Documents"_s, false),
             proposal(folder, u"c.pdf"_s, u"Documents"_s), proposal(folder, u"d.pdf"_s, u"Documents"_s, false),
             proposal(folder, u"f.pdf"_s, u"Finance"_s)};
-        model->setStates({{folder, state}});
+        model->folderPages().setStates({{folder, state}});
         panel->setPage(page.get());
         panel->setGroup(u"Documents"_s);
     }
     QString chosen() const { return panel->chosen() ? panel->chosen()->fileName() : QString(); }
     QString path(const QString &name) const { return folder.appending(name).path(); }
-    QStringList waiting() const { return names(model->state(folder).proposals); }
+    QStringList waiting() const { return names(model->folderPages().state(folder).proposals); }
 
     test::TempFolder home;
     FileUrl folder = FileUrl::fromPath(home.filePath(u"Downloads"_s));
@@ -360,9 +361,9 @@ TEST_F(GroupPanelTest, TheSortButtonClosesThenSortsWhatItListedAfterItsPause)
     EXPECT_EQ(model->openGroup(), u"Documents"_s);
     EXPECT_TRUE(sorts.isEmpty());
     // A file that joins the card meanwhile is not part of this sort.
-    FolderState state = model->state(folder);
+    FolderState state = model->folderPages().state(folder);
     state.proposals.append(proposal(folder, u"late.pdf"_s, u"Documents"_s, false));
-    model->setStates({{folder, state}});
+    model->folderPages().setStates({{folder, state}});
     // The panel is gone before its pauses end; they run all the same.
     panel.reset();
     clock.tick();
@@ -375,16 +376,16 @@ TEST_F(GroupPanelTest, TheSortButtonClosesThenSortsWhatItListedAfterItsPause)
 TEST_F(GroupPanelTest, NoSortWhileTheFolderSortsOrWithNothingPlannedAndCloseLeavesAClearedCardAlone)
 {
     fourOnDocuments();
-    FolderState state = model->state(folder);
+    FolderState state = model->folderPages().state(folder);
     state.sorting = true;
-    model->setStates({{folder, state}});
+    model->folderPages().setStates({{folder, state}});
     EXPECT_FALSE(panel->sortEnabled());
     panel->sort();
     EXPECT_TRUE(clock.waits.isEmpty());
 
     state.sorting = false;
     state.proposals = {proposal(folder, u"a.pdf"_s, u"Documents"_s)};
-    model->setStates({{folder, state}});
+    model->folderPages().setStates({{folder, state}});
     EXPECT_EQ(panel->sortLabelNow(), u"Sort 1 file"_s);
     panel->setGroup(u"Images"_s);
     EXPECT_FALSE(panel->sortEnabled());
@@ -401,7 +402,7 @@ TEST_F(GroupPanelTest, CommitRenamesOnlyOneTrimmedFileNameAndKeepsTheFieldOpenOt
     fourOnDocuments();
     const QString a = path(u"a.pdf"_s);
     const auto newName = [&] {
-        for (const Proposal &each : model->state(folder).proposals)
+        for (const Proposal &each : model->folderPages().state(folder).proposals)
             if (each.original().path() == a)
                 return each.newName;
         return QString();
@@ -425,7 +426,7 @@ TEST_F(GroupPanelTest, CommitRenamesOnlyOneTrimmedFileNameAndKeepsTheFieldOpenOt
         EXPECT_EQ(panel->renamingPath(), each.closes ? QString() : a) << each.draft.toStdString();
         EXPECT_EQ(newName(), each.name) << each.draft.toStdString();
     }
-    EXPECT_EQ(model->state(folder).edited.value(folder.appending(u"a.pdf"_s)), u"New a.pdf"_s);
+    EXPECT_EQ(model->folderPages().state(folder).edited.value(folder.appending(u"a.pdf"_s)), u"New a.pdf"_s);
 }
 
 TEST_F(GroupPanelTest, TeachingMovesTheRowAwayAndOnlyTeachableKindsCount)
@@ -436,7 +437,7 @@ TEST_F(GroupPanelTest, TeachingMovesTheRowAwayAndOnlyTeachableKindsCount)
     EXPECT_EQ(names(panel->listed()).size(), 4);
     panel->teach(path(u"b.pdf"_s), u"invoice"_s);
     EXPECT_EQ(names(panel->listed()), (QStringList{u"d.pdf"_s, u"a.pdf"_s, u"c.pdf"_s}));
-    const FolderState state = model->state(folder);
+    const FolderState state = model->folderPages().state(folder);
     const auto taught = std::find_if(state.proposals.cbegin(), state.proposals.cend(),
                                      [&](const Proposal &each) { return each.original().fileName() == u"b.pdf"_s; });
     ASSERT_NE(taught, state.proposals.cend());
@@ -447,10 +448,10 @@ TEST_F(GroupPanelTest, TeachingMovesTheRowAwayAndOnlyTeachableKindsCount)
 TEST_F(GroupPanelTest, RowsFollowTheStateAndSortedRowsOfferToPutBack)
 {
     fourOnDocuments();
-    FolderState state = model->state(folder);
+    FolderState state = model->folderPages().state(folder);
     state.sorted = {{folder.appending(u"Documents/Scan.pdf"_s), folder.appending(u"Scan.pdf"_s), u"Documents"_s},
                     {folder.appending(u"Documents/Bill.pdf"_s), folder.appending(u"Scan 12.pdf"_s), u"Documents"_s}};
-    model->setStates({{folder, state}});
+    model->folderPages().setStates({{folder, state}});
     QAbstractItemModel *rows = panel->rows();
     ASSERT_EQ(rows->rowCount(), 6);
     const auto role = [&](int row, const char *name) {
@@ -495,7 +496,7 @@ TEST_F(GroupPanelTest, ACardAllSortedOffersItsRealFolderAndOccasionsTheirKeepsak
     FolderState state;
     state.sorted = {{folder.appending(u"Events/2024-05 Paris/IMG_1.jpg"_s), folder.appending(u"IMG_1.jpg"_s),
                      u"Events/2024-05 Paris"_s}};
-    model->setStates({{folder, state}});
+    model->folderPages().setStates({{folder, state}});
     panel->setPage(page.get());
     panel->setGroup(u"Events/2024-05 Paris"_s);
     EXPECT_TRUE(panel->finishing());
@@ -513,7 +514,7 @@ TEST_F(GroupPanelTest, ACardAllSortedOffersItsRealFolderAndOccasionsTheirKeepsak
     started.clear();
     state.sorted[0].id = folder.appending(u"Gone/IMG_1.jpg"_s);
     state.sorted[0].group = u"Gone"_s;
-    model->setStates({{folder, state}});
+    model->folderPages().setStates({{folder, state}});
     panel->setGroup(u"Gone"_s);
     EXPECT_FALSE(panel->occasion());
     panel->showFolder();
@@ -643,9 +644,9 @@ TEST_F(GroupPanelViewTest, ShowsTheCardAndAnswersItsKeysWhileTheRestReachThePage
     EXPECT_EQ(reached().size(), 4);
 
     // While the folder sorts, Return is the page's too.
-    FolderState state = model->state(folder);
+    FolderState state = model->folderPages().state(folder);
     state.sorting = true;
-    model->setStates({{folder, state}});
+    model->folderPages().setStates({{folder, state}});
     key(Qt::Key_Return);
     EXPECT_EQ(reached().size(), 5);
     EXPECT_TRUE(view->appeared());
@@ -701,9 +702,9 @@ TEST_F(GroupPanelViewTest, TheNameFieldRenamesOnReturnAndStaysOpenForAPath)
 
 TEST_F(GroupPanelViewTest, ThePointerChoosesLooksOffersToPutBackAndCloses)
 {
-    FolderState state = model->state(folder);
+    FolderState state = model->folderPages().state(folder);
     state.sorted = {{folder.appending(u"Documents/Bill.pdf"_s), folder.appending(u"Scan 12.pdf"_s), u"Documents"_s}};
-    model->setStates({{folder, state}});
+    model->folderPages().setStates({{folder, state}});
     HistoryEntry entry;
     entry.id = QUuid::createUuid();
     entry.batch = QUuid::createUuid();

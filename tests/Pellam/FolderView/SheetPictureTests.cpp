@@ -3,6 +3,7 @@
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
 #include "Model/Arrivals.h"
+#include "Model/FolderPages.h"
 #include "Model/Preferences.h"
 #include "Model/SortRuns.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
@@ -70,7 +71,7 @@ protected:
     {
         FolderState state;
         state.proposals = proposals;
-        model->setStates({{folder, state}});
+        model->folderPages().setStates({{folder, state}});
     }
     QList<Proposal> waiting() const
     {

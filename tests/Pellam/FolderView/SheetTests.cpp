@@ -4,6 +4,7 @@
 #include "Model/AppModel.h"
 #include "Model/Arrivals.h"
 #include "Model/CloserLooks.h"
+#include "Model/FolderPages.h"
 #include "Model/Preferences.h"
 #include "Model/SortRuns.h"
 #include "Outside/Sounds.h"
@@ -80,10 +81,11 @@ protected:
         FolderState state;
         state.proposals = proposals;
         for (const Proposal &shown : proposals)
-            state.groups.insert(shown.original(), model->group(shown.moves() ? shown.destinationFolder : std::nullopt));
-        QHash<FileUrl, FolderState> states = model->states();
+            state.groups.insert(shown.original(),
+                                model->folderPages().group(shown.moves() ? shown.destinationFolder : std::nullopt));
+        QHash<FileUrl, FolderState> states = model->folderPages().states();
         states.insert(in, state);
-        model->setStates(states);
+        model->folderPages().setStates(states);
     }
     void show(const QList<Proposal> &proposals) { show(proposals, folder); }
     QList<Proposal> five() const
@@ -98,7 +100,7 @@ protected:
                 proposal(u"c.png"_s, FileCategory::screenshot, false),
                 proposal(u"d.pdf"_s, FileCategory::document, false, std::nullopt)};
     }
-    FolderState state() const { return model->state(folder); }
+    FolderState state() const { return model->folderPages().state(folder); }
 
     test::TempFolder home;
     FileUrl folder = FileUrl::fromPath(home.filePath(u"Downloads"_s));

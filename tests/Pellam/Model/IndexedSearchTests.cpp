@@ -1,6 +1,7 @@
 #include "Model/IndexedSearch.h"
 
 #include "Model/AppModel.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
@@ -310,7 +311,7 @@ TEST(IndexedSearch, SearchableItemsTakeNewerSummariesAndKindsAndAddWaitingFiles)
                                 Proposal::Source::basicRules, std::nullopt),
                        Proposal(s.file(u"d.pdf"_s), u"Gas bill.pdf"_s, std::nullopt, FileCategory::invoice,
                                 u"Gas for March"_s, Proposal::Source::basicRules, std::nullopt)};
-    s.model->setStates({{s.folder(), state}});
+    s.model->folderPages().setStates({{s.folder(), state}});
 
     const QList<SearchItem> items = test::await(s.body->searchableItems());
     ASSERT_EQ(items.size(), 4);

@@ -227,6 +227,7 @@ struct Sample
 };
 
 constexpr int pageSide = 77; // the fake page is told from the working picture by its size
+constexpr int slipSide = 55; // and so is the fake slip
 
 // Picture services that answer from a table and note what was asked: "quick", readings as "up", "right", "left",
 // "down", "any", "hindi" (prefixed "page " for the straightened page), "paper" (the paper lane's reading), "page",
@@ -237,7 +238,8 @@ public:
     std::optional<QStringList> quick;
     QMap<QString, Sample> readings;
     bool offersPage = false;
-    bool offersPaperLane = false; // else the lane is missing, as when pictures are read in this process
+    bool offersPaperLane = false;   // else the lane is missing, as when pictures are read in this process
+    std::optional<bool> offersSlip; // none: the slip search is not faked, and gives nothing unasked
     bool taken = false;
     bool screenshot = false;
     QList<Eyes::Label> labels;
@@ -255,7 +257,10 @@ public:
         };
         made.reading = [this](QImage picture, bool, Eyes::Orientation orientation, std::optional<QStringList> languages,
                               bool, std::optional<double>) -> QCoro::Task<std::optional<Eyes::Reading>> {
-            const QString key = (picture.width() == pageSide ? u"page "_s : QString()) + keyOf(orientation, languages);
+            const QString key = (picture.width() == pageSide   ? u"page "_s
+                                 : picture.width() == slipSide ? u"slip "_s
+                                                               : QString()) +
+                                keyOf(orientation, languages);
             asked.append(key);
             if (!readings.contains(key))
                 co_return std::nullopt;
@@ -284,6 +289,12 @@ public:
             asked.append(u"page"_s);
             co_return offersPage ? std::optional(QImage(pageSide, pageSide, QImage::Format_RGB32)) : std::nullopt;
         };
+        if (offersSlip) {
+            made.slip = [this](FileUrl, QImage) -> QCoro::Task<std::optional<QImage>> {
+                asked.append(u"slip"_s);
+                co_return *offersSlip ? QImage(slipSide, slipSide, QImage::Format_Grayscale8) : QImage();
+            };
+        }
         made.pageKind = [this](QImage) -> QCoro::Task<std::optional<PaperPictures::Guess>> {
             asked.append(u"kind"_s);
             co_return PaperPictures::Guess{FileCategory::receipt, 0.75};
@@ -717,6 +728,44 @@ TEST_F(PictureReadingTest, PaperIsReadByThePaperLaneWhereItReadsBetter)
         EXPECT_EQ(fake.asked, (c.asked + QStringList{u"labels"_s, u"faces"_s}));
         EXPECT_EQ(content.text, c.text);
         EXPECT_FALSE(content.wordsMissed);
+    }
+}
+
+// A scan of a whole page with a small slip on it reads as a few unsure words; the slip read on its own reads better.
+TEST_F(PictureReadingTest, AScannedSlipIsReadOnItsOwnWhenThatReadsBetter)
+{
+    const QString pageText = u"AEGON\n7\nSubtotal 78.00"_s;
+    const QString slipText = linesOf(12);
+    Sample page = wordy(pageText, 9, 40, 0.2);
+    page.sure = 0.6;
+    Sample littleSurer = wordy(slipText, 12, 60, 0.1);
+    littleSurer.sure = 0.65;
+    const struct
+    {
+        const char *what;
+        QString file;
+        bool taken, offersSlip;
+        Sample slip;
+        QString text;
+        bool asked;
+    } cases[] = {
+        {"a scan holding a slip that reads better", u"scan0001.jpg"_s, false, true, wordy(slipText, 40, 200), slipText,
+         true},
+        {"a PNG scan likewise", u"scan0002.png"_s, false, true, wordy(slipText, 40, 200), slipText, true},
+        {"a slip that reads worse", u"scan0003.jpg"_s, false, true, wordy(slipText, 3, 12, 0.5), pageText, true},
+        {"a slip that reads only a little surer", u"scan0005.jpg"_s, false, true, littleSurer, pageText, true},
+        {"a page without a slip", u"scan0004.jpg"_s, false, false, wordy(slipText, 40, 200), pageText, true},
+        {"a camera photo: the page search's", u"IMG_1.jpg"_s, true, true, wordy(slipText, 40, 200), pageText, false},
+    };
+    for (const auto &c : cases) {
+        fake = {};
+        fake.taken = c.taken;
+        fake.quick = QStringList{u"Quick lines of a till slip"_s};
+        fake.offersSlip = c.offersSlip;
+        fake.readings = {{u"up"_s, page}, {u"slip up"_s, c.slip}};
+        const FileContent content = read(c.file);
+        EXPECT_EQ(content.text, c.text) << c.what;
+        EXPECT_EQ(fake.asked.contains(u"slip"_s), c.asked) << c.what;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Look/Localized.h"
 #include "Model/CardGeometry.h"
 #include "Model/FileManager.h"
+#include "Model/FolderPages.h"
 #include "Model/Preferences.h"
 #include "Model/SortRuns.h"
 #include "Outside/Haptics.h"
@@ -275,7 +276,7 @@ void FolderCardModel::trigger(const QString &action)
         m_page->model().sortRuns().sort(card().planned, *folder);
     } else if (action == u"leave"_s) {
         for (const Proposal &proposal : card().planned)
-            m_page->model().skip(proposal, *folder);
+            m_page->model().folderPages().skip(proposal, *folder);
     }
 }
 
@@ -292,7 +293,7 @@ void FolderCardModel::place(const QRectF &frame)
 
 void FolderCardModel::dragEntered()
 {
-    const bool lit = m_page && m_page->model().draggingInside() && !duplicates();
+    const bool lit = m_page && m_page->model().folderPages().draggingInside() && !duplicates();
     if (lit == m_receiving)
         return;
     m_receiving = lit;
@@ -318,13 +319,13 @@ bool FolderCardModel::drop(const QList<QUrl> &urls)
         if (url.isLocalFile())
             files.append(FileUrl::fromPath(url.toLocalFile()));
     }
-    return m_page->model().move(files, m_cardId, *folder);
+    return m_page->model().folderPages().move(files, m_cardId, *folder);
 }
 
 void FolderCardModel::dragStarted()
 {
     if (m_page)
-        m_page->model().setDraggingInside(m_page->services().now().addSecs(dragWindowSeconds));
+        m_page->model().folderPages().setDraggingInside(m_page->services().now().addSecs(dragWindowSeconds));
 }
 
 } // namespace pellam

@@ -4,6 +4,7 @@
 #include "Look/Localized.h"
 #include "Model/CloserLooks.h"
 #include "Model/FileManager.h"
+#include "Model/FolderPages.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 
 #include <QClipboard>
@@ -116,7 +117,7 @@ QDateTime TilePeekModel::now() const
 void TilePeekModel::enter()
 {
     if (m_page)
-        m_page->model().setHoveredFile(file());
+        m_page->model().folderPages().setHoveredFile(file());
     m_restingSince = now();
     m_wake.start(int(restMilliseconds));
 }
@@ -126,8 +127,8 @@ void TilePeekModel::leave()
     m_wake.stop();
     m_restingSince.reset();
     // Another tile may have claimed the hovered file in the meantime: it stays theirs.
-    if (m_page && m_page->model().hoveredFile() == file())
-        m_page->model().setHoveredFile(std::nullopt);
+    if (m_page && m_page->model().folderPages().hoveredFile() == file())
+        m_page->model().folderPages().setHoveredFile(std::nullopt);
     setPeeking(false);
 }
 
@@ -163,7 +164,7 @@ void TilePeekModel::trigger(const QString &action)
         const auto waiting = proposal();
         const auto folder = selectedFolder();
         if (waiting && folder)
-            m_page->model().skip(*waiting, *folder);
+            m_page->model().folderPages().skip(*waiting, *folder);
     }
 }
 

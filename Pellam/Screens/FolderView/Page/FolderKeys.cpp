@@ -3,6 +3,7 @@
 
 #include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
+#include "Model/FolderPages.h"
 #include "Model/Preferences.h"
 #include "Screens/FolderView/Page/Board.h"
 
@@ -12,7 +13,8 @@ namespace {
 QStringList cardIds(const AppModel &model, const FileUrl &folder)
 {
     QStringList ids;
-    for (const CardModel &card : Board::of(model.state(folder), model.preferences().settings().folderNames).all())
+    for (const CardModel &card :
+         Board::of(model.folderPages().state(folder), model.preferences().settings().folderNames).all())
         ids.append(card.id);
     return ids;
 }
@@ -71,14 +73,15 @@ bool FolderKeys::open()
 // The file under the pointer wins; else the focused card's first sorted file, else its first waiting one.
 bool FolderKeys::show()
 {
-    if (const auto &hovered = m_model.hoveredFile()) {
+    if (const auto &hovered = m_model.folderPages().hoveredFile()) {
         m_model.closerLooks().preview(*hovered);
         return true;
     }
     const auto focus = focusHere();
     if (!focus)
         return false;
-    const auto card = Board::of(m_model.state(m_folder), m_model.preferences().settings().folderNames).card(*focus);
+    const auto card =
+        Board::of(m_model.folderPages().state(m_folder), m_model.preferences().settings().folderNames).card(*focus);
     if (!card->sorted.isEmpty())
         m_model.closerLooks().preview(card->sorted.first().id);
     else if (!card->planned.isEmpty())
@@ -90,12 +93,12 @@ bool FolderKeys::show()
 
 bool FolderKeys::leaveOut()
 {
-    const auto &hovered = m_model.hoveredFile();
+    const auto &hovered = m_model.folderPages().hoveredFile();
     if (!hovered)
         return false;
-    for (const Proposal &proposal : m_model.state(m_folder).proposals) {
+    for (const Proposal &proposal : m_model.folderPages().state(m_folder).proposals) {
         if (proposal.original() == *hovered) {
-            m_model.skip(proposal, m_folder);
+            m_model.folderPages().skip(proposal, m_folder);
             return true;
         }
     }

@@ -1,5 +1,6 @@
 // The folder page's link to the model, and the page's own rules.
 #include "Screens/FolderView/Page/FolderViewModel.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 
 #include "Look/Localized.h"
@@ -21,7 +22,7 @@ FolderViewModel::FolderViewModel(AppModel &model, FileUrl folder, Services servi
 {
     const Preferences *preferences = &m_model.preferences();
     // Only this folder's state is this page's; the board is made again before anyone hears `changed`.
-    connect(&m_model, &AppModel::stateChanged, this, [this](const FileUrl &changedFolder) {
+    connect(&m_model.folderPages(), &FolderPages::stateChanged, this, [this](const FileUrl &changedFolder) {
         if (changedFolder != m_folder)
             return;
         m_board.reset();
@@ -129,16 +130,16 @@ QString FolderViewModel::milestoneSeal() const
 
 void FolderViewModel::appeared()
 {
-    if (!m_model.states().contains(m_folder))
-        m_model.scan(m_folder, false);
+    if (!m_model.folderPages().states().contains(m_folder))
+        m_model.folderPages().scan(m_folder, false);
 }
 
 void FolderViewModel::read()
 {
     if (scanning())
-        m_model.stopScanning(m_folder);
+        m_model.folderPages().stopScanning(m_folder);
     else
-        m_model.scan(m_folder, false);
+        m_model.folderPages().scan(m_folder, false);
 }
 
 void FolderViewModel::openNamingSettings()

@@ -5,6 +5,7 @@
 
 #include "Model/AppModel.h"
 #include "Model/FileManager.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Keepsakes.h"
 #include "Model/SortRuns.h"
@@ -95,8 +96,8 @@ public:
     const FileUrl &folder() const { return m_folder; }
     QUrl folderUrl() const { return QUrl::fromLocalFile(m_folder.path()); }
     const Services &services() const { return m_services; }
-    FolderState state() const { return m_model.state(m_folder); }
-    FlightDeck &deck() const { return m_model.deck(m_folder); }
+    FolderState state() const { return m_model.folderPages().state(m_folder); }
+    FlightDeck &deck() const { return m_model.folderPages().deck(m_folder); }
     FlightDeck *deckObject() const { return &deck(); }
     FolderKeys *keys() { return &m_keys; }
     // Made from the state and the user's folder names when first asked for after either changed, then kept: every

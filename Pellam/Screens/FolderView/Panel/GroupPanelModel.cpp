@@ -1,5 +1,6 @@
 // The open card panel: its rows and texts from the page's state, its keys, and its pauses before closing and sorting.
 #include "Screens/FolderView/Panel/GroupPanelModel.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Undoing.h"
 
@@ -217,7 +218,7 @@ bool GroupPanelModel::press(int key, int modifiers, const QString &text)
         if (!proposal)
             return false;
         step(1);
-        m_page->model().skip(*proposal, m_page->folder());
+        m_page->model().folderPages().skip(*proposal, m_page->folder());
         return true;
     }
     default:
@@ -255,7 +256,7 @@ bool GroupPanelModel::commit(const QString &path, const QString &draft)
         return false;
     }
     if (edit.outcome == ProposalRow::NameEdit::Outcome::rename)
-        m_page->model().rename(*proposal, edit.name, m_page->folder());
+        m_page->model().folderPages().rename(*proposal, edit.name, m_page->folder());
     setRenaming({});
     return true;
 }
@@ -267,13 +268,13 @@ void GroupPanelModel::teach(const QString &path, const QString &kind)
     const auto &teachable = FileCategory::teachable();
     if (!proposal || !category || std::find(teachable.begin(), teachable.end(), *category) == teachable.end())
         return;
-    m_page->model().teach(*proposal, *category, m_page->folder());
+    m_page->model().folderPages().teach(*proposal, *category, m_page->folder());
 }
 
 void GroupPanelModel::skip(const QString &path)
 {
     if (const std::optional<Proposal> proposal = listedProposal(path))
-        m_page->model().skip(*proposal, m_page->folder());
+        m_page->model().folderPages().skip(*proposal, m_page->folder());
 }
 
 void GroupPanelModel::reveal(const QString &path)

@@ -4,6 +4,7 @@
 #include "Look/Localized.h"
 #include "Look/WhyLines.h"
 #include "Model/CloserLooks.h"
+#include "Model/FolderPages.h"
 #include "Model/SortRuns.h"
 #include "Outside/Sounds.h"
 #include "Screens/FolderView/Page/TopBarText.h"
@@ -199,7 +200,7 @@ void CheckSheetModel::answer(int index)
     // Each kind lands at a pitch of its own.
     model.sounds().play(SoundPlayer::Cue::land, Sounds::note(kind.rawValue()));
     ++m_answered;
-    model.teach(*asked, kind, m_page->folder());
+    model.folderPages().teach(*asked, kind, m_page->folder());
     emit changed();
 }
 

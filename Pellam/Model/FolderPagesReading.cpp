@@ -1,12 +1,12 @@
 // Folder pages: a folder's files answered in lanes and published in timed batches, then its occasions.
-#include "Model/AppModel.h"
-#include "Model/Preferences.h"
-
-#include "Model/CloserLooks.h"
+#include "Model/FolderPages.h"
+#include "Model/NamingEngine.h"
 #include "Model/OccasionFolder.h"
+#include "Model/ReadingLanes.h"
 
 #include "Async/Async.h"
 #include "Reading/Duplicates.h"
+#include "Records/PellamSettings.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -14,7 +14,7 @@
 namespace pellam {
 
 // The working state of one folder's reading task; main thread only. The engine and the copies are read-only.
-struct AppModel::Reading
+struct FolderPages::Reading
 {
     FileUrl folder;
     QList<FileUrl> files; // in listing order
@@ -50,42 +50,37 @@ QCoro::Task<Proposal> firstOrDuplicate(std::shared_ptr<const NamingEngine> engin
 
 } // namespace
 
-void AppModel::startReading(const FileUrl &folder, const QList<FileUrl> &files, const QList<FileUrl> &searchList)
+void FolderPages::startReading(const FileUrl &folder, const QList<FileUrl> &files, const QList<FileUrl> &searchList)
 {
     auto reading = std::make_shared<Reading>();
     reading->folder = folder;
     reading->files = files;
-    reading->engine = engine();
-    reading->searchesDuplicates = preferences().settings().gatherDuplicates && preferences().settings().sortIntoFolders;
+    reading->engine = m_sources.engine();
+    reading->searchesDuplicates = m_sources.settings().gatherDuplicates && m_sources.settings().sortIntoFolders;
     reading->searchList = searchList;
     m_scans[folder] = TaskHandle(reading->stop);
     emit scansChanged();
-    readTask(QPointer<AppModel>(this), std::move(reading));
+    readTask(QPointer<FolderPages>(this), std::move(reading));
 }
 
-std::shared_ptr<const NamingEngine> AppModel::engine() const
-{
-    return m_services.engine(preferences().settings(), m_lessons);
-}
-
-QCoro::Task<> AppModel::readTask(QPointer<AppModel> model, std::shared_ptr<Reading> reading)
+QCoro::Task<> FolderPages::readTask(QPointer<FolderPages> pages, std::shared_ptr<Reading> reading)
 {
     Reading &r = *reading;
     if (r.searchesDuplicates) {
         r.copies = std::make_shared<const Duplicates::Copies>(co_await Duplicates::findAll(r.searchList));
-        if (!model || r.stop.isCancelled())
+        if (!pages || r.stop.isCancelled())
             co_return;
-        if (const auto state = model->m_states.find(r.folder); state != model->m_states.end()) {
+        if (const auto state = pages->m_states.find(r.folder); state != pages->m_states.end()) {
             state->duplicates = int(std::count_if(r.files.cbegin(), r.files.cend(),
                                                   [&](const FileUrl &file) { return r.copies->contains(file); }));
-            model->tellState(r.folder);
+            pages->tellState(r.folder);
         }
     }
     r.sinceFlush.start();
-    const int lanes = ReadingLanes::count(model->m_services.processors(), model->easyGoing());
+    const int lanes = ReadingLanes::count(pages->m_sources.processors(), pages->m_sources.easyGoing());
     const QList<FileUrl> order =
         co_await onPool([engine = r.engine, files = r.files] { return engine->readingOrder(files); });
-    if (!model || r.stop.isCancelled())
+    if (!pages || r.stop.isCancelled())
         co_return;
 
     const ReadingLanes::Answer answerFile = [engine = r.engine, copies = r.copies, folder = r.folder,
@@ -94,37 +89,37 @@ QCoro::Task<> AppModel::readTask(QPointer<AppModel> model, std::shared_ptr<Readi
     };
     const bool whole = co_await ReadingLanes::run(
         order, lanes, answerFile,
-        [model, reading](const FileUrl &file, const Proposal &proposal) {
-            if (!model || reading->stop.isCancelled())
+        [pages, reading](const FileUrl &file, const Proposal &proposal) {
+            if (!pages || reading->stop.isCancelled())
                 return false;
-            model->recordAnswer(*reading, file, proposal);
+            pages->recordAnswer(*reading, file, proposal);
             ++reading->readCount;
-            model->flushIfDue(*reading);
+            pages->flushIfDue(*reading);
             return true;
         },
         r.stop);
-    if (!whole || !model)
+    if (!whole || !pages)
         co_return;
 
-    model->flush(r);
-    for (const FileUrl &file : model->stillUnanswered(r)) {
+    pages->flush(r);
+    for (const FileUrl &file : pages->stillUnanswered(r)) {
         if (r.stop.isCancelled())
             co_return;
         const Proposal proposal = co_await answerFile(file);
-        if (!model || r.stop.isCancelled())
+        if (!pages || r.stop.isCancelled())
             co_return;
-        model->recordAnswer(r, file, proposal);
-        model->flushIfDue(r);
+        pages->recordAnswer(r, file, proposal);
+        pages->flushIfDue(r);
     }
-    model->flush(r);
-    co_await gatherOccasions(model, r.folder);
+    pages->flush(r);
+    co_await gatherOccasions(pages, r.folder);
     // A new scan that came while occasions were looked up owns the page now.
-    if (!model || r.stop.isCancelled())
+    if (!pages || r.stop.isCancelled())
         co_return;
-    model->endReading(r.folder);
+    pages->endReading(r.folder);
 }
 
-void AppModel::recordAnswer(Reading &reading, const FileUrl &file, const Proposal &proposal)
+void FolderPages::recordAnswer(Reading &reading, const FileUrl &file, const Proposal &proposal)
 {
     reading.handled.append(file);
     if (!QFileInfo::exists(file.path()))
@@ -138,20 +133,21 @@ void AppModel::recordAnswer(Reading &reading, const FileUrl &file, const Proposa
     }
 }
 
-void AppModel::flushIfDue(Reading &reading)
+void FolderPages::flushIfDue(Reading &reading)
 {
     if (reading.sinceFlush.elapsed() > ReadingLanes::flushInterval(reading.published) * 1000)
         flush(reading);
 }
 
-void AppModel::flush(Reading &reading)
+void FolderPages::flush(Reading &reading)
 {
     if (reading.handled.isEmpty() && reading.proposals.isEmpty())
         return;
     const QList<FileUrl> handled = std::exchange(reading.handled, {});
     QList<Proposal> proposals = std::exchange(reading.proposals, {});
     // A file the user left out while it was read stays off the page.
-    proposals.removeIf([this](const Proposal &proposal) { return m_ignored.contains(proposal.original().path()); });
+    proposals.removeIf(
+        [this](const Proposal &proposal) { return m_sources.ignored().contains(proposal.original().path()); });
     const int readCount = std::exchange(reading.readCount, 0);
     const int unchangedCount = std::exchange(reading.unchangedCount, 0);
     reading.sinceFlush.restart();
@@ -167,7 +163,7 @@ void AppModel::flush(Reading &reading)
                                  group(proposal.moves() ? proposal.destinationFolder : std::nullopt));
         state->proposals.append(proposals);
         if (ReadingLanes::animates(reading.published))
-            withSpring("float", [&] { tellState(reading.folder); });
+            m_sources.withSpring("float", [&] { tellState(reading.folder); });
         else
             tellState(reading.folder);
     }
@@ -180,48 +176,40 @@ void AppModel::flush(Reading &reading)
 
 // Files of the read still without an answer that still exist, in listing order; files the user left out meanwhile
 // stay out.
-QList<FileUrl> AppModel::stillUnanswered(const Reading &reading) const
+QList<FileUrl> FolderPages::stillUnanswered(const Reading &reading) const
 {
     QSet<FileUrl> answered = reading.unchanged;
     for (const Proposal &proposal : m_states.value(reading.folder).proposals)
         answered.insert(proposal.original());
     QList<FileUrl> missing;
     for (const FileUrl &file : reading.files) {
-        if (!answered.contains(file) && !m_ignored.contains(file.path()) && QFileInfo::exists(file.path()))
+        if (!answered.contains(file) && !m_sources.ignored().contains(file.path()) && QFileInfo::exists(file.path()))
             missing.append(file);
     }
     return missing;
 }
 
-void AppModel::endReading(const FileUrl &folder)
+void FolderPages::endReading(const FileUrl &folder)
 {
     if (const auto state = m_states.find(folder); state != m_states.end()) {
         state->scanning = false;
         state->pending.clear();
-        withSpring("settle", [&] { tellState(folder); });
+        m_sources.withSpring("settle", [&] { tellState(folder); });
     }
-    closerLooks().lookCloser(folder);
-    if (m_states.contains(folder) && m_states.value(folder).proposals.isEmpty())
-        closerLooks().settleSphere(folder);
-}
-
-QCoro::Task<QHash<FileUrl, QString>> AppModel::occasions(QList<Proposal> among)
-{
-    const std::shared_ptr<OccasionFinder> finder = m_services.occasions;
-    co_return co_await finder->occasions(std::move(among), this);
+    emit readingEnded(folder);
 }
 
 // Occasion names come from calendars, contacts or the language model: each becomes one cleaned folder inside
 // "Events", or the proposal keeps its destination.
-QCoro::Task<> AppModel::gatherOccasions(QPointer<AppModel> model, FileUrl folder)
+QCoro::Task<> FolderPages::gatherOccasions(QPointer<FolderPages> pages, FileUrl folder)
 {
-    if (!model || !model->m_states.contains(folder))
+    if (!pages || !pages->m_states.contains(folder))
         co_return;
-    const std::shared_ptr<OccasionFinder> finder = model->m_services.occasions;
-    const QHash<FileUrl, QString> names = co_await finder->occasions(model->m_states.value(folder).proposals, model);
-    if (names.isEmpty() || !model || !model->m_states.contains(folder))
+    const auto occasions = pages->m_sources.occasions;
+    const QHash<FileUrl, QString> names = co_await occasions(pages->m_states.value(folder).proposals);
+    if (names.isEmpty() || !pages || !pages->m_states.contains(folder))
         co_return;
-    FolderState state = model->m_states.value(folder);
+    FolderState state = pages->m_states.value(folder);
     for (Proposal &proposal : state.proposals) {
         const auto name = names.constFind(proposal.original());
         if (name == names.cend())
@@ -234,7 +222,7 @@ QCoro::Task<> AppModel::gatherOccasions(QPointer<AppModel> model, FileUrl folder
         proposal.occasion = cleaned;
         state.groups.insert(proposal.original(), Proposal::eventsFolder + u'/' + cleaned);
     }
-    model->storeState(folder, state);
+    pages->storeState(folder, state);
 }
 
 } // namespace pellam

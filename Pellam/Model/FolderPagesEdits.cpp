@@ -1,31 +1,22 @@
 // Editing proposals before a sort: leaving files out, renaming them, moving them between cards, teaching their kind.
-#include "Model/AppModel.h"
-#include "Model/Preferences.h"
+#include "Model/FolderPages.h"
 #include "Model/UserEdits.h"
 
 #include "Naming/Pellamer.h"
-#include "Platform/UserDefaults.h"
-
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace pellam {
-
-using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 // The card a waiting proposal is on: where the user put it, else the card of its destination.
-QString cardOf(const AppModel &model, const FolderState &state, const Proposal &proposal)
+QString cardOf(const FolderPages &pages, const FolderState &state, const Proposal &proposal)
 {
     const auto placed = state.groups.constFind(proposal.original());
     if (placed != state.groups.cend())
         return *placed;
-    return model.group(proposal.moves() ? proposal.destinationFolder : std::nullopt);
+    return pages.group(proposal.moves() ? proposal.destinationFolder : std::nullopt);
 }
 
 // The user's word on the kind is sure and wants no closer look; it leads the reasons, replacing any earlier one.
@@ -41,28 +32,11 @@ void takeKind(Proposal &proposal, FileCategory category, std::optional<FileUrl> 
     proposal.why = why;
 }
 
-// The stored counts, an object from kind to count kept as JSON data (the preferences file keeps no dictionaries);
-// anything else counts as empty, so the next count writes a fresh object over it.
-QJsonObject keptNameCounts(const std::optional<QByteArray> &stored)
-{
-    if (!stored)
-        return {};
-    const QJsonDocument document = QJsonDocument::fromJson(*stored);
-    const QJsonObject counts = document.object();
-    const bool counted = std::all_of(counts.begin(), counts.end(), [](const QJsonValueConstRef &count) {
-        const double number = count.toDouble(-1);
-        return number >= 0 && number <= std::numeric_limits<int>::max() && std::floor(number) == number;
-    });
-    return document.isObject() && counted ? counts : QJsonObject();
-}
-
 } // namespace
 
-void AppModel::skip(const Proposal &proposal, const FileUrl &folder)
+void FolderPages::skip(const Proposal &proposal, const FileUrl &folder)
 {
-    QSet<QString> ignored = m_ignored;
-    ignored.insert(proposal.original().path());
-    setIgnored(ignored);
+    emit leftAlone(proposal.original().path());
     m_userEdits->forget(proposal.original());
     const auto found = m_states.find(folder);
     if (found == m_states.end())
@@ -70,10 +44,10 @@ void AppModel::skip(const Proposal &proposal, const FileUrl &folder)
     const auto removed = found->proposals.removeIf(
         [&proposal](const Proposal &waiting) { return waiting.original() == proposal.original(); });
     if (removed > 0)
-        withSpring("float", [&] { tellState(folder); });
+        m_sources.withSpring("float", [&] { tellState(folder); });
 }
 
-void AppModel::rename(const Proposal &proposal, const QString &name, const FileUrl &folder)
+void FolderPages::rename(const Proposal &proposal, const QString &name, const FileUrl &folder)
 {
     const auto found = m_states.find(folder);
     if (found == m_states.end())
@@ -84,7 +58,7 @@ void AppModel::rename(const Proposal &proposal, const QString &name, const FileU
     if (waiting == found->proposals.end())
         return;
     if (name == file.fileName() && proposal.newName != file.fileName())
-        noteKeptName(proposal.category);
+        emit nameKept(proposal.category);
     // The engine's own name stays for the rename lesson at sort time, however often the user changes it.
     if (!found->edited.contains(file))
         found->edited.insert(file, proposal.newName);
@@ -93,7 +67,7 @@ void AppModel::rename(const Proposal &proposal, const QString &name, const FileU
     tellState(folder);
 }
 
-bool AppModel::move(const QList<FileUrl> &files, const QString &card, const FileUrl &folder)
+bool FolderPages::move(const QList<FileUrl> &files, const QString &card, const FileUrl &folder)
 {
     m_draggingInside.reset();
     if (card == Proposal::duplicatesFolder || !m_states.contains(folder))
@@ -111,21 +85,21 @@ bool AppModel::move(const QList<FileUrl> &files, const QString &card, const File
     for (Proposal &proposal : state.proposals) {
         if (!dropped.contains(proposal.original()) || cardOf(*this, state, proposal) == card)
             continue;
-        noteKind(proposal, category);
+        emit kindTaught(proposal, category);
         m_userEdits->teach(proposal.original(), category);
         takeKind(proposal, category, destination);
         state.groups.insert(proposal.original(), card);
         changed = true;
     }
     if (changed)
-        withSpring("settle", [&] { storeState(folder, state); });
+        m_sources.withSpring("settle", [&] { storeState(folder, state); });
     return changed;
 }
 
-void AppModel::teach(const Proposal &proposal, FileCategory category, const FileUrl &folder)
+void FolderPages::teach(const Proposal &proposal, FileCategory category, const FileUrl &folder)
 {
     // The lesson and the file's edit hold whatever became of the page meanwhile.
-    noteKind(proposal, category);
+    emit kindTaught(proposal, category);
     m_userEdits->teach(proposal.original(), category);
     if (!m_states.contains(folder))
         return;
@@ -135,16 +109,17 @@ void AppModel::teach(const Proposal &proposal, FileCategory category, const File
                      [&proposal](const Proposal &candidate) { return candidate.original() == proposal.original(); });
     if (waiting == state.proposals.end())
         return;
-    takeKind(*waiting, category,
-             Pellamer(preferences().settings(), m_lessons).destination(category, folder, std::nullopt, std::nullopt));
+    takeKind(
+        *waiting, category,
+        Pellamer(m_sources.settings(), m_sources.lessons()).destination(category, folder, std::nullopt, std::nullopt));
     // The taught kind decides the card, over an earlier move to another one.
     state.groups.insert(waiting->original(), group(waiting->moves() ? waiting->destinationFolder : std::nullopt));
-    withSpring("settle", [&] { storeState(folder, state); });
+    m_sources.withSpring("settle", [&] { storeState(folder, state); });
 }
 
 // As the user's own changes did: the kind first (its place, a card of its own), then the name over the engine's, which
 // stays for the rename lesson at sort time.
-void AppModel::takeUserEdits(QList<Proposal> &proposals, FolderState &state, const FileUrl &folder) const
+void FolderPages::takeUserEdits(QList<Proposal> &proposals, FolderState &state, const FileUrl &folder) const
 {
     for (Proposal &proposal : proposals) {
         const std::optional<UserEdits::Edit> edit = m_userEdits->edit(proposal.original());
@@ -152,7 +127,7 @@ void AppModel::takeUserEdits(QList<Proposal> &proposals, FolderState &state, con
             continue;
         if (edit->kind)
             takeKind(proposal, *edit->kind,
-                     Pellamer(preferences().settings(), m_lessons)
+                     Pellamer(m_sources.settings(), m_sources.lessons())
                          .destination(*edit->kind, folder, std::nullopt, std::nullopt));
         if (edit->name && *edit->name != proposal.newName) {
             if (!state.edited.contains(proposal.original()))
@@ -162,28 +137,13 @@ void AppModel::takeUserEdits(QList<Proposal> &proposals, FolderState &state, con
     }
 }
 
-bool AppModel::isWaiting(const FileUrl &file) const
+bool FolderPages::isWaiting(const FileUrl &file) const
 {
     // File URLs are standardized when made, so a path written with "." or ".." parts matches here.
     return std::any_of(m_states.cbegin(), m_states.cend(), [&file](const FolderState &state) {
         return std::any_of(state.proposals.cbegin(), state.proposals.cend(),
                            [&file](const Proposal &proposal) { return proposal.original() == file; });
     });
-}
-
-void AppModel::noteKeptName(FileCategory category)
-{
-    const QString key = u"keptNames"_s;
-    QJsonObject counts = keptNameCounts(m_services.profile.defaults->data(key));
-    counts.insert(category.rawValue(), counts.value(category.rawValue()).toInt() + 1);
-    writeKey(key, QJsonDocument(counts).toJson(QJsonDocument::Compact));
-}
-
-void AppModel::noteKind(const Proposal &proposal, FileCategory category)
-{
-    Lessons lessons = m_lessons;
-    lessons.noteKind(proposal, category);
-    setLessons(lessons);
 }
 
 } // namespace pellam

@@ -1,14 +1,10 @@
 // Folder pages: the scan of a watched folder and the read it prepares.
-#include "Model/AppModel.h"
-#include "Model/Arrivals.h"
-#include "Model/CloserLooks.h"
-#include "Model/HistoryKeeping.h"
-#include "Model/Preferences.h"
+#include "Model/FolderPages.h"
 
 #include "Async/Async.h"
 #include "Files/FileSafety.h"
 #include "Foundation/Logging.h"
-#include "Model/DestinationGroups.h"
+#include "Records/PellamSettings.h"
 
 #include <QFileInfo>
 
@@ -52,14 +48,12 @@ Listed list(const FileUrl &folder, int limit, const std::optional<QDateTime> &cu
 
 } // namespace
 
-void AppModel::scan(const FileUrl &folder, bool onlyNew, const std::optional<QSet<FileUrl>> &changed)
+void FolderPages::scan(const FileUrl &folder, bool onlyNew, const std::optional<QSet<FileUrl>> &changed)
 {
     if (onlyNew && m_states.value(folder).scanning)
         return;
     m_scans.erase(folder);
-    refreshAIStatus();
-    if (!onlyNew)
-        closerLooks().forgetQueue(folder);
+    emit scanStarting(folder, onlyNew);
     FolderState &state = m_states[folder];
     ScanRequest request{folder, onlyNew, 0, std::nullopt, std::nullopt};
     if (!onlyNew && !state.scanning) {
@@ -68,28 +62,28 @@ void AppModel::scan(const FileUrl &folder, bool onlyNew, const std::optional<QSe
     } else if (onlyNew && isBig(folder)) {
         request.changed = changed;
     }
-    request.limit = FolderScan::listingLimit(state.seen.size(), m_ignored.size());
+    request.limit = FolderScan::listingLimit(state.seen.size(), m_sources.ignored().size());
     tellState(folder);
-    if (preferences().settings().automatic && preferences().settings().timing == PellamSettings::Timing::arrival)
-        request.cutOff = m_automaticSince;
+    if (m_sources.settings().automatic && m_sources.settings().timing == PellamSettings::Timing::arrival)
+        request.cutOff = m_sources.automaticSince();
 
     const CancelToken token;
     m_scans[folder] = TaskHandle(token);
     emit scansChanged();
-    scanTask(QPointer<AppModel>(this), std::move(request), token);
+    scanTask(QPointer<FolderPages>(this), std::move(request), token);
 }
 
-QCoro::Task<> AppModel::scanTask(QPointer<AppModel> model, ScanRequest request, CancelToken stop)
+QCoro::Task<> FolderPages::scanTask(QPointer<FolderPages> pages, ScanRequest request, CancelToken stop)
 {
     const Listed listed =
         co_await onPool([request] { return list(request.folder, request.limit, request.cutOff, request.changed); });
-    if (!model || stop.isCancelled())
+    if (!pages || stop.isCancelled())
         co_return;
-    model->read(request.folder, listed.outcome, request.onlyNew, listed.arriving);
+    pages->read(request.folder, listed.outcome, request.onlyNew, listed.arriving);
 }
 
-void AppModel::read(const FileUrl &folder, const FolderScan::Outcome &listed, bool onlyNew,
-                    const QSet<FileUrl> &arriving)
+void FolderPages::read(const FileUrl &folder, const FolderScan::Outcome &listed, bool onlyNew,
+                       const QSet<FileUrl> &arriving)
 {
     FolderState state = onlyNew ? this->state(folder) : FolderState{};
     // The folder's last sort stays the one the menu's "Undo Last Sort" undoes, however the page is read again.
@@ -118,11 +112,12 @@ void AppModel::read(const FileUrl &folder, const FolderScan::Outcome &listed, bo
         });
     }
 
-    const QSet<FileUrl> tidied = tidiedFiles();
+    const QSet<FileUrl> tidied = m_sources.tidied();
+    const QSet<FileUrl> handledArrivals = m_sources.handledArrivals();
     QList<FileUrl> fresh;
     for (const FileUrl &file : listing.files) {
-        if (state.seen.contains(file) || m_ignored.contains(file.path()) || tidied.contains(file) ||
-            (arriving.contains(file) && !arrivals().handledArrivals().contains(file)))
+        if (state.seen.contains(file) || m_sources.ignored().contains(file.path()) || tidied.contains(file) ||
+            (arriving.contains(file) && !handledArrivals.contains(file)))
             continue;
         fresh.append(file);
     }
@@ -150,22 +145,7 @@ void AppModel::read(const FileUrl &folder, const FolderScan::Outcome &listed, bo
                      listing.files.size() <= FolderScan::duplicatesAmongAllUpTo ? listing.files : taken.files);
 }
 
-void AppModel::storeState(const FileUrl &folder, const FolderState &state)
-{
-    m_states.insert(folder, state);
-    tellState(folder);
-}
-
-void AppModel::forgetSeen(const FileUrl &folder, const QList<FileUrl> &files)
-{
-    const auto state = m_states.find(folder);
-    if (state == m_states.end())
-        return;
-    for (const FileUrl &file : files)
-        state->seen.remove(file);
-}
-
-void AppModel::stopScanning(const FileUrl &folder)
+void FolderPages::stopScanning(const FileUrl &folder)
 {
     m_scans.erase(folder);
     m_lookAgain.erase(folder);
@@ -175,54 +155,31 @@ void AppModel::stopScanning(const FileUrl &folder)
         return;
     found->scanning = false;
     found->pending.clear();
-    withSpring("settle", [&] { tellState(folder); });
+    m_sources.withSpring("settle", [&] { tellState(folder); });
 }
 
-bool AppModel::isBig(const FileUrl &folder) const
+bool FolderPages::isBig(const FileUrl &folder) const
 {
     const auto found = m_states.constFind(folder);
     return found != m_states.cend() && FolderScan::isBig(found->listedCount);
 }
 
-void AppModel::lookAgainSoon(const FileUrl &folder)
+void FolderPages::lookAgainSoon(const FileUrl &folder)
 {
     const CancelToken token;
     m_lookAgain[folder] = TaskHandle(token);
-    [](QPointer<AppModel> model, FileUrl watched, CancelToken stop) -> QCoro::Task<> {
-        const Pause pause = model->m_services.pause;
+    [](QPointer<FolderPages> pages, FileUrl watched, CancelToken stop) -> QCoro::Task<> {
+        const Pause pause = pages->m_sources.pause;
         if (!co_await pause(FolderScan::firstLookAgain, stop))
             co_return;
-        while (model && model->m_states.value(watched).scanning) {
+        while (pages && pages->m_states.value(watched).scanning) {
             if (!co_await pause(FolderScan::lookAgainStep, stop))
                 co_return;
         }
-        if (!model || stop.isCancelled() || !model->m_states.contains(watched))
+        if (!pages || stop.isCancelled() || !pages->m_states.contains(watched))
             co_return;
-        model->scan(watched, true);
-    }(QPointer<AppModel>(this), folder, token);
-}
-
-QSet<FileUrl> AppModel::tidiedFiles() const
-{
-    QSet<FileUrl> files;
-    for (const HistoryEntry &entry : historyKeeping().history()) {
-        if (!entry.undone)
-            files.insert(FileUrl::fromPath(entry.to.path()));
-    }
-    return files;
-}
-
-FlightDeck &AppModel::deck(const FileUrl &folder)
-{
-    auto &made = m_decks[folder];
-    if (!made)
-        made = m_services.makeDeck();
-    return *made;
-}
-
-QString AppModel::group(const std::optional<FileUrl> &destination) const
-{
-    return DestinationGroups::group(destination, preferences().settings().folderNames);
+        pages->scan(watched, true);
+    }(QPointer<FolderPages>(this), folder, token);
 }
 
 } // namespace pellam
