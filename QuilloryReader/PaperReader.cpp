@@ -2,6 +2,7 @@
 #include "PaperReader.h"
 
 #include "LinePieces.h"
+#include "OnnxSession.h"
 #include "TextBoxes.h"
 #include "TextRows.h"
 #include "WordSpaces.h"
@@ -13,11 +14,11 @@
 #include <QFileInfo>
 
 #include <opencv2/core/utility.hpp>
-#include <opencv2/dnn.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -27,14 +28,14 @@ namespace pellam::reader {
 
 namespace {
 
-// The detector's input, standing or lying as the picture does: always one of two shapes, since a network that meets
-// a new shape lays out its memory afresh, which costs more than the reading. Multiples of 32 on both sides.
+// The detector's input, standing or lying as the picture does: one of two shapes, so a picture's lines are found
+// at the same scale whatever its size. Multiples of 32 on both sides.
 constexpr int canvasLong = 960;
 constexpr int canvasShort = 640;
 constexpr size_t mostLines = 400;
 constexpr int lineHeight = 48;
-// One recogniser each, the narrowest that holds a piece of a line is used. Narrow ones cost less a column: a longer
-// line is read in pieces, cut at blanks.
+// The recogniser reads a piece of a line padded to the narrowest of these widths that holds it (pieces read at their
+// own widths read no better, some worse); a longer line is read in pieces, cut at blanks.
 constexpr int lineWidths[] = {80, 160, 240, 320};
 constexpr int widestPiece = lineWidths[std::size(lineWidths) - 1];
 constexpr int widestLine = 1280;
@@ -55,6 +56,18 @@ cv::Size scaledInto(cv::Size picture, cv::Size canvas)
     return {std::max(1, int(picture.width * scale)), std::max(1, int(picture.height * scale))};
 }
 
+// A picture of floats as a network's input: 1 × channels × height × width.
+cv::Mat blobOf(const cv::Mat &picture)
+{
+    const int shape[] = {1, picture.channels(), picture.rows, picture.cols};
+    cv::Mat blob(4, shape, CV_32F);
+    std::vector<cv::Mat> planes;
+    for (int channel = 0; channel < picture.channels(); ++channel)
+        planes.emplace_back(picture.rows, picture.cols, CV_32F, blob.ptr<float>(0, channel));
+    cv::split(picture, planes.data());
+    return blob;
+}
+
 // The detector's input: the picture scaled to `size` in the top left corner of `canvas`, normalised by ImageNet's
 // means and deviations. The rest of the canvas is the mean colour, where the detector finds nothing.
 cv::Mat detectorInput(const cv::Mat &rgb, cv::Size size, cv::Size canvas)
@@ -66,7 +79,7 @@ cv::Mat detectorInput(const cv::Mat &rgb, cv::Size size, cv::Size canvas)
     cv::divide(scaled, cv::Scalar(0.229, 0.224, 0.225), scaled);
     cv::Mat input(canvas, CV_32FC3, cv::Scalar::all(0));
     scaled.copyTo(input(cv::Rect(cv::Point(), size)));
-    return cv::dnn::blobFromImage(input);
+    return blobOf(input);
 }
 
 // Which columns of a line picture hold ink, and how high the ink stands: dark print on light paper or light on dark.
@@ -145,30 +158,16 @@ double slopeOf(const std::vector<TextBox> &boxes, cv::Size picture)
 
 struct PaperReader::Models
 {
-    std::vector<uchar> detectorModel;
-    cv::dnn::Net detector;
-    cv::Size detectorShape;                                // the canvas `detector` was first run on
-    std::vector<std::pair<int, cv::dnn::Net>> recognisers; // by input width, narrowest first
-    QStringList characters;                                // the recogniser's classes; 0 is CTC's blank
+    std::unique_ptr<OnnxSession> detector;
+    std::unique_ptr<OnnxSession> recogniser;
+    QStringList characters; // the recogniser's classes; 0 is CTC's blank
 
-    // The detector for a canvas of `size`. OpenCV 4.6 keeps the sizes of the detector's resizing layers from its
-    // first run: a canvas of the other shape needs the network made afresh (from memory).
-    cv::dnn::Net &detectorFor(cv::Size size);
     // One line picture read piece by piece: its text with spaces put back, and the mean sureness of its characters.
     std::pair<QString, double> read(const cv::Mat &line);
     // One piece at most `widestPiece` wide read, its characters added to `placed` `offset` columns further right;
     // gives the sum of their sureness.
     double readPiece(const cv::Mat &piece, int offset, QList<PlacedCharacter> &placed);
 };
-
-cv::dnn::Net &PaperReader::Models::detectorFor(cv::Size size)
-{
-    if (size != detectorShape) {
-        detector = cv::dnn::readNetFromONNX(detectorModel);
-        detectorShape = size;
-    }
-    return detector;
-}
 
 std::pair<QString, double> PaperReader::Models::read(const cv::Mat &line)
 {
@@ -184,12 +183,11 @@ std::pair<QString, double> PaperReader::Models::read(const cv::Mat &line)
 
 double PaperReader::Models::readPiece(const cv::Mat &piece, int offset, QList<PlacedCharacter> &placed)
 {
-    auto &[width, recogniser] = *std::find_if(recognisers.begin(), std::prev(recognisers.end()),
-                                              [&](const auto &each) { return each.first >= piece.cols; });
+    const int width = *std::find_if(std::cbegin(lineWidths), std::prev(std::cend(lineWidths)),
+                                    [&](int each) { return each >= piece.cols; });
     cv::Mat input(lineHeight, width, CV_32FC3, cv::Scalar::all(0));
     piece.convertTo(input.colRange(0, piece.cols), CV_32FC3, 1.0 / 127.5, -1.0);
-    recogniser.setInput(cv::dnn::blobFromImage(input));
-    const cv::Mat scores = recogniser.forward(); // 1 × steps × classes
+    const cv::Mat scores = recogniser->run(blobOf(input)); // 1 × steps × classes
     const int steps = scores.size[1];
     const int classes = scores.size[2];
     double sureness = 0;
@@ -210,13 +208,12 @@ PaperReader::PaperReader(const QString &folder)
 {
     const QDir dir(folder);
     const std::optional<QByteArray> keys = contentsOf(dir.filePath(QStringLiteral("keys.txt")));
-    const std::optional<QByteArray> detector = contentsOf(dir.filePath(QStringLiteral("det.onnx")));
-    if (!keys || !detector) {
+    if (!keys) {
         qCInfo(logReading) << "paper reader: no models in" << folder << "- pictures are read by Tesseract";
         return;
     }
-    // One core per reading, as Tesseract's OMP_THREAD_LIMIT holds it: the client's limits count the tool's CPU time
-    // against its three turns.
+    // OpenCV's own steps (scaling, cutting lines out) on one core, as Tesseract's OMP_THREAD_LIMIT holds it: the
+    // client's limits count the tool's CPU time against its three turns.
     cv::setNumThreads(1);
     auto models = std::make_unique<Models>();
     models->characters.append(QString());
@@ -224,18 +221,10 @@ PaperReader::PaperReader(const QString &folder)
         if (!key.isEmpty())
             models->characters.append(key);
     models->characters.append(QStringLiteral(" "));
-    models->detectorModel.assign(detector->cbegin(), detector->cend());
-    try {
-        models->detector = cv::dnn::readNetFromONNX(models->detectorModel);
-        for (const int width : lineWidths) {
-            const QString path = dir.filePath(QStringLiteral("rec-%1.onnx").arg(width));
-            models->recognisers.emplace_back(width, cv::dnn::readNetFromONNX(path.toStdString()));
-        }
-    } catch (const cv::Exception &error) {
-        qCWarning(logReading) << "paper reader: models of" << folder << "not loaded:" << error.what();
-        return;
-    }
-    m_models = std::move(models);
+    models->detector = OnnxSession::load(dir.filePath(QStringLiteral("det.onnx")));
+    models->recogniser = OnnxSession::load(dir.filePath(QStringLiteral("rec.onnx")));
+    if (models->detector && models->recogniser)
+        m_models = std::move(models);
 }
 
 PaperReader::~PaperReader() = default;
@@ -269,9 +258,7 @@ Recognition PaperReader::recognize(const QImage &picture, int orientation)
     try {
         const cv::Size canvas = canvasFor(rgb.size());
         const cv::Size size = scaledInto(rgb.size(), canvas);
-        cv::dnn::Net &detector = m_models->detectorFor(canvas);
-        detector.setInput(detectorInput(rgb, size, canvas));
-        const cv::Mat map = detector.forward(); // 1 × 1 × height × width of the canvas
+        const cv::Mat map = m_models->detector->run(detectorInput(rgb, size, canvas)); // 1 × 1 × height × width
         const cv::Mat probabilities = cv::Mat(map.size[2], map.size[3], CV_32F,
                                               const_cast<float *>(map.ptr<float>()))(cv::Rect(cv::Point(), size));
         const cv::Point2f scale(float(rgb.cols) / float(size.width), float(rgb.rows) / float(size.height));
@@ -285,8 +272,8 @@ Recognition PaperReader::recognize(const QImage &picture, int orientation)
                 pieces.append({std::move(text), fractionOf(box, rgb.size()), sureness});
         }
         recognition.lines = textRows(std::move(pieces), slopeOf(boxes, rgb.size()));
-    } catch (const cv::Exception &error) {
-        recognition.error = QString::fromStdString(error.msg);
+    } catch (const std::exception &error) {
+        recognition.error = QString::fromUtf8(error.what());
     }
     return recognition;
 }

@@ -14,15 +14,16 @@ namespace pellam::reader {
 // finds the lines, each line is cut out straight and read, the spaces the recogniser drops are put back
 // (withSpaces), and the pieces of one printed row are joined (textRows), along the slant of a photo taken askew.
 //
-// Loads the models of `folder` when made (the detector "det.onnx", the recogniser "rec-W.onnx" for each input width
-// W, its characters "keys.txt"); a folder without them leaves it not installed, and every reading then fails with
-// "the paper reader is not installed". Owns its networks: not thread-safe, used by one thread at a time (the tool
-// holds one for the whole process, under a lock). Nothing throws; a failed reading comes back as
-// Recognition::error.
+// Loads the models of `folder` when made (the detector "det.onnx", the recogniser "rec.onnx", its characters
+// "keys.txt"), run by the ONNX Runtime library there (OnnxSession); a folder without them leaves it not installed, and
+// every reading then fails with "the paper reader is not installed". Owns its networks: not thread-safe, used by one
+// thread at a time (the tool holds one for the whole process, under a lock). Nothing throws; a failed reading comes
+// back as Recognition::error.
 //
 // Bounded whatever the picture: the detector reads it scaled into 960 by 640 pixels (standing or lying), at most 400
-// lines are read, and each line picture is 48 pixels high and at most 1280 wide, read in pieces at most 320 wide. Each
-// reading runs on one core: making one sets OpenCV's threads to one for the whole process.
+// lines are read, and each line picture is 48 pixels high and at most 1280 wide, read in pieces at most 320 wide. The
+// models run on two threads (OnnxSession), the picture's own steps on one: making one sets OpenCV's threads to one
+// for the whole process.
 class PaperReader
 {
 public:

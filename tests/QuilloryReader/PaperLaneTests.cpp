@@ -139,11 +139,18 @@ TEST(TextRows, FollowTheSlantOfAPhotoTakenAskew)
 TEST(PaperReader, WithoutItsModelsEveryReadingFailsAndSaysSo)
 {
     const pellam::test::TempFolder empty;
-    PaperReader reader(empty.path());
-    EXPECT_FALSE(reader.installed());
-    const pellam::Recognition recognition = reader.recognize(pellam::test::photographedReceipt());
-    EXPECT_EQ(recognition.error, u"the paper reader is not installed"_s);
-    EXPECT_TRUE(recognition.lines.isEmpty());
+    // Models that don't load: no runtime beside them, or, once the process holds one, models it can't read.
+    const pellam::test::TempFolder broken;
+    broken.write(u"keys.txt"_s, "a\nb\n");
+    broken.write(u"det.onnx"_s, "not a model");
+    broken.write(u"rec.onnx"_s, "not a model");
+    for (const QString &folder : {empty.path(), broken.path()}) {
+        PaperReader reader(folder);
+        EXPECT_FALSE(reader.installed());
+        const pellam::Recognition recognition = reader.recognize(pellam::test::photographedReceipt());
+        EXPECT_EQ(recognition.error, u"the paper reader is not installed"_s);
+        EXPECT_TRUE(recognition.lines.isEmpty());
+    }
 }
 
 TEST(PaperReader, ReadsAPhotographedReceiptRowByRowWithItsSpaces)
