@@ -28,6 +28,27 @@ struct Runtime
     OrtEnv *env = nullptr;
 };
 
+// One memory arena for every session of `env`, grown by what a run asks for: an arena for each session, grown by
+// powers of two, raised the tool's peak past 600 MB. False when it could not be made.
+bool sharedArenaIn(const OrtApi *api, OrtEnv *env)
+{
+    const char *keys[] = {"arena_extend_strategy"};
+    const size_t values[] = {1}; // kSameAsRequested
+    OrtArenaCfg *arena = nullptr;
+    OrtMemoryInfo *memory = nullptr;
+    OrtStatus *failed = api->CreateArenaCfgV2(keys, values, 1, &arena);
+    if (!failed)
+        failed = api->CreateCpuMemoryInfo(OrtArenaAllocator, OrtMemTypeDefault, &memory);
+    if (!failed)
+        failed = api->CreateAndRegisterAllocator(env, memory, arena);
+    api->ReleaseMemoryInfo(memory);
+    api->ReleaseArenaCfg(arena);
+    if (failed)
+        qCWarning(logReading) << "paper reader: no shared memory arena:" << api->GetErrorMessage(failed);
+    api->ReleaseStatus(failed);
+    return !failed;
+}
+
 // The library in `folder` opened, with its environment; empty when it can't be.
 Runtime opened(const QString &folder)
 {
@@ -43,6 +64,10 @@ Runtime opened(const QString &folder)
     OrtEnv *env = nullptr;
     if (OrtStatus *failed = api ? api->CreateEnv(ORT_LOGGING_LEVEL_ERROR, "quillory-reader", &env) : nullptr) {
         api->ReleaseStatus(failed);
+        api = nullptr;
+    }
+    if (api && !sharedArenaIn(api, env)) {
+        api->ReleaseEnv(env);
         api = nullptr;
     }
     if (!api) {
@@ -126,11 +151,12 @@ std::unique_ptr<OnnxSession> OnnxSession::load(const QString &model)
     try {
         handles->check(runtime.api->CreateSessionOptions(&handles->options));
         // The caller's thread and one more, which sleeps between runs rather than spin: Tesseract reads on the
-        // tool's other turns. Its memory arena is kept between runs: memory handed back after each run is faulted
-        // in afresh on the next, which costs several times the reading.
+        // tool's other turns. The environment's arena keeps its memory between runs: memory handed back after each
+        // run is faulted in afresh on the next, which costs several times the reading.
         handles->check(runtime.api->SetIntraOpNumThreads(handles->options, threads));
         handles->check(runtime.api->AddSessionConfigEntry(handles->options, "session.intra_op.allow_spinning", "0"));
         handles->check(runtime.api->SetInterOpNumThreads(handles->options, 1));
+        handles->check(runtime.api->AddSessionConfigEntry(handles->options, "session.use_env_allocators", "1"));
         handles->check(runtime.api->SetSessionGraphOptimizationLevel(handles->options, ORT_ENABLE_ALL));
         handles->check(runtime.api->CreateSession(runtime.env, model.toLocal8Bit().constData(), handles->options,
                                                   &handles->session));
