@@ -1,8 +1,9 @@
 // Reading the text of one requested picture file.
 #include "PictureReading.h"
 
+#include "Recognizers.h"
+
 #include "Platform/BoundedFile.h"
-#include "Platform/TextRecognizer.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -43,7 +44,7 @@ std::optional<QByteArray> fileBytes(const QString &path)
 
 } // namespace
 
-ReaderAnswer readPicture(const ReaderRequest &request, TextRecognizer &recognizer)
+ReaderAnswer readPicture(const ReaderRequest &request, Recognizers &recognizers)
 {
     const QString unreadable = QStringLiteral("unreadable picture");
     const std::optional<QByteArray> bytes = fileBytes(request.image);
@@ -63,7 +64,9 @@ ReaderAnswer readPicture(const ReaderRequest &request, TextRecognizer &recognize
         return failure(request.id, unreadable);
 
     const Recognition recognition =
-        recognizer.recognize(picture, request.languages, request.quick, request.orientation);
+        request.reader == QLatin1String("paper")
+            ? Recognizers::paper(picture, request.orientation)
+            : recognizers.text.recognize(picture, request.languages, request.quick, request.orientation);
     if (recognition.failed())
         return failure(request.id, recognition.error);
     ReaderAnswer answer;

@@ -84,6 +84,13 @@ std::optional<ReaderRequest> decodeRequest(const QByteArray &line)
             request.languages.append(language.toString());
         }
     }
+
+    const QJsonValue reader = object.value(QLatin1String("reader"));
+    if (!absent(reader)) {
+        if (!reader.isString())
+            return std::nullopt;
+        request.reader = reader.toString();
+    }
     return request;
 }
 

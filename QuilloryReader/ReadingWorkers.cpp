@@ -1,8 +1,6 @@
 // The reader tool's three reading threads and the one lock its answer lines are written under.
 #include "ReadingWorkers.h"
 
-#include "Platform/TextRecognizer.h"
-
 #include <cerrno>
 #include <thread>
 #include <unistd.h>
@@ -42,7 +40,7 @@ void ReadingWorkers::send(const QByteArray &line)
 void ReadingWorkers::work()
 {
     // The engines are loaded on this thread and used only here.
-    TextRecognizer recognizer;
+    Recognizers recognizers;
     for (;;) {
         ReaderRequest request;
         {
@@ -51,7 +49,7 @@ void ReadingWorkers::work()
             request = std::move(m_queue.front());
             m_queue.pop_front();
         }
-        send(encodeAnswer(m_read(request, recognizer)));
+        send(encodeAnswer(m_read(request, recognizers)));
         m_turns.release();
     }
 }

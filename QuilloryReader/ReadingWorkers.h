@@ -3,6 +3,7 @@
 
 #include "ReaderAnswer.h"
 #include "ReaderRequest.h"
+#include "Recognizers.h"
 
 #include "Reading/Pictures/ReaderProtocol.h"
 
@@ -12,16 +13,12 @@
 #include <mutex>
 #include <semaphore>
 
-namespace pellam {
-class TextRecognizer;
-}
-
 namespace pellam::reader {
 
-// Reads the picture of one request with the calling thread's recognizer; never fails (an error is an answer).
-using PictureReader = std::function<ReaderAnswer(const ReaderRequest &, TextRecognizer &)>;
+// Reads the picture of one request with the calling thread's recognizers; never fails (an error is an answer).
+using PictureReader = std::function<ReaderAnswer(const ReaderRequest &, Recognizers &)>;
 
-// Reads at most three pictures at once with `read`, each thread with a text recognizer of its own, and writes every
+// Reads at most three pictures at once with `read`, each thread with recognizers of its own, and writes every
 // answer as one whole line to `output` under one lock, in the order the readings finish.
 //
 // Made once by the main thread, which alone calls hand(); the threads are never joined: the process ends with its

@@ -172,6 +172,13 @@ TEST_F(NamingEndToEnd, AReceiptPhotographedIsAReceiptWithItsSum)
     EXPECT_TRUE(answer(u"IMG_2041.jpg"_s).sure);
 }
 
+// Pictures read in this process have no paper lane: a photographed till roll is named from Tesseract's reading alone.
+TEST_F(NamingEndToEnd, AReceiptPhotographedIsNamedWithoutThePaperLane)
+{
+    write(u"IMG_0042.jpg"_s, test::samples::encoded(test::photographedReceipt(), "JPEG"));
+    check({u"IMG_0042.jpg"_s, FileCategory::receipt, {u"SANYU"_s, u"2018-03-21"_s}});
+}
+
 // A short till roll photographed days later is dated as it prints its date, not by the photo's file name.
 TEST_F(NamingEndToEnd, AReceiptPhotoCarriesItsPrintedDateOverTheDateInItsName)
 {

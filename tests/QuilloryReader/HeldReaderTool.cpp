@@ -31,8 +31,8 @@ void waitForPipe(const QString &path)
 
 int main()
 {
-    pellam::reader::run([](const pellam::reader::ReaderRequest &request, pellam::TextRecognizer &recognizer) {
+    pellam::reader::run([](const pellam::reader::ReaderRequest &request, pellam::reader::Recognizers &recognizers) {
         waitForPipe(request.image);
-        return pellam::reader::readPicture(request, recognizer);
+        return pellam::reader::readPicture(request, recognizers);
     });
 }

@@ -204,7 +204,7 @@ struct HeldTurns
 TEST(ReaderTool, DecodesRequestLines)
 {
     const auto request = [](qint64 id, int orientation = 1, bool quick = false, QStringList languages = {}) {
-        return ReaderRequest{id, u"/tmp/p.png"_s, orientation, quick, languages};
+        return ReaderRequest{id, u"/tmp/p.png"_s, orientation, quick, languages, {}};
     };
     const std::pair<QByteArray, std::optional<ReaderRequest>> cases[] = {
         {R"({"id":1,"image":"/tmp/p.png"})", request(1)},
@@ -220,6 +220,9 @@ TEST(ReaderTool, DecodesRequestLines)
         {R"({"id":9223372036854775807,"image":"/tmp/p.png"})", request(std::numeric_limits<qint64>::max())},
         {"{\"id\":5,\"image\":\"/tmp/p.png\"}\r", request(5)},
         {R"({"id":6,"image":"/tmp/p.png","languages":["*"]})", request(6, 1, false, {u"*"_s})},
+        {R"({"id":7,"image":"/tmp/p.png","reader":"paper"})",
+         ReaderRequest{7, u"/tmp/p.png"_s, 1, false, {}, u"paper"_s}},
+        {R"({"id":7,"image":"/tmp/p.png","reader":null})", request(7)},
         {"", std::nullopt},
         {"null", std::nullopt},
         {"[1]", std::nullopt},
@@ -239,6 +242,7 @@ TEST(ReaderTool, DecodesRequestLines)
         {R"({"id":1,"image":"/tmp/p.png","quick":1})", std::nullopt},
         {R"({"id":1,"image":"/tmp/p.png","languages":"eng"})", std::nullopt},
         {R"({"id":1,"image":"/tmp/p.png","languages":["eng",3]})", std::nullopt},
+        {R"({"id":1,"image":"/tmp/p.png","reader":true})", std::nullopt},
     };
     for (const auto &[line, expected] : cases)
         EXPECT_EQ(decodeRequest(line), expected) << line.toStdString();
@@ -399,6 +403,27 @@ TEST(ReaderTool, ReadsDrawnPicturesSeveralAtOnce)
     ASSERT_FALSE(page.value(u"tops"_s).toArray().isEmpty());
     EXPECT_LT(page.value(u"tops"_s)[0].toDouble(), 0.15);
     EXPECT_LT(page.value(u"lefts"_s)[0].toDouble(), 0.15);
+}
+
+// One protocol for both recognisers: a request for the paper lane is answered like any other.
+TEST(ReaderTool, ReadsPhotographedPaperThroughThePaperLane)
+{
+    pellam::test::TempFolder folder;
+    const QString photo = saved(folder, u"IMG_0042.png"_s, pellam::test::photographedReceipt());
+    Tool tool;
+    tool.nextAnswer();
+    QJsonObject paper = readingOf(1, photo);
+    paper.insert(u"reader"_s, u"paper"_s);
+    tool.request(paper);
+    const std::optional<QJsonObject> answer = tool.nextAnswer();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->value(u"id"_s).toInteger(), 1);
+    EXPECT_FALSE(answer->contains(u"error"_s)) << answer->value(u"error"_s).toString().toStdString();
+    expectWellFormed(*answer);
+    const QStringList lines = strings(answer->value(u"lines"_s));
+    EXPECT_TRUE(lines.contains(u"SANYU STATIONERY SHOP"_s)) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(u"TOTAL 13.50"_s)) << lines.join(u'\n').toStdString();
+    EXPECT_GT(answer->value(u"confidence"_s).toDouble(), 0.8);
 }
 
 TEST(ReaderTool, TakesOrientationsOutsideOneToEightAsUp)

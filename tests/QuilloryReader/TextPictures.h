@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QString>
 #include <QStringList>
@@ -81,6 +82,60 @@ inline QImage screenshot()
     painter.drawText(40, 64, QStringLiteral("Backup Preferences"));
     painter.end();
     return picture;
+}
+
+// A till receipt as a phone photographs it: monospaced print on warm paper, turned a little on a dark table, lit
+// unevenly, softened and grainy. Always the same picture.
+inline QImage photographedReceipt()
+{
+    QImage paper(620, 900, QImage::Format_RGB32);
+    paper.fill(QColor(236, 230, 214));
+    {
+        QPainter painter(&paper);
+        painter.setPen(QColor(52, 50, 58));
+        QFont font(QStringLiteral("DejaVu Sans Mono"));
+        const auto rows = [&](int pixelSize, bool bold, int top, const QStringList &texts) {
+            font.setPixelSize(pixelSize);
+            font.setBold(bold);
+            painter.setFont(font);
+            for (qsizetype row = 0; row < texts.size(); ++row)
+                painter.drawText(40, top + int(row) * pixelSize * 3 / 2, texts[row]);
+        };
+        rows(34, true, 70, {QStringLiteral("SANYU STATIONERY SHOP")});
+        rows(26, false, 140,
+             {QStringLiteral("NO. 31G JALAN SETIA"), QStringLiteral("DATE: 21/03/2018 11:01"), QString(),
+              QStringLiteral("PEN BLUE 2 X 1.50  3.00"), QStringLiteral("NOTEBOOK A5       7.50"),
+              QStringLiteral("ERASER            3.00"), QString(), QStringLiteral("TOTAL            13.50"),
+              QStringLiteral("CASH             20.00"), QStringLiteral("CHANGE            6.50"), QString(),
+              QStringLiteral("THANK YOU PLEASE COME AGAIN")});
+    }
+    QImage photo(900, 1200, QImage::Format_RGB32);
+    photo.fill(QColor(58, 46, 40));
+    QPainter painter(&photo);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(450, 600);
+    painter.rotate(3.5);
+    painter.drawImage(-310, -450, paper);
+    painter.resetTransform();
+    QLinearGradient light(0, 0, 900, 1200);
+    light.setColorAt(0, QColor(255, 255, 255, 0));
+    light.setColorAt(1, QColor(0, 0, 0, 90));
+    painter.fillRect(photo.rect(), light);
+    painter.end();
+    // Softened as a phone's lens and compression leave it, then grain that is the same on every run.
+    QImage soft = photo.scaled(600, 800, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                      .scaled(900, 1200, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    quint32 seed = 42;
+    for (int y = 0; y < soft.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(soft.scanLine(y));
+        for (int x = 0; x < soft.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int grain = int(seed >> 28) - 8;
+            line[x] = qRgb(qBound(0, qRed(line[x]) + grain, 255), qBound(0, qGreen(line[x]) + grain, 255),
+                           qBound(0, qBlue(line[x]) + grain, 255));
+        }
+    }
+    return soft;
 }
 
 } // namespace pellam::test

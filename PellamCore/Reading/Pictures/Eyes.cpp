@@ -52,12 +52,13 @@ std::optional<QStringList> given(const QStringList &wanted)
 // The reader tool keeps its own time limit: the lane only admits it, gives the limit and hears how it went.
 QCoro::Task<std::optional<Reading>> byTool(ReaderHelper &helper, QImage picture, bool quick, int orientation,
                                            std::optional<QStringList> wanted, std::optional<double> seconds,
-                                           bool counts, WarmUp warmUp)
+                                           bool counts, WarmUp warmUp,
+                                           ReaderProtocol::Reader reader = ReaderProtocol::Reader::text)
 {
     return throughLane<Reading>(
         words(), seconds, counts, warmUp,
-        [&helper, picture, quick, orientation, wanted](double limit) -> QCoro::Task<LaneOutcome<Reading>> {
-            std::optional<Reading> read = co_await helper.read(picture, orientation, quick, wanted, limit);
+        [&helper, picture, quick, orientation, wanted, reader](double limit) -> QCoro::Task<LaneOutcome<Reading>> {
+            std::optional<Reading> read = co_await helper.read(picture, orientation, quick, wanted, limit, reader);
             const bool missed = !read.has_value();
             co_return LaneOutcome<Reading>{std::move(read), missed};
         });
@@ -115,6 +116,16 @@ QCoro::Task<std::optional<Reading>> reading(QImage picture, bool quick, Orientat
     co_return co_await onOwnThread(
         words(), seconds, !extra,
         [picture, quick, turn, wanted] { return readingOf(recognized(picture, wanted, quick, turn)); }, warmUp);
+}
+
+QCoro::Task<std::optional<Reading>> paperReading(QImage picture, std::optional<double> seconds, WarmUp warmUp)
+{
+    // The paper lane lives in the tool alone: in this process every picture is Tesseract's.
+    ReaderHelper *helper = usesHelper() ? ReaderHelper::shared() : nullptr;
+    if (!helper)
+        co_return std::nullopt;
+    co_return co_await byTool(*helper, std::move(picture), false, 1, std::nullopt, seconds, false, warmUp,
+                              ReaderProtocol::Reader::paper);
 }
 
 } // namespace pellam::Eyes

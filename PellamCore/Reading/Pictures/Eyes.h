@@ -82,4 +82,10 @@ QCoro::Task<std::optional<Reading>> reading(QImage picture, bool quick, Orientat
                                             std::optional<QStringList> languages = std::nullopt, bool extra = false,
                                             std::optional<double> seconds = std::nullopt, WarmUp warmUp = WarmUp::wait);
 
+// One upright reading of `picture` by the reader tool's paper lane, made for photographed and scanned paper, through
+// the words lane; a miss does not count against the lane. Nothing when pictures are read in this process, there is no
+// tool, the tool has no paper lane installed, or as for lines(); never fails.
+QCoro::Task<std::optional<Reading>> paperReading(QImage picture, std::optional<double> seconds = std::nullopt,
+                                                 WarmUp warmUp = WarmUp::wait);
+
 } // namespace pellam::Eyes

@@ -33,6 +33,11 @@ constexpr int pricedPaperWords = 15;
 constexpr qsizetype pricedPaperLines = 8;
 constexpr qsizetype pricedRows = 3;
 constexpr int codeWords = 3;
+constexpr double paperSeconds = 45; // the paper lane reads a page in seconds; the limit is judged by its progress
+constexpr double dateWeight = 4;    // sure words a date found is worth when two readings of a paper are judged
+constexpr double rowWeight = 2;     // ...and each priced row, up to the fifth
+constexpr qsizetype countedRows = 5;
+constexpr double currencyWeight = 6; // ...and an amount with its currency (the paper lane reads no "€" or "£")
 // A slip read on its own must read surer by this much than the whole page: a note written beside it joins its cut,
 // and a reading that gains little is not worth that risk.
 constexpr double slipSurerBy = 0.1;
@@ -120,6 +125,25 @@ bool looksLikePaper(const Measured &chosen)
            pricedLines(chosen.reading.lines) >= pricedRows;
 }
 
+// An amount written with its currency on one line: "18,40 €", "£45.76", "RM 9.00", "EUR 12.00".
+bool showsCurrencyAmount(const QString &text)
+{
+    static const Regex amount(
+        u"(?i)(?:[€£$¥][ \\t]?\\d|\\d[.,]\\d{2}[ \\t]?[€£$¥]|\\b(?:eur|gbp|usd|chf|rm|myr)[ \\t]?\\d)"_s);
+    return amount.contains(text);
+}
+
+// What a reading of a paper gives its name: sure words, and the fields a name is made of (a date, priced rows, an
+// amount with its currency).
+double paperValue(const Measured &read)
+{
+    const QStringList rows = read.reading.rowLines();
+    const QString text = rows.join(u'\n');
+    return sureWords(read.measures) + (showsDate(text) ? dateWeight : 0) +
+           rowWeight * double(std::min(pricedLines(rows), countedRows)) +
+           (showsCurrencyAmount(text) ? currencyWeight : 0);
+}
+
 // The first reading, or the better of it and its best reading when it is poor.
 QCoro::Task<Measured> chosenReading(const QImage &picture, Measured first, const PictureServices &services)
 {
@@ -157,6 +181,35 @@ QCoro::Task<Measured> withPage(FileContent &content, const QImage &picture, Meas
     co_return read;
 }
 
+// Amounts with a decimal comma ("18,40"), as European papers print them beside a "€" the paper lane can't read.
+bool showsCommaAmount(const QString &text)
+{
+    static const Regex amount(u"\\d,\\d{2}\\b"_s);
+    return amount.contains(text);
+}
+
+// A paper lane reading that holds all the lane can give a name: a paper with a date, and an amount with its currency
+// or priced rows with decimal points. Tesseract's readings could add only what the lane can't read ("€", "£",
+// accents), which such a paper seldom prints.
+bool paperWhole(const Measured &paper)
+{
+    const QStringList rows = paper.reading.rowLines();
+    const QString text = rows.join(u'\n');
+    return looksLikePaper(paper) && showsDate(text) &&
+           (showsCurrencyAmount(text) || (pricedLines(rows) >= pricedRows && !showsCommaAmount(text)));
+}
+
+// The paper lane's reading of `picture`, noted in the trace; nothing when the lane gave none.
+QCoro::Task<std::optional<Measured>> paperLane(const QImage &picture, const PictureServices &services)
+{
+    std::optional<Eyes::Reading> read = co_await services.paperReading(picture, paperSeconds);
+    if (!read)
+        co_return std::nullopt;
+    Measured paper = measured(std::move(*read), services);
+    services.note(u"paper lane: "_s + paper.measures.summary);
+    co_return paper;
+}
+
 // A whole-page scan holding a small slip: the slip cut out at the file's full resolution, enlarged and read, taken
 // when it reads better than the whole page and clearly surer. Camera photos of a slip are the page search's;
 // screenshots hold none.
@@ -178,13 +231,50 @@ QCoro::Task<Measured> withSlip(const FileUrl &url, const QImage &picture, Measur
     co_return better ? read : chosen;
 }
 
+// Steps 2 to 7 of the text steps below: the chosen reading, or nothing when the first reading gave nothing.
+QCoro::Task<std::optional<Measured>> chosenText(FileContent &content, const FileUrl &url, const QImage &picture,
+                                                const Kind &kind, const PictureServices &services)
+{
+    std::optional<Measured> paper;
+    if (kind.pageFormat) {
+        paper = co_await paperLane(picture, services);
+        if (paper && paperWhole(*paper))
+            co_return paper;
+    }
+    std::optional<Eyes::Reading> first =
+        co_await services.reading(picture, false, Eyes::Orientation::up, std::nullopt, false, std::nullopt);
+    if (!first) {
+        services.note(u"first reading: none"_s);
+        co_return std::nullopt;
+    }
+    Measured chosen = measured(std::move(*first), services);
+    services.note(u"first reading: "_s + chosen.measures.summary);
+    // Photographed or scanned paper: a page format with some words, or a reading that looks like a paper already.
+    if ((kind.pageFormat && chosen.measures.words >= pageSearchWords) || looksLikePaper(chosen)) {
+        if (!kind.pageFormat)
+            paper = co_await paperLane(picture, services);
+        if (paper && paperValue(*paper) > paperValue(chosen))
+            co_return paper;
+    }
+    chosen = co_await chosenReading(picture, std::move(chosen), services);
+    chosen = co_await withPage(content, picture, std::move(chosen), kind, services);
+    co_return co_await withSlip(url, picture, std::move(chosen), kind.camera, services);
+}
+
 // Design of the text steps, one after another on the working picture:
 //  1. A camera photo gets a quick look first; little text there ends the text steps with the quick lines.
-//  2. The first reading, upright in the default languages; none ends them with `wordsMissed`.
-//  3. A poor first reading is searched for a better one.
-//  4. A photographed page is cut out and straightened, and taken when its reading is better.
-//  5. A scanned page holding a small slip has the slip read on its own, taken when it reads better and surer.
-//  6. The chosen reading gives the paper test, the headings, the printed codes (from the picture as it is) and the
+//  2. A picture in a camera or page format is read by the paper lane first (it reads photographed paper best). A
+//     paper with a date, and an amount with its currency or priced rows with decimal points, there is the chosen
+//     reading: steps 3 to 7 are passed over.
+//  3. The first reading, upright in the default languages; none ends them with `wordsMissed`.
+//  4. Photographed or scanned paper (a page format with some words, or a first reading that looks like a paper) is
+//     judged against the paper lane's reading (read now for a paper in another format); when that reading gives more
+//     to name the paper by (sure words, a date, priced rows, an amount with its currency), it is the chosen one and
+//     steps 5 to 7 are passed over.
+//  5. A poor first reading is searched for a better one.
+//  6. A photographed page is cut out and straightened, and taken when its reading is better.
+//  7. A scanned page holding a small slip has the slip read on its own, taken when it reads better and surer.
+//  8. The chosen reading gives the paper test, the headings, the printed codes (from the picture as it is) and the
 //     text; a paper that shows no date gets the dates an enlarged copy shows after it.
 QCoro::Task<> readText(FileContent &content, FileUrl url, QImage picture, Kind kind, const PictureServices &services)
 {
@@ -196,18 +286,12 @@ QCoro::Task<> readText(FileContent &content, FileUrl url, QImage picture, Kind k
             co_return;
         }
     }
-    std::optional<Eyes::Reading> first =
-        co_await services.reading(picture, false, Eyes::Orientation::up, std::nullopt, false, std::nullopt);
-    if (!first) {
-        services.note(u"first reading: none"_s);
+    std::optional<Measured> read = co_await chosenText(content, url, picture, kind, services);
+    if (!read) {
         content.wordsMissed = true;
         co_return;
     }
-    Measured chosen = measured(std::move(*first), services);
-    services.note(u"first reading: "_s + chosen.measures.summary);
-    chosen = co_await chosenReading(picture, std::move(chosen), services);
-    chosen = co_await withPage(content, picture, std::move(chosen), kind, services);
-    chosen = co_await withSlip(url, picture, std::move(chosen), kind.camera, services);
+    const Measured chosen = std::move(*read);
 
     if (looksLikePaper(chosen) && !services.isScreenshot(url))
         content.paper = true;

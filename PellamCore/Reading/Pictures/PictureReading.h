@@ -18,13 +18,16 @@ inline constexpr int workingSide = 2400;
 bool isPoor(const ReadingMeasures &measures);
 
 // The picture at `url` as content. The picture is decoded once, on the parser pool, and every step reads that copy,
-// one after another: capture facts, a quick look at camera photos, the text (the best reading of a poor one, a
-// straightened page where that reads better), the paper test (a page of text, or a roll of priced rows such as a
-// till receipt), printed codes, labels and faces. A text reading that gave nothing sets `wordsMissed`, so the record
-// is read again later; every other step that gives nothing leaves its fields empty. A chosen reading of junk or
-// garble (Eyes::Reading::readsAsJunk) sets `misread`: its text is kept, but names nothing; letters beyond English
-// alone do not set it. A file that is no decodable picture gives the empty record. Keeps no state: await it for many
-// files at once, from any thread with an event loop. Never fails.
+// one after another: capture facts, a quick look at camera photos, the text (the paper lane's reading of
+// photographed paper alone when it shows a date, and an amount with its currency or priced rows with decimal points;
+// else the paper lane's reading of
+// photographed or scanned paper where it gives more to name it by, else the best reading of a poor one and a
+// straightened page where that reads better), the paper test (a page of
+// text, or a roll of priced rows such as a till receipt), printed codes, labels and faces. A text reading that gave
+// nothing sets `wordsMissed`, so the record is read again later; every other step that gives nothing leaves its fields
+// empty. A chosen reading of junk or garble (Eyes::Reading::readsAsJunk) sets `misread`: its text is kept, but names
+// nothing; letters beyond English alone do not set it. A file that is no decodable picture gives the empty record.
+// Keeps no state: await it for many files at once, from any thread with an event loop. Never fails.
 QCoro::Task<FileContent> readImage(FileUrl url, PictureServices services = PictureServices::standard());
 
 } // namespace pellam::PictureReading

@@ -20,6 +20,9 @@ PictureServices joined(WarmUp warmUp)
                               std::optional<QStringList> languages, bool extra, std::optional<double> seconds) {
         return Eyes::reading(std::move(picture), quick, orientation, std::move(languages), extra, seconds, warmUp);
     };
+    joined.paperReading = [warmUp](QImage picture, std::optional<double> seconds) {
+        return Eyes::paperReading(std::move(picture), seconds, warmUp);
+    };
     joined.lines = [warmUp](QImage picture, bool quick) { return Eyes::lines(std::move(picture), quick, warmUp); };
     joined.measures = [](const PictureServices::Reading &read) {
         return ReadingMeasures{.words = read.words(),

@@ -51,6 +51,10 @@ struct PictureServices
                                                       std::optional<double>)>
         reading = [](QImage, bool, Orientation, std::optional<QStringList>, bool,
                      std::optional<double>) -> QCoro::Task<std::optional<Reading>> { co_return std::nullopt; };
+    // One upright reading by the reader tool's paper lane, through the words lane (a miss does not count against it);
+    // a time limit of the caller's own.
+    std::function<QCoro::Task<std::optional<Reading>>(QImage, std::optional<double>)> paperReading =
+        [](QImage, std::optional<double>) -> QCoro::Task<std::optional<Reading>> { co_return std::nullopt; };
     // The text lines of an upright picture in the default languages, through the words lane.
     std::function<QCoro::Task<std::optional<QStringList>>(QImage, bool)> lines =
         [](QImage, bool) -> QCoro::Task<std::optional<QStringList>> { co_return std::nullopt; };

@@ -95,7 +95,8 @@ struct ReaderHelper::Core : std::enable_shared_from_this<Core>
     Core(QString executableIn, Timing timingIn) : executable(std::move(executableIn)), timing(timingIn) {}
 
     QCoro::Task<std::optional<Eyes::Reading>> read(QImage picture, int orientation, bool quick,
-                                                   std::optional<QStringList> languages, double seconds);
+                                                   std::optional<QStringList> languages, double seconds,
+                                                   ReaderProtocol::Reader reader);
     QCoro::Task<bool> start();
     bool launchLocked();
     void received(quint64 launch, const QByteArray &bytes);
@@ -129,7 +130,8 @@ struct ReaderHelper::Core : std::enable_shared_from_this<Core>
 };
 
 QCoro::Task<std::optional<Eyes::Reading>> ReaderHelper::Core::read(QImage picture, int orientation, bool quick,
-                                                                   std::optional<QStringList> languages, double seconds)
+                                                                   std::optional<QStringList> languages, double seconds,
+                                                                   ReaderProtocol::Reader reader)
 {
     const std::shared_ptr<Core> self = shared_from_this();
     if (!co_await start())
@@ -144,7 +146,7 @@ QCoro::Task<std::optional<Eyes::Reading>> ReaderHelper::Core::read(QImage pictur
     if (!path)
         co_return std::nullopt;
     const PictureRemoval removal{self->folder, id};
-    const QByteArray line = ReaderProtocol::requestLine({id, *path, orientation, quick, std::move(languages)});
+    const QByteArray line = ReaderProtocol::requestLine({id, *path, orientation, quick, std::move(languages), reader});
     auto waiter = std::make_shared<AnswerWaiter>();
     {
         std::lock_guard guard(lock);
@@ -375,9 +377,10 @@ QString ReaderHelper::besideExecutable()
 }
 
 QCoro::Task<std::optional<Eyes::Reading>> ReaderHelper::read(QImage picture, int orientation, bool quick,
-                                                             std::optional<QStringList> languages, double seconds)
+                                                             std::optional<QStringList> languages, double seconds,
+                                                             ReaderProtocol::Reader reader)
 {
-    return m_core->read(std::move(picture), orientation, quick, std::move(languages), seconds);
+    return m_core->read(std::move(picture), orientation, quick, std::move(languages), seconds, reader);
 }
 
 int ReaderHelper::restartCount() const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Reading/Pictures/Eyes.h"
+#include "Reading/Pictures/ReaderProtocol.h"
 
 #include <QCoroTask>
 #include <QImage>
@@ -59,10 +60,12 @@ public:
 
     // Reads the text of `picture` (flattened onto white when it has transparency) in `orientation` (EXIF 1 to 8);
     // `languages` as Eyes::reading takes them; `seconds` is the request's limit, judged as above from the moment the
-    // request is written. Nothing when the tool can't be started or isn't ready in time, the picture or request can't
-    // be written, the answer carries an error, the tool ends, or the limit passes. Never fails.
+    // request is written; `reader` picks the tool's recogniser. Nothing when the tool can't be started or isn't ready
+    // in time, the picture or request can't be written, the answer carries an error, the tool ends, or the limit
+    // passes. Never fails.
     QCoro::Task<std::optional<Eyes::Reading>> read(QImage picture, int orientation, bool quick,
-                                                   std::optional<QStringList> languages, double seconds);
+                                                   std::optional<QStringList> languages, double seconds,
+                                                   ReaderProtocol::Reader reader = ReaderProtocol::Reader::text);
 
     // How many times the tool was ended for being late.
     int restartCount() const;

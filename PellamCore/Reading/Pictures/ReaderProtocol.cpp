@@ -70,6 +70,8 @@ QByteArray requestLine(const Request &request)
     };
     if (request.languages)
         object.insert(u"languages"_s, QJsonArray::fromStringList(*request.languages));
+    if (request.reader == Reader::paper)
+        object.insert(u"reader"_s, u"paper"_s);
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 

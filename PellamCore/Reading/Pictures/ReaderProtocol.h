@@ -17,6 +17,10 @@ namespace pellam::ReaderProtocol {
 // The tool reads at most this many pictures at once; later requests wait in its input.
 constexpr int turns = 3;
 
+// Which of the tool's recognisers reads a picture: Tesseract, or the paper lane's detector and line recogniser for
+// photographed paper. Written as "reader": "paper", and only for the paper lane.
+enum class Reader { text, paper };
+
 // One picture to read. Ids start at 1 and are never 0: that number is the tool's ready line.
 struct Request
 {
@@ -25,6 +29,7 @@ struct Request
     int orientation = 1;
     bool quick = false;
     std::optional<QStringList> languages; // written only when given; {"*"} asks for automatic detection
+    Reader reader = Reader::text;
 };
 
 // One answer line as the application reads it; every field but the id may be missing.

@@ -230,13 +230,15 @@ constexpr int pageSide = 77; // the fake page is told from the working picture b
 constexpr int slipSide = 55; // and so is the fake slip
 
 // Picture services that answer from a table and note what was asked: "quick", readings as "up", "right", "left",
-// "down", "any", "hindi" (prefixed "page " for the straightened page), "page", "kind", "codes", "labels", "faces".
+// "down", "any", "hindi" (prefixed "page " for the straightened page), "paper" (the paper lane's reading), "page",
+// "kind", "codes", "labels", "faces".
 class FakeServices
 {
 public:
     std::optional<QStringList> quick;
     QMap<QString, Sample> readings;
     bool offersPage = false;
+    bool offersPaperLane = false;   // else the lane is missing, as when pictures are read in this process
     std::optional<bool> offersSlip; // none: the slip search is not faked, and gives nothing unasked
     bool taken = false;
     bool screenshot = false;
@@ -266,6 +268,16 @@ public:
             reading.lines = readings.value(key).text.split(u'\n');
             co_return reading;
         };
+        if (offersPaperLane) {
+            made.paperReading = [this](QImage, std::optional<double>) -> QCoro::Task<std::optional<Eyes::Reading>> {
+                asked.append(u"paper"_s);
+                if (!readings.contains(u"paper"_s))
+                    co_return std::nullopt;
+                Eyes::Reading reading;
+                reading.lines = readings.value(u"paper"_s).text.split(u'\n');
+                co_return reading;
+            };
+        }
         made.measures = [this](const Eyes::Reading &reading) {
             for (const Sample &s : std::as_const(readings)) {
                 if (s.text == reading.lines.join(u'\n'))
@@ -632,6 +644,92 @@ INSTANTIATE_TEST_SUITE_P(
              false,
              false}),
     [](const testing::TestParamInfo<Flow> &info) { return std::string(info.param.name); });
+
+// Photographed paper is read by the paper lane first, alone when that reading shows a date and an amount with its
+// currency; else, and for a scan that reads as a paper, the reading that gives more to name the paper by is kept.
+TEST_F(PictureReadingTest, PaperIsReadByThePaperLaneWhereItReadsBetter)
+{
+    const Sample paperLike = wordy(linesOf(12), 40, 200);
+    const Sample fewWords = wordy(u"two words"_s, 2, 8);
+    const QString wholePaper = linesOf(10) + u"\nDATE 21/03/2018\nTOTAL RM 13.50"_s;
+    const QString pricedPaper = linesOf(6) + u"\n21/03/2018\nBREAD 3.50\nMILK 2.10\nTOTAL 5.60"_s;
+    const QString commaPaper = linesOf(6) + u"\n21/03/2024\nBROT 3,50\nMILCH 2,10\nSUMME 5,60"_s;
+    struct Case
+    {
+        const char *name;
+        QString file;
+        QMap<QString, Sample> readings;
+        QStringList asked; // before labels and faces
+        QString text;
+    };
+    const Case cases[] = {
+        {"PhotographedPaperKeepsTheLanesBetterReading",
+         u"IMG_7.jpg"_s,
+         {{u"up"_s, wordy(u"nine good words"_s, 9, 40)}, {u"paper"_s, paperLike}},
+         {u"paper"_s, u"up"_s, u"codes"_s},
+         linesOf(12)},
+        {"APhotographedPaperWithADateAndCurrencyIsTheLanesAlone",
+         u"IMG_11.jpg"_s,
+         {{u"up"_s, wordy(u"nine good words"_s, 9, 40)}, {u"paper"_s, wordy(wholePaper, 40, 200)}},
+         {u"paper"_s, u"codes"_s},
+         wholePaper},
+        {"APhotographedPaperWithPricedRowsInDecimalPointsIsTheLanesAlone",
+         u"IMG_12.jpg"_s,
+         {{u"up"_s, wordy(u"nine good words"_s, 9, 40)}, {u"paper"_s, wordy(pricedPaper, 24, 120)}},
+         {u"paper"_s, u"codes"_s},
+         pricedPaper},
+        // Decimal commas are printed beside a "€": Tesseract's reading shows it, and is kept.
+        {"APhotographedPaperWithDecimalCommasIsJudgedBesideTesseracts",
+         u"IMG_13.jpg"_s,
+         {{u"up"_s, wordy(commaPaper + u" €"_s, 24, 120)}, {u"paper"_s, wordy(commaPaper, 24, 120)}},
+         {u"paper"_s, u"up"_s, u"codes"_s},
+         commaPaper + u" €"_s},
+        // The lane reads no currency sign: without its currency Tesseract's reading is judged beside it.
+        {"APhotoKeepsTesseractsReadingWhenTheLaneGivesLess",
+         u"IMG_8.jpg"_s,
+         {{u"paper"_s, fewWords}, {u"up"_s, wordy(u"nine good words"_s, 9, 40)}},
+         {u"paper"_s, u"up"_s, u"codes"_s},
+         u"nine good words"_s},
+        // The lane reads no currency sign: an amount with its currency weighs for Tesseract's reading.
+        {"APhotoKeepsTheReadingThatShowsTheCurrency",
+         u"IMG_9.jpg"_s,
+         {{u"up"_s, wordy(u"Bakery\nSUMME 18,40 €"_s, 24, 120)},
+          {u"paper"_s, wordy(u"Bakery\nSUMME 18,40"_s, 24, 120)}},
+         {u"paper"_s, u"up"_s, u"codes"_s},
+         u"Bakery\nSUMME 18,40 €"_s},
+        // A currency sign ending one line and a number starting the next are no amount with its currency.
+        {"APhotoKeepsTesseractsReadingOverACurrencySignAtALinesEnd",
+         u"IMG_14.jpg"_s,
+         {{u"up"_s, wordy(u"nine good words"_s, 9, 40, 0.3)}, {u"paper"_s, wordy(u"8889$\n886"_s, 1, 8)}},
+         {u"paper"_s, u"up"_s, u"codes"_s},
+         u"nine good words"_s},
+        {"AScanThatLooksLikePaperKeepsTheLanesBetterReading",
+         u"scan.png"_s,
+         {{u"up"_s, wordy(linesOf(13), 40, 200, 0.3)}, {u"paper"_s, paperLike}},
+         {u"up"_s, u"paper"_s, u"codes"_s},
+         linesOf(12)},
+        {"AScanThatIsNoPaperIsNotReadByTheLane",
+         u"label.png"_s,
+         {{u"up"_s, wordy(u"nine good words"_s, 9, 40)}},
+         {u"up"_s, u"codes"_s},
+         u"nine good words"_s},
+        {"APhotoWithTooFewWordsKeepsTesseractsReading",
+         u"IMG_10.jpg"_s,
+         {{u"up"_s, fewWords}, {u"paper"_s, paperLike}},
+         {u"paper"_s, u"up"_s, u"right"_s, u"left"_s, u"down"_s, u"any"_s},
+         u"two words"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.asked.clear();
+        fake.offersPaperLane = true;
+        fake.readings = c.readings;
+        const FileContent content = read(c.file);
+        EXPECT_EQ(fake.asked, (c.asked + QStringList{u"labels"_s, u"faces"_s}));
+        EXPECT_EQ(content.text, c.text);
+        EXPECT_FALSE(content.wordsMissed);
+    }
+}
 
 // A scan of a whole page with a small slip on it reads as a few unsure words; the slip read on its own reads better.
 TEST_F(PictureReadingTest, AScannedSlipIsReadOnItsOwnWhenThatReadsBetter)

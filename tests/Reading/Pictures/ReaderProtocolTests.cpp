@@ -18,12 +18,15 @@ TEST(ReaderProtocol, RequestLines)
         QByteArray line;
     };
     const Case cases[] = {
-        {{2, u"/run/x/2.png"_s, 1, false, std::nullopt},
+        {{2, u"/run/x/2.png"_s, 1, false, std::nullopt, ReaderProtocol::Reader::text},
          R"({"id":2,"image":"/run/x/2.png","orientation":1,"quick":false})"},
-        {{7, u"/tmp/a \"b\".png"_s, 6, true, QStringList{u"*"_s}},
+        {{7, u"/tmp/a \"b\".png"_s, 6, true, QStringList{u"*"_s}, ReaderProtocol::Reader::text},
          R"({"id":7,"image":"/tmp/a \"b\".png","languages":["*"],"orientation":6,"quick":true})"},
-        {{3, u"/p.png"_s, 8, false, QStringList{}},
+        {{3, u"/p.png"_s, 8, false, QStringList{}, ReaderProtocol::Reader::text},
          R"({"id":3,"image":"/p.png","languages":[],"orientation":8,"quick":false})"},
+        // Only the paper lane is named: a tool without it reads the line as any other.
+        {{4, u"/p.png"_s, 1, false, std::nullopt, ReaderProtocol::Reader::paper},
+         R"({"id":4,"image":"/p.png","orientation":1,"quick":false,"reader":"paper"})"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ReaderProtocol::requestLine(c.request), c.line + '\n');
