@@ -405,6 +405,11 @@ private:
     // The folder pages, made first over what they read of the model, then connected to the parts they affect.
     std::unique_ptr<FolderPages> makeFolderPages();
     void wireFolderPages();
+    void wirePreferences();
+    // A part's sentence for the user becomes the message.
+    void tell(const QString &sentence);
+    // `withSpring` for the parts to run their changes with.
+    std::function<void(const char *, const std::function<void()> &)> springs();
     void loadPages();
     void loadLessons();
     void writeKey(const QString &key, const QVariant &value);
