@@ -137,7 +137,8 @@ AppModel::AppModel(Services services, QObject *parent)
     m_cleanUp = std::make_unique<CleanUp>(*this);
     m_suggestions = std::make_unique<Suggestions>(*this);
     m_needsYou = std::make_unique<NeedsYou>(*this);
-    m_fileMenu = std::make_unique<FileMenu>(FileMenu::Actions::standard(*this));
+    m_fileMenu = std::make_unique<FileMenu>(FileMenu::Actions::standard(
+        *m_closerLooks, *m_cleanUp, m_services.showItem, [this](const QString &sentence) { tell(sentence); }));
     m_consent = std::make_unique<Consent>(profile.defaults, m_services.evolution);
     m_services.calendar->attach(*m_consent);
     loadPages();
@@ -247,7 +248,7 @@ std::shared_ptr<const NamingEngine> AppModel::engine() const
 QCoro::Task<QHash<FileUrl, QString>> AppModel::occasions(QList<Proposal> among)
 {
     const std::shared_ptr<OccasionFinder> finder = m_services.occasions;
-    co_return co_await finder->occasions(std::move(among), this);
+    co_return co_await finder->occasions(std::move(among), m_preferences.get(), m_services.calendar);
 }
 
 void AppModel::refreshAIStatus()
