@@ -109,7 +109,7 @@ AppModel::Services AppModel::Services::test(const QString &folder)
 // and last what keeps the model going.
 AppModel::AppModel(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services)), m_folderPages(makeFolderPages()),
-      m_searchEntry(std::make_unique<SearchEntry>(*this)), m_closerLooks(std::make_unique<CloserLooks>(*this))
+      m_closerLooks(std::make_unique<CloserLooks>(*this))
 {
     wireFolderPages();
     m_aiStatus = m_services.modelStatus();
@@ -120,10 +120,16 @@ AppModel::AppModel(Services services, QObject *parent)
     const auto &profile = m_services.profile;
     carrySettingsOver(*profile.defaults, QString::fromLatin1(applicationId),
                       QFileInfo(profile.defaults->file()).dir().filePath(QStringLiteral("Pellam.conf")));
-    m_preferences = std::make_unique<Preferences>(*this);
+    m_preferences = std::make_unique<Preferences>(profile.defaults, m_services.arguments,
+                                                  profile.isTest ? nullptr : m_services.calendar, this);
+    m_searchEntry =
+        std::make_unique<SearchEntry>(*m_preferences, SearchEntry::Sources{m_services.search, m_services.pause,
+                                                                           [this] { return m_aiStatus; }, springs()});
+    wirePreferences();
     m_arrivals = std::make_unique<Arrivals>(*this);
     m_sortRuns = std::make_unique<SortRuns>(*this);
-    m_keepsakes = std::make_unique<Keepsakes>(*this);
+    m_keepsakes = std::make_unique<Keepsakes>(profile.isTest ? nullptr : m_services.showItem);
+    connect(m_keepsakes.get(), &Keepsakes::failed, this, &AppModel::tell);
     loadSortingMarks();
     guardReading();
     m_historyKeeping = std::make_unique<HistoryKeeping>(*this);
@@ -131,7 +137,8 @@ AppModel::AppModel(Services services, QObject *parent)
     m_cleanUp = std::make_unique<CleanUp>(*this);
     m_suggestions = std::make_unique<Suggestions>(*this);
     m_needsYou = std::make_unique<NeedsYou>(*this);
-    m_fileMenu = std::make_unique<FileMenu>(FileMenu::Actions::standard(*this));
+    m_fileMenu = std::make_unique<FileMenu>(FileMenu::Actions::standard(
+        *m_closerLooks, *m_cleanUp, m_services.showItem, [this](const QString &sentence) { tell(sentence); }));
     m_consent = std::make_unique<Consent>(profile.defaults, m_services.evolution);
     m_services.calendar->attach(*m_consent);
     loadPages();
@@ -154,9 +161,7 @@ std::unique_ptr<FolderPages> AppModel::makeFolderPages()
     sources.easyGoing = [this] { return easyGoing(); };
     sources.engine = [this] { return engine(); };
     sources.occasions = [this](QList<Proposal> among) { return occasions(std::move(among)); };
-    sources.withSpring = [this](const char *spring, const std::function<void()> &change) {
-        withSpring(spring, change);
-    };
+    sources.withSpring = springs();
     sources.pause = m_services.pause;
     sources.makeDeck = m_services.makeDeck;
     sources.processors = m_services.processors;
@@ -188,6 +193,21 @@ void AppModel::wireFolderPages()
     connect(pages, &FolderPages::nameKept, this, &AppModel::noteKeptName);
 }
 
+// What a change of the preferences means for the rest of the model, connected once.
+void AppModel::wirePreferences()
+{
+    const Preferences *preferences = m_preferences.get();
+    connect(preferences, &Preferences::searchStyleAssigned, m_searchEntry.get(), &SearchEntry::search);
+    connect(preferences, &Preferences::searchReadsInsidesAssigned, this, [this] { m_services.search->rebuildIndex(); });
+    connect(preferences, &Preferences::automaticSwitched, this,
+            [this](bool on) { setAutomaticSince(on ? std::optional(QDateTime::currentDateTimeUtc()) : std::nullopt); });
+    connect(preferences, &Preferences::namingChanged, this, [this] {
+        for (const FileUrl &folder : m_folderPages->states().keys())
+            m_folderPages->scan(folder, false);
+    });
+    connect(preferences, &Preferences::refused, this, &AppModel::tell);
+}
+
 // The search's refresh stops before the model's parts go, whoever holds the search. The reading guard the start
 // installed goes with the model (the journal goes with its history keeping), so that nothing writes into its support
 // folder afterwards.
@@ -205,9 +225,19 @@ void AppModel::withSpring(const char *spring, const std::function<void()> &chang
     m_spring = before;
 }
 
+std::function<void(const char *, const std::function<void()> &)> AppModel::springs()
+{
+    return [this](const char *spring, const std::function<void()> &change) { withSpring(spring, change); };
+}
+
 void AppModel::setMessage(const std::optional<QString> &message)
 {
     assign(m_message, message, &AppModel::messageChanged);
+}
+
+void AppModel::tell(const QString &sentence)
+{
+    setMessage(sentence);
 }
 
 std::shared_ptr<const NamingEngine> AppModel::engine() const
@@ -218,7 +248,7 @@ std::shared_ptr<const NamingEngine> AppModel::engine() const
 QCoro::Task<QHash<FileUrl, QString>> AppModel::occasions(QList<Proposal> among)
 {
     const std::shared_ptr<OccasionFinder> finder = m_services.occasions;
-    co_return co_await finder->occasions(std::move(among), this);
+    co_return co_await finder->occasions(std::move(among), m_preferences.get(), m_services.calendar);
 }
 
 void AppModel::refreshAIStatus()

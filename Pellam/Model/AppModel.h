@@ -233,13 +233,9 @@ public:
     };
     static QList<ExtraPlace> extraPlaces() { return {}; }
 
-    // Pages. A change of page closes the open card and the focused card; every assignment writes "lastPage".
+    // Pages. A change of page closes the folder pages' open card and focused card; every assignment writes "lastPage".
     const SidebarItem &selection() const { return m_selection; }
     void setSelection(const SidebarItem &value);
-    const std::optional<QString> &openGroup() const { return m_openGroup; }
-    void setOpenGroup(const std::optional<QString> &value);
-    const std::optional<QString> &focusedCard() const { return m_focusedCard; }
-    void setFocusedCard(const std::optional<QString> &value);
 
     // The folder pages: each watched folder's state, its scan and reading, its sorting stage, the user's edits.
     FolderPages &folderPages() const { return *m_folderPages; }
@@ -383,8 +379,6 @@ signals:
     void messageChanged();
     void foldersChanged();
     void selectionChanged();
-    void openGroupChanged();
-    void focusedCardChanged();
     void aiStatusChanged();
     void lessonsChanged();
     void opensAtLoginChanged();
@@ -411,6 +405,11 @@ private:
     // The folder pages, made first over what they read of the model, then connected to the parts they affect.
     std::unique_ptr<FolderPages> makeFolderPages();
     void wireFolderPages();
+    void wirePreferences();
+    // A part's sentence for the user becomes the message.
+    void tell(const QString &sentence);
+    // `withSpring` for the parts to run their changes with.
+    std::function<void(const char *, const std::function<void()> &)> springs();
     void loadPages();
     void loadLessons();
     void writeKey(const QString &key, const QVariant &value);
@@ -471,8 +470,6 @@ private:
 
     QList<FileUrl> m_folders;
     SidebarItem m_selection = SidebarItem::page(SidebarItem::Page::history);
-    std::optional<QString> m_openGroup;
-    std::optional<QString> m_focusedCard;
 
     ModelStatus m_aiStatus = ModelStatus::unavailable;
 

@@ -1,6 +1,7 @@
 // The watched folders and the pages: reading them at start, and what each assignment writes and sets off.
 #include "Look/Studio.h"
 #include "Model/AppModel.h"
+#include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
@@ -98,21 +99,11 @@ void AppModel::refreshOwedIndex()
 void AppModel::setSelection(const SidebarItem &value)
 {
     if (!(m_selection == value)) {
-        setOpenGroup(std::nullopt);
-        setFocusedCard(std::nullopt);
+        m_folderPages->setOpenGroup(std::nullopt);
+        m_folderPages->setFocusedCard(std::nullopt);
     }
     assign(m_selection, value, &AppModel::selectionChanged);
     writeKey(u"lastPage"_s, value.textForm());
-}
-
-void AppModel::setOpenGroup(const std::optional<QString> &value)
-{
-    assign(m_openGroup, value, &AppModel::openGroupChanged);
-}
-
-void AppModel::setFocusedCard(const std::optional<QString> &value)
-{
-    assign(m_focusedCard, value, &AppModel::focusedCardChanged);
 }
 
 } // namespace pellam

@@ -1,6 +1,5 @@
 #include "Model/FileMenu.h"
 
-#include "Model/AppModel.h"
 #include "Model/BrowserItem.h"
 #include "Model/CleanUp.h"
 #include "Model/CloserLooks.h"
@@ -27,20 +26,20 @@ std::optional<FileUrl> localFile(const QUrl &url)
 
 } // namespace
 
-FileMenu::Actions FileMenu::Actions::standard(AppModel &model)
+FileMenu::Actions FileMenu::Actions::standard(CloserLooks &closerLooks, CleanUp &cleanUp,
+                                              std::function<void(const QUrl &file)> showItem,
+                                              std::function<void(const QString &sentence)> tell)
 {
     Actions actions;
-    actions.preview = [&model](const FileUrl &file, const QList<FileUrl> &among) {
-        model.closerLooks().preview(file, among);
+    actions.preview = [&closerLooks](const FileUrl &file, const QList<FileUrl> &among) {
+        closerLooks.preview(file, among);
     };
-    actions.openInItsApp = [&model](const FileUrl &file) {
+    actions.openInItsApp = [tell](const FileUrl &file) {
         if (const std::optional<QString> reason = DefaultApp::open(file))
-            model.setMessage(u"Quillory couldn’t open “"_s + file.fileName() + u"”. "_s + *reason);
+            tell(u"Quillory couldn’t open “"_s + file.fileName() + u"”. "_s + *reason);
     };
-    actions.showInFileManager = [&model](const FileUrl &file) {
-        model.services().showItem(QUrl::fromLocalFile(file.path()));
-    };
-    actions.lookForDocuments = [&model](const FileUrl &file) { model.cleanUp().lookForDocuments(file); };
+    actions.showInFileManager = [showItem](const FileUrl &file) { showItem(QUrl::fromLocalFile(file.path())); };
+    actions.lookForDocuments = [&cleanUp](const FileUrl &file) { cleanUp.lookForDocuments(file); };
     return actions;
 }
 

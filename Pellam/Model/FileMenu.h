@@ -15,7 +15,8 @@
 
 namespace pellam {
 
-class AppModel;
+class CleanUp;
+class CloserLooks;
 
 // Made and owned by the model, living as long as it; main thread only. It keeps no state: the entries are worked out
 // from the file's name each time a menu asks. What an entry does goes through `Actions`, which tests replace; a
@@ -47,9 +48,11 @@ public:
         std::function<void(const FileUrl &file)> showInFileManager;
         std::function<void(const FileUrl &file)> lookForDocuments;
 
-        // The model's: its viewer, the desktop's default application (a failure in `message`), its file manager
-        // door (Services::showItem) and its look for separate documents.
-        static Actions standard(AppModel &model);
+        // The model's: its viewer, the desktop's default application (a failure told in one sentence), the file
+        // manager's door and the look for separate documents. The parts must outlive the menu.
+        static Actions standard(CloserLooks &closerLooks, CleanUp &cleanUp,
+                                std::function<void(const QUrl &file)> showItem,
+                                std::function<void(const QString &sentence)> tell);
     };
 
     explicit FileMenu(Actions actions, QObject *parent = nullptr);

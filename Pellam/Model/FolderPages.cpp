@@ -2,6 +2,7 @@
 #include "Model/FolderPages.h"
 
 #include "Model/DestinationGroups.h"
+#include "Model/Observed.h"
 #include "Model/UserEdits.h"
 
 #include "Records/PellamSettings.h"
@@ -68,6 +69,16 @@ FlightDeck &FolderPages::deck(const FileUrl &folder)
     if (!made)
         made = m_sources.makeDeck();
     return *made;
+}
+
+void FolderPages::setOpenGroup(const std::optional<QString> &value)
+{
+    assignObserved(*this, m_openGroup, value, &FolderPages::openGroupChanged);
+}
+
+void FolderPages::setFocusedCard(const std::optional<QString> &value)
+{
+    assignObserved(*this, m_focusedCard, value, &FolderPages::focusedCardChanged);
 }
 
 QString FolderPages::group(const std::optional<FileUrl> &destination) const

@@ -111,6 +111,16 @@ public:
     QString group(const std::optional<FileUrl> &destination) const;
     const std::optional<FileUrl> &hoveredFile() const { return m_hoveredFile; }
     void setHoveredFile(const std::optional<FileUrl> &value) { m_hoveredFile = value; }
+    // The card whose panel is open, and the card the keys focus; the window's change of page closes both.
+    const std::optional<QString> &openGroup() const { return m_openGroup; }
+    void setOpenGroup(const std::optional<QString> &value);
+    const std::optional<QString> &focusedCard() const { return m_focusedCard; }
+    void setFocusedCard(const std::optional<QString> &value);
+    // Runs `change` so that the signals it emits carry the named spring of the look.
+    void withSpring(const char *spring, const std::function<void()> &change) const
+    {
+        m_sources.withSpring(spring, change);
+    }
 
     // Editing proposals before a sort: each change reaches the page at once, becomes a lesson and is kept on disk
     // for the file (UserEdits), so that the page shows it again after a restart.
@@ -130,6 +140,8 @@ signals:
     // One folder's state changed (or went); `statesChanged` follows.
     void stateChanged(const pellam::FileUrl &folder);
     void scansChanged();
+    void openGroupChanged();
+    void focusedCardChanged();
     // A scan of the folder begins (not one passed over because the folder scans already).
     void scanStarting(const pellam::FileUrl &folder, bool onlyNew);
     // The folder's reading ended with every file answered and its occasions gathered.
@@ -173,6 +185,8 @@ private:
     QHash<FileUrl, FolderState> m_states;
     std::unordered_map<FileUrl, std::unique_ptr<FlightDeck>> m_decks;
     std::optional<FileUrl> m_hoveredFile;
+    std::optional<QString> m_openGroup;
+    std::optional<QString> m_focusedCard;
     std::optional<QDateTime> m_draggingInside;
     // Last: they go first, and the tasks with them, while everything the tasks touch still stands.
     std::unordered_map<FileUrl, TaskHandle> m_scans;

@@ -1,7 +1,6 @@
 // Making an occasion's film or journal.
 #include "Model/Keepsakes.h"
 
-#include "Model/AppModel.h"
 #include "Model/FolderEntries.h"
 
 #include "Look/AppLogging.h"
@@ -59,7 +58,7 @@ QCoro::Task<FileUrl> makeKeepsake(Keepsakes::Kind kind, Material material, QStri
 
 } // namespace
 
-Keepsakes::Keepsakes(AppModel &model) : m_model(model) {}
+Keepsakes::Keepsakes(std::function<void(const QUrl &file)> showMade) : m_showMade(std::move(showMade)) {}
 
 QString Keepsakes::rawValue(Kind kind)
 {
@@ -122,11 +121,11 @@ QCoro::Task<> Keepsakes::run(QPointer<Keepsakes> self, Kind kind, FileUrl folder
 
 void Keepsakes::finish(const std::optional<FileUrl> &made, const std::optional<QString> &failure, Kind kind)
 {
-    if (made && !m_model.profile().isTest)
-        m_model.services().showItem(QUrl::fromLocalFile(made->path()));
+    if (made && m_showMade)
+        m_showMade(QUrl::fromLocalFile(made->path()));
     if (failure) {
         const QString what = kind == Kind::journal ? u"journal"_s : u"highlight reel"_s;
-        m_model.setMessage(u"Quillory couldn\u2019t make the "_s + what + u": "_s + *failure);
+        emit failed(u"Quillory couldn\u2019t make the "_s + what + u": "_s + *failure);
     }
     setMaking(std::nullopt);
 }

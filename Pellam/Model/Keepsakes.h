@@ -7,16 +7,16 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
+#include <functional>
 #include <optional>
 
 namespace pellam {
 
-class AppModel;
-
 // Made and owned by the model, living as long as it; main thread only. It owns the marker of the keepsake being
-// made. The film and the journal are drawn away from the main thread by their makers. A maker that fails leaves one
-// line in the model's message; nothing fails towards the caller.
+// made. The film and the journal are drawn away from the main thread by their makers. A maker that fails is told in
+// one sentence by `failed`; nothing fails towards the caller.
 class Keepsakes : public QObject
 {
     Q_OBJECT
@@ -29,7 +29,8 @@ public:
     // How long the film is asked to run.
     static constexpr double reelSeconds = 30;
 
-    explicit Keepsakes(AppModel &model);
+    // `showMade` shows a keepsake made in the file manager; none shows nothing (a test profile).
+    explicit Keepsakes(std::function<void(const QUrl &file)> showMade);
 
     // "reel" or "journal"; nothing for any other text.
     static QString rawValue(Kind kind);
@@ -45,18 +46,20 @@ public:
     const std::optional<FileUrl> &makingKeepsake() const { return m_making; }
     // Makes the keepsake of the folder's visible files (earlier films and keepsakes left out); returns at once. Dropped
     // while another keepsake is made. The marker is set before the work starts and cleared when it ends; the file made
-    // is shown in the file manager, except in a test profile.
+    // is shown.
     void make(Kind kind, const FileUrl &folder, const QString &title);
 
 signals:
     void makingKeepsakeChanged();
+    // A keepsake couldn't be made: the sentence for the user.
+    void failed(const QString &message);
 
 private:
     static QCoro::Task<> run(QPointer<Keepsakes> self, Kind kind, FileUrl folder, QString title);
     void finish(const std::optional<FileUrl> &made, const std::optional<QString> &failure, Kind kind);
     void setMaking(const std::optional<FileUrl> &key);
 
-    AppModel &m_model;
+    std::function<void(const QUrl &file)> m_showMade;
     std::optional<FileUrl> m_making;
 };
 

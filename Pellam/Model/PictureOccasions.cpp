@@ -1,7 +1,6 @@
 // Grouping a page's pictures into occasions and naming them.
 #include "Model/PictureOccasions.h"
 
-#include "Model/AppModel.h"
 #include "Model/PersonalCalendar.h"
 #include "Model/Preferences.h"
 
@@ -53,11 +52,13 @@ QList<EventFinder::Picture> PictureOccasions::candidates(const QList<Proposal> &
     return pictures;
 }
 
-QCoro::Task<QHash<FileUrl, QString>> PictureOccasions::occasions(QList<Proposal> among, QPointer<AppModel> model)
+QCoro::Task<QHash<FileUrl, QString>> PictureOccasions::occasions(QList<Proposal> among,
+                                                                 QPointer<const Preferences> preferences,
+                                                                 std::shared_ptr<PersonalCalendar> calendar)
 {
-    if (!model)
+    if (!preferences)
         co_return {};
-    const PellamSettings &settings = model->preferences().settings();
+    const PellamSettings &settings = preferences->settings();
     if (!settings.gathersEvents || !settings.sortIntoFolders)
         co_return {};
     const QList<EventFinder::Picture> pictures = candidates(among);
@@ -65,7 +66,7 @@ QCoro::Task<QHash<FileUrl, QString>> PictureOccasions::occasions(QList<Proposal>
         co_return {};
     const QTimeZone zone = userZone();
     const QList<Occasion> found = co_await onPool([pictures, zone] { return EventFinder::occasions(pictures, zone); });
-    if (!model || found.isEmpty())
+    if (!preferences || found.isEmpty())
         co_return {};
 
     QHash<FileUrl, Moment> moments;
@@ -73,10 +74,8 @@ QCoro::Task<QHash<FileUrl, QString>> PictureOccasions::occasions(QList<Proposal>
     for (const EventFinder::Picture &picture : pictures)
         moments.insert(picture.url, picture.moment);
     std::optional<OccasionContext> snapshot;
-    if (model->preferences().settings().namesFromCalendar) {
-        const std::shared_ptr<PersonalCalendar> calendar = model->services().calendar;
+    if (preferences->settings().namesFromCalendar)
         snapshot = co_await calendar->around(found);
-    }
 
     QHash<FileUrl, QString> names;
     for (const Occasion &occasion : found) {
@@ -85,13 +84,13 @@ QCoro::Task<QHash<FileUrl, QString>> PictureOccasions::occasions(QList<Proposal>
             if (const auto moment = moments.constFind(member); moment != moments.cend())
                 members.append(*moment);
         }
-        if (!model)
+        if (!preferences)
             co_return {};
-        const bool modelAllowed = model->preferences().settings().useAppleIntelligence;
+        const bool modelAllowed = preferences->settings().useAppleIntelligence;
         const Occasion made = co_await named(occasion, std::move(members), snapshot, zone, modelAllowed);
-        if (!model)
+        if (!preferences)
             co_return {};
-        const QString folderName = made.folderName(model->preferences().settings().datePosition);
+        const QString folderName = made.folderName(preferences->settings().datePosition);
         // A picture in two occasions keeps the later one's name.
         for (const FileUrl &member : made.members)
             names.insert(member, folderName);

@@ -10,11 +10,12 @@ namespace pellam {
 
 // Keeps no state; main thread only. The grouping runs on the global pool; the calendar and the model's naming are
 // awaited one occasion at a time, and the settings are read afresh after each wait. Never throws: nothing found,
-// a model gone or occasions switched off give an empty map.
+// preferences gone or occasions switched off give an empty map.
 class PictureOccasions final : public OccasionFinder
 {
 public:
-    QCoro::Task<QHash<FileUrl, QString>> occasions(QList<Proposal> among, QPointer<AppModel> model) override;
+    QCoro::Task<QHash<FileUrl, QString>> occasions(QList<Proposal> among, QPointer<const Preferences> preferences,
+                                                   std::shared_ptr<PersonalCalendar> calendar) override;
 
     // The pictures that may join an occasion: those with a moment that no user rule decided and that aren't bound
     // for "Duplicates". Pure.

@@ -1,10 +1,8 @@
 // The stored preferences and engine settings: the table of rows, how each type is stored, loading and assigning.
 #include "Model/Preferences.h"
 
-#include "Model/AppModel.h"
-#include "Model/FolderPages.h"
+#include "Model/LaunchArguments.h"
 #include "Model/Observed.h"
-#include "Model/SearchEntry.h"
 
 #include "Look/Studio.h"
 
@@ -159,9 +157,9 @@ const auto &Preferences::rows()
         Row<Season>{"season"_L1, Season::automatic, &P::m_season, &P::seasonChanged, nullptr, AtStart::argumentsWin},
         Row<bool>{"weeklyNote"_L1, true, &P::m_weeklyNote, &P::weeklyNoteChanged},
         Row<SearchStyle>{"searchStyle"_L1, SearchStyle::smart, &P::m_searchStyle, &P::searchStyleChanged,
-                         [](P &preferences, const SearchStyle &) { preferences.m_model.searchEntry().search(); }},
+                         [](P &preferences, const SearchStyle &) { emit preferences.searchStyleAssigned(); }},
         Row<bool>{"searchReadsInsides"_L1, true, &P::m_searchReadsInsides, &P::searchReadsInsidesChanged,
-                  [](P &preferences, const bool &) { preferences.m_model.searchBody().rebuildIndex(); }},
+                  [](P &preferences, const bool &) { emit preferences.searchReadsInsidesAssigned(); }},
         Row<bool>{"welcomed"_L1, false, &P::m_welcomed, &P::welcomedChanged},
     };
     return table;
@@ -187,32 +185,34 @@ template <typename T, typename Table> const Preferences::Row<T> &rowOf(const Tab
 } // namespace
 
 // The island is switched on once for everyone, whatever an earlier version stored.
-Preferences::Preferences(AppModel &model) : QObject(&model), m_model(model)
+Preferences::Preferences(std::shared_ptr<UserDefaults> defaults, const LaunchArguments &arguments,
+                         std::shared_ptr<PersonalCalendar> calendar, QObject *parent)
+    : QObject(parent), m_defaults(std::move(defaults)), m_calendar(std::move(calendar))
 {
-    UserDefaults &stored = *m_model.profile().defaults;
+    UserDefaults &stored = *m_defaults;
     if (!stored.object(u"islandOnByDefault"_s).isValid()) {
         stored.set(u"islandOnByDefault"_s, true);
         stored.set(u"showsIsland"_s, true);
     }
     loadSettings();
-    std::apply([this](const auto &...row) { (load(row), ...); }, rows());
+    std::apply([&](const auto &...row) { (load(row, arguments), ...); }, rows());
 }
 
 Preferences::~Preferences() = default;
 
-template <typename T> void Preferences::load(const Row<T> &row)
+template <typename T> void Preferences::load(const Row<T> &row, const LaunchArguments &arguments)
 {
     T &field = this->*row.field;
     const QString key(row.key);
     std::optional<T> value;
     if constexpr (CaseEnumeration<T>) {
-        const auto argument = row.start == AtStart::argumentsWin ? m_model.arguments().string(key) : std::nullopt;
+        const auto argument = row.start == AtStart::argumentsWin ? arguments.string(key) : std::nullopt;
         if (argument)
             value = StoredForm<T>::parse(argument);
         else
-            value = StoredForm<T>::read(*m_model.profile().defaults, key);
+            value = StoredForm<T>::read(*m_defaults, key);
     } else {
-        value = StoredForm<T>::read(*m_model.profile().defaults, key);
+        value = StoredForm<T>::read(*m_defaults, key);
     }
     field = value.value_or(row.fallback);
     if (row.start == AtStart::runEffect)
@@ -222,7 +222,7 @@ template <typename T> void Preferences::load(const Row<T> &row)
 template <typename T> void Preferences::set(const Row<T> &row, const T &value)
 {
     assignObserved(*this, this->*row.field, value, row.changed);
-    UserDefaults &stored = *m_model.profile().defaults;
+    UserDefaults &stored = *m_defaults;
     if (const QVariant written = StoredForm<T>::write(value); written.isValid())
         stored.set(QString(row.key), written);
     else
@@ -340,7 +340,7 @@ void Preferences::setWelcomed(bool value)
 // to "settingsUnreadable" before the next change can overwrite it; its rules that decode, and the rest, are kept.
 void Preferences::loadSettings()
 {
-    UserDefaults &stored = *m_model.profile().defaults;
+    UserDefaults &stored = *m_defaults;
     const std::optional<QByteArray> data = stored.data(u"settings"_s);
     StoredSettings decoded;
     if (data) {
@@ -364,7 +364,7 @@ void Preferences::setSettings(const PellamSettings &value)
 
 void Preferences::settingsChangedFrom(const PellamSettings &previous)
 {
-    UserDefaults &stored = *m_model.profile().defaults;
+    UserDefaults &stored = *m_defaults;
     const QJsonValue encoded = json::Coder<PellamSettings>::encode(m_settings);
     stored.set(u"settings"_s, QJsonDocument(encoded.toObject()).toJson(QJsonDocument::Compact));
 
@@ -378,12 +378,10 @@ void Preferences::settingsChangedFrom(const PellamSettings &previous)
 
     // Desktop notifications need no permission here, so switching automatic sorting on asks nothing.
     if (m_settings.automatic != previous.automatic)
-        m_model.setAutomaticSince(m_settings.automatic ? std::optional(QDateTime::currentDateTimeUtc()) : std::nullopt);
+        emit automaticSwitched(m_settings.automatic);
 
-    if (namingPart(m_settings, previous) != previous) {
-        for (const FileUrl &folder : m_model.folderPages().states().keys())
-            m_model.folderPages().scan(folder, false);
-    }
+    if (namingPart(m_settings, previous) != previous)
+        emit namingChanged();
 }
 
 } // namespace pellam

@@ -15,14 +15,18 @@
 #include <QPointer>
 #include <QSet>
 
+#include <memory>
 #include <optional>
 
 namespace pellam {
 
-class AppModel;
+class LaunchArguments;
+class PersonalCalendar;
+class UserDefaults;
 
 // Made and owned by the model, living as long as it; main thread only. It owns the preference fields, the engine
-// settings and the names of the settings the user chose; the rest it reads and asks of the model.
+// settings and the names of the settings the user chose. What a change means elsewhere (a search again, the index
+// rebuilt, the folder pages read again, automatic sorting's start, a refusal to tell) it announces by signal.
 //
 // Every preference comes from one row of the table in Preferences.cpp: its key (named after the field), its default,
 // its stored form (from its type: a case name, a flag, a number, a path, a list) and its effect. An assignment stores
@@ -36,9 +40,11 @@ class Preferences : public QObject
     Q_PROPERTY(bool welcomed READ welcomed WRITE setWelcomed NOTIFY welcomedChanged)
 
 public:
-    // Reads the settings and the preferences from the model's profile (launch arguments win for appearance and
-    // season) and sets the look's text scale.
-    explicit Preferences(AppModel &model);
+    // Reads the settings and the preferences from `defaults` (the `arguments` win for appearance and season) and sets
+    // the look's text scale. Switching names from the calendar on asks `calendar` for leave; none asks nothing (a test
+    // profile).
+    Preferences(std::shared_ptr<UserDefaults> defaults, const LaunchArguments &arguments,
+                std::shared_ptr<PersonalCalendar> calendar, QObject *parent = nullptr);
     ~Preferences() override;
 
     Appearance appearance() const { return m_appearance; }
@@ -146,17 +152,28 @@ signals:
     void searchStyleChanged();
     void searchReadsInsidesChanged();
     void welcomedChanged();
+    // Every assignment of the search style, equal or not: the search runs again.
+    void searchStyleAssigned();
+    // Every assignment of reading the insides, equal or not: the search index is built again.
+    void searchReadsInsidesAssigned();
+    // Automatic sorting was switched on or off in the settings.
+    void automaticSwitched(bool on);
+    // The settings that name files changed: every folder page is read again.
+    void namingChanged();
+    // Something the user asked for was refused: the sentence for the user.
+    void refused(const QString &message);
 
 private:
     // The table of rows, in Preferences.cpp.
     static const auto &rows();
-    template <typename T> void load(const Row<T> &row);
+    template <typename T> void load(const Row<T> &row, const LaunchArguments &arguments);
     template <typename T> void set(const Row<T> &row, const T &value);
     void loadSettings();
     void settingsChangedFrom(const PellamSettings &previous);
     static QCoro::Task<> askForCalendar(QPointer<Preferences> self);
 
-    AppModel &m_model;
+    std::shared_ptr<UserDefaults> m_defaults;
+    std::shared_ptr<PersonalCalendar> m_calendar;
 
     // Each set from its row at start.
     Appearance m_appearance{Appearance::Value{}};

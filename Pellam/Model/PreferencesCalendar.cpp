@@ -1,5 +1,4 @@
 // Naming occasions from the calendar and contacts, and the user's leave to read them.
-#include "Model/AppModel.h"
 #include "Model/Consent.h"
 #include "Model/PersonalCalendar.h"
 #include "Model/Preferences.h"
@@ -13,13 +12,13 @@ void Preferences::setNamesFromCalendar(bool on)
     PellamSettings changed = m_settings;
     changed.namesFromCalendar = on;
     setSettings(changed);
-    if (on && !m_model.profile().isTest)
+    if (on && m_calendar)
         askForCalendar(this);
 }
 
 QCoro::Task<> Preferences::askForCalendar(QPointer<Preferences> self)
 {
-    const std::shared_ptr<PersonalCalendar> calendar = self->m_model.services().calendar;
+    const std::shared_ptr<PersonalCalendar> calendar = self->m_calendar;
     if (calendar->granted())
         co_return;
     const bool allowed = co_await calendar->requestAccess();
@@ -28,8 +27,8 @@ QCoro::Task<> Preferences::askForCalendar(QPointer<Preferences> self)
     PellamSettings reverted = self->m_settings;
     reverted.namesFromCalendar = false;
     self->setSettings(reverted);
-    self->m_model.setMessage(u"Quillory wasn\u2019t allowed to read Calendar or Contacts. You can allow it in "_s +
-                             Consent::privacyPlace() + u'.');
+    emit self->refused(u"Quillory wasn\u2019t allowed to read Calendar or Contacts. You can allow it in "_s +
+                       Consent::privacyPlace() + u'.');
 }
 
 } // namespace pellam

@@ -1,7 +1,6 @@
 // The search entry: what a change of the search text does at once, and the task it starts.
 #include "Model/SearchEntry.h"
 
-#include "Model/AppModel.h"
 #include "Model/Observed.h"
 #include "Model/Preferences.h"
 
@@ -22,7 +21,9 @@ constexpr auto restBeforeAsking = 500ms;
 
 } // namespace
 
-SearchEntry::SearchEntry(AppModel &model) : m_model(model) {}
+SearchEntry::SearchEntry(const Preferences &preferences, Sources sources)
+    : m_preferences(preferences), m_sources(std::move(sources))
+{}
 
 void SearchEntry::setSearchText(const QString &value)
 {
@@ -37,7 +38,7 @@ void SearchEntry::setSearchText(const QString &value)
 void SearchEntry::search()
 {
     m_searchTask = TaskHandle();
-    const SearchBody &body = *m_model.services().search;
+    const SearchBody &body = *m_sources.body;
     const QString trimmed = m_searchText.trimmed();
     assignObserved(*this, m_answer, std::optional<FileQuestions::Answer>(), &SearchEntry::answerChanged);
     assignObserved(*this, m_command, body.readCommand(trimmed), &SearchEntry::commandChanged);
@@ -51,17 +52,16 @@ void SearchEntry::search()
     }
     assignObserved(*this, m_searching, true, &SearchEntry::searchingChanged);
     // A question goes to the language model only while the engine settings let it and the model is ready.
-    const bool question = !m_command && body.isQuestion(trimmed) &&
-                          m_model.preferences().settings().useAppleIntelligence &&
-                          m_model.aiStatus() == ModelStatus::ready;
+    const bool question = !m_command && body.isQuestion(trimmed) && m_preferences.settings().useAppleIntelligence &&
+                          m_sources.aiStatus() == ModelStatus::ready;
     assignObserved(*this, m_answering, question, &SearchEntry::answeringChanged);
 
     const CancelToken token;
     m_searchTask = TaskHandle(token);
     [](QPointer<SearchEntry> entry, CancelToken stop, QString words, bool asks, QString text) -> QCoro::Task<> {
         // The services outlive a wait only through these copies: the entry may be gone when it ends.
-        const auto body = entry->m_model.services().search;
-        const Pause pause = entry->m_model.services().pause;
+        const auto body = entry->m_sources.body;
+        const Pause pause = entry->m_sources.pause;
         if (!co_await pause(restBeforeSearch, stop) || !entry)
             co_return;
         const auto show = [entry, stop](const SearchFindings &found) {
@@ -71,7 +71,7 @@ void SearchEntry::search()
             assignObserved(*entry, entry->m_searchUnderstood, found.understood, &SearchEntry::searchUnderstoodChanged);
             return true;
         };
-        const SearchFindings found = co_await body->find(words, entry->m_model.preferences().searchStyle(), stop,
+        const SearchFindings found = co_await body->find(words, entry->m_preferences.searchStyle(), stop,
                                                          [show](const auto &quick) { show(quick); });
         if (!show(found))
             co_return;
@@ -81,7 +81,7 @@ void SearchEntry::search()
         const auto answer = co_await body->ask(text);
         if (stop.isCancelled() || !entry)
             co_return;
-        entry->m_model.withSpring("settle", [&] {
+        entry->m_sources.withSpring("settle", [&] {
             assignObserved(*entry, entry->m_answer, answer, &SearchEntry::answerChanged);
             assignObserved(*entry, entry->m_answering, false, &SearchEntry::answeringChanged);
         });

@@ -10,13 +10,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace pellam {
 
-class AppModel;
+class Preferences;
 
-// Made and owned by the AppModel it is given, which it must not outlive; main thread only. It owns the entry's fields
+// Made and owned by the application model over the preferences, which it must not outlive; main thread only. It owns
+// the entry's fields
 // and the running search, the only handle to which it keeps: a new search, or the entry's end, stops it, and a stopped
 // search writes nothing. Assignments follow the model's rules (store always, tell only of a change). Nothing here
 // fails: a text that is neither a command nor a question, or a question while the language model is switched off in
@@ -29,7 +32,19 @@ class SearchEntry : public QObject
     Q_PROPERTY(bool answering READ answering NOTIFY answeringChanged)
 
 public:
-    explicit SearchEntry(AppModel &model);
+    // What the entry reads besides the preferences; the functions are called on the main thread.
+    struct Sources
+    {
+        // The search and its index, kept by a running search for as long as it runs.
+        std::shared_ptr<SearchBody> body;
+        Pause pause;
+        // Whether the language model can answer now.
+        std::function<ModelStatus()> aiStatus;
+        // Runs a change so that the signals it emits carry the named spring of the look.
+        std::function<void(const char *spring, const std::function<void()> &change)> withSpring;
+    };
+
+    SearchEntry(const Preferences &preferences, Sources sources);
 
     // A changed text searches; the same text does nothing.
     const QString &searchText() const { return m_searchText; }
@@ -55,7 +70,8 @@ signals:
     void commandChanged();
 
 private:
-    AppModel &m_model;
+    const Preferences &m_preferences;
+    Sources m_sources;
     QString m_searchText;
     QList<SearchHit> m_searchResults;
     QStringList m_searchUnderstood;

@@ -1,6 +1,5 @@
 #include "Outside/Sounds.h"
 
-#include "Model/AppModel.h"
 #include "Model/Preferences.h"
 #include "Outside/AudioCue.h"
 #include "Outside/FocusStatus.h"
@@ -61,9 +60,11 @@ Sounds &Sounds::shared()
     return *sounds;
 }
 
-void Sounds::attach(AppModel &model)
+void Sounds::attach(const Preferences &preferences, bool testProfile, std::optional<QString> traceFile)
 {
-    m_model = &model;
+    m_preferences = &preferences;
+    m_testProfile = testProfile;
+    m_traceFile = std::move(traceFile);
 }
 
 float Sounds::gain(Cue cue)
@@ -79,9 +80,9 @@ QString Sounds::noteName(int note)
 
 void Sounds::play(Cue cue, int note)
 {
-    if (!m_model)
+    if (!m_preferences)
         return;
-    const Preferences &preferences = m_model->preferences();
+    const Preferences &preferences = *m_preferences;
     if (!preferences.playsSounds())
         return;
     if (preferences.quietDuringFocus() && m_services.focused())
@@ -91,7 +92,7 @@ void Sounds::play(Cue cue, int note)
     if (last && now - *last < throttle(cue))
         return;
     last = now;
-    if (m_model->profile().isTest) {
+    if (m_testProfile) {
         trace(cue, note);
         return;
     }
@@ -115,15 +116,14 @@ void Sounds::preview()
 
 void Sounds::trace(Cue cue, int note) const
 {
-    const std::optional<QString> path = m_model->arguments().string(u"traceSounds"_s);
-    if (!path)
+    if (!m_traceFile)
         return;
     QString line = QString::asprintf("%.3f ", double(QDateTime::currentMSecsSinceEpoch()) / 1000) +
                    QString::fromLatin1(SoundBank::name(cue));
     if (cue == Cue::land)
         line += u' ' + noteName(note);
     line += u'\n';
-    QFile file(*path);
+    QFile file(*m_traceFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append) && !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     file.write(line.toUtf8());

@@ -16,7 +16,7 @@
 
 namespace pellam {
 
-class AppModel;
+class Preferences;
 
 // One cue being heard; the player keeps it until it has stopped.
 class CueSound
@@ -28,9 +28,9 @@ public:
 
 // The gates, in order: the user's switch, Focus (when the user keeps quiet during it), the cue's own throttle (a
 // dropped cue keeps its time). A cue that passes them is written to the trace in a test profile, otherwise played
-// from the sound bank in the user's voice at its gain × the user's volume. Until a model is attached, and after it is
-// gone, every cue is silent. Main thread only. Nothing fails: a cue that cannot sound (no audio device) is silent,
-// and trace errors are ignored.
+// from the sound bank in the user's voice at its gain × the user's volume. Until preferences are attached, and after
+// they are gone, every cue is silent. Main thread only. Nothing fails: a cue that cannot sound (no audio device) is
+// silent, and trace errors are ignored.
 class Sounds final : public QObject, public SoundPlayer
 {
     Q_OBJECT
@@ -56,8 +56,9 @@ public:
     // The desktop's, made on first use and owned by the application object.
     static Sounds &shared();
 
-    // The model whose preferences, profile and arguments the gates read; not owned.
-    void attach(AppModel &model);
+    // The preferences the gates read, not owned. In a test profile (`testProfile`) no cue is played: one that passes
+    // is written to `traceFile` ("-traceSounds"), or to nothing when none is named.
+    void attach(const Preferences &preferences, bool testProfile, std::optional<QString> traceFile);
 
     void play(Cue cue, int note) override;
     // The demonstration for the settings: nine cues over two seconds, each clearing its own throttle first.
@@ -81,7 +82,9 @@ private:
     void trace(Cue cue, int note) const;
 
     Services m_services;
-    QPointer<AppModel> m_model;
+    QPointer<const Preferences> m_preferences;
+    bool m_testProfile = false;
+    std::optional<QString> m_traceFile;
     // When each cue last passed the gates, by its index.
     std::array<std::optional<double>, SoundBank::cueCount> m_last;
     std::vector<std::unique_ptr<CueSound>> m_playing;

@@ -66,7 +66,7 @@ void drawRowMenu(AppModel &model, QQuickWindow &main, const QString &file)
     if (waiting.isEmpty())
         throw std::runtime_error("No file waits for a row menu in " + file.toStdString());
     model.setSelection(SidebarItem::folderPage(folder));
-    model.setOpenGroup(model.folderPages().group(waiting.first().destinationFolder));
+    model.folderPages().setOpenGroup(model.folderPages().group(waiting.first().destinationFolder));
     main.show();
     QQuickItem *row = nullptr;
     if (!waitFor([&] { return (row = firstNamed(main.contentItem(), u"proposalRow"_s)) != nullptr; }))
@@ -83,7 +83,7 @@ void drawRowMenu(AppModel &model, QQuickWindow &main, const QString &file)
     menu->setProperty("y", row->height() / 2);
     save(main, file);
     QMetaObject::invokeMethod(menu, "close");
-    model.setOpenGroup(std::nullopt);
+    model.folderPages().setOpenGroup(std::nullopt);
     main.hide();
 }
 

@@ -206,7 +206,7 @@ int main(int argc, char **argv)
     // Made before and gone after everything that reads it; going, it closes its stores, so a quit leaves no database
     // journal behind.
     AppModel model(desktopServices());
-    Sounds::shared().attach(model);
+    Sounds::shared().attach(model.preferences(), model.profile().isTest, model.arguments().string(u"traceSounds"_s));
     AppDelegate delegate(model);
     delegate.willFinishLaunching(line.atLogin, line.links);
     delegate.didFinishLaunching();

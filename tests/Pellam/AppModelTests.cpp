@@ -27,17 +27,17 @@ TEST(AppModelPages, AChangeOfPageClosesTheOpenCard)
 {
     Model made;
     AppModel &model = *made.model;
-    model.setOpenGroup(u"Finance"_s);
-    model.setFocusedCard(u"Finance"_s);
+    model.folderPages().setOpenGroup(u"Finance"_s);
+    model.folderPages().setFocusedCard(u"Finance"_s);
     model.setSelection(SidebarItem::page(SidebarItem::Page::history)); // the same page
-    EXPECT_EQ(model.openGroup(), u"Finance"_s);
-    EXPECT_EQ(model.focusedCard(), u"Finance"_s);
+    EXPECT_EQ(model.folderPages().openGroup(), u"Finance"_s);
+    EXPECT_EQ(model.folderPages().focusedCard(), u"Finance"_s);
 
     QSignalSpy pages(&model, &AppModel::selectionChanged);
     model.setSelection(SidebarItem::page(SidebarItem::Page::browse));
     EXPECT_EQ(pages.size(), 1);
-    EXPECT_EQ(model.openGroup(), std::nullopt);
-    EXPECT_EQ(model.focusedCard(), std::nullopt);
+    EXPECT_EQ(model.folderPages().openGroup(), std::nullopt);
+    EXPECT_EQ(model.folderPages().focusedCard(), std::nullopt);
     EXPECT_EQ(made.defaults().string(u"lastPage"_s), u"browse"_s);
 }
 

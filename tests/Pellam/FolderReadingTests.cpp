@@ -30,7 +30,8 @@ namespace {
 class TableOccasions : public OccasionFinder
 {
 public:
-    QCoro::Task<QHash<FileUrl, QString>> occasions(QList<Proposal> among, QPointer<AppModel>) override
+    QCoro::Task<QHash<FileUrl, QString>> occasions(QList<Proposal> among, QPointer<const Preferences>,
+                                                   std::shared_ptr<PersonalCalendar>) override
     {
         QHash<FileUrl, QString> found;
         for (const Proposal &proposal : among) {

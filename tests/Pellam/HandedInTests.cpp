@@ -36,7 +36,8 @@ namespace {
 class TableOccasions final : public OccasionFinder
 {
 public:
-    QCoro::Task<QHash<FileUrl, QString>> occasions(QList<Proposal> among, QPointer<AppModel>) override
+    QCoro::Task<QHash<FileUrl, QString>> occasions(QList<Proposal> among, QPointer<const Preferences>,
+                                                   std::shared_ptr<PersonalCalendar>) override
     {
         QList<FileUrl> group;
         QHash<FileUrl, QString> found;

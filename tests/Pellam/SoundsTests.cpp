@@ -55,7 +55,7 @@ struct Bench
         services.arguments = LaunchArguments(arguments);
         services.watchesAtStart = false;
         model = std::make_unique<AppModel>(std::move(services));
-        sounds.attach(*model);
+        sounds.attach(model->preferences(), testProfile, model->arguments().string(u"traceSounds"_s));
     }
     ~Bench()
     {
@@ -256,7 +256,7 @@ TEST(Sounds, ASortAndItsUndoAreTraced)
                                                             }});
     services.sounds = sounds;
     auto model = std::make_unique<AppModel>(std::move(services));
-    sounds->attach(*model);
+    sounds->attach(model->preferences(), model->profile().isTest, model->arguments().string(u"traceSounds"_s));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, test::patience()));
     QThreadPool::globalInstance()->waitForDone();
 

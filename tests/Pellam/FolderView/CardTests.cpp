@@ -235,7 +235,7 @@ TEST_F(CardTest, TheMenuOffersWhatTheCardCanDo)
     model->setSelection(SidebarItem::folderPage(folder));
     const auto documents = card(u"Documents"_s);
     documents->trigger(u"open"_s);
-    EXPECT_EQ(model->openGroup(), u"Documents"_s);
+    EXPECT_EQ(model->folderPages().openGroup(), u"Documents"_s);
     documents->trigger(u"leave"_s);
     EXPECT_TRUE(model->folderPages().state(folder).proposals == QList<Proposal>{one});
 }
@@ -481,7 +481,7 @@ TEST_F(CardQmlTest, TheCardDrawsItsStateAndReportsItsFrame)
     EXPECT_EQ(count(u"cardSlot"_s), 2);
     EXPECT_FALSE(find(u"cardSeal"_s));
     EXPECT_FALSE(find(u"cardFocus"_s));
-    model->setFocusedCard(u"Finance"_s);
+    model->folderPages().setFocusedCard(u"Finance"_s);
     EXPECT_TRUE(find(u"cardFocus"_s));
     cardItem->setX(60);
     QTRY_COMPARE_WITH_TIMEOUT(model->folderPages().deck(folder).cardFrames().value(u"Finance"_s).left(), 60,

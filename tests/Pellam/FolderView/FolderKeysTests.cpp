@@ -32,7 +32,7 @@ protected:
             state.proposals.append(waiting(name, destination));
         state.sorted.append(SortedFile{at(u"Images/sunset.jpg"_s), inbox.appending(u"sunset.jpg"_s), u"Images"_s});
         model->folderPages().setStates({{inbox, state}});
-        keys = std::make_unique<FolderKeys>(*model, inbox);
+        keys = std::make_unique<FolderKeys>(model->folderPages(), model->preferences(), model->closerLooks(), inbox);
     }
 
     Proposal waiting(const QString &name, const QString &destination) const
@@ -79,41 +79,41 @@ TEST_F(FolderKeysTest, ArrowsWalkTheBoardInItsOrderAndWrap)
         {u"Documents"_s, Qt::Key_Left, u"Finance"_s},
     };
     for (const auto &each : cases) {
-        model->setFocusedCard(each.from);
+        model->folderPages().setFocusedCard(each.from);
         EXPECT_TRUE(press(each.key));
-        EXPECT_EQ(model->focusedCard(), each.to) << each.from.value_or(u"none"_s).toStdString();
+        EXPECT_EQ(model->folderPages().focusedCard(), each.to) << each.from.value_or(u"none"_s).toStdString();
     }
 
     model->folderPages().setStates({});
-    model->setFocusedCard(std::nullopt);
+    model->folderPages().setFocusedCard(std::nullopt);
     EXPECT_FALSE(press(Qt::Key_Right));
-    EXPECT_EQ(model->focusedCard(), std::nullopt);
+    EXPECT_EQ(model->folderPages().focusedCard(), std::nullopt);
 }
 
 TEST_F(FolderKeysTest, ReturnOpensOnlyACardOfThisPage)
 {
     EXPECT_FALSE(press(Qt::Key_Return));
     // A focus left on another folder's page opens nothing here.
-    model->setFocusedCard(u"Travel"_s);
+    model->folderPages().setFocusedCard(u"Travel"_s);
     EXPECT_FALSE(press(Qt::Key_Return));
-    EXPECT_EQ(model->openGroup(), std::nullopt);
-    model->setFocusedCard(u"Finance"_s);
+    EXPECT_EQ(model->folderPages().openGroup(), std::nullopt);
+    model->folderPages().setFocusedCard(u"Finance"_s);
     EXPECT_TRUE(press(Qt::Key_Return));
-    EXPECT_EQ(model->openGroup(), u"Finance"_s);
+    EXPECT_EQ(model->folderPages().openGroup(), u"Finance"_s);
 }
 
 TEST_F(FolderKeysTest, SpaceShowsTheHoveredFileElseTheFocusedCardsFirstFile)
 {
     EXPECT_FALSE(press(Qt::Key_Space));
-    model->setFocusedCard(u"Elsewhere"_s);
+    model->folderPages().setFocusedCard(u"Elsewhere"_s);
     EXPECT_FALSE(press(Qt::Key_Space));
     EXPECT_EQ(model->closerLooks().previewing(), std::nullopt);
 
     // Sorted files come first, waiting ones after.
-    model->setFocusedCard(u"Images"_s);
+    model->folderPages().setFocusedCard(u"Images"_s);
     EXPECT_TRUE(press(Qt::Key_Space));
     EXPECT_EQ(previewed(), QUrl::fromLocalFile(at(u"Images/sunset.jpg"_s).path()));
-    model->setFocusedCard(u"Finance"_s);
+    model->folderPages().setFocusedCard(u"Finance"_s);
     EXPECT_TRUE(press(Qt::Key_Space));
     EXPECT_EQ(previewed(), QUrl::fromLocalFile(inbox.appending(u"bill.pdf"_s).path()));
 
@@ -153,9 +153,9 @@ TEST_F(FolderKeysTest, CtrlBackspaceLeavesOutOnlyAWaitingFile)
 TEST_F(FolderKeysTest, EscapeDropsTheFocusOrPassesTheKeyOn)
 {
     EXPECT_FALSE(press(Qt::Key_Escape));
-    model->setFocusedCard(u"Finance"_s);
+    model->folderPages().setFocusedCard(u"Finance"_s);
     EXPECT_TRUE(press(Qt::Key_Escape));
-    EXPECT_EQ(model->focusedCard(), std::nullopt);
+    EXPECT_EQ(model->folderPages().focusedCard(), std::nullopt);
     EXPECT_FALSE(press(Qt::Key_A));
 }
 

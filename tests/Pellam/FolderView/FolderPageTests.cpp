@@ -176,10 +176,10 @@ TEST_F(FolderPage, AnOpenCardShowsOnlyOnItsOwnFoldersPage)
     show(folder, four());
     show(desktop, {});
     auto other = makePage(desktop);
-    model->setOpenGroup(u"Finance"_s);
+    model->folderPages().setOpenGroup(u"Finance"_s);
     EXPECT_EQ(page->openGroup(), u"Finance"_s);
     EXPECT_EQ(other->openGroup(), QString());
-    model->setOpenGroup(u"Elsewhere"_s);
+    model->folderPages().setOpenGroup(u"Elsewhere"_s);
     EXPECT_EQ(page->openGroup(), QString());
 }
 
@@ -363,18 +363,18 @@ TEST_F(FolderPageWindow, ArrowsWalkTheCardsAndWrap)
 
     // Left with nothing focused focuses the first card, not the last.
     key(Qt::Key_Left);
-    EXPECT_EQ(model->focusedCard(), std::optional(cards.first()));
+    EXPECT_EQ(model->folderPages().focusedCard(), std::optional(cards.first()));
     key(Qt::Key_Up);
-    EXPECT_EQ(model->focusedCard(), std::optional(cards.last()));
+    EXPECT_EQ(model->folderPages().focusedCard(), std::optional(cards.last()));
     key(Qt::Key_Right);
-    EXPECT_EQ(model->focusedCard(), std::optional(cards.first()));
+    EXPECT_EQ(model->folderPages().focusedCard(), std::optional(cards.first()));
     key(Qt::Key_Down);
-    EXPECT_EQ(model->focusedCard(), std::optional(cards.at(1)));
+    EXPECT_EQ(model->folderPages().focusedCard(), std::optional(cards.at(1)));
     EXPECT_TRUE(passed().isEmpty());
 
     // Escape drops the focus; with nothing focused it goes on.
     key(Qt::Key_Escape);
-    EXPECT_EQ(model->focusedCard(), std::nullopt);
+    EXPECT_EQ(model->folderPages().focusedCard(), std::nullopt);
     key(Qt::Key_Escape);
     EXPECT_EQ(passed(), QList<int>{Qt::Key_Escape});
 }
@@ -386,20 +386,20 @@ TEST_F(FolderPageWindow, ReturnOpensOnlyACardOfThisBoard)
     open();
 
     // A focus left on another folder's page is no focus here: the key goes on and nothing opens.
-    model->setFocusedCard(u"Travel"_s);
+    model->folderPages().setFocusedCard(u"Travel"_s);
     key(Qt::Key_Return);
-    EXPECT_EQ(model->openGroup(), std::nullopt);
+    EXPECT_EQ(model->folderPages().openGroup(), std::nullopt);
     EXPECT_EQ(passed(), QList<int>{Qt::Key_Return});
     EXPECT_EQ(find(u"groupPanel"_s), nullptr);
 
-    model->setFocusedCard(u"Finance"_s);
+    model->folderPages().setFocusedCard(u"Finance"_s);
     key(Qt::Key_Return);
-    EXPECT_EQ(model->openGroup(), std::optional(u"Finance"_s));
+    EXPECT_EQ(model->folderPages().openGroup(), std::optional(u"Finance"_s));
     EXPECT_TRUE(soon([&] { return find(u"groupPanel"_s) != nullptr; }));
     EXPECT_EQ(passed().size(), 1);
 
     // An open card of another folder shows no panel here.
-    model->setOpenGroup(u"Travel"_s);
+    model->folderPages().setOpenGroup(u"Travel"_s);
     EXPECT_TRUE(soon([&] { return find(u"groupPanel"_s) == nullptr; }));
 }
 
@@ -408,7 +408,7 @@ TEST_F(FolderPageWindow, SpaceShowsTheHoveredFileFirst)
     const QList<Proposal> shown = four();
     show(folder, shown);
     open();
-    model->setFocusedCard(u"Finance"_s);
+    model->folderPages().setFocusedCard(u"Finance"_s);
     model->folderPages().setHoveredFile(shown.at(2).original());
     key(Qt::Key_Space);
     EXPECT_EQ(previewed(), QUrl::fromLocalFile(shown.at(2).original().path()));

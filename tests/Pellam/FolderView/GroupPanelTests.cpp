@@ -262,7 +262,7 @@ protected:
         pageServices.fileManager.quilloryShowsFolders = [] { return false; };
         page = std::make_unique<FolderViewModel>(*model, folder, std::move(pageServices));
         GroupPanelModel::Services panelServices{clock.pause()};
-        panelServices.sort = [this](AppModel &, const QList<Proposal> &proposals, const FileUrl &in) {
+        panelServices.sort = [this](SortRuns &, const QList<Proposal> &proposals, const FileUrl &in) {
             sorts.append({proposals, in});
         };
         panel = std::make_unique<GroupPanelModel>(std::move(panelServices));
@@ -349,7 +349,7 @@ TEST_F(GroupPanelTest, KeysStepLookRenameAndLeaveOutAndTheRestGoOnToThePage)
 TEST_F(GroupPanelTest, TheSortButtonClosesThenSortsWhatItListedAfterItsPause)
 {
     fourOnDocuments();
-    model->setOpenGroup(u"Documents"_s);
+    model->folderPages().setOpenGroup(u"Documents"_s);
     panel->appear();
     EXPECT_TRUE(panel->appeared());
     EXPECT_EQ(panel->sortLabelNow(), u"Sort 4 files"_s);
@@ -359,7 +359,7 @@ TEST_F(GroupPanelTest, TheSortButtonClosesThenSortsWhatItListedAfterItsPause)
     panel->sort();
     EXPECT_FALSE(panel->appeared());
     EXPECT_EQ(clock.waits, (QList<qint64>{200, 220}));
-    EXPECT_EQ(model->openGroup(), u"Documents"_s);
+    EXPECT_EQ(model->folderPages().openGroup(), u"Documents"_s);
     EXPECT_TRUE(sorts.isEmpty());
     // A file that joins the card meanwhile is not part of this sort.
     FolderState state = model->folderPages().state(folder);
@@ -368,7 +368,7 @@ TEST_F(GroupPanelTest, TheSortButtonClosesThenSortsWhatItListedAfterItsPause)
     // The panel is gone before its pauses end; they run all the same.
     panel.reset();
     clock.tick();
-    EXPECT_FALSE(model->openGroup());
+    EXPECT_FALSE(model->folderPages().openGroup());
     ASSERT_EQ(sorts.size(), 1);
     EXPECT_EQ(sorts[0].first, listed);
     EXPECT_EQ(sorts[0].second, folder);
@@ -392,7 +392,7 @@ TEST_F(GroupPanelTest, NoSortWhileTheFolderSortsOrWithNothingPlannedAndCloseLeav
     EXPECT_FALSE(panel->sortEnabled());
 
     // Closing when the page's card was cleared meanwhile changes nothing.
-    QSignalSpy opened(model.get(), &AppModel::openGroupChanged);
+    QSignalSpy opened(&model->folderPages(), &FolderPages::openGroupChanged);
     panel->close();
     clock.tick();
     EXPECT_EQ(opened.size(), 0);
@@ -552,7 +552,7 @@ protected:
     void SetUp() override
     {
         fourOnDocuments();
-        model->setOpenGroup(u"Documents"_s);
+        model->folderPages().setOpenGroup(u"Documents"_s);
         window = std::make_unique<QQuickWindow>();
         QQmlComponent component(&test::SharedQuickEngine::get());
         component.setData(R"(
@@ -668,8 +668,8 @@ TEST_F(GroupPanelViewTest, ShowsTheCardAndAnswersItsKeysWhileTheRestReachThePage
     EXPECT_FALSE(view->appeared());
     EXPECT_EQ(reached().size(), 5);
     // The page's open card is cleared after the panel's pause.
-    EXPECT_EQ(model->openGroup(), u"Documents"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(!model->openGroup(), test::patience());
+    EXPECT_EQ(model->folderPages().openGroup(), u"Documents"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!model->folderPages().openGroup(), test::patience());
 }
 
 TEST_F(GroupPanelViewTest, TheNameFieldRenamesOnReturnAndStaysOpenForAPath)
@@ -776,15 +776,15 @@ TEST_F(GroupPanelViewTest, ThePointerChoosesLooksOffersToPutBackAndCloses)
     EXPECT_TRUE(view->appeared());
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_FALSE(view->appeared());
-    QTRY_VERIFY_WITH_TIMEOUT(!model->openGroup(), test::patience());
-    model->setOpenGroup(u"Documents"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!model->folderPages().openGroup(), test::patience());
+    model->folderPages().setOpenGroup(u"Documents"_s);
     view->appear();
 
     QQuickItem *close = find(u"closeButton"_s);
     ASSERT_TRUE(close);
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, middle(close));
     EXPECT_FALSE(view->appeared());
-    QTRY_VERIFY_WITH_TIMEOUT(!model->openGroup(), test::patience());
+    QTRY_VERIFY_WITH_TIMEOUT(!model->folderPages().openGroup(), test::patience());
 }
 
 } // namespace

@@ -60,9 +60,9 @@ void SortedBarModel::setPage(FolderViewModel *page)
 {
     const bool repointed = m_page.repoint(page, [this](FolderViewModel &now) {
         // Only sorts that finish from now on raise the bar.
-        m_sortsFinished = now.model().sortRuns().sortsFinished();
+        m_sortsFinished = now.sortRuns().sortsFinished();
         return QList{connect(&now, &FolderViewModel::changed, this, &SortedBarModel::changed),
-                     connect(&now.model().sortRuns(), &SortRuns::sortsChanged, this, &SortedBarModel::sortsChanged)};
+                     connect(&now.sortRuns(), &SortRuns::sortsChanged, this, &SortedBarModel::sortsChanged)};
     });
     if (!repointed)
         return;
@@ -84,7 +84,7 @@ void SortedBarModel::setHovering(bool hovering)
 void SortedBarModel::undo()
 {
     if (m_page)
-        m_page->model().undoing().undoLastSort(m_page->folder());
+        m_page->undoing().undoLastSort(m_page->folder());
     setShown(false);
 }
 
@@ -132,7 +132,7 @@ QString SortedBarModel::dismissLabel()
 
 void SortedBarModel::sortsChanged()
 {
-    const int finished = m_page->model().sortRuns().sortsFinished();
+    const int finished = m_page->sortRuns().sortsFinished();
     if (finished == m_sortsFinished)
         return; // a sort started
     m_sortsFinished = finished;

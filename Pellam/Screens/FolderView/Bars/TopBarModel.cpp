@@ -218,9 +218,8 @@ QString TopBarModel::checkHelp()
 void TopBarModel::setPage(FolderViewModel *page)
 {
     const bool repointed = m_page.repoint(page, [this](FolderViewModel &now) {
-        return QList{
-            connect(&now, &FolderViewModel::changed, this, &TopBarModel::changed),
-            connect(&now.model().historyKeeping(), &HistoryKeeping::historyChanged, this, &TopBarModel::changed)};
+        return QList{connect(&now, &FolderViewModel::changed, this, &TopBarModel::changed),
+                     connect(&now.historyKeeping(), &HistoryKeeping::historyChanged, this, &TopBarModel::changed)};
     });
     if (!repointed)
         return;
@@ -230,9 +229,9 @@ void TopBarModel::setPage(FolderViewModel *page)
 
 void TopBarModel::keepTime()
 {
-    const std::optional<QDateTime> sorted =
-        m_page && phaseNow() == Phase::pellam ? lastSorted(m_page->folder(), m_page->model().historyKeeping().history())
-                                              : std::nullopt;
+    const std::optional<QDateTime> sorted = m_page && phaseNow() == Phase::pellam
+                                                ? lastSorted(m_page->folder(), m_page->historyKeeping().history())
+                                                : std::nullopt;
     if (!sorted) {
         m_clock.stop();
         return;
@@ -249,13 +248,13 @@ void TopBarModel::sort()
 {
     const FolderState state = stateNow();
     if (m_page && phase(state) == Phase::ready)
-        m_page->model().sortRuns().sort(state.proposals, m_page->folder());
+        m_page->sortRuns().sort(state.proposals, m_page->folder());
 }
 
 void TopBarModel::undo()
 {
     if (m_page && actionNow() == Action::undo)
-        m_page->model().undoing().undoLastSort(m_page->folder());
+        m_page->undoing().undoLastSort(m_page->folder());
 }
 
 void TopBarModel::check()
@@ -281,7 +280,7 @@ QString TopBarModel::statusNow() const
     const FolderState state = stateNow();
     // The board is only needed by the ready line.
     const Board board = phase(state) == Phase::ready ? m_page->board() : Board();
-    return status(state, board, m_page->folder(), m_page->model().historyKeeping().history(), m_page->services().now());
+    return status(state, board, m_page->folder(), m_page->historyKeeping().history(), m_page->services().now());
 }
 
 } // namespace pellam

@@ -90,7 +90,8 @@ bool SphereStageModel::empty() const
 bool SphereStageModel::running() const
 {
     return m_page && !empty() &&
-           isRunning(m_windowActive, !m_page->deck().departed().isEmpty(), m_page->model().openGroup().has_value());
+           isRunning(m_windowActive, !m_page->deck().departed().isEmpty(),
+                     m_page->folderPages().openGroup().has_value());
 }
 
 QString SphereStageModel::caption() const

@@ -81,9 +81,8 @@ StillnessModel::StillnessModel(QObject *parent) : QObject(parent) {}
 void StillnessModel::setPage(FolderViewModel *page)
 {
     const bool repointed = m_page.repoint(page, [this](FolderViewModel &now) {
-        return QList{
-            connect(&now, &FolderViewModel::changed, this, &StillnessModel::changed),
-            connect(&now.model().historyKeeping(), &HistoryKeeping::historyChanged, this, &StillnessModel::changed)};
+        return QList{connect(&now, &FolderViewModel::changed, this, &StillnessModel::changed),
+                     connect(&now.historyKeeping(), &HistoryKeeping::historyChanged, this, &StillnessModel::changed)};
     });
     if (repointed)
         emit changed();
@@ -102,7 +101,7 @@ QVariantList StillnessModel::lately() const
         return {};
     const QDateTime now = m_page->services().now();
     QVariantList rows;
-    for (const HistoryEntry &entry : lately(m_page->model().historyKeeping().history(), m_page->folder()))
+    for (const HistoryEntry &entry : lately(m_page->historyKeeping().history(), m_page->folder()))
         rows.append(QVariantMap{{u"id"_s, entry.id.toString()},
                                 {u"name"_s, entry.to.baseName()},
                                 {u"path"_s, entry.to.path()},

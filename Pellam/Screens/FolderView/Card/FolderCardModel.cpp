@@ -8,6 +8,7 @@
 #include "Model/FolderPages.h"
 #include "Model/Preferences.h"
 #include "Model/SortRuns.h"
+#include "Model/SoundPlayer.h"
 #include "Outside/Haptics.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 
@@ -85,9 +86,9 @@ void FolderCardModel::refresh()
         m_wasDone = now;
     if (turned && m_page->sorting()) {
         ++m_bloomed;
-        const Preferences &preferences = m_page->model().preferences();
+        const Preferences &preferences = m_page->preferences();
         Haptics::seal({preferences.trackpadTaps(), preferences.motion()}, m_page->services().now());
-        m_page->model().sounds().play(SoundPlayer::Cue::seal, 0);
+        m_page->sounds().play(SoundPlayer::Cue::seal, 0);
         emit bloomedChanged();
     }
     emit changed();
@@ -147,7 +148,7 @@ QString FolderCardModel::title() const
 {
     if (duplicates())
         return localized(u"Duplicates"_s);
-    return m_page ? card().title(m_page->model().preferences().settings().folderNames) : m_cardId;
+    return m_page ? card().title(m_page->preferences().settings().folderNames) : m_cardId;
 }
 
 QString FolderCardModel::symbol() const
@@ -200,7 +201,7 @@ QVariantList FolderCardModel::tiles() const
 
 bool FolderCardModel::focused() const
 {
-    return m_page && m_page->model().focusedCard() == m_cardId;
+    return m_page && m_page->folderPages().focusedCard() == m_cardId;
 }
 
 QString FolderCardModel::accessibleLabel() const
@@ -216,12 +217,7 @@ QString FolderCardModel::accessibleHint() const
 
 std::optional<FileUrl> FolderCardModel::selectedFolder() const
 {
-    if (!m_page)
-        return std::nullopt;
-    const SidebarItem &selection = m_page->model().selection();
-    if (selection.kind() != SidebarItem::Page::folder)
-        return std::nullopt;
-    return selection.folder();
+    return m_page ? m_page->selectedFolder() : std::nullopt;
 }
 
 // The card's own place on disk, never a path built from its id: the user may have renamed the default folder.
@@ -258,7 +254,7 @@ QVariantList FolderCardModel::menu() const
 void FolderCardModel::open()
 {
     if (m_page)
-        m_page->model().setOpenGroup(m_cardId);
+        m_page->folderPages().setOpenGroup(m_cardId);
 }
 
 void FolderCardModel::trigger(const QString &action)
@@ -273,10 +269,10 @@ void FolderCardModel::trigger(const QString &action)
         if (const auto place = destination())
             FileManager::showFolder(QUrl::fromLocalFile(*place), m_page->services().fileManager);
     } else if (action == u"sort"_s) {
-        m_page->model().sortRuns().sort(card().planned, *folder);
+        m_page->sortRuns().sort(card().planned, *folder);
     } else if (action == u"leave"_s) {
         for (const Proposal &proposal : card().planned)
-            m_page->model().folderPages().skip(proposal, *folder);
+            m_page->folderPages().skip(proposal, *folder);
     }
 }
 
@@ -293,7 +289,7 @@ void FolderCardModel::place(const QRectF &frame)
 
 void FolderCardModel::dragEntered()
 {
-    const bool lit = m_page && m_page->model().folderPages().draggingInside() && !duplicates();
+    const bool lit = m_page && m_page->folderPages().draggingInside() && !duplicates();
     if (lit == m_receiving)
         return;
     m_receiving = lit;
@@ -319,13 +315,13 @@ bool FolderCardModel::drop(const QList<QUrl> &urls)
         if (url.isLocalFile())
             files.append(FileUrl::fromPath(url.toLocalFile()));
     }
-    return m_page->model().folderPages().move(files, m_cardId, *folder);
+    return m_page->folderPages().move(files, m_cardId, *folder);
 }
 
 void FolderCardModel::dragStarted()
 {
     if (m_page)
-        m_page->model().folderPages().setDraggingInside(m_page->services().now().addSecs(dragWindowSeconds));
+        m_page->folderPages().setDraggingInside(m_page->services().now().addSecs(dragWindowSeconds));
 }
 
 } // namespace pellam

@@ -90,9 +90,7 @@ QString TilePeekModel::hint() const
 
 std::optional<FileUrl> TilePeekModel::selectedFolder() const
 {
-    if (!m_page || m_page->model().selection().kind() != SidebarItem::Page::folder)
-        return std::nullopt;
-    return m_page->model().selection().folder();
+    return m_page ? m_page->selectedFolder() : std::nullopt;
 }
 
 QVariantList TilePeekModel::menu() const
@@ -117,7 +115,7 @@ QDateTime TilePeekModel::now() const
 void TilePeekModel::enter()
 {
     if (m_page)
-        m_page->model().folderPages().setHoveredFile(file());
+        m_page->folderPages().setHoveredFile(file());
     m_restingSince = now();
     m_wake.start(int(restMilliseconds));
 }
@@ -127,8 +125,8 @@ void TilePeekModel::leave()
     m_wake.stop();
     m_restingSince.reset();
     // Another tile may have claimed the hovered file in the meantime: it stays theirs.
-    if (m_page && m_page->model().folderPages().hoveredFile() == file())
-        m_page->model().folderPages().setHoveredFile(std::nullopt);
+    if (m_page && m_page->folderPages().hoveredFile() == file())
+        m_page->folderPages().setHoveredFile(std::nullopt);
     setPeeking(false);
 }
 
@@ -152,7 +150,7 @@ void TilePeekModel::trigger(const QString &action)
     if (!m_page)
         return;
     if (action == u"look"_s) {
-        m_page->model().closerLooks().preview(file());
+        m_page->closerLooks().preview(file());
     } else if (action == u"show"_s) {
         FileManager::showItem(m_url, m_page->services().fileManager);
     } else if (action == u"copy"_s) {
@@ -164,7 +162,7 @@ void TilePeekModel::trigger(const QString &action)
         const auto waiting = proposal();
         const auto folder = selectedFolder();
         if (waiting && folder)
-            m_page->model().folderPages().skip(*waiting, *folder);
+            m_page->folderPages().skip(*waiting, *folder);
     }
 }
 

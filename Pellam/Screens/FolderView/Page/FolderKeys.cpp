@@ -1,28 +1,17 @@
 // The folder page's keys over the model's focus, pointer and board.
 #include "Screens/FolderView/Page/FolderKeys.h"
 
-#include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
 #include "Model/FolderPages.h"
 #include "Model/Preferences.h"
 #include "Screens/FolderView/Page/Board.h"
 
 namespace pellam {
-namespace {
 
-QStringList cardIds(const AppModel &model, const FileUrl &folder)
-{
-    QStringList ids;
-    for (const CardModel &card :
-         Board::of(model.folderPages().state(folder), model.preferences().settings().folderNames).all())
-        ids.append(card.id);
-    return ids;
-}
-
-} // namespace
-
-FolderKeys::FolderKeys(AppModel &model, FileUrl folder, QObject *parent)
-    : QObject(parent), m_model(model), m_folder(std::move(folder))
+FolderKeys::FolderKeys(FolderPages &pages, const Preferences &preferences, CloserLooks &closerLooks, FileUrl folder,
+                       QObject *parent)
+    : QObject(parent), m_pages(pages), m_preferences(preferences), m_closerLooks(closerLooks),
+      m_folder(std::move(folder))
 {}
 
 bool FolderKeys::press(int key, int modifiers)
@@ -51,12 +40,12 @@ bool FolderKeys::press(int key, int modifiers)
 
 bool FolderKeys::step(int by)
 {
-    const QStringList ids = cardIds(m_model, m_folder);
+    const QStringList ids = cardIds();
     if (ids.isEmpty())
         return false;
-    const qsizetype at = m_model.focusedCard() ? ids.indexOf(*m_model.focusedCard()) : -1;
+    const qsizetype at = m_pages.focusedCard() ? ids.indexOf(*m_pages.focusedCard()) : -1;
     const qsizetype next = at < 0 ? 0 : (ids.size() + at + by) % ids.size();
-    m_model.withSpring("snap", [&] { m_model.setFocusedCard(ids.at(next)); });
+    m_pages.withSpring("snap", [&] { m_pages.setFocusedCard(ids.at(next)); });
     return true;
 }
 
@@ -66,26 +55,25 @@ bool FolderKeys::open()
     const auto focus = focusHere();
     if (!focus)
         return false;
-    m_model.setOpenGroup(focus);
+    m_pages.setOpenGroup(focus);
     return true;
 }
 
 // The file under the pointer wins; else the focused card's first sorted file, else its first waiting one.
 bool FolderKeys::show()
 {
-    if (const auto &hovered = m_model.folderPages().hoveredFile()) {
-        m_model.closerLooks().preview(*hovered);
+    if (const auto &hovered = m_pages.hoveredFile()) {
+        m_closerLooks.preview(*hovered);
         return true;
     }
     const auto focus = focusHere();
     if (!focus)
         return false;
-    const auto card =
-        Board::of(m_model.folderPages().state(m_folder), m_model.preferences().settings().folderNames).card(*focus);
+    const auto card = Board::of(m_pages.state(m_folder), m_preferences.settings().folderNames).card(*focus);
     if (!card->sorted.isEmpty())
-        m_model.closerLooks().preview(card->sorted.first().id);
+        m_closerLooks.preview(card->sorted.first().id);
     else if (!card->planned.isEmpty())
-        m_model.closerLooks().preview(card->planned.first().original());
+        m_closerLooks.preview(card->planned.first().original());
     else
         return false;
     return true;
@@ -93,12 +81,12 @@ bool FolderKeys::show()
 
 bool FolderKeys::leaveOut()
 {
-    const auto &hovered = m_model.folderPages().hoveredFile();
+    const auto &hovered = m_pages.hoveredFile();
     if (!hovered)
         return false;
-    for (const Proposal &proposal : m_model.folderPages().state(m_folder).proposals) {
+    for (const Proposal &proposal : m_pages.state(m_folder).proposals) {
         if (proposal.original() == *hovered) {
-            m_model.folderPages().skip(proposal, m_folder);
+            m_pages.skip(proposal, m_folder);
             return true;
         }
     }
@@ -107,18 +95,26 @@ bool FolderKeys::leaveOut()
 
 bool FolderKeys::dropFocus()
 {
-    if (!m_model.focusedCard())
+    if (!m_pages.focusedCard())
         return false;
-    m_model.withSpring("snap", [&] { m_model.setFocusedCard(std::nullopt); });
+    m_pages.withSpring("snap", [&] { m_pages.setFocusedCard(std::nullopt); });
     return true;
 }
 
 std::optional<QString> FolderKeys::focusHere() const
 {
-    const auto &focus = m_model.focusedCard();
-    if (!focus || !cardIds(m_model, m_folder).contains(*focus))
+    const auto &focus = m_pages.focusedCard();
+    if (!focus || !cardIds().contains(*focus))
         return std::nullopt;
     return focus;
+}
+
+QStringList FolderKeys::cardIds() const
+{
+    QStringList ids;
+    for (const CardModel &card : Board::of(m_pages.state(m_folder), m_preferences.settings().folderNames).all())
+        ids.append(card.id);
+    return ids;
 }
 
 } // namespace pellam

@@ -9,11 +9,14 @@
 
 namespace pellam {
 
-class AppModel;
+class CloserLooks;
+class FolderPages;
+class Preferences;
 
-// Made by the page over the one model, which must outlive it. Main thread only. It keeps no state: the focused card
-// and the file under the pointer are the model's, resolved at each key against a board built afresh from the
-// folder's state, so a focus left on another folder's page counts as no focus. A key that does nothing is ignored
+// Made by the page over the folder pages, the preferences and the closer looks, which must outlive it. Main thread
+// only. It keeps no state: the focused card and the file under the pointer are the folder pages', resolved at each key
+// against a board built afresh from the folder's state, so a focus left on another folder's page counts as no focus. A
+// key that does nothing is ignored
 // (`press` returns false) and goes on to the rest of the window.
 class FolderKeys : public QObject
 {
@@ -22,7 +25,8 @@ class FolderKeys : public QObject
     QML_UNCREATABLE("The page's keys are made over the application's model")
 
 public:
-    FolderKeys(AppModel &model, FileUrl folder, QObject *parent = nullptr);
+    FolderKeys(FolderPages &pages, const Preferences &preferences, CloserLooks &closerLooks, FileUrl folder,
+               QObject *parent = nullptr);
 
     // Answers one key press (or repeat) of `key` (a Qt::Key) with `modifiers` (Qt::KeyboardModifiers): true when
     // handled.
@@ -37,7 +41,12 @@ private:
     // The focused card when it is on this page's board.
     std::optional<QString> focusHere() const;
 
-    AppModel &m_model;
+    // The card ids of this page's board, in the board's order.
+    QStringList cardIds() const;
+
+    FolderPages &m_pages;
+    const Preferences &m_preferences;
+    CloserLooks &m_closerLooks;
     FileUrl m_folder;
 };
 

@@ -1,9 +1,9 @@
 // The folder page's link to the model, and the page's own rules.
 #include "Screens/FolderView/Page/FolderViewModel.h"
-#include "Model/FolderPages.h"
-#include "Model/HistoryKeeping.h"
 
 #include "Look/Localized.h"
+#include "Model/AppModel.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/NamingWords.h"
 #include "Model/Preferences.h"
 #include "Model/SortRuns.h"
@@ -18,7 +18,7 @@ namespace pellam {
 
 FolderViewModel::FolderViewModel(AppModel &model, FileUrl folder, Services services, QObject *parent)
     : QObject(parent), m_model(model), m_folder(std::move(folder)), m_services(std::move(services)),
-      m_keys(model, m_folder)
+      m_keys(model.folderPages(), model.preferences(), model.closerLooks(), m_folder)
 {
     const Preferences *preferences = &m_model.preferences();
     // Only this folder's state is this page's; the board is made again before anyone hears `changed`.
@@ -29,8 +29,9 @@ FolderViewModel::FolderViewModel(AppModel &model, FileUrl folder, Services servi
         emit changed();
     });
     connect(preferences, &Preferences::settingsChanged, this, [this] { m_board.reset(); });
-    for (const auto signal : {&AppModel::openGroupChanged, &AppModel::focusedCardChanged, &AppModel::selectionChanged})
-        connect(&m_model, signal, this, &FolderViewModel::changed);
+    for (const auto signal : {&FolderPages::openGroupChanged, &FolderPages::focusedCardChanged})
+        connect(&m_model.folderPages(), signal, this, &FolderViewModel::changed);
+    connect(&m_model, &AppModel::selectionChanged, this, &FolderViewModel::changed);
     connect(&m_model.sortRuns(), &SortRuns::sortsChanged, this, &FolderViewModel::changed);
     connect(preferences, &Preferences::settingsChanged, this, &FolderViewModel::changed);
     for (const auto signal : {&AppModel::aiStatusChanged, &AppModel::messageChanged})
@@ -38,6 +39,64 @@ FolderViewModel::FolderViewModel(AppModel &model, FileUrl folder, Services servi
     for (const auto signal : {&Preferences::settingsChanged, &Preferences::aiNoticeDismissedChanged})
         connect(preferences, signal, this, &FolderViewModel::noticesChanged);
     connect(&m_model.historyKeeping(), &HistoryKeeping::milestoneChanged, this, &FolderViewModel::milestoneChanged);
+}
+
+FolderPages &FolderViewModel::folderPages() const
+{
+    return m_model.folderPages();
+}
+
+SortRuns &FolderViewModel::sortRuns() const
+{
+    return m_model.sortRuns();
+}
+
+CloserLooks &FolderViewModel::closerLooks() const
+{
+    return m_model.closerLooks();
+}
+
+HistoryKeeping &FolderViewModel::historyKeeping() const
+{
+    return m_model.historyKeeping();
+}
+
+Undoing &FolderViewModel::undoing() const
+{
+    return m_model.undoing();
+}
+
+const Preferences &FolderViewModel::preferences() const
+{
+    return m_model.preferences();
+}
+
+SoundPlayer &FolderViewModel::sounds() const
+{
+    return m_model.sounds();
+}
+
+FileMenu *FolderViewModel::fileMenu() const
+{
+    return m_model.fileMenu();
+}
+
+Keepsakes *FolderViewModel::keepsakes() const
+{
+    return m_model.keepsakesObject();
+}
+
+std::optional<FileUrl> FolderViewModel::selectedFolder() const
+{
+    const SidebarItem &selection = m_model.selection();
+    if (selection.kind() != SidebarItem::Page::folder)
+        return std::nullopt;
+    return selection.folder();
+}
+
+void FolderViewModel::withSpring(const char *spring, const std::function<void()> &change) const
+{
+    m_model.withSpring(spring, change);
 }
 
 std::optional<FolderViewModel::Notice> FolderViewModel::aiNotice(bool useLanguageModel, ModelStatus status,
@@ -75,6 +134,26 @@ QColor FolderViewModel::messageTint(bool dark)
     return dark ? QColor(0xFF, 0x9F, 0x0A) : QColor(0xFF, 0x95, 0x00);
 }
 
+int FolderViewModel::sortsFinished() const
+{
+    return sortRuns().sortsFinished();
+}
+
+bool FolderViewModel::messageShown() const
+{
+    return m_model.message().has_value();
+}
+
+QString FolderViewModel::messageText() const
+{
+    return m_model.messageText();
+}
+
+bool FolderViewModel::milestoneShown() const
+{
+    return historyKeeping().milestone().has_value();
+}
+
 bool FolderViewModel::quiet() const
 {
     const FolderState now = state();
@@ -91,7 +170,7 @@ const Board &FolderViewModel::board() const
 // Only a card of this board opens here: a card opened on another folder's page isn't on this one.
 QString FolderViewModel::openGroup() const
 {
-    const auto &open = m_model.openGroup();
+    const auto &open = folderPages().openGroup();
     const bool here = open && (board().card(*open) || *open == m_shownOpen);
     m_shownOpen = here ? *open : QString();
     return m_shownOpen;

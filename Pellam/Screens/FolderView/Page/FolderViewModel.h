@@ -3,12 +3,9 @@
 // its widths, the milestone and its keys here.
 #pragma once
 
-#include "Model/AppModel.h"
 #include "Model/FileManager.h"
 #include "Model/FolderPages.h"
-#include "Model/HistoryKeeping.h"
 #include "Model/Keepsakes.h"
-#include "Model/SortRuns.h"
 #include "Screens/FolderView/Page/Board.h"
 #include "Screens/FolderView/Page/FolderKeys.h"
 
@@ -22,6 +19,15 @@
 #include <optional>
 
 namespace pellam {
+
+class AppModel;
+class CloserLooks;
+class FileMenu;
+class HistoryKeeping;
+class Preferences;
+class SoundPlayer;
+class SortRuns;
+class Undoing;
 
 // Made by the main window for the page of one watched folder, over the one model, which must outlive it (tests make
 // their own). Main thread only. It keeps nothing of the folder's own: the state and the deck are read from the model
@@ -91,13 +97,25 @@ public:
     // The message notice's tint: the desktop's orange in either appearance.
     Q_INVOKABLE static QColor messageTint(bool dark);
 
-    AppModel &model() const { return m_model; }
-    Keepsakes *keepsakes() const { return m_model.keepsakesObject(); }
+    // The model's parts the page's pieces work through, each living as long as the model.
+    FolderPages &folderPages() const;
+    SortRuns &sortRuns() const;
+    CloserLooks &closerLooks() const;
+    HistoryKeeping &historyKeeping() const;
+    Undoing &undoing() const;
+    const Preferences &preferences() const;
+    SoundPlayer &sounds() const;
+    FileMenu *fileMenu() const;
+    Keepsakes *keepsakes() const;
+    // The folder whose page the window shows; none while it shows a page of another kind.
+    std::optional<FileUrl> selectedFolder() const;
+    // Runs `change` so that the signals it emits carry the named spring of the look.
+    void withSpring(const char *spring, const std::function<void()> &change) const;
     const FileUrl &folder() const { return m_folder; }
     QUrl folderUrl() const { return QUrl::fromLocalFile(m_folder.path()); }
     const Services &services() const { return m_services; }
-    FolderState state() const { return m_model.folderPages().state(m_folder); }
-    FlightDeck &deck() const { return m_model.folderPages().deck(m_folder); }
+    FolderState state() const { return folderPages().state(m_folder); }
+    FlightDeck &deck() const { return folderPages().deck(m_folder); }
     FlightDeck *deckObject() const { return &deck(); }
     FolderKeys *keys() { return &m_keys; }
     // Made from the state and the user's folder names when first asked for after either changed, then kept: every
@@ -106,19 +124,19 @@ public:
     bool scanning() const { return state().scanning; }
     bool sorting() const { return state().sorting; }
     bool quiet() const;
-    int sortsFinished() const { return m_model.sortRuns().sortsFinished(); }
+    int sortsFinished() const;
     // The model's open card when this board holds it, or held it when last asked and the model still names it.
     QString openGroup() const;
     bool aiNoticeShown() const { return aiNoticeNow().has_value(); }
     QString aiNoticeText() const { return aiNoticeNow().value_or(Notice{}).text; }
     QString aiNoticeAction() const { return aiNoticeNow().value_or(Notice{}).action; }
-    bool messageShown() const { return m_model.message().has_value(); }
-    QString messageText() const { return m_model.messageText(); }
+    bool messageShown() const;
+    QString messageText() const;
     QString readLabel() const;
     QString readSymbol() const;
     QString readHelp() const;
     QString readShortcut() const;
-    bool milestoneShown() const { return m_model.historyKeeping().milestone().has_value(); }
+    bool milestoneShown() const;
     QString milestoneText() const;
     QString milestoneSeal() const;
 

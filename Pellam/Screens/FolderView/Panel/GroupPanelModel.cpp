@@ -43,7 +43,7 @@ GroupPanelModel::GroupPanelModel(QObject *parent)
 GroupPanelModel::GroupPanelModel(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services)),
       m_rows([this](const FileUrl &file) -> std::optional<HistoryEntry> {
-          return m_page ? m_page->model().historyKeeping().entry(file) : std::nullopt;
+          return m_page ? m_page->historyKeeping().entry(file) : std::nullopt;
       })
 {}
 
@@ -126,10 +126,10 @@ QPointF GroupPanelModel::anchor(const QRectF &card, const QRectF &panel)
 void GroupPanelModel::setPage(FolderViewModel *page)
 {
     const bool repointed = m_page.repoint(page, [this](FolderViewModel &now) {
-        return QList{connect(&now, &FolderViewModel::changed, this, &GroupPanelModel::refresh),
-                     connect(&now.model().historyKeeping(), &HistoryKeeping::historyChanged, this,
-                             [this] { m_rows.historyChanged(); }),
-                     connect(&now.deck(), &FlightDeck::framesChanged, this, &GroupPanelModel::framesChanged)};
+        return QList{
+            connect(&now, &FolderViewModel::changed, this, &GroupPanelModel::refresh),
+            connect(&now.historyKeeping(), &HistoryKeeping::historyChanged, this, [this] { m_rows.historyChanged(); }),
+            connect(&now.deck(), &FlightDeck::framesChanged, this, &GroupPanelModel::framesChanged)};
     });
     if (!repointed)
         return;
@@ -173,9 +173,9 @@ void GroupPanelModel::close()
     setAppeared(false);
     if (!m_page)
         return;
-    after(closing, [model = QPointer<AppModel>(&m_page->model())] {
-        if (model && model->openGroup())
-            model->setOpenGroup(std::nullopt);
+    after(closing, [pages = QPointer<FolderPages>(&m_page->folderPages())] {
+        if (pages && pages->openGroup())
+            pages->setOpenGroup(std::nullopt);
     });
 }
 
@@ -184,10 +184,10 @@ void GroupPanelModel::sort()
     if (!sortEnabled())
         return;
     close();
-    after(sortDelay, [model = QPointer<AppModel>(&m_page->model()), sort = m_services.sort, listed = m_proposals,
+    after(sortDelay, [runs = QPointer<SortRuns>(&m_page->sortRuns()), sort = m_services.sort, listed = m_proposals,
                       folder = m_page->folder()] {
-        if (model)
-            sort(*model, listed, folder);
+        if (runs)
+            sort(*runs, listed, folder);
     });
 }
 
@@ -218,7 +218,7 @@ bool GroupPanelModel::press(int key, int modifiers, const QString &text)
         if (!proposal)
             return false;
         step(1);
-        m_page->model().folderPages().skip(*proposal, m_page->folder());
+        m_page->folderPages().skip(*proposal, m_page->folder());
         return true;
     }
     default:
@@ -256,7 +256,7 @@ bool GroupPanelModel::commit(const QString &path, const QString &draft)
         return false;
     }
     if (edit.outcome == ProposalRow::NameEdit::Outcome::rename)
-        m_page->model().folderPages().rename(*proposal, edit.name, m_page->folder());
+        m_page->folderPages().rename(*proposal, edit.name, m_page->folder());
     setRenaming({});
     return true;
 }
@@ -268,13 +268,13 @@ void GroupPanelModel::teach(const QString &path, const QString &kind)
     const auto &teachable = FileCategory::teachable();
     if (!proposal || !category || std::find(teachable.begin(), teachable.end(), *category) == teachable.end())
         return;
-    m_page->model().folderPages().teach(*proposal, *category, m_page->folder());
+    m_page->folderPages().teach(*proposal, *category, m_page->folder());
 }
 
 void GroupPanelModel::skip(const QString &path)
 {
     if (const std::optional<Proposal> proposal = listedProposal(path))
-        m_page->model().folderPages().skip(*proposal, m_page->folder());
+        m_page->folderPages().skip(*proposal, m_page->folder());
 }
 
 void GroupPanelModel::reveal(const QString &path)
@@ -287,7 +287,7 @@ void GroupPanelModel::look(const QString &path)
 {
     if (!m_page || path.isEmpty())
         return;
-    m_page->model().closerLooks().preview(fileOf(path), amongFiles(path));
+    m_page->closerLooks().preview(fileOf(path), amongFiles(path));
 }
 
 QList<QUrl> GroupPanelModel::among(const QString &path) const
@@ -318,21 +318,21 @@ QList<FileUrl> GroupPanelModel::amongFiles(const QString &path) const
 
 QObject *GroupPanelModel::fileMenu() const
 {
-    return m_page ? m_page->model().fileMenu() : nullptr;
+    return m_page ? m_page->fileMenu() : nullptr;
 }
 
 void GroupPanelModel::putBack(const QString &path, bool animated)
 {
     if (!m_page)
         return;
-    AppModel &model = m_page->model();
-    const std::optional<HistoryEntry> entry = model.historyKeeping().entry(fileOf(path));
+    const std::optional<HistoryEntry> entry = m_page->historyKeeping().entry(fileOf(path));
     if (!entry)
         return;
+    Undoing &undoing = m_page->undoing();
     if (animated)
-        model.withSpring("settle", [&] { model.undoing().undo(*entry); });
+        m_page->withSpring("settle", [&] { undoing.undo(*entry); });
     else
-        model.undoing().undo(*entry);
+        undoing.undo(*entry);
 }
 
 void GroupPanelModel::showFolder()
@@ -359,7 +359,7 @@ int GroupPanelModel::chosenIndex() const
 
 QString GroupPanelModel::titleNow() const
 {
-    return m_page ? title(m_group, m_page->model().preferences().settings().folderNames) : QString();
+    return m_page ? title(m_group, m_page->preferences().settings().folderNames) : QString();
 }
 
 bool GroupPanelModel::occasion() const

@@ -27,9 +27,9 @@ namespace pellam {
 // Made by GroupPanel.qml (or a test) for the card `group` of the page it is given; the page must outlive it or be
 // cleared first. It owns `appeared`, the chosen row, the open name field and its rows, which it rebuilds from the
 // page's state whenever the page changes; everything else is read from the page when asked. Every change goes to the
-// application model. Its two pauses (before clearing the open card, before sorting) run on after the panel is gone,
-// as long as the model lives, and nothing cancels them. Main thread only; nothing fails here: a file that is no
-// longer among the rows is passed over.
+// model's parts the page hands out. Its two pauses (before clearing the open card, before sorting) run on after the
+// panel is gone, as long as the folder pages and the sort runs live, and nothing cancels them. Main thread only;
+// nothing fails here: a file that is no longer among the rows is passed over.
 class GroupPanelModel : public QObject
 {
     Q_OBJECT
@@ -80,9 +80,9 @@ public:
     struct Services
     {
         Pause pause;
-        std::function<void(AppModel &, const QList<Proposal> &, const FileUrl &)> sort =
-            [](AppModel &model, const QList<Proposal> &proposals, const FileUrl &folder) {
-                model.sortRuns().sort(proposals, folder);
+        std::function<void(SortRuns &, const QList<Proposal> &, const FileUrl &)> sort =
+            [](SortRuns &runs, const QList<Proposal> &proposals, const FileUrl &folder) {
+                runs.sort(proposals, folder);
             };
     };
 

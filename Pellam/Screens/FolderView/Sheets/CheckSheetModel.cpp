@@ -63,7 +63,7 @@ void CheckSheetModel::setPage(FolderViewModel *page)
 {
     const bool repointed = m_page.repoint(page, [this](FolderViewModel &now) {
         return QList{connect(&now, &FolderViewModel::changed, this, &CheckSheetModel::follow),
-                     connect(&now.model().sortRuns(), &SortRuns::checkingChanged, this, &CheckSheetModel::follow)};
+                     connect(&now.sortRuns(), &SortRuns::checkingChanged, this, &CheckSheetModel::follow)};
     });
     if (!repointed)
         return;
@@ -73,7 +73,7 @@ void CheckSheetModel::setPage(FolderViewModel *page)
 
 void CheckSheetModel::follow()
 {
-    const bool presented = m_page && m_page->model().sortRuns().checking() == m_page->folder();
+    const bool presented = m_page && m_page->sortRuns().checking() == m_page->folder();
     if (presented && !m_presented) {
         m_passed.clear();
         m_answered = 0;
@@ -196,11 +196,10 @@ void CheckSheetModel::answer(int index)
     if (index < 0 || index >= offered.size())
         return;
     const FileCategory kind = offered.at(index);
-    AppModel &model = m_page->model();
     // Each kind lands at a pitch of its own.
-    model.sounds().play(SoundPlayer::Cue::land, Sounds::note(kind.rawValue()));
+    m_page->sounds().play(SoundPlayer::Cue::land, Sounds::note(kind.rawValue()));
     ++m_answered;
-    model.folderPages().teach(*asked, kind, m_page->folder());
+    m_page->folderPages().teach(*asked, kind, m_page->folder());
     emit changed();
 }
 
@@ -218,13 +217,13 @@ void CheckSheetModel::preview()
     const std::optional<Proposal> asked = current();
     if (!asked)
         return;
-    m_page->model().closerLooks().preview(asked->original());
+    m_page->closerLooks().preview(asked->original());
 }
 
 void CheckSheetModel::dismiss()
 {
     if (m_presented)
-        m_page->model().sortRuns().setChecking(std::nullopt);
+        m_page->sortRuns().setChecking(std::nullopt);
 }
 
 bool CheckSheetModel::press(int key, int modifiers)

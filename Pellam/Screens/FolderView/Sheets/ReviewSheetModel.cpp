@@ -15,7 +15,7 @@ ReviewSheetModel::ReviewSheetModel(QObject *parent) : QAbstractListModel(parent)
 {
     m_apply = [this](const QList<Proposal> &chosen) {
         if (m_page)
-            m_page->model().sortRuns().sort(chosen, m_page->folder());
+            m_page->sortRuns().sort(chosen, m_page->folder());
     };
 }
 
@@ -40,7 +40,7 @@ void ReviewSheetModel::setPage(FolderViewModel *page)
 {
     const bool repointed = m_page.repoint(page, [this](FolderViewModel &now) {
         return QList{connect(&now, &FolderViewModel::changed, this, &ReviewSheetModel::follow),
-                     connect(&now.model().sortRuns(), &SortRuns::reviewingChanged, this, &ReviewSheetModel::follow)};
+                     connect(&now.sortRuns(), &SortRuns::reviewingChanged, this, &ReviewSheetModel::follow)};
     });
     if (!repointed)
         return;
@@ -50,7 +50,7 @@ void ReviewSheetModel::setPage(FolderViewModel *page)
 
 void ReviewSheetModel::follow()
 {
-    const bool presented = m_page && m_page->model().sortRuns().reviewing() == m_page->folder();
+    const bool presented = m_page && m_page->sortRuns().reviewing() == m_page->folder();
     const bool opens = presented && !m_presented;
     // Rows are kept only while the sheet shows: a hidden sheet costs nothing when a big folder changes.
     const QList<Proposal> proposals = presented ? m_page->state().proposals : QList<Proposal>();
@@ -173,7 +173,7 @@ void ReviewSheetModel::sortChosen()
 void ReviewSheetModel::dismiss()
 {
     if (m_presented)
-        m_page->model().sortRuns().setReviewing(std::nullopt);
+        m_page->sortRuns().setReviewing(std::nullopt);
 }
 
 bool ReviewSheetModel::press(int key, int modifiers)
