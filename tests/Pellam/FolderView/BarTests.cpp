@@ -6,6 +6,7 @@
 #include "Model/Arrivals.h"
 #include "Model/DestinationGroups.h"
 #include "Model/FolderPages.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Model/SortRuns.h"
 #include "Screens/FolderView/Bars/SortedBarModel.h"

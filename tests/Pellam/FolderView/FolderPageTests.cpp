@@ -335,7 +335,7 @@ TEST_F(FolderPageWindow, ClicksOnAnOpenCardsRowsStayOnItWhileTheCardsUpdate)
 {
     show(folder, four());
     open();
-    model->setOpenGroup(u"Finance"_s);
+    model->folderPages().setOpenGroup(u"Finance"_s);
     QQuickItem *row = nullptr;
     ASSERT_TRUE(soon([&] { return (row = find(u"proposalRow"_s)) != nullptr; }));
     const QPoint onRow = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
@@ -347,10 +347,10 @@ TEST_F(FolderPageWindow, ClicksOnAnOpenCardsRowsStayOnItWhileTheCardsUpdate)
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, onRow);
         show(folder, four());
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, onRow);
-        EXPECT_EQ(model->openGroup(), u"Finance"_s);
+        EXPECT_EQ(model->folderPages().openGroup(), u"Finance"_s);
     }
     // Another card named by the model while this one is open replaces it only when it is on this board.
-    model->setOpenGroup(u"Elsewhere"_s);
+    model->folderPages().setOpenGroup(u"Elsewhere"_s);
     EXPECT_EQ(page->openGroup(), QString());
 }
 
