@@ -15,14 +15,14 @@ namespace pellam::TextClues {
 namespace {
 
 // Receipts print many totals: the one the customer pays is told by its label. A label is the word "total" (also as
-// text recognition misreads it: "T0TAL", "Tota]", "Totai", "Tota2", and as tills shorten it: "TTL", "TL"), "jumlah",
-// "amount due" (also "Amt Due") or "balance due", with a word before it that may make it final. Tills that also
-// spell the word out keep their abbreviations for side rows ("TTL QTY", "TTL AFT RND"), so an abbreviation counts
+// text recognition misreads it: "T0TAL", "Iotal", "Tota]", "Totai", "Tota2", and as tills shorten it: "TTL", "TL"),
+// "jumlah", "amount due" (also "Amt Due") or "balance due", with a word before it that may make it final. Tills that
+// also spell the word out keep their abbreviations for side rows ("TTL QTY", "TTL AFT RND"), so an abbreviation counts
 // only when no spelled-out total does.
 const Regex &receiptLabel()
 {
     static const Regex pattern(u"(?<!\\p{L})(?:(grand|nett?|final|rounded)\\s*)?"
-                               "(?:t[o0]t[a4][l1i2\\]|!]|(t?tl)(?!\\p{L})|jumlah|am(?:oun)?t\\.?\\s+(?:due|payable)|"
+                               "(?:[ti][o0]t[a4][l1i2\\]|!]|(t?tl)(?!\\p{L})|jumlah|am(?:oun)?t\\.?\\s+(?:due|payable)|"
                                "balance\\s+due)"_s,
                                Regex::caseInsensitive);
     return pattern;

@@ -38,6 +38,18 @@ std::optional<double> firstAmount(const QString &row, bool commaPoint)
     return TillMoney::value(TillMoney::written(*money, row, QString()));
 }
 
+// Tills print change under one unit without its zero ("CHANGE RM .40").
+std::optional<double> changeAmount(const QString &row, bool commaPoint)
+{
+    if (const std::optional<double> amount = firstAmount(row, commaPoint))
+        return amount;
+    static const Regex cents(u"(?<![\\d.,])[.,](\\d{2})(?![\\d.,])"_s);
+    const auto found = cents.firstMatch(row);
+    if (!found)
+        return std::nullopt;
+    return found->captured(row, 1).toInt() / 100.0;
+}
+
 // One tender of each kind, the first that carries an amount, with its row.
 struct Found
 {
@@ -57,7 +69,9 @@ std::optional<TillPayment> TillPayment::read(const QStringList &rows, bool comma
         std::optional<Found> &slot = tender == Tender::card ? card : tender == Tender::cash ? cash : change;
         if (slot)
             continue;
-        if (const std::optional<double> amount = firstAmount(rows[at], commaPoint))
+        const std::optional<double> amount =
+            tender == Tender::change ? changeAmount(rows[at], commaPoint) : firstAmount(rows[at], commaPoint);
+        if (amount)
             slot = Found{*amount, at};
     }
     if (card)

@@ -25,6 +25,7 @@ TEST(TillPayment, ReadsCardOrCashLessChange)
         {"cash alone", u"TOTAL AMOUNT\nCASH RM 6.00"_s, 6.00, false},
         {"a border read as a letter", u"i CASH : 29.68\nChange : 0.00"_s, 29.68, true},
         {"change above cash", u"CHANGE 1.30\nTUNAI 10.00"_s, 8.70, true},
+        {"change under one unit without its zero", u"CASH RM 14.00\nCHANGE RM .40"_s, 13.60, true},
         {"change beyond the cash", u"CASH 5.00\nCHANGE 15.00"_s, std::nullopt, false},
         {"no amount on the tender row", u"CASH\nITEM 4.60"_s, std::nullopt, false},
         {"words that only hold a till word", u"CASHIER: ANN 4.50\nCARDHOLDER COPY 3.00"_s, std::nullopt, false},
@@ -75,6 +76,12 @@ TEST(TillPayment, ReceiptTotalAgreesWithThePayment)
         {"a subtotal's label whose amount was lost takes nothing", u"Sub Total ‘ 00\nCash RM50.00\nChange RM11.00"_s,
          std::nullopt},
         {"cash alone never overrules a label", u"ITEM 20.00\nTOTAL 12.50\nCASH 20.00"_s, u"12.50"_s},
+        {"a rounding between the total and the cash, the change printed without its zero",
+         u"Total Sales (Inclusive GST) RM 13.58\nRounding Adjustment RM ,02\nRounding RM 13.60\nCASH RM 14.00\n"
+         u"CHANGE RM .40"_s,
+         u"RM13.60"_s},
+        {"a total after rounding read with an I for its T",
+         u"Total Sales Incl. GST 100.62\nIotal After Rounding 100.60"_s, u"100.60"_s},
     };
     for (const auto &c : cases)
         EXPECT_EQ(TextClues::receiptTotal(c.text), c.total) << c.what;
