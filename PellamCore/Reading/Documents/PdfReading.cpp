@@ -145,6 +145,14 @@ struct OpenedPdf
     QByteArray bytes;
     std::unique_ptr<poppler::document> document;
     std::unique_ptr<PdfWords> words;
+
+    // Parsed again by the core library only when words are asked for: a page's picture or a locked file needs none.
+    const PdfWords &pageWords()
+    {
+        if (!words)
+            words = std::make_unique<PdfWords>(bytes);
+        return *words;
+    }
 };
 
 std::shared_ptr<OpenedPdf> openDocument(const FileUrl &url, const OperationContext &context)
@@ -159,7 +167,6 @@ std::shared_ptr<OpenedPdf> openDocument(const FileUrl &url, const OperationConte
         qCWarning(logReading) << "PDF" << url.path() << "not read: poppler can't open it as a PDF";
         return nullptr;
     }
-    opened->words = std::make_unique<PdfWords>(opened->bytes);
     return opened;
 }
 
@@ -383,7 +390,7 @@ void readTextLayer(OpenedPdf &pdf, const OperationContext &context, TextLayer &l
     for (int index = 0; index < std::min(count, textPages) && !context.isCancelled(); ++index) {
         if (hasMoreGraphemesThan(text, textRoom))
             continue;
-        const std::vector<PdfWord> words = pdf.words->of(index, index == 0);
+        const std::vector<PdfWord> words = pdf.pageWords().of(index, index == 0);
         text += pageText(words);
         if (index == 0)
             firstLines = typedLines(words);
@@ -394,7 +401,7 @@ void readTextLayer(OpenedPdf &pdf, const OperationContext &context, TextLayer &l
         return;
     }
     if (count >= 4) {
-        const QString lastText = pageText(pdf.words->of(count - 1, false));
+        const QString lastText = pageText(pdf.pageWords().of(count - 1, false));
         if (!lastText.isEmpty())
             text = leadingGraphemes(text, headKept) + u'\n' + trailingGraphemes(lastText, tailKept);
     }
