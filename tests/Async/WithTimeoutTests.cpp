@@ -213,6 +213,21 @@ TEST(Async, PoolWorkRunsOffTheEventLoopThreadAndPassesErrors)
     EXPECT_EQ(test::await(onPool([held] { return held + held; })), held + held);
 }
 
+// Work that has already finished still resumes its awaiter through the event loop, never inside the caller.
+TEST(Async, FinishedWorkResumesOnlyThroughTheEventLoop)
+{
+    bool resumed = false;
+    const auto awaiting = [&resumed]() -> QCoro::Task<int> {
+        const int value = co_await finishedLater(QtFuture::makeReadyFuture(7));
+        resumed = true;
+        co_return value;
+    };
+    QCoro::Task<int> task = awaiting();
+    EXPECT_FALSE(resumed);
+    EXPECT_EQ(test::await(std::move(task)), 7);
+    EXPECT_TRUE(resumed);
+}
+
 TEST(Async, SleepEndsEarlyWhenCancelled)
 {
     const CancelToken token;

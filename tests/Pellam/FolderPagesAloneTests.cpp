@@ -10,6 +10,7 @@
 #include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -42,6 +43,7 @@ struct Alone
         sources.pause = [](std::chrono::milliseconds duration, CancelToken stop) { return sleep(duration, stop); };
         sources.makeDeck = [] { return std::make_unique<RecordingDeck>(); };
         sources.processors = [] { return 2; };
+        QDir().mkpath(home.filePath(u"support"_s));
         sources.supportFolder = FileUrl::fromPath(home.filePath(u"support"_s));
         pages = std::make_unique<FolderPages>(std::move(sources));
     }

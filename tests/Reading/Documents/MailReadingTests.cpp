@@ -1,7 +1,7 @@
 // Mail messages written by the test: headers, encoded words, senders, multipart bodies and the read limit.
 #include "Reading/Documents/MailReading.h"
 #include "Reading/ReaderTable.h"
-#include "Support/Growth.h"
+#include "Support/BytesRead.h"
 #include "Support/TempFolder.h"
 
 #include <QFile>
@@ -160,12 +160,13 @@ TEST_F(MailReadingTest, HugeMessageIsReadOnlyToItsLimit)
         file.write("THE END");
         return FileUrl::fromPath(file.fileName());
     };
-    const FileUrl quarter = message(u"big.eml"_s, 25 * 1024 * 1024);
     const FileUrl huge = message(u"huge.eml"_s, 100 * 1024 * 1024);
 
-    // Four times the message takes no longer: what lies past the limit is never read.
-    EXPECT_LT(test::growth([&] { email(quarter); }, [&] { email(huge); }), 3);
+    // What lies past the limit is never read: the kernel counts little more than the limit.
+    const std::optional<qint64> before = test::bytesRead();
+    ASSERT_TRUE(before);
     const auto content = email(huge);
+    EXPECT_LT(*test::bytesRead() - *before, 2 * mostMailBytes);
     ASSERT_TRUE(content);
     EXPECT_EQ(content->documentTitle, u"Big one"_s);
     EXPECT_LE(content->text.size(), mostMailBytes);
