@@ -1,6 +1,7 @@
 // Typed move commands: which texts are commands, what their files and folder are, and folders that clean to nothing.
 #include "Naming/CommandReader.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 using namespace pellam;

@@ -4,6 +4,7 @@
 #include "Platform/SpeechRecognizer.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
