@@ -7,11 +7,12 @@
 #include "Reading/Documents/PdfReading.h"
 #include "Reading/Pictures/Eyes.h"
 #include "Support/AsyncTest.h"
-#include "Support/Growth.h"
+#include "Support/Patience.h"
 #include "Support/SamplePdf.h"
 #include "Support/TempFolder.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRandomGenerator>
@@ -472,18 +473,20 @@ TEST(PdfReading, DamagedFilesGiveEmptyOrPartialReadings)
         EXPECT_FALSE(cut.locked) << length;
     }
 
-    // A page tree that claims a billion pages is read by the pages it has: four times the claim takes no longer.
+    // A page tree that claims a billion pages is read by the pages it has: going through the claim would take hours,
+    // where a busy machine takes seconds.
     const auto claiming = [&](const QString &name, int pages) {
         PdfOptions claim;
         claim.claimedPageCount = pages;
         const QString path = folder.write(name, samplePdf({linePage(u"The only real page of text"_s)}, claim));
         return FileUrl::fromPath(path);
     };
-    const FileUrl quarter = claiming(u"quarter.pdf"_s, 250'000'000);
     const FileUrl billion = claiming(u"huge.pdf"_s, 1'000'000'000);
-    const auto read = [](const FileUrl &url) { return test::await(PdfReading::readPDF(url, {})); };
-    EXPECT_LT(test::growth([&] { read(quarter); }, [&] { read(billion); }), 3);
-    EXPECT_FALSE(read(billion).locked);
+    QElapsedTimer clock;
+    clock.start();
+    const FileContent content = test::await(PdfReading::readPDF(billion, {}));
+    EXPECT_LT(clock.elapsed(), test::patience());
+    EXPECT_FALSE(content.locked);
 }
 
 TEST(PdfReading, TitlesWithoutAByteOrderMarkArePdfDocEncoded)
