@@ -94,9 +94,10 @@ TEST_F(OfficeReadingTest, PresentationTitleComesFromTheFirstSlideWithText)
 
 TEST_F(OfficeReadingTest, PresentationStopsReadingSlidesOnceItsTextIsFull)
 {
-    // Forty slides of 8 MiB of text runs each, from a small file: the first one fills the text kept.
+    // Forty slides of 512 KiB of text runs each, from a small file: the first one fills the text kept. Together
+    // they stay within what one archive gives out, so only the reader's own stop spares the other slides.
     const QByteArray run = "<a:r><a:t>Revenue grew in every region</a:t></a:r>";
-    const QByteArray slide = "<p:sld>" + run.repeated((ZipReader::largestEntry - 20) / run.size()) + "</p:sld>";
+    const QByteArray slide = "<p:sld>" + run.repeated((ZipReader::mostBytesGiven / 64 - 20) / run.size()) + "</p:sld>";
     const QByteArray deflated = test::rawDeflate(slide);
     const auto deckOf = [&](const QString &name, int count) {
         test::Archive deck;
@@ -108,8 +109,8 @@ TEST_F(OfficeReadingTest, PresentationStopsReadingSlidesOnceItsTextIsFull)
     };
     const FileUrl quarter = deckOf(u"ten.pptx"_s, 10);
     const FileUrl url = deckOf(u"deck.pptx"_s, 40);
-    // Four times the slides take no longer: the slides after the first are never read.
-    EXPECT_LT(test::growth([&] { pptx(quarter, {}); }, [&] { pptx(url, {}); }), 3);
+    // Four times the slides take no more of this thread's time: the slides after the first are never read.
+    EXPECT_LT(test::growth([&] { pptx(quarter, {}); }, [&] { pptx(url, {}); }), 2);
     const auto slides = pptx(url, {});
     ASSERT_TRUE(slides);
     EXPECT_EQ(slides->title, u"Revenue grew in every region"_s);
