@@ -153,6 +153,7 @@ StudioCard {
                     spacing: 6
                     visible: card.shownSlot === "puttingBack"
                     DottedRing {
+                        objectName: "puttingBackRing"
                         anchors.verticalCenter: parent.verticalCenter
                         width: 13
                         height: 13
