@@ -5,11 +5,18 @@
 
 #include <QDateTime>
 #include <QPainter>
+#include <QQuickWindow>
 
 #include <cmath>
 #include <numbers>
 
 namespace pellam {
+
+namespace {
+
+constexpr qreal smallestHeadPixels = 2.5;
+
+} // namespace
 
 DottedRing::DottedRing(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
@@ -73,13 +80,14 @@ qreal DottedRing::angleAt(qint64 msecs)
     return double(msecs % 1600) / 1600.0 * 2 * std::numbers::pi;
 }
 
-QList<RingDot> DottedRing::layout(int count, const QSizeF &size, qreal angle)
+QList<RingDot> DottedRing::layout(int count, const QSizeF &size, qreal angle, qreal smallestHead)
 {
     QList<RingDot> dots;
     if (count < 1)
         return dots;
     const qreal outer = std::min(size.width(), size.height()) / 2;
-    const qreal base = 0.22 * outer;
+    const qreal head = 0.35 + 0.65 * (count - 1) / count; // the head's share of the base diameter
+    const qreal base = std::max(0.22 * outer, smallestHead / head);
     const qreal ring = outer - base / 2;
     for (int index = 0; index < count; ++index) {
         const qreal share = qreal(index) / count;
@@ -95,7 +103,10 @@ void DottedRing::paint(QPainter *painter)
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
     painter->setBrush(m_color);
-    for (const RingDot &dot : layout(m_dots, size(), m_angle)) {
+    // A small ring at scale 1 has dots under two pixels across, which blur into the card: its head is kept wide
+    // enough to cover a whole pixel wherever it falls.
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1;
+    for (const RingDot &dot : layout(m_dots, size(), m_angle, smallestHeadPixels / ratio)) {
         painter->setOpacity(dot.opacity);
         painter->drawEllipse(dot.centre, dot.diameter / 2, dot.diameter / 2);
     }

@@ -41,8 +41,10 @@ public:
 
     void paint(QPainter *painter) override;
 
-    // The dots of a ring of `count` dots in a `size` canvas, turned by `angle`: none for fewer than one. Pure.
-    static QList<RingDot> layout(int count, const QSizeF &size, qreal angle);
+    // The dots of a ring of `count` dots in a `size` canvas, turned by `angle`: none for fewer than one. With a
+    // `smallestHead`, the dots grow alike until the head is that wide, and the ring draws in to keep them inside.
+    // Pure.
+    static QList<RingDot> layout(int count, const QSizeF &size, qreal angle, qreal smallestHead = 0);
     // The angle of the clock at `msecs` since the epoch: one turn every 1.6 seconds.
     static qreal angleAt(qint64 msecs);
 

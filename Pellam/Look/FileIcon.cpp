@@ -17,17 +17,29 @@ constexpr int iconPixels = 256;
 std::mutex lock;
 QHash<QString, QImage> icons; // lower-cased extension → icon of iconPixels
 
-QImage drawIcon(const QString &extension)
+// The first name of the type's icon, its generic icon or the icon of any file that the theme holds; empty when it
+// holds none (as on a desktop without an icon theme).
+QString themeIconName(const QString &extension)
 {
     const QMimeDatabase database;
     const QMimeType type =
         extension.isEmpty() ? database.mimeTypeForName(QStringLiteral("application/octet-stream"))
                             : database.mimeTypeForFile(QStringLiteral("x.") + extension, QMimeDatabase::MatchExtension);
-    const QIcon icon = QIcon::fromTheme(
-        type.iconName(),
-        QIcon::fromTheme(type.genericIconName(), QIcon::fromTheme(QStringLiteral("application-octet-stream"))));
-    if (!icon.isNull())
-        return icon.pixmap(iconPixels, iconPixels).toImage();
+    for (const QString &name : {type.iconName(), type.genericIconName(), QStringLiteral("unknown"),
+                                QStringLiteral("application-octet-stream")}) {
+        if (QIcon::hasThemeIcon(name))
+            return name;
+    }
+    return {};
+}
+
+QImage drawIcon(const QString &extension)
+{
+    // A theme icon that cannot be drawn (an SVG without Qt's SVG icon engine) counts as none.
+    if (const QString name = themeIconName(extension); !name.isEmpty()) {
+        if (QImage icon = QIcon::fromTheme(name).pixmap(iconPixels, iconPixels).toImage(); !icon.isNull())
+            return icon;
+    }
     return Symbols::image(u"doc", iconPixels, QColor(0x8E, 0x8E, 0x93));
 }
 
@@ -49,6 +61,11 @@ QImage image(const FileUrl &url, int pixels)
     if (icon.width() == pixels)
         return icon;
     return icon.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+bool themed(const FileUrl &url)
+{
+    return !themeIconName(url.pathExtension().toLower()).isEmpty();
 }
 
 QString source(const FileUrl &url)

@@ -14,8 +14,12 @@ namespace pellam {
 namespace FileIcon {
 
 // The icon of the file's type, `pixels` square, looked up by the lower-cased extension of `url`: the MIME type's
-// icon, else its generic icon, else "application-octet-stream".
+// icon, else its generic icon, else the theme's icon of any file ("unknown"), else the look's document symbol.
 QImage image(const FileUrl &url, int pixels);
+
+// Whether the icon theme has one of those icons for the file's type; when not, a tile draws the file's kind symbol
+// in the look's colours instead. Cheap: the theme's own index answers, nothing is drawn.
+bool themed(const FileUrl &url);
 
 // The image-provider address of the icon of `url`: "image://fileicon/" and the extension after a dot.
 QString source(const FileUrl &url);

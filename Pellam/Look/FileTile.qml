@@ -1,5 +1,6 @@
 // One file as a small square: its thumbnail, a tinted kind symbol when the thumbnail is all but blank, or its type
-// icon while nothing better is known. A file already in the cache is drawn complete in the first frame.
+// icon while nothing better is known (the kind symbol again when the icon theme has none for the type). A file already
+// in the cache is drawn complete in the first frame.
 import QtQuick
 import Pellam.Look
 
@@ -14,6 +15,8 @@ Item {
     readonly property alias iconStatus: icon.status
     readonly property real symbolSize: Math.max(size * 0.42, 9)
     readonly property int fadeDuration: EnvironmentValues.animationsOff ? 0 : 200
+    // The kind symbol on the kind's fill: for a blank thumbnail, and in place of a type icon the theme lacks.
+    readonly property bool drawsSymbol: loader.plain || (!loader.hasThumbnail && !loader.themedIcon)
 
     width: size
     height: size
@@ -22,7 +25,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: root.radius
-        color: loader.plain ? loader.fill : EnvironmentValues.palette.canvasBottom
+        color: root.drawsSymbol ? loader.fill : EnvironmentValues.palette.canvasBottom
     }
     Image {
         id: icon
@@ -33,7 +36,7 @@ Item {
         fillMode: Image.PreserveAspectFit
         smooth: true
         asynchronous: true
-        visible: !loader.plain && !loader.hasThumbnail
+        visible: !root.drawsSymbol && !loader.hasThumbnail
     }
     FileTileLoader {
         id: loader
@@ -53,7 +56,7 @@ Item {
         font.pixelSize: Math.round(root.symbolSize)
         font.weight: Font.Medium
         color: loader.tint
-        opacity: loader.plain ? 0.9 : 0
+        opacity: root.drawsSymbol ? 0.9 : 0
         Behavior on opacity {
             NumberAnimation { duration: root.fadeDuration; easing.type: Easing.OutQuad }
         }

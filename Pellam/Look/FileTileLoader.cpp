@@ -89,6 +89,11 @@ QString FileTileLoader::iconSource() const
     return m_file.isEmpty() ? QString() : FileIcon::source(m_file);
 }
 
+bool FileTileLoader::themedIcon() const
+{
+    return !m_file.isEmpty() && FileIcon::themed(m_file);
+}
+
 QColor FileTileLoader::fill() const
 {
     return TileColors::forGlyph(glyph(), m_dark).fill;

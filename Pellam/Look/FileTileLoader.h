@@ -15,7 +15,8 @@ namespace pellam {
 // Main thread only, like every item. Setting `url` seeds the state from the cache at once (a known file is complete
 // in its first frame) and then awaits the cache's request off the main thread, which also confirms that a held
 // picture is still of the file at the path; an answer for a URL no longer shown is
-// dropped. Nothing fails: a file with no thumbnail keeps `hasThumbnail` false and the tile shows its type icon.
+// dropped. Nothing fails: a file with no thumbnail keeps `hasThumbnail` false and the tile shows its type icon, or its
+// kind symbol when the icon theme has no icon for the type.
 class FileTileLoader : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -29,6 +30,8 @@ class FileTileLoader : public QQuickPaintedItem
     Q_PROPERTY(bool plain READ plain NOTIFY loaded)
     Q_PROPERTY(QString glyph READ glyph NOTIFY urlChanged)
     Q_PROPERTY(QString iconSource READ iconSource NOTIFY urlChanged)
+    // Whether the icon theme has a picture for the file's type; without one the tile draws the kind symbol.
+    Q_PROPERTY(bool themedIcon READ themedIcon NOTIFY urlChanged)
     Q_PROPERTY(QColor fill READ fill NOTIFY colorsChanged)
     Q_PROPERTY(QColor tint READ tint NOTIFY colorsChanged)
 
@@ -45,6 +48,7 @@ public:
     bool plain() const { return m_plain; }
     QString glyph() const;
     QString iconSource() const;
+    bool themedIcon() const;
     QColor fill() const;
     QColor tint() const;
 

@@ -197,10 +197,12 @@ QCoro::Task<QImage> Thumbnails::tile(FileUrl url, bool dark)
     if (QImage known = cachedTile(url, dark); !known.isNull())
         co_return known;
     QImage picture = co_await thumbnail(url);
+    // A file without a picture shows its type icon; one the icon theme lacks, its kind symbol, as on a file tile.
+    const bool pictured = !picture.isNull() || FileIcon::themed(url);
     if (picture.isNull())
         picture = FileIcon::image(url, tilePixels * 2);
     std::optional<QString> symbol;
-    if (isPlain(url))
+    if (isPlain(url) || !pictured)
         symbol = glyph(url);
     const QString extension = url.pathExtension();
     QImage baked = co_await m_baking.run([picture, dark, symbol, extension] {

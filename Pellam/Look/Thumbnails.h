@@ -57,7 +57,8 @@ public:
     bool isPlain(const FileUrl &url);
 
     // The file's tile for the light or dark look, baked once on the tile queue (the type icon for a file with no
-    // thumbnail). A null image when baking fails; that is not remembered.
+    // thumbnail, its kind symbol when the icon theme has none). A null image when baking fails; that is not
+    // remembered.
     QCoro::Task<QImage> tile(FileUrl url, bool dark);
     QImage cachedTile(const FileUrl &url, bool dark);
 

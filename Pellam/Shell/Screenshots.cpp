@@ -3,6 +3,7 @@
 #include "Look/AppLogging.h"
 #include "Model/AppModel.h"
 #include "Model/Consent.h"
+#include "Model/DestinationGroups.h"
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Keepsakes.h"
@@ -53,6 +54,23 @@ QHash<FileUrl, FolderState> waiting(int count)
         state.proposals.append(Proposal(downloads.appending(u"scan %1.pdf"_s.arg(index + 1)),
                                         u"Electricity Bill %1.pdf"_s.arg(index + 1), std::nullopt,
                                         FileCategory::invoice, QString(), Proposal::Source::basicRules, std::nullopt));
+    return {{downloads, state}};
+}
+
+// Downloads just after a sort: files on cards of three folders, a copy on the duplicates card and one only renamed.
+QHash<FileUrl, FolderState> sortedHere()
+{
+    FolderState state;
+    const auto sorted = [&state](const QString &group, const QString &name) {
+        const FileUrl folder = group == DestinationGroups::renamedInPlace() ? downloads : downloads.appending(group);
+        state.sorted.append({folder.appending(name), downloads.appending(u"download.pdf"_s), group});
+    };
+    sorted(u"Finance"_s, u"Electricity Bill 2026-11.pdf"_s);
+    sorted(u"Finance"_s, u"Bank Statement 2026-11.pdf"_s);
+    sorted(u"Documents"_s, u"notes.txt"_s);
+    sorted(u"Images"_s, u"Screenshot 2026-12-14 at 09.12.png"_s);
+    sorted(Proposal::duplicatesFolder, u"Electricity Bill 2026-11 copy.pdf"_s);
+    sorted(DestinationGroups::renamedInPlace(), u"Lease Agreement.pdf"_s);
     return {{downloads, state}};
 }
 
@@ -381,6 +399,9 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
         model.setSelection(SidebarItem::folderPage(downloads));
         windows.main().show();
         shoot(windows.main(), u"folder-page"_s + tail);
+        model.folderPages().setStates(sortedHere());
+        shoot(windows.main(), u"folder-page-sorted"_s + tail);
+        model.folderPages().setStates(waiting(2));
         windows.main().hide();
         model.setSelection(shown);
     }

@@ -1,7 +1,9 @@
 // File tiles drawn by the real Qt Quick on the offscreen platform: what the first frame shows, how a loaded picture
 // arrives, and PNGs of every kind of tile, light and dark.
+#include "Contrast.h"
 #include "GalleryFolder.h"
 #include "Look/FileIcon.h"
+#include "Look/Palette.h"
 #include "Look/Thumbnails.h"
 
 #include "Support/AsyncTest.h"
@@ -223,4 +225,43 @@ TEST_F(FileTileTest, DrawsEveryKindOfTileLightAndDark)
     EXPECT_TRUE(near(colorAt(8), QColor(0x24302A)));
     EXPECT_TRUE(fileTiles.at(0)->property("hasThumbnail").toBool());
     EXPECT_FALSE(fileTiles.at(4)->property("hasThumbnail").toBool());
+}
+
+// A file whose type has no icon in the icon theme (the offscreen platform has no theme at all), a text on disk or a
+// screenshot that is gone, shows the generic file picture, light and dark: never an empty square.
+TEST_F(FileTileTest, AFileWithoutATypeIconShowsAGenericFilePicture)
+{
+    const FileUrl notes = FileUrl::fromPath(folder.write(u"notes.txt"_s, "Buy milk.\n"));
+    const FileUrl gone = FileUrl::fromPath(folder.filePath(u"Screenshot 2026-12-14 at 09.12.png"_s));
+    for (const FileUrl &url : {notes, gone})
+        test::await(cache().thumbnail(url));
+    QByteArray rows;
+    for (const char *look : {"light", "dark"}) {
+        rows += QByteArray("Row { EnvironmentValues.appearance: '") + look + "'\n";
+        for (const FileUrl &url : {notes, gone})
+            rows += "FileTile { size: 40; url: '" + source(url).toUtf8() + "' }\n";
+        rows += "}\n";
+    }
+    QQuickItem *board = show("Column { width: 80; height: 80\n" + rows + "}");
+    QList<QQuickItem *> tiles;
+    for (QQuickItem *item : board->findChildren<QQuickItem *>()) {
+        if (item->property("iconStatus").isValid())
+            tiles.append(item);
+    }
+    ASSERT_EQ(tiles.size(), 4);
+    for (QQuickItem *tile : tiles)
+        ASSERT_TRUE(
+            QTest::qWaitFor([tile] { return tile->property("iconStatus").toInt() != loading; }, test::patience()));
+    QSignalSpy drawn(window.get(), &QQuickWindow::frameSwapped);
+    window->update();
+    ASSERT_TRUE(drawn.wait(test::patience()));
+    const QImage shot = window->grabWindow();
+    for (int i = 0; i < tiles.size(); ++i) {
+        QQuickItem *tile = tiles.at(i);
+        const bool dark = i >= 2;
+        EXPECT_FALSE(tile->property("plain").toBool());
+        const QRectF inner = tile->mapRectToScene(QRectF(8, 8, 24, 24));
+        EXPECT_GE(test::strongestContrast(shot, inner, Palette::color(u"canvasBottom", dark)), 3.0)
+            << "tile " << i << (dark ? " dark" : " light");
+    }
 }

@@ -1,5 +1,6 @@
 // The real History page drawn offscreen over a model: the empty state, cards and their rows, "Show all", a row put
 // back, an undo while it runs, and pictures light and dark.
+#include "Contrast.h"
 #include "GalleryFolder.h"
 #include "HistoryDesk.h"
 #include "ItemTree.h"
@@ -153,6 +154,26 @@ TEST_F(HistoryViewTest, AnUndoShowsPuttingBackThenUndone)
     settle();
     EXPECT_TRUE(find(u"emptyState"_s));
     EXPECT_TRUE(QFile::exists(desk.home.filePath(u"Inbox/scan.pdf"_s)));
+}
+
+// The spinner of a batch being put back stands out from its card, light and dark, however far it has turned.
+TEST_F(HistoryViewTest, ThePuttingBackSpinnerIsReadableInBothLooks)
+{
+    desk.model->historyKeeping().setHistory(desk.batch(2));
+    settle();
+    desk.page->undoBatch(desk.card(0).value(u"key"_s).toString());
+    QQuickItem *ring = find(u"puttingBackRing"_s);
+    ASSERT_TRUE(ring);
+    // Drawn before the undo, which needs the event loop, has ended: its files are made up, so it ends with a message.
+    for (const bool dark : {false, true}) {
+        test::environmentOf(frame.get())->setAppearance(dark ? u"dark"_s : u"light"_s);
+        const QImage picture = window.grabWindow();
+        const QRectF area = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()));
+        const QColor card = test::pixelAt(picture, area.topLeft() - QPointF(4, 0));
+        EXPECT_GE(test::strongestContrast(picture, area, card), 3.0) << (dark ? "dark" : "light");
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return desk.model->undoing().undoing().isEmpty(); }, test::patience()));
+    desk.model->setMessage(std::nullopt);
 }
 
 TEST_F(HistoryViewTest, ARowPutBackAloneLeavesTheOthersTheirButtons)

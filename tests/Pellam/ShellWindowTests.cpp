@@ -519,7 +519,7 @@ TEST_F(MainWindowTest, ScreenshotsDrawEveryState)
     PanelWindow panelWindow(panel, test::SharedQuickEngine::get());
     const QString folder = shell.home.filePath(u"shots"_s);
     const QStringList written = Screenshots::take(*shell.model, panelWindow, windows, folder);
-    EXPECT_EQ(written.size(), 2 * (3 * 2 * 2 + 2 + 1 + 9 + 2 + 2 + 1 + 3 + 3 + 3 + 3 + 1 + 2 + 6 + 2 + 3));
+    EXPECT_EQ(written.size(), 2 * (3 * 2 * 2 + 2 + 1 + 9 + 2 + 2 + 1 + 3 + 3 + 3 + 3 + 1 + 2 + 6 + 2 + 3 + 1));
     EXPECT_TRUE(written.contains(folder + u"/main-help-menu-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/panel-0-waiting-auto-off-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/panel-2-waiting-just-sorted-auto-on-dark.png"_s));
@@ -535,6 +535,7 @@ TEST_F(MainWindowTest, ScreenshotsDrawEveryState)
     EXPECT_TRUE(written.contains(folder + u"/details-card-reminded-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/keepsake-making-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/folder-page-light.png"_s));
+    EXPECT_TRUE(written.contains(folder + u"/folder-page-sorted-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/home-six-suggestions-expanded-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/suggested-rules-two-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/search-answer-dark.png"_s));

@@ -168,6 +168,24 @@ TEST(DottedRing, DotsShrinkAndFadeBehindTheHead)
     EXPECT_DOUBLE_EQ(eight[7].opacity, 0.3 + 0.7 * 7 / 8);
     EXPECT_GT(eight[7].diameter, eight[6].diameter);
 
+    // A ring too small for its head to cover a pixel grows its dots alike and keeps them inside; a large one is
+    // left as it is.
+    for (const qreal angle : {0.0, 0.3, 1.9, 4.4}) {
+        const QList<RingDot> plain = DottedRing::layout(8, {13, 13}, angle);
+        const QList<RingDot> grown = DottedRing::layout(8, {13, 13}, angle, 2.5);
+        ASSERT_EQ(grown.size(), 8);
+        EXPECT_NEAR(grown[7].diameter, 2.5, 1e-9);
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_NEAR(grown[i].diameter / grown[7].diameter, plain[i].diameter / plain[7].diameter, 1e-9);
+            EXPECT_DOUBLE_EQ(grown[i].opacity, plain[i].opacity);
+            const QRectF drawn(grown[i].centre - QPointF(1.25, 1.25), QSizeF(2.5, 2.5));
+            EXPECT_TRUE(QRectF(0, 0, 13, 13).contains(drawn)) << i;
+        }
+    }
+    const RingDot large = DottedRing::layout(8, {40, 40}, 1.0, 2.5).constLast();
+    EXPECT_DOUBLE_EQ(large.diameter, DottedRing::layout(8, {40, 40}, 1.0).constLast().diameter);
+    EXPECT_EQ(large.centre, DottedRing::layout(8, {40, 40}, 1.0).constLast().centre);
+
     EXPECT_DOUBLE_EQ(DottedRing::angleAt(0), 0);
     EXPECT_DOUBLE_EQ(DottedRing::angleAt(800), M_PI);
     EXPECT_DOUBLE_EQ(DottedRing::angleAt(1600 * 1000 + 400), M_PI / 2);

@@ -12,6 +12,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtPlugin>
 #include <QtQml/qqmlextensionplugin.h>
@@ -135,6 +136,43 @@ TEST_F(SurfacePictureTest, PillsAndCardsShowByThemselvesWhereNoShadowIsDrawn)
         const QColor paper = test::pixelAt(picture, {title.right() + 20, title.center().y()});
         EXPECT_GE(test::strongestContrast(picture, title, paper), 4.5) << (look ? "dark" : "light");
     }
+}
+
+// A small spinner in the palette's faintest colour, at scale 1 and off the pixel grid, stands out from its card
+// wherever its head has turned to, light and dark.
+TEST(SpinnerPicture, ASmallRingStandsOutAtEveryAngle)
+{
+    QQmlComponent component(&test::SharedQuickEngine::get());
+    component.setData("import QtQuick\nimport Pellam.Look\n"
+                      "Rectangle { width: 40; height: 40; color: EnvironmentValues.palette.card\n"
+                      "  DottedRing { objectName: 'ring'; x: 13.3; y: 13.6; width: 13; height: 13; dots: 8\n"
+                      "    color: EnvironmentValues.palette.muted } }",
+                      QUrl(u"qrc:/spinner-test.qml"_s));
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> content(qobject_cast<QQuickItem *>(component.create()));
+    ASSERT_TRUE(content) << component.errorString().toStdString();
+    content->setParentItem(window.contentItem());
+    window.resize(40, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, test::patience()));
+    QQuickItem *ring = test::firstShownNamed(window.contentItem(), u"ring"_s);
+    ASSERT_TRUE(ring);
+    const QRectF area = ring->mapRectToScene(ring->boundingRect());
+    for (const QString &look : {u"light"_s, u"dark"_s}) {
+        test::environmentOf(content.get())->setAppearance(look);
+        const QColor card = content->property("color").value<QColor>();
+        QSet<qreal> angles;
+        while (angles.size() < 12) {
+            QSignalSpy turned(ring, SIGNAL(angleChanged()));
+            ASSERT_TRUE(turned.wait(test::patience()));
+            angles.insert(ring->property("angle").toReal());
+            const QImage picture = window.grabWindow();
+            ASSERT_EQ(picture.devicePixelRatio(), 1.0);
+            EXPECT_GE(test::strongestContrast(picture, area, card), 3.0)
+                << look.toStdString() << " at " << ring->property("angle").toReal();
+        }
+    }
+    content.reset();
 }
 
 } // namespace

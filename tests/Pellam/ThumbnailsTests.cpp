@@ -6,6 +6,7 @@
 #include "Support/AsyncTest.h"
 #include "Support/TempFolder.h"
 
+#include <QIcon>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -416,6 +417,25 @@ TEST_F(ThumbnailsTest, TileOfAFileWithoutThumbnailIsItsTypeIcon)
     EXPECT_FALSE(cache.isPlain(url));
     EXPECT_EQ(cache.cachedTile(url, false).cacheKey(), tile.cacheKey());
     EXPECT_EQ(generator->requests, 1);
+}
+
+// With no icon theme to ask, a file without a thumbnail bakes its kind symbol in the look's colours, as its tile
+// draws it, instead of a grey document on an empty card.
+TEST_F(ThumbnailsTest, TileOfAFileTheIconThemeLacksIsItsKindSymbol)
+{
+    const QString theme = QIcon::themeName();
+    const QStringList paths = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths({});
+    QIcon::setThemeName(QString());
+    generator->answer = [](const FileUrl &, int) { return QImage(); };
+    const FileUrl url = file(u"notes.txt"_s);
+    EXPECT_FALSE(FileIcon::themed(url));
+    const QImage tile = test::await(cache.tile(url, false));
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeName(theme);
+    ASSERT_EQ(tile.size(), QSize(122, 122));
+    EXPECT_TRUE(near(tile.pixelColor(24, 61), QColor(0xF1E8D8)));
+    EXPECT_TRUE(contains(tile, tinted(QColor(0x8E561F), QColor(0xF1E8D8))));
 }
 
 TEST(FileIcon, ExtensionsShareOneIconWhateverTheirCase)

@@ -153,12 +153,14 @@ StudioCard {
                     spacing: 6
                     visible: card.shownSlot === "puttingBack"
                     DottedRing {
+                        objectName: "puttingBackRing"
                         anchors.verticalCenter: parent.verticalCenter
                         width: 13
                         height: 13
                         dots: 8
                         spinning: busy.visible
-                        color: card.colors.muted
+                        // The accent in its darker text shade: the muted grey's fading dots were lost on the card.
+                        color: card.colors.accentText
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter

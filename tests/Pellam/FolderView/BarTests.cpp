@@ -301,7 +301,7 @@ TEST(TopBarTexts, HelpTextsNameTheLinuxShortcuts)
     EXPECT_FALSE(Symbols::glyph(u"xmark"_s).isEmpty());
 }
 
-TEST_F(English, TheSortedSentenceCountsFilesAndFoldersButNotRenamesInPlace)
+TEST_F(English, TheSortedSentenceCountsFilesAndFoldersButNotRenamesInPlaceNorDuplicates)
 {
     const QString inPlace = DestinationGroups::renamedInPlace();
     const struct
@@ -315,11 +315,46 @@ TEST_F(English, TheSortedSentenceCountsFilesAndFoldersButNotRenamesInPlace)
         {{u"Finance"_s, u"Finance"_s, u"Finance"_s, u"Images/Food & drinks"_s, u"Images/Food & drinks"_s},
          u"Sorted 5 files into 2 folders"_s},
         {{u"Finance"_s, u"Finance"_s, u"Finance"_s, inPlace, inPlace}, u"Sorted 5 files"_s},
+        // The duplicates card is no folder of the ready line either: the two lines agree with the cards.
+        {{u"Finance"_s, u"Finance"_s, u"Duplicates"_s}, u"Sorted 3 files"_s},
+        {{u"Finance"_s, u"Images"_s, u"Duplicates"_s, inPlace}, u"Sorted 4 files into 2 folders"_s},
+        {{u"Duplicates/Old"_s, u"Finance"_s}, u"Sorted 2 files into 2 folders"_s},
         {QStringList(1200, u"Finance"_s) + QStringList{u"Documents"_s, u"Video/Screen recordings"_s},
          u"Sorted 1,202 files into 3 folders"_s},
     };
     for (const auto &each : cases)
         EXPECT_EQ(SortedBarModel::sentence(sortedInto(each.groups)), each.sentence);
+}
+
+TEST_F(English, TheReadyLineAndTheSortedSentenceCountTheSameFolders)
+{
+    const QString duplicates = Proposal::duplicatesFolder;
+    const struct
+    {
+        QList<Proposal> waiting;
+        QString ready;
+        QString sorted;
+    } cases[] = {
+        {proposals(3, u"Finance"_s) + proposals(2, u"Images"_s) + proposals(2, duplicates), u"7 files into 2 folders"_s,
+         u"Sorted 7 files into 2 folders"_s},
+        {proposals(2, u"Finance"_s) + proposals(1, duplicates), u"3 files into 1 folder"_s, u"Sorted 3 files"_s},
+        {proposals(2, u"Finance"_s) + proposals(2, {}) + proposals(1, u"Documents"_s), u"5 files into 2 folders"_s,
+         u"Sorted 5 files into 2 folders"_s},
+        {proposals(2, {}) + proposals(1, duplicates), u"3 files to rename"_s, u"Sorted 3 files"_s},
+    };
+    for (const auto &each : cases) {
+        FolderState ready;
+        ready.proposals = each.waiting;
+        const Board board = Board::of(ready, {});
+        EXPECT_EQ(TopBarModel::readyLine(ready, board), each.ready);
+        // Sorted as planned: every file lands on the card it waited on.
+        QList<SortedFile> sorted;
+        for (const CardModel &card : board.all()) {
+            for (const Proposal &waiting : card.planned)
+                sorted.append({downloads.appending(card.id).appending(waiting.newName), waiting.original(), card.id});
+        }
+        EXPECT_EQ(SortedBarModel::sentence(sorted), each.sorted) << each.ready.toStdString();
+    }
 }
 
 // A model over a test profile with a Downloads folder of real files, a scripted engine and a clock the test steps,

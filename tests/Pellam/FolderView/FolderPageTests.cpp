@@ -9,6 +9,7 @@
 #include "Screens/FolderView/Page/PageLink.h"
 #include "Screens/Main/MainViewModel.h"
 
+#include "Support/LogCapture.h"
 #include "Support/Patience.h"
 
 #include <QPointer>
@@ -307,6 +308,27 @@ TEST_F(FolderPageWindow, TheColumnTheBoardAndThePondFollowThePage)
     EXPECT_TRUE(soon([&] { return board->width() == 620; })) << board->width();
     EXPECT_EQ(column->x(), 40);
     EXPECT_EQ(board->property("pondSize").toReal(), 340);
+}
+
+// The title of the phase before is replaced while the bar measures where its title lies: no error on the way.
+TEST_F(FolderPageWindow, TheTitleChangesWithThePhaseWithoutAnError)
+{
+    show(folder, four());
+    open();
+    const test::LogCapture log;
+    const QList<Proposal> waiting = four();
+    QList<SortedFile> sorted;
+    for (const Proposal &each : waiting)
+        sorted.append(
+            {each.destinationFolder->appending(each.newName), each.original(), each.destinationFolder->fileName()});
+    show(folder, {}, sorted);
+    EXPECT_TRUE(soon([&] {
+        const QQuickItem *status = find(u"statusLine"_s);
+        return status && status->property("text").toString() == u"Sorted 4 files"_s;
+    }));
+    QCoreApplication::processEvents();
+    for (const char *category : {"qml", "js", "default"})
+        EXPECT_TRUE(log.messages(category).isEmpty()) << log.messages(category).join(u'\n').toStdString();
 }
 
 TEST_F(FolderPageWindow, TheTopEdgeFadesInAsThePageScrolls)

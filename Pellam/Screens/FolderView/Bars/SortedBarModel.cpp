@@ -5,8 +5,8 @@
 #include "Async/Async.h"
 #include "Look/AppLogging.h"
 #include "Look/Localized.h"
-#include "Model/DestinationGroups.h"
 #include "Model/SortRuns.h"
+#include "Screens/FolderView/Page/Board.h"
 #include "Screens/FolderView/Page/TopBarText.h"
 
 #include <QFileInfo>
@@ -35,7 +35,7 @@ int SortedBarModel::folderCount(const QList<SortedFile> &sorted)
 {
     QSet<QString> groups;
     for (const SortedFile &file : sorted) {
-        if (file.group != DestinationGroups::renamedInPlace())
+        if (CardModel{file.group, {}, {}}.isFolder())
             groups.insert(file.group);
     }
     return int(groups.size());

@@ -44,7 +44,8 @@ public:
     SortedBarModel(Pause pause, QObject *parent = nullptr);
     ~SortedBarModel() override;
 
-    // Files sorted, and the folders they went into (files only renamed in place count no folder).
+    // Files sorted, and the folders they went into: the cards the ready line counts as folders (files only renamed
+    // in place and duplicates count no folder).
     static int folderCount(const QList<SortedFile> &sorted);
     // "Sorted 1 file", "Sorted 5 files", "Sorted 5 files into 2 folders".
     static QString sentence(const QList<SortedFile> &sorted);

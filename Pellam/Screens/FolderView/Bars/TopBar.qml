@@ -27,7 +27,8 @@ Item {
     // Where the title's text lies, in the bar's coordinates: nothing drawn over the page may cross it.
     readonly property rect titleBox: {
         const title = titles.count > 0 ? titles.itemAt(0) : null;
-        if (!title)
+        // A title being replaced is already out of its column.
+        if (!title || !title.parent)
             return Qt.rect(0, 0, 0, 0);
         const column = title.parent;
         return Qt.rect(layout.x + column.x + title.x, layout.y + column.y + title.y,

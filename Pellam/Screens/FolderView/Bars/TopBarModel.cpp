@@ -6,7 +6,6 @@
 #include "Look/AppLogging.h"
 #include "Look/Localized.h"
 #include "Look/RelativeDate.h"
-#include "Model/DestinationGroups.h"
 #include "Model/DiskFacts.h"
 #include "Model/SortRuns.h"
 #include "Screens/FolderView/Page/TopBarText.h"
@@ -30,9 +29,8 @@ using TopBarText::number;
 int folderCount(const Board &board)
 {
     const QList<CardModel> cards = board.all();
-    return int(std::count_if(cards.cbegin(), cards.cend(), [](const CardModel &card) {
-        return !card.planned.isEmpty() && card.id != DestinationGroups::renamedInPlace() && !card.isDuplicates();
-    }));
+    return int(std::count_if(cards.cbegin(), cards.cend(),
+                             [](const CardModel &card) { return !card.planned.isEmpty() && card.isFolder(); }));
 }
 
 } // namespace

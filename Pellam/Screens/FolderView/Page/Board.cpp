@@ -89,6 +89,11 @@ std::optional<QString> CardModel::family() const
     return split.first();
 }
 
+bool CardModel::isFolder() const
+{
+    return id != DestinationGroups::renamedInPlace() && !isDuplicates();
+}
+
 bool CardModel::isPhotos() const
 {
     return id == images || id.startsWith(images + u'/') || isOccasion(id);

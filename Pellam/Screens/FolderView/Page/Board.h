@@ -29,6 +29,9 @@ struct CardModel
     // "Images", a card under "Images/" or an occasion under "Events/".
     bool isPhotos() const;
     bool isDuplicates() const { return id == Proposal::duplicatesFolder; }
+    // A folder the page's counts name: neither the card of files only renamed nor the duplicates card, whose files
+    // are told apart ("3 duplicates"), so that the line before a sort and the bar after it count alike.
+    bool isFolder() const;
     int total() const { return int(planned.size() + sorted.size()); }
 
     friend bool operator==(const CardModel &, const CardModel &) = default;
