@@ -57,32 +57,19 @@ Item {
         onActivated: root.page.read()
     }
 
-    // The toolbar button, in the window's toolbar strip above the page, left of Settings.
-    Controls.ToolButton {
+    // The toolbar button, in the window's toolbar strip above the page, left of Settings and on its line.
+    ToolbarButton {
         id: readButton
         objectName: "readButton"
         anchors.right: parent.right
         anchors.rightMargin: 120
-        y: -height - 10
+        y: 10 - root.stripHeight
         z: 3
         text: root.page.readLabel
+        symbol: root.page.readSymbol
         Accessible.name: root.page.readLabel
         Controls.ToolTip.visible: hovered
         Controls.ToolTip.text: root.page.readHelp
-        contentItem: Row {
-            spacing: 5
-            SymbolIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                name: root.page.readSymbol
-                size: 14 * Studio.textScale
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: root.page.readLabel
-                font: Studio.font("", 12.5 * Studio.textScale)
-                color: root.palette.ink
-            }
-        }
         onClicked: root.page.read()
     }
 

@@ -156,28 +156,14 @@ Item {
             second: visible ? root.view.pageSwitch[1] : ({ title: "", key: "" })
         }
 
-        ToolButton {
+        ToolbarButton {
             objectName: "settings"
             anchors.right: parent.right
             anchors.rightMargin: 12
             y: 10
             z: 2
             text: root.view.texts.settings
-            font: root.system(12.5)
-            contentItem: Row {
-                spacing: 5
-                SymbolIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "gearshape"
-                    size: 14 * root.textScale
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: root.view.texts.settings
-                    font: root.system(12.5)
-                    color: root.colors.ink
-                }
-            }
+            symbol: "gearshape"
             ToolTip.visible: hovered
             ToolTip.text: root.view.texts.settingsTip
             onClicked: root.view.showSettings()

@@ -9,6 +9,8 @@
 
 #include "../FakeSceneryClock.h"
 
+#include <QColor>
+
 #include <algorithm>
 
 using namespace pellam;
@@ -85,6 +87,16 @@ TEST_F(FolderPageScenery, TheBranchHangsClearOfTheTitle)
                 << titleBox.height() << ", branch " << branchBox.x() << "," << branchBox.y() << " " << branchBox.width()
                 << "x" << branchBox.height();
             EXPECT_GT(branch->width(), 0);
+            // The toolbar's button, which the branch reaches under, keeps the branch behind its whole label.
+            QQuickItem *read = find(u"readButton"_s);
+            ASSERT_TRUE(read);
+            auto *label = read->property("contentItem").value<QQuickItem *>();
+            auto *backing = read->property("background").value<QQuickItem *>();
+            ASSERT_TRUE(label && backing);
+            EXPECT_TRUE(backing->isVisible());
+            EXPECT_EQ(backing->property("color").value<QColor>().alpha(), 255);
+            EXPECT_TRUE(backing->mapRectToScene(QRectF(0, 0, backing->width(), backing->height()))
+                            .contains(label->mapRectToScene(QRectF(0, 0, label->width(), label->height()))));
         }
     }
 }
