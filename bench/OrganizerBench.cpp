@@ -1,5 +1,6 @@
-// Applying and undoing 2000 renames in one batch, against a shell loop of `mv -n` over the same files; and a crowded
-// sort, where thousands of files want the same few names, whose cost a file must not grow with the folder.
+// Applying and undoing 2000 renames in one batch, against a shell loop of `mv -n` over the same files; a crowded sort,
+// where thousands of files want the same few names, whose cost a file must not grow with the folder; and a sort of a
+// folder by kind, the organizer's part of a sort of a folder.
 #include "Moving/MoveJournal.h"
 #include "Moving/Organizer.h"
 
@@ -87,6 +88,18 @@ void shellMv(benchmark::State &state)
     state.counters["moves"] = benchmark::Counter(2.0 * fileCount, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Applies `proposals` as one run within `folder`, timed; answers how many were moved. Timing is paused on return.
+int appliedTimed(benchmark::State &state, const QList<Proposal> &proposals, const PellamSettings &settings,
+                 const QString &folder)
+{
+    int moved = 0;
+    state.ResumeTiming();
+    Organizer::apply(proposals, QUuid::createUuid(), settings, FileMover(), FileUrl::fromPath(folder), {},
+                     [&moved](qsizetype, Organizer::Attempt attempt) { moved += attempt.applied.has_value(); });
+    state.PauseTiming();
+    return moved;
+}
+
 // range(0) notes moved as one run into "Notes", wanting 7 names between them, as a folder of exported notes does; the
 // cost a file is the figure, to compare between sizes.
 void crowdedNames(benchmark::State &state)
@@ -109,13 +122,40 @@ void crowdedNames(benchmark::State &state)
                                       FileUrl::fromPath(folder.filePath(u"Notes"_s)), FileCategory::document, {},
                                       Proposal::Source::basicRules, std::nullopt));
         }
-        int moved = 0;
-        state.ResumeTiming();
-        Organizer::apply(proposals, QUuid::createUuid(), settings, FileMover(), FileUrl::fromPath(folder.path()), {},
-                         [&moved](qsizetype, Organizer::Attempt attempt) { moved += attempt.applied.has_value(); });
-        state.PauseTiming();
-        if (moved != count)
+        if (appliedTimed(state, proposals, settings, folder.path()) != count)
             state.SkipWithError("a note was not moved");
+        state.ResumeTiming();
+    }
+    state.counters["per file"] =
+        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// range(0) files sorted as one run into two folders by kind, journalled and tagged as the application does by
+// default: the engine's own cost a file of a sort like `quillory --sort-folder`'s.
+void sortedByKind(benchmark::State &state)
+{
+    const auto count = int(state.range(0));
+    const PellamSettings settings;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        MoveJournal::setCurrent(std::make_shared<MoveJournal>(FileUrl::fromPath(folder.filePath(u".journal"_s))));
+        QList<Proposal> proposals;
+        proposals.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            const QString name = i % 2 == 0 ? u"backup %1.zip"_s.arg(i) : u"setup-%1_amd64.deb"_s.arg(i);
+            QFile file(folder.filePath(name));
+            if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(64, 'x')) < 0)
+                std::perror("sample file");
+            const QString kind = i % 2 == 0 ? u"Archives"_s : u"Installers"_s;
+            proposals.append(Proposal(FileUrl::fromPath(file.fileName()), name,
+                                      FileUrl::fromPath(folder.filePath(kind)), FileCategory::archive, {},
+                                      Proposal::Source::basicRules, std::nullopt));
+        }
+        const int moved = appliedTimed(state, proposals, settings, folder.path());
+        MoveJournal::setCurrent(nullptr);
+        if (moved != count)
+            state.SkipWithError("a file was not moved");
         state.ResumeTiming();
     }
     state.counters["per file"] =
@@ -125,6 +165,7 @@ void crowdedNames(benchmark::State &state)
 } // namespace
 
 BENCHMARK(crowdedNames)->Arg(1000)->Arg(10000)->ArgName("notes")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(sortedByKind)->Arg(1000)->Arg(10000)->ArgName("files")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(applyThenUndo)->Arg(0)->Arg(1)->ArgName("journal")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(shellMv)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -11,6 +11,7 @@
 #include "Model/Observed.h"
 #include "Model/OccasionFolder.h"
 #include "Model/Preferences.h"
+#include "Model/ReadingLanes.h"
 #include "Model/SortPace.h"
 
 #include "Async/Async.h"
@@ -110,16 +111,36 @@ bool isFolder(const FileUrl &url)
     return QFileInfo(url.path()).isDir();
 }
 
-// One fresh proposal per file, one file after another, sharpened when its first answer asks for it.
-QCoro::Task<QList<Proposal>> freshProposals(std::shared_ptr<const NamingEngine> engine, QList<FileUrl> files)
+// One fresh proposal per file, in the files' order, each sharpened in turn when its first answer asks for it.
+QCoro::Task<QList<Proposal>> freshProposals(std::shared_ptr<const NamingEngine> engine, QList<FileUrl> files, int lanes)
 {
+    // Each answer waits on a lane thread: as many files are in the engine at once as a folder page reads.
+    QHash<FileUrl, Proposal> answers;
+    const ReadingLanes::Answer answer = [engine](FileUrl file) {
+        const FileUrl folder = file.parent();
+        return engine->firstAnswer(std::move(file), folder, noLimit, CancelToken());
+    };
+    co_await ReadingLanes::run(
+        files, lanes, answer,
+        [&answers](const FileUrl &file, const Proposal &proposal) {
+            answers.insert(file, proposal);
+            return true;
+        },
+        CancelToken());
+    // In the files' order; one the lanes left unanswered is asked again here, where what the engine throws ends the
+    // sort.
     QList<Proposal> proposals;
+    proposals.reserve(files.size());
     for (const FileUrl &file : std::as_const(files)) {
         const FileUrl folder = file.parent();
-        Proposal proposal = co_await engine->firstAnswer(file, folder, noLimit, CancelToken());
-        if (proposal.sharpens)
-            proposal = co_await engine->sharpened(std::move(proposal), folder, noLimit);
-        proposals.append(std::move(proposal));
+        std::optional<Proposal> proposal;
+        if (const auto answered = answers.constFind(file); answered != answers.cend())
+            proposal = *answered;
+        else
+            proposal = co_await engine->firstAnswer(file, folder, noLimit, CancelToken());
+        if (proposal->sharpens)
+            proposal = co_await engine->sharpened(std::move(*proposal), folder, noLimit);
+        proposals.append(std::move(*proposal));
     }
     co_return proposals;
 }
@@ -489,7 +510,8 @@ QCoro::Task<SortRuns::SortedNow> SortRuns::sortNow(QList<FileUrl> files)
     const QPointer<SortRuns> self(this);
     // Cancelled with the part: the moves stop after the file in hand.
     const CancelToken stop = m_sortWaits;
-    QList<Proposal> proposals = co_await freshProposals(m_model.engine(), files);
+    QList<Proposal> proposals = co_await freshProposals(
+        m_model.engine(), files, ReadingLanes::count(m_model.services().processors(), m_model.easyGoing()));
     if (!self)
         co_return SortedNow();
     proposals = co_await withOccasions(QPointer<AppModel>(&m_model), std::move(proposals));

@@ -200,7 +200,7 @@ Ready prepare(const Proposal &proposal, const QUuid &batch, const FileUrl &withi
     const FileUrl folder = proposal.destinationFolder.value_or(source.parent());
     const FileUrl wanted = folder.appending(proposal.newName);
     const FileUrl target =
-        NameBuilder::uniqueURL(wanted, source, foreseen ? *foreseen : NameBuilder::Foreseen(), numbers);
+        NameBuilder::uniqueURL(wanted, source, before, foreseen ? *foreseen : NameBuilder::Foreseen(), numbers);
 
     Ready ready{HistoryEntry{
                     .id = QUuid::createUuid(),

@@ -334,12 +334,13 @@ QString separated(const QString &text, PellamSettings::Separator separator)
     return whiteSpace.replacing(text, separator.character());
 }
 
-FileUrl uniqueURL(const FileUrl &wanted, const std::optional<FileUrl> &ignoring, const Foreseen &foreseen,
-                  PlaceNumbers *numbers)
+namespace {
+
+// Names are case-sensitive here, so only the ignored file itself (by path, or by identity where the file system
+// folds case or the path reaches it through another name) is free although something is there.
+FileUrl freePlace(const FileUrl &wanted, const std::optional<FileUrl> &ignoring,
+                  const std::optional<FileIdentity> &ignored, const Foreseen &foreseen, PlaceNumbers *numbers)
 {
-    // Names are case-sensitive here, so only the ignored file itself (by path, or by identity where the file
-    // system folds case or the path reaches it through another name) is free although something is there.
-    const auto ignored = ignoring ? FileIdentity::of(*ignoring) : std::nullopt;
     const auto isFree = [&](const FileUrl &candidate) {
         if (foreseen.taken.contains(candidate))
             return false;
@@ -363,6 +364,20 @@ FileUrl uniqueURL(const FileUrl &wanted, const std::optional<FileUrl> &ignoring,
             return candidate;
         }
     }
+}
+
+} // namespace
+
+FileUrl uniqueURL(const FileUrl &wanted, const std::optional<FileUrl> &ignoring, const Foreseen &foreseen,
+                  PlaceNumbers *numbers)
+{
+    return freePlace(wanted, ignoring, ignoring ? FileIdentity::of(*ignoring) : std::nullopt, foreseen, numbers);
+}
+
+FileUrl uniqueURL(const FileUrl &wanted, const FileUrl &ignoring, const std::optional<FileIdentity> &ignored,
+                  const Foreseen &foreseen, PlaceNumbers *numbers)
+{
+    return freePlace(wanted, ignoring, ignored, foreseen, numbers);
 }
 
 FileUrl numbered(const FileUrl &wanted, qint64 number)

@@ -4,6 +4,7 @@
 #include "Foundation/FileUrl.h"
 #include "Naming/FileDescription.h"
 #include "Naming/PlaceNumbers.h"
+#include "Platform/FileIdentity.h"
 #include "Records/FileFacts.h"
 #include "Records/PellamSettings.h"
 
@@ -47,6 +48,10 @@ struct Foreseen
 // found taken, and this answer is added to them.
 FileUrl uniqueURL(const FileUrl &wanted, const std::optional<FileUrl> &ignoring, const Foreseen &foreseen = {},
                   PlaceNumbers *numbers = nullptr);
+// The same for a caller that has just read the ignored file's identity (nothing when no file is there), so that it
+// is not read twice.
+FileUrl uniqueURL(const FileUrl &wanted, const FileUrl &ignoring, const std::optional<FileIdentity> &ignored,
+                  const Foreseen &foreseen, PlaceNumbers *numbers);
 // The place uniqueURL() tries `number`-th: `wanted` itself for 1, else "stem n.extension" beside it.
 FileUrl numbered(const FileUrl &wanted, qint64 number);
 

@@ -61,10 +61,19 @@ HeldFolder HeldFolder::child(const QString &name, Missing missing) const
     if (!isOneName(name))
         fail({EINVAL, std::generic_category()}, url);
     const QByteArray native = name.toUtf8();
-    if (missing == Missing::make && ::mkdirat(fd(), native.constData(), 0777) != 0 && errno != EEXIST)
+    if (missing == Missing::fail)
+        return opened(fd(), native, url, ENOTDIR);
+    // A file where a folder is to be made takes the name the folder wanted, as mkdir(2) tells it. The folder is
+    // mostly there already: it is made only when opening finds nothing.
+    try {
+        return opened(fd(), native, url, EEXIST);
+    } catch (const std::system_error &error) {
+        if (error.code() != std::errc::no_such_file_or_directory)
+            throw;
+    }
+    if (::mkdirat(fd(), native.constData(), 0777) != 0 && errno != EEXIST)
         failWithErrno(url);
-    // A file where a folder is to be made takes the name the folder wanted, as mkdir(2) tells it.
-    return opened(fd(), native, url, missing == Missing::make ? EEXIST : ENOTDIR);
+    return opened(fd(), native, url, EEXIST);
 }
 
 HeldFolder HeldFolder::descend(const FileUrl &folder, Missing missing) const

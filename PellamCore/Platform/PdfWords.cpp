@@ -1,17 +1,104 @@
 // The words of a PDF's pages through poppler's core text device.
 #include "Platform/PdfWords.h"
 
+#include "Foundation/Logging.h"
+
+#include <ErrorCodes.h>
 #include <PDFDoc.h>
 #include <Stream.h>
 #include <TextOutputDev.h>
+#include <poppler-document.h>
+
+#include <array>
+#include <mutex>
 
 namespace pellam {
 
+namespace {
+
+// The smallest whole document: one empty page, with its cross-reference table.
+QByteArray emptyDocument()
+{
+    const std::array<QByteArray, 3> objects{"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R]/Count 1>>",
+                                            "<</Type/Page/Parent 2 0 R/MediaBox[0 0 1 1]>>"};
+    QByteArray pdf = "%PDF-1.4\n";
+    QByteArray table = "xref\n0 4\n0000000000 65535 f \n";
+    for (size_t n = 0; n < objects.size(); ++n) {
+        table += QByteArray::number(pdf.size()).rightJustified(10, '0') + " 00000 n \n";
+        pdf += QByteArray::number(n + 1) + " 0 obj" + objects[n] + "endobj\n";
+    }
+    const QByteArray start = QByteArray::number(pdf.size());
+    return pdf + table + "trailer<</Size 4/Root 1 0 R>>\nstartxref\n" + start + "\n%%EOF\n";
+}
+
+// poppler-cpp makes poppler's global state with its first document and drops it with its last, and only its
+// documents route poppler's complaints to its debug function: one document of its own, kept for the process, keeps
+// both for the core library's documents too, and spares making the state again for each file.
+void holdPopplerState()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        static const QByteArray bytes = emptyDocument();
+        static const std::unique_ptr<poppler::document> kept(
+            poppler::document::load_from_raw_data(bytes.constData(), int(bytes.size())));
+        if (!kept)
+            qCWarning(logPlatform) << "Poppler's state not kept: its empty document did not open";
+    });
+}
+
+// Two bytes of UTF-16 in the order its mark gave.
+char16_t unitAt(const std::string &bytes, size_t at, bool littleEndian)
+{
+    const auto first = char16_t(static_cast<unsigned char>(bytes[at]));
+    const auto second = char16_t(static_cast<unsigned char>(bytes[at + 1]));
+    return littleEndian ? char16_t(second << 8 | first) : char16_t(first << 8 | second);
+}
+
+} // namespace
+
+// Empty passwords, as poppler-cpp opens a document.
 PdfWords::PdfWords(QByteArrayView pdf)
-    : m_document(std::make_unique<PDFDoc>(new MemStream(pdf.data(), 0, Goffset(pdf.size()), Object(objNull))))
-{}
+{
+    holdPopplerState();
+    m_document = std::make_unique<PDFDoc>(new MemStream(pdf.data(), 0, Goffset(pdf.size()), Object(objNull)),
+                                          GooString(), GooString());
+}
 
 PdfWords::~PdfWords() = default;
+
+bool PdfWords::opens() const
+{
+    return m_document->isOk() || locked();
+}
+
+bool PdfWords::locked() const
+{
+    return m_document->getErrorCode() == errEncrypted;
+}
+
+int PdfWords::pageCount() const
+{
+    return m_document->isOk() ? m_document->getNumPages() : 0;
+}
+
+QString PdfWords::infoText(const char *key) const
+{
+    if (!m_document->isOk())
+        return {};
+    const std::unique_ptr<GooString> value = m_document->getDocInfoStringEntry(key);
+    if (!value)
+        return {};
+    const std::string &bytes = value->toStr();
+    const bool littleEndian = value->hasUnicodeMarkerLE();
+    if (!littleEndian && !value->hasUnicodeMarker())
+        return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    // An odd last byte is dropped, as poppler-cpp drops it.
+    QString text;
+    text.reserve(qsizetype(bytes.size() / 2));
+    for (size_t at = 2; at + 1 < bytes.size(); at += 2)
+        text.append(QChar(unitAt(bytes, at, littleEndian)));
+    return text;
+}
 
 std::vector<PdfWord> PdfWords::of(int index, bool withSizes) const
 {

@@ -59,11 +59,6 @@ constexpr double sameSize = 0.05; // sizes this part apart or closer are one siz
 // a whole line further down, never does.
 constexpr double sameRow = 0.3;
 
-QString fromPoppler(const poppler::ustring &text)
-{
-    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
-}
-
 // PDFDocEncoding from 0x18 to 0x1F and from 0x80 to 0xA0, where it differs from Latin-1; 0x9F has no character.
 constexpr std::array<char16_t, 8> pdfDocLow{0x02D8, 0x02C7, 0x02C6, 0x02D9, 0x02DD, 0x02DB, 0x02DA, 0x02DC};
 constexpr std::array<char16_t, 33> pdfDocHigh{0x2022, 0x2020, 0x2021, 0x2026, 0x2014, 0x2013, 0x0192, 0x2044, 0x2039,
@@ -71,13 +66,12 @@ constexpr std::array<char16_t, 33> pdfDocHigh{0x2022, 0x2020, 0x2021, 0x2026, 0x
                                               0x2122, 0xFB01, 0xFB02, 0x0141, 0x0152, 0x0160, 0x0178, 0x017D, 0x0131,
                                               0x0142, 0x0153, 0x0161, 0x017E, 0x009F, 0x20AC};
 
-// A text string of the document information. Poppler decodes UTF-16 that starts with its byte-order mark and hands
-// on any other string a byte a character. Such a string is UTF-8 after its own mark, else PDFDocEncoding. A UTF-16
-// string of Latin-1 letters only can't be told from bytes: read as PDFDocEncoding, only its no-break spaces (into
-// euro signs) and control characters change.
-QString fromTextString(const poppler::ustring &text)
+// A text string of the document information, as poppler hands it on: UTF-16 that starts with its byte-order mark
+// decoded, any other string a byte a character. Such a string is UTF-8 after its own mark, else PDFDocEncoding. A
+// UTF-16 string of Latin-1 letters only can't be told from bytes: read as PDFDocEncoding, only its no-break spaces
+// (into euro signs) and control characters change.
+QString fromTextString(QString decoded)
 {
-    QString decoded = fromPoppler(text);
     if (std::any_of(decoded.cbegin(), decoded.cend(), [](QChar unit) { return unit.unicode() > 0xFF; }))
         return decoded;
     if (decoded.startsWith(u"\u00EF\u00BB\u00BF"))
@@ -138,20 +132,34 @@ std::optional<QByteArray> snapshot(const FileUrl &url, const OperationContext &c
     return bytes;
 }
 
-// A document and the bytes poppler reads it from in place, which are made first and so outlive it; its words are
-// read through poppler's core library, which needs the document alive and so goes first.
+// The bytes of a PDF, which are made first and so outlive what poppler reads from them in place: its text layer
+// through the core library, its pages' pictures through poppler-cpp. Each is parsed when first asked for, so a text
+// reading parses the file once; only a page drawn parses it again. Used by one thread at a time.
 struct OpenedPdf
 {
+    FileUrl url;
     QByteArray bytes;
-    std::unique_ptr<poppler::document> document;
     std::unique_ptr<PdfWords> words;
+    std::unique_ptr<poppler::document> document;
+    bool unopened = false; // poppler-cpp was asked and could not open it
 
-    // Parsed again by the core library only when words are asked for: a page's picture or a locked file needs none.
     const PdfWords &pageWords()
     {
         if (!words)
             words = std::make_unique<PdfWords>(bytes);
         return *words;
+    }
+
+    // Nothing when poppler-cpp can't open the bytes.
+    const poppler::document *drawing()
+    {
+        if (!document && !unopened) {
+            document.reset(poppler::document::load_from_raw_data(bytes.constData(), int(bytes.size())));
+            unopened = !document;
+            if (unopened)
+                qCWarning(logReading) << "PDF" << url.path() << "not drawn: poppler can't open it as a PDF";
+        }
+        return document.get();
     }
 };
 
@@ -161,20 +169,15 @@ std::shared_ptr<OpenedPdf> openDocument(const FileUrl &url, const OperationConte
     std::optional<QByteArray> bytes = snapshot(url, context);
     if (!bytes)
         return nullptr;
-    auto opened = std::make_shared<OpenedPdf>(OpenedPdf{std::move(*bytes), nullptr, nullptr});
-    opened->document.reset(poppler::document::load_from_raw_data(opened->bytes.constData(), int(opened->bytes.size())));
-    if (!opened->document) {
-        qCWarning(logReading) << "PDF" << url.path() << "not read: poppler can't open it as a PDF";
-        return nullptr;
-    }
-    return opened;
+    return std::make_shared<OpenedPdf>(OpenedPdf{url, std::move(*bytes), nullptr, nullptr});
 }
 
-std::unique_ptr<poppler::page> pageAt(const poppler::document &document, int index)
+std::unique_ptr<poppler::page> pageAt(OpenedPdf &pdf, int index)
 {
-    if (index < 0 || index >= document.pages())
+    const poppler::document *document = pdf.drawing();
+    if (!document || index < 0 || index >= document->pages())
         return nullptr;
-    return std::unique_ptr<poppler::page>(document.create_page(index));
+    return std::unique_ptr<poppler::page>(document->create_page(index));
 }
 
 // A word's box turned with its writing upright: `left` and `right` along the writing, `top` and `bottom` across it,
@@ -372,17 +375,17 @@ std::optional<int> statedPageCount(QByteArrayView bytes)
 // the first page's headings. The first page is laid out once, for its text and its headings both.
 void readTextLayer(OpenedPdf &pdf, const OperationContext &context, TextLayer &layer)
 {
-    poppler::document &document = *pdf.document;
+    const PdfWords &document = pdf.pageWords();
     FileContent &content = layer.content;
-    // unlock() answers whether the document is still locked. A locked document knows no pages: asking crashes.
-    if (document.is_locked() && document.unlock(std::string(), std::string())) {
+    // A locked document knows no pages; its page tree may still say how many.
+    if (document.locked()) {
         content.pageCount = statedPageCount(pdf.bytes);
         content.locked = true;
         return;
     }
-    const int count = document.pages();
+    const int count = document.pageCount();
     content.pageCount = count;
-    if (const QString title = fromTextString(document.info_key("Title")); !title.isEmpty())
+    if (const QString title = fromTextString(document.infoText("Title")); !title.isEmpty())
         content.documentTitle = cleanDocumentTitle(title);
 
     QString text;
@@ -390,7 +393,7 @@ void readTextLayer(OpenedPdf &pdf, const OperationContext &context, TextLayer &l
     for (int index = 0; index < std::min(count, textPages) && !context.isCancelled(); ++index) {
         if (hasMoreGraphemesThan(text, textRoom))
             continue;
-        const std::vector<PdfWord> words = pdf.pageWords().of(index, index == 0);
+        const std::vector<PdfWord> words = document.of(index, index == 0);
         text += pageText(words);
         if (index == 0)
             firstLines = typedLines(words);
@@ -401,7 +404,7 @@ void readTextLayer(OpenedPdf &pdf, const OperationContext &context, TextLayer &l
         return;
     }
     if (count >= 4) {
-        const QString lastText = pageText(pdf.pageWords().of(count - 1, false));
+        const QString lastText = pageText(document.of(count - 1, false));
         if (!lastText.isEmpty())
             text = leadingGraphemes(text, headKept) + u'\n' + trailingGraphemes(lastText, tailKept);
     }
@@ -435,7 +438,7 @@ QCoro::Task<FileContent> readScannedPages(std::shared_ptr<OpenedPdf> pdf, FileCo
         if (context.isCancelled() || (index == 1 && !isCoverSheet(firstPageText)))
             break;
         const QImage picture = co_await onParserPool([pdf, index] {
-            const auto page = pageAt(*pdf->document, index);
+            const auto page = pageAt(*pdf, index);
             return page ? pagePicture(*page) : QImage();
         });
         if (picture.isNull())
@@ -468,7 +471,7 @@ QCoro::Task<FileContent> readScannedPages(std::shared_ptr<OpenedPdf> pdf, FileCo
 QCoro::Task<QImage> firstPagePicture(std::shared_ptr<OpenedPdf> pdf)
 {
     co_return co_await onParserPool([pdf] {
-        const auto page = pageAt(*pdf->document, 0);
+        const auto page = pageAt(*pdf, 0);
         return page ? pagePicture(*page) : QImage();
     });
 }
@@ -482,7 +485,7 @@ QCoro::Task<QImage> firstPageSketch(std::shared_ptr<OpenedPdf> pdf)
     co_return co_await onParserPool([pdf] {
         if (!PageMarks::mayShowCode(pdf->bytes, 0))
             return QImage();
-        const auto page = pageAt(*pdf->document, 0);
+        const auto page = pageAt(*pdf, 0);
         return page ? drawnPage(*page, sketchSide) : QImage();
     });
 }
@@ -541,6 +544,10 @@ QCoro::Task<FileContent> readPDF(FileUrl url, OperationContext context, PictureS
     TextLayer layer = co_await onParserPool([url, context] {
         TextLayer read;
         read.pdf = openDocument(url, context);
+        if (read.pdf && !read.pdf->pageWords().opens()) {
+            qCWarning(logReading) << "PDF" << url.path() << "not read: poppler can't open it as a PDF";
+            read.pdf = nullptr;
+        }
         if (read.pdf)
             readTextLayer(*read.pdf, context, read);
         return read;
@@ -594,10 +601,6 @@ std::optional<QString> cleanDocumentTitle(const QString &title)
 QList<TextReading::TypedLine> typedLines(QByteArrayView pdf, int index)
 {
     silencePoppler();
-    const std::unique_ptr<poppler::document> document(
-        poppler::document::load_from_raw_data(pdf.data(), int(pdf.size())));
-    if (!document || document->is_locked())
-        return {};
     return typedLines(PdfWords(pdf).of(index, true));
 }
 
@@ -634,7 +637,7 @@ QCoro::Task<QImage> firstPage(FileUrl url, double side)
 {
     co_return co_await onParserPool([url = std::move(url), side] {
         const std::shared_ptr<OpenedPdf> pdf = openDocument(url, {});
-        const auto page = pdf ? pageAt(*pdf->document, 0) : nullptr;
+        const auto page = pdf ? pageAt(*pdf, 0) : nullptr;
         return page ? drawnPage(*page, side) : QImage();
     });
 }
