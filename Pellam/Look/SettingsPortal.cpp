@@ -10,16 +10,16 @@
 namespace pellam {
 namespace {
 
-const QString service = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString path = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString interface = QStringLiteral("org.freedesktop.portal.Settings");
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString portalInterface = QStringLiteral("org.freedesktop.portal.Settings");
 
 } // namespace
 
 SettingsPortal::SettingsPortal(QDBusConnection bus, QObject *parent) : QObject(parent), m_bus(std::move(bus))
 {
     if (m_bus.isConnected())
-        m_bus.connect(service, path, interface, QStringLiteral("SettingChanged"), this,
+        m_bus.connect(portalService, portalPath, portalInterface, QStringLiteral("SettingChanged"), this,
                       SLOT(settingChanged(QString, QString, QDBusVariant)));
 }
 
@@ -27,7 +27,8 @@ void SettingsPortal::follow(const QString &group, const QString &key)
 {
     if (!m_bus.isConnected())
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Read"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(portalService, portalPath, portalInterface, QStringLiteral("Read"));
     call << group << key;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, group, key] {

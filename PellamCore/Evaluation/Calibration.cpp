@@ -21,7 +21,7 @@ QString flag(bool value)
     return value ? u"1"_s : u"0"_s;
 }
 
-QString certaintyName(Classifier::Certainty certainty)
+QString certaintyText(Classifier::Certainty certainty)
 {
     static const QStringList names{u"weak"_s, u"likely"_s, u"certain"_s};
     return names.value(int(certainty));
@@ -42,7 +42,7 @@ CalibrationRow row(const Truth &entry, const Proposal &proposal, const FileFacts
         {u"sure"_s, flag(proposal.sure)},
         {u"source"_s, proposal.source.rawValue()},
         {u"category"_s, proposal.category.rawValue()},
-        {u"rules"_s, rules.category.rawValue() + u':' + certaintyName(rules.certainty)},
+        {u"rules"_s, rules.category.rawValue() + u':' + certaintyText(rules.certainty)},
         {u"rulesAgree"_s, flag(rules.category == proposal.category)},
         {u"known"_s, flag(Pellamer::known(facts, content).has_value())},
         {u"classifier"_s,

@@ -32,7 +32,7 @@ constexpr quint32 fileEvents =
 constexpr quint32 chainEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 constexpr quint32 selfEvents = IN_DELETE_SELF | IN_MOVE_SELF;
 
-QString joined(const QString &folder, const QString &name)
+QString joinedPath(const QString &folder, const QString &name)
 {
     return folder == u'/' ? u'/' + name : folder + u'/' + name;
 }
@@ -52,7 +52,7 @@ QString resolvedPath(const QString &path)
     const qsizetype slash = path.lastIndexOf(u'/');
     if (slash < 0)
         return path;
-    return joined(resolvedPath(slash == 0 ? u"/"_s : path.left(slash)), path.mid(slash + 1));
+    return joinedPath(resolvedPath(slash == 0 ? u"/"_s : path.left(slash)), path.mid(slash + 1));
 }
 
 // Notes a visible regular file, as listings count them, and forgets anything else at the path; true when noted.
@@ -319,7 +319,7 @@ private:
         }
         if (event.name.isEmpty())
             return;
-        const QString path = joined(folder.path, event.name);
+        const QString path = joinedPath(folder.path, event.name);
         if (!folder.rootOf.isEmpty() && (event.mask & fileEvents))
             add(path, 0);
         if ((event.mask & chainEvents) && folder.way.contains(event.name)) {

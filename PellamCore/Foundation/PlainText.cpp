@@ -1,6 +1,8 @@
 // The plain form, whole-word search and lines, on ICU's case mappings, normalisation and grapheme clusters.
 #include "Foundation/PlainText.h"
 
+#include "Foundation/IcuText.h"
+
 #include <unicode/brkiter.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
@@ -17,11 +19,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace pellam::Classifier {
 namespace {
-
-icu::UnicodeString aliasOf(const QString &text)
-{
-    return icu::UnicodeString(false, reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
-}
 
 char32_t codePointAt(const QString &text, qsizetype at)
 {

@@ -1,6 +1,7 @@
 // ICU regular expressions over QString: both are UTF-16, so offsets carry over unchanged.
 #include "Foundation/Regex.h"
 
+#include "Foundation/IcuText.h"
 #include "Foundation/Logging.h"
 
 #include <unicode/regex.h>
@@ -11,11 +12,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace pellam {
 namespace {
-
-icu::UnicodeString aliasOf(const QString &text)
-{
-    return icu::UnicodeString(false, reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
-}
 
 QString fromIcu(const icu::UnicodeString &text)
 {

@@ -1,6 +1,7 @@
 // Normalisation and user-perceived characters through ICU.
 #include "Foundation/UnicodeText.h"
 
+#include "Foundation/IcuText.h"
 #include "Foundation/Logging.h"
 
 #include <unicode/brkiter.h>
@@ -11,11 +12,6 @@
 
 namespace pellam {
 namespace {
-
-icu::UnicodeString aliasOf(const QString &text)
-{
-    return icu::UnicodeString(false, reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
-}
 
 // This thread's character break iterator, set to `text`. Making one loads ICU's rules, which costs more than most
 // texts: one per thread. It refers to `text` until the next call on this thread; nothing when ICU has no rules.

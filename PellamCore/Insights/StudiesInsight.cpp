@@ -15,7 +15,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace pellam::Insights {
 namespace {
 
-constexpr qsizetype fewestFiles = 4;
+constexpr qsizetype fewestSubjectFiles = 4;
 
 using Subject = FileGroup<QString>;
 
@@ -98,7 +98,7 @@ Insight::Section subjectSection(const QList<Subject> &groups)
 std::optional<Insight> studies(const Context &context)
 {
     const QList<const InsightFile *> files = context.of({FileCategory::studyMaterial});
-    if (files.size() < fewestFiles)
+    if (files.size() < fewestSubjectFiles)
         return std::nullopt;
     const QList<Subject> groups = subjects(context, files);
     const QList<Due> due = dueSoon(context, files);

@@ -75,7 +75,7 @@ bool isAbbreviation(const QString &word)
     return word.size() > 1 && word.size() <= longestAbbreviation && word == word.toUpper();
 }
 
-QString capitalised(const QString &word)
+QString wordCapitalised(const QString &word)
 {
     const qsizetype first = word.isEmpty() || !word.front().isHighSurrogate() ? 1 : 2;
     return word.left(first).toUpper() + word.mid(first).toLower();
@@ -113,7 +113,7 @@ std::optional<QString> subject(const QString &title)
         if (isAbbreviation(word))
             kept.append(word);
         else
-            kept.append(kept.isEmpty() ? capitalised(word) : word.toLower());
+            kept.append(kept.isEmpty() ? wordCapitalised(word) : word.toLower());
     }
     return kept.join(u' ');
 }

@@ -26,7 +26,7 @@ QDateTime tripDate(const InsightFile &file)
 }
 
 // "Tomorrow", "In 12 days": the words for a date at the start of a detail line.
-QString capitalised(QString text)
+QString firstCapitalised(QString text)
 {
     if (!text.isEmpty())
         text = text.left(1).toUpper() + text.mid(1);
@@ -36,7 +36,7 @@ QString capitalised(QString text)
 Insight::Row upcomingRow(const Context &context, const DayLine &pressing, const Trip &trip)
 {
     return {.title = context.title(*trip.file),
-            .detail = capitalised(context.when(trip.date)),
+            .detail = firstCapitalised(context.when(trip.date)),
             .value = day(trip.date),
             .date = trip.date,
             .urgent = !pressing.reaches(trip.date),

@@ -139,7 +139,7 @@ bool LocalCalendar::dayFirstIn(const QString &pattern)
 
 namespace {
 
-UCalendarDateFields fieldOf(CalendarUnit unit)
+UCalendarDateFields icuField(CalendarUnit unit)
 {
     switch (unit) {
     case CalendarUnit::day:
@@ -175,7 +175,7 @@ std::unique_ptr<icu::Calendar> calendarAt(const icu::TimeZone &zone, const QStri
     return U_SUCCESS(status) ? std::move(calendar) : nullptr;
 }
 
-std::optional<QDateTime> instantOf(const icu::Calendar &calendar)
+std::optional<QDateTime> calendarInstant(const icu::Calendar &calendar)
 {
     UErrorCode status = U_ZERO_ERROR;
     const UDate millis = calendar.getTime(status);
@@ -194,8 +194,8 @@ std::optional<QDateTime> LocalCalendar::adding(CalendarUnit unit, int count, con
     if (!calendar)
         return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
-    calendar->add(fieldOf(unit), count, status);
-    return U_SUCCESS(status) ? instantOf(*calendar) : std::nullopt;
+    calendar->add(icuField(unit), count, status);
+    return U_SUCCESS(status) ? calendarInstant(*calendar) : std::nullopt;
 }
 
 std::optional<DateSpan> LocalCalendar::span(CalendarUnit unit, const QDateTime &instant) const
@@ -225,9 +225,9 @@ std::optional<DateSpan> LocalCalendar::span(CalendarUnit unit, const QDateTime &
     }
     for (const UCalendarDateFields field : {UCAL_HOUR_OF_DAY, UCAL_MINUTE, UCAL_SECOND, UCAL_MILLISECOND})
         calendar->set(field, 0);
-    const std::optional<QDateTime> start = instantOf(*calendar);
-    calendar->add(fieldOf(unit), 1, status);
-    const std::optional<QDateTime> end = instantOf(*calendar);
+    const std::optional<QDateTime> start = calendarInstant(*calendar);
+    calendar->add(icuField(unit), 1, status);
+    const std::optional<QDateTime> end = calendarInstant(*calendar);
     if (U_FAILURE(status) || !start || !end)
         return std::nullopt;
     return DateSpan{*start, *end};

@@ -83,7 +83,7 @@ QVariant decoded(const QJsonValue &value)
     return QVariant::fromValue(value);
 }
 
-QJsonValue encoded(const QVariant &value)
+QJsonValue encodedValue(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::Bool:
@@ -121,7 +121,7 @@ bool writeFile(QIODevice &device, const QSettings::SettingsMap &map)
 {
     QJsonObject object;
     for (auto entry = map.begin(); entry != map.end(); ++entry)
-        object.insert(entry.key(), encoded(entry.value()));
+        object.insert(entry.key(), encodedValue(entry.value()));
     return device.write(QJsonDocument(object).toJson(QJsonDocument::Indented)) >= 0;
 }
 

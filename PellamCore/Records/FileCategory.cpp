@@ -4,7 +4,7 @@
 namespace pellam {
 namespace {
 
-struct Row
+struct CategoryRow
 {
     const char *raw;
     const char *label;
@@ -14,7 +14,7 @@ struct Row
     bool carriesAmount;
 };
 
-constexpr std::array<Row, FileCategory::count> rows{{
+constexpr std::array<CategoryRow, FileCategory::count> categoryRows{{
     {"invoice", "Invoice", nullptr, "Finance", false, true},
     {"receipt", "Receipt", nullptr, "Finance", false, true},
     {"bankStatement", "Bank statement", nullptr, "Finance", false, false},
@@ -39,16 +39,16 @@ constexpr std::array<Row, FileCategory::count> rows{{
     {"other", "Other", "", nullptr, false, false},
 }};
 
-const Row &rowOf(FileCategory category)
+const CategoryRow &rowOf(FileCategory category)
 {
-    return rows[FileCategory::Value(category)];
+    return categoryRows[FileCategory::Value(category)];
 }
 
 } // namespace
 
 const char *FileCategory::rawName(Value value)
 {
-    return rows[value].raw;
+    return categoryRows[value].raw;
 }
 
 QString FileCategory::label() const
@@ -58,7 +58,7 @@ QString FileCategory::label() const
 
 QString FileCategory::plural() const
 {
-    const Row &row = rowOf(*this);
+    const CategoryRow &row = rowOf(*this);
     if (!row.plural)
         return label() + u's';
     if (*row.plural == '\0')

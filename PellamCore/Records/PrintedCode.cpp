@@ -8,7 +8,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace pellam {
 namespace {
 
-constexpr std::array<const char *, PrintedCode::Kind::count> rows{
+constexpr std::array<const char *, PrintedCode::Kind::count> codeKindNames{
     "boardingPass", "sepaTransfer", "swissBill", "upi", "pix", "gstInvoice", "eInvoice",
 };
 
@@ -42,7 +42,7 @@ QString groupedNumber(double number, bool indian)
 
 const char *PrintedCode::Kind::rawName(Value value)
 {
-    return rows[value];
+    return codeKindNames[value];
 }
 
 std::optional<FileCategory> PrintedCode::settles() const

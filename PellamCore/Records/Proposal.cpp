@@ -11,7 +11,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace pellam {
 namespace {
 
-constexpr std::array<const char *, Proposal::Source::count> rows{"appleIntelligence", "basicRules", "unchanged"};
+constexpr std::array<const char *, Proposal::Source::count> sourceNames{"appleIntelligence", "basicRules", "unchanged"};
 
 // The theme and video-kind folder names in canonical form: files in such a subfolder are tagged by its parent.
 const QSet<QString> &subfolderNames()
@@ -36,7 +36,7 @@ const QString Proposal::duplicatesFolder = u"Duplicates"_s;
 
 const char *Proposal::Source::rawName(Value value)
 {
-    return rows[value];
+    return sourceNames[value];
 }
 
 Proposal::Proposal(FileUrl original, QString newName, std::optional<FileUrl> destinationFolder, FileCategory category,

@@ -6,13 +6,14 @@ using namespace Qt::Literals::StringLiterals;
 namespace pellam {
 namespace {
 
-constexpr std::array<const char *, Reason::Kind::count> rows{"heard", "seen", "read", "from", "record", "learned"};
+constexpr std::array<const char *, Reason::Kind::count> reasonKindNames{"heard", "seen",   "read",
+                                                                        "from",  "record", "learned"};
 
 } // namespace
 
 const char *Reason::Kind::rawName(Value value)
 {
-    return rows[value];
+    return reasonKindNames[value];
 }
 
 size_t qHash(const Reason &reason, size_t seed) noexcept

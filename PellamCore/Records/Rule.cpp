@@ -11,7 +11,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace pellam {
 namespace {
 
-constexpr std::array<const char *, Rule::Action::count> rows{"move", "leaveAlone", "keepName"};
+constexpr std::array<const char *, Rule::Action::count> actionNames{"move", "leaveAlone", "keepName"};
 
 bool containsAny(const QString &text, const QStringList &pieces)
 {
@@ -39,7 +39,7 @@ QString dotted(const QStringList &extensions)
 
 const char *Rule::Action::rawName(Value value)
 {
-    return rows[value];
+    return actionNames[value];
 }
 
 Rule::Rule(QString text, QSet<FileCategory> kinds, QStringList words, QStringList extensions, QStringList places,

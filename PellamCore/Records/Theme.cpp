@@ -6,14 +6,14 @@
 namespace pellam {
 namespace {
 
-struct Row
+struct ThemeRow
 {
     const char *raw;
     const char *folder;
     std::initializer_list<const char *> cues; // empty for people, which is found by faces and people words
 };
 
-const std::array<Row, Theme::count> rows{{
+const std::array<ThemeRow, Theme::count> themeRows{{
     {"people", "Selfies & people", {}},
     {"food", "Food & drinks", {"food",     "dish",       "meal",      "cake",    "bread",   "pizza",
                                "burger",   "hamburger",  "salad",     "sushi",   "seafood", "steak",
@@ -81,12 +81,12 @@ bool labelMatchesAny(const QString &label, const QStringList &tokens, std::initi
 
 const char *Theme::rawName(Value value)
 {
-    return rows[value].raw;
+    return themeRows[value].raw;
 }
 
 QString Theme::folderName() const
 {
-    return QString::fromLatin1(rows[m_value].folder);
+    return QString::fromLatin1(themeRows[m_value].folder);
 }
 
 std::optional<Theme> Theme::of(const QStringList &labels, const QString &text, int faces, double largestFace)
@@ -114,7 +114,7 @@ std::optional<Theme> Theme::of(const QStringList &labels, const QString &text, i
     for (qsizetype position = 0; position < lowered.size(); ++position) {
         const int weight = position < 5 ? int(5 - position) : 1;
         for (int theme = food; theme < count; ++theme) {
-            if (labelMatchesAny(lowered[position], tokens[position], rows[theme].cues))
+            if (labelMatchesAny(lowered[position], tokens[position], themeRows[theme].cues))
                 scores[theme] += weight;
         }
     }

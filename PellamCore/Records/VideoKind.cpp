@@ -4,13 +4,13 @@
 namespace pellam {
 namespace {
 
-struct Row
+struct VideoKindRow
 {
     const char *raw;
     const char *folder; // nullptr: no folder of its own
 };
 
-constexpr std::array<Row, VideoKind::count> rows{{
+constexpr std::array<VideoKindRow, VideoKind::count> videoKindRows{{
     {"camera", "Camera clips"},
     {"screenRecording", "Screen recordings"},
     {"meeting", "Meetings & talks"},
@@ -26,14 +26,14 @@ constexpr std::array<Row, VideoKind::count> rows{{
 
 const char *VideoKind::rawName(Value value)
 {
-    return rows[value].raw;
+    return videoKindRows[value].raw;
 }
 
 std::optional<QString> VideoKind::folderName() const
 {
-    if (!rows[m_value].folder)
+    if (!videoKindRows[m_value].folder)
         return std::nullopt;
-    return QString::fromLatin1(rows[m_value].folder);
+    return QString::fromLatin1(videoKindRows[m_value].folder);
 }
 
 } // namespace pellam

@@ -29,7 +29,7 @@ const GenerationSchema &outlineSchema()
     return schema;
 }
 
-QString prompt(const QList<RecordingOutline::Chapter> &chapters)
+QString outlinePrompt(const QList<RecordingOutline::Chapter> &chapters)
 {
     const qsizetype count = chapters.size();
     QString text =
@@ -51,7 +51,7 @@ QCoro::Task<RecordingOutline> outline(QList<SpokenPiece> pieces, double duration
     const LanguageModelSession session(u"You name the parts of a recording from what is said in each. Titles are 2 "
                                        "to 6 words, plain, never invented."_s);
     const std::optional<QJsonObject> reply =
-        co_await Streamed::answer(session, prompt(made.chapters), outlineSchema(), outlineTokens, limits);
+        co_await Streamed::answer(session, outlinePrompt(made.chapters), outlineSchema(), outlineTokens, limits);
     if (!reply)
         co_return made;
     const QString title = reply->value(u"title"_s).toString().trimmed();

@@ -127,6 +127,15 @@ QString MeaningSearch::stem(const QString &word)
     return word;
 }
 
+QStringList MeaningSearch::stems(const QStringList &words)
+{
+    QStringList stemmed;
+    stemmed.reserve(words.size());
+    for (const QString &word : words)
+        stemmed.append(stem(word));
+    return stemmed;
+}
+
 QList<float> MeaningSearch::unit(QList<float> vector)
 {
     float sum = 0;

@@ -49,15 +49,6 @@ struct Asked
     std::optional<QList<float>> unit;
 };
 
-QStringList stems(const QStringList &words)
-{
-    QStringList stemmed;
-    stemmed.reserve(words.size());
-    for (const QString &word : words)
-        stemmed.append(MeaningSearch::stem(word));
-    return stemmed;
-}
-
 // The weight of the first field holding the stem.
 std::optional<double> weightOf(const QString &stem, const MeaningSearch::Prepared &prepared)
 {
@@ -131,7 +122,8 @@ QList<SearchHit> MeaningSearch::related(const SearchItemList &items, const QStri
     QStringList content = query.words;
     content.removeIf([](const QString &word) { return FileQuestions::questionWords().contains(word); });
     query.words.clear();
-    const Asked asked{query, stems(content), stems(query.looseWords), questionVector(content.join(u' '))};
+    const Asked asked{query, MeaningSearch::stems(content), MeaningSearch::stems(query.looseWords),
+                      questionVector(content.join(u' '))};
 
     std::shared_ptr<const Snapshot> kept;
     {

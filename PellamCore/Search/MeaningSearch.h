@@ -118,6 +118,7 @@ public:
     static QStringList words(const QString &text);
     // Plural endings off: "batteries" gives "battery", "boxes" "box", "files" "file"; short words stay.
     static QString stem(const QString &word);
+    static QStringList stems(const QStringList &words);
     // Scaled to length 1; a zero vector comes back unchanged.
     static QList<float> unit(QList<float> vector);
 

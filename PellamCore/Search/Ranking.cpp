@@ -115,14 +115,6 @@ std::optional<double> closeness(const std::optional<QList<float>> &a, const std:
     return sum;
 }
 
-QStringList stems(const QStringList &words)
-{
-    QStringList stemmed;
-    for (const QString &word : words)
-        stemmed.append(MeaningSearch::stem(word));
-    return stemmed;
-}
-
 // The filter of passes(); `reasons`, when given, collects why the item passed, and `days` then writes its day.
 bool filter(const SearchItem &item, const SearchQuery &query, LocalCalendar::DayWriter *days, QStringList *reasons)
 {
@@ -169,8 +161,9 @@ class Pass
 public:
     Pass(const SearchQuery &query, const QSet<FileUrl> &contentMatches, std::optional<QList<float>> queryUnit,
          const LocalCalendar &calendar, QDateTime now)
-        : query(query), contentMatches(contentMatches), queryUnit(std::move(queryUnit)), wordStems(stems(query.words)),
-          looseStems(stems(query.looseWords)), withoutThemes(query), days(calendar), now(std::move(now))
+        : query(query), contentMatches(contentMatches), queryUnit(std::move(queryUnit)),
+          wordStems(MeaningSearch::stems(query.words)), looseStems(MeaningSearch::stems(query.looseWords)),
+          withoutThemes(query), days(calendar), now(std::move(now))
     {
         withoutThemes.themes.clear();
         withoutThemes.kinds = query.askedKinds;
@@ -292,7 +285,7 @@ std::optional<double> Pass::score(const SearchItem &item, std::shared_ptr<const 
 }
 
 // The items one task scores.
-constexpr qsizetype itemsPerChunk = 1024;
+constexpr qsizetype itemsPerRankedChunk = 1024;
 
 struct Ranked
 {
@@ -300,7 +293,7 @@ struct Ranked
     double score;
 };
 
-struct Chunk
+struct RankedChunk
 {
     QList<Ranked> ranked;
     QSet<FileUrl> narrowed;
@@ -350,15 +343,15 @@ QList<SearchHit> MeaningSearch::rank(const SearchItemList &items, const SearchQu
     }
     const QDateTime present = m_now();
     QList<qsizetype> starts;
-    for (qsizetype start = 0; start < items.size(); start += itemsPerChunk)
+    for (qsizetype start = 0; start < items.size(); start += itemsPerRankedChunk)
         starts.append(start);
     // Each chunk scores its items with a pass of its own; chunks come back in item order, so the stable sort below
     // keeps the items' order among equal scores.
-    const QList<Chunk> chunks = QtConcurrent::blockingMapped(starts, [&](qsizetype start) {
+    const QList<RankedChunk> chunks = QtConcurrent::blockingMapped(starts, [&](qsizetype start) {
         Pass pass(query, contentMatches, queryUnit, m_calendar, present);
-        const qsizetype end = std::min(items.size(), start + itemsPerChunk);
+        const qsizetype end = std::min(items.size(), start + itemsPerRankedChunk);
         const QList<std::shared_ptr<const Prepared>> ready = cached(items, start, end);
-        Chunk chunk;
+        RankedChunk chunk;
         for (qsizetype index = start; index < end; ++index) {
             if (const std::optional<double> score = pass.score(items[index], ready[index - start], *this, nullptr))
                 chunk.ranked.append({index, *score});
@@ -368,7 +361,7 @@ QList<SearchHit> MeaningSearch::rank(const SearchItemList &items, const SearchQu
     });
     QList<Ranked> ranked;
     QSet<FileUrl> narrowed;
-    for (const Chunk &chunk : chunks) {
+    for (const RankedChunk &chunk : chunks) {
         ranked.append(chunk.ranked);
         narrowed.unite(chunk.narrowed);
     }

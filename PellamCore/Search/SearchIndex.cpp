@@ -194,7 +194,7 @@ Outside outside(const FileUrl &url, const FileUrl &root)
     return read;
 }
 
-QString spokenText(const std::optional<QList<SpokenPiece>> &spoken)
+QString spokenPiecesText(const std::optional<QList<SpokenPiece>> &spoken)
 {
     QStringList said;
     for (const SpokenPiece &piece : spoken.value_or(QList<SpokenPiece>{}))
@@ -524,7 +524,7 @@ QCoro::Task<SearchIndex::Reading> SearchIndex::readWithWords(FileUrl url, FileUr
     else
         item.category = Classifier::fallbackCategory(facts);
     QString body =
-        QStringList{facts.name, item.summary, item.tags.join(u' '), text, spokenText(item.spoken)}.join(u'\n');
+        QStringList{facts.name, item.summary, item.tags.join(u' '), text, spokenPiecesText(item.spoken)}.join(u'\n');
     co_return Reading{std::move(item), std::move(body)};
 }
 

@@ -8,7 +8,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace pellam {
 namespace {
 
-template <typename T, typename Hash> size_t hashOptional(const std::optional<T> &value, size_t seed, Hash hash)
+template <typename T, typename Hash> size_t hashOptionalWith(const std::optional<T> &value, size_t seed, Hash hash)
 {
     return value ? hash(*value, qHashMulti(seed, 1)) : qHashMulti(seed, 0);
 }
@@ -34,14 +34,14 @@ QDateTime SearchItem::distantPast()
 size_t qHash(const SearchItem &item, size_t seed) noexcept
 {
     seed = qHashMulti(seed, item.id, item.summary);
-    seed = hashOptional(item.category, seed,
-                        [](FileCategory category, size_t s) { return qHash(category.rawValue(), s); });
+    seed = hashOptionalWith(item.category, seed,
+                            [](FileCategory category, size_t s) { return qHash(category.rawValue(), s); });
     seed = qHashMulti(seed, item.date, item.folder, item.labels, item.faces, item.largestFace, item.text, item.tags,
                       item.modified, item.size);
-    seed = hashOptional(item.vector, seed, [](const QList<float> &vector, size_t s) {
+    seed = hashOptionalWith(item.vector, seed, [](const QList<float> &vector, size_t s) {
         return qHashRange(vector.cbegin(), vector.cend(), s);
     });
-    seed = hashOptional(item.spoken, seed, hashSpoken);
+    seed = hashOptionalWith(item.spoken, seed, hashSpoken);
     return qHash(item.upcoming, seed);
 }
 

@@ -36,7 +36,7 @@ const QStringList &recipientLabels()
     return labels;
 }
 
-QStringList loweredWords(const QString &text)
+QStringList loweredTextWords(const QString &text)
 {
     return Characters::words(Classifier::lowered(text));
 }
@@ -188,7 +188,7 @@ QString title(const QString &sender, const QString &kind)
         words = {u"statement"_s};
     if (words.isEmpty())
         words = {u"document"_s};
-    const QStringList senderWords = loweredWords(sender);
+    const QStringList senderWords = loweredTextWords(sender);
     words.removeIf([&senderWords](const QString &word) { return senderWords.contains(word); });
     return (QStringList{sender} + words).join(u' ');
 }
@@ -200,8 +200,8 @@ QString withSender(const QString &title, const FileContent &content, FileCategor
     const std::optional<QString> sender = Letterhead::sender(content);
     if (!sender)
         return title;
-    const QStringList titleWords = loweredWords(title);
-    QStringList senderWords = loweredWords(*sender);
+    const QStringList titleWords = loweredTextWords(title);
+    QStringList senderWords = loweredTextWords(*sender);
     senderWords.removeIf([](const QString &word) { return graphemeCount(word) < 3; });
     const bool styled = isStyled(*sender);
     const bool eager = styled && !repeatsItself(senderWords);

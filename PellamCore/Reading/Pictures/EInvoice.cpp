@@ -69,7 +69,7 @@ bool creditsCode(const QString &code)
 }
 
 // What the walk has read so far; each field keeps its first value.
-struct Fields
+struct InvoiceFields
 {
     std::optional<QString> seller;
     std::optional<QString> registeredSeller; // UBL's legal name, when no trading name is given
@@ -90,7 +90,8 @@ void keepFirst(std::optional<QString> &field, const QString &value)
 }
 
 // One element's text, by its place: `path` holds the local names from the root down to the element itself.
-void readCrossIndustry(const QList<QString> &path, const QString &text, const QString &currencyId, Fields &fields)
+void readCrossIndustry(const QList<QString> &path, const QString &text, const QString &currencyId,
+                       InvoiceFields &fields)
 {
     const QString &name = path.last();
     const QString parent = path.value(path.size() - 2);
@@ -111,7 +112,8 @@ void readCrossIndustry(const QList<QString> &path, const QString &text, const QS
         keepFirst(fields.issued, text);
 }
 
-void readBusinessLanguage(const QList<QString> &path, const QString &text, const QString &currencyId, Fields &fields)
+void readBusinessLanguage(const QList<QString> &path, const QString &text, const QString &currencyId,
+                          InvoiceFields &fields)
 {
     const QString &name = path.last();
     const QString parent = path.value(path.size() - 2);
@@ -151,7 +153,7 @@ std::optional<QString> isoDay(const std::optional<QString> &issued, Syntax synta
     return issued->left(4) + u'-' + issued->mid(4, 2) + u'-' + issued->mid(6, 2);
 }
 
-PrintedCode recordOf(const Fields &fields, Syntax syntax)
+PrintedCode recordOf(const InvoiceFields &fields, Syntax syntax)
 {
     PrintedCode invoice(PrintedCode::Kind::eInvoice);
     invoice.payee = fields.seller ? fields.seller : fields.registeredSeller;
@@ -204,7 +206,7 @@ std::optional<PrintedCode> eInvoice(const QString &xml)
     QXmlStreamReader reader(xml);
     reader.setNamespaceProcessing(false);
     std::optional<Syntax> syntax;
-    Fields fields;
+    InvoiceFields fields;
     QList<QString> path;
     QString text;
     QString currencyId;

@@ -25,7 +25,7 @@ struct Shown
     QStringList screen;
 };
 
-Regex ci(const QString &pattern)
+Regex caseless(const QString &pattern)
 {
     return Regex(pattern, Regex::caseInsensitive);
 }
@@ -122,8 +122,8 @@ Found route(const Shown &shown)
 Found order(const Shown &shown)
 {
     static const Regex shop(u"^(.{2,40}?)\\s[—–-]\\s.*(?i:order)"_s);
-    static const Regex delivery =
-        ci(u"out for delivery|arriving|delivered|shipped|ordered|\\border\\b|qty|track|expected|on the way|#\\d"_s);
+    static const Regex delivery = caseless(
+        u"out for delivery|arriving|delivered|shipped|ordered|\\border\\b|qty|track|expected|on the way|#\\d"_s);
     for (const QString &line : shown.lines)
         if (const auto match = shop.firstMatch(line))
             return match->captured(line, 1);
@@ -132,8 +132,8 @@ Found order(const Shown &shown)
 
 Found invitation(const Shown &shown)
 {
-    static const Regex invited = ci(u"you are invited|you're invited|invited|join us|please join|save the date|"
-                                    u"together with|celebrate|rsvp|presents"_s);
+    static const Regex invited = caseless(u"you are invited|you're invited|invited|join us|please join|save the date|"
+                                          u"together with|celebrate|rsvp|presents"_s);
     return whole(firstShort(shown.screen, [](const QString &line) { return !invited.contains(line); }), shown.screen);
 }
 

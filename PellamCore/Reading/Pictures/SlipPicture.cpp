@@ -13,7 +13,7 @@ namespace {
 
 constexpr double readableWidth = 1200;
 constexpr double mostEnlargement = 3;
-constexpr double mostPixels = 9e6;
+constexpr double mostSlipPixels = 9e6;
 
 } // namespace
 
@@ -31,7 +31,7 @@ QImage slip(const FileUrl &url, const QImage &picture)
                           .intersected(source.rect());
     if (cut.isEmpty())
         return {};
-    const double room = std::sqrt(mostPixels / (double(cut.width()) * cut.height()));
+    const double room = std::sqrt(mostSlipPixels / (double(cut.width()) * cut.height()));
     const double scale = std::clamp(std::min(readableWidth / cut.width(), room), 1.0, mostEnlargement);
     return PrintCleaning::enlarged(source.copy(cut), scale);
 }

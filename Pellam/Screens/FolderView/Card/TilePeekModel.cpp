@@ -17,7 +17,7 @@ namespace pellam {
 
 namespace {
 
-QVariantMap entry(const QString &title, const QString &symbol, const QString &shortcut, const QString &action)
+QVariantMap peekEntry(const QString &title, const QString &symbol, const QString &shortcut, const QString &action)
 {
     return {{u"title"_s, title}, {u"symbol"_s, symbol}, {u"shortcut"_s, shortcut}, {u"action"_s, action}};
 }
@@ -96,13 +96,13 @@ std::optional<FileUrl> TilePeekModel::selectedFolder() const
 QVariantList TilePeekModel::menu() const
 {
     QVariantList made{
-        entry(localized(u"Look"_s), u"eye"_s, u"Space"_s, u"look"_s),
-        entry(localized(u"Show in File Manager"_s), u"folder"_s, QString(), u"show"_s),
-        entry(localized(u"Copy Name"_s), u"doc.on.doc"_s, QString(), u"copy"_s),
+        peekEntry(localized(u"Look"_s), u"eye"_s, u"Space"_s, u"look"_s),
+        peekEntry(localized(u"Show in File Manager"_s), u"folder"_s, QString(), u"show"_s),
+        peekEntry(localized(u"Copy Name"_s), u"doc.on.doc"_s, QString(), u"copy"_s),
     };
     if (proposal() && selectedFolder()) {
         made.append(QVariantMap{{u"divider"_s, true}});
-        made.append(entry(localized(u"Leave It Where It Is"_s), u"hand.raised"_s, u"Ctrl+Backspace"_s, u"leave"_s));
+        made.append(peekEntry(localized(u"Leave It Where It Is"_s), u"hand.raised"_s, u"Ctrl+Backspace"_s, u"leave"_s));
     }
     return made;
 }
