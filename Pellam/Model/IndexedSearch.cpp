@@ -8,6 +8,7 @@
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
 #include "Model/TypedCommand.h"
+#include "Model/WatchedFolders.h"
 
 #include "Async/Async.h"
 #include "Async/EnlistedPools.h"
@@ -164,7 +165,7 @@ QCoro::Task<SearchFindings> IndexedSearch::find(QString text, SearchStyle style,
     if (!m_model)
         co_return {};
     const QPointer<IndexedSearch> self(this);
-    const QList<FileUrl> folders = m_model->folders();
+    const QList<FileUrl> folders = m_model->watchedFolders().folders();
     const SearchQuery query = QueryReader::read(text, QDateTime::currentDateTime(), LocalCalendar::user());
     const QStringList understood = style == SearchStyle::smart ? query.understood : QStringList();
     const SearchItemList items = co_await searchableItems();
@@ -205,7 +206,7 @@ void IndexedSearch::refreshIndex(std::chrono::seconds delay)
         return;
     const CancelToken stop;
     m_refresh = TaskHandle(stop);
-    refresh(delay, m_model->folders(), m_model->preferences().searchReadsInsides(), stop);
+    refresh(delay, m_model->watchedFolders().folders(), m_model->preferences().searchReadsInsides(), stop);
 }
 
 // Design: the folders and the insides choice are read when the refresh is asked for; a refresh stopped while it

@@ -1,5 +1,6 @@
 // Rule suggestions from the user's habits: the engine asked with what the model knows, adopted or refused.
 #include "Model/Suggestions.h"
+#include "Model/LessonsKeeping.h"
 
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
@@ -52,7 +53,7 @@ QList<RuleSuggestion> Suggestions::gathered() const
     const PellamSettings settings = m_model.preferences().settings();
     return Habits::suggestions(m_model.historyKeeping().history(),
                                keptNames(m_model.profile().defaults->data(keptNamesKey)), m_model.detailCache(),
-                               settings.rules, dismissedRules(), m_model.lessons(),
+                               settings.rules, dismissedRules(), m_model.lessonsKeeping().lessons(),
                                [settings](FileCategory kind) { return settings.folderName(kind); });
 }
 
