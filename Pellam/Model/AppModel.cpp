@@ -144,7 +144,14 @@ AppModel::AppModel(Services services, QObject *parent)
     m_historyKeeping = std::make_unique<HistoryKeeping>(*this);
     m_undoing = std::make_unique<Undoing>(*this);
     m_cleanUp = std::make_unique<CleanUp>(*this);
-    m_suggestions = std::make_unique<Suggestions>(*this);
+    m_suggestions = std::make_unique<Suggestions>(Suggestions::Sources{
+        [this] { return m_historyKeeping->history(); },
+        *m_preferences,
+        *m_lessonsKeeping,
+        profile.defaults,
+        [this]() -> const QHash<FileUrl, KeyDetails> & { return m_detailCache; },
+        [this](FileUrl file) { return details(std::move(file)); },
+    });
     m_needsYou = std::make_unique<NeedsYou>(*this);
     m_fileMenu = std::make_unique<FileMenu>(FileMenu::Actions::standard(
         *m_closerLooks, *m_cleanUp, m_services.showItem, [this](const QString &sentence) { tell(sentence); }));
