@@ -115,8 +115,9 @@ std::shared_ptr<SearchIndex> IndexedSearch::index()
 // The snapshot is read from the index once, then replaced only when a refresh or a rebuild changed the index.
 QCoro::Task<std::shared_ptr<const IndexSnapshot>> IndexedSearch::snapshot()
 {
+    // A copy: a task moves from what it is handed, and the kept snapshot must stay.
     if (m_snapshot)
-        co_return m_snapshot;
+        co_return std::shared_ptr<const IndexSnapshot>(m_snapshot);
     const QPointer<IndexedSearch> self(this);
     const auto index = this->index();
     if (!index)
