@@ -7,6 +7,7 @@
 #include "Model/AppModel.h"
 #include "Model/FolderPages.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
+#include "Screens/Main/MainViewModel.h"
 
 #include "QuickBench.h"
 
@@ -43,7 +44,8 @@ struct Desk
             state.proposals.append(proposal);
         }
         model.folderPages().setStates({{folder, state}});
-        page = std::make_unique<FolderViewModel>(model, folder, FolderViewModel::Services{});
+        page =
+            std::make_unique<FolderViewModel>(MainViewModel::folderParts(model), folder, FolderViewModel::Services{});
         window.resize(1100, 760);
         window.show();
         // Keys reach only an active window.

@@ -12,6 +12,7 @@
 #include "Platform/Processors.h"
 #include "Reading/Pictures/WarmUp.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
+#include "Screens/Main/MainViewModel.h"
 #include "Spread.h"
 #include "Support/AsyncTest.h"
 
@@ -78,7 +79,7 @@ PageRead readPage(const QString &profile)
     model.preferences().setSettings(settings);
 
     const FileUrl watched = FileUrl::fromPath(folder().path());
-    FolderViewModel page(model, watched, {});
+    FolderViewModel page(MainViewModel::folderParts(model), watched, {});
     PageRead read;
     QElapsedTimer timer;
     // A timer that should fire every millisecond: the longest gap between its ticks is the longest stall.

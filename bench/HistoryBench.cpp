@@ -4,6 +4,7 @@
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
 #include "Screens/History/HistoryPage.h"
+#include "Screens/Main/MainViewModel.h"
 
 #include "QuickBench.h"
 
@@ -55,7 +56,7 @@ struct Desk
     double open()
     {
         return bench::timedFrame(window, [&] {
-            page = std::make_unique<HistoryPage>(model);
+            page = std::make_unique<HistoryPage>(MainViewModel::historyParts(model));
             QQmlComponent component(&bench::engine());
             component.setData("import Pellam\nHistoryView {}", QUrl(u"qrc:/history-bench.qml"_s));
             view.reset(qobject_cast<QQuickItem *>(
@@ -98,7 +99,7 @@ void cardsAlone(benchmark::State &state)
 {
     Desk desk;
     for (auto _ : state) {
-        HistoryPage page(desk.model);
+        HistoryPage page(MainViewModel::historyParts(desk.model));
         benchmark::DoNotOptimize(page.cards()->count());
     }
 }

@@ -4,6 +4,7 @@
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
+#include "Model/WatchedFolders.h"
 
 #include "Platform/FileIdentity.h"
 
@@ -54,7 +55,7 @@ struct Setting
             }
             history.append(entry);
         }
-        model.setFolders({FileUrl::fromPath(folder.filePath(u"W"_s))});
+        model.watchedFolders().setFolders({FileUrl::fromPath(folder.filePath(u"W"_s))});
         model.historyKeeping().setHistory(history);
         PellamSettings settings = model.preferences().settings();
         settings.automatic = true;

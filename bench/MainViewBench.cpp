@@ -4,6 +4,7 @@
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
+#include "Model/WatchedFolders.h"
 #include "Shell/SceneWindows.h"
 
 #include "Support/HistoryEntries.h"
@@ -65,7 +66,7 @@ void mainView(benchmark::State &state)
     QList<FileUrl> folders;
     for (int index = 0; index < 50; ++index)
         folders.append(FileUrl::fromPath(QDir(bench::home().path()).filePath(u"Folder %1"_s.arg(index))));
-    model.setFolders(folders);
+    model.watchedFolders().setFolders(folders);
     model.preferences().setWelcomed(true);
     for (auto _ : state) {
         state.PauseTiming();

@@ -5,7 +5,9 @@
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/NeedsYou.h"
+#include "Model/WatchedFolders.h"
 #include "Screens/Home/OverviewModel.h"
+#include "Screens/Main/MainViewModel.h"
 
 #include "Support/HistoryEntries.h"
 
@@ -53,7 +55,7 @@ std::unique_ptr<AppModel> busyModel()
                                             Proposal::Source::basicRules, std::nullopt));
         states.insert(folder, state);
     }
-    model->setFolders(folders);
+    model->watchedFolders().setFolders(folders);
     model->folderPages().setStates(states);
     return model;
 }
@@ -71,7 +73,7 @@ void firstFrame(benchmark::State &state)
     component.setData("import Pellam.Screens.Home\nOverviewView { width: 1180; height: 900 }",
                       QUrl(u"qrc:/overview-bench.qml"_s));
     for (auto _ : state) {
-        OverviewModel page(*model, quiet());
+        OverviewModel page(MainViewModel::overviewParts(*model), quiet());
         QQuickWindow window;
         window.resize(1180, 900);
         std::unique_ptr<QQuickItem> item;

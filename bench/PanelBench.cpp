@@ -32,7 +32,7 @@ void renderPanel(benchmark::State &state)
     const int count = int(state.range(0));
     AppModel model(AppModel::Services::test(QDir(bench::home().path()).filePath(u"profile-%1"_s.arg(count))));
     model.historyKeeping().setHistory(test::makeEntries(count));
-    MenuBarPanel panel(model, {});
+    MenuBarPanel panel(PanelWindow::panelParts(model), {});
     PanelWindow window(panel, bench::engine());
     window.environment()->setAnimationsOff(true);
     window.open(QRect());

@@ -3,6 +3,7 @@
 // a first frame under 100 ms; 60 frames a second while the rows move.
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Screens/Main/MainViewModel.h"
 #include "Screens/Search/SearchViewModel.h"
 
 #include "QuickBench.h"
@@ -41,7 +42,7 @@ struct Results
     {
         SearchViewModel::Services services;
         services.folderApplication = [] { return u"org.kde.dolphin.desktop"_s; };
-        page = std::make_unique<SearchViewModel>(model, services);
+        page = std::make_unique<SearchViewModel>(MainViewModel::searchParts(model), services);
         page->showFixed({.question = u"electricity bill"_s, .hits = hits(500)});
         window.resize(1000, 760);
         window.show();

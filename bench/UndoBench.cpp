@@ -5,6 +5,7 @@
 #include "Model/HistoryKeeping.h"
 #include "Model/PutBack.h"
 #include "Model/Undoing.h"
+#include "Model/UserMessage.h"
 
 #include "Async/Async.h"
 #include "History/HistoryStore.h"
@@ -88,8 +89,8 @@ void undoThroughModel(benchmark::State &state)
         if (!done)
             loop.exec();
         state.PauseTiming();
-        if (here.model.message())
-            qFatal("%s", qPrintable(*here.model.message()));
+        if (here.model.userMessage().message())
+            qFatal("%s", qPrintable(*here.model.userMessage().message()));
         here.clear();
         state.ResumeTiming();
     }

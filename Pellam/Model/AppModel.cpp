@@ -11,12 +11,17 @@
 #include "Model/HistoryNotice.h"
 #include "Model/IndexedSearch.h"
 #include "Model/Keepsakes.h"
+#include "Model/LanguageModelStatus.h"
+#include "Model/LessonsKeeping.h"
+#include "Model/Navigation.h"
 #include "Model/NeedsYou.h"
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
 #include "Model/SortRuns.h"
 #include "Model/Suggestions.h"
 #include "Model/Undoing.h"
+#include "Model/UserMessage.h"
+#include "Model/WatchedFolders.h"
 
 #include "Async/Async.h"
 #include "LanguageModel/AppleIntelligence.h"
@@ -108,11 +113,15 @@ AppModel::Services AppModel::Services::test(const QString &folder)
 // last run left (the reading guard's suspects, the history repaired from the move journal), the folders and the page,
 // and last what keeps the model going.
 AppModel::AppModel(Services services, QObject *parent)
-    : QObject(parent), m_services(std::move(services)), m_folderPages(makeFolderPages()),
-      m_closerLooks(std::make_unique<CloserLooks>(*this))
+    : QObject(parent), m_services(std::move(services)), m_userMessage(std::make_unique<UserMessage>()),
+      m_watchedFolders(std::make_unique<WatchedFolders>(m_services.profile.defaults, m_services.chooser)),
+      m_navigation(std::make_unique<Navigation>(m_services.profile.defaults)),
+      m_modelStatus(std::make_unique<LanguageModelStatus>(m_services.modelStatus)),
+      m_lessonsKeeping(std::make_unique<LessonsKeeping>(m_services.profile.supportFolder(), springs())),
+      m_folderPages(makeFolderPages()), m_closerLooks(std::make_unique<CloserLooks>(*this))
 {
     wireFolderPages();
-    m_aiStatus = m_services.modelStatus();
+    wireWatchedFolders();
     m_services.search->attach(*this);
     readLoginItem();
     m_power = std::make_unique<PowerState>(m_services.systemBus, m_services.powerFolders);
@@ -122,9 +131,9 @@ AppModel::AppModel(Services services, QObject *parent)
                       QFileInfo(profile.defaults->file()).dir().filePath(QStringLiteral("Pellam.conf")));
     m_preferences = std::make_unique<Preferences>(profile.defaults, m_services.arguments,
                                                   profile.isTest ? nullptr : m_services.calendar, this);
-    m_searchEntry =
-        std::make_unique<SearchEntry>(*m_preferences, SearchEntry::Sources{m_services.search, m_services.pause,
-                                                                           [this] { return m_aiStatus; }, springs()});
+    m_searchEntry = std::make_unique<SearchEntry>(
+        *m_preferences, SearchEntry::Sources{m_services.search, m_services.pause,
+                                             [this] { return m_modelStatus->status(); }, springs()});
     wirePreferences();
     m_arrivals = std::make_unique<Arrivals>(*this);
     m_sortRuns = std::make_unique<SortRuns>(*this);
@@ -135,7 +144,14 @@ AppModel::AppModel(Services services, QObject *parent)
     m_historyKeeping = std::make_unique<HistoryKeeping>(*this);
     m_undoing = std::make_unique<Undoing>(*this);
     m_cleanUp = std::make_unique<CleanUp>(*this);
-    m_suggestions = std::make_unique<Suggestions>(*this);
+    m_suggestions = std::make_unique<Suggestions>(Suggestions::Sources{
+        [this] { return m_historyKeeping->history(); },
+        *m_preferences,
+        *m_lessonsKeeping,
+        profile.defaults,
+        [this]() -> const QHash<FileUrl, KeyDetails> & { return m_detailCache; },
+        [this](FileUrl file) { return details(std::move(file)); },
+    });
     m_needsYou = std::make_unique<NeedsYou>(*this);
     m_fileMenu = std::make_unique<FileMenu>(FileMenu::Actions::standard(
         *m_closerLooks, *m_cleanUp, m_services.showItem, [this](const QString &sentence) { tell(sentence); }));
@@ -153,7 +169,7 @@ std::unique_ptr<FolderPages> AppModel::makeFolderPages()
 {
     FolderPages::Sources sources;
     sources.settings = [this]() -> const PellamSettings & { return preferences().settings(); };
-    sources.lessons = [this]() -> const Lessons & { return m_lessons; };
+    sources.lessons = [this]() -> const Lessons & { return m_lessonsKeeping->lessons(); };
     sources.ignored = [this]() -> const QSet<QString> & { return m_ignored; };
     sources.automaticSince = [this] { return m_automaticSince; };
     sources.tidied = [this] { return historyKeeping().tidiedFiles(); };
@@ -174,7 +190,7 @@ void AppModel::wireFolderPages()
 {
     FolderPages *pages = m_folderPages.get();
     connect(pages, &FolderPages::scanStarting, this, [this](const FileUrl &folder, bool onlyNew) {
-        refreshAIStatus();
+        m_modelStatus->refresh();
         if (!onlyNew)
             closerLooks().forgetQueue(folder);
     });
@@ -189,8 +205,40 @@ void AppModel::wireFolderPages()
         ignored.insert(path);
         setIgnored(ignored);
     });
-    connect(pages, &FolderPages::kindTaught, this, &AppModel::noteKind);
+    connect(pages, &FolderPages::kindTaught, m_lessonsKeeping.get(), &LessonsKeeping::noteKind);
     connect(pages, &FolderPages::nameKept, this, &AppModel::noteKeptName);
+}
+
+// What a change of the watched folders or of the page shown means for the rest of the model, connected once.
+void AppModel::wireWatchedFolders()
+{
+    const WatchedFolders *watched = m_watchedFolders.get();
+    connect(watched, &WatchedFolders::assigned, this, [this] {
+        watchFolders();
+        refreshIndexSoon();
+    });
+    connect(watched, &WatchedFolders::added, this,
+            [this](const FileUrl &folder) { m_folderPages->scan(folder, false); });
+    connect(watched, &WatchedFolders::chosen, this, [this](const FileUrl &folder) {
+        m_navigation->setSelection(SidebarItem::folderPage(folder));
+        m_folderPages->scan(folder, false);
+    });
+    connect(watched, &WatchedFolders::removing, this, [this](const FileUrl &folder) {
+        m_folderPages->stopScanning(folder);
+        // Nothing waits to act on a folder no longer watched, and its queued arrivals run is dropped.
+        arrivals().forgetFolder(folder);
+    });
+    connect(watched, &WatchedFolders::removed, this, [this](const FileUrl &folder) {
+        m_folderPages->removePage(folder);
+        const QList<FileUrl> &kept = m_watchedFolders->folders();
+        if (m_navigation->selection() == SidebarItem::folderPage(folder))
+            m_navigation->setSelection(kept.isEmpty() ? SidebarItem::page(SidebarItem::Page::history)
+                                                      : SidebarItem::folderPage(kept.constFirst()));
+    });
+    connect(m_navigation.get(), &Navigation::leavingPage, this, [this] {
+        m_folderPages->setOpenGroup(std::nullopt);
+        m_folderPages->setFocusedCard(std::nullopt);
+    });
 }
 
 // What a change of the preferences means for the rest of the model, connected once.
@@ -225,35 +273,25 @@ void AppModel::withSpring(const char *spring, const std::function<void()> &chang
     m_spring = before;
 }
 
-std::function<void(const char *, const std::function<void()> &)> AppModel::springs()
+Springs AppModel::springs()
 {
     return [this](const char *spring, const std::function<void()> &change) { withSpring(spring, change); };
 }
 
-void AppModel::setMessage(const std::optional<QString> &message)
-{
-    assign(m_message, message, &AppModel::messageChanged);
-}
-
 void AppModel::tell(const QString &sentence)
 {
-    setMessage(sentence);
+    m_userMessage->setMessage(sentence);
 }
 
 std::shared_ptr<const NamingEngine> AppModel::engine() const
 {
-    return m_services.engine(preferences().settings(), m_lessons);
+    return m_services.engine(preferences().settings(), m_lessonsKeeping->lessons());
 }
 
 QCoro::Task<QHash<FileUrl, QString>> AppModel::occasions(QList<Proposal> among)
 {
     const std::shared_ptr<OccasionFinder> finder = m_services.occasions;
     co_return co_await finder->occasions(std::move(among), m_preferences.get(), m_services.calendar);
-}
-
-void AppModel::refreshAIStatus()
-{
-    assign(m_aiStatus, m_services.modelStatus(), &AppModel::aiStatusChanged);
 }
 
 } // namespace pellam

@@ -24,8 +24,8 @@
 #include "Model/Reminders.h"
 #include "Model/Revealer.h"
 #include "Model/SearchParts.h"
-#include "Model/SidebarItem.h"
 #include "Model/SoundPlayer.h"
+#include "Model/Springs.h"
 #include "Model/TaskHandle.h"
 
 #include "Look/DisplaySettings.h"
@@ -63,7 +63,10 @@ class FileMenu;
 class FolderPages;
 class HistoryKeeping;
 class Keepsakes;
+class LanguageModelStatus;
+class LessonsKeeping;
 class MemoryPressure;
+class Navigation;
 class NeedsYou;
 class Preferences;
 class ReadingGuard;
@@ -71,17 +74,20 @@ class SearchEntry;
 class SortRuns;
 class Suggestions;
 class Undoing;
+class UserMessage;
+class WatchedFolders;
 
 // Main thread only: made there, read and written there; tasks that outlive a call hold it by QPointer and do nothing
-// once it is gone. It owns its fields, its task handles, the services in `Services` and its parts (preferences,
-// history keeping, undoing, the search entry, closer looks, arrivals and sort runs), which it makes as it starts; the
-// parts that run tasks go, with their tasks, before the rest of it.
+// once it is gone. It owns its fields, its task handles, the services in `Services` and its parts (the message, the
+// watched folders, navigation, the language model's status, the lessons, preferences, history keeping, undoing, the
+// search entry, closer looks, arrivals and sort runs), which it makes and wires to each other as it starts; the parts
+// that run tasks go, with their tasks, before the rest of it.
 //
 // Assignment rules, the same for every observed field: an assignment stores the value and then runs the field's side
 // effects (writing its preference key, re-arming the watcher, a follow-up search) every time, equal or not; the
 // field's changed signal is emitted only when the new value differs. A change made with a named spring of the look
 // (Studio.springs) carries the spring's name in `changeSpring()` while its signal is emitted, for the views to
-// animate with. Nothing here fails towards its caller: a failure the user should know of sets `message`.
+// animate with. Nothing here fails towards its caller: a failure the user should know of sets the `userMessage`.
 class AppModel : public QObject
 {
     Q_OBJECT
@@ -97,7 +103,6 @@ class AppModel : public QObject
     Q_MOC_INCLUDE("Model/Suggestions.h")
     Q_MOC_INCLUDE("Model/FileMenu.h")
     Q_MOC_INCLUDE("Model/FolderPages.h")
-    Q_PROPERTY(QString message READ messageText NOTIFY messageChanged)
     Q_PROPERTY(QString changeSpring READ changeSpring)
     Q_PROPERTY(pellam::SearchEntry *searchEntry READ searchEntryObject CONSTANT)
     Q_PROPERTY(pellam::CloserLooks *closerLooks READ closerLooksObject CONSTANT)
@@ -191,10 +196,8 @@ public:
     // The name of the spring the change being announced is made with; empty for a plain change.
     QString changeSpring() const { return m_spring; }
 
-    // Message
-    const std::optional<QString> &message() const { return m_message; }
-    QString messageText() const { return m_message.value_or(QString()); }
-    void setMessage(const std::optional<QString> &message);
+    // The sentence for the user.
+    UserMessage &userMessage() const { return *m_userMessage; }
 
     // The stored preferences and engine settings.
     Preferences &preferences() const { return *m_preferences; }
@@ -216,26 +219,16 @@ public:
     // Empties the search index and reads the folders again at once, on battery too.
     void rebuildSearchIndex() { m_services.search->rebuildIndex(); }
 
-    // Watched folders, in the user's order. An assignment writes "folders", re-arms the watcher and refreshes the
-    // search index 2 seconds later (or marks the refresh owed while the computer is easy-going).
-    const QList<FileUrl> &folders() const { return m_folders; }
-    void setFolders(const QList<FileUrl> &value);
-    // Downloads, Desktop and the screenshot folder when it differs from both; the folders the desktop doesn't name
-    // are left out.
-    static QList<FileUrl> defaultFolders();
-    // Further places to offer; none exists on this platform (no Mail attachments folder, no iCloud Drive).
-    struct ExtraPlace
-    {
-        QString id;
-        QString title;
-        QString detail;
-        FileUrl url;
-    };
-    static QList<ExtraPlace> extraPlaces() { return {}; }
-
-    // Pages. A change of page closes the folder pages' open card and focused card; every assignment writes "lastPage".
-    const SidebarItem &selection() const { return m_selection; }
-    void setSelection(const SidebarItem &value);
+    // Watched folders, in the user's order. An assignment re-arms the watcher and refreshes the search index 2
+    // seconds later (or marks the refresh owed while the computer is easy-going); a folder watched or chosen is read
+    // afresh (a chosen one shown); a folder removed stops its reading, its waiting changes and its queued arrivals run
+    // (a run under way stops after the file in hand and nothing follows it), its page goes and, when it was shown,
+    // the first folder left is shown instead (the history page when none is left). The watcher's reports go to
+    // `arrivals()`.
+    WatchedFolders &watchedFolders() const { return *m_watchedFolders; }
+    // The page shown and the asks for the windows. A change of page closes the folder pages' open card and focused
+    // card.
+    Navigation &navigation() const { return *m_navigation; }
 
     // The folder pages: each watched folder's state, its scan and reading, its sorting stage, the user's edits.
     FolderPages &folderPages() const { return *m_folderPages; }
@@ -245,20 +238,14 @@ public:
     SearchEntry &searchEntry() const { return *m_searchEntry; }
     SearchEntry *searchEntryObject() const { return m_searchEntry.get(); }
     // Whether the on-device language model can answer now.
-    ModelStatus aiStatus() const { return m_aiStatus; }
-    // Reads the model's status again; tells the observers only of a change.
-    void refreshAIStatus();
+    LanguageModelStatus &modelStatus() const { return *m_modelStatus; }
 
-    // Tags in the file manager; each sets `message` with what was done.
+    // Tags in the file manager; each sets the message with what was done.
     void tag(const QList<FileUrl> &files, const QString &tagName);
     void untag(const QList<FileUrl> &files, const QString &tagName);
 
-    // Lessons: every assignment and every forgetting writes "lessons.json".
-    const Lessons &lessons() const { return m_lessons; }
-    void setLessons(const Lessons &value);
-    void forgetKind(const QString &word);
-    void forgetPlace(const QString &word, const QString &folder);
-    void forgetAllLessons();
+    // Lessons, kept in "lessons.json".
+    LessonsKeeping &lessonsKeeping() const { return *m_lessonsKeeping; }
 
     // The computer asks for restraint: power saver, heat or battery. Read afresh each time.
     bool easyGoing() const;
@@ -318,32 +305,10 @@ public:
     // enclosing folder with all of them selected. Then the window is asked for on the browse page. An empty list
     // does nothing.
     void reveal(const QList<QUrl> &urls);
-    // `item`, when given, becomes the selection; then the window-request count goes up by one (the shell opens or
-    // raises the main window on each change).
-    void showWindow(const std::optional<SidebarItem> &item);
-    int windowRequests() const { return m_windowRequests; }
-    // `pane` (none: the pane shown last) becomes the Settings pane asked for; then the Settings-request count goes up
-    // by one (the shell opens or raises the Settings window on each change).
-    void showSettings(const std::optional<QString> &pane);
-    int settingsRequests() const { return m_settingsRequests; }
-    const std::optional<QString> &settingsPane() const { return m_settingsPane; }
-    // The Settings window took the pane asked for; nothing is told.
-    void clearSettingsPane() { m_settingsPane.reset(); }
     // Runs `change` so that the signals it emits carry the named spring of the look.
     void withSpring(const char *spring, const std::function<void()> &change);
-    // The main window shows the command bar while this is set.
-    bool commandBarShown() const { return m_commandBarShown; }
-    void setCommandBarShown(bool value);
-
-    // Watched folders: the watcher's reports go to `arrivals()`.
-    // Asks for a folder (Services::chooser); one chosen is watched (once), its page shown and read afresh.
-    void addFolder();
-    // Watches the folder and reads it, unless it is watched already.
-    void watch(const FileUrl &folder);
-    // Stops watching the folder: its reading, its waiting changes and its queued arrivals run end, its page goes and,
-    // when it was shown, the first folder left is shown instead (the history page when none is left). A run under
-    // way stops after the file in hand and nothing follows it.
-    void removeFolder(const FileUrl &folder);
+    // `withSpring` for the parts to run their changes with.
+    Springs springs();
 
     // Folder changes and arrivals runs.
     Arrivals &arrivals() const { return *m_arrivals; }
@@ -376,18 +341,10 @@ public:
 signals:
     void automaticSinceChanged();
     void ignoredChanged();
-    void messageChanged();
-    void foldersChanged();
-    void selectionChanged();
-    void aiStatusChanged();
-    void lessonsChanged();
     void opensAtLoginChanged();
     void loginItemNeedsApprovalChanged();
-    void windowRequestsChanged();
-    void commandBarShownChanged();
     void importingChanged();
     void lookingInsideChanged();
-    void settingsRequestsChanged();
     // The watcher's report of a watched folder: the files that changed, or none when all of it must be read again.
     void folderReported(const pellam::FileUrl &folder, const std::optional<QSet<pellam::FileUrl>> &files);
     // Memory runs short: caches should let go.
@@ -406,15 +363,12 @@ private:
     std::unique_ptr<FolderPages> makeFolderPages();
     void wireFolderPages();
     void wirePreferences();
+    void wireWatchedFolders();
     // A part's sentence for the user becomes the message.
     void tell(const QString &sentence);
-    // `withSpring` for the parts to run their changes with.
-    std::function<void(const char *, const std::function<void()> &)> springs();
     void loadPages();
-    void loadLessons();
     void writeKey(const QString &key, const QVariant &value);
     void writeFolders();
-    void saveLessons();
     void readLoginItem();
 
     // Widgets
@@ -433,16 +387,9 @@ private:
 
     // Browsing
     Revealer *m_revealer = nullptr;
-    int m_windowRequests = 0;
-    bool m_commandBarShown = false;
-    int m_settingsRequests = 0;
-    std::optional<QString> m_settingsPane;
     // Watched folders
     void watchFolders();
-    static QCoro::Task<> chooseAndAdd(QPointer<AppModel> model, std::shared_ptr<FolderChooser> chooser);
 
-    // Notes the kind the user gave the proposal's file and saves the lessons.
-    void noteKind(const Proposal &proposal, FileCategory category);
     std::optional<std::pair<int, int>> m_importing;
     std::optional<FileUrl> m_lookingInside;
 
@@ -466,16 +413,12 @@ private:
     std::unique_ptr<FileMenu> m_fileMenu;
     std::unique_ptr<Consent> m_consent;
     QString m_spring;
-    std::optional<QString> m_message;
 
-    QList<FileUrl> m_folders;
-    SidebarItem m_selection = SidebarItem::page(SidebarItem::Page::history);
-
-    ModelStatus m_aiStatus = ModelStatus::unavailable;
-
-    Lessons m_lessons;
-    // "lessons.json" didn't decode at start: it is copied aside before the first write replaces it.
-    bool m_lessonsUnreadable = false;
+    std::unique_ptr<UserMessage> m_userMessage;
+    std::unique_ptr<WatchedFolders> m_watchedFolders;
+    std::unique_ptr<Navigation> m_navigation;
+    std::unique_ptr<LanguageModelStatus> m_modelStatus;
+    std::unique_ptr<LessonsKeeping> m_lessonsKeeping;
 
     bool m_indexWaitsForPower = false;
     bool m_opensAtLogin = false;

@@ -5,8 +5,10 @@
 #include "Model/CleanUp.h"
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/LessonsKeeping.h"
 #include "Model/Preferences.h"
 #include "Model/Undoing.h"
+#include "Model/WatchedFolders.h"
 
 #include "Async/Async.h"
 
@@ -22,7 +24,7 @@ void AppModel::learnFromYourChanges()
         return;
     QList<HistoryEntry> candidates = FoundMove::candidates(historyKeeping().history(), m_services.now());
     if (!candidates.isEmpty())
-        followMoves(QPointer<AppModel>(this), std::move(candidates), m_folders);
+        followMoves(QPointer<AppModel>(this), std::move(candidates), m_watchedFolders->folders());
 }
 
 bool AppModel::busyMoving() const
@@ -45,7 +47,7 @@ void AppModel::followed(const QList<FoundMove> &moves)
 {
     if (busyMoving())
         return;
-    Lessons lessons = m_lessons;
+    Lessons lessons = m_lessonsKeeping->lessons();
     QList<HistoryEntry> history = historyKeeping().history();
     for (const FoundMove &move : moves) {
         const auto entry = std::find_if(history.begin(), history.end(),
@@ -61,8 +63,8 @@ void AppModel::followed(const QList<FoundMove> &moves)
         entry->to = move.now;
     }
     historyKeeping().setHistory(history);
-    if (!(lessons == m_lessons))
-        setLessons(lessons);
+    if (!(lessons == m_lessonsKeeping->lessons()))
+        m_lessonsKeeping->setLessons(lessons);
     historyKeeping().saveHistory();
 }
 
@@ -76,10 +78,11 @@ void AppModel::learnFrom(const HistoryEntry &entry, const FileUrl &now, Lessons 
     const FileUrl folder = now.parent();
     if (folder == entry.to.parent())
         return;
-    const auto watched = std::find_if(m_folders.cbegin(), m_folders.cend(), [&folder](const FileUrl &each) {
+    const QList<FileUrl> &folders = m_watchedFolders->folders();
+    const auto watched = std::find_if(folders.cbegin(), folders.cend(), [&folder](const FileUrl &each) {
         return folder.path().startsWith(each.path() + u'/');
     });
-    if (watched == m_folders.cend())
+    if (watched == folders.cend())
         return;
     const QString relative = folder.path().mid(watched->path().size() + 1);
     const QString first = relative.section(u'/', 0, 0);

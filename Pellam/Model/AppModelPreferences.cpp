@@ -3,8 +3,10 @@
 #include "Model/AppModel.h"
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/Navigation.h"
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
+#include "Model/WatchedFolders.h"
 
 #include "Platform/UserDefaults.h"
 
@@ -27,14 +29,6 @@ FileUrl folderOf(const QString &path)
     return FileUrl::fromPath(path);
 }
 
-QStringList pathsOf(const QList<FileUrl> &folders)
-{
-    QStringList paths;
-    for (const auto &folder : folders)
-        paths.append(folder.path());
-    return paths;
-}
-
 } // namespace
 
 // The welcome (a history counts as one), the watched folders and the page last shown; assigned without writing them
@@ -52,30 +46,24 @@ void AppModel::loadPages()
         paths = QStringList{*path};
     if (!paths)
         paths = stored.strings(u"folders"_s);
+    QList<FileUrl> folders;
     if (paths) {
         for (const auto &path : *paths)
-            m_folders.append(folderOf(path));
+            folders.append(folderOf(path));
     } else if (m_preferences->welcomed() && !m_services.profile.isTest) {
-        m_folders = defaultFolders();
+        folders = WatchedFolders::defaultFolders();
     }
+    m_watchedFolders->startWith(folders);
 
-    if (const auto page = SidebarItem::saved(stored.string(u"lastPage"_s), m_folders))
-        m_selection = *page;
-    else if (!m_folders.isEmpty())
-        m_selection = SidebarItem::folderPage(m_folders.first());
+    if (const auto page = SidebarItem::saved(stored.string(u"lastPage"_s), folders))
+        m_navigation->startOn(*page);
+    else if (!folders.isEmpty())
+        m_navigation->startOn(SidebarItem::folderPage(folders.first()));
 }
 
 void AppModel::writeKey(const QString &key, const QVariant &value)
 {
     m_services.profile.defaults->set(key, value);
-}
-
-void AppModel::setFolders(const QList<FileUrl> &value)
-{
-    assign(m_folders, value, &AppModel::foldersChanged);
-    writeKey(u"folders"_s, pathsOf(m_folders));
-    watchFolders();
-    refreshIndexSoon();
 }
 
 void AppModel::refreshIndexSoon(std::chrono::seconds after)
@@ -94,16 +82,6 @@ void AppModel::refreshOwedIndex()
         m_indexWaitsForPower = true;
     else
         m_services.search->refreshIndex(releasedRefreshDelay);
-}
-
-void AppModel::setSelection(const SidebarItem &value)
-{
-    if (!(m_selection == value)) {
-        m_folderPages->setOpenGroup(std::nullopt);
-        m_folderPages->setFocusedCard(std::nullopt);
-    }
-    assign(m_selection, value, &AppModel::selectionChanged);
-    writeKey(u"lastPage"_s, value.textForm());
 }
 
 } // namespace pellam

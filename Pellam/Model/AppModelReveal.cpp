@@ -1,10 +1,9 @@
-// Browsing: reveal requests into the file browser, and requests for the main window and Settings.
+// Browsing: reveal requests into the file browser.
 #include "Model/AppModel.h"
 
 #include "Look/AppLogging.h"
 #include "Model/BrowserItem.h"
-
-#include "Platform/UserDefaults.h"
+#include "Model/Navigation.h"
 
 #include <QDir>
 
@@ -37,29 +36,7 @@ void AppModel::reveal(const QList<QUrl> &urls)
         m_revealer->reveal(marked.first(), {});
     else
         m_revealer->reveal(FolderUrls::parent(marked.first()), marked);
-    showWindow(SidebarItem::page(SidebarItem::Page::browse));
-}
-
-// No activation policy to switch on this desktop: a window request is the count going up, which the shell follows by
-// showing and raising the main window.
-void AppModel::showWindow(const std::optional<SidebarItem> &item)
-{
-    if (item)
-        setSelection(*item);
-    ++m_windowRequests;
-    emit windowRequestsChanged();
-}
-
-void AppModel::showSettings(const std::optional<QString> &pane)
-{
-    m_settingsPane = pane;
-    ++m_settingsRequests;
-    emit settingsRequestsChanged();
-}
-
-void AppModel::setCommandBarShown(bool value)
-{
-    assign(m_commandBarShown, value, &AppModel::commandBarShownChanged);
+    m_navigation->showWindow(SidebarItem::page(SidebarItem::Page::browse));
 }
 
 } // namespace pellam

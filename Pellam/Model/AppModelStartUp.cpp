@@ -3,7 +3,10 @@
 #include "Model/AppModel.h"
 #include "Model/Arrivals.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/LanguageModelStatus.h"
+#include "Model/LessonsKeeping.h"
 #include "Model/Preferences.h"
+#include "Model/WatchedFolders.h"
 
 #include "Foundation/Logging.h"
 #include "LanguageModel/AnswerBook.h"
@@ -80,13 +83,13 @@ void AppModel::startUp()
     if (m_services.watchesAtStart)
         watchFolders();
     if (preferences().settings().timing == PellamSettings::Timing::arrival) {
-        const QList<FileUrl> folders = m_folders;
+        const QList<FileUrl> folders = m_watchedFolders->folders();
         for (const FileUrl &folder : folders)
             arrivals().pellamArrivals(folder, std::nullopt);
     }
     watchMemory();
     historyKeeping().startHousekeeping();
-    loadLessons();
+    m_lessonsKeeping->load();
     m_services.openCaches(m_services.profile.supportFolder(), preferences().settings().useAppleIntelligence);
     refreshIndexSoon(indexAfterStart);
     paperworkTask(QPointer<AppModel>(this), m_startUpWaits);
@@ -106,13 +109,13 @@ QCoro::Task<> AppModel::statusTask(QPointer<AppModel> model, CancelToken stop)
 {
     const Pause pause = model->m_services.pause;
     const std::function<QCoro::Task<>()> askModel = model->m_services.askModel;
-    while (model && !stop.isCancelled() && model->m_aiStatus != ModelStatus::ready) {
+    while (model && !stop.isCancelled() && model->m_modelStatus->status() != ModelStatus::ready) {
         co_await pause(statusEvery, stop);
         if (stop.isCancelled())
             break;
         co_await askModel();
         if (model && !stop.isCancelled())
-            model->refreshAIStatus();
+            model->m_modelStatus->refresh();
     }
 }
 

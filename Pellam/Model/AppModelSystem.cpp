@@ -1,12 +1,11 @@
-// The model's hooks into the computer's state: easy-going, memory running short, the login item and the default
-// folders.
+// The model's hooks into the computer's state: easy-going, memory running short and the login item.
 #include "Model/AppModel.h"
+#include "Model/UserMessage.h"
 
 #include "Look/Localized.h"
 #include "Look/Thumbnails.h"
 
 #include "Platform/LoginItem.h"
-#include "Platform/UserFolders.h"
 
 namespace pellam {
 
@@ -33,23 +32,10 @@ void AppModel::setOpensAtLogin(bool wanted)
     try {
         LoginItem::set(wanted, m_services.loginEntry);
     } catch (const std::exception &error) {
-        setMessage(localized(QStringLiteral("Quillory couldn’t change its login setting: ")) +
-                   QString::fromUtf8(error.what()));
+        m_userMessage->setMessage(localized(QStringLiteral("Quillory couldn’t change its login setting: ")) +
+                                  QString::fromUtf8(error.what()));
     }
     readLoginItem();
-}
-
-QList<FileUrl> AppModel::defaultFolders()
-{
-    QList<FileUrl> folders;
-    for (const auto &folder : {UserFolders::downloads(), UserFolders::desktop()}) {
-        if (folder)
-            folders.append(*folder);
-    }
-    const auto screenshots = UserFolders::screenshots();
-    if (screenshots && !folders.contains(*screenshots))
-        folders.append(*screenshots);
-    return folders;
 }
 
 } // namespace pellam

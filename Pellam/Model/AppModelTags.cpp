@@ -1,5 +1,6 @@
 // Tags put on and taken off files in the file manager.
 #include "Model/AppModel.h"
+#include "Model/UserMessage.h"
 
 #include "Files/FinderMarks.h"
 #include "Look/Localized.h"
@@ -15,9 +16,9 @@ void AppModel::tag(const QList<FileUrl> &files, const QString &tagName)
         if (QFileInfo::exists(file.path()) && FinderMarks::addTag(tagName, file))
             ++tagged;
     }
-    setMessage(tagged == 1
-                   ? localized(QStringLiteral("1 file tagged “%1” in the file manager.")).arg(tagName)
-                   : localized(QStringLiteral("%1 files tagged “%2” in the file manager.")).arg(tagged).arg(tagName));
+    m_userMessage->setMessage(
+        tagged == 1 ? localized(QStringLiteral("1 file tagged “%1” in the file manager.")).arg(tagName)
+                    : localized(QStringLiteral("%1 files tagged “%2” in the file manager.")).arg(tagged).arg(tagName));
 }
 
 // Says so when files still carry the tag afterwards, rather than claiming they are all clear.
@@ -30,11 +31,12 @@ void AppModel::untag(const QList<FileUrl> &files, const QString &tagName)
             ++kept;
     }
     if (kept == 0)
-        setMessage(localized(QStringLiteral("The tag “%1” is off those files.")).arg(tagName));
+        m_userMessage->setMessage(localized(QStringLiteral("The tag “%1” is off those files.")).arg(tagName));
     else if (kept == 1)
-        setMessage(localized(QStringLiteral("Quillory couldn’t take the tag “%1” off 1 file.")).arg(tagName));
+        m_userMessage->setMessage(
+            localized(QStringLiteral("Quillory couldn’t take the tag “%1” off 1 file.")).arg(tagName));
     else
-        setMessage(
+        m_userMessage->setMessage(
             localized(QStringLiteral("Quillory couldn’t take the tag “%1” off %2 files.")).arg(tagName).arg(kept));
 }
 

@@ -8,6 +8,8 @@
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Model/SortPace.h"
+#include "Model/UserMessage.h"
+#include "Model/WatchedFolders.h"
 
 #include "Async/Async.h"
 #include "Files/FileInspector.h"
@@ -73,7 +75,7 @@ Arrivals::~Arrivals() = default;
 void Arrivals::folderChanged(const FileUrl &folder, const std::optional<QSet<FileUrl>> &changed)
 {
     // A report can still be on its way to the main thread when its folder is removed.
-    if (!m_model.folders().contains(folder))
+    if (!m_model.watchedFolders().folders().contains(folder))
         return;
     if (changed && !m_changedEverything.contains(folder)) {
         m_changedFiles[folder].unite(*changed);
@@ -124,7 +126,8 @@ void Arrivals::actOnChanges(const FileUrl &folder)
 
 void Arrivals::pellamArrivals(const FileUrl &folder, const std::optional<QSet<FileUrl>> &changed)
 {
-    if (!m_model.preferences().settings().automatic || !m_model.automaticSince() || !m_model.folders().contains(folder))
+    if (!m_model.preferences().settings().automatic || !m_model.automaticSince() ||
+        !m_model.watchedFolders().folders().contains(folder))
         return;
     if (m_arrivalRuns.contains(folder) || m_model.folderPages().state(folder).sorting) {
         setArrivalsAgain(m_arrivalsAgain + QSet<FileUrl>{folder});
@@ -162,7 +165,7 @@ QCoro::Task<> Arrivals::lookForArrivals(QPointer<Arrivals> self, FileUrl folder,
 void Arrivals::sortArrivals(const QList<FileUrl> &arrivals, const FileUrl &folder, const QDateTime &since)
 {
     // The folder was removed while its arrivals were looked for: nothing of it is sorted any more.
-    if (!m_model.folders().contains(folder))
+    if (!m_model.watchedFolders().folders().contains(folder))
         return;
     const QSet<FileUrl> tidied = m_model.historyKeeping().tidiedFiles();
     const QSet<FileUrl> putBack = putBackFiles();
@@ -179,7 +182,7 @@ void Arrivals::sortArrivals(const QList<FileUrl> &arrivals, const FileUrl &folde
     }
     if (files.size() > mostArrivalsAtOnce) {
         m_handledArrivals.unite(QSet<FileUrl>(files.cbegin(), files.cend()));
-        m_model.setMessage(
+        m_model.userMessage().setMessage(
             localized(
                 QStringLiteral(
                     "%1 files arrived in “%2” at once. Auto-sort leaves a batch this big for you: open the folder "
@@ -283,7 +286,7 @@ bool Arrivals::tookArrival(const FileUrl &file, const MoveRun::Outcome &outcome,
     if (kind == MoveRecorder::Kind::moved)
         recordArrival(outcome.proposal, folder, outcome.applied->entry, sorted);
     if (recorder.failures().size() > told)
-        m_model.setMessage(recorder.sentences().last());
+        m_model.userMessage().setMessage(recorder.sentences().last());
     return !outcome.endsRun();
 }
 
@@ -298,7 +301,7 @@ void Arrivals::arrivalsStopped(const QList<Island::Sorted> &sorted)
 // The user started sorting the folder (the run comes again once that ends), or stopped watching it.
 bool Arrivals::stopsArrivals(const FileUrl &folder)
 {
-    if (!m_model.folders().contains(folder))
+    if (!m_model.watchedFolders().folders().contains(folder))
         return true;
     if (!m_model.folderPages().state(folder).sorting)
         return false;
@@ -330,7 +333,7 @@ QCoro::Task<> Arrivals::endArrivals(QPointer<Arrivals> self, FileUrl folder, QLi
     AppModel &model = self->m_model;
     self->m_arrivalRuns.erase(folder);
     emit self->arrivalRunsChanged();
-    if (model.folderPages().states().contains(folder) && model.folders().contains(folder))
+    if (model.folderPages().states().contains(folder) && model.watchedFolders().folders().contains(folder))
         model.folderPages().scan(folder, true);
     Island &island = *model.services().island;
     if (model.preferences().showsIsland() && self->m_arrivalRuns.empty())
@@ -354,7 +357,7 @@ QCoro::Task<> Arrivals::endArrivals(QPointer<Arrivals> self, FileUrl folder, QLi
 
 void Arrivals::arrivalsEnded(const FileUrl &folder)
 {
-    if (!startQueuedArrivals(folder) && m_model.folders().contains(folder))
+    if (!startQueuedArrivals(folder) && m_model.watchedFolders().folders().contains(folder))
         checkAgainIfUnfinished(folder);
 }
 

@@ -2,6 +2,8 @@
 
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/UserMessage.h"
+#include "Model/WatchedFolders.h"
 #include "Model/WatchedRoot.h"
 
 #include "Async/Async.h"
@@ -43,7 +45,7 @@ void CleanUp::findCleanup()
         return;
     m_cleanupLeaving = filesSettingAside();
     setLookingForCleanup(true);
-    cleanupTask(QPointer<CleanUp>(this), m_model.folders());
+    cleanupTask(QPointer<CleanUp>(this), m_model.watchedFolders().folders());
 }
 
 void CleanUp::findSimilarPhotos()
@@ -54,7 +56,7 @@ void CleanUp::findSimilarPhotos()
     setLookingForSimilar(true);
     CancelToken stop;
     m_similarSearch = TaskHandle(stop);
-    similarTask(QPointer<CleanUp>(this), m_model.folders(), m_keptTogether, stop);
+    similarTask(QPointer<CleanUp>(this), m_model.watchedFolders().folders(), m_keptTogether, stop);
 }
 
 QCoro::Task<> CleanUp::cleanupTask(QPointer<CleanUp> part, QList<FileUrl> folders)
@@ -174,7 +176,7 @@ void CleanUp::finishSetAside(const SetAside::Done &done)
     HistoryKeeping &keeping = m_model.historyKeeping();
     keeping.append(done.entries);
     if (!done.failures.isEmpty())
-        m_model.setMessage(done.failures.join(u'\n'));
+        m_model.userMessage().setMessage(done.failures.join(u'\n'));
     keeping.saveHistory(done.failures);
     m_model.refreshIndexSoon(std::chrono::seconds(2));
 }
@@ -201,7 +203,7 @@ QList<Proposal> CleanUp::oldFilesProposals(const QList<FileUrl> &files, const QS
 
 FileUrl CleanUp::oldFilesFor(const FileUrl &file) const
 {
-    return WatchedRoot::of(file, m_model.folders(), WatchedRoot::Policy::firstInOrder)
+    return WatchedRoot::of(file, m_model.watchedFolders().folders(), WatchedRoot::Policy::firstInOrder)
         .appending(QString::fromLatin1(Cleanup::folderName));
 }
 

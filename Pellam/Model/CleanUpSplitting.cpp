@@ -4,6 +4,8 @@
 #include "Model/FileManager.h"
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/UserMessage.h"
+#include "Model/WatchedFolders.h"
 
 #include "Async/Async.h"
 #include "Foundation/PellamError.h"
@@ -71,9 +73,9 @@ QCoro::Task<> CleanUp::lookTask(QPointer<CleanUp> part, FileUrl pdf, PDFSplitter
         co_return;
     part->m_model.setLookingInside(std::nullopt);
     if (!opens)
-        part->m_model.setMessage(u"Quillory couldn’t open "_s + quoted(pdf) + u"."_s);
+        part->m_model.userMessage().setMessage(u"Quillory couldn’t open "_s + quoted(pdf) + u"."_s);
     else if (parts.size() < 2)
-        part->m_model.setMessage(quoted(pdf) + u" looks like one document."_s);
+        part->m_model.userMessage().setMessage(quoted(pdf) + u" looks like one document."_s);
     else
         part->setSplitOffer(SplitOffer{QUuid::createUuid(), pdf, parts});
 }
@@ -94,7 +96,7 @@ QCoro::Task<> CleanUp::splitTask(QPointer<CleanUp> part, SplitOffer offer, std::
         failure = std::current_exception();
     }
     if (part && failure)
-        part->m_model.setMessage(sentenceOf(failure));
+        part->m_model.userMessage().setMessage(sentenceOf(failure));
     if (part && !failure) {
         const QList<Proposal> scan =
             part->oldFilesProposals({offer.url}, {u"Split into %1 documents"_s.arg(written.size())});
@@ -109,13 +111,13 @@ QCoro::Task<> CleanUp::splitTask(QPointer<CleanUp> part, SplitOffer offer, std::
 void CleanUp::finishSplit(const SplitOffer &offer, const QList<FileUrl> &written, const SetAside::Done &moved)
 {
     if (!moved.failures.isEmpty())
-        m_model.setMessage(moved.failures.join(u'\n'));
+        m_model.userMessage().setMessage(moved.failures.join(u'\n'));
     if (moved.entries.isEmpty())
         return;
     HistoryKeeping &keeping = m_model.historyKeeping();
     keeping.append(moved.entries);
     keeping.saveHistory(moved.failures);
-    for (const FileUrl &folder : m_model.folders())
+    for (const FileUrl &folder : m_model.watchedFolders().folders())
         if (m_model.folderPages().states().contains(folder) && offer.url.path().startsWith(folder.path() + u'/'))
             m_model.folderPages().scan(folder, false);
     // The first new PDF shown selected shows its folder with the others beside it; a test profile never reaches

@@ -6,6 +6,7 @@
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/NamingEngine.h"
+#include "Model/Navigation.h"
 #include "Model/Observed.h"
 #include "Model/Preferences.h"
 
@@ -143,7 +144,9 @@ std::optional<CloserLooks::CloserLook> CloserLooks::nextCloserLook()
 {
     if (m_previewing)
         return std::nullopt;
-    const auto shown = [this](const FileUrl &folder) { return m_model.selection() == SidebarItem::folderPage(folder); };
+    const auto shown = [this](const FileUrl &folder) {
+        return m_model.navigation().selection() == SidebarItem::folderPage(folder);
+    };
     QList<FileUrl> folders = m_closerLooks.keys();
     std::stable_partition(folders.begin(), folders.end(), shown);
     const bool easy = m_model.easyGoing();

@@ -2,11 +2,13 @@
 #include "Model/CommandRun.h"
 
 #include "Look/Thumbnails.h"
-#include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/MoveRun.h"
+#include "Model/Navigation.h"
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
+#include "Model/UserMessage.h"
+#include "Model/WatchedFolders.h"
 #include "Model/WatchedRoot.h"
 
 #include <QUuid>
@@ -43,33 +45,39 @@ QList<RootMoves> movesOf(const FileCommand &command, const QList<SearchHit> &hit
     return moves;
 }
 
+bool standing(const Parts &parts)
+{
+    return parts.historyKeeping && parts.message && parts.searchEntry && parts.navigation;
+}
+
 } // namespace
 
-QCoro::Task<> run(QPointer<AppModel> model, FileCommand command, QList<SearchHit> hits)
+QCoro::Task<> run(Parts parts, FileCommand command, QList<SearchHit> hits)
 {
-    if (!model)
+    if (!standing(parts))
         co_return;
     const QUuid batch = QUuid::createUuid();
-    const PellamSettings settings = model->preferences().settings();
+    const PellamSettings settings = parts.preferences.settings();
     QList<MoveRun> runs;
-    for (RootMoves &moves : movesOf(command, hits, model->folders()))
+    for (RootMoves &moves : movesOf(command, hits, parts.watchedFolders.folders()))
         runs.append(MoveRun{std::move(moves.proposals), batch, settings, moves.root, {}});
     // A model gone meanwhile takes its journal along, which ends the moves after the one under way.
     MoveRun::Moved moved = co_await MoveRun::inTurn(std::move(runs), CancelToken());
     for (const HistoryEntry &entry : moved.entries)
         Thumbnails::shared().moved(entry.from, entry.to);
-    if (!model)
+    if (!standing(parts))
         co_return;
-    const std::optional<QString> unsaved = co_await model->historyKeeping().recordSaved(moved.entries);
-    if (!model)
+    const std::optional<QString> unsaved = co_await parts.historyKeeping->recordSaved(moved.entries);
+    if (!standing(parts))
         co_return;
     if (unsaved)
         moved.failures.append(*unsaved);
-    model->setMessage(moved.failures.isEmpty() ? std::nullopt : std::optional<QString>(moved.failures.join(u'\n')));
+    parts.message->setMessage(moved.failures.isEmpty() ? std::nullopt
+                                                       : std::optional<QString>(moved.failures.join(u'\n')));
     if (moved.entries.isEmpty())
         co_return;
-    model->searchEntry().setSearchText(QString());
-    model->showWindow(SidebarItem::page(SidebarItem::Page::history));
+    parts.searchEntry->setSearchText(QString());
+    parts.navigation->showWindow(SidebarItem::page(SidebarItem::Page::history));
 }
 
 } // namespace pellam::CommandRun

@@ -1,14 +1,14 @@
 // The key-details card's rows and its one reminder.
 #include "Model/DetailsCardModel.h"
 
-#include "Model/AppModel.h"
+#include "Model/Consent.h"
 
 #include <QVariantMap>
 
 namespace pellam {
 
-DetailsCardModel::DetailsCardModel(AppModel &model, Clock clock, Reminders::Calendar calendar, QObject *parent)
-    : QObject(parent), m_model(model), m_clock(std::move(clock)), m_calendar(std::move(calendar))
+DetailsCardModel::DetailsCardModel(Reads reads, Clock clock, Reminders::Calendar calendar, QObject *parent)
+    : QObject(parent), m_reads(std::move(reads)), m_clock(std::move(clock)), m_calendar(std::move(calendar))
 {}
 
 void DetailsCardModel::setUrl(const QUrl &url)
@@ -28,7 +28,7 @@ QCoro::Task<> DetailsCardModel::load(QPointer<DetailsCardModel> card, quint64 ge
 {
     if (!card->m_url.isLocalFile())
         co_return;
-    const KeyDetails details = co_await card->m_model.details(FileUrl::fromPath(card->m_url.toLocalFile()));
+    const KeyDetails details = co_await card->m_reads.details(FileUrl::fromPath(card->m_url.toLocalFile()));
     if (!card || card->m_generation != generation)
         co_return;
     card->m_details = details;
@@ -84,7 +84,7 @@ QCoro::Task<> DetailsCardModel::remindNow()
     QPointer<DetailsCardModel> self(this);
     const quint64 generation = m_generation;
     const Reminders::Added added = co_await Reminders::add(
-        drawn->title, drawn->date, FileUrl::fromPath(m_url.toLocalFile()), m_model.consent(), m_clock(), m_calendar);
+        drawn->title, drawn->date, FileUrl::fromPath(m_url.toLocalFile()), m_reads.consent, m_clock(), m_calendar);
     if (!self || self->m_generation != generation)
         co_return;
     self->m_remindedOk = added.due.has_value();

@@ -3,6 +3,7 @@
 
 #include "Model/Reminders.h"
 
+#include "Foundation/FileUrl.h"
 #include "Understanding/KeyDetails.h"
 
 #include <QCoroTask>
@@ -16,10 +17,10 @@
 
 namespace pellam {
 
-class AppModel;
+class Consent;
 
-// Made by whoever shows the card, over the application model, which must outlive it. Main thread only. Setting `url`
-// starts a load: the card goes blank, then shows the file's details once the model has read them; a load overtaken
+// Made by whoever shows the card, over what it reads, which must outlive it. Main thread only. Setting `url` starts a
+// load: the card goes blank, then shows the file's details once they have been read; a load overtaken
 // by a newer one is dropped. Nothing fails here: a refused or failed reminder is told in `reminded`.
 class DetailsCardModel : public QObject
 {
@@ -42,8 +43,16 @@ public:
     // The present moment and the user's calendar, read at each use (tests fix them).
     using Clock = std::function<QDateTime()>;
 
+    // What the card reads: a file's key details (never failing: a file that can't be read gives the details of its
+    // name alone), and the user's yes or no to reminders.
+    struct Reads
+    {
+        std::function<QCoro::Task<KeyDetails>(FileUrl file)> details;
+        Consent &consent;
+    };
+
     explicit DetailsCardModel(
-        AppModel &model, Clock clock = [] { return QDateTime::currentDateTimeUtc(); },
+        Reads reads, Clock clock = [] { return QDateTime::currentDateTimeUtc(); },
         Reminders::Calendar calendar = Reminders::Calendar::user(), QObject *parent = nullptr);
 
     QUrl url() const { return m_url; }
@@ -71,7 +80,7 @@ private:
     static QCoro::Task<> load(QPointer<DetailsCardModel> card, quint64 generation);
     std::optional<Reminders::Reminder> reminder() const;
 
-    AppModel &m_model;
+    Reads m_reads;
     Clock m_clock;
     Reminders::Calendar m_calendar;
     QUrl m_url;

@@ -6,6 +6,8 @@
 #include "Model/FolderPages.h"
 #include "Model/HistoryNotice.h"
 #include "Model/Observed.h"
+#include "Model/UserMessage.h"
+#include "Model/WatchedFolders.h"
 
 #include "History/HistoryStore.h"
 #include "Moving/Leftovers.h"
@@ -41,7 +43,7 @@ QCoro::Task<> tellFailure(QPointer<AppModel> model, QCoro::Task<std::optional<QS
     if (!failure || !model)
         co_return;
     failures.append(*failure);
-    model->setMessage(failures.join(u'\n'));
+    model->userMessage().setMessage(failures.join(u'\n'));
 }
 
 // Two passes, so that each batch's list is made once at its final size.
@@ -105,7 +107,7 @@ void HistoryKeeping::loadHistory()
     // Lines left in the journal mean the last run was cut short, maybe between the steps of a move: a file under a
     // temporary name goes back to its place before the journal's places are read. Only then, since it walks folders.
     if (QFileInfo(journal->url().path()).size() > 0)
-        Leftovers::sweep(m_model.folders(), *journal, history);
+        Leftovers::sweep(m_model.watchedFolders().folders(), *journal, history);
     const MoveJournal::Unsaved unsaved = journal->unsaved(history);
     Leftovers::forgetUnmadeTrashMoves(*journal);
     for (HistoryEntry &entry : history)

@@ -7,6 +7,7 @@
 #include "Model/Preferences.h"
 
 #include "Model/SortSchedule.h"
+#include "Model/WatchedFolders.h"
 #include "Model/WeeklyNote.h"
 
 #include "Platform/UserDefaults.h"
@@ -65,7 +66,7 @@ void HistoryKeeping::runScheduledPellam(const QDateTime &now)
     if (!due || now < *due)
         return;
     defaults.set(lastScheduledRun, now);
-    const QList<FileUrl> folders = m_model.folders();
+    const QList<FileUrl> folders = m_model.watchedFolders().folders();
     for (const FileUrl &folder : folders)
         m_model.arrivals().pellamArrivals(folder, std::nullopt);
 }

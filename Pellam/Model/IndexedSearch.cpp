@@ -8,6 +8,7 @@
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
 #include "Model/TypedCommand.h"
+#include "Model/WatchedFolders.h"
 
 #include "Async/Async.h"
 #include "Async/EnlistedPools.h"
@@ -114,8 +115,9 @@ std::shared_ptr<SearchIndex> IndexedSearch::index()
 // The snapshot is read from the index once, then replaced only when a refresh or a rebuild changed the index.
 QCoro::Task<std::shared_ptr<const IndexSnapshot>> IndexedSearch::snapshot()
 {
+    // A copy: a task moves from what it is handed, and the kept snapshot must stay.
     if (m_snapshot)
-        co_return m_snapshot;
+        co_return std::shared_ptr<const IndexSnapshot>(m_snapshot);
     const QPointer<IndexedSearch> self(this);
     const auto index = this->index();
     if (!index)
@@ -164,7 +166,7 @@ QCoro::Task<SearchFindings> IndexedSearch::find(QString text, SearchStyle style,
     if (!m_model)
         co_return {};
     const QPointer<IndexedSearch> self(this);
-    const QList<FileUrl> folders = m_model->folders();
+    const QList<FileUrl> folders = m_model->watchedFolders().folders();
     const SearchQuery query = QueryReader::read(text, QDateTime::currentDateTime(), LocalCalendar::user());
     const QStringList understood = style == SearchStyle::smart ? query.understood : QStringList();
     const SearchItemList items = co_await searchableItems();
@@ -205,7 +207,7 @@ void IndexedSearch::refreshIndex(std::chrono::seconds delay)
         return;
     const CancelToken stop;
     m_refresh = TaskHandle(stop);
-    refresh(delay, m_model->folders(), m_model->preferences().searchReadsInsides(), stop);
+    refresh(delay, m_model->watchedFolders().folders(), m_model->preferences().searchReadsInsides(), stop);
 }
 
 // Design: the folders and the insides choice are read when the refresh is asked for; a refresh stopped while it

@@ -1,5 +1,7 @@
 // The home page's suggestions read from the model, the badge's count and what each button does.
 #include "Model/NeedsYou.h"
+#include "Model/LanguageModelStatus.h"
+#include "Model/Navigation.h"
 
 #include "Model/AppModel.h"
 #include "Model/CleanUp.h"
@@ -10,6 +12,7 @@
 #include "Model/NamingWords.h"
 #include "Model/Preferences.h"
 #include "Model/Suggestions.h"
+#include "Model/WatchedFolders.h"
 
 #include <QPointer>
 
@@ -19,8 +22,8 @@ NeedsYou::NeedsYou(AppModel &model) : m_model(model)
 {
     m_recount.setSingleShot(true);
     connect(&m_recount, &QTimer::timeout, this, &NeedsYou::changed);
-    for (const auto signal : {&AppModel::foldersChanged, &AppModel::aiStatusChanged})
-        connect(&model, signal, this, &NeedsYou::changed);
+    connect(&model.watchedFolders(), &WatchedFolders::foldersChanged, this, &NeedsYou::changed);
+    connect(&model.modelStatus(), &LanguageModelStatus::statusChanged, this, &NeedsYou::changed);
     connect(&model.folderPages(), &FolderPages::statesChanged, this, &NeedsYou::changed);
     connect(&model.historyKeeping(), &HistoryKeeping::historyChanged, this, &NeedsYou::changed);
     connect(&model.preferences(), &Preferences::settingsChanged, this, &NeedsYou::changed);
@@ -37,10 +40,10 @@ Nudges::Inputs NeedsYou::inputs() const
                           .automatic = settings.automatic,
                           .similarSets = int(m_model.cleanUp().similar().size()),
                           .useModel = settings.useAppleIntelligence,
-                          .status = NamingWords::statusOf(m_model.aiStatus()),
+                          .status = NamingWords::statusOf(m_model.modelStatus().status()),
                           .now = m_model.services().now(),
                           .calendar = Reminders::Calendar::user()};
-    for (const FileUrl &folder : m_model.folders())
+    for (const FileUrl &folder : m_model.watchedFolders().folders())
         inputs.folders.append({folder, DiskFacts::displayName(QUrl::fromLocalFile(folder.path())),
                                int(m_model.folderPages().state(folder).proposals.size())});
     for (const CleanupItem &item : m_model.cleanUp().cleanup())
@@ -67,7 +70,7 @@ QCoro::Task<> NeedsYou::gather()
 {
     const QPointer<NeedsYou> self(this);
     AppModel &model = m_model;
-    for (const FileUrl &folder : model.folders())
+    for (const FileUrl &folder : model.watchedFolders().folders())
         if (!model.folderPages().states().contains(folder))
             model.folderPages().scan(folder, false);
     model.cleanUp().findCleanup();
@@ -81,8 +84,8 @@ void NeedsYou::act(const Nudge &nudge)
 {
     switch (nudge.kind) {
     case Nudge::Kind::waiting:
-        if (nudge.url && m_model.folders().contains(*nudge.url))
-            m_model.setSelection(SidebarItem::folderPage(*nudge.url));
+        if (nudge.url && m_model.watchedFolders().folders().contains(*nudge.url))
+            m_model.navigation().setSelection(SidebarItem::folderPage(*nudge.url));
         return;
     case Nudge::Kind::due:
     case Nudge::Kind::expires:
@@ -95,7 +98,7 @@ void NeedsYou::act(const Nudge &nudge)
         return;
     case Nudge::Kind::cleanup:
     case Nudge::Kind::similar:
-        m_model.setSelection(SidebarItem::page(SidebarItem::Page::cleanup));
+        m_model.navigation().setSelection(SidebarItem::page(SidebarItem::Page::cleanup));
         return;
     case Nudge::Kind::autoSort: {
         PellamSettings settings = m_model.preferences().settings();
@@ -104,7 +107,7 @@ void NeedsYou::act(const Nudge &nudge)
         return;
     }
     case Nudge::Kind::intelligence:
-        m_model.showSettings(NamingWords::settingsPane());
+        m_model.navigation().showSettings(NamingWords::settingsPane());
         return;
     }
 }

@@ -1,5 +1,7 @@
 // Sorts: a folder page's sort at the motion setting's pace, sorts at once and files handed in from outside.
 #include "Model/SortRuns.h"
+#include "Model/LessonsKeeping.h"
+#include "Model/Navigation.h"
 
 #include "Model/AppModel.h"
 #include "Model/Arrivals.h"
@@ -13,6 +15,8 @@
 #include "Model/Preferences.h"
 #include "Model/ReadingLanes.h"
 #include "Model/SortPace.h"
+#include "Model/UserMessage.h"
+#include "Model/WatchedFolders.h"
 
 #include "Async/Async.h"
 #include "Async/FirstAnswer.h"
@@ -183,7 +187,7 @@ QCoro::Task<> sortHandedIn(QPointer<SortRuns> runs, AppModel &model, QList<FileU
     if (!runs)
         co_return;
     if (const auto told = UndoReport::notSorted(done.failed))
-        model.setMessage(*told);
+        model.userMessage().setMessage(*told);
 }
 
 } // namespace
@@ -211,7 +215,7 @@ struct SortRuns::Sorting
 void SortRuns::sort(const QList<Proposal> &proposals, const FileUrl &folder)
 {
     if (const std::optional<QString> refusal = Organizer::preflight(folder)) {
-        m_model.setMessage(refusal);
+        m_model.userMessage().setMessage(refusal);
         return;
     }
     const auto state = m_model.folderPages().states().constFind(folder);
@@ -248,10 +252,10 @@ void SortRuns::noteEdits(const QList<Proposal> &proposals, const FileUrl &folder
         const auto suggested = edited.constFind(proposal.original());
         if (suggested == edited.cend())
             continue;
-        Lessons lessons = m_model.lessons();
+        Lessons lessons = m_model.lessonsKeeping().lessons();
         lessons.noteRename(proposal.category, *suggested, proposal.newName, proposal.original().fileName());
         // Written after each one, so that a lesson is kept even should the sort go wrong.
-        m_model.setLessons(lessons);
+        m_model.lessonsKeeping().setLessons(lessons);
     }
 }
 
@@ -370,7 +374,7 @@ void SortRuns::closeBatch(const Sorting &sorting)
     if (coversOccasions())
         coverOccasions(batchEntries(sorting.batch));
     if (const std::optional<QString> report = UndoReport::notSorted(sorting.recorder->failures())) {
-        m_model.setMessage(report);
+        m_model.userMessage().setMessage(report);
         m_model.sounds().play(SoundPlayer::Cue::attention, 0);
     }
 }
@@ -429,7 +433,7 @@ QList<HistoryEntry> SortRuns::batchEntries(const QUuid &batch) const
 
 std::optional<FileUrl> SortRuns::reviewTarget() const
 {
-    for (const FileUrl &folder : m_model.folders()) {
+    for (const FileUrl &folder : m_model.watchedFolders().folders()) {
         if (!m_model.folderPages().state(folder).proposals.isEmpty())
             return folder;
     }
@@ -447,7 +451,7 @@ void SortRuns::reviewWaitingChanges()
     const std::optional<FileUrl> folder = reviewTarget();
     if (!folder)
         return;
-    m_model.showWindow(SidebarItem::folderPage(*folder));
+    m_model.navigation().showWindow(SidebarItem::folderPage(*folder));
     setReviewing(folder);
 }
 
@@ -473,14 +477,14 @@ void SortRuns::receive(const QList<FileUrl> &urls)
             continue;
         }
         folderHandedIn = true;
-        if (!m_model.folders().contains(url))
-            m_model.setFolders(m_model.folders() + QList<FileUrl>{url});
-        m_model.setSelection(SidebarItem::folderPage(url));
+        if (!m_model.watchedFolders().folders().contains(url))
+            m_model.watchedFolders().setFolders(m_model.watchedFolders().folders() + QList<FileUrl>{url});
+        m_model.navigation().setSelection(SidebarItem::folderPage(url));
         if (!m_model.folderPages().states().contains(url))
             m_model.folderPages().scan(url, false);
     }
     if (folderHandedIn)
-        m_model.showWindow(std::nullopt);
+        m_model.navigation().showWindow(std::nullopt);
     if (!files.isEmpty())
         sortHandedIn(QPointer<SortRuns>(this), m_model, std::move(files));
 }

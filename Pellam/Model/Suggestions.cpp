@@ -1,8 +1,7 @@
 // Rule suggestions from the user's habits: the engine asked with what the model knows, adopted or refused.
 #include "Model/Suggestions.h"
 
-#include "Model/AppModel.h"
-#include "Model/HistoryKeeping.h"
+#include "Model/LessonsKeeping.h"
 #include "Model/Preferences.h"
 
 #include "Platform/UserDefaults.h"
@@ -30,17 +29,18 @@ bool isPaper(const HistoryEntry &entry)
 
 } // namespace
 
-Suggestions::Suggestions(AppModel &model) : m_model(model) {}
+Suggestions::Suggestions(Sources sources) : m_sources(std::move(sources)) {}
 
 QCoro::Task<QList<RuleSuggestion>> Suggestions::ruleSuggestions()
 {
     const QPointer<Suggestions> part(this);
-    AppModel *const model = &m_model;
-    const QList<HistoryEntry> history = m_model.historyKeeping().history();
+    // Kept apart from the part, which may go while a reading waits.
+    const std::function<QCoro::Task<KeyDetails>(FileUrl)> read = m_sources.details;
+    const QList<HistoryEntry> history = m_sources.history();
     for (qsizetype at = std::max<qsizetype>(0, history.size() - sendersLookedAt); at < history.size(); ++at) {
         if (!isPaper(history.at(at)))
             continue;
-        co_await model->details(history.at(at).to);
+        co_await read(history.at(at).to);
         if (!part)
             co_return {};
     }
@@ -49,25 +49,25 @@ QCoro::Task<QList<RuleSuggestion>> Suggestions::ruleSuggestions()
 
 QList<RuleSuggestion> Suggestions::gathered() const
 {
-    const PellamSettings settings = m_model.preferences().settings();
-    return Habits::suggestions(m_model.historyKeeping().history(),
-                               keptNames(m_model.profile().defaults->data(keptNamesKey)), m_model.detailCache(),
-                               settings.rules, dismissedRules(), m_model.lessons(),
+    const PellamSettings settings = m_sources.preferences.settings();
+    return Habits::suggestions(m_sources.history(), keptNames(m_sources.defaults->data(keptNamesKey)),
+                               m_sources.detailCache(), settings.rules, dismissedRules(),
+                               m_sources.lessonsKeeping.lessons(),
                                [settings](FileCategory kind) { return settings.folderName(kind); });
 }
 
 void Suggestions::adopt(const RuleSuggestion &suggestion)
 {
-    PellamSettings settings = m_model.preferences().settings();
+    PellamSettings settings = m_sources.preferences.settings();
     Rule rule = suggestion.rule;
     rule.isOn = true;
     settings.rules.append(rule);
-    m_model.preferences().setSettings(settings);
+    m_sources.preferences.setSettings(settings);
 }
 
 void Suggestions::dismiss(const RuleSuggestion &suggestion)
 {
-    UserDefaults &defaults = *m_model.profile().defaults;
+    UserDefaults &defaults = *m_sources.defaults;
     QStringList refused = defaults.strings(dismissedKey).value_or(QStringList());
     refused.append(suggestion.rule.text);
     defaults.set(dismissedKey, refused);
@@ -95,7 +95,7 @@ QHash<FileCategory, int> Suggestions::keptNames(const std::optional<QByteArray> 
 
 QSet<QString> Suggestions::dismissedRules() const
 {
-    const QStringList refused = m_model.profile().defaults->strings(dismissedKey).value_or(QStringList());
+    const QStringList refused = m_sources.defaults->strings(dismissedKey).value_or(QStringList());
     return QSet<QString>(refused.cbegin(), refused.cend());
 }
 

@@ -1,7 +1,9 @@
 // Rules offered from what the user keeps doing by hand: gathering them, adding one to the rules, refusing one.
 #pragma once
 
+#include "Foundation/FileUrl.h"
 #include "Naming/Habits.h"
+#include "Understanding/KeyDetails.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -11,16 +13,21 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace pellam {
 
-class AppModel;
+class LessonsKeeping;
+class Preferences;
+class UserDefaults;
 
-// Made and owned by the model, living as long as it; main thread only. It keeps nothing of its own: the counts of
-// kept names ("keptNames", written by the model's noteKeptName) and the refused rules ("dismissedRules") live in the
-// profile's preferences, the rules in the settings, the papers' key details in the model's cache. Nothing fails
-// here: a stored value of another shape counts as empty, a paper that can't be read gives empty details.
+// Made and owned by the model over what it reads, which outlives it; main thread only. It keeps nothing of its own:
+// the counts of kept names ("keptNames", written by the model's noteKeptName) and the refused rules
+// ("dismissedRules") live in the profile's preferences, the rules in the settings, the papers' key details in the
+// model's cache. Nothing fails here: a stored value of another shape counts as empty, a paper that can't be read
+// gives empty details.
 class Suggestions : public QObject
 {
     Q_OBJECT
@@ -29,7 +36,20 @@ public:
     // How many of the newest entries are looked at for the senders of invoices and receipts.
     static constexpr qsizetype sendersLookedAt = 300;
 
-    explicit Suggestions(AppModel &model);
+    // What the suggestions are gathered from; the functions are called on the main thread.
+    struct Sources
+    {
+        std::function<QList<HistoryEntry>()> history;
+        Preferences &preferences;
+        const LessonsKeeping &lessonsKeeping;
+        // The profile's preferences file.
+        std::shared_ptr<UserDefaults> defaults;
+        // The key details the model keeps, and the reading of a file's into them (never failing).
+        std::function<const QHash<FileUrl, KeyDetails> &()> detailCache;
+        std::function<QCoro::Task<KeyDetails>(FileUrl file)> details;
+    };
+
+    explicit Suggestions(Sources sources);
 
     // The suggestions of the engine (Habits::suggestions) over the history, the kept names, the refused rules, the
     // rules, the lessons and the folder names of the settings. First makes sure the key details of the invoices and
@@ -52,7 +72,7 @@ public:
 private:
     QList<RuleSuggestion> gathered() const;
 
-    AppModel &m_model;
+    Sources m_sources;
 };
 
 } // namespace pellam

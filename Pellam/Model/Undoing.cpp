@@ -5,6 +5,8 @@
 #include "Model/Arrivals.h"
 #include "Model/FolderPages.h"
 #include "Model/PutBack.h"
+#include "Model/UserMessage.h"
+#include "Model/WatchedFolders.h"
 
 #include "Look/Thumbnails.h"
 
@@ -218,7 +220,7 @@ void Undoing::putBackDone(const HistoryKeeping::Batch &batch, const QList<Histor
     m_model.historyKeeping().saveHistory();
     m_model.services().covers->uncover(batch.entries);
     if (const std::optional<QString> report = UndoReport::summary(outcome.missing, outcome.failed))
-        m_model.setMessage(*report);
+        m_model.userMessage().setMessage(*report);
 }
 
 // Entries older than the loaded history were completed from the database: they are marked there alone.
@@ -249,7 +251,7 @@ void Undoing::markUndone(const QList<HistoryEntry> &putBack)
 void Undoing::settlePutBack(const HistoryEntry &entry)
 {
     const auto wasHere = [&entry](const SortedFile &file) { return file.id == entry.to; };
-    for (const FileUrl &folder : QList<FileUrl>(m_model.folders())) {
+    for (const FileUrl &folder : QList<FileUrl>(m_model.watchedFolders().folders())) {
         if (!m_model.folderPages().states().contains(folder))
             continue;
         const QList<SortedFile> sorted = m_model.folderPages().state(folder).sorted;

@@ -3,8 +3,10 @@
 #include "Look/AppLogging.h"
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/Navigation.h"
 #include "Model/SidebarItem.h"
 #include "Model/Undoing.h"
+#include "Model/WatchedFolders.h"
 #include "Shell/Project.h"
 #include "Shell/Updates.h"
 
@@ -20,7 +22,7 @@ AppCommands::Services AppCommands::Services::standard(AppModel &model)
                     .checkForUpdates = [] { return Updates::shared().checkForUpdates(); },
                     .startTour =
                         [&model] {
-                            model.showWindow(std::nullopt);
+                            model.navigation().showWindow(std::nullopt);
                             qCInfo(logShell) << "The tour isn't part of this build yet";
                         },
                     .quit = &QCoreApplication::quit};
@@ -29,7 +31,7 @@ AppCommands::Services AppCommands::Services::standard(AppModel &model)
 AppCommands::AppCommands(AppModel &model, Services services, QObject *parent)
     : QObject(parent), m_model(model), m_services(std::move(services))
 {
-    connect(&model, &AppModel::selectionChanged, this, &AppCommands::updateCanUndoLastSort);
+    connect(&model.navigation(), &Navigation::selectionChanged, this, &AppCommands::updateCanUndoLastSort);
     connect(&model.historyKeeping(), &HistoryKeeping::historyChanged, this, &AppCommands::updateCanUndoLastSort);
     connect(&model.undoing(), &Undoing::undoingChanged, this, &AppCommands::updateCanUndoLastSort);
     updateCanUndoLastSort();
@@ -67,7 +69,7 @@ void AppCommands::quit()
 
 void AppCommands::openSettings()
 {
-    m_model.showSettings(std::nullopt);
+    m_model.navigation().showSettings(std::nullopt);
 }
 
 void AppCommands::takeTheTour()
@@ -91,14 +93,14 @@ void AppCommands::emailSupport()
 
 void AppCommands::undoLastSort()
 {
-    const SidebarItem &page = m_model.selection();
+    const SidebarItem &page = m_model.navigation().selection();
     if (page.kind() == SidebarItem::Page::folder)
         m_model.undoing().undoLastSort(page.folder());
 }
 
 void AppCommands::updateCanUndoLastSort()
 {
-    const SidebarItem &page = m_model.selection();
+    const SidebarItem &page = m_model.navigation().selection();
     const bool can = page.kind() == SidebarItem::Page::folder && m_model.undoing().canUndoLastSort(page.folder());
     if (can == m_canUndoLastSort)
         return;
@@ -108,20 +110,21 @@ void AppCommands::updateCanUndoLastSort()
 
 void AppCommands::toggleCommandBar()
 {
-    m_model.withSpring("snap", [this] { m_model.setCommandBarShown(!m_model.commandBarShown()); });
+    m_model.withSpring("snap",
+                       [this] { m_model.navigation().setCommandBarShown(!m_model.navigation().commandBarShown()); });
 }
 
 void AppCommands::goToFirstFolder()
 {
-    if (!m_model.folders().isEmpty())
-        m_model.setSelection(SidebarItem::folderPage(m_model.folders().first()));
+    if (!m_model.watchedFolders().folders().isEmpty())
+        m_model.navigation().setSelection(SidebarItem::folderPage(m_model.watchedFolders().folders().first()));
 }
 
 void AppCommands::goTo(const QString &page)
 {
     const std::optional<SidebarItem::Page> kind = SidebarItem::Page::fromRawValue(page);
     if (kind && *kind != SidebarItem::Page::folder)
-        m_model.setSelection(SidebarItem::page(*kind));
+        m_model.navigation().setSelection(SidebarItem::page(*kind));
 }
 
 void AppCommands::open(const QUrl &url)

@@ -4,6 +4,7 @@
 #include "Look/AppLogging.h"
 #include "Look/Thumbnails.h"
 #include "Model/AppModel.h"
+#include "Model/Navigation.h"
 #include "Shell/StopSignals.h"
 
 #include "History/HistoryStore.h"
@@ -90,7 +91,7 @@ AppDelegate::AppDelegate(AppModel &model, Services services, QObject *parent)
     m_settling.setTimerType(Qt::PreciseTimer);
     m_settling.setInterval(settleDelay);
     connect(&m_settling, &QTimer::timeout, this, &AppDelegate::settle);
-    connect(&m_model, &AppModel::windowRequestsChanged, this,
+    connect(&m_model.navigation(), &Navigation::windowRequestsChanged, this,
             [this] { setActivationPolicy(ActivationPolicy::regular); });
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &AppDelegate::saveBeforeQuit);
 }
@@ -106,7 +107,7 @@ void AppDelegate::didFinishLaunching()
 {
     if (!m_model.profile().isTest) {
         connect(&m_services.notifier(), &Notifier::clicked, this,
-                [this] { m_model.showWindow(SidebarItem::page(SidebarItem::Page::history)); });
+                [this] { m_model.navigation().showWindow(SidebarItem::page(SidebarItem::Page::history)); });
     }
     QCoreApplication::instance()->installEventFilter(this);
     m_stopSignals = std::make_unique<StopSignals>();

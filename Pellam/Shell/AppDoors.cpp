@@ -5,6 +5,7 @@
 #include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
 #include "Model/FileViewer.h"
+#include "Model/Navigation.h"
 #include "Model/SortRuns.h"
 #include "Screens/Browser/RenameNow.h"
 #include "Screens/Browser/SmartRename.h"
@@ -104,7 +105,7 @@ void AppDoors::openLink(const QString &link)
     if (!m_model)
         return;
     if (hostAsWritten(link) == "open"_L1) {
-        m_model->showWindow(std::nullopt);
+        m_model->navigation().showWindow(std::nullopt);
         return;
     }
     const auto request = QuilloryLink::read(link);
@@ -123,7 +124,7 @@ void AppDoors::openLink(const QString &link)
         m_model->sortRuns().receive(request->files);
         break;
     case QuilloryLink::Action::why:
-        m_model->showWindow(std::nullopt);
+        m_model->navigation().showWindow(std::nullopt);
         m_model->closerLooks().explain(request->files.first());
         break;
     }

@@ -4,6 +4,7 @@
 #include "Look/CountWording.h"
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/Navigation.h"
 #include "Shell/AppBus.h"
 #include "Shell/AppDoors.h"
 #include "Shell/Intents.h"
@@ -172,7 +173,7 @@ void AppService::Activate()
 {
     whenServing([this] {
         if (m_model)
-            m_model->showWindow(std::nullopt);
+            m_model->navigation().showWindow(std::nullopt);
     });
 }
 

@@ -37,7 +37,8 @@ const char *frameQml = "import QtQuick\nimport Pellam.Look\n"
 std::unique_ptr<DetailsCardModel> cardFor(AppModel &model, const FileUrl &bill, std::optional<bool> allowed)
 {
     auto card = std::make_unique<DetailsCardModel>(
-        model, [] { return at("2025-06-02T06:00:00Z"); },
+        DetailsCardModel::Reads{[&model](FileUrl file) { return model.details(std::move(file)); }, model.consent()},
+        [] { return at("2025-06-02T06:00:00Z"); },
         Reminders::Calendar{.zone = QTimeZone("Europe/Berlin"), .locale = u"en_US"_s});
     card->setUrl(QUrl::fromLocalFile(bill.path()));
     if (!allowed)

@@ -3,7 +3,9 @@
 #include "Model/AppModel.h"
 #include "Model/CleanUp.h"
 #include "Model/FolderPages.h"
+#include "Model/Navigation.h"
 #include "Model/Preferences.h"
+#include "Model/WatchedFolders.h"
 #include "Screens/Main/SplitSheet.h"
 
 #include <QCoreApplication>
@@ -61,11 +63,11 @@ QQuickItem *firstNamed(QQuickItem *item, const QString &name)
 // The folder's page with its first card open and the first row's menu open.
 void drawRowMenu(AppModel &model, QQuickWindow &main, const QString &file)
 {
-    const FileUrl folder = model.folders().value(0);
+    const FileUrl folder = model.watchedFolders().folders().value(0);
     const QList<Proposal> waiting = model.folderPages().state(folder).proposals;
     if (waiting.isEmpty())
         throw std::runtime_error("No file waits for a row menu in " + file.toStdString());
-    model.setSelection(SidebarItem::folderPage(folder));
+    model.navigation().setSelection(SidebarItem::folderPage(folder));
     model.folderPages().setOpenGroup(model.folderPages().group(waiting.first().destinationFolder));
     main.show();
     QQuickItem *row = nullptr;
@@ -90,7 +92,7 @@ void drawRowMenu(AppModel &model, QQuickWindow &main, const QString &file)
 // A scan of three papers offered for splitting, drawn in its sheet light and dark; the offer is taken back after.
 QStringList drawSplitSheet(AppModel &model, QQmlEngine &engine, const QDir &folder)
 {
-    const FileUrl scan = model.folders().value(0).appending(u"Scan 2026-03-14.pdf"_s);
+    const FileUrl scan = model.watchedFolders().folders().value(0).appending(u"Scan 2026-03-14.pdf"_s);
     model.cleanUp().setSplitOffer(SplitOffer{QUuid::createUuid(),
                                              scan,
                                              {{{0, 1}, u"Electricity Bill March"_s},
@@ -132,7 +134,7 @@ QStringList drawSplitSheet(AppModel &model, QQmlEngine &engine, const QDir &fold
 QStringList take(AppModel &model, QQmlEngine &engine, QQuickWindow &main, const QDir &folder)
 {
     QStringList written;
-    const SidebarItem shown = model.selection();
+    const SidebarItem shown = model.navigation().selection();
     const Appearance before = model.preferences().appearance();
     for (const Appearance look : {Appearance::light, Appearance::dark}) {
         model.preferences().setAppearance(look);
@@ -141,7 +143,7 @@ QStringList take(AppModel &model, QQmlEngine &engine, QQuickWindow &main, const 
         written.append(file);
     }
     model.preferences().setAppearance(before);
-    model.setSelection(shown);
+    model.navigation().setSelection(shown);
     written += drawSplitSheet(model, engine, folder);
     return written;
 }

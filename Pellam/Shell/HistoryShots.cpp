@@ -5,7 +5,9 @@
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Model/Undoing.h"
+#include "Model/UserMessage.h"
 #include "Screens/History/HistoryPage.h"
+#include "Screens/Main/MainViewModel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -90,7 +92,7 @@ QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder)
     QStringList written;
     for (const QString &look : {u"light"_s, u"dark"_s}) {
         model.historyKeeping().setHistory({});
-        HistoryPage page(model);
+        HistoryPage page(MainViewModel::historyParts(model));
         QQmlComponent component(&engine);
         component.setData(pageSource, QUrl(u"qrc:/screenshots/HistoryView.qml"_s));
         std::unique_ptr<QQuickItem> frame(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
@@ -122,7 +124,7 @@ QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder)
         shoot(u"putting-back"_s);
         while (!model.undoing().undoing().isEmpty())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        model.setMessage(std::nullopt);
+        model.userMessage().setMessage(std::nullopt);
         model.preferences().setPlaysSounds(sounds);
         frame.reset();
     }

@@ -1,6 +1,7 @@
 #include "Shell/Intents.h"
 
 #include "Look/CountWording.h"
+#include "Model/Navigation.h"
 #include "Model/SearchEntry.h"
 
 #include "Files/SortablePlaces.h"
@@ -91,7 +92,7 @@ QCoro::Task<IntentResult> FindFilesIntent::perform(AppModel &model) const
 {
     if (question.isEmpty())
         throw IntentNeedsValue("What are you looking for?");
-    model.showWindow(std::nullopt);
+    model.navigation().showWindow(std::nullopt);
     model.searchEntry().setSearchText(question);
     return answered({});
 }

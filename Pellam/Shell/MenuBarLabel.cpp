@@ -6,6 +6,7 @@
 #include "Look/Studio.h"
 #include "Model/AppModel.h"
 #include "Model/FolderPages.h"
+#include "Model/Navigation.h"
 #include "Outside/DockBadge.h"
 #include "Shell/PanelWindow.h"
 
@@ -41,8 +42,10 @@ MenuBarLabel::MenuBarLabel(AppModel &model, Services services, QObject *parent)
         qCInfo(logOutside) << "No system tray on this desktop: the tray icon and its panel don't show";
     }
 
-    connect(&m_model, &AppModel::windowRequestsChanged, this, [this] { bringForward(m_services.mainWindow()); });
-    connect(&m_model, &AppModel::settingsRequestsChanged, this, [this] { bringForward(m_services.settingsWindow()); });
+    connect(&m_model.navigation(), &Navigation::windowRequestsChanged, this,
+            [this] { bringForward(m_services.mainWindow()); });
+    connect(&m_model.navigation(), &Navigation::settingsRequestsChanged, this,
+            [this] { bringForward(m_services.settingsWindow()); });
     connect(&m_model.folderPages(), &FolderPages::statesChanged, this, [this] {
         if (m_model.folderPages().waitingCount() != m_badged)
             showBadge();

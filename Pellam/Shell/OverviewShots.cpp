@@ -3,7 +3,9 @@
 #include "Model/AppModel.h"
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/WatchedFolders.h"
 #include "Screens/Home/OverviewModel.h"
+#include "Screens/Main/MainViewModel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -131,7 +133,7 @@ void save(QQuickWindow &window, QQuickItem &item, const QString &file)
 
 QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder)
 {
-    const QList<FileUrl> folders = model.folders();
+    const QList<FileUrl> folders = model.watchedFolders().folders();
     const QHash<FileUrl, FolderState> states = model.folderPages().states();
     const QList<HistoryEntry> kept = model.historyKeeping().history();
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -147,10 +149,10 @@ QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder)
     component.setData(frameQml, QUrl(u"qrc:/overview-shots.qml"_s));
     QStringList written;
     for (const Shot &shot : shots) {
-        model.setFolders(places.first(shot.waiting.size()));
+        model.watchedFolders().setFolders(places.first(shot.waiting.size()));
         model.folderPages().setStates(waiting(shot.waiting));
         model.historyKeeping().setHistory(shot.sorted ? history(now) : QList<HistoryEntry>());
-        OverviewModel page(model, {.now = [now] { return now; }, .origins = &origins});
+        OverviewModel page(MainViewModel::overviewParts(model), {.now = [now] { return now; }, .origins = &origins});
         if (shot.all)
             page.toggleAll();
         QEventLoop loop;
@@ -174,7 +176,7 @@ QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder)
         window.hide();
         item->setParentItem(nullptr);
     }
-    model.setFolders(folders);
+    model.watchedFolders().setFolders(folders);
     model.folderPages().setStates(states);
     model.historyKeeping().setHistory(kept);
     return written;

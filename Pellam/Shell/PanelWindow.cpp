@@ -2,7 +2,7 @@
 #include "Shell/PanelWindow.h"
 
 #include "Look/EnvironmentValues.h"
-#include "Screens/Panel/MenuBarPanel.h"
+#include "Model/AppModel.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -14,6 +14,14 @@
 #include <algorithm>
 
 namespace pellam {
+
+MenuBarPanel::Parts PanelWindow::panelParts(AppModel &model)
+{
+    return {
+        model.folderPages(), model.watchedFolders(), model.historyKeeping(), model.preferences(),
+        model.sortRuns(),    model.navigation(),     model.searchEntry(),    model.undoing(),
+    };
+}
 
 PanelWindow::PanelWindow(MenuBarPanel &panel, QQmlEngine &engine, QObject *parent)
     : QObject(parent), m_panel(panel), m_window(std::make_unique<QQuickWindow>())

@@ -2,6 +2,8 @@
 // of the screen when the icon's place is unknown.
 #pragma once
 
+#include "Screens/Panel/MenuBarPanel.h"
+
 #include <QObject>
 #include <QRect>
 #include <QSize>
@@ -18,7 +20,7 @@ class QQuickWindow;
 namespace pellam {
 
 class EnvironmentValues;
-class MenuBarPanel;
+class AppModel;
 
 // Made by the application with the panel's rules and a QML engine, both of which must outlive it; it owns its
 // window and the panel's item, made at once and hidden. Main thread only. A panel item the engine can't make is a
@@ -33,6 +35,8 @@ public:
     static constexpr std::chrono::milliseconds clickSpell{300};
 
     PanelWindow(MenuBarPanel &panel, QQmlEngine &engine, QObject *parent = nullptr);
+    // The parts of `model` the panel reads.
+    static MenuBarPanel::Parts panelParts(AppModel &model);
     ~PanelWindow() override;
 
     // Where a window of `size` goes: centred under the icon (over it when the icon sits in the lower half of the

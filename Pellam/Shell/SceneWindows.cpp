@@ -28,6 +28,14 @@ SceneWindows::~SceneWindows()
     m_model.setRevealer(nullptr);
 }
 
+SettingsViewModel::Parts SceneWindows::settingsParts(AppModel &model)
+{
+    return {
+        model.preferences(),    model.suggestions(), model.navigation(),       model.watchedFolders(),
+        model.lessonsKeeping(), model.modelStatus(), model.profile().defaults,
+    };
+}
+
 QQuickWindow &SceneWindows::main()
 {
     if (!m_main) {
@@ -42,7 +50,7 @@ QQuickWindow &SceneWindows::main()
 QQuickWindow &SceneWindows::settings()
 {
     if (!m_settings) {
-        m_settingsView = std::make_unique<SettingsViewModel>(m_model);
+        m_settingsView = std::make_unique<SettingsViewModel>(settingsParts(m_model));
         m_settings =
             make("SettingsView", {{QStringLiteral("scene"), QVariant::fromValue<QObject *>(&m_settingsScene)},
                                   {QStringLiteral("view"), QVariant::fromValue<QObject *>(m_settingsView.get())}});

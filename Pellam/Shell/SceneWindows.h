@@ -31,6 +31,9 @@ public:
     SceneWindows(AppModel &model, QQmlEngine &engine, AppCommands::Services commands, QObject *parent = nullptr);
     ~SceneWindows() override;
 
+    // The parts of the model the Settings window reads.
+    static SettingsViewModel::Parts settingsParts(AppModel &model);
+
     QQuickWindow &main();
     QQuickWindow &settings();
     // The Settings window's rules, made with the window.

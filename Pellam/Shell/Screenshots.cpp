@@ -7,9 +7,12 @@
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Keepsakes.h"
+#include "Model/Navigation.h"
 #include "Model/Preferences.h"
+#include "Model/WatchedFolders.h"
 #include "Platform/UserDefaults.h"
 #include "Screens/Main/ConsentSheet.h"
+#include "Screens/Main/MainViewModel.h"
 #include "Screens/Search/CommandCardModel.h"
 #include "Screens/Search/SearchViewModel.h"
 #include "Shell/DetailsCardShots.h"
@@ -155,9 +158,9 @@ void shootCommandCards(AppModel &model, QQmlEngine &engine, const QString &look,
         {u"one-hit"_s, {downloads.appending(u"Electricity Bill.pdf"_s)}},
         {u"two-folders"_s, {downloads.appending(u"Electricity Bill.pdf"_s), desktop.appending(u"Phone Bill.pdf"_s)}},
     };
-    model.setFolders({downloads, desktop});
+    model.watchedFolders().setFolders({downloads, desktop});
     for (const auto &[name, files] : states) {
-        CommandCardModel card(model);
+        CommandCardModel card(MainViewModel::commandCardParts(model));
         card.showFixed(command, invoicesAt(files));
         QQmlComponent component(&engine);
         component.setData(cardPage, QUrl(u"qrc:/command-card-shot.qml"_s));
@@ -172,7 +175,7 @@ void shootCommandCards(AppModel &model, QQmlEngine &engine, const QString &look,
         shoot(window, u"command-card-"_s + name + u"-"_s + look + u".png"_s);
         page.reset();
     }
-    model.setFolders({downloads});
+    model.watchedFolders().setFolders({downloads});
 }
 
 // The search results with hits, without, and with the answer card ("search-answer-dark.png"), 900 × 640, over a
@@ -201,7 +204,7 @@ void shootSearchPages(AppModel &model, QQmlEngine &engine, const QString &look,
     services.folderApplication = [] { return u"org.kde.dolphin.desktop"_s; };
     services.fileManager.start = [](const QString &, const QStringList &) { return false; };
     for (const auto &[name, state] : states) {
-        SearchViewModel page(model, services);
+        SearchViewModel page(MainViewModel::searchParts(model), services);
         page.showFixed(state);
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport Pellam.Look\nimport Pellam.Screens.Search\n"
@@ -351,7 +354,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
     // Still pictures: counts drawn where they land, not caught rolling.
     model.preferences().setMotion(Motion::off);
     // The pages drawn are a watched folder's, as the review row counts only those.
-    model.setFolders({downloads});
+    model.watchedFolders().setFolders({downloads});
     QStringList written;
     const auto shoot = [&](QQuickWindow &window, const QString &name) {
         draw(window, into.filePath(name));
@@ -395,15 +398,15 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
         drawMakingPill(model, windows.engine(), look.rawValue(), pill);
         written.append(pill);
         // A watched folder's page, with its branch across the top.
-        const SidebarItem shown = model.selection();
-        model.setSelection(SidebarItem::folderPage(downloads));
+        const SidebarItem shown = model.navigation().selection();
+        model.navigation().setSelection(SidebarItem::folderPage(downloads));
         windows.main().show();
         shoot(windows.main(), u"folder-page"_s + tail);
         model.folderPages().setStates(sortedHere());
         shoot(windows.main(), u"folder-page-sorted"_s + tail);
         model.folderPages().setStates(waiting(2));
         windows.main().hide();
-        model.setSelection(shown);
+        model.navigation().setSelection(shown);
     }
     written += DetailsCardShots::take(model, windows.engine(), into);
     // The row menu needs the folder page's waiting files, which the pages after it replace.

@@ -1,6 +1,7 @@
 #include "Shell/SettingsShots.h"
 
 #include "Model/AppModel.h"
+#include "Model/LessonsKeeping.h"
 #include "Model/Preferences.h"
 #include "Screens/Settings/RulesPaneModel.h"
 #include "Screens/Settings/SettingsViewModel.h"
@@ -90,12 +91,12 @@ void take(AppModel &model, SceneWindows &windows, const QString &tail,
     model.preferences().setSettings(plain);
     view.setPane(SettingsPane::naming);
     shoot(window, u"settings-naming-renaming-off"_s + tail);
-    const Lessons learned = model.lessons();
-    model.setLessons(madeUpLessons());
+    const Lessons learned = model.lessonsKeeping().lessons();
+    model.lessonsKeeping().setLessons(madeUpLessons());
     view.setPane(SettingsPane::sorting);
     view.setPane(SettingsPane::rules);
     shoot(window, u"settings-rules-learned"_s + tail);
-    model.setLessons(learned);
+    model.lessonsKeeping().setLessons(learned);
 
     model.preferences().setSettings(kept);
     view.setPane(SettingsPane::general);

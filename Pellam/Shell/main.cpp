@@ -19,6 +19,7 @@
 
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/Navigation.h"
 #include "Outside/Notifier.h"
 #include "Outside/NotifyingIsland.h"
 #include "Outside/Sounds.h"
@@ -56,8 +57,8 @@ void print(FILE *stream, const QString &text)
 struct Scenes
 {
     Scenes(AppModel &model, QQmlEngine &engine)
-        : windows(model, engine, AppCommands::Services::standard(model)), panel(model, {}), panelWindow(panel, engine),
-          panelScene(model, SceneValues::Scene::panel),
+        : windows(model, engine, AppCommands::Services::standard(model)), panel(PanelWindow::panelParts(model), {}),
+          panelWindow(panel, engine), panelScene(model, SceneValues::Scene::panel),
           label(model, MenuBarLabel::Services::standard([this]() -> QWindow * { return &windows.main(); },
                                                         [this]() -> QWindow * { return &windows.settings(); }))
     {
@@ -161,7 +162,7 @@ void handOwnRequest(const CommandLine &line, AppDoors &doors, AppModel &model, c
         if (const auto refused = doors.open(line.links, line.paths, AppDoors::Sender::other))
             print(stderr, *refused);
     } else if (delegate.isRegular())
-        model.showWindow(std::nullopt);
+        model.navigation().showWindow(std::nullopt);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "Model/AppModel.h"
 #include "Model/FolderPages.h"
+#include "Model/Navigation.h"
+#include "Model/UserMessage.h"
+#include "Model/WatchedFolders.h"
 
 #include "Look/Studio.h"
 #include "Platform/ArgumentDomain.h"
@@ -29,12 +32,12 @@ TEST(AppModelPages, AChangeOfPageClosesTheOpenCard)
     AppModel &model = *made.model;
     model.folderPages().setOpenGroup(u"Finance"_s);
     model.folderPages().setFocusedCard(u"Finance"_s);
-    model.setSelection(SidebarItem::page(SidebarItem::Page::history)); // the same page
+    model.navigation().setSelection(SidebarItem::page(SidebarItem::Page::history)); // the same page
     EXPECT_EQ(model.folderPages().openGroup(), u"Finance"_s);
     EXPECT_EQ(model.folderPages().focusedCard(), u"Finance"_s);
 
-    QSignalSpy pages(&model, &AppModel::selectionChanged);
-    model.setSelection(SidebarItem::page(SidebarItem::Page::browse));
+    QSignalSpy pages(&model.navigation(), &Navigation::selectionChanged);
+    model.navigation().setSelection(SidebarItem::page(SidebarItem::Page::browse));
     EXPECT_EQ(pages.size(), 1);
     EXPECT_EQ(model.folderPages().openGroup(), std::nullopt);
     EXPECT_EQ(model.folderPages().focusedCard(), std::nullopt);
@@ -47,15 +50,17 @@ TEST(AppModelPages, FoldersAndTheLastPageAtStart)
     const QString inbox = other.filePath(u"Inbox"_s);
     {
         Model made({{u"folders"_s, QStringList{u"~/Scans"_s, inbox}}, {u"lastPage"_s, u"folder:"_s + inbox}});
-        EXPECT_EQ(made.model->folders(),
+        EXPECT_EQ(made.model->watchedFolders().folders(),
                   (QList<FileUrl>{FileUrl::fromPath(QDir::homePath() + u"/Scans"_s), FileUrl::fromPath(inbox)}));
-        EXPECT_EQ(made.model->selection(), SidebarItem::folderPage(FileUrl::fromPath(inbox)));
+        EXPECT_EQ(made.model->navigation().selection(), SidebarItem::folderPage(FileUrl::fromPath(inbox)));
     }
     {
         Model made({{u"folders"_s, QStringList{inbox}}, {u"lastPage"_s, u"folder:/gone"_s}},
                    {u"-folders"_s, u"~/In"_s});
-        EXPECT_EQ(made.model->folders(), QList<FileUrl>{FileUrl::fromPath(QDir::homePath() + u"/In"_s)});
-        EXPECT_EQ(made.model->selection(), SidebarItem::folderPage(made.model->folders().first()));
+        EXPECT_EQ(made.model->watchedFolders().folders(),
+                  QList<FileUrl>{FileUrl::fromPath(QDir::homePath() + u"/In"_s)});
+        EXPECT_EQ(made.model->navigation().selection(),
+                  SidebarItem::folderPage(made.model->watchedFolders().folders().first()));
         EXPECT_EQ(made.defaults().strings(u"folders"_s), QStringList{inbox}); // not written back
     }
 }
@@ -66,8 +71,8 @@ TEST(AppModelPages, AssigningTheFoldersReArmsTheWatcher)
     const test::TempFolder watched;
     const auto folder = FileUrl::fromPath(watched.path());
     QSignalSpy reports(made.model.get(), &AppModel::folderReported);
-    made.model->setFolders({folder});
-    made.model->setFolders({folder}); // an equal list still re-arms
+    made.model->watchedFolders().setFolders({folder});
+    made.model->watchedFolders().setFolders({folder}); // an equal list still re-arms
     // The watcher is re-armed on its own queue: a file written before that lands is not seen, so write until one is.
     const QDeadlineTimer deadline(test::patience());
     for (int attempt = 0; reports.isEmpty() && !deadline.hasExpired(); ++attempt) {
@@ -106,13 +111,13 @@ TEST(AppModelSystem, EasyGoingFollowsTheFactsAndHoldsTheIndexBack)
     Model made;
     AppModel &model = *made.model;
     EXPECT_FALSE(model.easyGoing()); // nothing known is not easy-going
-    model.setFolders({});
+    model.watchedFolders().setFolders({});
     EXPECT_FALSE(model.indexWaitsForPower());
 
     made.folder.write(u"sys/power/BAT0/type"_s, "Battery\n");
     made.folder.write(u"sys/power/BAT0/status"_s, "Discharging\n");
     EXPECT_TRUE(model.easyGoing()); // noticed at the next read
-    model.setFolders({});
+    model.watchedFolders().setFolders({});
     EXPECT_TRUE(model.indexWaitsForPower());
 
     made.folder.write(u"sys/power/AC/type"_s, "Mains\n");
@@ -141,7 +146,7 @@ TEST(AppModelSystem, TheLoginItemFollowsTheEntry)
     model.setOpensAtLogin(false);
     EXPECT_FALSE(model.opensAtLogin());
     EXPECT_FALSE(QFile::exists(entry));
-    EXPECT_EQ(model.message(), std::nullopt);
+    EXPECT_EQ(model.userMessage().message(), std::nullopt);
 }
 
 TEST(AppModelSystem, AFailingLoginSwitchSaysSoAndShowsTheRealState)
@@ -151,18 +156,18 @@ TEST(AppModelSystem, AFailingLoginSwitchSaysSoAndShowsTheRealState)
     // A file where the autostart folder should be: the entry can't be written.
     made.folder.write(u"autostart"_s, "not a folder");
     model.setOpensAtLogin(true);
-    ASSERT_TRUE(model.message().has_value());
-    EXPECT_TRUE(model.message()->startsWith(u"Quillory couldn’t change its login setting: "_s))
-        << model.message()->toStdString();
-    EXPECT_GT(model.message()->size(), u"Quillory couldn’t change its login setting: "_s.size());
+    ASSERT_TRUE(model.userMessage().message().has_value());
+    EXPECT_TRUE(model.userMessage().message()->startsWith(u"Quillory couldn’t change its login setting: "_s))
+        << model.userMessage().message()->toStdString();
+    EXPECT_GT(model.userMessage().message()->size(), u"Quillory couldn’t change its login setting: "_s.size());
     EXPECT_FALSE(model.opensAtLogin());
 }
 
 TEST(AppModelSystem, DefaultFoldersComeFromTheUsersFolders)
 {
-    const auto folders = AppModel::defaultFolders();
+    const auto folders = WatchedFolders::defaultFolders();
     ASSERT_GE(folders.size(), 2);
     EXPECT_TRUE(folders[0].path().endsWith(u"/Downloads"_s)) << folders[0].path().toStdString();
     EXPECT_TRUE(folders[1].path().endsWith(u"/Desktop"_s)) << folders[1].path().toStdString();
-    EXPECT_TRUE(AppModel::extraPlaces().isEmpty());
+    EXPECT_TRUE(WatchedFolders::extraPlaces().isEmpty());
 }

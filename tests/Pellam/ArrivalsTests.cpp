@@ -2,7 +2,10 @@
 #include "Model/Arrivals.h"
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/Navigation.h"
 #include "Model/Preferences.h"
+#include "Model/UserMessage.h"
+#include "Model/WatchedFolders.h"
 
 #include "FakeClock.h"
 #include "IndexRefreshes.h"
@@ -368,42 +371,42 @@ TEST(FolderChanges, AddingWatchingAndRemovingFolders)
     arrivals.write(u"letter.txt"_s, inbox);
 
     // Cancelling the chooser does nothing.
-    model.addFolder();
-    EXPECT_EQ(model.folders(), QList<FileUrl>{arrivals.folder});
+    model.watchedFolders().addFolder();
+    EXPECT_EQ(model.watchedFolders().folders(), QList<FileUrl>{arrivals.folder});
     // A chosen folder is watched once, shown and read afresh every time it is chosen.
     arrivals.chooser->chosen = inbox;
     for (int time = 1; time <= 2; ++time) {
-        model.addFolder();
-        EXPECT_EQ(model.folders(), (QList<FileUrl>{arrivals.folder, inbox}));
-        EXPECT_EQ(model.selection(), SidebarItem::folderPage(inbox));
+        model.watchedFolders().addFolder();
+        EXPECT_EQ(model.watchedFolders().folders(), (QList<FileUrl>{arrivals.folder, inbox}));
+        EXPECT_EQ(model.navigation().selection(), SidebarItem::folderPage(inbox));
         ASSERT_TRUE(QTest::qWaitFor([&] { return arrivals.desk.read.size() == time; }, test::patience()));
     }
     // A known place is watched and read without being shown, and only once.
     QSignalSpy scanned(&model.folderPages(), &FolderPages::scansChanged);
-    model.watch(scans);
-    model.watch(scans);
-    EXPECT_EQ(model.folders(), (QList<FileUrl>{arrivals.folder, inbox, scans}));
-    EXPECT_EQ(model.selection(), SidebarItem::folderPage(inbox));
+    model.watchedFolders().watch(scans);
+    model.watchedFolders().watch(scans);
+    EXPECT_EQ(model.watchedFolders().folders(), (QList<FileUrl>{arrivals.folder, inbox, scans}));
+    EXPECT_EQ(model.navigation().selection(), SidebarItem::folderPage(inbox));
     EXPECT_EQ(scanned.size(), 1);
 
     // Removing the folder shown shows the first one left, and nothing waiting for it acts any more.
     model.arrivals().folderChanged(inbox, std::nullopt);
-    model.removeFolder(inbox);
+    model.watchedFolders().removeFolder(inbox);
     arrivals.clock.tick();
     EXPECT_FALSE(arrivals.search->delays.contains(15)); // the refreshes of changed folder lists come after 2 seconds
-    EXPECT_EQ(model.folders(), (QList<FileUrl>{arrivals.folder, scans}));
+    EXPECT_EQ(model.watchedFolders().folders(), (QList<FileUrl>{arrivals.folder, scans}));
     EXPECT_FALSE(model.folderPages().states().contains(inbox));
-    EXPECT_EQ(model.selection(), SidebarItem::folderPage(arrivals.folder));
+    EXPECT_EQ(model.navigation().selection(), SidebarItem::folderPage(arrivals.folder));
     EXPECT_EQ(arrivals.home.path() + u"/Downloads"_s, model.profile().defaults->strings(u"folders"_s)->first());
     // A report still on its way for a removed folder is passed over.
     model.arrivals().folderChanged(inbox, std::nullopt);
     EXPECT_EQ(arrivals.clock.waitsBesideHousekeeping().size(), 1);
     // A page not shown leaves the page as it is; the last folder gone leaves the history.
-    model.removeFolder(scans);
-    EXPECT_EQ(model.selection(), SidebarItem::folderPage(arrivals.folder));
-    model.removeFolder(arrivals.folder);
-    EXPECT_EQ(model.selection(), SidebarItem::page(SidebarItem::Page::history));
-    EXPECT_TRUE(model.folders().isEmpty());
+    model.watchedFolders().removeFolder(scans);
+    EXPECT_EQ(model.navigation().selection(), SidebarItem::folderPage(arrivals.folder));
+    model.watchedFolders().removeFolder(arrivals.folder);
+    EXPECT_EQ(model.navigation().selection(), SidebarItem::page(SidebarItem::Page::history));
+    EXPECT_TRUE(model.watchedFolders().folders().isEmpty());
 }
 
 // Only sure proposals that change something move; every file looked at stays off later runs, and files the
@@ -500,7 +503,7 @@ TEST(ArrivalsRuns, NoRunWithoutAutoSortOrForAFolderNotWatched)
 
     ArrivalsDesk removed;
     removed.write(u"bill.txt"_s);
-    removed.model->removeFolder(removed.folder);
+    removed.model->watchedFolders().removeFolder(removed.folder);
     removed.model->arrivals().pellamArrivals(removed.folder, std::nullopt);
     EXPECT_FALSE(removed.model->arrivals().sortingArrivals(removed.folder));
     EXPECT_TRUE(removed.model->arrivals().arrivalsAgain().isEmpty());
@@ -616,9 +619,9 @@ TEST(ArrivalsRuns, AFailedMoveIsToldAndOnlyTheJournalsRefusalEndsTheRun)
         EXPECT_TRUE(arrivals.island->shown.isEmpty());
         for (const FileUrl &file : files)
             EXPECT_TRUE(QFile::exists(file.path()));
-        EXPECT_EQ(model.messageText().startsWith(u"Sorting stopped at "_s), refused)
-            << model.messageText().toStdString();
-        EXPECT_FALSE(model.messageText().isEmpty());
+        EXPECT_EQ(model.userMessage().text().startsWith(u"Sorting stopped at "_s), refused)
+            << model.userMessage().text().toStdString();
+        EXPECT_FALSE(model.userMessage().text().isEmpty());
     }
 }
 
@@ -637,7 +640,7 @@ TEST(ArrivalsRuns, AFileGoneBeforeItsTurnIsNotHandled)
     arrivals.waitForRuns();
     EXPECT_TRUE(model.arrivals().handledArrivals().isEmpty());
     EXPECT_TRUE(model.historyKeeping().history().isEmpty());
-    EXPECT_EQ(model.message(), std::nullopt);
+    EXPECT_EQ(model.userMessage().message(), std::nullopt);
 
     arrivals.write(u"bill.txt"_s);
     arrivals.desk.asked.clear();
@@ -659,7 +662,7 @@ TEST(ArrivalsRuns, RemovingTheFolderEndsItsRun)
     arrivals.waitForAsked(2);
     const FileUrl done = arrivals.desk.asked[0];
     model.arrivals().pellamArrivals(arrivals.folder, std::nullopt);
-    model.removeFolder(arrivals.folder);
+    model.watchedFolders().removeFolder(arrivals.folder);
     EXPECT_TRUE(model.arrivals().arrivalsAgain().isEmpty());
     arrivals.desk.release();
     ASSERT_TRUE(saved.wait(test::patience())); // the file moved before the folder went stays in the saved history
@@ -705,8 +708,9 @@ TEST(ArrivalsRuns, MoreThanTenThousandAtOnceAreLeftToTheUser)
     arrivals.desk.otherwise = Answer::unchanged;
     const QList<FileUrl> files = arrivals.linkMany(u"scan"_s, Arrivals::mostArrivalsAtOnce + 1);
     arrivals.run(setOf(files));
-    EXPECT_EQ(model.message(), u"10,001 files arrived in “Downloads” at once. Auto-sort leaves a batch this big for "
-                               u"you: open the folder to sort it."_s);
+    EXPECT_EQ(model.userMessage().message(),
+              u"10,001 files arrived in “Downloads” at once. Auto-sort leaves a batch this big for "
+              u"you: open the folder to sort it."_s);
     EXPECT_TRUE(arrivals.desk.asked.isEmpty());
     EXPECT_TRUE(arrivals.island->workingOn.isEmpty());
     EXPECT_EQ(model.arrivals().handledArrivals(), setOf(files));
@@ -714,11 +718,11 @@ TEST(ArrivalsRuns, MoreThanTenThousandAtOnceAreLeftToTheUser)
     EXPECT_TRUE(arrivals.desk.asked.isEmpty());
 
     // As if the application had started again, with one file fewer.
-    model.setMessage(std::nullopt);
+    model.userMessage().setMessage(std::nullopt);
     model.arrivals().setHandledArrivals({});
     const QSet<FileUrl> fewer = setOf(files.mid(1));
     arrivals.run(fewer);
-    EXPECT_EQ(model.message(), std::nullopt);
+    EXPECT_EQ(model.userMessage().message(), std::nullopt);
     EXPECT_EQ(setOf(arrivals.desk.asked), fewer);
     EXPECT_EQ(arrivals.island->workingOn, (QList<int>{Arrivals::mostArrivalsAtOnce, 0}));
     EXPECT_EQ(model.arrivals().handledArrivals(), fewer);
@@ -736,7 +740,7 @@ TEST(ArrivalsEndToEnd, FilesDroppedIntoAWatchedFolderSortThemselves)
     AppModel &model = *arrivals.model;
     const FileUrl old = arrivals.write(u"notes.txt"_s);
     // Watching starts by noting the files there as seen.
-    model.setFolders({arrivals.folder});
+    model.watchedFolders().setFolders({arrivals.folder});
     const auto seen = [](const FileUrl &file) {
         const auto status = FileSystem::real().status(file, Links::dontFollow);
         return status ? FirstSeen::shared().firstSeen(file, *status) : std::nullopt;

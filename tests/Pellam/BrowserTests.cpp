@@ -2,6 +2,8 @@
 #include "Model/DiskFacts.h"
 #include "Model/FileManager.h"
 #include "Model/FileViewer.h"
+#include "Model/Navigation.h"
+#include "Model/WatchedFolders.h"
 #include "Screens/Browser/Browser.h"
 #include "Screens/Browser/BrowserMenu.h"
 
@@ -603,8 +605,8 @@ TEST(Reveal, OpensAFolderOrTheFolderOfWhatWasHandedIn)
         EXPECT_EQ(browser.location(), c.location);
         EXPECT_EQ(browser.selection(), c.selection);
         EXPECT_EQ(browser.back().size(), 1);
-        EXPECT_EQ(model.selection(), SidebarItem::page(SidebarItem::Page::browse));
-        EXPECT_EQ(model.windowRequests(), 1);
+        EXPECT_EQ(model.navigation().selection(), SidebarItem::page(SidebarItem::Page::browse));
+        EXPECT_EQ(model.navigation().windowRequests(), 1);
         ASSERT_TRUE(listed.wait(test::patience()));
     }
     const test::TempFolder profile;
@@ -614,7 +616,7 @@ TEST(Reveal, OpensAFolderOrTheFolderOfWhatWasHandedIn)
     const QUrl before = browser.location();
     model.reveal({});
     EXPECT_EQ(browser.location(), before);
-    EXPECT_EQ(model.windowRequests(), 0);
+    EXPECT_EQ(model.navigation().windowRequests(), 0);
 }
 
 // MARK: - Disk facts and the default file viewer
@@ -864,7 +866,8 @@ TEST(BrowserMenu, CopyPathPutsOneLinePerTargetOnTheClipboard)
     ASSERT_TRUE(listed.wait(test::patience()));
     const QList<BrowserItem> shown = browser.shown();
     browser.setSelection({shown[0].url, shown[1].url});
-    const std::unique_ptr<BrowserMenu> menu(BrowserMenu::make(model, browser, nullptr));
+    const std::unique_ptr<BrowserMenu> menu(
+        BrowserMenu::make(model.watchedFolders(), model.closerLooks(), model.sortRuns(), browser, nullptr));
     QGuiApplication::clipboard()->setText(u"before"_s);
     menu->trigger(u"copyPath"_s, shown[1].url);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), folder.filePath(u"p1"_s) + u'\n' + folder.filePath(u"p2"_s));

@@ -3,7 +3,9 @@
 #include "Model/AppModel.h"
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/Navigation.h"
 #include "Model/Preferences.h"
+#include "Model/WatchedFolders.h"
 
 #include "ScriptedPage.h"
 
@@ -61,15 +63,15 @@ TEST(CloserLooks, TheShownFolderFirstAndOneAtATimeWhenEasyGoing)
     AppModel &model = *page.model;
     CloserLooks &looks = model.closerLooks();
     const FileUrl other = page.folder(u"other"_s), shown = page.folder(u"shown"_s);
-    model.setFolders({other, shown});
+    model.watchedFolders().setFolders({other, shown});
     page.script.holdsLooks = true;
-    model.setSelection(SidebarItem::page(SidebarItem::Page::history));
+    model.navigation().setSelection(SidebarItem::page(SidebarItem::Page::history));
     page.show(other, {page.proposal(other.appending(u"o"_s))});
     looks.lookCloser(other);
     EXPECT_EQ(looks.lookingNow(), 0); // easy-going with no folder shown: nothing starts
 
     page.show(shown, {page.proposal(shown.appending(u"s1"_s)), page.proposal(shown.appending(u"s2"_s))});
-    model.setSelection(SidebarItem::folderPage(shown));
+    model.navigation().setSelection(SidebarItem::folderPage(shown));
     looks.lookCloser(shown);
     EXPECT_EQ(looks.lookingNow(), 1);
     page.waitUntil([&] { return page.script.sharpened.size() == 1; });

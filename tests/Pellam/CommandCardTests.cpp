@@ -6,6 +6,7 @@
 #include "Look/EnvironmentValues.h"
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
+#include "Screens/Main/MainViewModel.h"
 #include "Screens/Search/CommandCardModel.h"
 #include "SharedQuickEngine.h"
 #include "Support/Patience.h"
@@ -116,7 +117,7 @@ TEST_F(CommandCardTest, ShowsItsSentenceAndButtonAndDrawsEachState)
         QList<FileUrl> files;
         for (const QString &name : each.files)
             files.append(commanding.write(name));
-        CommandCardModel card(*commanding.model);
+        CommandCardModel card(MainViewModel::commandCardParts(*commanding.model));
         commanding.type(each.text, files);
         QQuickItem *page = show(card);
         ASSERT_TRUE(page);
@@ -148,7 +149,7 @@ TEST_F(CommandCardTest, ItsButtonMovesTheFilesAndTheCardGoes)
     const test::Commanding commanding;
     commanding.watch({u"Downloads"_s});
     const FileUrl file = commanding.write(u"Downloads/a.pdf"_s);
-    CommandCardModel card(*commanding.model);
+    CommandCardModel card(MainViewModel::commandCardParts(*commanding.model));
     commanding.type(u"move invoices to Taxes"_s, {file});
     QQuickItem *page = show(card);
     ASSERT_TRUE(page);
@@ -199,7 +200,7 @@ TEST_F(CommandCardTest, ABigRunOrAWaitingFileAsksFirst)
                                                QString(), Proposal::Source::unchanged, std::nullopt));
         }
         commanding.model->folderPages().setStates({{commanding.at(u"Downloads"_s), held}});
-        CommandCardModel card(*commanding.model);
+        CommandCardModel card(MainViewModel::commandCardParts(*commanding.model));
         commanding.type(u"move invoices to Taxes"_s, files);
         QQuickItem *page = show(card);
         ASSERT_TRUE(page);

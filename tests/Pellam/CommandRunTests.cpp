@@ -3,7 +3,10 @@
 #include "Commanding.h"
 
 #include "Model/HistoryKeeping.h"
+#include "Model/Navigation.h"
+#include "Model/UserMessage.h"
 #include "Model/WatchedRoot.h"
+#include "Screens/Main/MainViewModel.h"
 #include "Screens/Search/CommandCardModel.h"
 
 #include <QFile>
@@ -114,7 +117,7 @@ TEST(CommandCard, SaysWhatWouldMoveWhere)
         QList<FileUrl> files;
         for (const QString &name : each.files)
             files.append(commanding.write(name));
-        const CommandCardModel card(*commanding.model);
+        const CommandCardModel card(MainViewModel::commandCardParts(*commanding.model));
         commanding.type(each.text, files);
         EXPECT_TRUE(card.shown());
         EXPECT_EQ(card.sentence(), each.sentence);
@@ -126,7 +129,7 @@ TEST(CommandCard, SaysWhatWouldMoveWhere)
 TEST(CommandCard, HidesForTextThatIsNoCommand)
 {
     const Commanding commanding;
-    const CommandCardModel card(*commanding.model);
+    const CommandCardModel card(MainViewModel::commandCardParts(*commanding.model));
     QSignalSpy changed(&card, &CommandCardModel::changed);
     commanding.type(u"move invoices to Taxes"_s, {});
     EXPECT_TRUE(card.shown());
@@ -145,9 +148,9 @@ TEST(CommandRun, MovesEveryHitIntoItsOwnRootAsOneBatch)
     const FileUrl there = commanding.write(u"Downloads/Taxes/kept.pdf"_s);
     const QList<FileUrl> files{commanding.write(u"Downloads/a.pdf"_s, "the one moving"),
                                commanding.write(u"Downloads/old/b.pdf"_s), there, commanding.write(u"Desktop/c.pdf"_s)};
-    commanding.model->setMessage(u"An old message."_s);
+    commanding.model->userMessage().setMessage(u"An old message."_s);
     commanding.type(u"move all my invoices to Taxes"_s, files);
-    QSignalSpy windows(commanding.model.get(), &AppModel::windowRequestsChanged);
+    QSignalSpy windows(&commanding.model->navigation(), &Navigation::windowRequestsChanged);
 
     commanding.run();
 
@@ -167,10 +170,10 @@ TEST(CommandRun, MovesEveryHitIntoItsOwnRootAsOneBatch)
     EXPECT_EQ(commanding.contents(taken), u"the one already there"_s);
     EXPECT_EQ(commanding.contents(landed[0]), u"the one moving"_s);
     EXPECT_TRUE(QFile::exists(there.path()));
-    EXPECT_EQ(commanding.model->message(), std::nullopt);
+    EXPECT_EQ(commanding.model->userMessage().message(), std::nullopt);
     EXPECT_EQ(commanding.model->searchEntry().searchText(), QString());
     EXPECT_EQ(commanding.model->searchEntry().command(), std::nullopt);
-    EXPECT_EQ(commanding.model->selection(), SidebarItem::page(SidebarItem::Page::history));
+    EXPECT_EQ(commanding.model->navigation().selection(), SidebarItem::page(SidebarItem::Page::history));
     EXPECT_EQ(windows.size(), 1);
     EXPECT_EQ(commanding.model->historyKeeping().batches().first().entries.size(), 3);
 }
@@ -180,18 +183,18 @@ TEST(CommandRun, FilesAlreadyThereMoveNothingAndClearAnOldMessage)
     const Commanding commanding;
     commanding.watch({u"Downloads"_s});
     const FileUrl there = commanding.write(u"Downloads/Taxes/2024/a.pdf"_s);
-    commanding.model->setSelection(SidebarItem::page(SidebarItem::Page::overview));
-    commanding.model->setMessage(u"An old message."_s);
+    commanding.model->navigation().setSelection(SidebarItem::page(SidebarItem::Page::overview));
+    commanding.model->userMessage().setMessage(u"An old message."_s);
     commanding.type(u"move invoices to Taxes/2024"_s, {there});
 
     commanding.run();
 
     EXPECT_TRUE(commanding.model->historyKeeping().history().isEmpty());
     EXPECT_TRUE(QFile::exists(there.path()));
-    EXPECT_EQ(commanding.model->message(), std::nullopt);
+    EXPECT_EQ(commanding.model->userMessage().message(), std::nullopt);
     EXPECT_EQ(commanding.model->searchEntry().searchText(), u"move invoices to Taxes/2024"_s);
     EXPECT_TRUE(commanding.model->searchEntry().command().has_value());
-    EXPECT_EQ(commanding.model->selection(), SidebarItem::page(SidebarItem::Page::overview));
+    EXPECT_EQ(commanding.model->navigation().selection(), SidebarItem::page(SidebarItem::Page::overview));
 }
 
 TEST(CommandRun, AFileThatFailsIsOneLineAndTheOthersStillMove)
@@ -206,8 +209,9 @@ TEST(CommandRun, AFileThatFailsIsOneLineAndTheOthersStillMove)
 
     ASSERT_EQ(commanding.model->historyKeeping().history().size(), 1);
     EXPECT_TRUE(QFile::exists(commanding.at(u"Downloads/Taxes/here.pdf"_s).path()));
-    ASSERT_TRUE(commanding.model->message().has_value());
-    EXPECT_FALSE(commanding.model->message()->contains(u'\n')) << commanding.model->message()->toStdString();
+    ASSERT_TRUE(commanding.model->userMessage().message().has_value());
+    EXPECT_FALSE(commanding.model->userMessage().message()->contains(u'\n'))
+        << commanding.model->userMessage().message()->toStdString();
     EXPECT_EQ(commanding.model->searchEntry().searchText(), QString());
 }
 
@@ -215,17 +219,18 @@ TEST(CommandRun, EveryFileFailingKeepsTheCardAndListsEachFailure)
 {
     const Commanding commanding;
     commanding.watch({u"Downloads"_s});
-    commanding.model->setSelection(SidebarItem::page(SidebarItem::Page::overview));
+    commanding.model->navigation().setSelection(SidebarItem::page(SidebarItem::Page::overview));
     commanding.type(u"move invoices to Taxes"_s,
                     {commanding.at(u"Downloads/one.pdf"_s), commanding.at(u"Downloads/two.pdf"_s)});
 
     commanding.run();
 
     EXPECT_TRUE(commanding.model->historyKeeping().history().isEmpty());
-    ASSERT_TRUE(commanding.model->message().has_value());
-    EXPECT_EQ(commanding.model->message()->split(u'\n').size(), 2) << commanding.model->message()->toStdString();
+    ASSERT_TRUE(commanding.model->userMessage().message().has_value());
+    EXPECT_EQ(commanding.model->userMessage().message()->split(u'\n').size(), 2)
+        << commanding.model->userMessage().message()->toStdString();
     EXPECT_TRUE(commanding.model->searchEntry().command().has_value());
-    EXPECT_EQ(commanding.model->selection(), SidebarItem::page(SidebarItem::Page::overview));
+    EXPECT_EQ(commanding.model->navigation().selection(), SidebarItem::page(SidebarItem::Page::overview));
 }
 
 // The history's save failure stays in the message, after the failure lines.
@@ -240,9 +245,9 @@ TEST(CommandRun, AHistorySaveFailureFollowsTheFailureLines)
     commanding.run();
 
     EXPECT_TRUE(QFile::exists(commanding.at(u"Downloads/Taxes/here.pdf"_s).path()));
-    ASSERT_TRUE(commanding.model->message().has_value());
-    const QStringList lines = commanding.model->message()->split(u'\n');
-    ASSERT_EQ(lines.size(), 2) << commanding.model->message()->toStdString();
+    ASSERT_TRUE(commanding.model->userMessage().message().has_value());
+    const QStringList lines = commanding.model->userMessage().message()->split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << commanding.model->userMessage().message()->toStdString();
     EXPECT_FALSE(lines[0].startsWith(u"Quillory couldn\u2019t save its history: "_s));
     EXPECT_TRUE(lines[1].startsWith(u"Quillory couldn\u2019t save its history: "_s)) << lines[1].toStdString();
     EXPECT_EQ(commanding.model->searchEntry().searchText(), QString());

@@ -7,6 +7,8 @@
 #include "Model/SearchEntry.h"
 #include "Model/SearchParts.h"
 #include "Model/TypedCommand.h"
+#include "Model/WatchedFolders.h"
+#include "Screens/Main/MainViewModel.h"
 
 #include "Foundation/FileUrl.h"
 #include "History/HistoryStore.h"
@@ -86,7 +88,7 @@ struct Commanding
             QDir().mkpath(home.filePath(name));
             folders.append(at(name));
         }
-        model->setFolders(folders);
+        model->watchedFolders().setFolders(folders);
     }
     // Types `text` into the search field, its files words finding `files`, and waits for the search to end.
     void type(const QString &text, const QList<FileUrl> &files) const
@@ -103,7 +105,7 @@ struct Commanding
     {
         const SearchEntry &entry = model->searchEntry();
         ASSERT_TRUE(entry.command().has_value());
-        test::await(CommandRun::run(model.get(), *entry.command(), entry.searchResults()));
+        test::await(CommandRun::run(MainViewModel::commandRunParts(*model), *entry.command(), entry.searchResults()));
     }
     QString contents(const FileUrl &file) const
     {

@@ -43,7 +43,8 @@ protected:
     test::TempFolder home;
     AppModel model{AppModel::Services::test(home.path())};
     test::PersonalFixture personal{model.profile().defaults};
-    DetailsCardModel card{model, [] { return at("2025-06-02T06:00:00Z"); },
+    DetailsCardModel card{{[this](FileUrl file) { return model.details(std::move(file)); }, model.consent()},
+                          [] { return at("2025-06-02T06:00:00Z"); },
                           Reminders::Calendar{.zone = QTimeZone("Europe/Berlin"), .locale = u"en_US"_s}};
     std::unique_ptr<QQuickWindow> window;
 

@@ -1,5 +1,6 @@
 #include "Model/AppModel.h"
 #include "Model/FolderPages.h"
+#include "Model/LessonsKeeping.h"
 #include "Model/Preferences.h"
 
 #include "ScriptedEngine.h"
@@ -114,7 +115,7 @@ TEST(Editing, DropsThatChangeNoCardLeaveThePageAndTheLessonsAlone)
         EXPECT_EQ(editing.state().proposals, before.proposals) << c.what;
         EXPECT_EQ(editing.state().groups, before.groups) << c.what;
         EXPECT_TRUE(editing.springs.isEmpty()) << c.what;
-        EXPECT_EQ(editing.model->lessons(), Lessons()) << c.what;
+        EXPECT_EQ(editing.model->lessonsKeeping().lessons(), Lessons()) << c.what;
         EXPECT_EQ(editing.model->folderPages().draggingInside(), std::nullopt) << c.what;
     }
 }
@@ -158,7 +159,7 @@ TEST(Editing, DroppedFilesTakeTheCardsKindAndEachBecomesALesson)
     EXPECT_EQ(editing.springs, QStringList{u"settle"_s});
 
     const QStringList expected{u"globex:invoice"_s, u"initech:invoice"_s};
-    EXPECT_EQ(words(editing.model->lessons()), expected);
+    EXPECT_EQ(words(editing.model->lessonsKeeping().lessons()), expected);
     EXPECT_EQ(words(editing.savedLessons()), expected);
 }
 
@@ -290,7 +291,7 @@ TEST(Editing, AKindTaughtAfterThePageChangedIsStillLearned)
     editing.model->folderPages().teach(note, FileCategory::receipt, editing.folder);
     EXPECT_FALSE(editing.model->folderPages().states().contains(editing.folder));
     EXPECT_EQ(words(editing.savedLessons()), QStringList{u"acme:receipt"_s});
-    EXPECT_EQ(editing.savedLessons(), editing.model->lessons());
+    EXPECT_EQ(editing.savedLessons(), editing.model->lessonsKeeping().lessons());
 }
 
 TEST(Editing, ASkippedFileLeavesThePageForGood)

@@ -4,6 +4,7 @@
 #include "Model/CleanUp.h"
 #include "Model/CloserLooks.h"
 #include "Model/FileMenu.h"
+#include "Model/UserMessage.h"
 #include "SharedQuickEngine.h"
 
 #include "Support/Patience.h"
@@ -135,14 +136,14 @@ TEST_F(ModelFileMenu, TheEntriesReachTheViewerTheFileManagerAndTheLookInside)
     EXPECT_EQ(model->lookingInside(), FileUrl::fromPath(scan));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !model->lookingInside(); }, test::patience()));
     EXPECT_FALSE(model->cleanUp().splitOffer());
-    EXPECT_EQ(model->messageText(), u"Quillory couldn’t open “Scan.PDF”."_s);
+    EXPECT_EQ(model->userMessage().text(), u"Quillory couldn’t open “Scan.PDF”."_s);
 }
 
 TEST_F(ModelFileMenu, AFileThatCannotBeOpenedInItsAppSaysWhy)
 {
     model->fileMenu()->trigger(u"openInItsApp"_s, QUrl::fromLocalFile(home.filePath(u"gone.txt"_s)));
-    EXPECT_TRUE(model->messageText().startsWith(u"Quillory couldn’t open “gone.txt”. "_s))
-        << model->messageText().toStdString();
+    EXPECT_TRUE(model->userMessage().text().startsWith(u"Quillory couldn’t open “gone.txt”. "_s))
+        << model->userMessage().text().toStdString();
 }
 
 // The real QML menu in a window of its own, over recorded actions.

@@ -3,6 +3,9 @@
 #include "ItemTree.h"
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/Navigation.h"
+#include "Model/WatchedFolders.h"
+#include "Screens/Main/MainViewModel.h"
 #include "Screens/Sidebar/SidebarModel.h"
 #include "SharedQuickEngine.h"
 
@@ -52,7 +55,7 @@ TEST(AddFolder, OpensTheChooserInTheHomeWithAddFolderAndWatchesTheFolderChosen)
     const QString home = QDir::homePath();
     ASSERT_TRUE(QDir(home).mkpath(u"Inbox"_s));
     AppModel model(AppModel::Services::test(profile.path()));
-    SidebarModel sidebar(model, {});
+    SidebarModel sidebar(MainViewModel::sidebarParts(model), {});
 
     QQuickWindow window;
     QQmlComponent component(&test::SharedQuickEngine::get());
@@ -80,7 +83,7 @@ TEST(AddFolder, OpensTheChooserInTheHomeWithAddFolderAndWatchesTheFolderChosen)
         dialog->reject();
     ASSERT_TRUE(inTheHome) << dialog->directory().absolutePath().toStdString();
 
-    QSignalSpy selected(&model, &AppModel::selectionChanged);
+    QSignalSpy selected(&model.navigation(), &Navigation::selectionChanged);
     // Typed in, as the user may: the dialog's listing fills in later.
     auto *typed = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
     ASSERT_TRUE(typed);
@@ -88,8 +91,9 @@ TEST(AddFolder, OpensTheChooserInTheHomeWithAddFolderAndWatchesTheFolderChosen)
     static_cast<QDialog *>(dialog)->accept();
     ASSERT_TRUE(selected.size() > 0 || selected.wait(test::patience()));
     const FileUrl inbox = FileUrl::fromPath(QDir(home).filePath(u"Inbox"_s));
-    EXPECT_EQ(model.folders(), QList<FileUrl>{inbox}) << model.folders().value(0).path().toStdString();
-    EXPECT_EQ(model.selection(), SidebarItem::folderPage(inbox));
+    EXPECT_EQ(model.watchedFolders().folders(), QList<FileUrl>{inbox})
+        << model.watchedFolders().folders().value(0).path().toStdString();
+    EXPECT_EQ(model.navigation().selection(), SidebarItem::folderPage(inbox));
     content.reset();
     test::SharedQuickEngine::release();
 }

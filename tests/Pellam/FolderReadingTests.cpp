@@ -3,6 +3,7 @@
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
+#include "Model/WatchedFolders.h"
 
 #include "ScriptedEngine.h"
 
@@ -303,7 +304,7 @@ TEST(FolderReading, ASettingsChangeReadsExactlyTheOpenPages)
     const FileUrl one = reading.folder(u"one"_s), two = reading.folder(u"two"_s), never = reading.folder(u"never"_s);
     const QList<FileUrl> first = reading.writeMany(one, 2), second = reading.writeMany(two, 2);
     reading.writeMany(never, 2);
-    reading.model->setFolders({one, two, never});
+    reading.model->watchedFolders().setFolders({one, two, never});
     reading.read(one);
     reading.read(two);
     reading.script.answered.clear();

@@ -1,10 +1,13 @@
 #include "Model/AppModel.h"
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/Navigation.h"
 #include "Model/OccasionFolder.h"
 #include "Model/Preferences.h"
 #include "Model/SortRuns.h"
 #include "Model/Undoing.h"
+#include "Model/UserMessage.h"
+#include "Model/WatchedFolders.h"
 
 #include "HandedInFiles.h"
 #include "IndexRefreshes.h"
@@ -124,55 +127,55 @@ TEST(ReviewWaitingChanges, OpensTheFirstFolderWithWaitingProposals)
 {
     HandedIn handedIn;
     const QList<FileUrl> folders = {handedIn.folder(u"a"_s), handedIn.folder(u"b"_s), handedIn.folder(u"c"_s)};
-    handedIn.model->setFolders(folders);
+    handedIn.model->watchedFolders().setFolders(folders);
     handedIn.showProposals(folders[0], {});
-    const SidebarItem before = handedIn.model->selection();
+    const SidebarItem before = handedIn.model->navigation().selection();
 
     handedIn.model->sortRuns().reviewWaitingChanges();
-    EXPECT_EQ(handedIn.model->windowRequests(), 0);
+    EXPECT_EQ(handedIn.model->navigation().windowRequests(), 0);
     EXPECT_EQ(handedIn.model->sortRuns().reviewing(), std::nullopt);
-    EXPECT_EQ(handedIn.model->selection(), before);
+    EXPECT_EQ(handedIn.model->navigation().selection(), before);
 
     const FileUrl file = handedIn.write(u"c/bill.txt"_s);
     handedIn.showProposals(folders[2], {handedIn.script.madeUp(file, folders[2])});
     handedIn.model->sortRuns().reviewWaitingChanges();
-    EXPECT_EQ(handedIn.model->windowRequests(), 1);
-    EXPECT_EQ(handedIn.model->selection(), SidebarItem::folderPage(folders[2]));
+    EXPECT_EQ(handedIn.model->navigation().windowRequests(), 1);
+    EXPECT_EQ(handedIn.model->navigation().selection(), SidebarItem::folderPage(folders[2]));
     EXPECT_EQ(handedIn.model->sortRuns().reviewing(), folders[2]);
 }
 
 TEST(ShowWindow, CountsEveryRequestAndKeepsThePageWithoutOne)
 {
     HandedIn handedIn;
-    const SidebarItem before = handedIn.model->selection();
-    QSignalSpy requests(handedIn.model.get(), &AppModel::windowRequestsChanged);
-    handedIn.model->showWindow(std::nullopt);
-    EXPECT_EQ(handedIn.model->selection(), before);
-    handedIn.model->showWindow(SidebarItem::page(SidebarItem::Page::insights));
-    EXPECT_EQ(handedIn.model->selection(), SidebarItem::page(SidebarItem::Page::insights));
-    EXPECT_EQ(handedIn.model->windowRequests(), 2);
+    const SidebarItem before = handedIn.model->navigation().selection();
+    QSignalSpy requests(&handedIn.model->navigation(), &Navigation::windowRequestsChanged);
+    handedIn.model->navigation().showWindow(std::nullopt);
+    EXPECT_EQ(handedIn.model->navigation().selection(), before);
+    handedIn.model->navigation().showWindow(SidebarItem::page(SidebarItem::Page::insights));
+    EXPECT_EQ(handedIn.model->navigation().selection(), SidebarItem::page(SidebarItem::Page::insights));
+    EXPECT_EQ(handedIn.model->navigation().windowRequests(), 2);
     EXPECT_EQ(requests.size(), 2);
 }
 
 TEST(ShowSettings, CountsEveryRequestWithThePaneAskedFor)
 {
     HandedIn handedIn;
-    QSignalSpy requests(handedIn.model.get(), &AppModel::settingsRequestsChanged);
-    handedIn.model->showSettings(u"naming"_s);
-    EXPECT_EQ(handedIn.model->settingsPane(), u"naming"_s);
-    handedIn.model->showSettings(std::nullopt);
-    EXPECT_EQ(handedIn.model->settingsPane(), std::nullopt);
-    EXPECT_EQ(handedIn.model->settingsRequests(), 2);
+    QSignalSpy requests(&handedIn.model->navigation(), &Navigation::settingsRequestsChanged);
+    handedIn.model->navigation().showSettings(u"naming"_s);
+    EXPECT_EQ(handedIn.model->navigation().settingsPane(), u"naming"_s);
+    handedIn.model->navigation().showSettings(std::nullopt);
+    EXPECT_EQ(handedIn.model->navigation().settingsPane(), std::nullopt);
+    EXPECT_EQ(handedIn.model->navigation().settingsRequests(), 2);
     EXPECT_EQ(requests.size(), 2);
-    EXPECT_EQ(handedIn.model->windowRequests(), 0);
+    EXPECT_EQ(handedIn.model->navigation().windowRequests(), 0);
 }
 
 TEST(Receive, AnEmptyListDoesNothing)
 {
     HandedIn handedIn;
     handedIn.model->sortRuns().receive({});
-    EXPECT_TRUE(handedIn.model->folders().isEmpty());
-    EXPECT_EQ(handedIn.model->windowRequests(), 0);
+    EXPECT_TRUE(handedIn.model->watchedFolders().folders().isEmpty());
+    EXPECT_EQ(handedIn.model->navigation().windowRequests(), 0);
     EXPECT_TRUE(handedIn.script.made.isEmpty());
 }
 
@@ -202,25 +205,25 @@ TEST(Receive, FoldersAreWatchedOnceShownAndReadWhenNew)
                 made.append(handedIn.folder(name));
             return made;
         };
-        handedIn.model->setFolders(folders(each.watched));
+        handedIn.model->watchedFolders().setFolders(folders(each.watched));
         for (const FileUrl &folder : folders(each.withPage))
             handedIn.showProposals(folder, {});
         QList<QList<FileUrl>> watchedAtRequest;
-        QObject::connect(handedIn.model.get(), &AppModel::windowRequestsChanged,
-                         [&] { watchedAtRequest.append(handedIn.model->folders()); });
+        QObject::connect(&handedIn.model->navigation(), &Navigation::windowRequestsChanged,
+                         [&] { watchedAtRequest.append(handedIn.model->watchedFolders().folders()); });
         // A read starts with its folder marked as being read; a quick one may be over before receive() returns.
         QStringList reading;
         QObject::connect(&handedIn.model->folderPages(), &FolderPages::scansChanged, [&] {
-            for (const FileUrl &folder : handedIn.model->folders()) {
+            for (const FileUrl &folder : handedIn.model->watchedFolders().folders()) {
                 if (handedIn.model->folderPages().state(folder).scanning && !reading.contains(folder.fileName()))
                     reading.append(folder.fileName());
             }
         });
 
         handedIn.model->sortRuns().receive(folders(each.handedIn));
-        EXPECT_EQ(handedIn.model->folders(), folders(each.after));
+        EXPECT_EQ(handedIn.model->watchedFolders().folders(), folders(each.after));
         EXPECT_EQ(watchedAtRequest, QList<QList<FileUrl>>{folders(each.after)});
-        EXPECT_EQ(handedIn.model->selection(), SidebarItem::folderPage(folders(each.handedIn).last()));
+        EXPECT_EQ(handedIn.model->navigation().selection(), SidebarItem::folderPage(folders(each.handedIn).last()));
         EXPECT_EQ(reading, each.readAfresh);
         EXPECT_TRUE(handedIn.script.made.isEmpty()); // nothing sorted at once
     }
@@ -235,9 +238,9 @@ TEST(Receive, FilesAloneAreSortedWithoutTheWindow)
     ASSERT_TRUE(saved.wait(test::patience()));
     EXPECT_TRUE(HandedIn::wasSorted(bill));
     EXPECT_EQ(handedIn.model->historyKeeping().history().size(), 1);
-    EXPECT_EQ(handedIn.model->windowRequests(), 0);
-    EXPECT_TRUE(handedIn.model->folders().isEmpty());
-    EXPECT_EQ(handedIn.model->message(), std::nullopt);
+    EXPECT_EQ(handedIn.model->navigation().windowRequests(), 0);
+    EXPECT_TRUE(handedIn.model->watchedFolders().folders().isEmpty());
+    EXPECT_EQ(handedIn.model->userMessage().message(), std::nullopt);
 }
 
 // The folders are taken up before anything is sorted; a URL that can't be examined is sorted as a file (and, being
@@ -249,20 +252,20 @@ TEST(Receive, FoldersComeFirstAndAnUnreadableUrlIsAFile)
     const FileUrl folder = handedIn.folder(u"new"_s);
     const FileUrl unreadable = FileUrl::fromPath(handedIn.home.filePath(u"gone/never.txt"_s));
     QList<FileUrl> answeredAtRequest = {FileUrl::fromPath(u"/marker"_s)};
-    QObject::connect(handedIn.model.get(), &AppModel::windowRequestsChanged,
+    QObject::connect(&handedIn.model->navigation(), &Navigation::windowRequestsChanged,
                      [&] { answeredAtRequest = handedIn.script.answered; });
     QSignalSpy saved(handedIn.model->profile().history.get(), &HistoryStore::saved);
 
     handedIn.model->sortRuns().receive({bill, folder, unreadable});
-    EXPECT_EQ(handedIn.model->folders(), QList<FileUrl>{folder});
+    EXPECT_EQ(handedIn.model->watchedFolders().folders(), QList<FileUrl>{folder});
     EXPECT_TRUE(answeredAtRequest.isEmpty());
-    EXPECT_EQ(handedIn.model->windowRequests(), 1);
+    EXPECT_EQ(handedIn.model->navigation().windowRequests(), 1);
     // The run's one save comes at its end.
     ASSERT_TRUE(saved.wait(test::patience()));
     EXPECT_EQ(handedIn.script.answered, (QList<FileUrl>{bill, unreadable}));
     EXPECT_TRUE(HandedIn::wasSorted(bill));
     EXPECT_EQ(handedIn.model->historyKeeping().history().size(), 1);
-    EXPECT_EQ(handedIn.model->message(), std::nullopt);
+    EXPECT_EQ(handedIn.model->userMessage().message(), std::nullopt);
 }
 
 TEST(SortNow, NothingToChangeSortsNothingAndSavesNothing)
@@ -322,7 +325,7 @@ TEST(SortNow, AFailureInTheMiddleLeavesTheOthersSortedInOneBatch)
 
         QList<UndoReport::Failure> failed;
         if (handed) {
-            QSignalSpy told(handedIn.model.get(), &AppModel::messageChanged);
+            QSignalSpy told(&handedIn.model->userMessage(), &UserMessage::messageChanged);
             handedIn.model->sortRuns().receive(files);
             ASSERT_TRUE(!told.isEmpty() || told.wait(test::patience()));
         } else {
@@ -347,7 +350,7 @@ TEST(SortNow, AFailureInTheMiddleLeavesTheOthersSortedInOneBatch)
         EXPECT_EQ(handedIn.search->delays, QList<qint64>{2});
         EXPECT_FALSE(scans.isEmpty()); // its page is read again
         const QString told = u"“b.txt” wasn't moved: the name it was given can't be used for a file."_s;
-        EXPECT_EQ(handed ? handedIn.model->message() : UndoReport::notSorted(failed), told);
+        EXPECT_EQ(handed ? handedIn.model->userMessage().message() : UndoReport::notSorted(failed), told);
     }
 }
 
@@ -529,7 +532,8 @@ TEST(BrowserMenuReceive, HandsTheItemsToTheModel)
     HandedIn handedIn;
     const FileUrl folder = handedIn.folder(u"picked"_s);
     Browser browser(QUrl::fromLocalFile(folder.path() + u'/'), handedIn.model->profile().defaults);
-    BrowserMenu::Actions::standard(*handedIn.model, browser).receive({QUrl::fromLocalFile(folder.path() + u'/')});
-    EXPECT_EQ(handedIn.model->folders(), QList<FileUrl>{folder});
-    EXPECT_EQ(handedIn.model->windowRequests(), 1);
+    BrowserMenu::Actions::standard(handedIn.model->closerLooks(), handedIn.model->sortRuns(), browser)
+        .receive({QUrl::fromLocalFile(folder.path() + u'/')});
+    EXPECT_EQ(handedIn.model->watchedFolders().folders(), QList<FileUrl>{folder});
+    EXPECT_EQ(handedIn.model->navigation().windowRequests(), 1);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Screens/History/HistoryPage.h"
+#include "Screens/Main/MainViewModel.h"
 
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
@@ -38,7 +39,8 @@ struct HistoryDesk
         services.search = std::make_shared<IndexRefreshes>();
         model = std::make_unique<AppModel>(std::move(services));
         store = model->profile().history;
-        page = std::make_unique<HistoryPage>(*model, HistoryPage::Services{[this] { return now; }});
+        page = std::make_unique<HistoryPage>(MainViewModel::historyParts(*model),
+                                             HistoryPage::Services{[this] { return now; }});
     }
     ~HistoryDesk()
     {

@@ -1,6 +1,8 @@
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/HistoryNotice.h"
+#include "Model/LessonsKeeping.h"
+#include "Model/UserMessage.h"
 
 #include "Files/FinderMarks.h"
 #include "History/HistoryStore.h"
@@ -75,7 +77,7 @@ TEST(HistorySaving, ADurableSaveIsAnnouncedOnTheSessionBus)
     // Either may have come while waiting for the other: wait only for what has not come yet.
     ASSERT_TRUE(!saved.isEmpty() || saved.wait(test::patience()));
     ASSERT_TRUE(!heard.isEmpty() || heard.wait(test::patience()));
-    EXPECT_EQ(model.message(), std::nullopt);
+    EXPECT_EQ(model.userMessage().message(), std::nullopt);
     EXPECT_TRUE(QFile::exists(folder.filePath(u"history.json"_s)));
 }
 
@@ -92,14 +94,14 @@ TEST(HistorySaving, AFailedSaveSaysSoAndAnnouncesNothing)
     services.profile.isTest = false;
     services.noticeBus = bus.connect(u"application"_s);
     AppModel model(std::move(services));
-    QSignalSpy told(&model, &AppModel::messageChanged);
+    QSignalSpy told(&model.userMessage(), &UserMessage::messageChanged);
     model.historyKeeping().setHistory(test::makeEntries(1));
     model.historyKeeping().saveHistory();
     ASSERT_TRUE(!told.isEmpty() || told.wait(test::patience()));
-    ASSERT_TRUE(model.message().has_value());
-    EXPECT_TRUE(model.message()->startsWith(u"Quillory couldn’t save its history: "_s))
-        << model.message()->toStdString();
-    EXPECT_GT(model.message()->size(), u"Quillory couldn’t save its history: "_s.size());
+    ASSERT_TRUE(model.userMessage().message().has_value());
+    EXPECT_TRUE(model.userMessage().message()->startsWith(u"Quillory couldn’t save its history: "_s))
+        << model.userMessage().message()->toStdString();
+    EXPECT_GT(model.userMessage().message()->size(), u"Quillory couldn’t save its history: "_s.size());
 
     // A notice, had one gone out, would arrive before this round trip through the bus ends.
     HistoryNotice::post(bus.connect(u"other"_s));
@@ -193,17 +195,17 @@ TEST(FileManagerTags, TheMessageCountsFilesReallyTagged)
     ASSERT_TRUE(FinderMarks::addTag(u"Tax"_s, b));
 
     model->tag({a, b, gone}, u"Tax"_s);
-    EXPECT_EQ(model->message(), u"1 file tagged “Tax” in the file manager."_s);
+    EXPECT_EQ(model->userMessage().message(), u"1 file tagged “Tax” in the file manager."_s);
     model->tag({}, u"Tax"_s);
-    EXPECT_EQ(model->message(), u"0 files tagged “Tax” in the file manager."_s);
+    EXPECT_EQ(model->userMessage().message(), u"0 files tagged “Tax” in the file manager."_s);
     model->tag({a, b}, u"Receipts"_s);
-    EXPECT_EQ(model->message(), u"2 files tagged “Receipts” in the file manager."_s);
+    EXPECT_EQ(model->userMessage().message(), u"2 files tagged “Receipts” in the file manager."_s);
 
     model->untag({a, b, gone}, u"Tax"_s);
-    EXPECT_EQ(model->message(), u"The tag “Tax” is off those files."_s);
+    EXPECT_EQ(model->userMessage().message(), u"The tag “Tax” is off those files."_s);
     EXPECT_FALSE(FinderMarks::tags(a).contains(u"Tax"_s));
     model->untag({a}, u"Never"_s);
-    EXPECT_EQ(model->message(), u"The tag “Never” is off those files."_s);
+    EXPECT_EQ(model->userMessage().message(), u"The tag “Never” is off those files."_s);
 }
 
 TEST(FileManagerTags, UntagSaysWhichFilesKeepTheTag)
@@ -221,13 +223,13 @@ TEST(FileManagerTags, UntagSaysWhichFilesKeepTheTag)
     }
     QFile::setPermissions(files[0].path(), QFile::ReadOwner);
     model->untag(files, u"Tax"_s);
-    EXPECT_EQ(model->message(), u"Quillory couldn’t take the tag “Tax” off 1 file."_s);
+    EXPECT_EQ(model->userMessage().message(), u"Quillory couldn’t take the tag “Tax” off 1 file."_s);
     QFile::setPermissions(files[1].path(), QFile::ReadOwner);
     ASSERT_TRUE(FinderMarks::addTag(u"Tax"_s, files[2]));
     QFile::setPermissions(files[2].path(), QFile::ReadOwner);
     ASSERT_TRUE(FinderMarks::tags(files[1]).isEmpty());
     model->untag(files, u"Tax"_s);
-    EXPECT_EQ(model->message(), u"Quillory couldn’t take the tag “Tax” off 2 files."_s);
+    EXPECT_EQ(model->userMessage().message(), u"Quillory couldn’t take the tag “Tax” off 2 files."_s);
 }
 
 TEST(LessonsFile, EveryAssignmentAndForgettingWritesTheFile)
@@ -235,18 +237,18 @@ TEST(LessonsFile, EveryAssignmentAndForgettingWritesTheFile)
     const test::TempFolder folder;
     auto model = modelIn(folder.path());
     const QString file = folder.filePath(u"lessons.json"_s);
-    QSignalSpy told(model.get(), &AppModel::lessonsChanged);
-    model->setLessons(Lessons());
+    QSignalSpy told(&model->lessonsKeeping(), &LessonsKeeping::lessonsChanged);
+    model->lessonsKeeping().setLessons(Lessons());
     EXPECT_EQ(told.size(), 0);
     EXPECT_EQ(readText(file), uR"({"placed":[],"renamed":[],"taught":[]})"_s);
 
     QFile::remove(file);
-    model->forgetKind(u"never"_s);
+    model->lessonsKeeping().forgetKind(u"never"_s);
     EXPECT_TRUE(QFile::exists(file));
     QFile::remove(file);
-    model->forgetPlace(u"never"_s, u"Receipts"_s);
+    model->lessonsKeeping().forgetPlace(u"never"_s, u"Receipts"_s);
     EXPECT_TRUE(QFile::exists(file));
-    model->forgetAllLessons();
+    model->lessonsKeeping().forgetAll();
     EXPECT_EQ(LessonsFile::load(FileUrl::fromPath(file)), Lessons());
 }
 
@@ -255,16 +257,16 @@ TEST(LessonsFile, AnUndecodableFileIsCopiedAsideBeforeItIsReplaced)
     const test::TempFolder folder;
     folder.write(u"lessons.json"_s, "{\"taught\": [ broken");
     auto model = modelIn(folder.path());
-    EXPECT_EQ(model->lessons(), Lessons());
+    EXPECT_EQ(model->lessonsKeeping().lessons(), Lessons());
     EXPECT_EQ(readText(folder.filePath(u"lessons.json"_s)), u"{\"taught\": [ broken"_s); // untouched until a change
 
-    model->forgetAllLessons();
+    model->lessonsKeeping().forgetAll();
     const auto aside = QDir(folder.path()).entryList({u"lessons.json.unreadable-*"_s});
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(readText(folder.filePath(aside.first())), u"{\"taught\": [ broken"_s);
     EXPECT_EQ(LessonsFile::load(LessonsFile::location(FileUrl::fromPath(folder.path()))), Lessons());
 
-    model->forgetAllLessons(); // copied once only
+    model->lessonsKeeping().forgetAll(); // copied once only
     EXPECT_EQ(QDir(folder.path()).entryList({u"lessons.json.unreadable-*"_s}).size(), 1);
 }
 
@@ -273,9 +275,9 @@ TEST(LessonsFile, AStoredFileIsReadAtStart)
     const test::TempFolder folder;
     folder.write(u"lessons.json"_s, R"({"taught":[{"word":"acme","category":"receipt"}]})");
     auto model = modelIn(folder.path());
-    ASSERT_EQ(model->lessons().taught.size(), 1);
-    EXPECT_EQ(model->lessons().taught.first().word, u"acme"_s);
-    EXPECT_EQ(model->lessons().taught.first().times, std::nullopt);
+    ASSERT_EQ(model->lessonsKeeping().lessons().taught.size(), 1);
+    EXPECT_EQ(model->lessonsKeeping().lessons().taught.first().word, u"acme"_s);
+    EXPECT_EQ(model->lessonsKeeping().lessons().taught.first().times, std::nullopt);
 }
 
 #include "HistoryKeepingTests.moc"

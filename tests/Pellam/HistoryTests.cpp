@@ -8,7 +8,9 @@
 #include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/Navigation.h"
 #include "Model/Undoing.h"
+#include "Model/UserMessage.h"
 
 #include "HistoryDesk.h"
 
@@ -237,7 +239,7 @@ TEST(HistoryPageModel, RowsSayWhatChangedAndWhereTheFileIsNow)
     desk.page->copyName(entries[2].id.toString());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"file 2.pdf"_s);
     desk.page->showFileMap();
-    EXPECT_EQ(desk.model->selection(), SidebarItem::page(SidebarItem::Page::fileMap));
+    EXPECT_EQ(desk.model->navigation().selection(), SidebarItem::page(SidebarItem::Page::fileMap));
 }
 
 TEST(HistoryPageModel, UndoOfACardPutsItsFilesBackThroughPuttingBackToUndone)
@@ -265,7 +267,7 @@ TEST(HistoryPageModel, UndoOfACardPutsItsFilesBackThroughPuttingBackToUndone)
     EXPECT_FALSE(desk.card(0).value(u"anyLeft"_s).toBool());
     EXPECT_EQ(shown.first(), u"puttingBack"_s);
     EXPECT_EQ(shown.last(), u"undone"_s);
-    EXPECT_EQ(desk.model->message(), std::nullopt);
+    EXPECT_EQ(desk.model->userMessage().message(), std::nullopt);
     for (const QVariantMap &row : desk.rowsOf(0)->rows())
         EXPECT_TRUE(row.value(u"undone"_s).toBool());
 }

@@ -1,6 +1,7 @@
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/SortSchedule.h"
+#include "Model/WatchedFolders.h"
 #include "Model/WeeklyNote.h"
 
 #include "FakeClock.h"
@@ -310,7 +311,7 @@ TEST(Housekeeping, AnIndexRefreshOwedOnBatteryGoesAheadInThePassAfterMainsReturn
     Model made(start);
     made.home.write(u"sys/power/BAT0/type"_s, "Battery\n");
     made.home.write(u"sys/power/BAT0/status"_s, "Discharging\n");
-    made.model->setFolders({FileUrl::fromPath(made.home.filePath(u"W"_s))});
+    made.model->watchedFolders().setFolders({FileUrl::fromPath(made.home.filePath(u"W"_s))});
     EXPECT_TRUE(made.model->indexWaitsForPower());
 
     made.passAt(start.addSecs(60));

@@ -2,6 +2,8 @@
 #include "Model/FolderPages.h"
 #include "Model/FoundMove.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/LessonsKeeping.h"
+#include "Model/WatchedFolders.h"
 
 #include "FakeClock.h"
 
@@ -187,10 +189,10 @@ TEST(LearningFromYourChanges, FollowsTheUsersMovesAndLearnsFromThem)
         auto services = AppModel::Services::test(home.path());
         services.pause = clock.pause();
         AppModel model(std::move(services));
-        model.setFolders({url(home, u"W"_s)});
+        model.watchedFolders().setFolders({url(home, u"W"_s)});
         const HistoryEntry entry = sortedFile(home, u"Inbox/Northwind.pdf"_s, c.to, c.category);
         model.historyKeeping().setHistory({entry});
-        const Lessons before = model.lessons();
+        const Lessons before = model.lessonsKeeping().lessons();
         userMoves(home, c.to, c.now);
 
         QSignalSpy saved(model.profile().history.get(), &HistoryStore::saved);
@@ -200,7 +202,7 @@ TEST(LearningFromYourChanges, FollowsTheUsersMovesAndLearnsFromThem)
         const HistoryEntry &after = model.historyKeeping().history().constFirst();
         EXPECT_EQ(after.undone, c.undone) << c.what;
         EXPECT_EQ(after.to, c.undone ? entry.to : url(home, c.now)) << c.what;
-        const Lessons &lessons = model.lessons();
+        const Lessons &lessons = model.lessonsKeeping().lessons();
         EXPECT_EQ(lessons.renamed.size() - before.renamed.size(), c.renamed) << c.what;
         ASSERT_EQ(lessons.taught.size() - before.taught.size(), c.taught ? 1 : 0) << c.what;
         if (c.taught)

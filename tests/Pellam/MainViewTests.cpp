@@ -8,9 +8,11 @@
 #include "Model/CloserLooks.h"
 #include "Model/Consent.h"
 #include "Model/FolderPages.h"
+#include "Model/Navigation.h"
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
 #include "Model/SortRuns.h"
+#include "Model/WatchedFolders.h"
 #include "Platform/UserDefaults.h"
 #include "Screens/Main/MainViewModel.h"
 #include "SharedQuickEngine.h"
@@ -224,7 +226,7 @@ protected:
 TEST_F(MainViewTest, TypingKeepsOneSearchPageAndEmptyingItOnHistoryMarksTheIslandSeenOnce)
 {
     model->preferences().setWelcomed(true);
-    model->setSelection(SidebarItem::page(Page::history));
+    model->navigation().setSelection(SidebarItem::page(Page::history));
     QSignalSpy pages(view.get(), &MainViewModel::pageChanged);
     view->setSearchText(u" \n\t "_s);
     EXPECT_EQ(view->pageKey(), u"history"_s);
@@ -241,8 +243,8 @@ TEST_F(MainViewTest, TypingKeepsOneSearchPageAndEmptyingItOnHistoryMarksTheIslan
     EXPECT_EQ(view->page(), u"HistoryView"_s);
     EXPECT_EQ(seen, 1);
     // The page switch to the file map is a new page of sorted files too; a page elsewhere is not.
-    model->setSelection(SidebarItem::page(Page::fileMap));
-    model->setSelection(SidebarItem::page(Page::cleanup));
+    model->navigation().setSelection(SidebarItem::page(Page::fileMap));
+    model->navigation().setSelection(SidebarItem::page(Page::cleanup));
     EXPECT_EQ(seen, 2);
 }
 
@@ -250,26 +252,26 @@ TEST_F(MainViewTest, TheWindowIsTitledAfterItsPage)
 {
     model->preferences().setWelcomed(true);
     QSignalSpy titles(view.get(), &MainViewModel::titleChanged);
-    model->setSelection(SidebarItem::folderPage(FileUrl::fromPath(home.filePath(u"Tax Papers"_s) + u'/')));
+    model->navigation().setSelection(SidebarItem::folderPage(FileUrl::fromPath(home.filePath(u"Tax Papers"_s) + u'/')));
     EXPECT_EQ(view->title(), u"Tax Papers"_s);
     EXPECT_EQ(titles.size(), 1);
     // A search stands in for the page, and pages that name no title of their own leave the application's.
     view->setSearchText(u"receipts"_s);
     EXPECT_EQ(view->title(), u"Quillory"_s);
     view->setSearchText(QString());
-    model->setSelection(SidebarItem::page(Page::cleanup));
+    model->navigation().setSelection(SidebarItem::page(Page::cleanup));
     EXPECT_EQ(view->title(), u"Quillory"_s);
     // History names itself with its subtitle; both go with the page.
-    model->setSelection(SidebarItem::page(Page::history));
+    model->navigation().setSelection(SidebarItem::page(Page::history));
     EXPECT_EQ(view->title(), u"History \u2014 Every change Quillory made. Undo puts files back where they were."_s);
-    model->setSelection(SidebarItem::page(Page::browse));
+    model->navigation().setSelection(SidebarItem::page(Page::browse));
     EXPECT_EQ(view->title(), view->browserPage()->title());
-    model->setSelection(SidebarItem::page(Page::overview));
+    model->navigation().setSelection(SidebarItem::page(Page::overview));
     EXPECT_EQ(view->title(), u"Today"_s);
     // The welcome, owed before the first folder, stands in for the page and its title.
-    model->setSelection(SidebarItem::page(Page::history));
+    model->navigation().setSelection(SidebarItem::page(Page::history));
     model->preferences().setWelcomed(false);
-    model->setFolders({});
+    model->watchedFolders().setFolders({});
     ASSERT_EQ(view->page(), u"WelcomeView"_s);
     EXPECT_EQ(view->title(), u"Quillory"_s);
 }
@@ -303,7 +305,7 @@ TEST_F(MainViewTest, DropsHandFilesAndFoldersInOrderAndRefuseTheRest)
 TEST_F(MainViewTest, AFileWaitingOnAFolderPageIsLeftOutUntilTheInsideDeadline)
 {
     const FileUrl folder = FileUrl::fromPath(home.path());
-    model->setFolders({folder});
+    model->watchedFolders().setFolders({folder});
     FolderState state;
     state.proposals.append(Proposal(fileUrl(u"waiting.pdf"_s), u"Scan.pdf"_s, std::nullopt, FileCategory::other,
                                     QString(), Proposal::Source::unchanged, std::nullopt));
@@ -425,11 +427,11 @@ TEST_F(MainViewWindowTest, RoutesEveryPageAndDrawsIt)
         {SidebarItem::folderPage(FileUrl::fromPath(home.path())), QString(), u"folder"_s},
         {SidebarItem::page(Page::browse), QString(), u"browse"_s},
     };
-    model->setFolders({FileUrl::fromPath(home.path())});
+    model->watchedFolders().setFolders({FileUrl::fromPath(home.path())});
     // A folder with a state isn't read when its page shows.
     model->folderPages().setStates({{FileUrl::fromPath(home.path()), FolderState{}}});
     for (const auto &each : cases) {
-        model->setSelection(each.selection);
+        model->navigation().setSelection(each.selection);
         EXPECT_EQ(placeholder(), each.shows) << each.picture.toStdString();
         // The History page draws its own: with no history, its empty state.
         EXPECT_EQ(find(u"emptyState"_s) != nullptr, each.picture == u"history"_s) << each.picture.toStdString();
@@ -455,9 +457,9 @@ TEST_F(MainViewWindowTest, RoutesEveryPageAndDrawsIt)
 TEST_F(MainViewWindowTest, TheSearchPageLeavesTheToolbarBareAndUntitled)
 {
     const FileUrl folder = FileUrl::fromPath(home.path());
-    model->setFolders({folder});
+    model->watchedFolders().setFolders({folder});
     model->folderPages().setStates({{folder, FolderState{}}});
-    model->setSelection(SidebarItem::folderPage(folder));
+    model->navigation().setSelection(SidebarItem::folderPage(folder));
     const QString folderTitle = view->title();
     view->setSearchText(u"invoice"_s);
     ASSERT_TRUE(page());
@@ -501,7 +503,7 @@ TEST_F(MainViewWindowTest, TheSearchPageLeavesTheToolbarBareAndUntitled)
 
 TEST_F(MainViewWindowTest, ATextSizeRebuildsThePageWhileTheOpenSheetStays)
 {
-    model->setSelection(SidebarItem::page(Page::history));
+    model->navigation().setSelection(SidebarItem::page(Page::history));
     model->closerLooks().setExplaining(
         CloserLooks::Explanation{QUuid::createUuid(), fileUrl(u"Scan.pdf"_s), std::nullopt, std::nullopt});
     QQuickItem *before = page();
@@ -614,7 +616,7 @@ TEST_F(MainViewWindowTest, DropsOnTheWindowAndTheOverlay)
 
 TEST_F(MainViewWindowTest, BannersAndThePaletteBackdrop)
 {
-    model->setSelection(SidebarItem::page(Page::overview));
+    model->navigation().setSelection(SidebarItem::page(Page::overview));
     const auto banner = [this] {
         const QQuickItem *text = find(u"bannerText"_s);
         return text ? text->property("text").toString() : QString();
@@ -628,14 +630,14 @@ TEST_F(MainViewWindowTest, BannersAndThePaletteBackdrop)
     pictures(u"banner-looking"_s);
     model->setLookingInside(std::nullopt);
 
-    model->setCommandBarShown(true);
+    model->navigation().setCommandBarShown(true);
     QQuickItem *palette = find(u"commandBarPalette"_s);
     ASSERT_TRUE(palette);
     QTest::mouseClick(window.get(), Qt::LeftButton, {},
                       palette->mapToScene(QPointF(palette->width() / 2, palette->height() / 2)).toPoint());
-    EXPECT_TRUE(model->commandBarShown());
+    EXPECT_TRUE(model->navigation().commandBarShown());
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(500, 600));
-    EXPECT_FALSE(model->commandBarShown());
+    EXPECT_FALSE(model->navigation().commandBarShown());
 }
 
 // A first start: the main window itself, with the way to a first folder in the page and in the sidebar; a folder
@@ -643,7 +645,7 @@ TEST_F(MainViewWindowTest, BannersAndThePaletteBackdrop)
 TEST_F(MainViewWindowTest, BeforeTheFirstFolderThePageSaysHowToBeginAndNothingCoversTheWindow)
 {
     model->preferences().setWelcomed(false);
-    model->setSelection(SidebarItem::page(Page::overview));
+    model->navigation().setSelection(SidebarItem::page(Page::overview));
     ASSERT_TRUE(view->welcomeOwed());
     const QQuickItem *line = find(u"welcomeLine"_s);
     ASSERT_TRUE(line);
@@ -688,12 +690,12 @@ TEST_F(MainViewWindowTest, EscapeClosesWhatIsOnTopAndTheViewerStandInTakesNoKeys
 {
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), test::patience()));
-    model->setSelection(SidebarItem::page(Page::history));
+    model->navigation().setSelection(SidebarItem::page(Page::history));
     const auto viewerText = [this] {
         const QQuickItem *text = find(u"viewerStandIn"_s);
         return text ? text->property("text").toString() : QString();
     };
-    model->setCommandBarShown(true);
+    model->navigation().setCommandBarShown(true);
     model->closerLooks().preview(fileUrl(u"Scan.pdf"_s));
     EXPECT_EQ(viewerText(), u"The viewer isn\u2019t built yet."_s);
     const QQuickItem *viewer = find(u"viewer"_s);
@@ -707,10 +709,10 @@ TEST_F(MainViewWindowTest, EscapeClosesWhatIsOnTopAndTheViewerStandInTakesNoKeys
 
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_FALSE(view->previewing());
-    EXPECT_TRUE(model->commandBarShown());
+    EXPECT_TRUE(model->navigation().commandBarShown());
     pictures(u"command-bar"_s);
     QTest::keyClick(window.get(), Qt::Key_Escape);
-    EXPECT_FALSE(model->commandBarShown());
+    EXPECT_FALSE(model->navigation().commandBarShown());
 
     model->closerLooks().preview(fileUrl(u"Scan.pdf"_s));
     QTest::keyClick(window.get(), Qt::Key_Space);

@@ -8,8 +8,11 @@
 #include "Model/CloserLooks.h"
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/Navigation.h"
 #include "Model/Preferences.h"
+#include "Model/WatchedFolders.h"
 #include "Screens/Home/OverviewModel.h"
+#include "Screens/Main/MainViewModel.h"
 #include "SharedQuickEngine.h"
 
 #include "Support/HistoryEntries.h"
@@ -52,7 +55,7 @@ protected:
         services.calendar = [] { return Reminders::Calendar{.zone = newYork, .locale = u"en_US"_s}; };
         services.origins = [this](const FileUrl &file) { return origins.value(file.fileName()); };
         services.startTour = [this] { ++tours; };
-        view = std::make_unique<OverviewModel>(*model, std::move(services));
+        view = std::make_unique<OverviewModel>(MainViewModel::overviewParts(*model), std::move(services));
     }
     ~OverviewViewTest() override
     {
@@ -172,7 +175,7 @@ TEST_F(OverviewViewTest, TheThreeFirstStepsAndTheirButtons)
 {
     const FileUrl downloads = FileUrl::fromPath(home.filePath(u"Downloads"_s));
     const FileUrl desktop = FileUrl::fromPath(home.filePath(u"Desktop"_s));
-    model->setFolders({});
+    model->watchedFolders().setFolders({});
     show(1000);
     EXPECT_EQ(text(u"firstStepsTitle"_s), u"Add a folder to begin"_s);
     EXPECT_EQ(text(u"firstStepsButton"_s), u"Add a Folder\u2026"_s);
@@ -185,7 +188,7 @@ TEST_F(OverviewViewTest, TheThreeFirstStepsAndTheirButtons)
     click(u"lessonButton"_s);
     EXPECT_EQ(tours, 1);
 
-    model->setFolders({desktop, downloads});
+    model->watchedFolders().setFolders({desktop, downloads});
     model->folderPages().setStates({{desktop, FolderState{}}, {downloads, FolderState{}}});
     EXPECT_EQ(text(u"firstStepsTitle"_s), u"Your folders are in order"_s);
     EXPECT_FALSE(find(u"firstStepsButton"_s));
@@ -197,7 +200,7 @@ TEST_F(OverviewViewTest, TheThreeFirstStepsAndTheirButtons)
     EXPECT_EQ(text(u"firstStepsButton"_s), u"Look Them Over"_s);
     pictures(u"first-run-three-waiting"_s);
     click(u"firstStepsButton"_s);
-    EXPECT_EQ(model->selection(), SidebarItem::folderPage(downloads));
+    EXPECT_EQ(model->navigation().selection(), SidebarItem::folderPage(downloads));
 
     // Narrow, the steps are left out.
     show(700);
@@ -262,7 +265,7 @@ TEST_F(OverviewViewTest, TheSideCardsFollowTheHistoryAndTheTally)
     model->historyKeeping().setHistory(history);
     EXPECT_EQ(text(u"dayBreakdown"_s), u"3 photos \u00b7 1 invoice"_s);
     click(u"allHistory"_s);
-    EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::history));
+    EXPECT_EQ(model->navigation().selection(), SidebarItem::page(SidebarItem::Page::history));
 }
 
 TEST_F(OverviewViewTest, ShownThePageReadsTheUnreadFoldersLooksForCleanUpAndItsRunEndsWithIt)
@@ -271,7 +274,7 @@ TEST_F(OverviewViewTest, ShownThePageReadsTheUnreadFoldersLooksForCleanUpAndItsR
     const FileUrl read = FileUrl::fromPath(home.filePath(u"Read"_s));
     QDir().mkpath(unread.path());
     QDir().mkpath(read.path());
-    model->setFolders({unread, read});
+    model->watchedFolders().setFolders({unread, read});
     model->folderPages().setStates({{read, FolderState{}}});
     model->historyKeeping().setHistory(day(0, 1, FileCategory::invoice, u"Bill"_s));
     QSignalSpy cleanup(&model->cleanUp(), &CleanUp::lookingForCleanupChanged);
@@ -300,14 +303,14 @@ TEST_F(OverviewViewTest, FiveSuggestionsAreAllListedSixAreFiveUntilShowAll)
         states.insert(folders.last(), waiting(folders.last(), 1));
     }
     model->folderPages().setStates(states);
-    model->setFolders(folders.first(5));
+    model->watchedFolders().setFolders(folders.first(5));
     show(1000);
     EXPECT_EQ(needTitles().size(), 5);
     EXPECT_EQ(needTitles().first(), u"1 file waiting in Folder 1"_s);
     EXPECT_EQ(needsNote(), u"5"_s);
     EXPECT_FALSE(find(u"showAll"_s));
 
-    model->setFolders(folders);
+    model->watchedFolders().setFolders(folders);
     EXPECT_EQ(needTitles().size(), 5);
     EXPECT_EQ(needsNote(), u"6"_s);
     ASSERT_TRUE(find(u"showAll"_s));
@@ -375,7 +378,7 @@ TEST_F(OverviewViewTest, WithMotionTheSixthSuggestionFadesInAndOut)
         states.insert(folders.last(), waiting(folders.last(), 1));
     }
     model->folderPages().setStates(states);
-    model->setFolders(folders);
+    model->watchedFolders().setFolders(folders);
     show(1000, true);
     ASSERT_EQ(needTitles().size(), 5);
     const QString sixth = u"1 file waiting in Folder 6"_s;

@@ -6,12 +6,15 @@
 #include "Model/AppModel.h"
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/Navigation.h"
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
 #include "Model/SortRuns.h"
+#include "Model/WatchedFolders.h"
 #include "ModelRows.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/FolderView/Sheets/ReviewSheetModel.h"
+#include "Screens/Main/MainViewModel.h"
 #include "Screens/Panel/MenuBarPanel.h"
 #include "Shell/MenuBarLabel.h"
 #include "Shell/PanelWindow.h"
@@ -102,14 +105,16 @@ protected:
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         model = std::make_unique<AppModel>(AppModel::Services::test(folder.path()));
-        QObject::connect(model.get(), &AppModel::windowRequestsChanged, [this] { done.append(u"window"_s); });
+        QObject::connect(&model->navigation(), &Navigation::windowRequestsChanged,
+                         [this] { done.append(u"window"_s); });
         MenuBarPanel::Services services;
-        QObject::connect(model.get(), &AppModel::settingsRequestsChanged, [this] { done.append(u"settings"_s); });
+        QObject::connect(&model->navigation(), &Navigation::settingsRequestsChanged,
+                         [this] { done.append(u"settings"_s); });
         services.quit = [this] { done.append(u"quit"_s); };
         services.now = [this] { return now; };
         services.calendar = [] { return Reminders::Calendar{.zone = QTimeZone::utc(), .locale = u"en_US"_s}; };
-        panel = std::make_unique<MenuBarPanel>(*model, services);
-        model->setFolders({downloads});
+        panel = std::make_unique<MenuBarPanel>(PanelWindow::panelParts(*model), services);
+        model->watchedFolders().setFolders({downloads});
         QObject::connect(panel.get(), &MenuBarPanel::closeRequested, [this] { done.append(u"close"_s); });
     }
 
@@ -295,12 +300,12 @@ TEST_F(PanelTest, FindSearchesTheTrimmedTextAfterClosingTheMenu)
     EXPECT_TRUE(done.isEmpty());
     EXPECT_TRUE(panel->showsReturn());
 
-    model->setSelection(SidebarItem::page(SidebarItem::Page::insights));
+    model->navigation().setSelection(SidebarItem::page(SidebarItem::Page::insights));
     panel->setQuestion(u" tax\n"_s);
     panel->find();
     EXPECT_EQ(done, (QStringList{u"close"_s, u"window"_s}));
     EXPECT_EQ(model->searchEntry().searchText(), u"tax"_s);
-    EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::insights));
+    EXPECT_EQ(model->navigation().selection(), SidebarItem::page(SidebarItem::Page::insights));
     EXPECT_TRUE(panel->question().isEmpty());
     EXPECT_FALSE(panel->showsReturn());
 }
@@ -328,7 +333,7 @@ TEST_F(PanelTest, RowsCloseTheMenuBeforeActingAndTheDisabledOneDoesNothing)
         if (each.row == MenuBarPanel::Row::review)
             EXPECT_EQ(model->sortRuns().reviewing(), downloads);
         if (each.row == MenuBarPanel::Row::history)
-            EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::history));
+            EXPECT_EQ(model->navigation().selection(), SidebarItem::page(SidebarItem::Page::history));
     }
 }
 
@@ -338,7 +343,7 @@ TEST_F(PanelTest, TheReviewRowSaysAsManyAsItsSheetShows)
 {
     const FileUrl desktop = FileUrl::fromPath(u"/home/ann/Desktop"_s);
     const FileUrl browsed = FileUrl::fromPath(u"/home/ann/Browsed"_s);
-    model->setFolders({downloads, desktop});
+    model->watchedFolders().setFolders({downloads, desktop});
     struct Sheet
     {
         std::unique_ptr<FolderViewModel> page;
@@ -346,8 +351,9 @@ TEST_F(PanelTest, TheReviewRowSaysAsManyAsItsSheetShows)
     };
     std::vector<Sheet> sheets;
     for (const FileUrl &folder : {downloads, desktop, browsed}) {
-        Sheet made{std::make_unique<FolderViewModel>(*model, folder, FolderViewModel::Services{}),
-                   std::make_unique<ReviewSheetModel>()};
+        Sheet made{
+            std::make_unique<FolderViewModel>(MainViewModel::folderParts(*model), folder, FolderViewModel::Services{}),
+            std::make_unique<ReviewSheetModel>()};
         made.sheet->setPage(made.page.get());
         sheets.push_back(std::move(made));
     }
@@ -391,7 +397,7 @@ TEST_F(PanelTest, TheReviewRowSaysAsManyAsItsSheetShows)
 
     // Letting the folder go that the row would open moves the row on to the next.
     model->folderPages().setStates({{downloads, page(downloads, 2)}, {desktop, page(desktop, 3)}});
-    model->setFolders({desktop});
+    model->watchedFolders().setFolders({desktop});
     EXPECT_EQ(test::rowOf(*panel->rows(), 0)[u"title"_s].toString(), u"Review 3 suggestions…"_s);
 }
 
@@ -478,7 +484,7 @@ TEST_F(PanelTest, QmlSwitchAndRows)
     QTest::mouseClick(shown, Qt::LeftButton, {}, centre(u"row2"_s));
     EXPECT_EQ(done, (QStringList{u"close"_s, u"window"_s}));
     EXPECT_FALSE(window->isOpen());
-    EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::history));
+    EXPECT_EQ(model->navigation().selection(), SidebarItem::page(SidebarItem::Page::history));
 
     window->open(QRect());
     model->folderPages().setStates(waiting(1));
@@ -736,10 +742,10 @@ TEST_F(PanelTest, LabelOpensTheWindowsAndKeepsTheBadge)
 
     // The panel is closed: the request still shows the window, raised but not activated in a test profile.
     EXPECT_FALSE(main.isVisible());
-    model->showWindow(std::nullopt);
+    model->navigation().showWindow(std::nullopt);
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(activated, 0);
-    model->showSettings(std::nullopt);
+    model->navigation().showSettings(std::nullopt);
     EXPECT_TRUE(settings.isVisible());
 
     // The mark is drawn, in one colour.

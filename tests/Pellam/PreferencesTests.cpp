@@ -1,6 +1,8 @@
 #include "Model/AppModel.h"
 #include "Model/FolderPages.h"
+#include "Model/Navigation.h"
 #include "Model/Preferences.h"
+#include "Model/WatchedFolders.h"
 
 #include "Look/Studio.h"
 
@@ -59,8 +61,8 @@ TEST(Preferences, NothingStoredGivesTheDefaults)
     EXPECT_EQ(model.preferences().searchStyle(), SearchStyle::smart);
     EXPECT_TRUE(model.preferences().searchReadsInsides());
     EXPECT_TRUE(model.preferences().welcomed()); // a test profile counts as welcomed
-    EXPECT_TRUE(model.folders().isEmpty());
-    EXPECT_EQ(model.selection(), SidebarItem::page(SidebarItem::Page::history));
+    EXPECT_TRUE(model.watchedFolders().folders().isEmpty());
+    EXPECT_EQ(model.navigation().selection(), SidebarItem::page(SidebarItem::Page::history));
     EXPECT_EQ(model.folderPages().waitingCount(), 0);
 }
 
@@ -179,9 +181,12 @@ TEST(Preferences, EveryAssignmentWritesItsKeyObserversHearOnlyChanges)
         {u"importedFromCards"_s, &Preferences::importedFromCardsChanged,
          [&] { model.preferences().setImportedFromCards({}); }, QStringList()},
     };
-    const Assignment<AppModel> pages[] = {
-        {u"lastPage"_s, &AppModel::selectionChanged, [&] { model.setSelection(model.selection()); }, u"history"_s},
-        {u"folders"_s, &AppModel::foldersChanged, [&] { model.setFolders({}); }, QStringList()},
+    const Assignment<Navigation> pages[] = {
+        {u"lastPage"_s, &Navigation::selectionChanged,
+         [&] { model.navigation().setSelection(model.navigation().selection()); }, u"history"_s},
+    };
+    const Assignment<WatchedFolders> folders[] = {
+        {u"folders"_s, &WatchedFolders::foldersChanged, [&] { model.watchedFolders().setFolders({}); }, QStringList()},
     };
     const auto check = [&](auto &sender, const auto &assignments) {
         for (const auto &[key, changed, assign, stored] : assignments) {
@@ -193,7 +198,8 @@ TEST(Preferences, EveryAssignmentWritesItsKeyObserversHearOnlyChanges)
         }
     };
     check(preferences, cases);
-    check(model, pages);
+    check(model.navigation(), pages);
+    check(model.watchedFolders(), folders);
 
     QSignalSpy told(&preferences, &Preferences::motionChanged);
     model.preferences().setMotion(Motion::off);

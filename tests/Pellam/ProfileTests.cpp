@@ -1,5 +1,6 @@
 #include "Model/AppModel.h"
 #include "Model/Profile.h"
+#include "Model/WatchedFolders.h"
 
 #include "History/HistoryStore.h"
 #include "Platform/UserDefaults.h"
@@ -53,7 +54,7 @@ TEST(ProfileArguments, ATestProfileRunReadsItsArgumentsAndTheKernelsPressure)
         GTEST_SKIP() << "run with -folders by ProfileArgumentsTests";
     services.watchesAtStart = false;
     const AppModel model(std::move(services));
-    EXPECT_EQ(model.folders(), QList<FileUrl>{FileUrl::fromPath(u"/nowhere/Inbox"_s)});
+    EXPECT_EQ(model.watchedFolders().folders(), QList<FileUrl>{FileUrl::fromPath(u"/nowhere/Inbox"_s)});
 }
 
 TEST(CarrySettingsOver, CopiesTheFormerDomainOnceKeepingCurrentValues)

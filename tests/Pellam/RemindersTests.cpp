@@ -107,9 +107,15 @@ struct Card
     QDateTime now;
     DetailsCardModel card;
 
+    // What a card over this model reads.
+    DetailsCardModel::Reads reads()
+    {
+        return {[this](FileUrl file) { return model.details(std::move(file)); }, model.consent()};
+    }
+
     Card(const KeyDetails &details, const QDateTime &clock, const QString &name = u"Power bill.pdf"_s)
         : now(clock), card(
-                          model, [this] { return now; }, american)
+                          reads(), [this] { return now; }, american)
     {
         const FileUrl file = FileUrl::fromPath(home.write(name, "bill"));
         model.setDetailCache({{file, details}});
@@ -179,7 +185,7 @@ TEST(DetailsCard, ARefusalIsToldAndNothingIsWritten)
     EXPECT_FALSE(QFile::exists(card.personal.tasks));
     // The refusal stays: another card asks nothing and is refused at once.
     DetailsCardModel other(
-        card.model, [&] { return card.now; }, american);
+        card.reads(), [&] { return card.now; }, american);
     QSignalSpy loaded(&other, &DetailsCardModel::loaded);
     other.setUrl(card.card.url());
     if (loaded.isEmpty())

@@ -9,6 +9,7 @@
 #include "Model/CloserLooks.h"
 #include "Model/SearchEntry.h"
 #include "NoSearch.h"
+#include "Screens/Main/MainViewModel.h"
 #include "Screens/Search/SearchViewModel.h"
 #include "SharedQuickEngine.h"
 #include "Support/Patience.h"
@@ -98,7 +99,7 @@ protected:
         };
         pageServices.folderApplication = [this] { return folderApplication; };
         pageServices.home = u"/home/ann"_s;
-        page = std::make_unique<SearchViewModel>(*model, pageServices);
+        page = std::make_unique<SearchViewModel>(MainViewModel::searchParts(*model), pageServices);
     }
     ~SearchViewTest() override
     {
@@ -240,7 +241,7 @@ TEST(SearchViewAnswers, TheAnswersSourcesReachTheCardsChips)
         services.pause = clock.pause();
         services.modelStatus = [] { return ModelStatus::ready; };
         AppModel model(std::move(services));
-        SearchViewModel page(model, {});
+        SearchViewModel page(MainViewModel::searchParts(model), {});
         model.searchEntry().setSearchText(u"when does the lease end?"_s);
         EXPECT_TRUE(page.answerWaiting());
         EXPECT_TRUE(page.answerSources().isEmpty());
@@ -322,7 +323,7 @@ TEST_F(SearchViewTest, SearchInFileManagerSendsTheTrimmedQuestion)
         started.append(program);
         return true;
     };
-    SearchViewModel gnome(*model, services);
+    SearchViewModel gnome(MainViewModel::searchParts(*model), services);
     EXPECT_FALSE(gnome.canSearchInFileManager());
     gnome.searchInFileManager();
     EXPECT_EQ(started.size(), 3);

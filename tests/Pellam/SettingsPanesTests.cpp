@@ -4,6 +4,8 @@
 #include "ItemTree.h"
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/LanguageModelStatus.h"
+#include "Model/LessonsKeeping.h"
 #include "Model/Preferences.h"
 #include "Screens/Settings/FolderRow.h"
 #include "Screens/Settings/FoldersRows.h"
@@ -13,6 +15,7 @@
 #include "Screens/Settings/NamingRows.h"
 #include "Screens/Settings/SettingsViewModel.h"
 #include "Screens/Settings/SortingRows.h"
+#include "Shell/SceneWindows.h"
 
 #include "LanguageModel/AppleIntelligence.h"
 #include "Naming/LessonsFile.h"
@@ -242,7 +245,7 @@ protected:
         AppModel::Services services = AppModel::Services::test(folder.path());
         services.modelStatus = [this] { return status; };
         model = std::make_unique<AppModel>(std::move(services));
-        view = std::make_unique<SettingsViewModel>(*model);
+        view = std::make_unique<SettingsViewModel>(SceneWindows::settingsParts(*model));
     }
     ~SettingsPaneTest() override
     {
@@ -340,7 +343,7 @@ protected:
 
 TEST_F(SettingsPaneTest, NamingFollowsRenamingAndTheModelStatus)
 {
-    model->refreshAIStatus();
+    model->modelStatus().refresh();
     show(u"NamingPane"_s);
     EXPECT_TRUE(under(u"preview"_s, u"before"_s)->property("font").value<QFont>().strikeOut());
     EXPECT_EQ(under(u"preview"_s, u"after"_s)->property("text").toString(), NameBuilder::example(settings()).after);
@@ -361,7 +364,7 @@ TEST_F(SettingsPaneTest, NamingFollowsRenamingAndTheModelStatus)
     // The status line tells the model's availability, whatever the switch says: off here, with no server.
     EXPECT_FALSE(checked(u"useAppleIntelligence"_s));
     status = ModelStatus::ready;
-    model->refreshAIStatus();
+    model->modelStatus().refresh();
     EXPECT_EQ(under(u"useAppleIntelligence"_s, u"help"_s)->property("text").toString(),
               NamingRows::statusLine(ModelStatus::ready));
 
@@ -522,7 +525,7 @@ TEST_F(SettingsPaneTest, LearnedListsForgetsAndConfirms)
                       {u"acme"_s, FileCategory::receipt, u"Old"_s},
                       {u"acme"_s, FileCategory::receipt, u"Bills"_s}};
     lessons.renamed = {{FileCategory::invoice, u"Invoice"_s, u"Bill"_s}, {FileCategory::receipt, u"R"_s, u"S"_s}};
-    model->setLessons(lessons);
+    model->lessonsKeeping().setLessons(lessons);
     QQuickItem *section = show(u"LearnedSection"_s, true);
     EXPECT_EQ(under(u"lesson-kind:acme"_s, u"title"_s)->property("text").toString(),
               u"\u201CAcme\u201D files are invoices"_s);
@@ -531,13 +534,13 @@ TEST_F(SettingsPaneTest, LearnedListsForgetsAndConfirms)
 
     // Forgetting a chosen folder takes its duplicates too and leaves the other folder of the word.
     click(under(u"lesson-place:2"_s, u"forget"_s));
-    ASSERT_EQ(model->lessons().placed.size(), 1);
-    EXPECT_EQ(model->lessons().placed[0].folder, u"Old"_s);
+    ASSERT_EQ(model->lessonsKeeping().lessons().placed.size(), 1);
+    EXPECT_EQ(model->lessonsKeeping().lessons().placed[0].folder, u"Old"_s);
     EXPECT_EQ(LessonsFile::load(LessonsFile::location(model->profile().supportFolder())).placed.size(), 1)
         << "saved at once";
     click(under(u"lesson-kind:boarding"_s, u"forget"_s));
-    ASSERT_EQ(model->lessons().taught.size(), 1);
-    EXPECT_EQ(model->lessons().taught[0].word, u"acme"_s);
+    ASSERT_EQ(model->lessonsKeeping().lessons().taught.size(), 1);
+    EXPECT_EQ(model->lessonsKeeping().lessons().taught[0].word, u"acme"_s);
 
     // Cancel changes nothing; Forget Everything empties all three lists and leaves the rules.
     PellamSettings ruled = settings();
@@ -548,10 +551,10 @@ TEST_F(SettingsPaneTest, LearnedListsForgetsAndConfirms)
     EXPECT_TRUE(section->property("confirming").toBool());
     click(find(u"cancel"_s));
     EXPECT_FALSE(section->property("confirming").toBool());
-    EXPECT_EQ(model->lessons().taught.size(), 1);
+    EXPECT_EQ(model->lessonsKeeping().lessons().taught.size(), 1);
     click(find(u"forgetEverything"_s));
     click(find(u"forgetAll"_s));
-    EXPECT_EQ(model->lessons(), Lessons());
+    EXPECT_EQ(model->lessonsKeeping().lessons(), Lessons());
     EXPECT_EQ(settings().rules.size(), 1);
     EXPECT_FALSE(section->isVisible()) << "nothing shows without lessons";
 }

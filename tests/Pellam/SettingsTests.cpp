@@ -4,12 +4,14 @@
 #include "StoredModel.h"
 
 #include "Model/Consent.h"
+#include "Model/Navigation.h"
 #include "Model/Preferences.h"
 #include "Platform/UserDefaults.h"
 #include "Records/PellamSettings.h"
 #include "Screens/Settings/RuleRow.h"
 #include "Screens/Settings/RulesPaneModel.h"
 #include "Screens/Settings/SettingsViewModel.h"
+#include "Shell/SceneWindows.h"
 
 #include "Support/AsyncTest.h"
 #include "Support/Patience.h"
@@ -90,25 +92,25 @@ TEST(SettingsPanes, RequestsSelectThePaneTheyName)
         test::StoredModel stored;
         std::unique_ptr<SettingsViewModel> view;
         if (!test.before.isEmpty()) {
-            view = std::make_unique<SettingsViewModel>(*stored.model);
+            view = std::make_unique<SettingsViewModel>(SceneWindows::settingsParts(*stored.model));
             view->setPaneName(test.before);
         }
-        const int requests = stored.model->settingsRequests();
-        stored.model->showSettings(test.request);
-        EXPECT_EQ(stored.model->settingsRequests(), requests + 1);
+        const int requests = stored.model->navigation().settingsRequests();
+        stored.model->navigation().showSettings(test.request);
+        EXPECT_EQ(stored.model->navigation().settingsRequests(), requests + 1);
         if (!view)
-            view = std::make_unique<SettingsViewModel>(*stored.model);
+            view = std::make_unique<SettingsViewModel>(SceneWindows::settingsParts(*stored.model));
         EXPECT_EQ(view->paneName(), test.pane);
         EXPECT_EQ(view->tabName(), test.tab);
         EXPECT_EQ(view->shownIn(test.tab), test.shown);
-        EXPECT_EQ(stored.model->settingsPane(), test.left);
+        EXPECT_EQ(stored.model->navigation().settingsPane(), test.left);
     }
 }
 
 TEST(SettingsPanes, ATabOpensOnItsFirstSegment)
 {
     test::StoredModel stored;
-    SettingsViewModel view(*stored.model);
+    SettingsViewModel view(SceneWindows::settingsParts(*stored.model));
     const struct
     {
         QString from;
@@ -152,7 +154,7 @@ TEST(SettingsPanes, ThePrivacyPlaceSentencesNameIsThere)
 
 TEST_F(SettingsWindowRules, EveryWriteIsOneChangeWithThePreviousValue)
 {
-    SettingsViewModel view(model());
+    SettingsViewModel view(SceneWindows::settingsParts(model()));
     QSignalSpy changed(&view, &SettingsViewModel::settingsChanged);
     QSignalSpy stored(&model().preferences(), &Preferences::settingsChanged);
 
@@ -200,7 +202,7 @@ TEST_F(SettingsWindowRules, RuleListChangesAreOneWriteEach)
         {{0, 2}, 4, {u"b"_s, u"d"_s, u"a"_s, u"c"_s}}, {{1, 3}, 0, {u"b"_s, u"d"_s, u"a"_s, u"c"_s}},
         {{2}, 1, {u"a"_s, u"c"_s, u"b"_s, u"d"_s}},    {{1}, 1, {u"a"_s, u"b"_s, u"c"_s, u"d"_s}},
     };
-    SettingsViewModel view(model());
+    SettingsViewModel view(SceneWindows::settingsParts(model()));
     for (const auto &move : moves) {
         store({a, b, c, d});
         QSignalSpy changed(&view, &SettingsViewModel::settingsChanged);
@@ -324,7 +326,7 @@ TEST(RuleRows, SummariesAndKindsTitles)
 
 TEST_F(SettingsWindowRules, TheKindsMenuLeavesOutOther)
 {
-    SettingsViewModel view(model());
+    SettingsViewModel view(SceneWindows::settingsParts(model()));
     const QVariantList kinds = view.ruleKinds();
     EXPECT_EQ(kinds.size(), FileCategory::count - 1);
     EXPECT_EQ(kinds.first().toMap().value(u"value"_s), u"invoice"_s);
@@ -333,7 +335,7 @@ TEST_F(SettingsWindowRules, TheKindsMenuLeavesOutOther)
 
 TEST_F(SettingsWindowRules, AddReadsOneSentenceAtATime)
 {
-    SettingsViewModel view(model());
+    SettingsViewModel view(SceneWindows::settingsParts(model()));
     RulesPaneModel pane;
     pane.setView(&view);
     QSignalSpy changed(&view, &SettingsViewModel::settingsChanged);
@@ -383,7 +385,7 @@ TEST_F(SettingsWindowRules, AddReadsOneSentenceAtATime)
 
 TEST_F(SettingsWindowRules, AReadingOutlivesItsPane)
 {
-    SettingsViewModel view(model());
+    SettingsViewModel view(SceneWindows::settingsParts(model()));
     auto pane = std::make_unique<RulesPaneModel>();
     pane->setView(&view);
     pane->setDraft(u"Put tax documents in Finance/Tax"_s);
@@ -407,7 +409,7 @@ TEST_F(SettingsWindowRules, ATypedRuleSortsATaxPaper)
                "LIMITED, Pune\nAssessment Year 2024 - 25\n");
     file.close();
 
-    SettingsViewModel view(model());
+    SettingsViewModel view(SceneWindows::settingsParts(model()));
     RulesPaneModel pane;
     pane.setView(&view);
     pane.setDraft(u"Put tax documents in Finance/Tax"_s);

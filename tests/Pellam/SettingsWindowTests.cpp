@@ -3,11 +3,13 @@
 #include "ItemTree.h"
 #include "StoredModel.h"
 
+#include "Model/Navigation.h"
 #include "Model/Preferences.h"
 #include "Screens/Settings/RulesPaneModel.h"
 #include "Screens/Settings/SettingsViewModel.h"
 #include "SharedQuickEngine.h"
 #include "Shell/SceneValues.h"
+#include "Shell/SceneWindows.h"
 
 #include "Support/Patience.h"
 
@@ -115,7 +117,7 @@ protected:
 
     test::StoredModel stored;
     SceneValues scene{*stored.model, SceneValues::Scene::settings};
-    SettingsViewModel view{*stored.model};
+    SettingsViewModel view{SceneWindows::settingsParts(*stored.model)};
     std::unique_ptr<QQuickWindow> window;
 };
 
@@ -197,7 +199,7 @@ TEST_F(SettingsWindowTest, ItOpensForTheTallestPaneAndSaysWhatIsNotBuilt)
     EXPECT_EQ(stored.model->preferences().settings(), PellamSettings()) << "nothing changed on the way";
 
     window->resize(700, opening);
-    stored.model->showSettings(u"rules"_s);
+    stored.model->navigation().showSettings(u"rules"_s);
     settle();
     ASSERT_TRUE(pane());
     EXPECT_EQ(pane()->height(), named(u"paneScroller"_s)->height()) << "the rules take the room and scroll themselves";

@@ -11,8 +11,10 @@
 #include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/Navigation.h"
 #include "Model/SearchEntry.h"
 #include "Model/SortRuns.h"
+#include "Model/WatchedFolders.h"
 #include "Screens/Browser/RenameNow.h"
 #include "Screens/Browser/SmartRename.h"
 #include "ScriptedEngine.h"
@@ -199,8 +201,9 @@ TEST(AppDoors, LinksGoFirstInTheirOrderThenThePaths)
         if (seen.isEmpty() || seen.last() != u"explained"_s)
             seen.append(u"explained"_s);
     });
-    QObject::connect(shell.model.get(), &AppModel::foldersChanged, [&] { seen.append(u"watched"_s); });
-    const int requests = shell.model->windowRequests();
+    QObject::connect(&shell.model->watchedFolders(), &WatchedFolders::foldersChanged,
+                     [&] { seen.append(u"watched"_s); });
+    const int requests = shell.model->navigation().windowRequests();
 
     shell.doors->open({Shell::link(QuilloryLink::Action::why, {note, bill, watched}),
                        Shell::link(QuilloryLink::Action::rename, {bill}),
@@ -212,8 +215,8 @@ TEST(AppDoors, LinksGoFirstInTheirOrderThenThePaths)
     EXPECT_EQ(shell.model->closerLooks().explaining()->url, note);
     EXPECT_EQ(SmartRename::shared().opened().last(), QList<QUrl>{QUrl::fromLocalFile(bill.path())});
     EXPECT_EQ(RenameNow::shared().runs().last(), QList<QUrl>{QUrl::fromLocalFile(note.path())});
-    EXPECT_EQ(shell.model->folders().last(), watched);
-    EXPECT_GT(shell.model->windowRequests(), requests);
+    EXPECT_EQ(shell.model->watchedFolders().folders().last(), watched);
+    EXPECT_GT(shell.model->navigation().windowRequests(), requests);
     EXPECT_TRUE(QTest::qWaitFor([&] { return shell.model->closerLooks().explaining()->proposal.has_value(); },
                                 test::patience()));
 }
@@ -221,17 +224,17 @@ TEST(AppDoors, LinksGoFirstInTheirOrderThenThePaths)
 TEST(AppDoors, TheOpenHostOnlyBringsTheWindowForward)
 {
     Shell shell;
-    const int requests = shell.model->windowRequests();
+    const int requests = shell.model->navigation().windowRequests();
     const qsizetype renames = SmartRename::shared().opened().size();
-    const SidebarItem shown = shell.model->selection();
+    const SidebarItem shown = shell.model->navigation().selection();
 
     shell.doors->open({u"quillory://open?x=1"_s, u"quillory://OPEN"_s, u"other://open/path?path=/a"_s}, {},
                       AppDoors::Sender::other);
 
-    EXPECT_EQ(shell.model->windowRequests(), requests + 2);
+    EXPECT_EQ(shell.model->navigation().windowRequests(), requests + 2);
     EXPECT_EQ(SmartRename::shared().opened().size(), renames);
     EXPECT_FALSE(shell.model->closerLooks().explaining());
-    EXPECT_EQ(shell.model->selection(), shown);
+    EXPECT_EQ(shell.model->navigation().selection(), shown);
 }
 
 TEST(AppDoors, FoldersAreRevealedWhileQuilloryIsTheViewerElseWatched)
@@ -255,8 +258,9 @@ TEST(AppDoors, FoldersAreRevealedWhileQuilloryIsTheViewerElseWatched)
 
         shell.doors->open({}, paths, AppDoors::Sender::other);
 
-        EXPECT_EQ(shell.model->folders().contains(first), !c.revealed) << c.viewer << c.withFile;
-        EXPECT_EQ(shell.model->selection().kind() == SidebarItem::Page::browse, c.revealed) << c.viewer << c.withFile;
+        EXPECT_EQ(shell.model->watchedFolders().folders().contains(first), !c.revealed) << c.viewer << c.withFile;
+        EXPECT_EQ(shell.model->navigation().selection().kind() == SidebarItem::Page::browse, c.revealed)
+            << c.viewer << c.withFile;
         if (c.withFile)
             EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(paths.last().path()); }, test::patience()));
     }
@@ -273,7 +277,7 @@ TEST(AppDoors, ServicesHandTheirFilesOnEvenWhenThereAreNone)
 
     ASSERT_EQ(SmartRename::shared().opened().size(), renames + 1);
     EXPECT_TRUE(SmartRename::shared().opened().last().isEmpty());
-    EXPECT_TRUE(shell.model->folders().contains(folder));
+    EXPECT_TRUE(shell.model->watchedFolders().folders().contains(folder));
 }
 
 TEST(Intents, DialogsCountTheFilesAndTellWhatFailed)
@@ -315,7 +319,7 @@ TEST(Intents, SortAFolderAndDownloadsWithoutTheWindow)
         file.flush();
         file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
     }
-    const int requests = shell.model->windowRequests();
+    const int requests = shell.model->navigation().windowRequests();
 
     EXPECT_EQ(test::await(SortFolderIntent{inbox}.perform(*shell.model)),
               (IntentResult{1, u"Sorted 1 file in Inbox."_s}));
@@ -325,7 +329,7 @@ TEST(Intents, SortAFolderAndDownloadsWithoutTheWindow)
               (IntentResult{3, u"Sorted 3 files in Downloads."_s}));
     EXPECT_EQ(test::await(SortDownloadsIntent().perform(*shell.model)),
               (IntentResult{0, u"Your Downloads are already in order."_s}));
-    EXPECT_EQ(shell.model->windowRequests(), requests);
+    EXPECT_EQ(shell.model->navigation().windowRequests(), requests);
     try {
         test::await(SortFolderIntent().perform(*shell.model));
         ADD_FAILURE() << "a sort without a folder ran";
@@ -356,8 +360,8 @@ TEST(Intents, TheMenuUndoesASortFromTheCommandLineOrADropWhole)
         Shell shell;
         const FileUrl inbox = shell.folder(u"Inbox"_s);
         const QList<FileUrl> files{shell.write(u"Inbox/bill.txt"_s), shell.write(u"Inbox/memo.txt"_s)};
-        shell.model->setFolders({inbox});
-        shell.model->setSelection(SidebarItem::folderPage(inbox));
+        shell.model->watchedFolders().setFolders({inbox});
+        shell.model->navigation().setSelection(SidebarItem::folderPage(inbox));
         c.sort(*shell.model, inbox, files);
         const auto &history = shell.model->historyKeeping().history();
         ASSERT_TRUE(QTest::qWaitFor([&] { return history.size() == 2; }, test::patience()));
@@ -376,12 +380,12 @@ TEST(Intents, TheMenuUndoesASortFromTheCommandLineOrADropWhole)
 TEST(Intents, FindFilesBringsTheWindowWithTheQuestionUnchanged)
 {
     Shell shell;
-    const int requests = shell.model->windowRequests();
+    const int requests = shell.model->navigation().windowRequests();
     const QString question = u"  Tax letters from 2023 "_s;
 
     EXPECT_EQ(test::await(FindFilesIntent{question}.perform(*shell.model)), IntentResult());
 
-    EXPECT_EQ(shell.model->windowRequests(), requests + 1);
+    EXPECT_EQ(shell.model->navigation().windowRequests(), requests + 1);
     EXPECT_EQ(shell.model->searchEntry().searchText(), question);
     EXPECT_THROW(test::await(FindFilesIntent().perform(*shell.model)), IntentNeedsValue);
 }
@@ -427,15 +431,15 @@ TEST(AppService, OneOwnerPerBusAndCallsFromClients)
     QDBusConnection client = bus.connect(u"client"_s);
 
     // Calls that come before the model is served wait for it.
-    const int requests = shell.model->windowRequests();
+    const int requests = shell.model->navigation().windowRequests();
     EXPECT_EQ(wait(client.asyncCall(appCall(u"Activate"_s, {}))).type(), QDBusMessage::ReplyMessage);
-    EXPECT_EQ(shell.model->windowRequests(), requests);
+    EXPECT_EQ(shell.model->navigation().windowRequests(), requests);
     shell.service.serve(*shell.doors, *shell.model);
-    EXPECT_EQ(shell.model->windowRequests(), requests + 1);
+    EXPECT_EQ(shell.model->navigation().windowRequests(), requests + 1);
 
     const QDBusMessage opened = wait(client.asyncCall(appCall(u"Open"_s, {QStringList{}, QStringList{inbox.path()}})));
     EXPECT_EQ(opened.type(), QDBusMessage::ReplyMessage) << opened.errorMessage().toStdString();
-    EXPECT_TRUE(shell.model->folders().contains(inbox));
+    EXPECT_TRUE(shell.model->watchedFolders().folders().contains(inbox));
     const QDBusMessage relative = wait(client.asyncCall(appCall(u"Open"_s, {QStringList{}, QStringList{u"Inbox"_s}})));
     EXPECT_EQ(relative.errorName(), u"org.freedesktop.DBus.Error.InvalidArgs"_s);
     const QDBusMessage unknown = wait(client.asyncCall(appCall(u"Service"_s, {u"delete"_s, QStringList{}})));
@@ -520,7 +524,7 @@ TEST(AppService, EveryDoorRefusesHiddenHomeAndSystemPlacesAndMovesNothing)
              }
          }},
     };
-    const QList<FileUrl> folders = shell.model->folders();
+    const QList<FileUrl> folders = shell.model->watchedFolders().folders();
     const qsizetype reviews = SmartRename::shared().opened().size();
     const qsizetype renames = RenameNow::shared().runs().size();
 
@@ -528,14 +532,14 @@ TEST(AppService, EveryDoorRefusesHiddenHomeAndSystemPlacesAndMovesNothing)
         for (const FileUrl &place : refused)
             EXPECT_TRUE(door(place).contains(place.path())) << name << " took " << place.path().toStdString();
 
-    EXPECT_EQ(shell.model->folders(), folders);
+    EXPECT_EQ(shell.model->watchedFolders().folders(), folders);
     EXPECT_EQ(SmartRename::shared().opened().size(), reviews);
     EXPECT_EQ(RenameNow::shared().runs().size(), renames);
     EXPECT_TRUE(QFile::exists(secret.path()));
     // Showing a folder in the file browser sorts nothing: it stays open everywhere.
     shell.viewer = true;
     EXPECT_EQ(call(u"Open"_s, {QStringList(), QStringList{secret.parent().path()}}), QString());
-    EXPECT_EQ(shell.model->selection().kind(), SidebarItem::Page::browse);
+    EXPECT_EQ(shell.model->navigation().selection().kind(), SidebarItem::Page::browse);
     const QDBusMessage sorted = wait(client.asyncCall(appCall(u"SortFolder"_s, {shell.inbox.path()})));
     EXPECT_EQ(sorted.arguments(), (QVariantList{1, u"Sorted 1 file in Inbox."_s}))
         << sorted.errorMessage().toStdString();
@@ -569,7 +573,8 @@ TEST(AppService, RenamesAtOnceOnlyForItself)
     EXPECT_EQ(refusedOnBus(client, appCall(u"Open"_s, {QStringList{link}, QStringList{shell.inbox.path()}})), refused);
     EXPECT_EQ(shell.doors->open({link}, {shell.inbox}, AppDoors::Sender::other), refused);
     EXPECT_EQ(RenameNow::shared().runs().size(), renames);
-    EXPECT_FALSE(shell.model->folders().contains(shell.inbox)) << "nothing of a refused request is done";
+    EXPECT_FALSE(shell.model->watchedFolders().folders().contains(shell.inbox))
+        << "nothing of a refused request is done";
 
     QDBusConnection itself = shell.bus.connect(u"application"_s);
     const QDBusMessage taken = wait(itself.asyncCall(appCall(u"Open"_s, {QStringList{link}, QStringList()})));
@@ -594,9 +599,9 @@ TEST(RemoteStart, HandsTheCommandLineToTheRunningOne)
     const auto found = run({u"--find"_s, u""_s});
     EXPECT_EQ(found.exitCode, 1);
     EXPECT_EQ(found.standardError, u"What are you looking for?"_s);
-    const int requests = shell.model->windowRequests();
+    const int requests = shell.model->navigation().windowRequests();
     EXPECT_EQ(run({}).exitCode, 0);
-    EXPECT_EQ(shell.model->windowRequests(), requests + 1);
+    EXPECT_EQ(shell.model->navigation().windowRequests(), requests + 1);
 }
 
 TEST(FileManagerService, AnswersOnlyWhileTheViewerAndNeverTakesTheName)
@@ -623,7 +628,7 @@ TEST(FileManagerService, AnswersOnlyWhileTheViewerAndNeverTakesTheName)
                                        u"org.freedesktop.FileManager1"_s, u"ShowItems"_s)
         << QStringList{u"https://example.org/x"_s, QUrl::fromLocalFile(letters.path()).toString()} << u""_s));
     EXPECT_EQ(shown.type(), QDBusMessage::ReplyMessage) << shown.errorMessage().toStdString();
-    EXPECT_EQ(shell.model->selection().kind(), SidebarItem::Page::browse);
+    EXPECT_EQ(shell.model->navigation().selection().kind(), SidebarItem::Page::browse);
 
     shell.viewer = false;
     lists.write(u"mimeapps.list"_s, "[Default Applications]\ninode/directory=org.gnome.Nautilus.desktop\n");
@@ -776,10 +781,10 @@ TEST(Quillory, TheMenuUndoesACommandLineSortAfterARestart)
     auto services = AppModel::Services::test(profile);
     services.watchesAtStart = false;
     AppModel model(std::move(services));
-    model.setFolders({inbox});
+    model.watchedFolders().setFolders({inbox});
     AppCommands commands(model, {});
     EXPECT_FALSE(commands.canUndoLastSort()) << "not on the folder's page";
-    model.setSelection(SidebarItem::folderPage(inbox));
+    model.navigation().setSelection(SidebarItem::folderPage(inbox));
     EXPECT_TRUE(commands.canUndoLastSort());
     commands.undoLastSort();
     const auto &history = model.historyKeeping().history();

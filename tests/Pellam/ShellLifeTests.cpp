@@ -4,11 +4,13 @@
 #include "GalleryFolder.h"
 #include "Look/Thumbnails.h"
 #include "Model/AppModel.h"
+#include "Model/Navigation.h"
 #include "Outside/NoteThumbnail.h"
 #include "Screens/Panel/MenuBarPanel.h"
 #include "Shell/AppCommands.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/AppService.h"
+#include "Shell/PanelWindow.h"
 #include "Shell/Updates.h"
 
 #include "History/HistoryStore.h"
@@ -266,7 +268,7 @@ TEST(ShellLife, TheTrayFollowsTheLastVisibleTitledWindowByAFifthOfASecond)
             EXPECT_EQ(other->isVisible(), c.visible);
 
         // Asking for the window brings the application back.
-        life.model.showWindow(std::nullopt);
+        life.model.navigation().showWindow(std::nullopt);
         EXPECT_TRUE(life.delegate.isRegular());
     }
 }
@@ -284,12 +286,12 @@ TEST(ShellLife, ANotificationClickShowsTheHistoryOutsideATestProfile)
         };
         Life life(std::move(services), testProfile);
         life.launch();
-        life.model.setSelection(SidebarItem::page(SidebarItem::Page::insights));
-        const int requests = life.model.windowRequests();
+        life.model.navigation().setSelection(SidebarItem::page(SidebarItem::Page::insights));
+        const int requests = life.model.navigation().windowRequests();
         emit notifier.clicked();
         EXPECT_EQ(asked, !testProfile);
-        EXPECT_EQ(life.model.windowRequests(), requests + (testProfile ? 0 : 1));
-        EXPECT_EQ(life.model.selection() == SidebarItem::page(SidebarItem::Page::history), !testProfile);
+        EXPECT_EQ(life.model.navigation().windowRequests(), requests + (testProfile ? 0 : 1));
+        EXPECT_EQ(life.model.navigation().selection() == SidebarItem::page(SidebarItem::Page::history), !testProfile);
     }
 }
 
@@ -307,7 +309,10 @@ TEST(ShellLife, QuittingAnyWayRunsTheSavesInOrderThenFlushesTheHistory)
         {"SIGTERM", [](AppModel &) { std::raise(SIGTERM); }},
         {"SIGINT", [](AppModel &) { std::raise(SIGINT); }},
         {"the menu", [](AppModel &model) { AppCommands(model, AppCommands::Services::standard(model)).quit(); }},
-        {"the tray panel", [](AppModel &model) { MenuBarPanel(model, {}).choose(int(MenuBarPanel::Row::quit)); }},
+        {"the tray panel",
+         [](AppModel &model) {
+             MenuBarPanel(PanelWindow::panelParts(model), {}).choose(int(MenuBarPanel::Row::quit));
+         }},
         {"the bus", [&service](AppModel &) { service.Quit(); }},
     };
     for (const Case &c : cases) {

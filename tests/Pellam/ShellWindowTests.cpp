@@ -5,7 +5,9 @@
 #include "Model/Consent.h"
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/Navigation.h"
 #include "Model/Preferences.h"
+#include "Model/WatchedFolders.h"
 #include "Screens/Panel/MenuBarPanel.h"
 #include "Shell/AppCommands.h"
 #include "Shell/PanelWindow.h"
@@ -90,28 +92,30 @@ TEST(AppCommands, GoItemsChooseThePageWithoutAskingForTheWindow)
     Shell shell;
     for (const Page page : cases) {
         shell.commands->goTo(page.rawValue());
-        EXPECT_EQ(shell.model->selection(), SidebarItem::page(page)) << page.rawValue().toStdString();
+        EXPECT_EQ(shell.model->navigation().selection(), SidebarItem::page(page)) << page.rawValue().toStdString();
     }
     shell.commands->goTo(u"folder"_s);
-    EXPECT_EQ(shell.model->selection(), SidebarItem::page(Page::cleanup)) << "a folder page needs its folder";
+    EXPECT_EQ(shell.model->navigation().selection(), SidebarItem::page(Page::cleanup))
+        << "a folder page needs its folder";
     shell.commands->goTo(u"Today"_s);
-    EXPECT_EQ(shell.model->selection(), SidebarItem::page(Page::cleanup)) << "no page of that name";
-    EXPECT_EQ(shell.model->windowRequests(), 0);
+    EXPECT_EQ(shell.model->navigation().selection(), SidebarItem::page(Page::cleanup)) << "no page of that name";
+    EXPECT_EQ(shell.model->navigation().windowRequests(), 0);
 }
 
 TEST(AppCommands, FirstFolderNeedsAFolder)
 {
     Shell shell;
     shell.commands->goToFirstFolder();
-    EXPECT_EQ(shell.model->selection(), SidebarItem::page(SidebarItem::Page::history)) << "no folders: unchanged";
+    EXPECT_EQ(shell.model->navigation().selection(), SidebarItem::page(SidebarItem::Page::history))
+        << "no folders: unchanged";
 
     QDir().mkpath(shell.home.filePath(u"Inbox"_s));
     QDir().mkpath(shell.home.filePath(u"Scans"_s));
     const FileUrl inbox = FileUrl::fromPath(shell.home.filePath(u"Inbox"_s));
     const FileUrl scans = FileUrl::fromPath(shell.home.filePath(u"Scans"_s));
-    shell.model->setFolders({inbox, scans});
+    shell.model->watchedFolders().setFolders({inbox, scans});
     shell.commands->goToFirstFolder();
-    EXPECT_EQ(shell.model->selection(), SidebarItem::folderPage(inbox));
+    EXPECT_EQ(shell.model->navigation().selection(), SidebarItem::folderPage(inbox));
 }
 
 // On a folder's page the item undoes that folder's last sort (its files fly home first); elsewhere it does nothing.
@@ -120,19 +124,19 @@ TEST(AppCommands, UndoLastSortOnlyOnAFolderPage)
     Shell shell;
     const FileUrl inbox = FileUrl::fromPath(shell.home.filePath(u"Inbox"_s));
     const HistoryEntry entry = shell.sortedOutOf(inbox);
-    shell.model->setFolders({inbox});
+    shell.model->watchedFolders().setFolders({inbox});
     shell.model->historyKeeping().setHistory({entry});
     FolderState state;
     state.sorted = {{entry.to, entry.from, u"Documents"_s}};
     shell.model->folderPages().setStates({{inbox, state}});
     auto &deck = dynamic_cast<RecordingDeck &>(shell.model->folderPages().deck(inbox));
 
-    shell.model->setSelection(SidebarItem::page(SidebarItem::Page::history));
+    shell.model->navigation().setSelection(SidebarItem::page(SidebarItem::Page::history));
     EXPECT_FALSE(shell.commands->canUndoLastSort());
     shell.commands->undoLastSort();
     EXPECT_TRUE(deck.flownHome.isEmpty()) << "not on a folder's page";
     QSignalSpy can(shell.commands.get(), &AppCommands::canUndoLastSortChanged);
-    shell.model->setSelection(SidebarItem::folderPage(inbox));
+    shell.model->navigation().setSelection(SidebarItem::folderPage(inbox));
     EXPECT_TRUE(shell.commands->canUndoLastSort());
     EXPECT_EQ(can.count(), 1);
     shell.commands->undoLastSort();
@@ -154,7 +158,7 @@ TEST(AppCommands, HelpLinksUpdatesAndTheTour)
     shell.commands->checkForUpdates();
     shell.commands->takeTheTour();
     shell.commands->openSettings();
-    EXPECT_EQ(shell.model->settingsRequests(), 1);
+    EXPECT_EQ(shell.model->navigation().settingsRequests(), 1);
     EXPECT_EQ(shell.checks, 1);
     EXPECT_EQ(shell.tours, 1);
 }
@@ -163,13 +167,13 @@ TEST(AppCommands, TheCommandBarTogglesWithTheSnapSpring)
 {
     Shell shell;
     QString spring;
-    QObject::connect(shell.model.get(), &AppModel::commandBarShownChanged,
+    QObject::connect(&shell.model->navigation(), &Navigation::commandBarShownChanged,
                      [&] { spring = shell.model->changeSpring(); });
     shell.commands->toggleCommandBar();
-    EXPECT_TRUE(shell.model->commandBarShown());
+    EXPECT_TRUE(shell.model->navigation().commandBarShown());
     EXPECT_EQ(spring, u"snap"_s);
     shell.commands->toggleCommandBar();
-    EXPECT_FALSE(shell.model->commandBarShown());
+    EXPECT_FALSE(shell.model->navigation().commandBarShown());
 }
 
 // Motion "off" switches every window's motion off; "quick" shortens only the main window's.
@@ -299,11 +303,11 @@ TEST_F(MainWindowTest, UndoLastSortIsEnabledOnlyWithASortToUndo)
     const QObject *undo = action(u"Edit"_s, u"Undo Last Sort"_s);
     ASSERT_TRUE(undo);
     EXPECT_FALSE(undo->property("enabled").toBool()) << "no folder, no sort";
-    shell.model->setFolders({inbox});
+    shell.model->watchedFolders().setFolders({inbox});
     shell.model->historyKeeping().setHistory({entry});
-    shell.model->setSelection(SidebarItem::page(SidebarItem::Page::history));
+    shell.model->navigation().setSelection(SidebarItem::page(SidebarItem::Page::history));
     EXPECT_FALSE(undo->property("enabled").toBool()) << "not a folder's page";
-    shell.model->setSelection(SidebarItem::folderPage(inbox));
+    shell.model->navigation().setSelection(SidebarItem::folderPage(inbox));
     EXPECT_TRUE(undo->property("enabled").toBool());
 
     showWindow();
@@ -339,7 +343,7 @@ TEST_F(MainWindowTest, GoItemsAndTheirKeysShowThePageTheSidebarShows)
     using Page = SidebarItem::Page;
     ASSERT_TRUE(QDir().mkpath(shell.home.filePath(u"Inbox"_s)));
     const FileUrl inbox = FileUrl::fromPath(shell.home.filePath(u"Inbox"_s));
-    shell.model->setFolders({inbox});
+    shell.model->watchedFolders().setFolders({inbox});
     // A folder with a state isn't read when its page shows.
     shell.model->folderPages().setStates({{inbox, FolderState{}}});
     showWindow();
@@ -359,7 +363,7 @@ TEST_F(MainWindowTest, GoItemsAndTheirKeysShowThePageTheSidebarShows)
         {u"Every File Sorted"_s, Qt::Key_6, SidebarItem::page(Page::fileMap)},
         {u"Clean Up"_s, Qt::Key_7, SidebarItem::page(Page::cleanup)},
     };
-    const int requests = shell.model->windowRequests();
+    const int requests = shell.model->navigation().windowRequests();
     for (const auto &each : cases) {
         SCOPED_TRACE(each.item.toStdString());
         // Elsewhere first: a page the case never asks for.
@@ -369,19 +373,19 @@ TEST_F(MainWindowTest, GoItemsAndTheirKeysShowThePageTheSidebarShows)
         const QString sidebarShows = shownPage();
         ASSERT_FALSE(sidebarShows.isEmpty());
 
-        shell.model->setSelection(elsewhere);
+        shell.model->navigation().setSelection(elsewhere);
         QObject *item = action(u"Go"_s, each.item);
         ASSERT_TRUE(item);
         QMetaObject::invokeMethod(item, "trigger");
-        EXPECT_EQ(shell.model->selection(), each.page);
+        EXPECT_EQ(shell.model->navigation().selection(), each.page);
         EXPECT_EQ(shownPage(), sidebarShows);
 
-        shell.model->setSelection(elsewhere);
+        shell.model->navigation().setSelection(elsewhere);
         QTest::keyClick(&windows.main(), each.key, Qt::ControlModifier);
-        EXPECT_EQ(shell.model->selection(), each.page);
+        EXPECT_EQ(shell.model->navigation().selection(), each.page);
         EXPECT_EQ(shownPage(), sidebarShows);
     }
-    EXPECT_EQ(shell.model->windowRequests(), requests);
+    EXPECT_EQ(shell.model->navigation().windowRequests(), requests);
 }
 
 // Each menu opens under its title at a click and shows every item of it, its words drawn in ink that stands out.
@@ -433,9 +437,9 @@ TEST_F(MainWindowTest, EveryMenuOpensWithItsItemsDrawn)
 // The window opens on the page shown last, unless that page is still to come.
 TEST_F(MainWindowTest, TheWindowDoesNotOpenOnAPageStillToCome)
 {
-    shell.model->setSelection(SidebarItem::page(SidebarItem::Page::cleanup));
+    shell.model->navigation().setSelection(SidebarItem::page(SidebarItem::Page::cleanup));
     showWindow();
-    EXPECT_EQ(shell.model->selection(), SidebarItem::page(SidebarItem::Page::history));
+    EXPECT_EQ(shell.model->navigation().selection(), SidebarItem::page(SidebarItem::Page::history));
     EXPECT_EQ(shownPage(), u"HistoryView"_s);
 }
 
@@ -515,7 +519,7 @@ TEST_F(MainWindowTest, AQuestionShowsTheHiddenMainWindowWithItsSheet)
 
 TEST_F(MainWindowTest, ScreenshotsDrawEveryState)
 {
-    MenuBarPanel panel(*shell.model, {});
+    MenuBarPanel panel(PanelWindow::panelParts(*shell.model), {});
     PanelWindow panelWindow(panel, test::SharedQuickEngine::get());
     const QString folder = shell.home.filePath(u"shots"_s);
     const QStringList written = Screenshots::take(*shell.model, panelWindow, windows, folder);
@@ -531,7 +535,7 @@ TEST_F(MainWindowTest, ScreenshotsDrawEveryState)
     EXPECT_TRUE(written.contains(folder + u"/settings-rules-learned-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/command-card-two-folders-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/consent-reminders-dark.png"_s));
-    EXPECT_EQ(shell.model->folders().size(), 1) << "the card's second folder is let go";
+    EXPECT_EQ(shell.model->watchedFolders().folders().size(), 1) << "the card's second folder is let go";
     EXPECT_TRUE(written.contains(folder + u"/details-card-reminded-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/keepsake-making-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/folder-page-light.png"_s));

@@ -6,9 +6,12 @@
 #include "Look/PageArrival.h"
 #include "Model/AppModel.h"
 #include "Model/FolderPages.h"
+#include "Model/Navigation.h"
 #include "Model/NeedsYou.h"
 #include "Model/Preferences.h"
+#include "Model/WatchedFolders.h"
 #include "ModelRows.h"
+#include "Screens/Main/MainViewModel.h"
 #include "Screens/Sidebar/SidebarModel.h"
 
 #include "Support/Patience.h"
@@ -146,12 +149,12 @@ protected:
     SidebarTest()
     {
         model = std::make_unique<AppModel>(AppModel::Services::test(home.path()));
-        model->setFolders({downloads, screenshots, papers});
+        model->watchedFolders().setFolders({downloads, screenshots, papers});
         SidebarModel::Services services;
         services.nudgeCount = [this] { return nudges; };
         services.cleanupCount = [this] { return suggestions; };
         services.similarSets = [this] { return sets; };
-        sidebar = std::make_unique<SidebarModel>(*model, std::move(services));
+        sidebar = std::make_unique<SidebarModel>(MainViewModel::sidebarParts(*model), std::move(services));
     }
 
     // The rows of section `index` (0 folders, 1 browse, 2 activity).
@@ -246,16 +249,16 @@ TEST_F(SidebarTest, SectionsRowsAndCountsFollowTheModel)
 TEST_F(SidebarTest, BeforeTheFirstFolderNoCountPointsAtTheWelcome)
 {
     nudges = 3;
-    model->setSelection(SidebarItem::page(SidebarItem::Page::history));
+    model->navigation().setSelection(SidebarItem::page(SidebarItem::Page::history));
     model->preferences().setWelcomed(false);
-    model->setFolders({});
+    model->watchedFolders().setFolders({});
     EXPECT_EQ(row(u"overview"_s).value(u"count"_s), 0);
     EXPECT_EQ(row(u"overview"_s).value(u"countText"_s), QString());
     EXPECT_EQ(selectedKeys(), QStringList()) << "the welcome shows, not the page chosen";
-    model->setFolders({papers});
+    model->watchedFolders().setFolders({papers});
     EXPECT_EQ(row(u"overview"_s).value(u"count"_s), 3);
     EXPECT_EQ(selectedKeys(), QStringList{u"history"_s});
-    model->setFolders({});
+    model->watchedFolders().setFolders({});
     model->preferences().setWelcomed(true);
     EXPECT_EQ(row(u"overview"_s).value(u"count"_s), 3) << "welcomed, the page shows itself";
 }
@@ -273,20 +276,20 @@ TEST_F(SidebarTest, PairedPagesHighlightTheirRowAndChoosingWritesTheSelection)
         {SidebarItem::page(Page::browse), u"browse"_s},     {SidebarItem::folderPage(papers), folderKey(papers)},
     };
     for (const auto &each : cases) {
-        model->setSelection(each.selection);
+        model->navigation().setSelection(each.selection);
         EXPECT_EQ(selectedKeys(), QStringList{each.highlighted}) << each.highlighted.toStdString();
     }
 
     QSignalSpy changed(sidebar.get(), &SidebarModel::selectedKeyChanged);
     sidebar->choose(u"history"_s);
-    EXPECT_EQ(model->selection(), SidebarItem::page(Page::history));
+    EXPECT_EQ(model->navigation().selection(), SidebarItem::page(Page::history));
     sidebar->choose(folderKey(screenshots));
-    EXPECT_EQ(model->selection(), SidebarItem::folderPage(screenshots));
+    EXPECT_EQ(model->navigation().selection(), SidebarItem::folderPage(screenshots));
     EXPECT_GE(changed.size(), 2);
     // Nothing, or a folder no longer watched, keeps the page shown.
     for (const QString &key : {QString(), u"nowhere"_s, u"folder:/srv/gone"_s})
         sidebar->choose(key);
-    EXPECT_EQ(model->selection(), SidebarItem::folderPage(screenshots));
+    EXPECT_EQ(model->navigation().selection(), SidebarItem::folderPage(screenshots));
 }
 
 TEST_F(SidebarTest, ArrowKeysWalkTheRowsFromTheHighlightedOneAndStopAtTheEnds)
@@ -307,23 +310,23 @@ TEST_F(SidebarTest, ArrowKeysWalkTheRowsFromTheHighlightedOneAndStopAtTheEnds)
         {SidebarItem::page(Page::cleanup), 1, SidebarItem::page(Page::cleanup)},
     };
     for (const auto &each : cases) {
-        model->setSelection(each.from);
+        model->navigation().setSelection(each.from);
         sidebar->step(each.by);
-        EXPECT_EQ(model->selection(), each.to) << each.from.textForm().toStdString() << " by " << each.by;
+        EXPECT_EQ(model->navigation().selection(), each.to) << each.from.textForm().toStdString() << " by " << each.by;
     }
 }
 
 TEST_F(SidebarTest, StopSortingMovesOffTheFolderAndTheFooterActs)
 {
-    model->setSelection(SidebarItem::folderPage(downloads));
+    model->navigation().setSelection(SidebarItem::folderPage(downloads));
     sidebar->stopSorting(QUrl::fromLocalFile(downloads.path()));
-    EXPECT_EQ(model->folders(), (QList<FileUrl>{screenshots, papers}));
-    EXPECT_EQ(model->selection(), SidebarItem::folderPage(screenshots));
+    EXPECT_EQ(model->watchedFolders().folders(), (QList<FileUrl>{screenshots, papers}));
+    EXPECT_EQ(model->navigation().selection(), SidebarItem::folderPage(screenshots));
     sidebar->stopSorting(QUrl::fromLocalFile(screenshots.path()));
-    model->setSelection(SidebarItem::folderPage(papers));
+    model->navigation().setSelection(SidebarItem::folderPage(papers));
     sidebar->stopSorting(QUrl::fromLocalFile(papers.path()));
-    EXPECT_TRUE(model->folders().isEmpty());
-    EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::history));
+    EXPECT_TRUE(model->watchedFolders().folders().isEmpty());
+    EXPECT_EQ(model->navigation().selection(), SidebarItem::page(SidebarItem::Page::history));
     EXPECT_EQ(section(0)->rowCount(), 0);
 
     // The auto-sort switch writes the settings, and its texts follow together.
@@ -344,10 +347,10 @@ TEST_F(SidebarTest, StopSortingMovesOffTheFolderAndTheFooterActs)
     model->preferences().setSettings(settings);
     EXPECT_EQ(sidebar->namingTitle(), u"Naming by rules"_s);
     EXPECT_TRUE(sidebar->namingTip().startsWith(u"The local language model is off in Settings."_s));
-    const int requests = model->settingsRequests();
+    const int requests = model->navigation().settingsRequests();
     sidebar->showNamingSettings();
-    EXPECT_EQ(model->settingsRequests(), requests + 1);
-    EXPECT_EQ(model->settingsPane(), u"naming"_s);
+    EXPECT_EQ(model->navigation().settingsRequests(), requests + 1);
+    EXPECT_EQ(model->navigation().settingsPane(), u"naming"_s);
 }
 
 TEST_F(SidebarTest, RowsFollowTheModelOneByOne)
@@ -358,7 +361,7 @@ TEST_F(SidebarTest, RowsFollowTheModelOneByOne)
     testers.push_back(std::make_unique<QAbstractItemModelTester>(sidebar->sections(), fatal));
     for (int index = 0; index < 3; ++index)
         testers.push_back(std::make_unique<QAbstractItemModelTester>(section(index), fatal));
-    model->setSelection(SidebarItem::folderPage(downloads));
+    model->navigation().setSelection(SidebarItem::folderPage(downloads));
     RowList &folders = *section(0);
     QSignalSpy changed(&folders, &RowList::dataChanged);
     QSignalSpy inserted(&folders, &RowList::rowsInserted);
@@ -375,7 +378,7 @@ TEST_F(SidebarTest, RowsFollowTheModelOneByOne)
 
     // Another folder shown: the rows that lost and gained the highlight.
     changed.clear();
-    model->setSelection(SidebarItem::folderPage(papers));
+    model->navigation().setSelection(SidebarItem::folderPage(papers));
     ASSERT_EQ(changed.size(), 2);
     EXPECT_EQ(changed[0][0].toModelIndex().row(), 0);
     EXPECT_EQ(changed[1][0].toModelIndex().row(), 2);
@@ -383,14 +386,14 @@ TEST_F(SidebarTest, RowsFollowTheModelOneByOne)
 
     // A folder added: one row in; one taken away: one row out; the list reordered: rows moved.
     const FileUrl letters = FileUrl::fromPath(home.filePath(u"Letters"_s));
-    model->setFolders({downloads, screenshots, papers, letters});
+    model->watchedFolders().setFolders({downloads, screenshots, papers, letters});
     ASSERT_EQ(inserted.size(), 1);
     EXPECT_EQ(inserted[0][1].toInt(), 3);
     EXPECT_EQ(row(folderKey(letters)).value(u"title"_s), u"Letters"_s);
-    model->removeFolder(screenshots);
+    model->watchedFolders().removeFolder(screenshots);
     ASSERT_EQ(removed.size(), 1);
     EXPECT_EQ(removed[0][1].toInt(), 1);
-    model->setFolders({letters, downloads, papers});
+    model->watchedFolders().setFolders({letters, downloads, papers});
     EXPECT_FALSE(moved.isEmpty());
     EXPECT_EQ(test::column(folders, u"key"_s),
               (QVariantList{folderKey(letters), folderKey(downloads), folderKey(papers)}));
@@ -416,9 +419,9 @@ TEST(SidebarToday, CountsTheSameWhicheverPageTheWindowOpensOn)
                                       SidebarItem::page(Page::cleanup), SidebarItem::page(Page::overview)}) {
         SCOPED_TRACE(opened.textForm().toStdString());
         AppModel model(AppModel::Services::test(home.filePath(u"profile-"_s + opened.textForm())));
-        model.setFolders({papers});
-        model.setSelection(opened);
-        SidebarModel sidebar(model, {});
+        model.watchedFolders().setFolders({papers});
+        model.navigation().setSelection(opened);
+        SidebarModel sidebar(MainViewModel::sidebarParts(model), {});
         const auto today = [&] {
             RowList *activity =
                 qobject_cast<RowList *>(test::rowOf(*sidebar.sections(), 2).value(u"rows"_s).value<QObject *>());
@@ -442,7 +445,7 @@ TEST(FolderMenu, ShowInFileManagerAsksTheBusElseXdgOpen)
     const auto sidebarOn = [&](const QString &connection, test::FileManagerFallback &fallback) {
         SidebarModel::Services services;
         services.fileManager = fallback.services(bus.connect(connection));
-        return std::make_unique<SidebarModel>(model, std::move(services));
+        return std::make_unique<SidebarModel>(MainViewModel::sidebarParts(model), std::move(services));
     };
     {
         test::FakeFileManager manager(bus.connect(u"manager"_s));
@@ -510,35 +513,35 @@ protected:
 
 TEST_F(SidebarViewTest, RowsClickAndTheTodaySymbolBouncesOnlyWhenItsRowBecomesSelected)
 {
-    model->setSelection(SidebarItem::page(SidebarItem::Page::history));
+    model->navigation().setSelection(SidebarItem::page(SidebarItem::Page::history));
     QQuickItem *today = find(u"symbol"_s, find(u"row:overview"_s));
     ASSERT_TRUE(today);
     click(u"row:overview"_s);
-    EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::overview));
+    EXPECT_EQ(model->navigation().selection(), SidebarItem::page(SidebarItem::Page::overview));
     EXPECT_EQ(today->property("chosen").toInt(), 1);
     // The insights half of the page switch keeps "Today" highlighted: no second bounce.
-    model->setSelection(SidebarItem::page(SidebarItem::Page::insights));
+    model->navigation().setSelection(SidebarItem::page(SidebarItem::Page::insights));
     EXPECT_EQ(today->property("chosen").toInt(), 1);
     EXPECT_TRUE(find(u"row:overview"_s)->property("selected").toBool());
 
     click(u"autoSortSwitch"_s);
     EXPECT_TRUE(model->preferences().settings().automatic);
     EXPECT_EQ(find(u"autoSortState"_s)->property("text"), u"On"_s);
-    const int requests = model->settingsRequests();
+    const int requests = model->navigation().settingsRequests();
     click(u"namingStatus"_s);
-    EXPECT_EQ(model->settingsRequests(), requests + 1);
+    EXPECT_EQ(model->navigation().settingsRequests(), requests + 1);
 }
 
 TEST_F(SidebarViewTest, TheFocusedListAnswersUpAndDownAndBadgesShowTheirCount)
 {
-    model->setSelection(SidebarItem::page(SidebarItem::Page::browse));
+    model->navigation().setSelection(SidebarItem::page(SidebarItem::Page::browse));
     click(u"row:browse"_s);
     ASSERT_TRUE(find(u"sidebarList"_s)->hasActiveFocus());
     QTest::keyClick(window.get(), Qt::Key_Down);
-    EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::overview));
+    EXPECT_EQ(model->navigation().selection(), SidebarItem::page(SidebarItem::Page::overview));
     QTest::keyClick(window.get(), Qt::Key_Up);
     QTest::keyClick(window.get(), Qt::Key_Up);
-    EXPECT_EQ(model->selection(), SidebarItem::folderPage(papers));
+    EXPECT_EQ(model->navigation().selection(), SidebarItem::folderPage(papers));
 
     model->folderPages().setStates({{screenshots, waiting(screenshots, 5)}});
     QQuickItem *count = find(u"count"_s, find(folderKey(screenshots).prepend(u"row:"_s)));
@@ -572,7 +575,8 @@ TEST_F(SidebarViewTest, ANewCountRedrawsItsOneRowAndKeepsEveryDelegate)
         EXPECT_TRUE(item && after.contains(item.data())) << "a delegate was made again";
 
     // A folder added makes its one delegate; the others stay.
-    model->setFolders({downloads, screenshots, papers, FileUrl::fromPath(home.filePath(u"Letters"_s))});
+    model->watchedFolders().setFolders(
+        {downloads, screenshots, papers, FileUrl::fromPath(home.filePath(u"Letters"_s))});
     const QList<QQuickItem *> added = rowItems();
     EXPECT_EQ(added.size(), drawn.size() + 1);
     for (const QPointer<QQuickItem> &item : drawn)
@@ -581,7 +585,7 @@ TEST_F(SidebarViewTest, ANewCountRedrawsItsOneRowAndKeepsEveryDelegate)
 
 TEST_F(SidebarViewTest, FolderMenuStopsSortingTheFolder)
 {
-    model->setSelection(SidebarItem::folderPage(papers));
+    model->navigation().setSelection(SidebarItem::folderPage(papers));
     click(folderKey(papers).prepend(u"row:"_s), Qt::RightButton);
     QObject *menu = content->findChild<QObject *>(u"folderMenu"_s);
     ASSERT_TRUE(menu);
@@ -594,8 +598,8 @@ TEST_F(SidebarViewTest, FolderMenuStopsSortingTheFolder)
     ASSERT_TRUE(stop);
     QTest::mouseClick(window.get(), Qt::LeftButton, {},
                       stop->mapToScene(QPointF(stop->width() / 2, stop->height() / 2)).toPoint());
-    EXPECT_EQ(model->folders(), (QList<FileUrl>{downloads, screenshots}));
-    EXPECT_EQ(model->selection(), SidebarItem::folderPage(downloads));
+    EXPECT_EQ(model->watchedFolders().folders(), (QList<FileUrl>{downloads, screenshots}));
+    EXPECT_EQ(model->navigation().selection(), SidebarItem::folderPage(downloads));
 }
 
 TEST_F(SidebarViewTest, DrawsLightAndDark)
@@ -607,7 +611,7 @@ TEST_F(SidebarViewTest, DrawsLightAndDark)
     reading.scanning = true;
     model->folderPages().setStates(
         {{downloads, waiting(downloads, 1200)}, {screenshots, waiting(screenshots, 5)}, {papers, reading}});
-    model->setSelection(SidebarItem::folderPage(screenshots));
+    model->navigation().setSelection(SidebarItem::folderPage(screenshots));
     sidebar->setAutomatic(true);
     test::drawInBothLooks(*window, *environment(), u"sidebar"_s);
 }
@@ -618,13 +622,13 @@ TEST_F(SidebarViewTest, PageSwitchShowsAndChoosesItsHalf)
          {{u"first"_s, QVariantMap{{u"title"_s, u"Needs You"_s}, {u"key"_s, u"overview"_s}}},
           {u"second"_s, QVariantMap{{u"title"_s, u"Insights"_s}, {u"key"_s, u"insights"_s}}}},
          QSize(200, 40));
-    model->setSelection(SidebarItem::page(SidebarItem::Page::history));
+    model->navigation().setSelection(SidebarItem::page(SidebarItem::Page::history));
     EXPECT_FALSE(content->property("secondChosen").toBool());
     click(u"half:insights"_s);
-    EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::insights));
+    EXPECT_EQ(model->navigation().selection(), SidebarItem::page(SidebarItem::Page::insights));
     EXPECT_TRUE(content->property("secondChosen").toBool());
     click(u"half:overview"_s);
-    EXPECT_EQ(model->selection(), SidebarItem::page(SidebarItem::Page::overview));
+    EXPECT_EQ(model->navigation().selection(), SidebarItem::page(SidebarItem::Page::overview));
     EXPECT_FALSE(content->property("secondChosen").toBool());
 }
 

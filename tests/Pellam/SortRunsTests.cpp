@@ -2,11 +2,14 @@
 #include "Model/Arrivals.h"
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/LessonsKeeping.h"
 #include "Model/OutcomeQueue.h"
 #include "Model/Preferences.h"
 #include "Model/SortPace.h"
 #include "Model/SortRuns.h"
 #include "Model/Undoing.h"
+#include "Model/UserMessage.h"
+#include "Model/WatchedFolders.h"
 
 #include "FakeClock.h"
 #include "IndexRefreshes.h"
@@ -323,7 +326,7 @@ TEST(Sorting, MovesRecordsAndEmptiesThePage)
     EXPECT_EQ(desk.deck().launched,
               (QList<std::pair<FileUrl, QString>>{{bill, u"Papers"_s}, {note, u"Renamed in place"_s}}));
     EXPECT_EQ(desk.deck().flightTime(), 0);
-    EXPECT_EQ(desk.model->message(), std::nullopt) << "a deleted file is no failure";
+    EXPECT_EQ(desk.model->userMessage().message(), std::nullopt) << "a deleted file is no failure";
     EXPECT_EQ(desk.sounds->played, (QList<std::pair<Cue, int>>{{Cue::brush, 0}}));
     EXPECT_EQ(desk.model->sortRuns().sortsStarted(), 1);
     EXPECT_EQ(desk.model->sortRuns().sortsFinished(), 1);
@@ -450,7 +453,7 @@ TEST(Sorting, FailuresAreReportedOnceAndStayOnThePage)
 
     desk.sortAll(shown);
 
-    const QString message = desk.model->messageText();
+    const QString message = desk.model->userMessage().text();
     EXPECT_TRUE(
         message.startsWith(u"2 files couldn't be sorted: \u201Ca.pdf\u201D and \u201Cb.pdf\u201D. The first said: "_s))
         << message.toStdString();
@@ -484,8 +487,8 @@ TEST(Sorting, AMoveThatCannotBeRecordedStopsTheSortThere)
     desk.sortAll(shown);
 
     const QString stopped = u"f%1.txt"_s.arg(grouped);
-    EXPECT_TRUE(desk.model->messageText().startsWith(u"Sorting stopped at \u201C"_s + stopped + u"\u201D"_s))
-        << desk.model->messageText().toStdString();
+    EXPECT_TRUE(desk.model->userMessage().text().startsWith(u"Sorting stopped at \u201C"_s + stopped + u"\u201D"_s))
+        << desk.model->userMessage().text().toStdString();
     EXPECT_EQ(desk.model->historyKeeping().history().size(), grouped);
     EXPECT_EQ(desk.state().proposals, shown.mid(grouped)) << "the file that failed and the one never tried stay";
     EXPECT_EQ(desk.names(), (QStringList{stopped, u"f%1.txt"_s.arg(grouped + 1)}));
@@ -510,7 +513,7 @@ TEST(Sorting, NamesAreCleanedAndOneCleanedToNothingStaysOnThePage)
     EXPECT_EQ(desk.names(), QStringList{u"note.txt"_s});
     EXPECT_EQ(desk.state().proposals, QList<Proposal>{nameless});
     EXPECT_EQ(desk.model->historyKeeping().history().size(), 1);
-    EXPECT_EQ(desk.model->message(), std::nullopt);
+    EXPECT_EQ(desk.model->userMessage().message(), std::nullopt);
 }
 
 // The names are cleaned and the cards found away from the main thread, yet from the page as the sort began: cards
@@ -545,7 +548,7 @@ TEST(Sorting, NothingToSortLeavesNoTrace)
     const Proposal stale = desk.proposal(desk.write(u"b.txt"_s), u"B.txt"_s);
     desk.show({waiting}, {}, {{file, u"Engine.txt"_s}});
     QSignalSpy states(&desk.model->folderPages(), &FolderPages::statesChanged);
-    QSignalSpy lessons(desk.model.get(), &AppModel::lessonsChanged);
+    QSignalSpy lessons(&desk.model->lessonsKeeping(), &LessonsKeeping::lessonsChanged);
 
     desk.model->sortRuns().sort({}, desk.folder);
     desk.model->sortRuns().sort({stale}, desk.folder);
@@ -556,7 +559,7 @@ TEST(Sorting, NothingToSortLeavesNoTrace)
     EXPECT_TRUE(desk.sounds->played.isEmpty());
     EXPECT_EQ(desk.model->sortRuns().sortsStarted(), 0);
     // A folder that is gone can't take moves: the preflight says so, and nothing else happens.
-    EXPECT_EQ(desk.model->message(),
+    EXPECT_EQ(desk.model->userMessage().message(),
               u"Quillory isn\u2019t allowed to change \u201CUnread\u201D. Check its permissions in the file manager "
               "(Properties \u203A Permissions)."_s);
 }
@@ -571,14 +574,14 @@ TEST(Sorting, TypedNamesBecomeLessonsBeforeAnyMoveAndOnlyOnce)
     desk.show(shown, {}, {{typed, u"Invoice.pdf"_s}});
     const QString lessonsPath = LessonsFile::location(desk.model->profile().supportFolder()).path();
     bool inPlaceAtLesson = false;
-    QObject::connect(desk.model.get(), &AppModel::lessonsChanged,
+    QObject::connect(&desk.model->lessonsKeeping(), &LessonsKeeping::lessonsChanged,
                      [&] { inPlaceAtLesson = QFile::exists(typed.path()); });
     std::optional<bool> writtenAtFirstMove;
     QObject::connect(&desk.model->historyKeeping(), &HistoryKeeping::historyChanged, [&] {
         if (!writtenAtFirstMove)
             writtenAtFirstMove = QFile::exists(lessonsPath);
     });
-    QSignalSpy lessons(desk.model.get(), &AppModel::lessonsChanged);
+    QSignalSpy lessons(&desk.model->lessonsKeeping(), &LessonsKeeping::lessonsChanged);
 
     desk.model->sortRuns().sort(shown, desk.folder);
     ASSERT_TRUE(desk.sorting()) << "sort() returns before anything of the sort is shown";
@@ -588,7 +591,7 @@ TEST(Sorting, TypedNamesBecomeLessonsBeforeAnyMoveAndOnlyOnce)
     EXPECT_EQ(lessons.count(), 1);
     EXPECT_TRUE(inPlaceAtLesson);
     EXPECT_EQ(writtenAtFirstMove, true);
-    EXPECT_EQ(desk.model->lessons().renamed,
+    EXPECT_EQ(desk.model->lessonsKeeping().lessons().renamed,
               (QList<Lessons::Renamed>{{FileCategory::invoice, u"Invoice"_s, u"Garden invoice"_s}}));
     EXPECT_EQ(desk.model->sortRuns().sortsStarted(), 1);
     EXPECT_EQ(desk.model->sortRuns().sortsFinished(), 1);
@@ -633,7 +636,7 @@ TEST(Sorting, TheWaitingArrivalsRunStartsBeforeTheChimeAndTheRescan)
     desk.show(shown);
     ASSERT_TRUE(desk.model->preferences().settings().automatic);
     ASSERT_TRUE(desk.model->automaticSince());
-    ASSERT_EQ(desk.model->folders(), QList<FileUrl>{desk.folder});
+    ASSERT_EQ(desk.model->watchedFolders().folders(), QList<FileUrl>{desk.folder});
     desk.model->sortRuns().sort(shown, desk.folder);
     ASSERT_TRUE(desk.sorting()) << "sort() returns before anything of the sort is shown";
     desk.model->arrivals().pellamArrivals(desk.folder, std::nullopt);

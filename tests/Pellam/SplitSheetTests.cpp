@@ -6,6 +6,7 @@
 #include "Model/CleanUp.h"
 #include "Model/FileMenu.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/UserMessage.h"
 #include "Platform/UserDefaults.h"
 #include "Screens/Browser/Browser.h"
 #include "Screens/Main/MainViewModel.h"
@@ -182,7 +183,7 @@ TEST_F(SplitSheetView, AThreePaperScanFromTheMenuBecomesThreePdfsBesideItWithRet
     EXPECT_FALSE(opened());
 
     lookFromTheMenu(scan);
-    ASSERT_TRUE(model->cleanUp().splitOffer()) << model->messageText().toStdString();
+    ASSERT_TRUE(model->cleanUp().splitOffer()) << model->userMessage().text().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([this] { return opened(); }, test::patience()));
     EXPECT_EQ(shownTexts(u"partTitle"_s),
               (QStringList{u"Electricity Bill March"_s, u"Water Bill April"_s, u"Letter from the council"_s}));
@@ -200,7 +201,7 @@ TEST_F(SplitSheetView, AThreePaperScanFromTheMenuBecomesThreePdfsBesideItWithRet
     EXPECT_FALSE(sheet->presented());
     ASSERT_TRUE(
         QTest::qWaitFor([this] { return !model->historyKeeping().history().isEmpty(); }, test::patience(60'000)));
-    EXPECT_FALSE(model->message()) << model->messageText().toStdString();
+    EXPECT_FALSE(model->userMessage().message()) << model->userMessage().text().toStdString();
     EXPECT_EQ(scansListing(), (QStringList{u"Electricity Bill March.pdf"_s, u"Letter from the council.pdf"_s,
                                            u"Old files"_s, u"Water Bill April.pdf"_s}));
     // The scan itself is set aside byte for byte as it was.
@@ -227,7 +228,7 @@ TEST_F(SplitSheetView, EscapeAndCancelLeaveTheScanAsItWas)
     }
     EXPECT_EQ(scansListing(), QStringList{u"scan.pdf"_s});
     EXPECT_TRUE(model->historyKeeping().history().isEmpty());
-    EXPECT_FALSE(model->message());
+    EXPECT_FALSE(model->userMessage().message());
 }
 
 TEST_F(SplitSheetView, AOneDocumentPdfLeavesOnlyTheMessage)
@@ -238,7 +239,7 @@ TEST_F(SplitSheetView, AOneDocumentPdfLeavesOnlyTheMessage)
     lookFromTheMenu(letter);
     EXPECT_FALSE(model->cleanUp().splitOffer());
     EXPECT_FALSE(sheet->presented());
-    EXPECT_EQ(model->messageText(), u"\u201cletter.pdf\u201d looks like one document."_s);
+    EXPECT_EQ(model->userMessage().text(), u"\u201cletter.pdf\u201d looks like one document."_s);
 }
 
 TEST_F(SplitSheetView, TheMainWindowPresentsTheSheetWhileTheModelHoldsAnOffer)

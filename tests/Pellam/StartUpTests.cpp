@@ -1,6 +1,7 @@
 #include "Model/AppModel.h"
 #include "Model/Arrivals.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/LanguageModelStatus.h"
 #include "Model/Preferences.h"
 
 #include "FakeClock.h"
@@ -426,7 +427,7 @@ TEST(StartUpTasks, PaperworkAfterEightSecondsAndTheStatusUntilReady)
     EXPECT_EQ(start.startWaits(), (QList<qint64>{8000, 30000}));
     EXPECT_FALSE(start.model->detailCache().contains(bill.to));
 
-    QSignalSpy status(start.model.get(), &AppModel::aiStatusChanged);
+    QSignalSpy status(&start.model->modelStatus(), &LanguageModelStatus::statusChanged);
     start.clock.tick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return start.model->detailCache().contains(bill.to); }, test::patience()));
     EXPECT_TRUE(status.isEmpty()) << "the same status tells nobody";
@@ -435,7 +436,7 @@ TEST(StartUpTasks, PaperworkAfterEightSecondsAndTheStatusUntilReady)
 
     start.status = ModelStatus::ready;
     start.clock.tick();
-    EXPECT_EQ(start.model->aiStatus(), ModelStatus::ready);
+    EXPECT_EQ(start.model->modelStatus().status(), ModelStatus::ready);
     EXPECT_EQ(status.size(), 1);
     start.clock.tick();
     EXPECT_EQ(start.startWaits(), (QList<qint64>{8000, 30000, 30000})) << "no wait once ready";

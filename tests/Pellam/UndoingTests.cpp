@@ -3,6 +3,7 @@
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Undoing.h"
+#include "Model/UserMessage.h"
 
 #include "IndexRefreshes.h"
 #include "RecordingCovers.h"
@@ -230,7 +231,7 @@ TEST(Undo, ABatchPutsEveryFileBackMarksItUndoneAndSaves)
         EXPECT_EQ(undoing.cues(), QList<SoundPlayer::Cue>{SoundPlayer::Cue::undo});
         EXPECT_EQ(undoingChanged.count(), 2);
         EXPECT_TRUE(undoing.model->undoing().undoing().isEmpty());
-        EXPECT_EQ(undoing.model->message(), std::nullopt);
+        EXPECT_EQ(undoing.model->userMessage().message(), std::nullopt);
         ASSERT_EQ(undoing.covers->uncovered.size(), 1);
         EXPECT_EQ(undoing.covers->uncovered[0], sorted);
         for (const HistoryEntry &entry : sorted)
@@ -249,7 +250,7 @@ TEST(Undo, ABatchAlreadyUndoneMovesNothingAndCompletes)
     for (HistoryEntry &entry : sorted)
         entry.undone = true;
     undoing.model->historyKeeping().setHistory(sorted);
-    undoing.model->setMessage(u"Earlier news"_s);
+    undoing.model->userMessage().setMessage(u"Earlier news"_s);
     QSignalSpy historyChanged(&undoing.model->historyKeeping(), &HistoryKeeping::historyChanged);
     QSignalSpy undoingChanged(&undoing.model->undoing(), &Undoing::undoingChanged);
 
@@ -258,7 +259,7 @@ TEST(Undo, ABatchAlreadyUndoneMovesNothingAndCompletes)
     EXPECT_EQ(undoing.cues(), QList<SoundPlayer::Cue>{SoundPlayer::Cue::undo});
     for (const HistoryEntry &entry : sorted)
         EXPECT_TRUE(UndoDesk::at(entry.to) && !UndoDesk::at(entry.from));
-    EXPECT_EQ(undoing.model->message(), u"Earlier news"_s);
+    EXPECT_EQ(undoing.model->userMessage().message(), u"Earlier news"_s);
     EXPECT_EQ(historyChanged.count(), 0);
     EXPECT_EQ(undoingChanged.count(), 0);
     EXPECT_TRUE(undoing.covers->uncovered.isEmpty());
@@ -316,7 +317,7 @@ TEST(Undo, FilesMissingOrStuckStayAndTheMessageNamesThem)
 
         undoing.undoNewest();
 
-        EXPECT_EQ(undoing.model->messageText().toStdString(), each.message.toStdString());
+        EXPECT_EQ(undoing.model->userMessage().text().toStdString(), each.message.toStdString());
         for (int n = 0; n < entries.size(); ++n) {
             const bool back = each.files[n].second == Fate::back;
             EXPECT_EQ(undoing.model->historyKeeping().history()[n].undone, back) << each.files[n].first.toStdString();
@@ -342,7 +343,7 @@ TEST(Undo, OverlappingUndosMoveEachFileOnce)
 
     EXPECT_TRUE(undoing.allBack(sorted));
     EXPECT_EQ(QDir(undoing.inbox.path()).entryList(QDir::Files).size(), 4) << "no file moved twice";
-    EXPECT_EQ(undoing.model->message(), std::nullopt);
+    EXPECT_EQ(undoing.model->userMessage().message(), std::nullopt);
     for (const HistoryEntry &entry : undoing.model->historyKeeping().history())
         EXPECT_TRUE(entry.undone);
     EXPECT_EQ(undoing.cues().size(), 3);
@@ -446,7 +447,7 @@ TEST(Undo, TheLastSortFliesHomeAndTheFolderIsReadAgain)
     // UndoDesk the same sort again finds it undone.
     undoing.model->undoing().undoLastSort(undoing.inbox);
     undoing.waitForPutBack();
-    EXPECT_EQ(undoing.model->message(), std::nullopt);
+    EXPECT_EQ(undoing.model->userMessage().message(), std::nullopt);
     EXPECT_TRUE(undoing.allBack(last));
 }
 
@@ -676,7 +677,7 @@ TEST(Undo, UndosRunInTheOrderTheyWereAskedForOnOneFilesChain)
         EXPECT_TRUE(UndoDesk::at(first[0].from)) << "back in the inbox";
         EXPECT_FALSE(UndoDesk::at(first[0].to));
         EXPECT_FALSE(UndoDesk::at(later.to));
-        EXPECT_EQ(undoing.model->message(), std::nullopt);
+        EXPECT_EQ(undoing.model->userMessage().message(), std::nullopt);
         for (const HistoryEntry &entry : undoing.model->historyKeeping().history())
             EXPECT_TRUE(entry.undone);
     }
@@ -695,6 +696,6 @@ TEST(Undo, ARowAfterItsCardMovesNothingMore)
     undoing.waitForRead(undoing.inbox);
 
     EXPECT_TRUE(undoing.allBack(sorted));
-    EXPECT_EQ(undoing.model->message(), std::nullopt);
+    EXPECT_EQ(undoing.model->userMessage().message(), std::nullopt);
     EXPECT_EQ(QDir(undoing.inbox.path()).entryList(QDir::Files).size(), 3);
 }

@@ -6,9 +6,9 @@
 #include "Screens/Browser/SmartRename.h"
 
 #include "Look/Localized.h"
-#include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
 #include "Model/SortRuns.h"
+#include "Model/WatchedFolders.h"
 #include "Platform/MoveFailure.h"
 #include "Platform/Trash.h"
 
@@ -29,25 +29,25 @@ BrowserMenu::Entry entry(BrowserMenu::Action action, const QString &text, bool e
 
 } // namespace
 
-BrowserMenu::Actions BrowserMenu::Actions::standard(AppModel &model, Browser &browser)
+BrowserMenu::Actions BrowserMenu::Actions::standard(CloserLooks &looks, SortRuns &sortRuns, Browser &browser)
 {
     Actions actions;
     actions.open = [&browser](const QUrl &folder) { browser.go(folder, {}, true); };
     actions.openInApp = [](const QUrl &file) { QDesktopServices::openUrl(file); };
-    actions.preview = [&model](const QUrl &file, const QList<QUrl> &among) {
+    actions.preview = [&looks](const QUrl &file, const QList<QUrl> &among) {
         QList<FileUrl> list;
         for (const QUrl &each : among)
             list.append(FileUrl::fromPath(each.toLocalFile()));
-        model.closerLooks().preview(FileUrl::fromPath(file.toLocalFile()), list);
+        looks.preview(FileUrl::fromPath(file.toLocalFile()), list);
     };
     actions.smartRename = [](const QList<QUrl> &files) { SmartRename::shared().open(files); };
-    actions.receive = [&model](const QList<QUrl> &urls) {
+    actions.receive = [&sortRuns](const QList<QUrl> &urls) {
         QList<FileUrl> files;
         for (const QUrl &url : urls) {
             if (const QByteArray path = FolderUrls::nativePath(url); !path.isEmpty())
                 files.append(FileUrl::fromNativePath(path));
         }
-        model.sortRuns().receive(files);
+        sortRuns.receive(files);
     };
     actions.showInFileManager = [](const QUrl &folder) { FileManager::showFolder(folder); };
     actions.copyText = [](const QString &text) {
@@ -71,15 +71,16 @@ BrowserMenu::BrowserMenu(Browser &browser, Actions actions, std::function<QList<
     : QObject(parent), m_browser(browser), m_actions(std::move(actions)), m_watched(std::move(watched))
 {}
 
-BrowserMenu *BrowserMenu::make(AppModel &model, Browser &browser, QObject *parent)
+BrowserMenu *BrowserMenu::make(const WatchedFolders &watched, CloserLooks &looks, SortRuns &sortRuns, Browser &browser,
+                               QObject *parent)
 {
-    const auto watched = [&model] {
+    const auto folders = [&watched] {
         QList<QUrl> folders;
-        for (const FileUrl &folder : model.folders())
+        for (const FileUrl &folder : watched.folders())
             folders.append(FolderUrls::fromPath(folder.path(), true));
         return folders;
     };
-    return new BrowserMenu(browser, Actions::standard(model, browser), watched, parent);
+    return new BrowserMenu(browser, Actions::standard(looks, sortRuns, browser), folders, parent);
 }
 
 QList<QUrl> BrowserMenu::targets(const BrowserItem &item, const QList<BrowserItem> &all, const QSet<QUrl> &selection)

@@ -11,7 +11,9 @@
 
 namespace pellam {
 
-class AppModel;
+class CloserLooks;
+class SortRuns;
+class WatchedFolders;
 
 // Keeps no state of its own: every question reads the browser's shown items and selection, and the watched folders,
 // as they are now. Main thread only. The actions outside the browser go through `Actions`, which tests replace;
@@ -58,13 +60,15 @@ public:
         std::function<void(const QString &text)> copyText;
         std::function<void(const QList<QUrl> &urls)> trash;
 
-        // The application's own: `browser`, the model's viewer, the rename stand-in, the desktop for the rest.
-        static Actions standard(AppModel &model, Browser &browser);
+        // The application's own: `browser`, the closer looks' viewer, the sort runs for files handed in, the rename
+        // stand-in, the desktop for the rest.
+        static Actions standard(CloserLooks &looks, SortRuns &sortRuns, Browser &browser);
     };
 
     BrowserMenu(Browser &browser, Actions actions, std::function<QList<QUrl>()> watched, QObject *parent = nullptr);
-    // The menu of `browser`, with the standard actions and the model's watched folders.
-    static BrowserMenu *make(AppModel &model, Browser &browser, QObject *parent);
+    // The menu of `browser`, with the standard actions and the watched folders.
+    static BrowserMenu *make(const WatchedFolders &watched, CloserLooks &looks, SortRuns &sortRuns, Browser &browser,
+                             QObject *parent);
 
     // What the menu acts on: the selected items of `all` in their order when the item is selected, else the item.
     static QList<QUrl> targets(const BrowserItem &item, const QList<BrowserItem> &all, const QSet<QUrl> &selection);

@@ -42,9 +42,9 @@ int lineCount(const QString &text, const QFont &font, qreal width)
 
 } // namespace
 
-BrowserPage::Actions BrowserPage::Actions::standard(AppModel &model, Browser &browser)
+BrowserPage::Actions BrowserPage::Actions::standard(CloserLooks &looks, SortRuns &sortRuns, Browser &browser)
 {
-    const BrowserMenu::Actions menu = BrowserMenu::Actions::standard(model, browser);
+    const BrowserMenu::Actions menu = BrowserMenu::Actions::standard(looks, sortRuns, browser);
     return {menu.preview, menu.openInApp};
 }
 

@@ -17,7 +17,8 @@
 
 namespace pellam {
 
-class AppModel;
+class CloserLooks;
+class SortRuns;
 
 // Made by the main window (tests make their own) over the one Browser, which it does not own and which must outlive
 // it. Main thread only. Every derived text is worked out when read; `changed` tells the page that any of them may
@@ -60,7 +61,7 @@ public:
         std::function<void(const QUrl &url)> open;
 
         // The application's own, as the file menu does them.
-        static Actions standard(AppModel &model, Browser &browser);
+        static Actions standard(CloserLooks &looks, SortRuns &sortRuns, Browser &browser);
     };
 
     // `menu`, when given, is the entries' file menu; it must outlive the page.

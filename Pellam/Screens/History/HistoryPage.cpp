@@ -4,9 +4,9 @@
 #include "Screens/History/BatchCard.h"
 #include "Screens/History/HistoryRow.h"
 
-#include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
 #include "Model/FileMenu.h"
+#include "Model/Navigation.h"
 #include "Model/SidebarItem.h"
 #include "Model/Undoing.h"
 
@@ -41,13 +41,14 @@ QString slotName(BatchCard::Slot slot)
 
 } // namespace
 
-HistoryPage::HistoryPage(AppModel &model) : HistoryPage(model, Services()) {}
+HistoryPage::HistoryPage(Parts parts) : HistoryPage(std::move(parts), Services()) {}
 
-HistoryPage::HistoryPage(AppModel &model, Services services, QObject *parent)
-    : QObject(parent), m_model(model), m_services(std::move(services)), m_cards(std::make_unique<RowList>(cardRoles))
+HistoryPage::HistoryPage(Parts parts, Services services, QObject *parent)
+    : QObject(parent), m_parts(std::move(parts)), m_services(std::move(services)),
+      m_cards(std::make_unique<RowList>(cardRoles))
 {
-    connect(&model.historyKeeping(), &HistoryKeeping::historyChanged, this, &HistoryPage::refresh);
-    connect(&model.undoing(), &Undoing::undoingChanged, this, &HistoryPage::refresh);
+    connect(&m_parts.historyKeeping, &HistoryKeeping::historyChanged, this, &HistoryPage::refresh);
+    connect(&m_parts.undoing, &Undoing::undoingChanged, this, &HistoryPage::refresh);
     refresh();
 }
 
@@ -100,13 +101,13 @@ QString HistoryPage::windowTitle()
 
 QObject *HistoryPage::fileMenu() const
 {
-    return m_model.fileMenu();
+    return m_parts.fileMenu;
 }
 
 void HistoryPage::refresh()
 {
-    const QList<HistoryKeeping::Batch> &all = m_model.historyKeeping().batches();
-    const QSet<QUuid> &undoing = m_model.undoing().undoing();
+    const QList<HistoryKeeping::Batch> &all = m_parts.historyKeeping.batches();
+    const QSet<QUuid> &undoing = m_parts.undoing.undoing();
     const QDateTime now = m_services.now();
     QList<QVariantMap> cards;
     QSet<QUuid> shown;
@@ -183,7 +184,7 @@ QList<QVariantMap> HistoryPage::rowsOf(const HistoryKeeping::Batch &batch, bool 
 const HistoryKeeping::Batch *HistoryPage::batch(const QString &id) const
 {
     const QUuid wanted = QUuid::fromString(id);
-    for (const HistoryKeeping::Batch &each : m_model.historyKeeping().batches()) {
+    for (const HistoryKeeping::Batch &each : m_parts.historyKeeping.batches()) {
         if (each.id == wanted)
             return &each;
     }
@@ -193,7 +194,7 @@ const HistoryKeeping::Batch *HistoryPage::batch(const QString &id) const
 std::optional<HistoryEntry> HistoryPage::entry(const QString &id) const
 {
     const QUuid wanted = QUuid::fromString(id);
-    for (const HistoryEntry &each : m_model.historyKeeping().history()) {
+    for (const HistoryEntry &each : m_parts.historyKeeping.history()) {
         if (each.id == wanted)
             return each;
     }
@@ -204,13 +205,13 @@ void HistoryPage::undoBatch(const QString &id)
 {
     // A copy: the batches are built again as soon as the history changes.
     if (const HistoryKeeping::Batch *found = batch(id))
-        m_model.undoing().undo(HistoryKeeping::Batch(*found));
+        m_parts.undoing.undo(HistoryKeeping::Batch(*found));
 }
 
 void HistoryPage::undoEntry(const QString &id)
 {
     if (const auto found = entry(id))
-        m_model.undoing().undo(*found);
+        m_parts.undoing.undo(*found);
 }
 
 void HistoryPage::showAll(const QString &id)
@@ -219,29 +220,29 @@ void HistoryPage::showAll(const QString &id)
     if (!found || m_expanded.contains(found->id))
         return;
     m_expanded.insert(found->id);
-    m_model.withSpring("settle", [this] { refresh(); });
+    m_parts.withSpring("settle", [this] { refresh(); });
 }
 
 void HistoryPage::showFileMap()
 {
-    m_model.setSelection(SidebarItem::page(SidebarItem::Page::fileMap));
+    m_parts.navigation.setSelection(SidebarItem::page(SidebarItem::Page::fileMap));
 }
 
 void HistoryPage::clearHistory()
 {
-    m_model.withSpring("settle", [this] { m_model.historyKeeping().clearHistory(); });
+    m_parts.withSpring("settle", [this] { m_parts.historyKeeping.clearHistory(); });
 }
 
 void HistoryPage::look(const QString &id)
 {
     if (const auto found = entry(id))
-        m_model.closerLooks().preview(HistoryRow::currentPlace(*found), {}, std::nullopt);
+        m_parts.closerLooks.preview(HistoryRow::currentPlace(*found), {}, std::nullopt);
 }
 
 void HistoryPage::explain(const QString &id)
 {
     if (const auto found = entry(id))
-        m_model.closerLooks().explain(HistoryRow::currentPlace(*found));
+        m_parts.closerLooks.explain(HistoryRow::currentPlace(*found));
 }
 
 void HistoryPage::copyName(const QString &id)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Model/HistoryKeeping.h"
+#include "Model/Springs.h"
 
 #include "Look/RowList.h"
 
@@ -20,9 +21,12 @@
 
 namespace pellam {
 
-class AppModel;
+class CloserLooks;
+class FileMenu;
+class Navigation;
+class Undoing;
 
-// Made by the main window over the one AppModel (tests make their own), which must outlive it; main thread only. It
+// Made by the main window over the model's parts (tests make their own), which must outlive it; main thread only. It
 // keeps no data of its own but each card's `expanded`, which only ever turns true and goes with the page. The cards
 // follow the history and the entries being undone as they change: a card or row whose batch or entry stays keeps its
 // delegate. Nothing fails here: an unknown batch or entry id does nothing; undo failures come back as the model's
@@ -50,8 +54,19 @@ public:
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     };
 
-    explicit HistoryPage(AppModel &model);
-    HistoryPage(AppModel &model, Services services, QObject *parent = nullptr);
+    // The parts of the application model the page reads and acts through.
+    struct Parts
+    {
+        HistoryKeeping &historyKeeping;
+        Undoing &undoing;
+        CloserLooks &closerLooks;
+        Navigation &navigation;
+        FileMenu *fileMenu;
+        Springs withSpring;
+    };
+
+    explicit HistoryPage(Parts parts);
+    HistoryPage(Parts parts, Services services, QObject *parent = nullptr);
     ~HistoryPage() override;
 
     RowList *cards() const { return m_cards.get(); }
@@ -87,7 +102,7 @@ private:
     const HistoryKeeping::Batch *batch(const QString &id) const;
     std::optional<HistoryEntry> entry(const QString &id) const;
 
-    AppModel &m_model;
+    Parts m_parts;
     Services m_services;
     std::unique_ptr<RowList> m_cards;
     // Each shown card's rows, kept while its batch is shown.

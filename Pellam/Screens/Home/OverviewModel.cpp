@@ -7,9 +7,11 @@
 #include "Model/CloserLooks.h"
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/Navigation.h"
 #include "Model/NeedsYou.h"
 #include "Model/Nudges.h"
 #include "Model/Suggestions.h"
+#include "Model/WatchedFolders.h"
 #include "Screens/Home/FirstSteps.h"
 #include "Screens/Home/WeekCard.h"
 
@@ -39,18 +41,18 @@ QString percentText(double fraction)
 
 } // namespace
 
-OverviewModel::OverviewModel(AppModel &model, Services services, QObject *parent)
-    : QObject(parent), m_model(model), m_services(std::move(services))
+OverviewModel::OverviewModel(Parts parts, Services services, QObject *parent)
+    : QObject(parent), m_parts(std::move(parts)), m_services(std::move(services))
 {
     if (!m_services.origins)
         m_services.origins = [](const FileUrl &file) { return FileInspector::origins(file); };
-    connect(&model.historyKeeping(), &HistoryKeeping::historyChanged, this, [this] { m_digests.reset(); });
+    connect(&m_parts.historyKeeping, &HistoryKeeping::historyChanged, this, [this] { m_digests.reset(); });
     for (auto changed : {&OverviewModel::historyChanged, &OverviewModel::weekChanged})
-        connect(&model.historyKeeping(), &HistoryKeeping::historyChanged, this, changed);
+        connect(&m_parts.historyKeeping, &HistoryKeeping::historyChanged, this, changed);
     for (auto changed : {&OverviewModel::weekChanged, &OverviewModel::waitingChanged})
-        connect(&model.folderPages(), &FolderPages::statesChanged, this, changed);
-    connect(&model, &AppModel::foldersChanged, this, &OverviewModel::waitingChanged);
-    connect(&model.needsYou(), &NeedsYou::changed, this, &OverviewModel::needsChanged);
+        connect(&m_parts.folderPages, &FolderPages::statesChanged, this, changed);
+    connect(&m_parts.watchedFolders, &WatchedFolders::foldersChanged, this, &OverviewModel::waitingChanged);
+    connect(&m_parts.needsYou, &NeedsYou::changed, this, &OverviewModel::needsChanged);
     // First, so that the rows are in step before anything else hears of the change.
     connect(this, &OverviewModel::needsChanged, this, &OverviewModel::listNeeds);
     listNeeds();
@@ -64,7 +66,7 @@ const OverviewModel::Digests &OverviewModel::digests() const
     const Reminders::Calendar calendar = m_services.calendar();
     const QDate today = calendar.dayOf(now);
     if (!m_digests || m_digests->today != today) {
-        const QList<HistoryEntry> &history = m_model.historyKeeping().history();
+        const QList<HistoryEntry> &history = m_parts.historyKeeping.history();
         m_digests = Digests{today, Digest::of(history, 7, now, calendar), Digest::of(history, 14, now, calendar)};
     }
     return *m_digests;
@@ -72,12 +74,12 @@ const OverviewModel::Digests &OverviewModel::digests() const
 
 QList<SideCards::Day> OverviewModel::recentDays() const
 {
-    return SideCards::days(m_model.historyKeeping().history(), m_services.calendar());
+    return SideCards::days(m_parts.historyKeeping.history(), m_services.calendar());
 }
 
 bool OverviewModel::firstRun() const
 {
-    return m_model.historyKeeping().history().isEmpty();
+    return m_parts.historyKeeping.history().isEmpty();
 }
 
 QVariantMap OverviewModel::header() const
@@ -111,7 +113,7 @@ QVariantMap OverviewModel::week() const
             {u"change"_s, change},
             {u"figures"_s,
              QVariantList{figure(thisWeek.renamed, u"renamed"_s), figure(thisWeek.duplicates, u"duplicates"_s),
-                          figure(m_model.folderPages().pendingCount(), u"waiting"_s)}},
+                          figure(m_parts.folderPages.pendingCount(), u"waiting"_s)}},
             {u"busiest"_s, WeekCard::busiest(thisWeek.perDay, calendar)},
             {u"columns"_s, columns},
             {u"today"_s, calendar.dayOf(m_services.now()).startOfDay(calendar.zone)}};
@@ -160,9 +162,9 @@ QVariantList OverviewModel::sources() const
 
 QVariantMap OverviewModel::firstSteps() const
 {
-    const FirstSteps::Card card =
-        FirstSteps::card(m_model.folderPages().pendingCount(),
-                         FirstSteps::target(m_model.folders(), m_model.folderPages().states()).has_value());
+    const FirstSteps::Card card = FirstSteps::card(
+        m_parts.folderPages.pendingCount(),
+        FirstSteps::target(m_parts.watchedFolders.folders(), m_parts.folderPages.states()).has_value());
     return {{u"title"_s, card.title},
             {u"detail"_s, card.detail},
             {u"button"_s, FirstSteps::buttonTitle(card.first)},
@@ -171,7 +173,7 @@ QVariantMap OverviewModel::firstSteps() const
 
 QList<Nudge> OverviewModel::nudges() const
 {
-    return m_model.needsYou().nudges(m_rules);
+    return m_parts.needsYou.nudges(m_rules);
 }
 
 void OverviewModel::listNeeds()
@@ -203,7 +205,7 @@ void OverviewModel::act(const QString &key)
     const auto nudge = std::find_if(all.cbegin(), all.cend(), [&](const Nudge &each) { return each.id == key; });
     if (nudge == all.cend())
         return;
-    m_model.needsYou().act(*nudge);
+    m_parts.needsYou.act(*nudge);
     if (nudge->kind == Nudge::Kind::rule && nudge->rule) {
         const QString text = nudge->rule->rule.text;
         m_rules.removeIf([&](const RuleSuggestion &rule) { return rule.rule.text == text; });
@@ -252,17 +254,17 @@ QString OverviewModel::filesText(int count)
 
 void OverviewModel::lookThemOver()
 {
-    if (const auto folder = FirstSteps::target(m_model.folders(), m_model.folderPages().states()))
-        m_model.setSelection(SidebarItem::folderPage(*folder));
+    if (const auto folder = FirstSteps::target(m_parts.watchedFolders.folders(), m_parts.folderPages.states()))
+        m_parts.navigation.setSelection(SidebarItem::folderPage(*folder));
 }
 
 void OverviewModel::firstButton()
 {
-    const FirstSteps::Card card =
-        FirstSteps::card(m_model.folderPages().pendingCount(),
-                         FirstSteps::target(m_model.folders(), m_model.folderPages().states()).has_value());
+    const FirstSteps::Card card = FirstSteps::card(
+        m_parts.folderPages.pendingCount(),
+        FirstSteps::target(m_parts.watchedFolders.folders(), m_parts.folderPages.states()).has_value());
     if (card.first == FirstSteps::Button::addFolder)
-        m_model.addFolder();
+        m_parts.watchedFolders.addFolder();
     else if (card.first == FirstSteps::Button::lookThemOver)
         lookThemOver();
 }
@@ -272,12 +274,12 @@ void OverviewModel::takeTheLesson()
     if (m_services.startTour)
         m_services.startTour();
     else
-        m_model.setMessage(localized(u"The lesson isn\u2019t part of this build yet."_s));
+        m_parts.tell(localized(u"The lesson isn\u2019t part of this build yet."_s));
 }
 
 void OverviewModel::showHistory()
 {
-    m_model.setSelection(SidebarItem::page(SidebarItem::Page::history));
+    m_parts.navigation.setSelection(SidebarItem::page(SidebarItem::Page::history));
 }
 
 void OverviewModel::openDay(int index)
@@ -288,7 +290,7 @@ void OverviewModel::openDay(int index)
     QList<FileUrl> among;
     for (const HistoryEntry &entry : shown[index].entries)
         among.append(entry.to);
-    m_model.closerLooks().preview(among.last(), among);
+    m_parts.closerLooks.preview(among.last(), among);
 }
 
 void OverviewModel::appeared()
@@ -300,19 +302,19 @@ void OverviewModel::appeared()
 
 QCoro::Task<> OverviewModel::appear(QPointer<OverviewModel> page, CancelToken stop)
 {
-    // The model outlives the page: while the page stands, so does it.
-    AppModel &model = page->m_model;
-    co_await model.needsYou().gather();
+    // The parts outlive the page: while the page stands, so do they.
+    Parts &parts = page->m_parts;
+    co_await parts.needsYou.gather();
     if (!page || stop.isCancelled())
         co_return;
-    const QList<RuleSuggestion> rules = co_await model.suggestions().ruleSuggestions();
+    const QList<RuleSuggestion> rules = co_await parts.suggestions.ruleSuggestions();
     if (!page || stop.isCancelled())
         co_return;
     if (page->m_rules != rules) {
         page->m_rules = rules;
         emit page->needsChanged();
     }
-    const QList<FileUrl> files = SideCards::originFiles(model.historyKeeping().history(), page->m_services.now());
+    const QList<FileUrl> files = SideCards::originFiles(parts.historyKeeping.history(), page->m_services.now());
     const QList<SideCards::Source> found =
         co_await onPool([files, origins = page->m_services.origins] { return SideCards::tally(files, origins); });
     if (!page || stop.isCancelled())

@@ -3,15 +3,18 @@
 #pragma once
 
 #include "Look/RowList.h"
-#include "Model/AppModel.h"
 #include "Model/Digest.h"
 #include "Model/Nudge.h"
 #include "Model/Reminders.h"
 #include "Model/TaskHandle.h"
 #include "Screens/Home/SideCards.h"
 
+#include "Naming/Habits.h"
+
+#include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -20,12 +23,19 @@
 
 namespace pellam {
 
-// Made by the main window for the page, over the one model, which must outlive it (tests make their own). Main thread
-// only. It keeps only the page's own lists (the sources the appearing task found) and the "show all" choice; every
-// other value is made again from the model when read, the two digests once per change of the history, and a change
-// signal says which values may differ.
-// The appearing task holds the page by QPointer and is cancelled when the page goes or appears again. Nothing fails
-// here: a file whose origins can't be read counts nowhere.
+class CloserLooks;
+class FolderPages;
+class HistoryKeeping;
+class Navigation;
+class NeedsYou;
+class Suggestions;
+class WatchedFolders;
+
+// Made by the main window for the page, over the one model's parts, which must outlive it (tests make their own). Main
+// thread only. It keeps only the page's own lists (the sources the appearing task found) and the "show all" choice;
+// every other value is made again from the model when read, the two digests once per change of the history, and a
+// change signal says which values may differ. The appearing task holds the page by QPointer and is cancelled when the
+// page goes or appears again. Nothing fails here: a file whose origins can't be read counts nowhere.
 class OverviewModel : public QObject
 {
     Q_OBJECT
@@ -71,7 +81,21 @@ public:
         std::function<void()> startTour;
     };
 
-    OverviewModel(AppModel &model, Services services, QObject *parent = nullptr);
+    // The parts of the application model the page reads and acts through.
+    struct Parts
+    {
+        HistoryKeeping &historyKeeping;
+        FolderPages &folderPages;
+        WatchedFolders &watchedFolders;
+        NeedsYou &needsYou;
+        Navigation &navigation;
+        CloserLooks &closerLooks;
+        Suggestions &suggestions;
+        // Tells the user a sentence in the model's message.
+        std::function<void(const QString &sentence)> tell;
+    };
+
+    OverviewModel(Parts parts, Services services, QObject *parent = nullptr);
     ~OverviewModel() override;
 
     // A page wider than 900 points lays its cards out in two columns.
@@ -138,7 +162,7 @@ private:
     void listNeeds();
     QList<SideCards::Day> recentDays() const;
 
-    AppModel &m_model;
+    Parts m_parts;
     Services m_services;
     QList<SideCards::Source> m_sources;
     QList<RuleSuggestion> m_rules;

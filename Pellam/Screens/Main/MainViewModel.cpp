@@ -2,7 +2,12 @@
 
 #include "Model/DiskFacts.h"
 #include "Model/FolderPages.h"
+#include "Model/HistoryKeeping.h"
+#include "Model/Navigation.h"
+#include "Model/SearchEntry.h"
 #include "Model/SortRuns.h"
+#include "Model/UserMessage.h"
+#include "Model/WatchedFolders.h"
 #include "Screens/Browser/Pickable.h"
 
 namespace pellam {
@@ -20,24 +25,26 @@ QVariantMap half(const char *title, SidebarItem::Page page)
 
 MainViewModel::MainViewModel(AppModel &model, Browser &browser, Services services, QObject *parent)
     : QObject(parent), m_model(model), m_services(std::move(services)),
-      m_sidebar(std::make_unique<SidebarModel>(model, m_services.sidebar)),
+      m_sidebar(std::make_unique<SidebarModel>(sidebarParts(model), m_services.sidebar)),
       m_whySheet(std::make_unique<WhySheet>(model.closerLooks(), m_services.fileManager)),
       m_consentSheet(std::make_unique<ConsentSheet>(model.consent())),
       m_splitSheet(std::make_unique<SplitSheet>(model.cleanUp())),
-      m_browserPage(std::make_unique<BrowserPage>(browser, BrowserPage::Actions::standard(model, browser)))
+      m_browserPage(std::make_unique<BrowserPage>(
+          browser, BrowserPage::Actions::standard(model.closerLooks(), model.sortRuns(), browser)))
 {
-    if (const SidebarItem opening = openingPage(model.selection(), model.folders()); opening != model.selection())
-        model.setSelection(opening);
+    if (const SidebarItem opening = openingPage(model.navigation().selection(), model.watchedFolders().folders());
+        opening != model.navigation().selection())
+        model.navigation().setSelection(opening);
     m_shownKey = pageKey();
     if (!m_services.receive)
         m_services.receive = [&model](const QList<FileUrl> &urls) { model.sortRuns().receive(urls); };
     connect(&model.searchEntry(), &SearchEntry::searchTextChanged, this, &MainViewModel::searchTextChanged);
     connect(&model.searchEntry(), &SearchEntry::searchTextChanged, this, &MainViewModel::followPage);
-    connect(&model, &AppModel::selectionChanged, this, &MainViewModel::followPage);
+    connect(&model.navigation(), &Navigation::selectionChanged, this, &MainViewModel::followPage);
     connect(&model.preferences(), &Preferences::welcomedChanged, this, &MainViewModel::followPage);
-    connect(&model, &AppModel::foldersChanged, this, &MainViewModel::followPage);
+    connect(&model.watchedFolders(), &WatchedFolders::foldersChanged, this, &MainViewModel::followPage);
     connect(&model.preferences(), &Preferences::textSizeChanged, this, &MainViewModel::textSizeChanged);
-    connect(&model, &AppModel::commandBarShownChanged, this, &MainViewModel::commandBarShownChanged);
+    connect(&model.navigation(), &Navigation::commandBarShownChanged, this, &MainViewModel::commandBarShownChanged);
     connect(&model.closerLooks(), &CloserLooks::previewingChanged, this, &MainViewModel::previewingChanged);
     connect(&model, &AppModel::importingChanged, this, &MainViewModel::bannerChanged);
     connect(&model, &AppModel::lookingInsideChanged, this, &MainViewModel::bannerChanged);
@@ -104,11 +111,11 @@ SidebarItem MainViewModel::openingPage(const SidebarItem &last, const QList<File
 QString MainViewModel::title() const
 {
     // The welcome and a search are no page of their own to name.
-    if (searching() || SidebarModel::welcomes(welcomeOwed(), m_model.selection().kind()))
+    if (searching() || SidebarModel::welcomes(welcomeOwed(), m_model.navigation().selection().kind()))
         return u"Quillory"_s;
-    switch (m_model.selection().kind()) {
+    switch (m_model.navigation().selection().kind()) {
     case SidebarItem::Page::folder:
-        return DiskFacts::displayName(QUrl::fromLocalFile(m_model.selection().folder().path()));
+        return DiskFacts::displayName(QUrl::fromLocalFile(m_model.navigation().selection().folder().path()));
     case SidebarItem::Page::browse:
         return m_browserPage->title();
     case SidebarItem::Page::overview:
@@ -186,17 +193,17 @@ QVariantMap MainViewModel::texts() const
 
 QUrl MainViewModel::folder() const
 {
-    if (searching() || m_model.selection().kind() != SidebarItem::Page::folder)
+    if (searching() || m_model.navigation().selection().kind() != SidebarItem::Page::folder)
         return {};
-    return QUrl::fromLocalFile(m_model.selection().folder().path());
+    return QUrl::fromLocalFile(m_model.navigation().selection().folder().path());
 }
 
 FolderViewModel *MainViewModel::folderPage(QObject *owner)
 {
-    if (searching() || m_model.selection().kind() != SidebarItem::Page::folder || !owner)
+    if (searching() || m_model.navigation().selection().kind() != SidebarItem::Page::folder || !owner)
         return nullptr;
-    auto *page =
-        new FolderViewModel(m_model, m_model.selection().folder(), {m_services.fileManager, m_services.now}, this);
+    auto *page = new FolderViewModel(folderParts(m_model), m_model.navigation().selection().folder(),
+                                     {m_services.fileManager, m_services.now}, this);
     connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
     return page;
 }
@@ -205,7 +212,7 @@ OverviewModel *MainViewModel::overviewPage(QObject *owner)
 {
     if (page() != u"OverviewView"_s || !owner)
         return nullptr;
-    auto *page = new OverviewModel(m_model, {.now = m_services.now}, this);
+    auto *page = new OverviewModel(overviewParts(m_model), {.now = m_services.now}, this);
     connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
     return page;
 }
@@ -214,16 +221,72 @@ SearchViewModel *MainViewModel::searchPage(QObject *owner)
 {
     if (!searching() || !owner)
         return nullptr;
-    auto *page = new SearchViewModel(m_model, m_services.search, this);
+    auto *page = new SearchViewModel(searchParts(m_model), m_services.search, this);
     connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
     return page;
+}
+
+CommandRun::Parts MainViewModel::commandRunParts(AppModel &model)
+{
+    return {
+        model.preferences(),  model.watchedFolders(), &model.historyKeeping(),
+        &model.userMessage(), &model.searchEntry(),   &model.navigation(),
+    };
+}
+
+CommandCardModel::Parts MainViewModel::commandCardParts(AppModel &model)
+{
+    return {model.searchEntry(), model.folderPages(), commandRunParts(model)};
+}
+
+SearchViewModel::Parts MainViewModel::searchParts(AppModel &model)
+{
+    return {
+        model.searchEntry(), model.preferences(), model.searchBody(),
+        model.closerLooks(), model.fileMenu(),    commandCardParts(model),
+    };
+}
+
+FolderViewModel::Parts MainViewModel::folderParts(AppModel &model)
+{
+    return {
+        model.folderPages(), model.sortRuns(),    model.closerLooks(), model.historyKeeping(),  model.undoing(),
+        model.preferences(), model.sounds(),      model.fileMenu(),    model.keepsakesObject(), model.navigation(),
+        model.userMessage(), model.modelStatus(), model.springs(),
+    };
+}
+
+SidebarModel::Parts MainViewModel::sidebarParts(AppModel &model)
+{
+    return {
+        model.cleanUp(),     model.needsYou(),    model.watchedFolders(), model.navigation(),
+        model.folderPages(), model.modelStatus(), model.preferences(),
+    };
+}
+
+OverviewModel::Parts MainViewModel::overviewParts(AppModel &model)
+{
+    return {
+        model.historyKeeping(), model.folderPages(),
+        model.watchedFolders(), model.needsYou(),
+        model.navigation(),     model.closerLooks(),
+        model.suggestions(),    [&model](const QString &sentence) { model.userMessage().setMessage(sentence); },
+    };
+}
+
+HistoryPage::Parts MainViewModel::historyParts(AppModel &model)
+{
+    return {
+        model.historyKeeping(), model.undoing(),  model.closerLooks(),
+        model.navigation(),     model.fileMenu(), model.springs(),
+    };
 }
 
 HistoryPage *MainViewModel::historyPage(QObject *owner)
 {
     if (!owner)
         return nullptr;
-    auto *page = new HistoryPage(m_model, {m_services.now}, this);
+    auto *page = new HistoryPage(historyParts(m_model), {m_services.now}, this);
     connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
     return page;
 }
@@ -285,7 +348,7 @@ void MainViewModel::followPage()
         return;
     m_shownKey = key;
     // The island's notices count as seen once the page of sorted files comes into view.
-    const SidebarItem::Page kind = m_model.selection().kind();
+    const SidebarItem::Page kind = m_model.navigation().selection().kind();
     if (!searching() && (kind == SidebarItem::Page::history || kind == SidebarItem::Page::fileMap))
         m_services.markSeen();
     emit pageChanged();

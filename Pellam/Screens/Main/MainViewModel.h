@@ -4,8 +4,10 @@
 
 #include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
+#include "Model/Navigation.h"
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
+#include "Model/WatchedFolders.h"
 #include "Screens/Browser/BrowserPage.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/History/HistoryPage.h"
@@ -90,6 +92,18 @@ public:
 
     // `browser` is the browse page's; it must outlive this.
     MainViewModel(AppModel &model, Browser &browser, Services services, QObject *parent = nullptr);
+    // The parts of `model` a typed command's run, its card and the search page read.
+    static CommandRun::Parts commandRunParts(AppModel &model);
+    static CommandCardModel::Parts commandCardParts(AppModel &model);
+    static SearchViewModel::Parts searchParts(AppModel &model);
+    // The parts of `model` a folder's page reads.
+    static FolderViewModel::Parts folderParts(AppModel &model);
+    // The parts of `model` the sidebar reads.
+    static SidebarModel::Parts sidebarParts(AppModel &model);
+    // The parts of `model` the home page reads.
+    static OverviewModel::Parts overviewParts(AppModel &model);
+    // The parts of `model` the History page reads.
+    static HistoryPage::Parts historyParts(AppModel &model);
     ~MainViewModel() override;
 
     // The rules, pure: any thread.
@@ -120,18 +134,21 @@ public:
     QString searchText() const { return m_model.searchEntry().searchText(); }
     void setSearchText(const QString &text);
     bool searching() const { return isSearch(m_model.searchEntry().searchText()); }
-    QString pageKey() const { return pageKey(searching(), welcomeOwed(), m_model.selection()); }
-    QString page() const { return page(searching(), welcomeOwed(), m_model.selection()); }
+    QString pageKey() const { return pageKey(searching(), welcomeOwed(), m_model.navigation().selection()); }
+    QString page() const { return page(searching(), welcomeOwed(), m_model.navigation().selection()); }
     QString title() const;
     QVariantList pageSwitch() const
     {
-        return pageSwitch(m_model.preferences().welcomed(), searching(), m_model.selection());
+        return pageSwitch(m_model.preferences().welcomed(), searching(), m_model.navigation().selection());
     }
     int textSize() const { return int(m_model.preferences().textSize()); }
     // Nobody welcomed yet and no folder watched: the window says how to begin.
-    bool welcomeOwed() const { return SidebarModel::welcomeOwed(m_model.preferences().welcomed(), m_model.folders()); }
-    bool commandBarShown() const { return m_model.commandBarShown(); }
-    void setCommandBarShown(bool shown) { m_model.setCommandBarShown(shown); }
+    bool welcomeOwed() const
+    {
+        return SidebarModel::welcomeOwed(m_model.preferences().welcomed(), m_model.watchedFolders().folders());
+    }
+    bool commandBarShown() const { return m_model.navigation().commandBarShown(); }
+    void setCommandBarShown(bool shown) { m_model.navigation().setCommandBarShown(shown); }
     bool previewing() const { return m_model.closerLooks().previewing().has_value(); }
     QString bannerKind() const { return banner(m_model.importing(), m_model.lookingInside()).kind; }
     QString bannerText() const { return banner(m_model.importing(), m_model.lookingInside()).text; }
@@ -153,7 +170,7 @@ public:
     Q_INVOKABLE void choose(const QString &key) { m_sidebar->choose(key); }
     // The content shows for the first time.
     Q_INVOKABLE void appeared() { m_services.resumeTour(); }
-    Q_INVOKABLE void showSettings() { m_model.showSettings(std::nullopt); }
+    Q_INVOKABLE void showSettings() { m_model.navigation().showSettings(std::nullopt); }
     // Closes the viewer, else the command bar: false when neither is open.
     Q_INVOKABLE bool closeTop();
     // A drag starts (true) or stops (false) targeting the window; `fromBrowser` when it carries the mark of a drag

@@ -4,13 +4,14 @@
 #include "Look/AppLogging.h"
 #include "Look/CountWording.h"
 #include "Look/Localized.h"
-#include "Model/AppModel.h"
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/Navigation.h"
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
 #include "Model/SortRuns.h"
 #include "Model/Undoing.h"
+#include "Model/WatchedFolders.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -29,8 +30,8 @@ QString withoutExtension(const QString &path)
 
 } // namespace
 
-MenuBarPanel::MenuBarPanel(AppModel &model, Services services, QObject *parent)
-    : QObject(parent), m_model(model), m_services(std::move(services)),
+MenuBarPanel::MenuBarPanel(Parts parts, Services services, QObject *parent)
+    : QObject(parent), m_parts(std::move(parts)), m_services(std::move(services)),
       m_justSorted({"entryId", "tile", "name", "folder", "help"}, this),
       m_rows({"key", "title", "symbol", "available"}, this)
 {
@@ -38,13 +39,13 @@ MenuBarPanel::MenuBarPanel(AppModel &model, Services services, QObject *parent)
         m_services.quit = [] { QCoreApplication::quit(); };
     updateJustSorted();
     updateRows();
-    connect(&m_model.folderPages(), &FolderPages::statesChanged, this, &MenuBarPanel::updateRows);
-    connect(&m_model.folderPages(), &FolderPages::statesChanged, this, &MenuBarPanel::pendingChanged);
+    connect(&m_parts.folderPages, &FolderPages::statesChanged, this, &MenuBarPanel::updateRows);
+    connect(&m_parts.folderPages, &FolderPages::statesChanged, this, &MenuBarPanel::pendingChanged);
     // The review row counts one watched folder: a folder watched or let go may change which.
-    connect(&m_model, &AppModel::foldersChanged, this, &MenuBarPanel::updateRows);
-    connect(&m_model.historyKeeping(), &HistoryKeeping::historyChanged, this, &MenuBarPanel::updateJustSorted);
-    connect(&m_model.historyKeeping(), &HistoryKeeping::historyChanged, this, &MenuBarPanel::weekChanged);
-    connect(&m_model.preferences(), &Preferences::settingsChanged, this, &MenuBarPanel::automaticChanged);
+    connect(&m_parts.watchedFolders, &WatchedFolders::foldersChanged, this, &MenuBarPanel::updateRows);
+    connect(&m_parts.historyKeeping, &HistoryKeeping::historyChanged, this, &MenuBarPanel::updateJustSorted);
+    connect(&m_parts.historyKeeping, &HistoryKeeping::historyChanged, this, &MenuBarPanel::weekChanged);
+    connect(&m_parts.preferences, &Preferences::settingsChanged, this, &MenuBarPanel::automaticChanged);
 }
 
 QList<HistoryEntry> MenuBarPanel::justSorted(const QList<HistoryEntry> &history, const QDateTime &now)
@@ -91,12 +92,12 @@ QString MenuBarPanel::autoSortSubtitle(bool automatic)
 
 int MenuBarPanel::pending() const
 {
-    return m_model.folderPages().pendingCount();
+    return m_parts.folderPages.pendingCount();
 }
 
 int MenuBarPanel::week() const
 {
-    return sortedThisWeek(m_model.historyKeeping().history(), m_services.now(), m_services.calendar());
+    return sortedThisWeek(m_parts.historyKeeping.history(), m_services.now(), m_services.calendar());
 }
 
 QString MenuBarPanel::weekCaption() const
@@ -119,14 +120,14 @@ void MenuBarPanel::setQuestion(const QString &value)
 
 bool MenuBarPanel::automatic() const
 {
-    return m_model.preferences().settings().automatic;
+    return m_parts.preferences.settings().automatic;
 }
 
 void MenuBarPanel::setAutomatic(bool on)
 {
-    PellamSettings settings = m_model.preferences().settings();
+    PellamSettings settings = m_parts.preferences.settings();
     settings.automatic = on;
-    m_model.preferences().setSettings(settings);
+    m_parts.preferences.setSettings(settings);
 }
 
 QString MenuBarPanel::autoSortTitle() const
@@ -151,7 +152,7 @@ QString MenuBarPanel::undoTitle() const
 
 QList<HistoryEntry> MenuBarPanel::justSorted() const
 {
-    return justSorted(m_model.historyKeeping().history(), m_services.now());
+    return justSorted(m_parts.historyKeeping.history(), m_services.now());
 }
 
 void MenuBarPanel::updateJustSorted()
@@ -172,7 +173,7 @@ void MenuBarPanel::updateJustSorted()
 
 int MenuBarPanel::reviewCount() const
 {
-    return m_model.sortRuns().reviewCount();
+    return m_parts.sortRuns.reviewCount();
 }
 
 void MenuBarPanel::updateRows()
@@ -205,8 +206,8 @@ void MenuBarPanel::find()
     if (text.isEmpty())
         return;
     emit closeRequested();
-    m_model.showWindow(std::nullopt);
-    m_model.searchEntry().setSearchText(text);
+    m_parts.navigation.showWindow(std::nullopt);
+    m_parts.searchEntry.setSearchText(text);
     setQuestion(QString());
 }
 
@@ -217,16 +218,16 @@ void MenuBarPanel::choose(int row)
     emit closeRequested();
     switch (Row(row)) {
     case Row::review:
-        m_model.sortRuns().reviewWaitingChanges();
+        m_parts.sortRuns.reviewWaitingChanges();
         break;
     case Row::open:
-        m_model.showWindow(std::nullopt);
+        m_parts.navigation.showWindow(std::nullopt);
         break;
     case Row::history:
-        m_model.showWindow(SidebarItem::page(SidebarItem::Page::history));
+        m_parts.navigation.showWindow(SidebarItem::page(SidebarItem::Page::history));
         break;
     case Row::settings:
-        m_model.showSettings(std::nullopt);
+        m_parts.navigation.showSettings(std::nullopt);
         break;
     case Row::quit:
         m_services.quit();
@@ -239,7 +240,7 @@ void MenuBarPanel::undo(const QString &id)
     const QUuid wanted(id);
     for (const HistoryEntry &entry : justSorted()) {
         if (entry.id == wanted) {
-            m_model.undoing().undo(entry);
+            m_parts.undoing.undo(entry);
             return;
         }
     }

@@ -15,12 +15,19 @@
 
 namespace pellam {
 
-class AppModel;
+class FolderPages;
+class HistoryKeeping;
+class Navigation;
+class Preferences;
+class SearchEntry;
+class SortRuns;
+class Undoing;
+class WatchedFolders;
 
-// Made by the application over its one model, which must outlive it (tests make their own). Main thread only. The two
-// lists follow the model row by row as it announces the folder pages and the history (and at `refresh()`); every count
-// and text is worked out when read and announced by the signal of its concern. It owns its row lists. Nothing fails
-// here: a row or entry that isn't there does nothing.
+// Made by the application over its one model's parts, which must outlive it (tests make their own). Main thread only.
+// The two lists follow the model row by row as it announces the folder pages and the history (and at `refresh()`);
+// every count and text is worked out when read and announced by the signal of its concern. It owns its row lists.
+// Nothing fails here: a row or entry that isn't there does nothing.
 class MenuBarPanel : public QObject
 {
     Q_OBJECT
@@ -67,7 +74,20 @@ public:
     static constexpr int justSortedLookedAt = 60;
     static constexpr int justSortedKept = 3;
 
-    MenuBarPanel(AppModel &model, Services services, QObject *parent = nullptr);
+    // The parts of the application model the panel reads and acts through.
+    struct Parts
+    {
+        FolderPages &folderPages;
+        WatchedFolders &watchedFolders;
+        HistoryKeeping &historyKeeping;
+        Preferences &preferences;
+        SortRuns &sortRuns;
+        Navigation &navigation;
+        SearchEntry &searchEntry;
+        Undoing &undoing;
+    };
+
+    MenuBarPanel(Parts parts, Services services, QObject *parent = nullptr);
 
     // The rules, pure: any thread.
     // The newest entries not undone and later than `now` minus a day, newest first, from the last 60 entries only.
@@ -126,7 +146,7 @@ private:
     void updateJustSorted();
     void updateRows();
 
-    AppModel &m_model;
+    Parts m_parts;
     Services m_services;
     QString m_question;
     RowList m_justSorted;

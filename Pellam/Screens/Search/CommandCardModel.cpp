@@ -3,10 +3,10 @@
 
 #include "Look/CountWording.h"
 #include "Look/Localized.h"
-#include "Model/AppModel.h"
 #include "Model/CommandRun.h"
 #include "Model/FolderPages.h"
 #include "Model/SearchEntry.h"
+#include "Model/WatchedFolders.h"
 #include "Model/WatchedRoot.h"
 
 #include <QLocale>
@@ -28,12 +28,12 @@ QString fill(const QString &key, qsizetype count, const QString &text = QString(
 
 } // namespace
 
-CommandCardModel::CommandCardModel(AppModel &model, QObject *parent) : QObject(parent), m_model(model)
+CommandCardModel::CommandCardModel(Parts parts, QObject *parent) : QObject(parent), m_parts(std::move(parts))
 {
-    SearchEntry *entry = &model.searchEntry();
+    const SearchEntry *entry = &m_parts.searchEntry;
     connect(entry, &SearchEntry::commandChanged, this, &CommandCardModel::callOffQuestion);
     connect(entry, &SearchEntry::searchResultsChanged, this, &CommandCardModel::callOffQuestion);
-    connect(&model, &AppModel::foldersChanged, this, &CommandCardModel::changed);
+    connect(&m_parts.run.watchedFolders, &WatchedFolders::foldersChanged, this, &CommandCardModel::changed);
 }
 
 void CommandCardModel::callOffQuestion()
@@ -53,12 +53,12 @@ void CommandCardModel::showFixed(const FileCommand &command, const QList<SearchH
 
 const std::optional<FileCommand> &CommandCardModel::command() const
 {
-    return m_fixed ? m_command : m_model.searchEntry().command();
+    return m_fixed ? m_command : m_parts.searchEntry.command();
 }
 
 const QList<SearchHit> &CommandCardModel::hits() const
 {
-    return m_fixed ? m_hits : m_model.searchEntry().searchResults();
+    return m_fixed ? m_hits : m_parts.searchEntry.searchResults();
 }
 
 bool CommandCardModel::shown() const
@@ -68,7 +68,7 @@ bool CommandCardModel::shown() const
 
 QString CommandCardModel::sentence() const
 {
-    return shown() ? sentence(*command(), hits(), m_model.folders()) : QString();
+    return shown() ? sentence(*command(), hits(), m_parts.run.watchedFolders.folders()) : QString();
 }
 
 QString CommandCardModel::buttonLabel() const
@@ -94,7 +94,7 @@ QString CommandCardModel::note()
 QSet<FileUrl> CommandCardModel::waitingFiles() const
 {
     QSet<FileUrl> waiting;
-    for (const FolderState &state : m_model.folderPages().states()) {
+    for (const FolderState &state : m_parts.folderPages.states()) {
         for (const Proposal &proposal : state.proposals)
             waiting.insert(proposal.original());
     }
@@ -145,14 +145,14 @@ void CommandCardModel::start()
     m_asking = false;
     m_running = true;
     emit changed();
-    [](QPointer<CommandCardModel> card, QPointer<AppModel> model, FileCommand command,
+    [](QPointer<CommandCardModel> card, CommandRun::Parts run, FileCommand command,
        QList<SearchHit> hits) -> QCoro::Task<> {
-        co_await CommandRun::run(model, std::move(command), std::move(hits));
+        co_await CommandRun::run(std::move(run), std::move(command), std::move(hits));
         if (!card)
             co_return;
         card->m_running = false;
         emit card->changed();
-    }(this, &m_model, *command(), hits());
+    }(this, m_parts.run, *command(), hits());
 }
 
 QString CommandCardModel::destination(const FileCommand &command, const QList<SearchHit> &hits,

@@ -2,6 +2,7 @@
 // CommandCard.qml binds to these and draws.
 #pragma once
 
+#include "Model/CommandRun.h"
 #include "Model/SearchParts.h"
 
 #include "Foundation/FileUrl.h"
@@ -16,14 +17,14 @@
 
 namespace pellam {
 
-class AppModel;
+class FolderPages;
 
-// Made by whoever hosts the card over the one model, which must outlive it (tests make their own). Main thread only.
-// It follows the search entry: the card is shown while the search text reads as a command, over the results the
+// Made by whoever hosts the card over the model's parts, which must outlive it (tests make their own). Main thread
+// only. It follows the search entry: the card is shown while the search text reads as a command, over the results the
 // entry found for the command's files words; the texts are worked out when read and announced by `changed`. It keeps
 // whether its run is under way, whether it is asking before a big run (which a new command or new hits call off), and
 // a command with hits shown in place of the entry's when given one. Nothing fails here: the run reports through the
-// model's `message`.
+// model's message.
 class CommandCardModel : public QObject
 {
     Q_OBJECT
@@ -43,7 +44,15 @@ class CommandCardModel : public QObject
     Q_PROPERTY(QString note READ note CONSTANT)
 
 public:
-    explicit CommandCardModel(AppModel &model, QObject *parent = nullptr);
+    // The parts of the application model the card reads, and those its run acts through.
+    struct Parts
+    {
+        const SearchEntry &searchEntry;
+        const FolderPages &folderPages;
+        CommandRun::Parts run;
+    };
+
+    explicit CommandCardModel(Parts parts, QObject *parent = nullptr);
 
     bool shown() const;
     QString sentence() const;
@@ -90,7 +99,7 @@ private:
     void start();
     void callOffQuestion();
 
-    AppModel &m_model;
+    Parts m_parts;
     bool m_running = false;
     bool m_asking = false;
     // Set by showFixed: the card no longer follows the entry.

@@ -4,7 +4,6 @@
 #include "Look/AppLogging.h"
 #include "Look/CountWording.h"
 #include "Look/Localized.h"
-#include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
 #include "Model/FileMenu.h"
 #include "Model/Preferences.h"
@@ -26,9 +25,9 @@ constexpr int mostReasons = 3;
 constexpr int delayStep = 35; // milliseconds a place
 constexpr int lastDelayedPlace = 12;
 
-const IndexedSearch *indexedSearch(const AppModel &model)
+const IndexedSearch *indexedSearch(const SearchBody &body)
 {
-    return dynamic_cast<const IndexedSearch *>(&model.searchBody());
+    return dynamic_cast<const IndexedSearch *>(&body);
 }
 
 } // namespace
@@ -38,22 +37,22 @@ SearchViewModel::Services SearchViewModel::Services::standard()
     return Services{FileManager::Services::standard(), &FileManagerSearch::folderApplication, QDir::homePath()};
 }
 
-SearchViewModel::SearchViewModel(AppModel &model, Services services, QObject *parent)
-    : QObject(parent), m_model(model), m_services(std::move(services)),
+SearchViewModel::SearchViewModel(Parts parts, Services services, QObject *parent)
+    : QObject(parent), m_parts(std::move(parts)), m_services(std::move(services)),
       m_canSearch(m_services.folderApplication &&
                   FileManagerSearch::launch(m_services.folderApplication(), u"-"_s, m_services.home).has_value()),
-      m_commandCard(std::make_unique<CommandCardModel>(model)),
+      m_commandCard(std::make_unique<CommandCardModel>(m_parts.commandCard)),
       m_rows(std::make_unique<RowList>(QByteArrayList{"key", "url", "name", "upcoming", "summary", "reasons", "folder",
                                                       "category", "moment", "delay"}))
 {
-    SearchEntry *entry = &model.searchEntry();
+    const SearchEntry *entry = &m_parts.searchEntry;
     for (const auto signal :
          {&SearchEntry::searchTextChanged, &SearchEntry::searchResultsChanged, &SearchEntry::searchUnderstoodChanged,
           &SearchEntry::searchingChanged, &SearchEntry::answerChanged, &SearchEntry::answeringChanged,
           &SearchEntry::commandChanged})
         connect(entry, signal, this, &SearchViewModel::follow);
-    connect(&model.preferences(), &Preferences::searchStyleChanged, this, &SearchViewModel::follow);
-    if (const IndexedSearch *search = indexedSearch(model))
+    connect(&m_parts.preferences, &Preferences::searchStyleChanged, this, &SearchViewModel::follow);
+    if (const IndexedSearch *search = indexedSearch(m_parts.searchBody))
         connect(search, &IndexedSearch::indexingChanged, this, &SearchViewModel::follow);
     m_rows->update(rows(shown().hits));
 }
@@ -79,8 +78,8 @@ SearchShown SearchViewModel::shown() const
 {
     if (m_fixed)
         return *m_fixed;
-    const SearchEntry &entry = m_model.searchEntry();
-    const IndexedSearch *search = indexedSearch(m_model);
+    const SearchEntry &entry = m_parts.searchEntry;
+    const IndexedSearch *search = indexedSearch(m_parts.searchBody);
     return SearchShown{.question = entry.searchText().trimmed(),
                        .hits = entry.searchResults(),
                        .understood = entry.searchUnderstood(),
@@ -88,7 +87,7 @@ SearchShown SearchViewModel::shown() const
                        .answering = entry.answering(),
                        .answer = entry.answer(),
                        .command = entry.command().has_value(),
-                       .style = m_model.preferences().searchStyle(),
+                       .style = m_parts.preferences.searchStyle(),
                        .indexing = search ? search->indexing() : std::nullopt};
 }
 
@@ -220,7 +219,7 @@ void SearchViewModel::searchInFileManager() const
 
 QObject *SearchViewModel::fileMenu() const
 {
-    return m_model.fileMenu();
+    return m_parts.fileMenu;
 }
 
 QList<QUrl> SearchViewModel::among() const
@@ -239,7 +238,7 @@ void SearchViewModel::open(int row, bool fromStart) const
     QList<FileUrl> files;
     for (const SearchHit &hit : hits)
         files.append(hit.id());
-    m_model.closerLooks().preview(hits[row].id(), files, fromStart ? std::nullopt : hits[row].moment);
+    m_parts.closerLooks.preview(hits[row].id(), files, fromStart ? std::nullopt : hits[row].moment);
 }
 
 void SearchViewModel::lookAt(int source) const
@@ -247,7 +246,7 @@ void SearchViewModel::lookAt(int source) const
     const SearchShown state = shown();
     if (!state.answer || source < 0 || source >= state.answer->sources.size())
         return;
-    m_model.closerLooks().preview(state.answer->sources[source], state.answer->sources, std::nullopt);
+    m_parts.closerLooks.preview(state.answer->sources[source], state.answer->sources, std::nullopt);
 }
 
 void SearchViewModel::reveal(int row) const

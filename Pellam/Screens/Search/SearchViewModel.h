@@ -25,7 +25,9 @@
 
 namespace pellam {
 
-class AppModel;
+class CloserLooks;
+class FileMenu;
+class Preferences;
 
 // What the page shows, read from the model (or fixed, for pictures): a plain value.
 struct SearchShown
@@ -90,7 +92,19 @@ public:
         static Services standard();
     };
 
-    SearchViewModel(AppModel &model, Services services, QObject *parent = nullptr);
+    // The parts of the application model the page reads and acts through.
+    struct Parts
+    {
+        const SearchEntry &searchEntry;
+        const Preferences &preferences;
+        // The search the entry goes to; its indexing shows while it is the indexed one.
+        const SearchBody &searchBody;
+        CloserLooks &closerLooks;
+        FileMenu *fileMenu;
+        CommandCardModel::Parts commandCard;
+    };
+
+    SearchViewModel(Parts parts, Services services, QObject *parent = nullptr);
     ~SearchViewModel() override;
 
     // The rules, pure: any thread.
@@ -144,7 +158,7 @@ signals:
 private:
     void follow();
 
-    AppModel &m_model;
+    Parts m_parts;
     const Services m_services;
     const bool m_canSearch;
     std::unique_ptr<CommandCardModel> m_commandCard;

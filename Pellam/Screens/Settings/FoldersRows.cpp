@@ -4,7 +4,7 @@
 #include "Screens/Settings/FolderRow.h"
 
 #include "Look/Localized.h"
-#include "Model/AppModel.h"
+#include "Model/WatchedFolders.h"
 
 namespace pellam {
 
@@ -19,9 +19,9 @@ FoldersRows::FoldersRows(QObject *parent)
     updatePlaces();
 }
 
-void FoldersRows::follow(AppModel &model)
+void FoldersRows::follow(const SettingsViewModel::Parts &parts)
 {
-    connect(&model, &AppModel::foldersChanged, followed(), [this] { updatePlaces(); });
+    connect(&parts.watchedFolders, &WatchedFolders::foldersChanged, followed(), [this] { updatePlaces(); });
 }
 
 bool FoldersRows::foldersOn() const
@@ -53,15 +53,15 @@ void FoldersRows::setSorted(const QString &folder, bool on)
 
 void FoldersRows::setWatched(const QString &id, bool on)
 {
-    if (!model())
+    if (!parts())
         return;
-    for (const AppModel::ExtraPlace &place : AppModel::extraPlaces()) {
+    for (const WatchedFolders::ExtraPlace &place : WatchedFolders::extraPlaces()) {
         if (place.id != id)
             continue;
         if (on)
-            model()->watch(place.url);
+            parts()->watchedFolders.watch(place.url);
         else
-            model()->removeFolder(place.url);
+            parts()->watchedFolders.removeFolder(place.url);
     }
 }
 
@@ -81,11 +81,11 @@ void FoldersRows::updateFolders()
 void FoldersRows::updatePlaces()
 {
     QList<QVariantMap> rows;
-    for (const AppModel::ExtraPlace &place : AppModel::extraPlaces()) {
+    for (const WatchedFolders::ExtraPlace &place : WatchedFolders::extraPlaces()) {
         rows.append({{u"id"_s, place.id},
                      {u"title"_s, localized(place.title)},
                      {u"detail"_s, localized(place.detail)},
-                     {u"watched"_s, model() && model()->folders().contains(place.url)}});
+                     {u"watched"_s, parts() && parts()->watchedFolders.folders().contains(place.url)}});
     }
     m_places.update(rows);
 }

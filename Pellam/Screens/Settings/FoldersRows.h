@@ -35,7 +35,7 @@ public:
     Q_INVOKABLE void setWatched(const QString &id, bool on);
 
 protected:
-    void follow(AppModel &model) override;
+    void follow(const SettingsViewModel::Parts &parts) override;
 
 private:
     void updateFolders();

@@ -3,7 +3,7 @@
 
 #include "Screens/Settings/LearnedRows.h"
 
-#include "Model/AppModel.h"
+#include "Model/LessonsKeeping.h"
 
 namespace pellam {
 
@@ -15,9 +15,9 @@ LearnedSectionModel::LearnedSectionModel(QObject *parent) : PaneRules(parent), m
     connect(this, &PaneRules::viewChanged, this, &LearnedSectionModel::lessonsChanged);
 }
 
-void LearnedSectionModel::follow(AppModel &model)
+void LearnedSectionModel::follow(const SettingsViewModel::Parts &parts)
 {
-    connect(&model, &AppModel::lessonsChanged, followed(), [this] {
+    connect(&parts.lessonsKeeping, &LessonsKeeping::lessonsChanged, followed(), [this] {
         update();
         emit lessonsChanged();
     });
@@ -25,7 +25,7 @@ void LearnedSectionModel::follow(AppModel &model)
 
 Lessons LearnedSectionModel::lessons() const
 {
-    return model() ? model()->lessons() : Lessons();
+    return parts() ? parts()->lessonsKeeping.lessons() : Lessons();
 }
 
 bool LearnedSectionModel::shows() const
@@ -44,17 +44,17 @@ void LearnedSectionModel::forget(const QString &key)
         if (row.key != key)
             continue;
         if (row.placed)
-            model()->forgetPlace(row.word, row.folder);
+            parts()->lessonsKeeping.forgetPlace(row.word, row.folder);
         else
-            model()->forgetKind(row.word);
+            parts()->lessonsKeeping.forgetKind(row.word);
         return;
     }
 }
 
 void LearnedSectionModel::forgetEverything()
 {
-    if (model())
-        model()->forgetAllLessons();
+    if (parts())
+        parts()->lessonsKeeping.forgetAll();
 }
 
 void LearnedSectionModel::update()

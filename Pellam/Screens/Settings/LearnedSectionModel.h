@@ -38,7 +38,7 @@ signals:
     void lessonsChanged();
 
 protected:
-    void follow(AppModel &model) override;
+    void follow(const SettingsViewModel::Parts &parts) override;
 
 private:
     Lessons lessons() const;

@@ -2,7 +2,7 @@
 #include "Screens/Settings/ModelServerRow.h"
 
 #include "Look/Localized.h"
-#include "Model/AppModel.h"
+#include "Model/LanguageModelStatus.h"
 #include "Model/Preferences.h"
 
 #include "Platform/SystemLanguageModel.h"
@@ -23,9 +23,9 @@ ModelServerRow::ModelServerRow(QObject *parent) : PaneRules(parent)
     connect(this, &PaneRules::settingsChanged, this, &ModelServerRow::changed);
 }
 
-void ModelServerRow::follow(AppModel &model)
+void ModelServerRow::follow(const SettingsViewModel::Parts &parts)
 {
-    connect(&model, &AppModel::aiStatusChanged, followed(), [this] { emit changed(); });
+    connect(&parts.modelStatus, &LanguageModelStatus::statusChanged, followed(), [this] { emit changed(); });
 }
 
 ModelServerRow::Found ModelServerRow::found(const QString &address, bool setUp, AppleIntelligence::Status status)
@@ -66,7 +66,7 @@ QString ModelServerRow::statusLine(Found found, const QString &model)
 
 QString ModelServerRow::address() const
 {
-    return model() ? model()->profile().defaults->string(key).value_or(QString()) : QString();
+    return parts() ? parts()->defaults->string(key).value_or(QString()) : QString();
 }
 
 bool ModelServerRow::serverTaken() const
@@ -99,24 +99,24 @@ QString ModelServerRow::example() const
 
 void ModelServerRow::setAddress(const QString &address)
 {
-    if (!model() || m_checking)
+    if (!parts() || m_checking)
         return;
     const QString typed = address.trimmed();
-    UserDefaults &stored = *model()->profile().defaults;
+    UserDefaults &stored = *parts()->defaults;
     if (typed.isEmpty())
         stored.remove(key);
     else
         stored.set(key, typed);
     m_checking = true;
     emit changed();
-    check(this, model(), typed);
+    check(this, &parts()->modelStatus, typed);
 }
 
-QCoro::Task<> ModelServerRow::check(QPointer<ModelServerRow> row, QPointer<AppModel> model, QString address)
+QCoro::Task<> ModelServerRow::check(QPointer<ModelServerRow> row, QPointer<LanguageModelStatus> status, QString address)
 {
     co_await AppleIntelligence::setServer(std::move(address));
-    if (model)
-        model->refreshAIStatus();
+    if (status)
+        status->refresh();
     if (row) {
         row->m_checking = false;
         emit row->changed();

@@ -11,6 +11,8 @@
 
 namespace pellam {
 
+class LanguageModelStatus;
+
 // Made by the Naming pane (see PaneRules). The address is kept in the preferences under "languageModelServer"; what
 // the server answered is the language model's own report (AppleIntelligence), read when asked, so the row keeps only
 // whether it is checking. A check after the row is gone still ends, and the model's status follows it.
@@ -57,10 +59,10 @@ signals:
     void changed();
 
 protected:
-    void follow(AppModel &model) override;
+    void follow(const SettingsViewModel::Parts &parts) override;
 
 private:
-    static QCoro::Task<> check(QPointer<ModelServerRow> row, QPointer<AppModel> model, QString address);
+    static QCoro::Task<> check(QPointer<ModelServerRow> row, QPointer<LanguageModelStatus> status, QString address);
 
     bool m_checking = false;
 };

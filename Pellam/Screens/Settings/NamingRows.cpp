@@ -1,7 +1,7 @@
 // The Naming pane's example, dimming and status line.
 #include "Screens/Settings/NamingRows.h"
 
-#include "Model/AppModel.h"
+#include "Model/LanguageModelStatus.h"
 #include "Model/NamingWords.h"
 
 namespace pellam {
@@ -13,9 +13,9 @@ NamingRows::NamingRows(QObject *parent) : PaneRules(parent)
     connect(this, &PaneRules::viewChanged, this, &NamingRows::statusChanged);
 }
 
-void NamingRows::follow(AppModel &model)
+void NamingRows::follow(const SettingsViewModel::Parts &parts)
 {
-    connect(&model, &AppModel::aiStatusChanged, followed(), [this] { emit statusChanged(); });
+    connect(&parts.modelStatus, &LanguageModelStatus::statusChanged, followed(), [this] { emit statusChanged(); });
 }
 
 QString NamingRows::shownAfter(const NameBuilder::Example &example, bool renaming)
@@ -52,7 +52,7 @@ bool NamingRows::datePositionEnabled() const
 
 QString NamingRows::statusLine() const
 {
-    return statusLine(model() ? model()->aiStatus() : ModelStatus::unavailable);
+    return statusLine(parts() ? parts()->modelStatus.status() : ModelStatus::unavailable);
 }
 
 } // namespace pellam

@@ -42,7 +42,7 @@ signals:
     void statusChanged();
 
 protected:
-    void follow(AppModel &model) override;
+    void follow(const SettingsViewModel::Parts &parts) override;
 };
 
 } // namespace pellam

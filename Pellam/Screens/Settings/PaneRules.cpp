@@ -1,7 +1,6 @@
 // The settings a pane's rules read, from the window's model.
 #include "Screens/Settings/PaneRules.h"
 
-#include "Model/AppModel.h"
 #include "Model/Preferences.h"
 
 namespace pellam {
@@ -16,20 +15,20 @@ void PaneRules::setView(SettingsViewModel *view)
     m_view = view;
     if (view) {
         connect(view, &SettingsViewModel::settingsChanged, m_followed.get(), [this] { emit settingsChanged(); });
-        follow(view->model());
+        follow(view->parts());
     }
     emit viewChanged();
     emit settingsChanged();
 }
 
-AppModel *PaneRules::model() const
+const SettingsViewModel::Parts *PaneRules::parts() const
 {
-    return m_view ? &m_view->model() : nullptr;
+    return m_view ? &m_view->parts() : nullptr;
 }
 
 PellamSettings PaneRules::settings() const
 {
-    return m_view ? m_view->model().preferences().settings() : PellamSettings();
+    return m_view ? m_view->parts().preferences.settings() : PellamSettings();
 }
 
 } // namespace pellam

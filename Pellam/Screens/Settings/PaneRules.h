@@ -1,4 +1,4 @@
-// Base of the rules a settings pane makes for itself: the window's model it reads, and when the settings changed.
+// Base of the rules a settings pane makes for itself: the model's parts it reads, and when the settings changed.
 #pragma once
 
 #include "Screens/Settings/SettingsViewModel.h"
@@ -10,8 +10,6 @@
 #include <QtQml/qqmlregistration.h>
 
 namespace pellam {
-
-class AppModel;
 
 // Made by a pane in QML for as long as it is shown, over the window's model (`view`); main thread only. Until a view
 // is set, and after it goes, the rules read the default settings and follow nothing. `settingsChanged` follows every
@@ -34,12 +32,12 @@ signals:
     void settingsChanged();
 
 protected:
-    // The application's model behind the view; none without a view.
-    AppModel *model() const;
+    // The model's parts behind the view; none without a view.
+    const SettingsViewModel::Parts *parts() const;
     // The settings as stored; the defaults without a view.
     PellamSettings settings() const;
     // Called once the view is set, to follow the model's own signals (disconnected when the view changes).
-    virtual void follow(AppModel &model) = 0;
+    virtual void follow(const SettingsViewModel::Parts &parts) = 0;
     // Every object a subclass follows in `follow` connects with this as the context, so that a new view drops them.
     QObject *followed() const { return m_followed.get(); }
 

@@ -3,7 +3,7 @@
 #include "Screens/Settings/RuleRow.h"
 
 #include "Look/Localized.h"
-#include "Model/AppModel.h"
+#include "Model/Navigation.h"
 #include "Model/Preferences.h"
 #include "Model/Suggestions.h"
 
@@ -34,14 +34,14 @@ QVariantMap rowOf(const Rule &rule)
 
 } // namespace
 
-SettingsViewModel::SettingsViewModel(AppModel &model, QObject *parent)
-    : QObject(parent), m_model(model),
+SettingsViewModel::SettingsViewModel(Parts parts, QObject *parent)
+    : QObject(parent), m_parts(std::move(parts)),
       m_rules({"ruleId", "text", "isOn", "summary", "kinds", "kindsTitle", "action", "folder"}),
-      m_suggested(model.suggestions()), m_announced(model.preferences().settings())
+      m_suggested(m_parts.suggestions), m_announced(m_parts.preferences.settings())
 {
     fillRules();
-    connect(&model.preferences(), &Preferences::settingsChanged, this, &SettingsViewModel::passOnOutsideChange);
-    connect(&model, &AppModel::settingsRequestsChanged, this, &SettingsViewModel::honourRequest);
+    connect(&m_parts.preferences, &Preferences::settingsChanged, this, &SettingsViewModel::passOnOutsideChange);
+    connect(&m_parts.navigation, &Navigation::settingsRequestsChanged, this, &SettingsViewModel::honourRequest);
     honourRequest();
 }
 
@@ -82,7 +82,7 @@ QVariantList SettingsViewModel::tabs() const
 
 SettingsRecord SettingsViewModel::settings() const
 {
-    return SettingsRecord(m_model.preferences().settings());
+    return SettingsRecord(m_parts.preferences.settings());
 }
 
 void SettingsViewModel::setSettings(const SettingsRecord &value)
@@ -102,12 +102,12 @@ QVariantList SettingsViewModel::ruleKinds() const
 
 void SettingsViewModel::honourRequest()
 {
-    const std::optional<QString> &request = m_model.settingsPane();
+    const std::optional<QString> &request = m_parts.navigation.settingsPane();
     if (!request)
         return;
     if (const auto pane = SettingsPane::named(*request)) {
         setPane(*pane);
-        m_model.clearSettingsPane();
+        m_parts.navigation.clearSettingsPane();
     }
 }
 
@@ -122,14 +122,14 @@ QString SettingsViewModel::shownIn(const QString &tab) const
 
 void SettingsViewModel::appendRule(const Rule &rule)
 {
-    QList<Rule> rules = m_model.preferences().settings().rules;
+    QList<Rule> rules = m_parts.preferences.settings().rules;
     rules.append(rule);
     writeRules(rules);
 }
 
 void SettingsViewModel::moveRules(const QList<int> &offsets, int to)
 {
-    const QList<Rule> &rules = m_model.preferences().settings().rules;
+    const QList<Rule> &rules = m_parts.preferences.settings().rules;
     QList<Rule> moved;
     QList<Rule> kept;
     int before = 0;
@@ -150,14 +150,14 @@ void SettingsViewModel::moveRules(const QList<int> &offsets, int to)
 void SettingsViewModel::removeRules(const QString &id)
 {
     const QUuid gone(id);
-    QList<Rule> rules = m_model.preferences().settings().rules;
+    QList<Rule> rules = m_parts.preferences.settings().rules;
     rules.removeIf([&gone](const Rule &rule) { return rule.id == gone; });
     writeRules(rules);
 }
 
 void SettingsViewModel::replaceRule(const Rule &rule)
 {
-    QList<Rule> rules = m_model.preferences().settings().rules;
+    QList<Rule> rules = m_parts.preferences.settings().rules;
     const auto found =
         std::find_if(rules.begin(), rules.end(), [&rule](const Rule &each) { return each.id == rule.id; });
     if (found == rules.end())
@@ -168,7 +168,7 @@ void SettingsViewModel::replaceRule(const Rule &rule)
 
 void SettingsViewModel::changeRule(const QUuid &id, const std::function<void(Rule &)> &edit)
 {
-    const QList<Rule> &rules = m_model.preferences().settings().rules;
+    const QList<Rule> &rules = m_parts.preferences.settings().rules;
     if (const auto changed = RuleRow::change(rules, id, edit)) {
         const auto found =
             std::find_if(changed->cbegin(), changed->cend(), [&id](const Rule &rule) { return rule.id == id; });
@@ -210,7 +210,7 @@ void SettingsViewModel::saveRule(const QString &id, const QString &words, const 
 QVariantMap SettingsViewModel::loadRule(const QString &id) const
 {
     const QUuid wanted(id);
-    const QList<Rule> &rules = m_model.preferences().settings().rules;
+    const QList<Rule> &rules = m_parts.preferences.settings().rules;
     const auto found =
         std::find_if(rules.cbegin(), rules.cend(), [&wanted](const Rule &rule) { return rule.id == wanted; });
     const RuleRow::Fields fields = found == rules.cend() ? RuleRow::Fields{} : RuleRow::load(*found);
@@ -222,7 +222,7 @@ QVariantMap SettingsViewModel::loadRule(const QString &id) const
 
 void SettingsViewModel::write(const PellamSettings &value)
 {
-    Preferences &preferences = m_model.preferences();
+    Preferences &preferences = m_parts.preferences;
     const PellamSettings previous = preferences.settings();
     PellamSettings switchedOn = previous;
     switchedOn.namesFromCalendar = true;
@@ -239,7 +239,7 @@ void SettingsViewModel::write(const PellamSettings &value)
 
 void SettingsViewModel::writeRules(const QList<Rule> &rules)
 {
-    PellamSettings value = m_model.preferences().settings();
+    PellamSettings value = m_parts.preferences.settings();
     value.rules = rules;
     write(value);
 }
@@ -249,7 +249,7 @@ void SettingsViewModel::passOnOutsideChange()
     if (m_writing)
         return;
     const PellamSettings previous = m_announced;
-    m_announced = m_model.preferences().settings();
+    m_announced = m_parts.preferences.settings();
     fillRules();
     emit settingsChanged(SettingsRecord(previous));
 }
@@ -257,7 +257,7 @@ void SettingsViewModel::passOnOutsideChange()
 void SettingsViewModel::fillRules()
 {
     QList<QVariantMap> rows;
-    for (const Rule &rule : m_model.preferences().settings().rules)
+    for (const Rule &rule : m_parts.preferences.settings().rules)
         rows.append(rowOf(rule));
     m_rules.update(rows);
 }

@@ -14,15 +14,22 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 
 namespace pellam {
 
-class AppModel;
+class LanguageModelStatus;
+class LessonsKeeping;
+class Navigation;
+class Preferences;
+class Suggestions;
+class UserDefaults;
+class WatchedFolders;
 
-// Made by the shell with the window, over the model, which must outlive it; main thread only. It keeps the selected
-// pane and the rows of the rule list; the settings themselves live only in the model's preferences. Every write of
-// the settings goes through the preferences' one setter, so the model's change road runs once per write, equal or
-// not, and `settingsChanged` is emitted once with the settings as they were before; a change made elsewhere is
+// Made by the shell with the window, over the model's parts, which must outlive it; main thread only. It keeps the
+// selected pane and the rows of the rule list; the settings themselves live only in the model's preferences. Every
+// write of the settings goes through the preferences' one setter, so the model's change road runs once per write, equal
+// or not, and `settingsChanged` is emitted once with the settings as they were before; a change made elsewhere is
 // passed on the same way. Nothing here fails: an edit of a rule that is gone, or that changes nothing, writes
 // nothing.
 class SettingsViewModel : public QObject
@@ -47,7 +54,20 @@ class SettingsViewModel : public QObject
     Q_PROPERTY(int minimumHeight READ minimumHeight CONSTANT)
 
 public:
-    explicit SettingsViewModel(AppModel &model, QObject *parent = nullptr);
+    // The parts of the application model the window and its panes read.
+    struct Parts
+    {
+        Preferences &preferences;
+        Suggestions &suggestions;
+        Navigation &navigation;
+        WatchedFolders &watchedFolders;
+        LessonsKeeping &lessonsKeeping;
+        LanguageModelStatus &modelStatus;
+        // The preferences file, for the keys no part keeps.
+        std::shared_ptr<UserDefaults> defaults;
+    };
+
+    explicit SettingsViewModel(Parts parts, QObject *parent = nullptr);
 
     static constexpr int shortest = 320;
     // Room left above and below the window on a screen too short for it.
@@ -100,7 +120,7 @@ public:
     // The editor's four texts for the rule: words, extensions, places, folder; empty texts when it is gone.
     Q_INVOKABLE QVariantMap loadRule(const QString &id) const;
 
-    AppModel &model() const { return m_model; }
+    const Parts &parts() const { return m_parts; }
 
 signals:
     void paneChanged();
@@ -112,7 +132,7 @@ private:
     void passOnOutsideChange();
     void fillRules();
 
-    AppModel &m_model;
+    Parts m_parts;
     SettingsPane m_pane = SettingsPane::general;
     RowList m_rules;
     SuggestedRulesList m_suggested;

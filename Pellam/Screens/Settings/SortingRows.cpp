@@ -2,7 +2,6 @@
 #include "Screens/Settings/SortingRows.h"
 
 #include "Look/Localized.h"
-#include "Model/AppModel.h"
 #include "Model/Preferences.h"
 
 #include "Platform/UserFolders.h"
@@ -18,11 +17,11 @@ SortingRows::SortingRows(QObject *parent) : PaneRules(parent)
     connect(this, &PaneRules::viewChanged, this, &SortingRows::cameraChanged);
 }
 
-void SortingRows::follow(AppModel &model)
+void SortingRows::follow(const SettingsViewModel::Parts &parts)
 {
     const auto tell = [this] { emit cameraChanged(); };
-    connect(&model.preferences(), &Preferences::offersCameraImportChanged, followed(), tell);
-    connect(&model.preferences(), &Preferences::importFolderChanged, followed(), tell);
+    connect(&parts.preferences, &Preferences::offersCameraImportChanged, followed(), tell);
+    connect(&parts.preferences, &Preferences::importFolderChanged, followed(), tell);
 }
 
 QString SortingRows::homeShortened(const QString &path, const QString &home)
@@ -62,18 +61,18 @@ bool SortingRows::timingOn() const
 
 bool SortingRows::offersCameraImport() const
 {
-    return !model() || model()->preferences().offersCameraImport();
+    return !parts() || parts()->preferences.offersCameraImport();
 }
 
 void SortingRows::setOffersCameraImport(bool on)
 {
-    if (model())
-        model()->preferences().setOffersCameraImport(on);
+    if (parts())
+        parts()->preferences.setOffersCameraImport(on);
 }
 
 QString SortingRows::importLine() const
 {
-    const std::optional<FileUrl> chosen = model() ? model()->preferences().importFolder() : std::nullopt;
+    const std::optional<FileUrl> chosen = parts() ? parts()->preferences.importFolder() : std::nullopt;
     return importLine(chosen, UserFolders::pictures(), QDir::homePath());
 }
 

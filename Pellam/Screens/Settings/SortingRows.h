@@ -47,7 +47,7 @@ signals:
     void cameraChanged();
 
 protected:
-    void follow(AppModel &model) override;
+    void follow(const SettingsViewModel::Parts &parts) override;
 };
 
 } // namespace pellam

@@ -2,13 +2,15 @@
 #include "Screens/Sidebar/SidebarModel.h"
 
 #include "Look/Localized.h"
-#include "Model/AppModel.h"
 #include "Model/CleanUp.h"
 #include "Model/DiskFacts.h"
 #include "Model/FolderPages.h"
+#include "Model/LanguageModelStatus.h"
 #include "Model/NamingWords.h"
+#include "Model/Navigation.h"
 #include "Model/NeedsYou.h"
 #include "Model/Preferences.h"
+#include "Model/WatchedFolders.h"
 
 #include <QLocale>
 #include <QStandardPaths>
@@ -55,35 +57,35 @@ QVariantMap section(const QString &key, const QString &title, RowList &rows)
 
 } // namespace
 
-SidebarModel::SidebarModel(AppModel &model, Services services, QObject *parent)
-    : QObject(parent), m_model(model), m_services(std::move(services)), m_folders(rowRoles, this),
+SidebarModel::SidebarModel(Parts parts, Services services, QObject *parent)
+    : QObject(parent), m_parts(std::move(parts)), m_services(std::move(services)), m_folders(rowRoles, this),
       m_browse(rowRoles, this), m_activity(rowRoles, this), m_sections({"key", "title", "rows"}, this)
 {
     // The model's own counts are brought up to date as the sidebar comes on screen, whichever page it opens on.
     if (!m_services.cleanupCount && !m_services.similarSets)
-        m_model.cleanUp().findCleanup();
+        m_parts.cleanUp.findCleanup();
     if (!m_services.nudgeCount)
-        m_model.needsYou().gather();
+        m_parts.needsYou.gather();
     if (!m_services.cleanupCount)
-        m_services.cleanupCount = [&model] { return int(model.cleanUp().cleanup().size()); };
+        m_services.cleanupCount = [&cleanUp = m_parts.cleanUp] { return int(cleanUp.cleanup().size()); };
     if (!m_services.similarSets)
-        m_services.similarSets = [&model] { return int(model.cleanUp().similar().size()); };
+        m_services.similarSets = [&cleanUp = m_parts.cleanUp] { return int(cleanUp.similar().size()); };
     if (!m_services.nudgeCount)
-        m_services.nudgeCount = [&model] { return model.needsYou().nudgeCount(); };
-    connect(&m_model.cleanUp(), &CleanUp::cleanupChanged, this, &SidebarModel::updateRows);
-    connect(&m_model.cleanUp(), &CleanUp::similarChanged, this, &SidebarModel::updateRows);
-    connect(&m_model.needsYou(), &NeedsYou::changed, this, &SidebarModel::updateRows);
+        m_services.nudgeCount = [&needsYou = m_parts.needsYou] { return needsYou.nudgeCount(); };
+    connect(&m_parts.cleanUp, &CleanUp::cleanupChanged, this, &SidebarModel::updateRows);
+    connect(&m_parts.cleanUp, &CleanUp::similarChanged, this, &SidebarModel::updateRows);
+    connect(&m_parts.needsYou, &NeedsYou::changed, this, &SidebarModel::updateRows);
     m_sections.update({section(u"folders"_s, u"Folders"_s, m_folders), section(u"browse"_s, u"Browse"_s, m_browse),
                        section(u"activity"_s, u"Activity"_s, m_activity)});
     updateRows();
-    for (const auto signal : {&AppModel::foldersChanged, &AppModel::selectionChanged})
-        connect(&m_model, signal, this, &SidebarModel::updateRows);
-    connect(&m_model.folderPages(), &FolderPages::statesChanged, this, &SidebarModel::updateRows);
-    connect(&m_model, &AppModel::selectionChanged, this, &SidebarModel::selectedKeyChanged);
-    connect(&m_model, &AppModel::aiStatusChanged, this, &SidebarModel::namingChanged);
-    connect(&m_model.preferences(), &Preferences::welcomedChanged, this, &SidebarModel::updateRows);
-    connect(&m_model.preferences(), &Preferences::settingsChanged, this, &SidebarModel::automaticChanged);
-    connect(&m_model.preferences(), &Preferences::settingsChanged, this, &SidebarModel::namingChanged);
+    connect(&m_parts.watchedFolders, &WatchedFolders::foldersChanged, this, &SidebarModel::updateRows);
+    connect(&m_parts.navigation, &Navigation::selectionChanged, this, &SidebarModel::updateRows);
+    connect(&m_parts.folderPages, &FolderPages::statesChanged, this, &SidebarModel::updateRows);
+    connect(&m_parts.navigation, &Navigation::selectionChanged, this, &SidebarModel::selectedKeyChanged);
+    connect(&m_parts.modelStatus, &LanguageModelStatus::statusChanged, this, &SidebarModel::namingChanged);
+    connect(&m_parts.preferences, &Preferences::welcomedChanged, this, &SidebarModel::updateRows);
+    connect(&m_parts.preferences, &Preferences::settingsChanged, this, &SidebarModel::automaticChanged);
+    connect(&m_parts.preferences, &Preferences::settingsChanged, this, &SidebarModel::namingChanged);
 }
 
 QString SidebarModel::icon(const QUrl &folder)
@@ -143,13 +145,13 @@ QVariantMap SidebarModel::pageRow(SidebarItem::Page page, const QString &title, 
 {
     const SidebarItem item = SidebarItem::page(page);
     // Only a page that shows itself has a count: elsewhere it would point at what the window can't show.
-    const bool owed = welcomeOwed(m_model.preferences().welcomed(), m_model.folders());
+    const bool owed = welcomeOwed(m_parts.preferences.welcomed(), m_parts.watchedFolders.folders());
     const int count = built(page) && !welcomes(owed, page) ? found : 0;
     return {{u"key"_s, item.textForm()},
             {u"title"_s, localized(title)},
             {u"symbol"_s, symbol},
             {u"tint"_s, u"serif"_s},
-            {u"selected"_s, rowOf(m_model.selection()) == item && !welcomes(owed, page)},
+            {u"selected"_s, rowOf(m_parts.navigation.selection()) == item && !welcomes(owed, page)},
             {u"folder"_s, QUrl()},
             {u"busy"_s, false},
             {u"count"_s, count},
@@ -160,9 +162,9 @@ QVariantMap SidebarModel::pageRow(SidebarItem::Page page, const QString &title, 
 void SidebarModel::updateRows()
 {
     QList<QVariantMap> folders;
-    const SidebarItem shown = rowOf(m_model.selection());
-    for (const FileUrl &folder : m_model.folders()) {
-        const FolderState state = m_model.folderPages().state(folder);
+    const SidebarItem shown = rowOf(m_parts.navigation.selection());
+    for (const FileUrl &folder : m_parts.watchedFolders.folders()) {
+        const FolderState state = m_parts.folderPages.state(folder);
         const QUrl url = QUrl::fromLocalFile(folder.path());
         const int count = int(state.proposals.size());
         folders.append(QVariantMap{{u"key"_s, SidebarItem::folderPage(folder).textForm()},
@@ -187,7 +189,7 @@ void SidebarModel::updateRows()
 
 QString SidebarModel::selectedKey() const
 {
-    return m_model.selection().textForm();
+    return m_parts.navigation.selection().textForm();
 }
 
 QString SidebarModel::showInFileManagerTitle() const
@@ -207,14 +209,14 @@ QString SidebarModel::addFolderTitle() const
 
 bool SidebarModel::automatic() const
 {
-    return m_model.preferences().settings().automatic;
+    return m_parts.preferences.settings().automatic;
 }
 
 void SidebarModel::setAutomatic(bool on)
 {
-    PellamSettings settings = m_model.preferences().settings();
+    PellamSettings settings = m_parts.preferences.settings();
     settings.automatic = on;
-    m_model.preferences().setSettings(settings);
+    m_parts.preferences.setSettings(settings);
 }
 
 QString SidebarModel::autoSortTitle() const
@@ -251,13 +253,13 @@ QString SidebarModel::namingSymbol() const
 
 SidebarModel::NamingStatus SidebarModel::namingStatus() const
 {
-    return namingStatus(m_model.preferences().settings().useAppleIntelligence, statusOf(m_model.aiStatus()));
+    return namingStatus(m_parts.preferences.settings().useAppleIntelligence, statusOf(m_parts.modelStatus.status()));
 }
 
 void SidebarModel::choose(const QString &key)
 {
-    if (const std::optional<SidebarItem> item = SidebarItem::saved(key, m_model.folders()))
-        m_model.setSelection(*item);
+    if (const std::optional<SidebarItem> item = SidebarItem::saved(key, m_parts.watchedFolders.folders()))
+        m_parts.navigation.setSelection(*item);
 }
 
 void SidebarModel::step(int by)
@@ -285,17 +287,17 @@ void SidebarModel::showInFileManager(const QUrl &folder)
 
 void SidebarModel::stopSorting(const QUrl &folder)
 {
-    m_model.removeFolder(FileUrl::fromPath(folder.toLocalFile()));
+    m_parts.watchedFolders.removeFolder(FileUrl::fromPath(folder.toLocalFile()));
 }
 
 void SidebarModel::addFolder()
 {
-    m_model.addFolder();
+    m_parts.watchedFolders.addFolder();
 }
 
 void SidebarModel::showNamingSettings()
 {
-    m_model.showSettings(NamingWords::settingsPane());
+    m_parts.navigation.showSettings(NamingWords::settingsPane());
 }
 
 } // namespace pellam

@@ -17,12 +17,18 @@
 
 namespace pellam {
 
-class AppModel;
+class CleanUp;
+class FolderPages;
+class LanguageModelStatus;
+class Navigation;
+class NeedsYou;
+class Preferences;
+class WatchedFolders;
 
-// Made by the main window over the one model, which must outlive it (tests make their own). Main thread only. The rows
-// follow the model row by row as it announces folders, folder pages and the selection (and at `refresh()`); every
-// other text is worked out when read and announced by the signal of its concern. It owns its row lists. Nothing fails
-// here: a key or folder that isn't there does nothing.
+// Made by the main window over the one model's parts, which must outlive it (tests make their own). Main thread only.
+// The rows follow the model row by row as it announces folders, folder pages and the selection (and at `refresh()`);
+// every other text is worked out when read and announced by the signal of its concern. It owns its row lists. Nothing
+// fails here: a key or folder that isn't there does nothing.
 class SidebarModel : public QObject
 {
     Q_OBJECT
@@ -71,7 +77,19 @@ public:
         friend bool operator==(const NamingStatus &, const NamingStatus &) = default;
     };
 
-    SidebarModel(AppModel &model, Services services, QObject *parent = nullptr);
+    // The parts of the application model the sidebar reads and acts through.
+    struct Parts
+    {
+        CleanUp &cleanUp;
+        NeedsYou &needsYou;
+        WatchedFolders &watchedFolders;
+        Navigation &navigation;
+        FolderPages &folderPages;
+        LanguageModelStatus &modelStatus;
+        Preferences &preferences;
+    };
+
+    SidebarModel(Parts parts, Services services, QObject *parent = nullptr);
 
     // The rules, pure: any thread.
     // A folder's symbol: the user's Downloads, then Desktop (both from QStandardPaths), then a last path component
@@ -138,7 +156,7 @@ private:
     void updateRows();
     QVariantMap pageRow(SidebarItem::Page page, const QString &title, const QString &symbol, int found) const;
 
-    AppModel &m_model;
+    Parts m_parts;
     Services m_services;
     RowList m_folders;
     RowList m_browse;

@@ -7,6 +7,7 @@
 #include "Model/Preferences.h"
 #include "Model/SortRuns.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
+#include "Screens/Main/MainViewModel.h"
 
 #include "Support/Patience.h"
 #include "Support/TempFolder.h"
@@ -54,7 +55,7 @@ protected:
         model->preferences().setMotion(Motion::off);
         FolderViewModel::Services pageServices;
         pageServices.now = [this] { return now; };
-        page = std::make_unique<FolderViewModel>(*model, folder, pageServices);
+        page = std::make_unique<FolderViewModel>(MainViewModel::folderParts(*model), folder, pageServices);
     }
     ~BarPictures() override { QLocale::setDefault(QLocale::c()); }
 

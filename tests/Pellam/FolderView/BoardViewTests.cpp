@@ -4,7 +4,9 @@
 #include "Model/AppModel.h"
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/WatchedFolders.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
+#include "Screens/Main/MainViewModel.h"
 
 #include "Support/Patience.h"
 #include "Support/TempFolder.h"
@@ -40,7 +42,7 @@ protected:
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         model = std::make_unique<AppModel>(AppModel::Services::test(home.path()));
-        model->setFolders({folder});
+        model->watchedFolders().setFolders({folder});
         FolderViewModel::Services services;
         services.fileManager.bus = QDBusConnection(u"no-bus"_s);
         services.fileManager.start = [this](const QString &program, const QStringList &arguments) {
@@ -48,7 +50,7 @@ protected:
             return true;
         };
         services.now = [] { return now; };
-        page = std::make_unique<FolderViewModel>(*model, folder, std::move(services));
+        page = std::make_unique<FolderViewModel>(MainViewModel::folderParts(*model), folder, std::move(services));
 
         window = std::make_unique<QQuickWindow>();
         QQmlComponent component(&test::SharedQuickEngine::get());
@@ -251,10 +253,10 @@ TEST_F(BoardViewTest, ACountThatChangesRedrawsItsCardNotTheBoards)
 {
     // A second folder's page on a board of its own, beside the first.
     const FileUrl desktop = FileUrl::fromPath(home.filePath(u"Desktop"_s));
-    model->setFolders({folder, desktop});
+    model->watchedFolders().setFolders({folder, desktop});
     FolderViewModel::Services services;
     services.fileManager.bus = QDBusConnection(u"no-bus"_s);
-    FolderViewModel otherPage(*model, desktop, std::move(services));
+    FolderViewModel otherPage(MainViewModel::folderParts(*model), desktop, std::move(services));
     QQmlComponent component(&test::SharedQuickEngine::get());
     component.setData("import Pellam\nBoardView { width: 1360; height: 700 }", QUrl(u"qrc:/board-view-other.qml"_s));
     std::unique_ptr<QQuickItem> other(qobject_cast<QQuickItem *>(

@@ -4,7 +4,9 @@
 
 #include "Model/AppModel.h"
 #include "Model/FolderPages.h"
+#include "Model/Navigation.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
+#include "Screens/Main/MainViewModel.h"
 
 #include "../RecordingSounds.h"
 
@@ -32,8 +34,8 @@ struct CardFixture
         };
         pageServices.fileManager.quilloryShowsFolders = [] { return false; };
         pageServices.now = [this] { return now; };
-        page = std::make_unique<FolderViewModel>(*model, folder, std::move(pageServices));
-        model->setSelection(SidebarItem::folderPage(folder));
+        page = std::make_unique<FolderViewModel>(MainViewModel::folderParts(*model), folder, std::move(pageServices));
+        model->navigation().setSelection(SidebarItem::folderPage(folder));
     }
 
     // A waiting file written in the folder, going to `to` under the folder ("Finance"), or renamed in place.

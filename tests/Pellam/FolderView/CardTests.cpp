@@ -5,6 +5,7 @@
 #include "Model/CardGeometry.h"
 #include "Model/CloserLooks.h"
 #include "Model/FolderPages.h"
+#include "Model/Navigation.h"
 #include "Model/Preferences.h"
 #include "Outside/Haptics.h"
 #include "Screens/FolderView/Card/FolderCardModel.h"
@@ -204,7 +205,7 @@ TEST_F(CardTest, DragsFromInsideLightTheCardAndDropsMoveThroughTheModel)
     EXPECT_EQ(model->folderPages().state(folder).groups.value(note.original()), u"Finance"_s);
     EXPECT_FALSE(model->folderPages().draggingInside());
     // Off a folder page every drop is refused.
-    model->setSelection(SidebarItem::page(SidebarItem::Page::history));
+    model->navigation().setSelection(SidebarItem::page(SidebarItem::Page::history));
     EXPECT_FALSE(documents->drop({QUrl::fromLocalFile(bill.original().path())}));
 }
 
@@ -228,11 +229,11 @@ TEST_F(CardTest, TheMenuOffersWhatTheCardCanDo)
         {u"Receipts"_s, false, {open}},
     };
     for (const auto &each : cases) {
-        model->setSelection(each.onFolderPage ? SidebarItem::folderPage(folder)
-                                              : SidebarItem::page(SidebarItem::Page::history));
+        model->navigation().setSelection(each.onFolderPage ? SidebarItem::folderPage(folder)
+                                                           : SidebarItem::page(SidebarItem::Page::history));
         EXPECT_EQ(titles(card(each.card)->menu()), each.menu) << each.card.toStdString();
     }
-    model->setSelection(SidebarItem::folderPage(folder));
+    model->navigation().setSelection(SidebarItem::folderPage(folder));
     const auto documents = card(u"Documents"_s);
     documents->trigger(u"open"_s);
     EXPECT_EQ(model->folderPages().openGroup(), u"Documents"_s);
@@ -353,9 +354,9 @@ TEST_F(PeekTest, NamesMenusAndCopyName)
     const QStringList three{u"Look"_s, u"Show in File Manager"_s, u"Copy Name"_s};
     EXPECT_EQ(titles(landedTile->menu()), three);
     EXPECT_EQ(titles(waitingTile->menu()), (three + QStringList{u"—"_s, u"Leave It Where It Is"_s}));
-    model->setSelection(SidebarItem::page(SidebarItem::Page::history));
+    model->navigation().setSelection(SidebarItem::page(SidebarItem::Page::history));
     EXPECT_EQ(titles(waitingTile->menu()), three);
-    model->setSelection(SidebarItem::folderPage(folder));
+    model->navigation().setSelection(SidebarItem::folderPage(folder));
 
     waitingTile->trigger(u"copy"_s);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"scan 1.pdf"_s);

@@ -3,6 +3,7 @@
 #include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
 #include "Model/FolderPages.h"
+#include "Model/WatchedFolders.h"
 #include "Screens/FolderView/Page/Board.h"
 #include "Screens/FolderView/Page/FolderKeys.h"
 
@@ -23,7 +24,7 @@ protected:
     FolderKeysTest()
     {
         model = std::make_unique<AppModel>(AppModel::Services::test(home.path()));
-        model->setFolders({inbox});
+        model->watchedFolders().setFolders({inbox});
         FolderState state;
         for (const auto &[name, destination] : {std::pair{u"bill.pdf"_s, u"Finance"_s},
                                                 {u"notes.txt"_s, u"Documents"_s},

@@ -7,9 +7,12 @@
 #include "Model/Arrivals.h"
 #include "Model/CloserLooks.h"
 #include "Model/FolderPages.h"
+#include "Model/LanguageModelStatus.h"
 #include "Model/Preferences.h"
+#include "Model/WatchedFolders.h"
 #include "Screens/FolderView/Page/Board.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
+#include "Screens/Main/MainViewModel.h"
 
 #include "History/HistoryStore.h"
 #include "Platform/ArgumentDomain.h"
@@ -71,7 +74,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, patience()));
         QThreadPool::globalInstance()->waitForDone();
         model->preferences().setMotion(Motion::off);
-        model->setFolders({folder, desktop});
+        model->watchedFolders().setFolders({folder, desktop});
         page = makePage(folder);
     }
     ~FolderPage() override
@@ -87,7 +90,7 @@ protected:
         FolderViewModel::Services services;
         services.fileManager.bus = QDBusConnection(u"no-bus"_s);
         services.fileManager.start = [](const QString &, const QStringList &) { return true; };
-        return std::make_unique<FolderViewModel>(*model, shown, std::move(services));
+        return std::make_unique<FolderViewModel>(MainViewModel::folderParts(*model), shown, std::move(services));
     }
     // Before the test shows any state: a new setting reads every folder again.
     void useLanguageModel(bool on, ModelStatus now)
@@ -96,7 +99,7 @@ protected:
         settings.useAppleIntelligence = on;
         model->preferences().setSettings(settings);
         status = now;
-        model->refreshAIStatus();
+        model->modelStatus().refresh();
     }
     Proposal waiting(const QString &name, const std::optional<QString> &into, bool sure = true) const
     {

@@ -3,7 +3,9 @@
 #include "FolderPageFixture.h"
 #include "Model/HistoryKeeping.h"
 
+#include "Model/LanguageModelStatus.h"
 #include "Model/SortRuns.h"
+#include "Model/UserMessage.h"
 
 #include "Support/Patience.h"
 
@@ -28,7 +30,7 @@ TEST_F(FolderPageWindow, Pictures)
 
     show(folder, shown);
     status = ModelStatus::notEnabled;
-    model->refreshAIStatus();
+    model->modelStatus().refresh();
     pictures(u"ready"_s);
     // Scrolled in a short window: what goes up under the top edge fades into the paper.
     window->resize(1280, 520);
@@ -56,7 +58,7 @@ TEST_F(FolderPageWindow, Pictures)
     const int before = model->sortRuns().sortsFinished();
     model->sortRuns().sort(shown.mid(0, 3), folder);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->sortRuns().sortsFinished() == before + 1; }, test::patience()));
-    ASSERT_TRUE(soon([&] { return find(u"sortedBar"_s) != nullptr; })) << model->messageText().toStdString();
+    ASSERT_TRUE(soon([&] { return find(u"sortedBar"_s) != nullptr; })) << model->userMessage().text().toStdString();
     pictures(u"sorted"_s);
 }
 

@@ -6,6 +6,7 @@
 #include "Look/SakuraBranch.h"
 #include "Model/FolderPages.h"
 #include "Model/SortRuns.h"
+#include "Model/WatchedFolders.h"
 
 #include "../FakeSceneryClock.h"
 
@@ -67,7 +68,7 @@ TEST_F(FolderPageScenery, TheBranchHangsClearOfTheTitle)
 {
     const FileUrl longer = FileUrl::fromPath(home.filePath(u"Scans from the office printer of the second floor"_s));
     QDir().mkpath(longer.path());
-    model->setFolders({folder, desktop, longer});
+    model->watchedFolders().setFolders({folder, desktop, longer});
     for (const FileUrl &shown : {folder, longer}) {
         page = makePage(shown);
         show(shown, {waiting(u"bill.pdf"_s, u"Finance"_s)});

@@ -5,7 +5,9 @@
 #include "Model/HistoryKeeping.h"
 
 #include "Model/NamingWords.h"
+#include "Model/Navigation.h"
 #include "Model/SortRuns.h"
+#include "Model/UserMessage.h"
 #include "Screens/FolderView/Page/PageLink.h"
 #include "Screens/Main/MainViewModel.h"
 
@@ -134,10 +136,10 @@ TEST_F(FolderPage, TheNoticesAndWhatTheirButtonsDo)
     EXPECT_EQ(page->aiNoticeAction(), u"Open Settings"_s);
 
     // Open Settings asks for the application's own Settings at the naming pane.
-    const int asked = model->settingsRequests();
+    const int asked = model->navigation().settingsRequests();
     page->openNamingSettings();
-    EXPECT_EQ(model->settingsRequests(), asked + 1);
-    EXPECT_EQ(model->settingsPane(), std::optional(u"naming"_s));
+    EXPECT_EQ(model->navigation().settingsRequests(), asked + 1);
+    EXPECT_EQ(model->navigation().settingsPane(), std::optional(u"naming"_s));
 
     useLanguageModel(true, ModelStatus::unavailable);
     EXPECT_TRUE(page->aiNoticeShown());
@@ -151,11 +153,11 @@ TEST_F(FolderPage, TheNoticesAndWhatTheirButtonsDo)
     EXPECT_FALSE(makePage(desktop)->aiNoticeShown());
     EXPECT_FALSE(noticed.isEmpty());
 
-    model->setMessage(u"The drive is full."_s);
+    model->userMessage().setMessage(u"The drive is full."_s);
     EXPECT_TRUE(page->messageShown());
     EXPECT_EQ(page->messageText(), u"The drive is full."_s);
     page->dismissMessage();
-    EXPECT_FALSE(model->message().has_value());
+    EXPECT_FALSE(model->userMessage().message().has_value());
     EXPECT_FALSE(page->messageShown());
 }
 
@@ -228,9 +230,9 @@ TEST_F(FolderPage, TheMainWindowMakesAPageModelThatGoesWithItsPage)
     Browser browser(QUrl::fromLocalFile(desktop.path() + u'/'), model->profile().defaults);
     MainViewModel view(*model, browser, {});
     auto owner = std::make_unique<QObject>();
-    model->setSelection(SidebarItem::page(SidebarItem::Page::history));
+    model->navigation().setSelection(SidebarItem::page(SidebarItem::Page::history));
     EXPECT_EQ(view.folderPage(owner.get()), nullptr);
-    model->setSelection(SidebarItem::folderPage(desktop));
+    model->navigation().setSelection(SidebarItem::folderPage(desktop));
     QPointer<FolderViewModel> made = view.folderPage(owner.get());
     ASSERT_TRUE(made);
     EXPECT_EQ(made->folder(), desktop);
@@ -524,10 +526,10 @@ TEST_F(FolderPageWindow, NoticesShowAndHide)
     EXPECT_TRUE(model->preferences().aiNoticeDismissed());
     EXPECT_TRUE(soon([&] { return find(u"aiNotice"_s) == nullptr; }));
 
-    model->setMessage(u"The drive is full."_s);
+    model->userMessage().setMessage(u"The drive is full."_s);
     EXPECT_TRUE(soon([&] { return find(u"messageNotice"_s) != nullptr; }));
     QMetaObject::invokeMethod(find(u"messageNotice"_s), "dismiss");
-    EXPECT_EQ(model->message(), std::nullopt);
+    EXPECT_EQ(model->userMessage().message(), std::nullopt);
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "Model/FolderPages.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/FolderView/Panel/GroupPanelModel.h"
+#include "Screens/Main/MainViewModel.h"
 
 #include "Support/Patience.h"
 #include "Support/TempFolder.h"
@@ -110,7 +111,8 @@ protected:
             {folder.appending(u"Documents/2024-01 Letter.pdf"_s), folder.appending(u"letter.pdf"_s), u"Documents"_s},
             {folder.appending(u"Documents/Menu.pdf"_s), folder.appending(u"Menu.pdf"_s), u"Documents"_s}};
         model->folderPages().setStates({{folder, state}});
-        page = std::make_unique<FolderViewModel>(*model, folder, FolderViewModel::Services{});
+        page =
+            std::make_unique<FolderViewModel>(MainViewModel::folderParts(*model), folder, FolderViewModel::Services{});
 
         window = std::make_unique<QQuickWindow>();
         QQmlComponent component(&test::SharedQuickEngine::get());

@@ -8,6 +8,7 @@
 #include "Screens/FolderView/Panel/GroupPanelModel.h"
 #include "Screens/FolderView/Panel/ProposalRow.h"
 #include "Screens/FolderView/Panel/SortedRow.h"
+#include "Screens/Main/MainViewModel.h"
 
 #include "Support/Patience.h"
 #include "Support/PrivateBus.h"
@@ -260,7 +261,7 @@ protected:
             return true;
         };
         pageServices.fileManager.quilloryShowsFolders = [] { return false; };
-        page = std::make_unique<FolderViewModel>(*model, folder, std::move(pageServices));
+        page = std::make_unique<FolderViewModel>(MainViewModel::folderParts(*model), folder, std::move(pageServices));
         GroupPanelModel::Services panelServices{clock.pause()};
         panelServices.sort = [this](SortRuns &, const QList<Proposal> &proposals, const FileUrl &in) {
             sorts.append({proposals, in});
@@ -534,7 +535,7 @@ TEST_F(GroupPanelTest, ShowInFileManagerAsksForTheFileSelected)
         started.append(program);
         return true;
     };
-    FolderViewModel onBus(*model, folder, std::move(services));
+    FolderViewModel onBus(MainViewModel::folderParts(*model), folder, std::move(services));
     fourOnDocuments();
     panel->setPage(&onBus);
     panel->reveal(path(u"a b.pdf"_s));

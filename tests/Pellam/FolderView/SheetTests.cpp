@@ -11,6 +11,7 @@
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/FolderView/Sheets/CheckSheetModel.h"
 #include "Screens/FolderView/Sheets/ReviewSheetModel.h"
+#include "Screens/Main/MainViewModel.h"
 
 #include "History/HistoryStore.h"
 
@@ -58,7 +59,8 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, test::patience()));
         QThreadPool::globalInstance()->waitForDone();
         model->preferences().setMotion(Motion::off);
-        page = std::make_unique<FolderViewModel>(*model, folder, FolderViewModel::Services{});
+        page =
+            std::make_unique<FolderViewModel>(MainViewModel::folderParts(*model), folder, FolderViewModel::Services{});
     }
     ~Sheets() override
     {

@@ -5,6 +5,8 @@
 #include "Model/CleanUp.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Undoing.h"
+#include "Model/UserMessage.h"
+#include "Screens/Main/MainViewModel.h"
 #include "Screens/Sidebar/SidebarModel.h"
 
 #include "../IndexRefreshes.h"
@@ -178,8 +180,8 @@ TEST(CleanUpModel, OldFilesOfTheFirstWatchedFolderNumberedAndBackByUndo)
         EXPECT_FALSE(entry.undone);
     }
     // The file that was gone is one line of the message and no entry.
-    EXPECT_EQ(desk.model->message().value_or(QString()).count(u'\n'), 0);
-    EXPECT_TRUE(desk.model->message().value_or(QString()).contains(u"Gone.txt"_s));
+    EXPECT_EQ(desk.model->userMessage().message().value_or(QString()).count(u'\n'), 0);
+    EXPECT_TRUE(desk.model->userMessage().message().value_or(QString()).contains(u"Gone.txt"_s));
     EXPECT_EQ(desk.search->delays, QList<qint64>{2});
 
     desk.undoNewestBatch();
@@ -208,7 +210,7 @@ TEST(CleanUpModel, TrashAndBackThroughUndo)
         records.append(entry.to.parent().parent().path() + u"/info/"_s + entry.to.fileName() + u".trashinfo"_s);
         EXPECT_TRUE(QFileInfo::exists(records.last()));
     }
-    EXPECT_FALSE(desk.model->message());
+    EXPECT_FALSE(desk.model->userMessage().message());
 
     desk.undoNewestBatch();
     EXPECT_EQ(contentOf(letter), "dear");
@@ -230,9 +232,9 @@ TEST(CleanUpModel, ItemFailuresAndAFailedSaveBothReachTheMessage)
     const FileUrl gone = FileUrl::fromPath(folder.filePath(u"Desk/Gone.txt"_s));
 
     model.cleanUp().setAside({untouched(gone), untouched(kept)}, true);
-    ASSERT_TRUE(QTest::qWaitFor([&model] { return model.messageText().count(u'\n') == 2; }, test::patience()))
-        << model.messageText().toStdString();
-    const QStringList lines = model.messageText().split(u'\n');
+    ASSERT_TRUE(QTest::qWaitFor([&model] { return model.userMessage().text().count(u'\n') == 2; }, test::patience()))
+        << model.userMessage().text().toStdString();
+    const QStringList lines = model.userMessage().text().split(u'\n');
     EXPECT_TRUE(lines[0].startsWith(u"“Gone.txt” couldn't be moved to the Trash: "_s)) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith(u"Sorting stopped at “Letter.txt”, which stays where it is: "_s))
         << lines[1].toStdString();
@@ -252,7 +254,7 @@ TEST(CleanUpModel, TheIndexRefreshFollowsPower)
         EXPECT_TRUE(desk.history().isEmpty());
         EXPECT_EQ(desk.model->indexWaitsForPower(), easyGoing);
         EXPECT_EQ(desk.search->delays, easyGoing ? QList<qint64>() : QList<qint64>{2});
-        EXPECT_FALSE(desk.model->message());
+        EXPECT_FALSE(desk.model->userMessage().message());
         EXPECT_TRUE(!saved.isEmpty() || saved.wait(test::patience()));
     }
 }
@@ -265,7 +267,7 @@ TEST(CleanUpModel, SuggestionsFoundOnceLeaveWhenSetAsideAndTheSidebarFollows)
     QSignalSpy looking(&desk.cleanUp(), &CleanUp::lookingForCleanupChanged);
     // The sidebar coming on screen starts the search; asking again while it runs changes nothing.
     auto held = std::make_unique<test::HeldPool>();
-    SidebarModel sidebar(*desk.model, {});
+    SidebarModel sidebar(MainViewModel::sidebarParts(*desk.model), {});
     EXPECT_TRUE(desk.cleanUp().lookingForCleanup());
     desk.cleanUp().findCleanup();
     desk.cleanUp().findCleanup();
@@ -342,7 +344,7 @@ TEST(CleanUpModel, ASearchStartedWhileSettingAsideLeavesItsFilesOut)
     desk.waitForSetAside();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !desk.cleanUp().lookingForCleanup(); }, test::patience(60'000)));
     EXPECT_TRUE(desk.cleanUp().cleanup().isEmpty());
-    EXPECT_TRUE(desk.model->message());
+    EXPECT_TRUE(desk.model->userMessage().message());
 
     desk.find();
     EXPECT_EQ(desk.cleanUp().cleanup(), QList<CleanupItem>{large});
@@ -352,7 +354,7 @@ TEST(CleanUpModel, SimilarPhotosKeptBestOrKeptWhole)
 {
     CleanUpDesk desk;
     ASSERT_NO_FATAL_FAILURE(desk.writeBursts());
-    SidebarModel sidebar(*desk.model, {});
+    SidebarModel sidebar(MainViewModel::sidebarParts(*desk.model), {});
 
     desk.find();
     ASSERT_EQ(desk.cleanUp().similar().size(), 2);
@@ -413,7 +415,7 @@ TEST(CleanUpModel, ASimilarSearchUnderWayLeavesOutPhotosSetAsideMeanwhile)
     EXPECT_EQ(desk.cleanUp().similar(), QList<SimilarPhotos>{first});
     desk.waitForSetAside();
     EXPECT_TRUE(desk.history().isEmpty());
-    EXPECT_TRUE(desk.model->message());
+    EXPECT_TRUE(desk.model->userMessage().message());
     EXPECT_EQ(desk.cleanUp().similar(), QList<SimilarPhotos>{first});
 }
 
@@ -454,7 +456,7 @@ TEST(CleanUpModel, SetAsidesAskedWhileOneRunsFollowInTurn)
         batches.insert(entry.batch);
     }
     EXPECT_EQ(batches.size(), 3);
-    EXPECT_FALSE(desk.model->message());
+    EXPECT_FALSE(desk.model->userMessage().message());
 }
 
 // A model closed while a long set-aside runs loses no file: each is in its place or in "Old files", whole.

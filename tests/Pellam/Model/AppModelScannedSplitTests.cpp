@@ -3,6 +3,7 @@
 #include "Model/AppModel.h"
 #include "Model/CleanUp.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/UserMessage.h"
 
 #include "History/HistoryStore.h"
 #include "Platform/UserDefaults.h"
@@ -80,7 +81,7 @@ TEST(ScannedSplit, AScannedPaperIsReadAndSplitOff)
 
     model->cleanUp().lookForDocuments(FileUrl::fromPath(stack));
     ASSERT_TRUE(QTest::qWaitFor([&model] { return !model->lookingInside(); }, test::patience(120'000)));
-    ASSERT_TRUE(model->cleanUp().splitOffer()) << model->messageText().toStdString();
+    ASSERT_TRUE(model->cleanUp().splitOffer()) << model->userMessage().text().toStdString();
     const SplitOffer offer = *model->cleanUp().splitOffer();
     ASSERT_EQ(offer.parts.size(), 2);
     EXPECT_EQ(offer.parts[0].pages, (PDFSplitter::Part::Pages{0, 0}));

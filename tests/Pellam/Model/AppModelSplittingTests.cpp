@@ -4,6 +4,7 @@
 #include "Model/CleanUp.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Undoing.h"
+#include "Model/UserMessage.h"
 
 #include "History/HistoryStore.h"
 #include "Platform/UserDefaults.h"
@@ -109,11 +110,11 @@ TEST(SplittingModel, AStackOfThreeBecomesThreeAndUndoBringsBackOnlyTheScan)
     EXPECT_EQ(offer.parts[0].pages, (PDFSplitter::Part::Pages{0, 1}));
     EXPECT_EQ(offer.parts[1].pages, (PDFSplitter::Part::Pages{2, 3}));
     EXPECT_EQ(offer.parts[2].pages, (PDFSplitter::Part::Pages{4, 4}));
-    EXPECT_FALSE(desk.model->message());
+    EXPECT_FALSE(desk.model->userMessage().message());
 
     desk.split(offer);
     EXPECT_FALSE(desk.cleanUp().splitOffer());
-    EXPECT_FALSE(desk.model->message()) << desk.model->messageText().toStdString();
+    EXPECT_FALSE(desk.model->userMessage().message()) << desk.model->userMessage().text().toStdString();
     const struct
     {
         QString name;
@@ -170,7 +171,7 @@ TEST(SplittingModel, NoOfferForOneDocumentOrAPdfThatDoesNotOpen)
         SplitDesk desk;
         desk.look(FileUrl::fromPath(desk.home.write(u"Scans/"_s + one.name, one.content)));
         EXPECT_FALSE(desk.cleanUp().splitOffer()) << one.name.toStdString();
-        EXPECT_EQ(desk.model->messageText(), one.message);
+        EXPECT_EQ(desk.model->userMessage().text(), one.message);
         EXPECT_TRUE(desk.history().isEmpty());
     }
 }
@@ -181,7 +182,7 @@ TEST(SplittingModel, AFailedSplitSaysSoAndRecordsNothing)
     SplitDesk desk;
     const FileUrl scan = desk.scans().appending(u"gone.pdf"_s);
     desk.split(SplitOffer{QUuid::createUuid(), scan, {{{0, 0}, u"First"_s}, {{1, 1}, u"Second"_s}}});
-    EXPECT_EQ(desk.model->messageText(), u"“gone.pdf” is no longer there."_s);
+    EXPECT_EQ(desk.model->userMessage().text(), u"“gone.pdf” is no longer there."_s);
     EXPECT_TRUE(desk.history().isEmpty());
     EXPECT_TRUE(QDir(desk.scans().path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }

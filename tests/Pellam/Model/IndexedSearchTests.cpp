@@ -5,6 +5,7 @@
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
+#include "Model/WatchedFolders.h"
 
 #include "FakeClock.h"
 
@@ -96,7 +97,7 @@ struct Searching
     {
         write(files);
         QSignalSpy counted(body.get(), &IndexedSearch::indexedFilesChanged);
-        model->setFolders({folder()});
+        model->watchedFolders().setFolders({folder()});
         clock.tick();
         ASSERT_TRUE(counted.wait(test::patience()));
     }
@@ -591,7 +592,7 @@ TEST(IndexedSearch, ARebuildGoesAheadOnBattery)
     s.write({u"b.txt"_s, u"c.txt"_s});
     s.home.write(u"sys/power/BAT0/type"_s, "Battery\n");
     s.home.write(u"sys/power/BAT0/status"_s, "Discharging\n");
-    s.model->setFolders({s.folder()});
+    s.model->watchedFolders().setFolders({s.folder()});
     EXPECT_TRUE(s.model->indexWaitsForPower());
 
     QSignalSpy counted(s.body.get(), &IndexedSearch::indexedFilesChanged);
@@ -613,7 +614,7 @@ TEST(IndexedSearch, TheModelsEndStopsARefreshStillReading)
         for (int n = 0; n < 40; ++n)
             files.append(u"file %1.txt"_s.arg(n));
         s.write(files);
-        s.model->setFolders({s.folder()});
+        s.model->watchedFolders().setFolders({s.folder()});
         s.clock.tick();
         ASSERT_TRUE(QTest::qWaitFor([&embedder] { return embedder->asked() > 0; }, test::patience()));
         if (modelAlone)

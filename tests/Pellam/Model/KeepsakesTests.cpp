@@ -3,6 +3,7 @@
 #include "OccasionModel.h"
 
 #include "Model/Keepsakes.h"
+#include "Model/UserMessage.h"
 #include "Screens/FolderView/Card/KeepsakeButtonModel.h"
 
 #include "Naming/NameBuilder.h"
@@ -79,7 +80,7 @@ TEST(Keepsakes, TheMarkerTellsWhichIsMadeAndASecondRequestIsDropped)
     EXPECT_FALSE(desk.reel.blocked());
     EXPECT_TRUE(QFileInfo::exists(desk.file(u"Party journal.pdf"_s).path()));
     EXPECT_FALSE(QFileInfo::exists(desk.file(u"Party highlights.mp4"_s).path())) << "the dropped request made nothing";
-    EXPECT_EQ(desk.occasions.model->message(), std::nullopt);
+    EXPECT_EQ(desk.occasions.model->userMessage().message(), std::nullopt);
 }
 
 TEST(Keepsakes, TheOutputTakesTheFirstNameFree)
@@ -139,7 +140,7 @@ TEST(Keepsakes, AFilmNeverReplacesAFileNotEvenOneMadeHere)
 
     desk.make(desk.reel);
 
-    EXPECT_EQ(desk.occasions.model->message(), std::nullopt);
+    EXPECT_EQ(desk.occasions.model->userMessage().message(), std::nullopt);
     EXPECT_EQ(KeepsakeDesk::head(usersOwn, 64), "a film of Party highlights.mp4");
     EXPECT_EQ(KeepsakeDesk::head(earlier, 64), "a film of Party highlights 2.mp4");
     const FileUrl made = desk.file(u"Party highlights 3.mp4"_s);
@@ -155,7 +156,7 @@ TEST(Keepsakes, AJournalIsWrittenAndShownOutsideATestProfile)
         KeepsakeDesk desk(testProfile);
         desk.make(desk.journal);
         const FileUrl made = desk.file(u"Party journal.pdf"_s);
-        ASSERT_TRUE(QFileInfo::exists(made.path())) << desk.occasions.model->messageText().toStdString();
+        ASSERT_TRUE(QFileInfo::exists(made.path())) << desk.occasions.model->userMessage().text().toStdString();
         EXPECT_EQ(KeepsakeDesk::head(made, 5), "%PDF-");
         EXPECT_TRUE(xattr::get(made, Keepsakes::marker).has_value());
         EXPECT_EQ(*desk.occasions.shown, testProfile ? QList<QUrl>() : QList<QUrl>{QUrl::fromLocalFile(made.path())});
@@ -189,7 +190,7 @@ TEST(Keepsakes, WithoutPicturesTheMessageSaysWhy)
             note.write("Guests and games.\n");
         }
         desk.make(row.journal ? desk.journal : desk.reel);
-        EXPECT_EQ(desk.occasions.model->messageText(), row.message);
+        EXPECT_EQ(desk.occasions.model->userMessage().text(), row.message);
         EXPECT_FALSE(desk.occasions.model->keepsakes().makingKeepsake());
     }
 }

@@ -1,4 +1,5 @@
 // Naming occasions from the calendar and contacts: the setting, and asking the user for leave to read them.
+#include "Model/UserMessage.h"
 #include "OccasionModel.h"
 
 #include "Support/Patience.h"
@@ -45,6 +46,6 @@ TEST(NamesFromCalendar, AsksOnlyWhenItMustAndARefusalSwitchesItOff)
             QCoreApplication::processEvents();
         EXPECT_EQ(occasions.calendar->asked, row.asked);
         EXPECT_EQ(occasions.model->preferences().settings().namesFromCalendar, row.staysOn);
-        EXPECT_EQ(occasions.model->messageText(), row.message);
+        EXPECT_EQ(occasions.model->userMessage().text(), row.message);
     }
 }

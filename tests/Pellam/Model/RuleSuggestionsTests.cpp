@@ -4,10 +4,13 @@
 #include "Model/AppModel.h"
 #include "Model/CloserLooks.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/Navigation.h"
 #include "Model/NeedsYou.h"
 #include "Model/Preferences.h"
 #include "Model/SuggestedRulesList.h"
 #include "Model/Suggestions.h"
+#include "Model/WatchedFolders.h"
+#include "Screens/Main/MainViewModel.h"
 #include "Screens/Sidebar/SidebarModel.h"
 
 #include "FakeClock.h"
@@ -247,16 +250,16 @@ TEST(NeedsYou, EachButtonDoesItsNudgesAction)
     };
     NeedsYou &needs = desk.model->needsYou();
 
-    const SidebarItem before = desk.model->selection();
+    const SidebarItem before = desk.model->navigation().selection();
     needs.act(nudge(Nudge::Kind::waiting, folder));
-    EXPECT_EQ(desk.model->selection(), before) << "a folder no longer watched";
-    desk.model->setFolders({folder});
+    EXPECT_EQ(desk.model->navigation().selection(), before) << "a folder no longer watched";
+    desk.model->watchedFolders().setFolders({folder});
     needs.act(nudge(Nudge::Kind::waiting, folder));
-    EXPECT_EQ(desk.model->selection(), SidebarItem::folderPage(folder));
+    EXPECT_EQ(desk.model->navigation().selection(), SidebarItem::folderPage(folder));
     for (const Nudge::Kind kind : {Nudge::Kind::cleanup, Nudge::Kind::similar}) {
-        desk.model->setSelection(SidebarItem::page(SidebarItem::Page::overview));
+        desk.model->navigation().setSelection(SidebarItem::page(SidebarItem::Page::overview));
         needs.act(nudge(kind));
-        EXPECT_EQ(desk.model->selection(), SidebarItem::page(SidebarItem::Page::cleanup));
+        EXPECT_EQ(desk.model->navigation().selection(), SidebarItem::page(SidebarItem::Page::cleanup));
     }
     needs.act(nudge(Nudge::Kind::due, bill));
     ASSERT_TRUE(desk.model->closerLooks().previewing());
@@ -267,10 +270,10 @@ TEST(NeedsYou, EachButtonDoesItsNudgesAction)
     EXPECT_TRUE(desk.model->preferences().settings().automatic);
     EXPECT_TRUE(desk.model->automaticSince());
 
-    const int requests = desk.model->settingsRequests();
+    const int requests = desk.model->navigation().settingsRequests();
     needs.act(nudge(Nudge::Kind::intelligence));
-    EXPECT_EQ(desk.model->settingsRequests(), requests + 1);
-    EXPECT_EQ(desk.model->settingsPane(), u"naming"_s);
+    EXPECT_EQ(desk.model->navigation().settingsRequests(), requests + 1);
+    EXPECT_EQ(desk.model->navigation().settingsPane(), u"naming"_s);
 }
 
 TEST(NeedsYou, TheSidebarBadgeShowsTheCountAndCountsAgainOnceTwoSecondsHavePassed)
@@ -279,7 +282,7 @@ TEST(NeedsYou, TheSidebarBadgeShowsTheCountAndCountsAgainOnceTwoSecondsHavePasse
     SidebarModel::Services services;
     services.cleanupCount = [] { return 0; };
     services.similarSets = [] { return 0; };
-    SidebarModel sidebar(*desk.model, services);
+    SidebarModel sidebar(MainViewModel::sidebarParts(*desk.model), services);
     EXPECT_EQ(todayCount(sidebar), 0);
     const QDateTime counted = desk.now;
 

@@ -2,11 +2,13 @@
 #include "Screens/FolderView/Page/FolderViewModel.h"
 
 #include "Look/Localized.h"
-#include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/LanguageModelStatus.h"
 #include "Model/NamingWords.h"
+#include "Model/Navigation.h"
 #include "Model/Preferences.h"
 #include "Model/SortRuns.h"
+#include "Model/UserMessage.h"
 
 #include <QLocale>
 
@@ -16,13 +18,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace pellam {
 
-FolderViewModel::FolderViewModel(AppModel &model, FileUrl folder, Services services, QObject *parent)
-    : QObject(parent), m_model(model), m_folder(std::move(folder)), m_services(std::move(services)),
-      m_keys(model.folderPages(), model.preferences(), model.closerLooks(), m_folder)
+FolderViewModel::FolderViewModel(Parts parts, FileUrl folder, Services services, QObject *parent)
+    : QObject(parent), m_parts(std::move(parts)), m_folder(std::move(folder)), m_services(std::move(services)),
+      m_keys(m_parts.folderPages, m_parts.preferences, m_parts.closerLooks, m_folder)
 {
-    const Preferences *preferences = &m_model.preferences();
+    const Preferences *preferences = &m_parts.preferences;
     // Only this folder's state is this page's; the board is made again before anyone hears `changed`.
-    connect(&m_model.folderPages(), &FolderPages::stateChanged, this, [this](const FileUrl &changedFolder) {
+    connect(&m_parts.folderPages, &FolderPages::stateChanged, this, [this](const FileUrl &changedFolder) {
         if (changedFolder != m_folder)
             return;
         m_board.reset();
@@ -30,73 +32,23 @@ FolderViewModel::FolderViewModel(AppModel &model, FileUrl folder, Services servi
     });
     connect(preferences, &Preferences::settingsChanged, this, [this] { m_board.reset(); });
     for (const auto signal : {&FolderPages::openGroupChanged, &FolderPages::focusedCardChanged})
-        connect(&m_model.folderPages(), signal, this, &FolderViewModel::changed);
-    connect(&m_model, &AppModel::selectionChanged, this, &FolderViewModel::changed);
-    connect(&m_model.sortRuns(), &SortRuns::sortsChanged, this, &FolderViewModel::changed);
+        connect(&m_parts.folderPages, signal, this, &FolderViewModel::changed);
+    connect(&m_parts.navigation, &Navigation::selectionChanged, this, &FolderViewModel::changed);
+    connect(&m_parts.sortRuns, &SortRuns::sortsChanged, this, &FolderViewModel::changed);
     connect(preferences, &Preferences::settingsChanged, this, &FolderViewModel::changed);
-    for (const auto signal : {&AppModel::aiStatusChanged, &AppModel::messageChanged})
-        connect(&m_model, signal, this, &FolderViewModel::noticesChanged);
+    connect(&m_parts.modelStatus, &LanguageModelStatus::statusChanged, this, &FolderViewModel::noticesChanged);
+    connect(&m_parts.message, &UserMessage::messageChanged, this, &FolderViewModel::noticesChanged);
     for (const auto signal : {&Preferences::settingsChanged, &Preferences::aiNoticeDismissedChanged})
         connect(preferences, signal, this, &FolderViewModel::noticesChanged);
-    connect(&m_model.historyKeeping(), &HistoryKeeping::milestoneChanged, this, &FolderViewModel::milestoneChanged);
-}
-
-FolderPages &FolderViewModel::folderPages() const
-{
-    return m_model.folderPages();
-}
-
-SortRuns &FolderViewModel::sortRuns() const
-{
-    return m_model.sortRuns();
-}
-
-CloserLooks &FolderViewModel::closerLooks() const
-{
-    return m_model.closerLooks();
-}
-
-HistoryKeeping &FolderViewModel::historyKeeping() const
-{
-    return m_model.historyKeeping();
-}
-
-Undoing &FolderViewModel::undoing() const
-{
-    return m_model.undoing();
-}
-
-const Preferences &FolderViewModel::preferences() const
-{
-    return m_model.preferences();
-}
-
-SoundPlayer &FolderViewModel::sounds() const
-{
-    return m_model.sounds();
-}
-
-FileMenu *FolderViewModel::fileMenu() const
-{
-    return m_model.fileMenu();
-}
-
-Keepsakes *FolderViewModel::keepsakes() const
-{
-    return m_model.keepsakesObject();
+    connect(&m_parts.historyKeeping, &HistoryKeeping::milestoneChanged, this, &FolderViewModel::milestoneChanged);
 }
 
 std::optional<FileUrl> FolderViewModel::selectedFolder() const
 {
-    const SidebarItem &selection = m_model.selection();
+    const SidebarItem &selection = m_parts.navigation.selection();
     if (selection.kind() != SidebarItem::Page::folder)
         return std::nullopt;
     return selection.folder();
-}
-
-void FolderViewModel::withSpring(const char *spring, const std::function<void()> &change) const
-{
-    m_model.withSpring(spring, change);
 }
 
 std::optional<FolderViewModel::Notice> FolderViewModel::aiNotice(bool useLanguageModel, ModelStatus status,
@@ -141,12 +93,12 @@ int FolderViewModel::sortsFinished() const
 
 bool FolderViewModel::messageShown() const
 {
-    return m_model.message().has_value();
+    return m_parts.message.message().has_value();
 }
 
 QString FolderViewModel::messageText() const
 {
-    return m_model.messageText();
+    return m_parts.message.text();
 }
 
 bool FolderViewModel::milestoneShown() const
@@ -163,7 +115,7 @@ bool FolderViewModel::quiet() const
 const Board &FolderViewModel::board() const
 {
     if (!m_board)
-        m_board = Board::of(state(), m_model.preferences().settings().folderNames);
+        m_board = Board::of(state(), m_parts.preferences.settings().folderNames);
     return *m_board;
 }
 
@@ -198,7 +150,7 @@ QString FolderViewModel::readShortcut() const
 
 QString FolderViewModel::milestoneText() const
 {
-    const auto &count = m_model.historyKeeping().milestone();
+    const auto &count = m_parts.historyKeeping.milestone();
     return count ? milestoneSentence(*count) : QString();
 }
 
@@ -209,42 +161,42 @@ QString FolderViewModel::milestoneSeal() const
 
 void FolderViewModel::appeared()
 {
-    if (!m_model.folderPages().states().contains(m_folder))
-        m_model.folderPages().scan(m_folder, false);
+    if (!m_parts.folderPages.states().contains(m_folder))
+        m_parts.folderPages.scan(m_folder, false);
 }
 
 void FolderViewModel::read()
 {
     if (scanning())
-        m_model.folderPages().stopScanning(m_folder);
+        m_parts.folderPages.stopScanning(m_folder);
     else
-        m_model.folderPages().scan(m_folder, false);
+        m_parts.folderPages.scan(m_folder, false);
 }
 
 void FolderViewModel::openNamingSettings()
 {
-    m_model.showSettings(NamingWords::settingsPane());
+    m_parts.navigation.showSettings(NamingWords::settingsPane());
 }
 
 void FolderViewModel::dismissAiNotice()
 {
-    m_model.withSpring("settle", [&] { m_model.preferences().setAiNoticeDismissed(true); });
+    m_parts.withSpring("settle", [&] { m_parts.preferences.setAiNoticeDismissed(true); });
 }
 
 void FolderViewModel::dismissMessage()
 {
-    m_model.withSpring("settle", [&] { m_model.setMessage(std::nullopt); });
+    m_parts.withSpring("settle", [&] { m_parts.message.setMessage(std::nullopt); });
 }
 
 void FolderViewModel::check()
 {
-    m_model.sortRuns().setChecking(m_folder);
+    m_parts.sortRuns.setChecking(m_folder);
 }
 
 std::optional<FolderViewModel::Notice> FolderViewModel::aiNoticeNow() const
 {
-    return aiNotice(m_model.preferences().settings().useAppleIntelligence, m_model.aiStatus(),
-                    m_model.preferences().aiNoticeDismissed());
+    return aiNotice(m_parts.preferences.settings().useAppleIntelligence, m_parts.modelStatus.status(),
+                    m_parts.preferences.aiNoticeDismissed());
 }
 
 } // namespace pellam

@@ -6,6 +6,7 @@
 #include "Model/FileManager.h"
 #include "Model/FolderPages.h"
 #include "Model/Keepsakes.h"
+#include "Model/Springs.h"
 #include "Screens/FolderView/Page/Board.h"
 #include "Screens/FolderView/Page/FolderKeys.h"
 
@@ -20,14 +21,16 @@
 
 namespace pellam {
 
-class AppModel;
 class CloserLooks;
 class FileMenu;
 class HistoryKeeping;
+class LanguageModelStatus;
+class Navigation;
 class Preferences;
 class SoundPlayer;
 class SortRuns;
 class Undoing;
+class UserMessage;
 
 // Made by the main window for the page of one watched folder, over the one model, which must outlive it (tests make
 // their own). Main thread only. It keeps nothing of the folder's own: the state and the deck are read from the model
@@ -82,7 +85,26 @@ public:
         friend bool operator==(const Notice &, const Notice &) = default;
     };
 
-    FolderViewModel(AppModel &model, FileUrl folder, Services services, QObject *parent = nullptr);
+    // The parts of the application model the page and its pieces read and act through, each living as long as the
+    // model.
+    struct Parts
+    {
+        FolderPages &folderPages;
+        SortRuns &sortRuns;
+        CloserLooks &closerLooks;
+        HistoryKeeping &historyKeeping;
+        Undoing &undoing;
+        Preferences &preferences;
+        SoundPlayer &sounds;
+        FileMenu *fileMenu;
+        Keepsakes *keepsakes;
+        Navigation &navigation;
+        UserMessage &message;
+        LanguageModelStatus &modelStatus;
+        Springs withSpring;
+    };
+
+    FolderViewModel(Parts parts, FileUrl folder, Services services, QObject *parent = nullptr);
 
     // The rules, pure: any thread (through the interface-text cache).
     // The language-model notice: only while the model may be used, isn't ready and the notice wasn't dismissed.
@@ -97,20 +119,23 @@ public:
     // The message notice's tint: the desktop's orange in either appearance.
     Q_INVOKABLE static QColor messageTint(bool dark);
 
-    // The model's parts the page's pieces work through, each living as long as the model.
-    FolderPages &folderPages() const;
-    SortRuns &sortRuns() const;
-    CloserLooks &closerLooks() const;
-    HistoryKeeping &historyKeeping() const;
-    Undoing &undoing() const;
-    const Preferences &preferences() const;
-    SoundPlayer &sounds() const;
-    FileMenu *fileMenu() const;
-    Keepsakes *keepsakes() const;
+    // The model's parts the page's pieces work through.
+    FolderPages &folderPages() const { return m_parts.folderPages; }
+    SortRuns &sortRuns() const { return m_parts.sortRuns; }
+    CloserLooks &closerLooks() const { return m_parts.closerLooks; }
+    HistoryKeeping &historyKeeping() const { return m_parts.historyKeeping; }
+    Undoing &undoing() const { return m_parts.undoing; }
+    const Preferences &preferences() const { return m_parts.preferences; }
+    SoundPlayer &sounds() const { return m_parts.sounds; }
+    FileMenu *fileMenu() const { return m_parts.fileMenu; }
+    Keepsakes *keepsakes() const { return m_parts.keepsakes; }
     // The folder whose page the window shows; none while it shows a page of another kind.
     std::optional<FileUrl> selectedFolder() const;
     // Runs `change` so that the signals it emits carry the named spring of the look.
-    void withSpring(const char *spring, const std::function<void()> &change) const;
+    void withSpring(const char *spring, const std::function<void()> &change) const
+    {
+        m_parts.withSpring(spring, change);
+    }
     const FileUrl &folder() const { return m_folder; }
     QUrl folderUrl() const { return QUrl::fromLocalFile(m_folder.path()); }
     const Services &services() const { return m_services; }
@@ -161,7 +186,7 @@ signals:
 private:
     std::optional<Notice> aiNoticeNow() const;
 
-    AppModel &m_model;
+    Parts m_parts;
     FileUrl m_folder;
     Services m_services;
     FolderKeys m_keys;
