@@ -8,6 +8,7 @@
 
 #include "Look/EnvironmentValues.h"
 #include "Model/Undoing.h"
+#include "Model/UserMessage.h"
 
 #include "Support/InLocale.h"
 #include "Support/Patience.h"
@@ -173,7 +174,7 @@ TEST_F(HistoryViewTest, ThePuttingBackSpinnerIsReadableInBothLooks)
         EXPECT_GE(test::strongestContrast(picture, area, card), 3.0) << (dark ? "dark" : "light");
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return desk.model->undoing().undoing().isEmpty(); }, test::patience()));
-    desk.model->setMessage(std::nullopt);
+    desk.model->userMessage().setMessage(std::nullopt);
 }
 
 TEST_F(HistoryViewTest, ARowPutBackAloneLeavesTheOthersTheirButtons)
