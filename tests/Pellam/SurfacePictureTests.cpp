@@ -138,9 +138,16 @@ TEST_F(SurfacePictureTest, PillsAndCardsShowByThemselvesWhereNoShadowIsDrawn)
     }
 }
 
+// Lets the shared engine go after its tests, as the suite above does: this one made it again.
+class SpinnerPicture : public testing::Test
+{
+protected:
+    static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
+};
+
 // A small spinner in the palette's faintest colour, at scale 1 and off the pixel grid, stands out from its card
 // wherever its head has turned to, light and dark.
-TEST(SpinnerPicture, ASmallRingStandsOutAtEveryAngle)
+TEST_F(SpinnerPicture, ASmallRingStandsOutAtEveryAngle)
 {
     QQmlComponent component(&test::SharedQuickEngine::get());
     component.setData("import QtQuick\nimport Pellam.Look\n"
