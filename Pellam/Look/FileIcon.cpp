@@ -14,8 +14,15 @@ namespace {
 
 constexpr int iconPixels = 256;
 
+// A type's icon, and whether it came from the icon theme rather than the look's document symbol.
+struct TypeIcon
+{
+    QImage image;
+    bool themed = false;
+};
+
 std::mutex lock;
-QHash<QString, QImage> icons; // lower-cased extension → icon of iconPixels
+QHash<QString, TypeIcon> icons; // lower-cased extension → icon of iconPixels
 
 // The first name of the type's icon, its generic icon or the icon of any file that the theme holds; empty when it
 // holds none (as on a desktop without an icon theme).
@@ -33,31 +40,36 @@ QString themeIconName(const QString &extension)
     return {};
 }
 
-QImage drawIcon(const QString &extension)
+TypeIcon drawIcon(const QString &extension)
 {
     // A theme icon that cannot be drawn (an SVG without Qt's SVG icon engine) counts as none.
     if (const QString name = themeIconName(extension); !name.isEmpty()) {
         if (QImage icon = QIcon::fromTheme(name).pixmap(iconPixels, iconPixels).toImage(); !icon.isNull())
-            return icon;
+            return {icon, true};
     }
-    return Symbols::image(u"doc", iconPixels, QColor(0x8E, 0x8E, 0x93));
+    return {Symbols::image(u"doc", iconPixels, QColor(0x8E, 0x8E, 0x93)), false};
+}
+
+// Drawn on first use of each extension, from any thread.
+TypeIcon typeIcon(const FileUrl &url)
+{
+    const QString key = url.pathExtension().toLower();
+    {
+        std::lock_guard guard(lock);
+        if (const auto known = icons.constFind(key); known != icons.cend())
+            return *known;
+    }
+    TypeIcon icon = drawIcon(key);
+    std::lock_guard guard(lock);
+    icons.insert(key, icon);
+    return icon;
 }
 
 } // namespace
 
 QImage image(const FileUrl &url, int pixels)
 {
-    const QString key = url.pathExtension().toLower();
-    QImage icon;
-    {
-        std::lock_guard guard(lock);
-        icon = icons.value(key);
-    }
-    if (icon.isNull()) {
-        icon = drawIcon(key);
-        std::lock_guard guard(lock);
-        icons.insert(key, icon);
-    }
+    const QImage icon = typeIcon(url).image;
     if (icon.width() == pixels)
         return icon;
     return icon.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -65,7 +77,7 @@ QImage image(const FileUrl &url, int pixels)
 
 bool themed(const FileUrl &url)
 {
-    return !themeIconName(url.pathExtension().toLower()).isEmpty();
+    return typeIcon(url).themed;
 }
 
 QString source(const FileUrl &url)

@@ -17,8 +17,8 @@ namespace FileIcon {
 // icon, else its generic icon, else the theme's icon of any file ("unknown"), else the look's document symbol.
 QImage image(const FileUrl &url, int pixels);
 
-// Whether the icon theme has one of those icons for the file's type; when not, a tile draws the file's kind symbol
-// in the look's colours instead. Cheap: the theme's own index answers, nothing is drawn.
+// Whether the icon theme gave the file's type one of those icons; when not, a tile draws the file's kind symbol in
+// the look's colours instead. The icon is drawn once per extension, as image() draws it.
 bool themed(const FileUrl &url);
 
 // The image-provider address of the icon of `url`: "image://fileicon/" and the extension after a dot.
