@@ -8,6 +8,7 @@
 #include "Model/FolderPages.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/Main/MainViewModel.h"
+#include "Shell/ScreenParts.h"
 
 #include "QuickBench.h"
 
@@ -44,8 +45,7 @@ struct Desk
             state.proposals.append(proposal);
         }
         model.folderPages().setStates({{folder, state}});
-        page =
-            std::make_unique<FolderViewModel>(MainViewModel::folderParts(model), folder, FolderViewModel::Services{});
+        page = std::make_unique<FolderViewModel>(ScreenParts::folder(model), folder, FolderViewModel::Services{});
         window.resize(1100, 760);
         window.show();
         // Keys reach only an active window.

@@ -13,6 +13,7 @@
 #include "Reading/Pictures/WarmUp.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/Main/MainViewModel.h"
+#include "Shell/ScreenParts.h"
 #include "Spread.h"
 #include "Support/AsyncTest.h"
 
@@ -79,7 +80,7 @@ PageRead readPage(const QString &profile)
     model.preferences().setSettings(settings);
 
     const FileUrl watched = FileUrl::fromPath(folder().path());
-    FolderViewModel page(MainViewModel::folderParts(model), watched, {});
+    FolderViewModel page(ScreenParts::folder(model), watched, {});
     PageRead read;
     QElapsedTimer timer;
     // A timer that should fire every millisecond: the longest gap between its ticks is the longest stall.

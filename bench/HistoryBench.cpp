@@ -5,6 +5,7 @@
 #include "Model/HistoryKeeping.h"
 #include "Screens/History/HistoryPage.h"
 #include "Screens/Main/MainViewModel.h"
+#include "Shell/ScreenParts.h"
 
 #include "QuickBench.h"
 
@@ -56,7 +57,7 @@ struct Desk
     double open()
     {
         return bench::timedFrame(window, [&] {
-            page = std::make_unique<HistoryPage>(MainViewModel::historyParts(model));
+            page = std::make_unique<HistoryPage>(ScreenParts::history(model));
             QQmlComponent component(&bench::engine());
             component.setData("import Pellam\nHistoryView {}", QUrl(u"qrc:/history-bench.qml"_s));
             view.reset(qobject_cast<QQuickItem *>(
@@ -99,7 +100,7 @@ void cardsAlone(benchmark::State &state)
 {
     Desk desk;
     for (auto _ : state) {
-        HistoryPage page(MainViewModel::historyParts(desk.model));
+        HistoryPage page(ScreenParts::history(desk.model));
         benchmark::DoNotOptimize(page.cards()->count());
     }
 }

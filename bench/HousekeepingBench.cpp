@@ -5,6 +5,7 @@
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Model/WatchedFolders.h"
+#include "Model/WidgetFeed.h"
 
 #include "Platform/FileIdentity.h"
 
@@ -93,7 +94,7 @@ void widgetSummaryAlone(benchmark::State &state)
 {
     AppModel &model = setting().model;
     for (auto _ : state) {
-        model.updateWidgets();
+        model.widgetFeed().updateWidgets();
         settle(state);
     }
 }

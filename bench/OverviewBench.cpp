@@ -8,6 +8,7 @@
 #include "Model/WatchedFolders.h"
 #include "Screens/Home/OverviewModel.h"
 #include "Screens/Main/MainViewModel.h"
+#include "Shell/ScreenParts.h"
 
 #include "Support/HistoryEntries.h"
 
@@ -73,7 +74,7 @@ void firstFrame(benchmark::State &state)
     component.setData("import Pellam.Screens.Home\nOverviewView { width: 1180; height: 900 }",
                       QUrl(u"qrc:/overview-bench.qml"_s));
     for (auto _ : state) {
-        OverviewModel page(MainViewModel::overviewParts(*model), quiet());
+        OverviewModel page(ScreenParts::overview(*model), quiet());
         QQuickWindow window;
         window.resize(1180, 900);
         std::unique_ptr<QQuickItem> item;

@@ -5,6 +5,7 @@
 #include "Model/AppModel.h"
 #include "Screens/Main/MainViewModel.h"
 #include "Screens/Search/SearchViewModel.h"
+#include "Shell/ScreenParts.h"
 
 #include "QuickBench.h"
 
@@ -42,7 +43,7 @@ struct Results
     {
         SearchViewModel::Services services;
         services.folderApplication = [] { return u"org.kde.dolphin.desktop"_s; };
-        page = std::make_unique<SearchViewModel>(MainViewModel::searchParts(model), services);
+        page = std::make_unique<SearchViewModel>(ScreenParts::search(model), services);
         page->showFixed({.question = u"electricity bill"_s, .hits = hits(500)});
         window.resize(1000, 760);
         window.show();

@@ -2,6 +2,7 @@
 // plain counting pass over the same history; the target is 5 ms of main-thread time per tick.
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/WidgetFeed.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -46,8 +47,8 @@ struct Setting
             }
         }
         model.historyKeeping().setHistory(history);
-        model.setDetailCache(details);
-        model.updateWidgets(now, calendar);
+        model.widgetFeed().setDetailCache(details);
+        model.widgetFeed().updateWidgets(now, calendar);
     }
 };
 
@@ -61,7 +62,7 @@ void updateWidgets(benchmark::State &state)
 {
     AppModel &model = setting().model;
     for (auto _ : state)
-        model.updateWidgets(now, calendar);
+        model.widgetFeed().updateWidgets(now, calendar);
     state.counters["targetMilliseconds"] = targetMilliseconds;
 }
 

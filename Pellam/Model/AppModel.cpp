@@ -2,6 +2,8 @@
 #include "Model/AppModel.h"
 
 #include "Model/Arrivals.h"
+#include "Model/Banners.h"
+#include "Model/ChangeLearning.h"
 #include "Model/CleanUp.h"
 #include "Model/CloserLooks.h"
 #include "Model/ConsentedCalendar.h"
@@ -22,6 +24,7 @@
 #include "Model/Undoing.h"
 #include "Model/UserMessage.h"
 #include "Model/WatchedFolders.h"
+#include "Model/WidgetFeed.h"
 
 #include "Async/Async.h"
 #include "LanguageModel/AppleIntelligence.h"
@@ -61,6 +64,13 @@ bool evolutionPresent(const QDBusConnection &bus)
     const auto *names = bus.isConnected() ? bus.interface() : nullptr;
     return names && (names->isServiceRegistered(registry).value() ||
                      names->activatableServiceNames().value().contains(registry));
+}
+
+// The widgets program reads the summary from its own place; a test profile keeps it beside the index.
+FileUrl widgetFile(const Profile &profile)
+{
+    return profile.isTest ? profile.searchIndex.parent().appending(QStringLiteral("widget.json"))
+                          : WidgetSnapshot::file();
 }
 
 } // namespace
@@ -118,7 +128,11 @@ AppModel::AppModel(Services services, QObject *parent)
       m_navigation(std::make_unique<Navigation>(m_services.profile.defaults)),
       m_modelStatus(std::make_unique<LanguageModelStatus>(m_services.modelStatus)),
       m_lessonsKeeping(std::make_unique<LessonsKeeping>(m_services.profile.supportFolder(), springs())),
-      m_folderPages(makeFolderPages()), m_closerLooks(std::make_unique<CloserLooks>(*this))
+      m_widgetFeed(std::make_unique<WidgetFeed>(
+          WidgetFeed::Sources{[this]() -> const QList<HistoryEntry> & { return m_historyKeeping->history(); },
+                              [this] { return m_folderPages->pendingCount(); }, widgetFile(m_services.profile)})),
+      m_banners(std::make_unique<Banners>()), m_folderPages(makeFolderPages()),
+      m_closerLooks(std::make_unique<CloserLooks>(*this))
 {
     wireFolderPages();
     wireWatchedFolders();
@@ -149,10 +163,13 @@ AppModel::AppModel(Services services, QObject *parent)
         *m_preferences,
         *m_lessonsKeeping,
         profile.defaults,
-        [this]() -> const QHash<FileUrl, KeyDetails> & { return m_detailCache; },
-        [this](FileUrl file) { return details(std::move(file)); },
+        [this]() -> const QHash<FileUrl, KeyDetails> & { return m_widgetFeed->detailCache(); },
+        [this](FileUrl file) { return m_widgetFeed->details(std::move(file)); },
     });
     m_needsYou = std::make_unique<NeedsYou>(*this);
+    m_changeLearning = std::make_unique<ChangeLearning>(
+        ChangeLearning::Sources{*m_historyKeeping, *m_lessonsKeeping, *m_watchedFolders, *m_preferences,
+                                [this] { return busyMoving(); }, m_services.now});
     m_fileMenu = std::make_unique<FileMenu>(FileMenu::Actions::standard(
         *m_closerLooks, *m_cleanUp, m_services.showItem, [this](const QString &sentence) { tell(sentence); }));
     m_consent = std::make_unique<Consent>(profile.defaults, m_services.evolution);
@@ -281,6 +298,13 @@ Springs AppModel::springs()
 void AppModel::tell(const QString &sentence)
 {
     m_userMessage->setMessage(sentence);
+}
+
+bool AppModel::busyMoving() const
+{
+    return !undoing().undoing().isEmpty() || arrivals().anyRunning() || cleanUp().settingAside() ||
+           std::any_of(folderPages().states().cbegin(), folderPages().states().cend(),
+                       [](const FolderState &state) { return state.sorting; });
 }
 
 std::shared_ptr<const NamingEngine> AppModel::engine() const

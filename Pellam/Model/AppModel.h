@@ -21,7 +21,6 @@
 #include "Model/PictureOccasions.h"
 #include "Model/PreferenceKinds.h"
 #include "Model/Profile.h"
-#include "Model/Reminders.h"
 #include "Model/Revealer.h"
 #include "Model/SearchParts.h"
 #include "Model/SoundPlayer.h"
@@ -38,7 +37,6 @@
 #include "Platform/LocalCalendar.h"
 #include "Platform/PowerState.h"
 #include "Platform/Processors.h"
-#include "QuilloryWidgetFace/WidgetSnapshot.h"
 #include "Records/HistoryEntry.h"
 #include "Understanding/KeyDetails.h"
 
@@ -57,6 +55,8 @@
 namespace pellam {
 
 class Arrivals;
+class Banners;
+class ChangeLearning;
 class CleanUp;
 class CloserLooks;
 class FileMenu;
@@ -76,6 +76,7 @@ class Suggestions;
 class Undoing;
 class UserMessage;
 class WatchedFolders;
+class WidgetFeed;
 
 // Main thread only: made there, read and written there; tasks that outlive a call hold it by QPointer and do nothing
 // once it is gone. It owns its fields, its task handles, the services in `Services` and its parts (the message, the
@@ -261,19 +262,9 @@ public:
     bool loginItemNeedsApproval() const { return m_loginItemNeedsApproval; }
     void setOpensAtLogin(bool wanted);
 
-    // Widgets: the summary file the desktop widgets read ("widget.json" beside the index in a test profile), and the
-    // key details of sorted papers that fill its coming-up list. The details are kept in memory only.
-    const QHash<FileUrl, KeyDetails> &detailCache() const { return m_detailCache; }
-    void setDetailCache(QHash<FileUrl, KeyDetails> value) { m_detailCache = std::move(value); }
-    // The file's key details: from the cache, else read off the main thread and cached. Never fails: a file that
-    // can't be read gives the details of its name alone.
-    QCoro::Task<KeyDetails> details(FileUrl file);
-    // Builds the summary and writes it only when it differs from what the file holds.
-    void updateWidgets();
-    void updateWidgets(const QDateTime &now, const Reminders::Calendar &calendar);
-    WidgetSnapshot widgetSnapshot(const QDateTime &now, const Reminders::Calendar &calendar) const;
-    // Reads the key details of the papers among the newest entries, one file at a time, then updates the summary.
-    QCoro::Task<> readRecentPaperwork();
+    // The desktop widgets' summary ("widget.json" beside the index in a test profile) and the key details of sorted
+    // papers that fill its coming-up list.
+    WidgetFeed &widgetFeed() const { return *m_widgetFeed; }
     // When automatic sorting was last switched on; saved as "automaticSince" (none removes the key).
     const std::optional<QDateTime> &automaticSince() const { return m_automaticSince; }
     void setAutomaticSince(const std::optional<QDateTime> &value);
@@ -293,7 +284,7 @@ public:
 
     // Learning from the user's own changes: sorted files the user moved or renamed since become lessons. Called at
     // every housekeeping tick; does nothing while the system itself is moving files.
-    void learnFromYourChanges();
+    ChangeLearning &changeLearning() const { return *m_changeLearning; }
     // The system is moving files itself: an undo, an arrivals run, a sort or a set-aside is under way.
     bool busyMoving() const;
 
@@ -331,20 +322,14 @@ public:
     // Counts that the user kept a file's own name for a file of that kind ("keptNames").
     void noteKeptName(FileCategory category);
 
-    // Progress the main window shows in a banner: a camera-card import as (done, total), and the PDF being looked
-    // through for several documents. None while nothing of the kind runs.
-    const std::optional<std::pair<int, int>> &importing() const { return m_importing; }
-    void setImporting(const std::optional<std::pair<int, int>> &value);
-    const std::optional<FileUrl> &lookingInside() const { return m_lookingInside; }
-    void setLookingInside(const std::optional<FileUrl> &value);
+    // Progress the main window shows in a banner: a camera-card import and the PDF being looked through.
+    Banners &banners() const { return *m_banners; }
 
 signals:
     void automaticSinceChanged();
     void ignoredChanged();
     void opensAtLoginChanged();
     void loginItemNeedsApprovalChanged();
-    void importingChanged();
-    void lookingInsideChanged();
     // The watcher's report of a watched folder: the files that changed, or none when all of it must be read again.
     void folderReported(const pellam::FileUrl &folder, const std::optional<QSet<pellam::FileUrl>> &files);
     // Memory runs short: caches should let go.
@@ -371,27 +356,18 @@ private:
     void writeFolders();
     void readLoginItem();
 
-    // Widgets
-    FileUrl widgetFile() const;
-    QHash<FileUrl, KeyDetails> m_detailCache;
     // When automatic sorting began and the files left alone.
     void loadSortingMarks();
     std::optional<QDateTime> m_automaticSince;
     QSet<QString> m_ignored;
 
-    // Learning from the user's own changes, and letting go of the thumbnails when memory runs short.
-    static QCoro::Task<> followMoves(QPointer<AppModel> model, QList<HistoryEntry> candidates, QList<FileUrl> watched);
+    // Letting go of the thumbnails when memory runs short.
     void watchMemory();
-    void followed(const QList<FoundMove> &moves);
-    void learnFrom(const HistoryEntry &entry, const FileUrl &now, Lessons &lessons) const;
 
     // Browsing
     Revealer *m_revealer = nullptr;
     // Watched folders
     void watchFolders();
-
-    std::optional<std::pair<int, int>> m_importing;
-    std::optional<FileUrl> m_lookingInside;
 
     // Start-up: what the last run left behind, then the watcher, the runs and the tasks that keep the model going.
     // The start-up tasks hold the model by QPointer and end with it.
@@ -419,6 +395,8 @@ private:
     std::unique_ptr<Navigation> m_navigation;
     std::unique_ptr<LanguageModelStatus> m_modelStatus;
     std::unique_ptr<LessonsKeeping> m_lessonsKeeping;
+    std::unique_ptr<WidgetFeed> m_widgetFeed;
+    std::unique_ptr<Banners> m_banners;
 
     bool m_indexWaitsForPower = false;
     bool m_opensAtLogin = false;
@@ -436,6 +414,7 @@ private:
     std::unique_ptr<SortRuns> m_sortRuns;
     std::unique_ptr<Keepsakes> m_keepsakes;
     std::unique_ptr<Suggestions> m_suggestions;
+    std::unique_ptr<ChangeLearning> m_changeLearning;
     std::unique_ptr<NeedsYou> m_needsYou;
 };
 

@@ -7,6 +7,7 @@
 #include "Model/LessonsKeeping.h"
 #include "Model/Preferences.h"
 #include "Model/WatchedFolders.h"
+#include "Model/WidgetFeed.h"
 
 #include "Foundation/Logging.h"
 #include "LanguageModel/AnswerBook.h"
@@ -102,7 +103,7 @@ QCoro::Task<> AppModel::paperworkTask(QPointer<AppModel> model, CancelToken stop
     const Pause pause = model->m_services.pause;
     co_await pause(paperworkAfterStart, stop);
     if (model && !stop.isCancelled())
-        co_await model->readRecentPaperwork();
+        co_await model->widgetFeed().readRecentPaperwork();
 }
 
 QCoro::Task<> AppModel::statusTask(QPointer<AppModel> model, CancelToken stop)

@@ -1,5 +1,6 @@
 // Splitting a scanned stack into one PDF per document, the scan set aside into "Old files".
 #include "Model/AppModel.h"
+#include "Model/Banners.h"
 #include "Model/CleanUp.h"
 #include "Model/FileManager.h"
 #include "Model/FolderPages.h"
@@ -57,9 +58,9 @@ PDFSplitter::Continues CleanUp::continues()
 
 void CleanUp::lookForDocuments(const FileUrl &pdf)
 {
-    if (m_model.lookingInside())
+    if (m_model.banners().lookingInside())
         return;
-    m_model.setLookingInside(pdf);
+    m_model.banners().setLookingInside(pdf);
     lookTask(QPointer<CleanUp>(this), pdf, continues());
 }
 
@@ -71,7 +72,7 @@ QCoro::Task<> CleanUp::lookTask(QPointer<CleanUp> part, FileUrl pdf, PDFSplitter
         opens ? co_await PDFSplitter::parts(pdf, std::move(continues)) : QList<PDFSplitter::Part>{};
     if (!part)
         co_return;
-    part->m_model.setLookingInside(std::nullopt);
+    part->m_model.banners().setLookingInside(std::nullopt);
     if (!opens)
         part->m_model.userMessage().setMessage(u"Quillory couldn’t open "_s + quoted(pdf) + u"."_s);
     else if (parts.size() < 2)

@@ -8,6 +8,7 @@
 #include "Model/Observed.h"
 #include "Model/UserMessage.h"
 #include "Model/WatchedFolders.h"
+#include "Model/WidgetFeed.h"
 
 #include "History/HistoryStore.h"
 #include "Moving/Leftovers.h"
@@ -179,7 +180,7 @@ QCoro::Task<std::optional<QString>> HistoryKeeping::recordSaved(const QList<Hist
         return []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }();
     append(entries);
     QCoro::Task<std::optional<QString>> saving = saved(m_model.profile().history, m_history);
-    m_model.readRecentPaperwork();
+    m_model.widgetFeed().readRecentPaperwork();
     m_model.refreshIndexSoon(std::chrono::seconds(2));
     QList<FileUrl> folders;
     for (const HistoryEntry &entry : entries) {

@@ -2,9 +2,11 @@
 // moves and the background work that waits for power.
 #include "Model/AppModel.h"
 #include "Model/Arrivals.h"
+#include "Model/ChangeLearning.h"
 #include "Model/CloserLooks.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
+#include "Model/WidgetFeed.h"
 
 #include "Model/SortSchedule.h"
 #include "Model/WatchedFolders.h"
@@ -45,8 +47,8 @@ void HistoryKeeping::housekeep()
     const auto &now = m_model.services().now;
     runScheduledPellam(now());
     showWeeklyNoteIfDue(now(), false);
-    m_model.updateWidgets(now(), Reminders::Calendar::user());
-    m_model.learnFromYourChanges();
+    m_model.widgetFeed().updateWidgets(now(), Reminders::Calendar::user());
+    m_model.changeLearning().learnFromYourChanges();
     if (m_model.easyGoing())
         return;
     m_model.refreshOwedIndex();

@@ -13,6 +13,7 @@
 #include "Model/Preferences.h"
 #include "Model/Suggestions.h"
 #include "Model/WatchedFolders.h"
+#include "Model/WidgetFeed.h"
 
 #include <QPointer>
 
@@ -35,7 +36,7 @@ Nudges::Inputs NeedsYou::inputs() const
 {
     const PellamSettings &settings = m_model.preferences().settings();
     Nudges::Inputs inputs{.history = m_model.historyKeeping().history(),
-                          .details = m_model.detailCache(),
+                          .details = m_model.widgetFeed().detailCache(),
                           .pendingCount = m_model.folderPages().pendingCount(),
                           .automatic = settings.automatic,
                           .similarSets = int(m_model.cleanUp().similar().size()),
@@ -74,7 +75,7 @@ QCoro::Task<> NeedsYou::gather()
         if (!model.folderPages().states().contains(folder))
             model.folderPages().scan(folder, false);
     model.cleanUp().findCleanup();
-    co_await model.readRecentPaperwork();
+    co_await model.widgetFeed().readRecentPaperwork();
     // The papers' details are not followed as they come in: one more read now that they are all there.
     if (self)
         emit self->changed();

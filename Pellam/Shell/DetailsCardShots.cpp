@@ -2,6 +2,7 @@
 
 #include "Model/AppModel.h"
 #include "Model/DetailsCardModel.h"
+#include "Model/WidgetFeed.h"
 #include "Platform/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -37,7 +38,8 @@ const char *frameQml = "import QtQuick\nimport Pellam.Look\n"
 std::unique_ptr<DetailsCardModel> cardFor(AppModel &model, const FileUrl &bill, std::optional<bool> allowed)
 {
     auto card = std::make_unique<DetailsCardModel>(
-        DetailsCardModel::Reads{[&model](FileUrl file) { return model.details(std::move(file)); }, model.consent()},
+        DetailsCardModel::Reads{[&model](FileUrl file) { return model.widgetFeed().details(std::move(file)); },
+                                model.consent()},
         [] { return at("2025-06-02T06:00:00Z"); },
         Reminders::Calendar{.zone = QTimeZone("Europe/Berlin"), .locale = u"en_US"_s});
     card->setUrl(QUrl::fromLocalFile(bill.path()));
@@ -57,13 +59,13 @@ std::unique_ptr<DetailsCardModel> cardFor(AppModel &model, const FileUrl &bill, 
 QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder)
 {
     const FileUrl bill = model.profile().supportFolder().appending(u"Power bill June.pdf"_s);
-    model.setDetailCache({{bill,
-                           {.vendor = u"Stadtwerke München"_s,
-                            .number = u"4711-0815-2025"_s,
-                            .amount = u"84,20 €"_s,
-                            .date = at("2025-05-20T10:00:00Z"),
-                            .due = at("2025-06-07T10:00:00Z"),
-                            .expires = at("2025-12-31T10:00:00Z")}}});
+    model.widgetFeed().setDetailCache({{bill,
+                                        {.vendor = u"Stadtwerke München"_s,
+                                         .number = u"4711-0815-2025"_s,
+                                         .amount = u"84,20 €"_s,
+                                         .date = at("2025-05-20T10:00:00Z"),
+                                         .due = at("2025-06-07T10:00:00Z"),
+                                         .expires = at("2025-12-31T10:00:00Z")}}});
     model.profile().defaults->set(u"reminderFile"_s,
                                   model.profile().supportFolder().appending(u"reminders.ics"_s).path());
     QQmlComponent component(&engine);

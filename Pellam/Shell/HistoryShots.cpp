@@ -8,6 +8,7 @@
 #include "Model/UserMessage.h"
 #include "Screens/History/HistoryPage.h"
 #include "Screens/Main/MainViewModel.h"
+#include "Shell/ScreenParts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,7 +93,7 @@ QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder)
     QStringList written;
     for (const QString &look : {u"light"_s, u"dark"_s}) {
         model.historyKeeping().setHistory({});
-        HistoryPage page(MainViewModel::historyParts(model));
+        HistoryPage page(ScreenParts::history(model));
         QQmlComponent component(&engine);
         component.setData(pageSource, QUrl(u"qrc:/screenshots/HistoryView.qml"_s));
         std::unique_ptr<QQuickItem> frame(qobject_cast<QQuickItem *>(component.createWithInitialProperties(

@@ -6,6 +6,7 @@
 #include "Model/WatchedFolders.h"
 #include "Screens/Home/OverviewModel.h"
 #include "Screens/Main/MainViewModel.h"
+#include "Shell/ScreenParts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -152,7 +153,7 @@ QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder)
         model.watchedFolders().setFolders(places.first(shot.waiting.size()));
         model.folderPages().setStates(waiting(shot.waiting));
         model.historyKeeping().setHistory(shot.sorted ? history(now) : QList<HistoryEntry>());
-        OverviewModel page(MainViewModel::overviewParts(model), {.now = [now] { return now; }, .origins = &origins});
+        OverviewModel page(ScreenParts::overview(model), {.now = [now] { return now; }, .origins = &origins});
         if (shot.all)
             page.toggleAll();
         QEventLoop loop;

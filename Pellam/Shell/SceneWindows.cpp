@@ -4,6 +4,7 @@
 #include "Model/BrowserItem.h"
 #include "Model/Consent.h"
 #include "Platform/UserDefaults.h"
+#include "Shell/ScreenParts.h"
 
 #include <QDir>
 
@@ -39,7 +40,7 @@ SettingsViewModel::Parts SceneWindows::settingsParts(AppModel &model)
 QQuickWindow &SceneWindows::main()
 {
     if (!m_main) {
-        m_mainView = std::make_unique<MainViewModel>(m_model, m_browser, MainViewModel::Services{});
+        m_mainView = std::make_unique<MainViewModel>(ScreenParts::main(m_model), m_browser, MainViewModel::Services{});
         m_main = make("MainWindow", {{QStringLiteral("commands"), QVariant::fromValue<QObject *>(&m_commands)},
                                      {QStringLiteral("scene"), QVariant::fromValue<QObject *>(&m_mainScene)},
                                      {QStringLiteral("view"), QVariant::fromValue<QObject *>(m_mainView.get())}});

@@ -21,6 +21,7 @@
 #include "Shell/OverviewShots.h"
 #include "Shell/PanelWindow.h"
 #include "Shell/SceneWindows.h"
+#include "Shell/ScreenParts.h"
 #include "Shell/SettingsShots.h"
 #include "Shell/SuggestedRulesShots.h"
 
@@ -160,7 +161,7 @@ void shootCommandCards(AppModel &model, QQmlEngine &engine, const QString &look,
     };
     model.watchedFolders().setFolders({downloads, desktop});
     for (const auto &[name, files] : states) {
-        CommandCardModel card(MainViewModel::commandCardParts(model));
+        CommandCardModel card(ScreenParts::commandCard(model));
         card.showFixed(command, invoicesAt(files));
         QQmlComponent component(&engine);
         component.setData(cardPage, QUrl(u"qrc:/command-card-shot.qml"_s));
@@ -204,7 +205,7 @@ void shootSearchPages(AppModel &model, QQmlEngine &engine, const QString &look,
     services.folderApplication = [] { return u"org.kde.dolphin.desktop"_s; };
     services.fileManager.start = [](const QString &, const QStringList &) { return false; };
     for (const auto &[name, state] : states) {
-        SearchViewModel page(MainViewModel::searchParts(model), services);
+        SearchViewModel page(ScreenParts::search(model), services);
         page.showFixed(state);
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport Pellam.Look\nimport Pellam.Screens.Search\n"

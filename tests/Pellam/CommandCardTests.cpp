@@ -9,6 +9,7 @@
 #include "Screens/Main/MainViewModel.h"
 #include "Screens/Search/CommandCardModel.h"
 #include "SharedQuickEngine.h"
+#include "Shell/ScreenParts.h"
 #include "Support/Patience.h"
 
 #include <QLocale>
@@ -117,7 +118,7 @@ TEST_F(CommandCardTest, ShowsItsSentenceAndButtonAndDrawsEachState)
         QList<FileUrl> files;
         for (const QString &name : each.files)
             files.append(commanding.write(name));
-        CommandCardModel card(MainViewModel::commandCardParts(*commanding.model));
+        CommandCardModel card(ScreenParts::commandCard(*commanding.model));
         commanding.type(each.text, files);
         QQuickItem *page = show(card);
         ASSERT_TRUE(page);
@@ -149,7 +150,7 @@ TEST_F(CommandCardTest, ItsButtonMovesTheFilesAndTheCardGoes)
     const test::Commanding commanding;
     commanding.watch({u"Downloads"_s});
     const FileUrl file = commanding.write(u"Downloads/a.pdf"_s);
-    CommandCardModel card(MainViewModel::commandCardParts(*commanding.model));
+    CommandCardModel card(ScreenParts::commandCard(*commanding.model));
     commanding.type(u"move invoices to Taxes"_s, {file});
     QQuickItem *page = show(card);
     ASSERT_TRUE(page);
@@ -200,7 +201,7 @@ TEST_F(CommandCardTest, ABigRunOrAWaitingFileAsksFirst)
                                                QString(), Proposal::Source::unchanged, std::nullopt));
         }
         commanding.model->folderPages().setStates({{commanding.at(u"Downloads"_s), held}});
-        CommandCardModel card(MainViewModel::commandCardParts(*commanding.model));
+        CommandCardModel card(ScreenParts::commandCard(*commanding.model));
         commanding.type(u"move invoices to Taxes"_s, files);
         QQuickItem *page = show(card);
         ASSERT_TRUE(page);

@@ -8,6 +8,7 @@
 #include "Model/WatchedRoot.h"
 #include "Screens/Main/MainViewModel.h"
 #include "Screens/Search/CommandCardModel.h"
+#include "Shell/ScreenParts.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -117,7 +118,7 @@ TEST(CommandCard, SaysWhatWouldMoveWhere)
         QList<FileUrl> files;
         for (const QString &name : each.files)
             files.append(commanding.write(name));
-        const CommandCardModel card(MainViewModel::commandCardParts(*commanding.model));
+        const CommandCardModel card(ScreenParts::commandCard(*commanding.model));
         commanding.type(each.text, files);
         EXPECT_TRUE(card.shown());
         EXPECT_EQ(card.sentence(), each.sentence);
@@ -129,7 +130,7 @@ TEST(CommandCard, SaysWhatWouldMoveWhere)
 TEST(CommandCard, HidesForTextThatIsNoCommand)
 {
     const Commanding commanding;
-    const CommandCardModel card(MainViewModel::commandCardParts(*commanding.model));
+    const CommandCardModel card(ScreenParts::commandCard(*commanding.model));
     QSignalSpy changed(&card, &CommandCardModel::changed);
     commanding.type(u"move invoices to Taxes"_s, {});
     EXPECT_TRUE(card.shown());

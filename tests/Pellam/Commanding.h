@@ -9,6 +9,7 @@
 #include "Model/TypedCommand.h"
 #include "Model/WatchedFolders.h"
 #include "Screens/Main/MainViewModel.h"
+#include "Shell/ScreenParts.h"
 
 #include "Foundation/FileUrl.h"
 #include "History/HistoryStore.h"
@@ -105,7 +106,7 @@ struct Commanding
     {
         const SearchEntry &entry = model->searchEntry();
         ASSERT_TRUE(entry.command().has_value());
-        test::await(CommandRun::run(MainViewModel::commandRunParts(*model), *entry.command(), entry.searchResults()));
+        test::await(CommandRun::run(ScreenParts::commandRun(*model), *entry.command(), entry.searchResults()));
     }
     QString contents(const FileUrl &file) const
     {

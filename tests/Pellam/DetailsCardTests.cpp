@@ -3,6 +3,7 @@
 #include "ItemTree.h"
 #include "Model/AppModel.h"
 #include "Model/DetailsCardModel.h"
+#include "Model/WidgetFeed.h"
 
 #include "PersonalFixture.h"
 #include "SharedQuickEngine.h"
@@ -43,22 +44,23 @@ protected:
     test::TempFolder home;
     AppModel model{AppModel::Services::test(home.path())};
     test::PersonalFixture personal{model.profile().defaults};
-    DetailsCardModel card{{[this](FileUrl file) { return model.details(std::move(file)); }, model.consent()},
-                          [] { return at("2025-06-02T06:00:00Z"); },
-                          Reminders::Calendar{.zone = QTimeZone("Europe/Berlin"), .locale = u"en_US"_s}};
+    DetailsCardModel card{
+        {[this](FileUrl file) { return model.widgetFeed().details(std::move(file)); }, model.consent()},
+        [] { return at("2025-06-02T06:00:00Z"); },
+        Reminders::Calendar{.zone = QTimeZone("Europe/Berlin"), .locale = u"en_US"_s}};
     std::unique_ptr<QQuickWindow> window;
 
     // The card over a bill the model has read, on the studio's paper, in its own window.
     void show()
     {
         const FileUrl file = FileUrl::fromPath(home.write(u"Power bill June.pdf"_s, "bill"));
-        model.setDetailCache({{file,
-                               {.vendor = u"Stadtwerke München"_s,
-                                .number = u"4711-0815-2025"_s,
-                                .amount = u"84,20 €"_s,
-                                .date = at("2025-05-20T10:00:00Z"),
-                                .due = at("2025-06-07T10:00:00Z"),
-                                .expires = at("2025-12-31T10:00:00Z")}}});
+        model.widgetFeed().setDetailCache({{file,
+                                            {.vendor = u"Stadtwerke München"_s,
+                                             .number = u"4711-0815-2025"_s,
+                                             .amount = u"84,20 €"_s,
+                                             .date = at("2025-05-20T10:00:00Z"),
+                                             .due = at("2025-06-07T10:00:00Z"),
+                                             .expires = at("2025-12-31T10:00:00Z")}}});
         personal.answer(model.consent());
         QSignalSpy loaded(&card, &DetailsCardModel::loaded);
         card.setUrl(QUrl::fromLocalFile(file.path()));

@@ -1,6 +1,7 @@
 // The file menu: its entries by the file's name, what each does through the model, and the real QML menu offscreen
 // with a row's own items after the file's.
 #include "Model/AppModel.h"
+#include "Model/Banners.h"
 #include "Model/CleanUp.h"
 #include "Model/CloserLooks.h"
 #include "Model/FileMenu.h"
@@ -133,8 +134,8 @@ TEST_F(ModelFileMenu, TheEntriesReachTheViewerTheFileManagerAndTheLookInside)
     model->closerLooks().closePreview();
 
     menu.trigger(u"lookForDocuments"_s, url);
-    EXPECT_EQ(model->lookingInside(), FileUrl::fromPath(scan));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !model->lookingInside(); }, test::patience()));
+    EXPECT_EQ(model->banners().lookingInside(), FileUrl::fromPath(scan));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !model->banners().lookingInside(); }, test::patience()));
     EXPECT_FALSE(model->cleanUp().splitOffer());
     EXPECT_EQ(model->userMessage().text(), u"Quillory couldn’t open “Scan.PDF”."_s);
 }

@@ -8,6 +8,7 @@
 #include "Screens/Main/MainViewModel.h"
 #include "Screens/Sidebar/SidebarModel.h"
 #include "SharedQuickEngine.h"
+#include "Shell/ScreenParts.h"
 
 #include "Support/Patience.h"
 #include "Support/SettledEnd.h"
@@ -55,7 +56,7 @@ TEST(AddFolder, OpensTheChooserInTheHomeWithAddFolderAndWatchesTheFolderChosen)
     const QString home = QDir::homePath();
     ASSERT_TRUE(QDir(home).mkpath(u"Inbox"_s));
     AppModel model(AppModel::Services::test(profile.path()));
-    SidebarModel sidebar(MainViewModel::sidebarParts(model), {});
+    SidebarModel sidebar(ScreenParts::sidebar(model), {});
 
     QQuickWindow window;
     QQmlComponent component(&test::SharedQuickEngine::get());

@@ -3,6 +3,7 @@
 
 #include "Screens/History/HistoryPage.h"
 #include "Screens/Main/MainViewModel.h"
+#include "Shell/ScreenParts.h"
 
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
@@ -39,8 +40,8 @@ struct HistoryDesk
         services.search = std::make_shared<IndexRefreshes>();
         model = std::make_unique<AppModel>(std::move(services));
         store = model->profile().history;
-        page = std::make_unique<HistoryPage>(MainViewModel::historyParts(*model),
-                                             HistoryPage::Services{[this] { return now; }});
+        page =
+            std::make_unique<HistoryPage>(ScreenParts::history(*model), HistoryPage::Services{[this] { return now; }});
     }
     ~HistoryDesk()
     {

@@ -1,4 +1,5 @@
 #include "Model/AppModel.h"
+#include "Model/ChangeLearning.h"
 #include "Model/FolderPages.h"
 #include "Model/FoundMove.h"
 #include "Model/HistoryKeeping.h"
@@ -196,7 +197,7 @@ TEST(LearningFromYourChanges, FollowsTheUsersMovesAndLearnsFromThem)
         userMoves(home, c.to, c.now);
 
         QSignalSpy saved(model.profile().history.get(), &HistoryStore::saved);
-        model.learnFromYourChanges();
+        model.changeLearning().learnFromYourChanges();
         ASSERT_TRUE(saved.wait(test::patience())) << c.what;
 
         const HistoryEntry &after = model.historyKeeping().history().constFirst();

@@ -5,6 +5,7 @@
 #include "ItemTree.h"
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/Banners.h"
 #include "Model/CloserLooks.h"
 #include "Model/Consent.h"
 #include "Model/FolderPages.h"
@@ -16,6 +17,7 @@
 #include "Platform/UserDefaults.h"
 #include "Screens/Main/MainViewModel.h"
 #include "SharedQuickEngine.h"
+#include "Shell/ScreenParts.h"
 
 #include "Support/Patience.h"
 #include "Support/TempFolder.h"
@@ -206,7 +208,7 @@ protected:
         services.now = [this] { return now; };
         services.receive = [this](const QList<FileUrl> &urls) { received.append(urls); };
         browser = std::make_unique<Browser>(QUrl::fromLocalFile(home.path() + u'/'), model->profile().defaults);
-        view = std::make_unique<MainViewModel>(*model, *browser, std::move(services));
+        view = std::make_unique<MainViewModel>(ScreenParts::main(*model), *browser, std::move(services));
     }
     ~MainViewTest() override { QLocale::setDefault(QLocale::c()); }
 
@@ -621,14 +623,14 @@ TEST_F(MainViewWindowTest, BannersAndThePaletteBackdrop)
         const QQuickItem *text = find(u"bannerText"_s);
         return text ? text->property("text").toString() : QString();
     };
-    model->setImporting(std::pair{3, 10});
+    model->banners().setImporting(std::pair{3, 10});
     EXPECT_EQ(banner(), u"Copying from the card, 3 of 10\u2026"_s);
     pictures(u"banner-import"_s);
-    model->setImporting(std::nullopt);
-    model->setLookingInside(fileUrl(u"Scan 1.pdf"_s));
+    model->banners().setImporting(std::nullopt);
+    model->banners().setLookingInside(fileUrl(u"Scan 1.pdf"_s));
     EXPECT_EQ(banner(), u"Looking inside \u201cScan 1.pdf\u201d\u2026"_s);
     pictures(u"banner-looking"_s);
-    model->setLookingInside(std::nullopt);
+    model->banners().setLookingInside(std::nullopt);
 
     model->navigation().setCommandBarShown(true);
     QQuickItem *palette = find(u"commandBarPalette"_s);

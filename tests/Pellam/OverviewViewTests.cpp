@@ -14,6 +14,7 @@
 #include "Screens/Home/OverviewModel.h"
 #include "Screens/Main/MainViewModel.h"
 #include "SharedQuickEngine.h"
+#include "Shell/ScreenParts.h"
 
 #include "Support/HistoryEntries.h"
 #include "Support/InTimeZone.h"
@@ -55,7 +56,7 @@ protected:
         services.calendar = [] { return Reminders::Calendar{.zone = newYork, .locale = u"en_US"_s}; };
         services.origins = [this](const FileUrl &file) { return origins.value(file.fileName()); };
         services.startTour = [this] { ++tours; };
-        view = std::make_unique<OverviewModel>(MainViewModel::overviewParts(*model), std::move(services));
+        view = std::make_unique<OverviewModel>(ScreenParts::overview(*model), std::move(services));
     }
     ~OverviewViewTest() override
     {

@@ -18,6 +18,7 @@
 #include "Screens/Panel/MenuBarPanel.h"
 #include "Shell/MenuBarLabel.h"
 #include "Shell/PanelWindow.h"
+#include "Shell/ScreenParts.h"
 
 #include "Support/LogCapture.h"
 #include "Support/Patience.h"
@@ -351,9 +352,8 @@ TEST_F(PanelTest, TheReviewRowSaysAsManyAsItsSheetShows)
     };
     std::vector<Sheet> sheets;
     for (const FileUrl &folder : {downloads, desktop, browsed}) {
-        Sheet made{
-            std::make_unique<FolderViewModel>(MainViewModel::folderParts(*model), folder, FolderViewModel::Services{}),
-            std::make_unique<ReviewSheetModel>()};
+        Sheet made{std::make_unique<FolderViewModel>(ScreenParts::folder(*model), folder, FolderViewModel::Services{}),
+                   std::make_unique<ReviewSheetModel>()};
         made.sheet->setPage(made.page.get());
         sheets.push_back(std::move(made));
     }

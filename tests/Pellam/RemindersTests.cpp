@@ -3,6 +3,7 @@
 #include "Model/AppModel.h"
 #include "Model/DetailsCardModel.h"
 #include "Model/Reminders.h"
+#include "Model/WidgetFeed.h"
 
 #include "PersonalFixture.h"
 #include "Support/AsyncTest.h"
@@ -110,7 +111,7 @@ struct Card
     // What a card over this model reads.
     DetailsCardModel::Reads reads()
     {
-        return {[this](FileUrl file) { return model.details(std::move(file)); }, model.consent()};
+        return {[this](FileUrl file) { return model.widgetFeed().details(std::move(file)); }, model.consent()};
     }
 
     Card(const KeyDetails &details, const QDateTime &clock, const QString &name = u"Power bill.pdf"_s)
@@ -118,7 +119,7 @@ struct Card
                           reads(), [this] { return now; }, american)
     {
         const FileUrl file = FileUrl::fromPath(home.write(name, "bill"));
-        model.setDetailCache({{file, details}});
+        model.widgetFeed().setDetailCache({{file, details}});
         personal.answer(model.consent());
         QSignalSpy loaded(&card, &DetailsCardModel::loaded);
         card.setUrl(QUrl::fromLocalFile(file.path()));

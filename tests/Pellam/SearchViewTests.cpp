@@ -12,6 +12,7 @@
 #include "Screens/Main/MainViewModel.h"
 #include "Screens/Search/SearchViewModel.h"
 #include "SharedQuickEngine.h"
+#include "Shell/ScreenParts.h"
 #include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
@@ -99,7 +100,7 @@ protected:
         };
         pageServices.folderApplication = [this] { return folderApplication; };
         pageServices.home = u"/home/ann"_s;
-        page = std::make_unique<SearchViewModel>(MainViewModel::searchParts(*model), pageServices);
+        page = std::make_unique<SearchViewModel>(ScreenParts::search(*model), pageServices);
     }
     ~SearchViewTest() override
     {
@@ -241,7 +242,7 @@ TEST(SearchViewAnswers, TheAnswersSourcesReachTheCardsChips)
         services.pause = clock.pause();
         services.modelStatus = [] { return ModelStatus::ready; };
         AppModel model(std::move(services));
-        SearchViewModel page(MainViewModel::searchParts(model), {});
+        SearchViewModel page(ScreenParts::search(model), {});
         model.searchEntry().setSearchText(u"when does the lease end?"_s);
         EXPECT_TRUE(page.answerWaiting());
         EXPECT_TRUE(page.answerSources().isEmpty());
@@ -323,7 +324,7 @@ TEST_F(SearchViewTest, SearchInFileManagerSendsTheTrimmedQuestion)
         started.append(program);
         return true;
     };
-    SearchViewModel gnome(MainViewModel::searchParts(*model), services);
+    SearchViewModel gnome(ScreenParts::search(*model), services);
     EXPECT_FALSE(gnome.canSearchInFileManager());
     gnome.searchInFileManager();
     EXPECT_EQ(started.size(), 3);

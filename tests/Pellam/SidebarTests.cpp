@@ -13,6 +13,7 @@
 #include "ModelRows.h"
 #include "Screens/Main/MainViewModel.h"
 #include "Screens/Sidebar/SidebarModel.h"
+#include "Shell/ScreenParts.h"
 
 #include "Support/Patience.h"
 #include "Support/PrivateBus.h"
@@ -154,7 +155,7 @@ protected:
         services.nudgeCount = [this] { return nudges; };
         services.cleanupCount = [this] { return suggestions; };
         services.similarSets = [this] { return sets; };
-        sidebar = std::make_unique<SidebarModel>(MainViewModel::sidebarParts(*model), std::move(services));
+        sidebar = std::make_unique<SidebarModel>(ScreenParts::sidebar(*model), std::move(services));
     }
 
     // The rows of section `index` (0 folders, 1 browse, 2 activity).
@@ -421,7 +422,7 @@ TEST(SidebarToday, CountsTheSameWhicheverPageTheWindowOpensOn)
         AppModel model(AppModel::Services::test(home.filePath(u"profile-"_s + opened.textForm())));
         model.watchedFolders().setFolders({papers});
         model.navigation().setSelection(opened);
-        SidebarModel sidebar(MainViewModel::sidebarParts(model), {});
+        SidebarModel sidebar(ScreenParts::sidebar(model), {});
         const auto today = [&] {
             RowList *activity =
                 qobject_cast<RowList *>(test::rowOf(*sidebar.sections(), 2).value(u"rows"_s).value<QObject *>());
@@ -445,7 +446,7 @@ TEST(FolderMenu, ShowInFileManagerAsksTheBusElseXdgOpen)
     const auto sidebarOn = [&](const QString &connection, test::FileManagerFallback &fallback) {
         SidebarModel::Services services;
         services.fileManager = fallback.services(bus.connect(connection));
-        return std::make_unique<SidebarModel>(MainViewModel::sidebarParts(model), std::move(services));
+        return std::make_unique<SidebarModel>(ScreenParts::sidebar(model), std::move(services));
     };
     {
         test::FakeFileManager manager(bus.connect(u"manager"_s));

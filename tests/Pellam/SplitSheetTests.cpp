@@ -3,6 +3,7 @@
 // PDFs beside it while the scan itself moves aside unchanged.
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/Banners.h"
 #include "Model/CleanUp.h"
 #include "Model/FileMenu.h"
 #include "Model/HistoryKeeping.h"
@@ -11,6 +12,7 @@
 #include "Screens/Browser/Browser.h"
 #include "Screens/Main/MainViewModel.h"
 #include "Screens/Main/SplitSheet.h"
+#include "Shell/ScreenParts.h"
 
 #include "History/HistoryStore.h"
 
@@ -160,7 +162,7 @@ protected:
     void lookFromTheMenu(const QString &file)
     {
         model->fileMenu()->trigger(u"lookForDocuments"_s, QUrl::fromLocalFile(file));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !model->lookingInside(); }, test::patience(60'000)));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !model->banners().lookingInside(); }, test::patience(60'000)));
     }
     QStringList scansListing() const
     {
@@ -248,7 +250,7 @@ TEST_F(SplitSheetView, TheMainWindowPresentsTheSheetWhileTheModelHoldsAnOffer)
     services.fileManager.start = [](const QString &, const QStringList &) { return true; };
     services.sidebar.fileManager = services.fileManager;
     Browser browser(QUrl::fromLocalFile(home.path() + u'/'), model->profile().defaults);
-    MainViewModel view(*model, browser, std::move(services));
+    MainViewModel view(ScreenParts::main(*model), browser, std::move(services));
     QQuickWindow mainWindow;
     QQmlComponent component(&test::SharedQuickEngine::get());
     component.setData("import Pellam\nMainView {}", QUrl(u"qrc:/split-main-view-test.qml"_s));

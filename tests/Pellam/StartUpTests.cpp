@@ -3,6 +3,7 @@
 #include "Model/HistoryKeeping.h"
 #include "Model/LanguageModelStatus.h"
 #include "Model/Preferences.h"
+#include "Model/WidgetFeed.h"
 
 #include "FakeClock.h"
 #include "IndexRefreshes.h"
@@ -425,11 +426,12 @@ TEST(StartUpTasks, PaperworkAfterEightSecondsAndTheStatusUntilReady)
     start.storeHistory({bill});
     start.make();
     EXPECT_EQ(start.startWaits(), (QList<qint64>{8000, 30000}));
-    EXPECT_FALSE(start.model->detailCache().contains(bill.to));
+    EXPECT_FALSE(start.model->widgetFeed().detailCache().contains(bill.to));
 
     QSignalSpy status(&start.model->modelStatus(), &LanguageModelStatus::statusChanged);
     start.clock.tick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return start.model->detailCache().contains(bill.to); }, test::patience()));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return start.model->widgetFeed().detailCache().contains(bill.to); }, test::patience()));
     EXPECT_TRUE(status.isEmpty()) << "the same status tells nobody";
     EXPECT_EQ(start.startWaits(), (QList<qint64>{8000, 30000, 30000}));
     EXPECT_EQ(start.asks, 1);

@@ -4,6 +4,7 @@
 #include "Model/HistoryKeeping.h"
 #include "Model/Undoing.h"
 #include "Model/UserMessage.h"
+#include "Model/WidgetFeed.h"
 
 #include "IndexRefreshes.h"
 #include "RecordingCovers.h"
@@ -541,7 +542,7 @@ TEST(Undo, RecordedEntriesJoinTheHistoryAndTheirFoldersAreReadForNewFiles)
 
     EXPECT_EQ(undoing.model->historyKeeping().history(), made);
     EXPECT_EQ(undoing.search->delays, QList<qint64>{2});
-    undoing.waitUntil([&] { return undoing.model->detailCache().contains(made[0].to); });
+    undoing.waitUntil([&] { return undoing.model->widgetFeed().detailCache().contains(made[0].to); });
     undoing.waitUntil([&] { return undoing.script.answered.contains(waiting); });
     undoing.waitForRead(undoing.inbox);
     EXPECT_FALSE(undoing.model->folderPages().states().contains(unread));

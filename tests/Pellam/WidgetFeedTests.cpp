@@ -1,6 +1,5 @@
-#include "Model/AppModel.h"
-#include "Model/HistoryKeeping.h"
 #include "Model/Reminders.h"
+#include "Model/WidgetFeed.h"
 
 #include "Support/AsyncTest.h"
 #include "Support/TempFolder.h"
@@ -45,15 +44,17 @@ ino_t inodeOf(const FileUrl &file)
     return ::stat(file.nativePath().constData(), &status) == 0 ? status.st_ino : 0;
 }
 
+// The feed alone, over a history the test sets and no files waiting.
 struct Feed
 {
     test::TempFolder folder;
-    AppModel model{AppModel::Services::test(folder.path())};
+    QList<HistoryEntry> history;
+    WidgetFeed widgets{{[this]() -> const QList<HistoryEntry> & { return history; }, [] { return 0; }, file()}};
 
-    FileUrl file() const { return model.profile().searchIndex.parent().appending(u"widget.json"_s); }
+    FileUrl file() const { return FileUrl::fromPath(folder.filePath(u"widget.json"_s)); }
     WidgetSnapshot written(const Reminders::Calendar &calendar = british)
     {
-        model.updateWidgets(now, calendar);
+        widgets.updateWidgets(now, calendar);
         return WidgetSnapshot::load(file()).value_or(WidgetSnapshot{.waiting = -1});
     }
 };
@@ -107,7 +108,7 @@ TEST(WidgetFeed, AnEmptyHistoryIsWrittenOnceAndThenLeftAlone)
     // A write replaces the file with a new one; an unchanged summary keeps the old.
     EXPECT_EQ(feed.written(), WidgetSnapshot{});
     EXPECT_EQ(inodeOf(feed.file()), first);
-    feed.model.historyKeeping().setHistory({entry(u"/d/a.pdf"_s, now)});
+    feed.history = {entry(u"/d/a.pdf"_s, now)};
     EXPECT_EQ(feed.written().sortedToday, 1);
     EXPECT_NE(inodeOf(feed.file()), first);
 }
@@ -115,7 +116,7 @@ TEST(WidgetFeed, AnEmptyHistoryIsWrittenOnceAndThenLeftAlone)
 TEST(WidgetFeed, CountsTodayAndThisWeekInTheUsersCalendar)
 {
     Feed feed;
-    feed.model.historyKeeping().setHistory({
+    feed.history = {
         entry(u"/d/sunday.pdf"_s, at("2024-03-03T12:00:00Z")),
         entry(u"/d/last-week.pdf"_s, at("2024-02-27T12:00:00Z")),
         entry(u"/d/yesterday.pdf"_s, at("2024-03-05T12:00:00Z")),
@@ -123,7 +124,7 @@ TEST(WidgetFeed, CountsTodayAndThisWeekInTheUsersCalendar)
         entry(u"/d/early.pdf"_s, at("2024-03-05T23:30:00Z")),
         entry(u"/d/today.pdf"_s, now),
         entry(u"/d/undone.pdf"_s, now, true),
-    });
+    };
     const WidgetSnapshot britain = feed.written(british);
     EXPECT_EQ(britain.sortedToday, 2);
     EXPECT_EQ(britain.sortedThisWeek, 3);
@@ -151,8 +152,8 @@ TEST(WidgetFeed, ComingUpHoldsTheEightEarliestBillsAndRenewals)
     paper(u"undone.pdf"_s, {.vendor = u"Undone"_s, .due = at("2024-03-09T00:00:00Z")}, true);
     // Never read: no item.
     history.append(entry(u"/d/unread.pdf"_s, now));
-    feed.model.historyKeeping().setHistory(history);
-    feed.model.setDetailCache(details);
+    feed.history = history;
+    feed.widgets.setDetailCache(details);
 
     const QList<WidgetSnapshot::Due> expected = {
         {.title = u"Renew Gym"_s, .date = now},
@@ -173,8 +174,8 @@ TEST(WidgetFeed, KeepsTheEightEarliestInHistoryOrderOnEqualDates)
         history.append(entry(u"/d/%1.pdf"_s.arg(n / 2), now));
         details.insert(history.last().to, {.vendor = u"V%1"_s.arg(n / 2), .due = now.addDays(10 - n / 4)});
     }
-    feed.model.historyKeeping().setHistory(history);
-    feed.model.setDetailCache(details);
+    feed.history = history;
+    feed.widgets.setDetailCache(details);
     QStringList titles;
     for (const auto &due : feed.written().comingUp)
         titles.append(due.title);
@@ -187,16 +188,16 @@ TEST(WidgetFeed, RecentPaperworkIsReadOnceAndCached)
     const FileUrl invoice = FileUrl::fromPath(feed.folder.write(u"Acme invoice.txt"_s, "Thank you"));
     const FileUrl photo = FileUrl::fromPath(feed.folder.write(u"Beach.txt"_s, "sand"));
     const FileUrl cached = FileUrl::fromPath(feed.folder.filePath(u"gone.pdf"_s));
-    feed.model.historyKeeping().setHistory({entry(invoice.path(), now, false, FileCategory::invoice),
-                                            entry(photo.path(), now, false, FileCategory::photo),
-                                            entry(cached.path(), now, false, FileCategory::receipt)});
+    feed.history = {entry(invoice.path(), now, false, FileCategory::invoice),
+                    entry(photo.path(), now, false, FileCategory::photo),
+                    entry(cached.path(), now, false, FileCategory::receipt)};
     const KeyDetails known{.vendor = u"Known"_s, .due = QDateTime::currentDateTimeUtc().addDays(3)};
-    feed.model.setDetailCache({{cached, known}});
+    feed.widgets.setDetailCache({{cached, known}});
 
-    test::await(feed.model.readRecentPaperwork());
-    EXPECT_TRUE(feed.model.detailCache().contains(invoice));
-    EXPECT_FALSE(feed.model.detailCache().contains(photo));
-    EXPECT_EQ(feed.model.detailCache().value(cached), known);
+    test::await(feed.widgets.readRecentPaperwork());
+    EXPECT_TRUE(feed.widgets.detailCache().contains(invoice));
+    EXPECT_FALSE(feed.widgets.detailCache().contains(photo));
+    EXPECT_EQ(feed.widgets.detailCache().value(cached), known);
     // It ends by writing the summary, with today's date and clock.
     const auto written = WidgetSnapshot::load(feed.file());
     ASSERT_TRUE(written);
@@ -205,6 +206,6 @@ TEST(WidgetFeed, RecentPaperworkIsReadOnceAndCached)
 
     // A file that can't be read gives the details of its name and is cached like any other.
     const FileUrl missing = FileUrl::fromPath(feed.folder.filePath(u"missing.pdf"_s));
-    const KeyDetails found = test::await(feed.model.details(missing));
-    EXPECT_EQ(feed.model.detailCache().value(missing), found);
+    const KeyDetails found = test::await(feed.widgets.details(missing));
+    EXPECT_EQ(feed.widgets.detailCache().value(missing), found);
 }

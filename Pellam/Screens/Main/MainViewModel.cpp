@@ -23,31 +23,32 @@ QVariantMap half(const char *title, SidebarItem::Page page)
 
 } // namespace
 
-MainViewModel::MainViewModel(AppModel &model, Browser &browser, Services services, QObject *parent)
-    : QObject(parent), m_model(model), m_services(std::move(services)),
-      m_sidebar(std::make_unique<SidebarModel>(sidebarParts(model), m_services.sidebar)),
-      m_whySheet(std::make_unique<WhySheet>(model.closerLooks(), m_services.fileManager)),
-      m_consentSheet(std::make_unique<ConsentSheet>(model.consent())),
-      m_splitSheet(std::make_unique<SplitSheet>(model.cleanUp())),
+MainViewModel::MainViewModel(Parts parts, Browser &browser, Services services, QObject *parent)
+    : QObject(parent), m_parts(std::move(parts)), m_services(std::move(services)),
+      m_sidebar(std::make_unique<SidebarModel>(m_parts.sidebar, m_services.sidebar)),
+      m_whySheet(std::make_unique<WhySheet>(m_parts.closerLooks, m_services.fileManager)),
+      m_consentSheet(std::make_unique<ConsentSheet>(m_parts.consent)),
+      m_splitSheet(std::make_unique<SplitSheet>(m_parts.cleanUp)),
       m_browserPage(std::make_unique<BrowserPage>(
-          browser, BrowserPage::Actions::standard(model.closerLooks(), model.sortRuns(), browser)))
+          browser, BrowserPage::Actions::standard(m_parts.closerLooks, m_parts.sortRuns, browser)))
 {
-    if (const SidebarItem opening = openingPage(model.navigation().selection(), model.watchedFolders().folders());
-        opening != model.navigation().selection())
-        model.navigation().setSelection(opening);
+    Navigation &navigation = m_parts.navigation;
+    if (const SidebarItem opening = openingPage(navigation.selection(), m_parts.watchedFolders.folders());
+        opening != navigation.selection())
+        navigation.setSelection(opening);
     m_shownKey = pageKey();
     if (!m_services.receive)
-        m_services.receive = [&model](const QList<FileUrl> &urls) { model.sortRuns().receive(urls); };
-    connect(&model.searchEntry(), &SearchEntry::searchTextChanged, this, &MainViewModel::searchTextChanged);
-    connect(&model.searchEntry(), &SearchEntry::searchTextChanged, this, &MainViewModel::followPage);
-    connect(&model.navigation(), &Navigation::selectionChanged, this, &MainViewModel::followPage);
-    connect(&model.preferences(), &Preferences::welcomedChanged, this, &MainViewModel::followPage);
-    connect(&model.watchedFolders(), &WatchedFolders::foldersChanged, this, &MainViewModel::followPage);
-    connect(&model.preferences(), &Preferences::textSizeChanged, this, &MainViewModel::textSizeChanged);
-    connect(&model.navigation(), &Navigation::commandBarShownChanged, this, &MainViewModel::commandBarShownChanged);
-    connect(&model.closerLooks(), &CloserLooks::previewingChanged, this, &MainViewModel::previewingChanged);
-    connect(&model, &AppModel::importingChanged, this, &MainViewModel::bannerChanged);
-    connect(&model, &AppModel::lookingInsideChanged, this, &MainViewModel::bannerChanged);
+        m_services.receive = [&sortRuns = m_parts.sortRuns](const QList<FileUrl> &urls) { sortRuns.receive(urls); };
+    connect(&m_parts.searchEntry, &SearchEntry::searchTextChanged, this, &MainViewModel::searchTextChanged);
+    connect(&m_parts.searchEntry, &SearchEntry::searchTextChanged, this, &MainViewModel::followPage);
+    connect(&navigation, &Navigation::selectionChanged, this, &MainViewModel::followPage);
+    connect(&m_parts.preferences, &Preferences::welcomedChanged, this, &MainViewModel::followPage);
+    connect(&m_parts.watchedFolders, &WatchedFolders::foldersChanged, this, &MainViewModel::followPage);
+    connect(&m_parts.preferences, &Preferences::textSizeChanged, this, &MainViewModel::textSizeChanged);
+    connect(&navigation, &Navigation::commandBarShownChanged, this, &MainViewModel::commandBarShownChanged);
+    connect(&m_parts.closerLooks, &CloserLooks::previewingChanged, this, &MainViewModel::previewingChanged);
+    connect(&m_parts.banners, &Banners::importingChanged, this, &MainViewModel::bannerChanged);
+    connect(&m_parts.banners, &Banners::lookingInsideChanged, this, &MainViewModel::bannerChanged);
     connect(this, &MainViewModel::pageChanged, this, &MainViewModel::titleChanged);
     connect(m_browserPage.get(), &BrowserPage::changed, this, &MainViewModel::titleChanged);
 }
@@ -111,11 +112,11 @@ SidebarItem MainViewModel::openingPage(const SidebarItem &last, const QList<File
 QString MainViewModel::title() const
 {
     // The welcome and a search are no page of their own to name.
-    if (searching() || SidebarModel::welcomes(welcomeOwed(), m_model.navigation().selection().kind()))
+    if (searching() || SidebarModel::welcomes(welcomeOwed(), m_parts.navigation.selection().kind()))
         return u"Quillory"_s;
-    switch (m_model.navigation().selection().kind()) {
+    switch (m_parts.navigation.selection().kind()) {
     case SidebarItem::Page::folder:
-        return DiskFacts::displayName(QUrl::fromLocalFile(m_model.navigation().selection().folder().path()));
+        return DiskFacts::displayName(QUrl::fromLocalFile(m_parts.navigation.selection().folder().path()));
     case SidebarItem::Page::browse:
         return m_browserPage->title();
     case SidebarItem::Page::overview:
@@ -175,7 +176,7 @@ QList<FileUrl> MainViewModel::kept(const QList<QUrl> &urls, bool fromInside,
 
 void MainViewModel::setSearchText(const QString &text)
 {
-    m_model.searchEntry().setSearchText(text);
+    m_parts.searchEntry.setSearchText(text);
 }
 
 QVariantMap MainViewModel::texts() const
@@ -193,16 +194,16 @@ QVariantMap MainViewModel::texts() const
 
 QUrl MainViewModel::folder() const
 {
-    if (searching() || m_model.navigation().selection().kind() != SidebarItem::Page::folder)
+    if (searching() || m_parts.navigation.selection().kind() != SidebarItem::Page::folder)
         return {};
-    return QUrl::fromLocalFile(m_model.navigation().selection().folder().path());
+    return QUrl::fromLocalFile(m_parts.navigation.selection().folder().path());
 }
 
 FolderViewModel *MainViewModel::folderPage(QObject *owner)
 {
-    if (searching() || m_model.navigation().selection().kind() != SidebarItem::Page::folder || !owner)
+    if (searching() || m_parts.navigation.selection().kind() != SidebarItem::Page::folder || !owner)
         return nullptr;
-    auto *page = new FolderViewModel(folderParts(m_model), m_model.navigation().selection().folder(),
+    auto *page = new FolderViewModel(m_parts.folder, m_parts.navigation.selection().folder(),
                                      {m_services.fileManager, m_services.now}, this);
     connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
     return page;
@@ -212,7 +213,7 @@ OverviewModel *MainViewModel::overviewPage(QObject *owner)
 {
     if (page() != u"OverviewView"_s || !owner)
         return nullptr;
-    auto *page = new OverviewModel(overviewParts(m_model), {.now = m_services.now}, this);
+    auto *page = new OverviewModel(m_parts.overview, {.now = m_services.now}, this);
     connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
     return page;
 }
@@ -221,72 +222,16 @@ SearchViewModel *MainViewModel::searchPage(QObject *owner)
 {
     if (!searching() || !owner)
         return nullptr;
-    auto *page = new SearchViewModel(searchParts(m_model), m_services.search, this);
+    auto *page = new SearchViewModel(m_parts.search, m_services.search, this);
     connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
     return page;
-}
-
-CommandRun::Parts MainViewModel::commandRunParts(AppModel &model)
-{
-    return {
-        model.preferences(),  model.watchedFolders(), &model.historyKeeping(),
-        &model.userMessage(), &model.searchEntry(),   &model.navigation(),
-    };
-}
-
-CommandCardModel::Parts MainViewModel::commandCardParts(AppModel &model)
-{
-    return {model.searchEntry(), model.folderPages(), commandRunParts(model)};
-}
-
-SearchViewModel::Parts MainViewModel::searchParts(AppModel &model)
-{
-    return {
-        model.searchEntry(), model.preferences(), model.searchBody(),
-        model.closerLooks(), model.fileMenu(),    commandCardParts(model),
-    };
-}
-
-FolderViewModel::Parts MainViewModel::folderParts(AppModel &model)
-{
-    return {
-        model.folderPages(), model.sortRuns(),    model.closerLooks(), model.historyKeeping(),  model.undoing(),
-        model.preferences(), model.sounds(),      model.fileMenu(),    model.keepsakesObject(), model.navigation(),
-        model.userMessage(), model.modelStatus(), model.springs(),
-    };
-}
-
-SidebarModel::Parts MainViewModel::sidebarParts(AppModel &model)
-{
-    return {
-        model.cleanUp(),     model.needsYou(),    model.watchedFolders(), model.navigation(),
-        model.folderPages(), model.modelStatus(), model.preferences(),
-    };
-}
-
-OverviewModel::Parts MainViewModel::overviewParts(AppModel &model)
-{
-    return {
-        model.historyKeeping(), model.folderPages(),
-        model.watchedFolders(), model.needsYou(),
-        model.navigation(),     model.closerLooks(),
-        model.suggestions(),    [&model](const QString &sentence) { model.userMessage().setMessage(sentence); },
-    };
-}
-
-HistoryPage::Parts MainViewModel::historyParts(AppModel &model)
-{
-    return {
-        model.historyKeeping(), model.undoing(),  model.closerLooks(),
-        model.navigation(),     model.fileMenu(), model.springs(),
-    };
 }
 
 HistoryPage *MainViewModel::historyPage(QObject *owner)
 {
     if (!owner)
         return nullptr;
-    auto *page = new HistoryPage(historyParts(m_model), {m_services.now}, this);
+    auto *page = new HistoryPage(m_parts.history, {m_services.now}, this);
     connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
     return page;
 }
@@ -294,7 +239,7 @@ HistoryPage *MainViewModel::historyPage(QObject *owner)
 bool MainViewModel::closeTop()
 {
     if (previewing()) {
-        m_model.closerLooks().closePreview();
+        m_parts.closerLooks.closePreview();
         return true;
     }
     if (commandBarShown()) {
@@ -316,13 +261,13 @@ void MainViewModel::hover(bool targeting, bool fromBrowser)
 bool MainViewModel::drop(const QList<QUrl> &urls, bool fromBrowser)
 {
     const bool inside = fromInside();
-    m_model.folderPages().setDraggingInside(std::nullopt);
+    m_parts.folderPages.setDraggingInside(std::nullopt);
     hover(false, false);
     // The browser's own drags go out to other applications; dropped back on the window they are nothing to sort.
     if (fromBrowser)
         return false;
     const QList<FileUrl> files =
-        kept(urls, inside, [this](const FileUrl &file) { return m_model.folderPages().isWaiting(file); });
+        kept(urls, inside, [this](const FileUrl &file) { return m_parts.folderPages.isWaiting(file); });
     if (files.isEmpty())
         return false;
     m_services.receive(files);
@@ -336,7 +281,7 @@ QString MainViewModel::insideMark()
 
 bool MainViewModel::fromInside() const
 {
-    const std::optional<QDateTime> &deadline = m_model.folderPages().draggingInside();
+    const std::optional<QDateTime> &deadline = m_parts.folderPages.draggingInside();
     return deadline && *deadline > m_services.now();
 }
 
@@ -348,7 +293,7 @@ void MainViewModel::followPage()
         return;
     m_shownKey = key;
     // The island's notices count as seen once the page of sorted files comes into view.
-    const SidebarItem::Page kind = m_model.navigation().selection().kind();
+    const SidebarItem::Page kind = m_parts.navigation.selection().kind();
     if (!searching() && (kind == SidebarItem::Page::history || kind == SidebarItem::Page::fileMap))
         m_services.markSeen();
     emit pageChanged();

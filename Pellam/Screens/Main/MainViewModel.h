@@ -2,7 +2,7 @@
 // the window sorts or watches. MainView.qml binds to these and draws.
 #pragma once
 
-#include "Model/AppModel.h"
+#include "Model/Banners.h"
 #include "Model/CloserLooks.h"
 #include "Model/Navigation.h"
 #include "Model/Preferences.h"
@@ -30,10 +30,10 @@
 
 namespace pellam {
 
-// Made by the window scene over the one model, which must outlive it (tests make their own); as it is made, the model's
-// page becomes the opening page. Main thread only. It owns the sidebar's, the why sheet's, the consent sheet's, the
-// browse page's and the shown folder pages' rules, and keeps one state of its own, `dropping`; everything else is read
-// from the model when asked. Nothing fails here: a drop that keeps nothing is refused.
+// Made by the window scene over the model's parts, which must outlive it (tests make their own); as it is made, the
+// page shown becomes the opening page. Main thread only. It owns the sidebar's, the why sheet's, the consent sheet's,
+// the browse page's and the shown folder pages' rules, and keeps one state of its own, `dropping`; everything else is
+// read from the model when asked. Nothing fails here: a drop that keeps nothing is refused.
 class MainViewModel : public QObject
 {
     Q_OBJECT
@@ -82,6 +82,26 @@ public:
         std::function<void(const QList<FileUrl> &)> receive;
     };
 
+    // The parts of the model the main view and the pages it makes read.
+    struct Parts
+    {
+        SidebarModel::Parts sidebar;
+        FolderViewModel::Parts folder;
+        OverviewModel::Parts overview;
+        SearchViewModel::Parts search;
+        HistoryPage::Parts history;
+        SearchEntry &searchEntry;
+        Navigation &navigation;
+        const Preferences &preferences;
+        const WatchedFolders &watchedFolders;
+        CloserLooks &closerLooks;
+        FolderPages &folderPages;
+        const Banners &banners;
+        Consent &consent;
+        CleanUp &cleanUp;
+        SortRuns &sortRuns;
+    };
+
     // The banner: which, and what it says.
     struct Banner
     {
@@ -91,19 +111,7 @@ public:
     };
 
     // `browser` is the browse page's; it must outlive this.
-    MainViewModel(AppModel &model, Browser &browser, Services services, QObject *parent = nullptr);
-    // The parts of `model` a typed command's run, its card and the search page read.
-    static CommandRun::Parts commandRunParts(AppModel &model);
-    static CommandCardModel::Parts commandCardParts(AppModel &model);
-    static SearchViewModel::Parts searchParts(AppModel &model);
-    // The parts of `model` a folder's page reads.
-    static FolderViewModel::Parts folderParts(AppModel &model);
-    // The parts of `model` the sidebar reads.
-    static SidebarModel::Parts sidebarParts(AppModel &model);
-    // The parts of `model` the home page reads.
-    static OverviewModel::Parts overviewParts(AppModel &model);
-    // The parts of `model` the History page reads.
-    static HistoryPage::Parts historyParts(AppModel &model);
+    MainViewModel(Parts parts, Browser &browser, Services services, QObject *parent = nullptr);
     ~MainViewModel() override;
 
     // The rules, pure: any thread.
@@ -131,27 +139,27 @@ public:
     ConsentSheet *consentSheet() const { return m_consentSheet.get(); }
     SplitSheet *splitSheet() const { return m_splitSheet.get(); }
     BrowserPage *browserPage() const { return m_browserPage.get(); }
-    QString searchText() const { return m_model.searchEntry().searchText(); }
+    QString searchText() const { return m_parts.searchEntry.searchText(); }
     void setSearchText(const QString &text);
-    bool searching() const { return isSearch(m_model.searchEntry().searchText()); }
-    QString pageKey() const { return pageKey(searching(), welcomeOwed(), m_model.navigation().selection()); }
-    QString page() const { return page(searching(), welcomeOwed(), m_model.navigation().selection()); }
+    bool searching() const { return isSearch(m_parts.searchEntry.searchText()); }
+    QString pageKey() const { return pageKey(searching(), welcomeOwed(), m_parts.navigation.selection()); }
+    QString page() const { return page(searching(), welcomeOwed(), m_parts.navigation.selection()); }
     QString title() const;
     QVariantList pageSwitch() const
     {
-        return pageSwitch(m_model.preferences().welcomed(), searching(), m_model.navigation().selection());
+        return pageSwitch(m_parts.preferences.welcomed(), searching(), m_parts.navigation.selection());
     }
-    int textSize() const { return int(m_model.preferences().textSize()); }
+    int textSize() const { return int(m_parts.preferences.textSize()); }
     // Nobody welcomed yet and no folder watched: the window says how to begin.
     bool welcomeOwed() const
     {
-        return SidebarModel::welcomeOwed(m_model.preferences().welcomed(), m_model.watchedFolders().folders());
+        return SidebarModel::welcomeOwed(m_parts.preferences.welcomed(), m_parts.watchedFolders.folders());
     }
-    bool commandBarShown() const { return m_model.navigation().commandBarShown(); }
-    void setCommandBarShown(bool shown) { m_model.navigation().setCommandBarShown(shown); }
-    bool previewing() const { return m_model.closerLooks().previewing().has_value(); }
-    QString bannerKind() const { return banner(m_model.importing(), m_model.lookingInside()).kind; }
-    QString bannerText() const { return banner(m_model.importing(), m_model.lookingInside()).text; }
+    bool commandBarShown() const { return m_parts.navigation.commandBarShown(); }
+    void setCommandBarShown(bool shown) { m_parts.navigation.setCommandBarShown(shown); }
+    bool previewing() const { return m_parts.closerLooks.previewing().has_value(); }
+    QString bannerKind() const { return banner(m_parts.banners.importing(), m_parts.banners.lookingInside()).kind; }
+    QString bannerText() const { return banner(m_parts.banners.importing(), m_parts.banners.lookingInside()).text; }
     bool dropping() const { return m_dropping; }
     QVariantMap texts() const;
 
@@ -170,7 +178,7 @@ public:
     Q_INVOKABLE void choose(const QString &key) { m_sidebar->choose(key); }
     // The content shows for the first time.
     Q_INVOKABLE void appeared() { m_services.resumeTour(); }
-    Q_INVOKABLE void showSettings() { m_model.navigation().showSettings(std::nullopt); }
+    Q_INVOKABLE void showSettings() { m_parts.navigation.showSettings(std::nullopt); }
     // Closes the viewer, else the command bar: false when neither is open.
     Q_INVOKABLE bool closeTop();
     // A drag starts (true) or stops (false) targeting the window; `fromBrowser` when it carries the mark of a drag
@@ -196,7 +204,7 @@ private:
     bool fromInside() const;
     void followPage();
 
-    AppModel &m_model;
+    Parts m_parts;
     Services m_services;
     std::unique_ptr<SidebarModel> m_sidebar;
     std::unique_ptr<WhySheet> m_whySheet;

@@ -8,6 +8,7 @@
 #include "Model/SortRuns.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/Main/MainViewModel.h"
+#include "Shell/ScreenParts.h"
 
 #include "Support/Patience.h"
 #include "Support/TempFolder.h"
@@ -55,7 +56,7 @@ protected:
         model->preferences().setMotion(Motion::off);
         FolderViewModel::Services pageServices;
         pageServices.now = [this] { return now; };
-        page = std::make_unique<FolderViewModel>(MainViewModel::folderParts(*model), folder, pageServices);
+        page = std::make_unique<FolderViewModel>(ScreenParts::folder(*model), folder, pageServices);
     }
     ~BarPictures() override { QLocale::setDefault(QLocale::c()); }
 

@@ -13,6 +13,7 @@
 #include "Screens/FolderView/Bars/TopBarModel.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/Main/MainViewModel.h"
+#include "Shell/ScreenParts.h"
 
 #include "Support/Patience.h"
 #include "Support/PrivateBus.h"
@@ -376,7 +377,7 @@ protected:
         model->preferences().setMotion(Motion::off);
         FolderViewModel::Services pageServices;
         pageServices.now = [] { return QDateTime(QDate(2026, 3, 14), QTime(15, 0), Qt::UTC); };
-        page = std::make_unique<FolderViewModel>(MainViewModel::folderParts(*model), folder, pageServices);
+        page = std::make_unique<FolderViewModel>(ScreenParts::folder(*model), folder, pageServices);
     }
 
     // `names` written into Downloads, each bound for its own folder in `into`.
@@ -535,8 +536,8 @@ TEST_F(Desk, ShowInFileManagerOpensOnlyAFolderThatIsStillThere)
     };
     services.fileManager.quilloryShowsFolders = [] { return false; };
     const FileUrl gone = FileUrl::fromPath(home.write(u"Gone"_s, "a file where the folder was"));
-    FolderViewModel goneFolder(MainViewModel::folderParts(*model), gone, services);
-    FolderViewModel shownFolder(MainViewModel::folderParts(*model), folder, services);
+    FolderViewModel goneFolder(ScreenParts::folder(*model), gone, services);
+    FolderViewModel shownFolder(ScreenParts::folder(*model), folder, services);
     SortedBarModel bar(barClock.pause());
     bar.setPage(&goneFolder);
     bar.showFolder();
@@ -604,7 +605,7 @@ TEST_F(Desk, TheIdleLineKeepsTime)
     QDateTime now = start.addSecs(33);
     FolderViewModel::Services services;
     services.now = [&now] { return now; };
-    FolderViewModel ticking(MainViewModel::folderParts(*model), folder, services);
+    FolderViewModel ticking(ScreenParts::folder(*model), folder, services);
     model->historyKeeping().setHistory({HistoryEntry{.id = QUuid::createUuid(),
                                                      .batch = QUuid::createUuid(),
                                                      .date = start,

@@ -7,6 +7,7 @@
 #include "Model/WatchedFolders.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/Main/MainViewModel.h"
+#include "Shell/ScreenParts.h"
 
 #include "Support/Patience.h"
 #include "Support/TempFolder.h"
@@ -50,7 +51,7 @@ protected:
             return true;
         };
         services.now = [] { return now; };
-        page = std::make_unique<FolderViewModel>(MainViewModel::folderParts(*model), folder, std::move(services));
+        page = std::make_unique<FolderViewModel>(ScreenParts::folder(*model), folder, std::move(services));
 
         window = std::make_unique<QQuickWindow>();
         QQmlComponent component(&test::SharedQuickEngine::get());
@@ -256,7 +257,7 @@ TEST_F(BoardViewTest, ACountThatChangesRedrawsItsCardNotTheBoards)
     model->watchedFolders().setFolders({folder, desktop});
     FolderViewModel::Services services;
     services.fileManager.bus = QDBusConnection(u"no-bus"_s);
-    FolderViewModel otherPage(MainViewModel::folderParts(*model), desktop, std::move(services));
+    FolderViewModel otherPage(ScreenParts::folder(*model), desktop, std::move(services));
     QQmlComponent component(&test::SharedQuickEngine::get());
     component.setData("import Pellam\nBoardView { width: 1360; height: 700 }", QUrl(u"qrc:/board-view-other.qml"_s));
     std::unique_ptr<QQuickItem> other(qobject_cast<QQuickItem *>(

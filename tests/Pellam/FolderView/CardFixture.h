@@ -7,6 +7,7 @@
 #include "Model/Navigation.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/Main/MainViewModel.h"
+#include "Shell/ScreenParts.h"
 
 #include "../RecordingSounds.h"
 
@@ -34,7 +35,7 @@ struct CardFixture
         };
         pageServices.fileManager.quilloryShowsFolders = [] { return false; };
         pageServices.now = [this] { return now; };
-        page = std::make_unique<FolderViewModel>(MainViewModel::folderParts(*model), folder, std::move(pageServices));
+        page = std::make_unique<FolderViewModel>(ScreenParts::folder(*model), folder, std::move(pageServices));
         model->navigation().setSelection(SidebarItem::folderPage(folder));
     }
 

@@ -13,6 +13,7 @@
 #include "Screens/FolderView/Page/Board.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/Main/MainViewModel.h"
+#include "Shell/ScreenParts.h"
 
 #include "History/HistoryStore.h"
 #include "Platform/ArgumentDomain.h"
@@ -90,7 +91,7 @@ protected:
         FolderViewModel::Services services;
         services.fileManager.bus = QDBusConnection(u"no-bus"_s);
         services.fileManager.start = [](const QString &, const QStringList &) { return true; };
-        return std::make_unique<FolderViewModel>(MainViewModel::folderParts(*model), shown, std::move(services));
+        return std::make_unique<FolderViewModel>(ScreenParts::folder(*model), shown, std::move(services));
     }
     // Before the test shows any state: a new setting reads every folder again.
     void useLanguageModel(bool on, ModelStatus now)

@@ -10,6 +10,7 @@
 #include "Model/UserMessage.h"
 #include "Screens/FolderView/Page/PageLink.h"
 #include "Screens/Main/MainViewModel.h"
+#include "Shell/ScreenParts.h"
 
 #include "Support/LogCapture.h"
 #include "Support/Patience.h"
@@ -228,7 +229,7 @@ TEST_F(FolderPage, TheCheckAskedForIsThisFolders)
 TEST_F(FolderPage, TheMainWindowMakesAPageModelThatGoesWithItsPage)
 {
     Browser browser(QUrl::fromLocalFile(desktop.path() + u'/'), model->profile().defaults);
-    MainViewModel view(*model, browser, {});
+    MainViewModel view(ScreenParts::main(*model), browser, {});
     auto owner = std::make_unique<QObject>();
     model->navigation().setSelection(SidebarItem::page(SidebarItem::Page::history));
     EXPECT_EQ(view.folderPage(owner.get()), nullptr);

@@ -7,6 +7,7 @@
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/FolderView/Panel/GroupPanelModel.h"
 #include "Screens/Main/MainViewModel.h"
+#include "Shell/ScreenParts.h"
 
 #include "Support/Patience.h"
 #include "Support/TempFolder.h"
@@ -111,8 +112,7 @@ protected:
             {folder.appending(u"Documents/2024-01 Letter.pdf"_s), folder.appending(u"letter.pdf"_s), u"Documents"_s},
             {folder.appending(u"Documents/Menu.pdf"_s), folder.appending(u"Menu.pdf"_s), u"Documents"_s}};
         model->folderPages().setStates({{folder, state}});
-        page =
-            std::make_unique<FolderViewModel>(MainViewModel::folderParts(*model), folder, FolderViewModel::Services{});
+        page = std::make_unique<FolderViewModel>(ScreenParts::folder(*model), folder, FolderViewModel::Services{});
 
         window = std::make_unique<QQuickWindow>();
         QQmlComponent component(&test::SharedQuickEngine::get());

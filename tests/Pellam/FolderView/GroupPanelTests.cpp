@@ -9,6 +9,7 @@
 #include "Screens/FolderView/Panel/ProposalRow.h"
 #include "Screens/FolderView/Panel/SortedRow.h"
 #include "Screens/Main/MainViewModel.h"
+#include "Shell/ScreenParts.h"
 
 #include "Support/Patience.h"
 #include "Support/PrivateBus.h"
@@ -261,7 +262,7 @@ protected:
             return true;
         };
         pageServices.fileManager.quilloryShowsFolders = [] { return false; };
-        page = std::make_unique<FolderViewModel>(MainViewModel::folderParts(*model), folder, std::move(pageServices));
+        page = std::make_unique<FolderViewModel>(ScreenParts::folder(*model), folder, std::move(pageServices));
         GroupPanelModel::Services panelServices{clock.pause()};
         panelServices.sort = [this](SortRuns &, const QList<Proposal> &proposals, const FileUrl &in) {
             sorts.append({proposals, in});
@@ -535,7 +536,7 @@ TEST_F(GroupPanelTest, ShowInFileManagerAsksForTheFileSelected)
         started.append(program);
         return true;
     };
-    FolderViewModel onBus(MainViewModel::folderParts(*model), folder, std::move(services));
+    FolderViewModel onBus(ScreenParts::folder(*model), folder, std::move(services));
     fourOnDocuments();
     panel->setPage(&onBus);
     panel->reveal(path(u"a b.pdf"_s));

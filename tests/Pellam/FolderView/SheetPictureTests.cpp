@@ -10,6 +10,7 @@
 #include "Screens/FolderView/Sheets/CheckSheetModel.h"
 #include "Screens/FolderView/Sheets/ReviewSheetModel.h"
 #include "Screens/Main/MainViewModel.h"
+#include "Shell/ScreenParts.h"
 
 #include "../GalleryFolder.h"
 #include "../ItemTree.h"
@@ -51,8 +52,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, test::patience()));
         QThreadPool::globalInstance()->waitForDone();
         model->preferences().setMotion(Motion::off);
-        page =
-            std::make_unique<FolderViewModel>(MainViewModel::folderParts(*model), folder, FolderViewModel::Services{});
+        page = std::make_unique<FolderViewModel>(ScreenParts::folder(*model), folder, FolderViewModel::Services{});
     }
     ~SheetPictures() override
     {

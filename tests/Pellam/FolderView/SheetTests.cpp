@@ -12,6 +12,7 @@
 #include "Screens/FolderView/Sheets/CheckSheetModel.h"
 #include "Screens/FolderView/Sheets/ReviewSheetModel.h"
 #include "Screens/Main/MainViewModel.h"
+#include "Shell/ScreenParts.h"
 
 #include "History/HistoryStore.h"
 
@@ -59,8 +60,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return !model->arrivals().sortingArrivals(folder); }, test::patience()));
         QThreadPool::globalInstance()->waitForDone();
         model->preferences().setMotion(Motion::off);
-        page =
-            std::make_unique<FolderViewModel>(MainViewModel::folderParts(*model), folder, FolderViewModel::Services{});
+        page = std::make_unique<FolderViewModel>(ScreenParts::folder(*model), folder, FolderViewModel::Services{});
     }
     ~Sheets() override
     {

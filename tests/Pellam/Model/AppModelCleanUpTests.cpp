@@ -8,6 +8,7 @@
 #include "Model/UserMessage.h"
 #include "Screens/Main/MainViewModel.h"
 #include "Screens/Sidebar/SidebarModel.h"
+#include "Shell/ScreenParts.h"
 
 #include "../IndexRefreshes.h"
 
@@ -267,7 +268,7 @@ TEST(CleanUpModel, SuggestionsFoundOnceLeaveWhenSetAsideAndTheSidebarFollows)
     QSignalSpy looking(&desk.cleanUp(), &CleanUp::lookingForCleanupChanged);
     // The sidebar coming on screen starts the search; asking again while it runs changes nothing.
     auto held = std::make_unique<test::HeldPool>();
-    SidebarModel sidebar(MainViewModel::sidebarParts(*desk.model), {});
+    SidebarModel sidebar(ScreenParts::sidebar(*desk.model), {});
     EXPECT_TRUE(desk.cleanUp().lookingForCleanup());
     desk.cleanUp().findCleanup();
     desk.cleanUp().findCleanup();
@@ -354,7 +355,7 @@ TEST(CleanUpModel, SimilarPhotosKeptBestOrKeptWhole)
 {
     CleanUpDesk desk;
     ASSERT_NO_FATAL_FAILURE(desk.writeBursts());
-    SidebarModel sidebar(MainViewModel::sidebarParts(*desk.model), {});
+    SidebarModel sidebar(ScreenParts::sidebar(*desk.model), {});
 
     desk.find();
     ASSERT_EQ(desk.cleanUp().similar().size(), 2);

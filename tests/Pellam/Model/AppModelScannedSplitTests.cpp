@@ -1,6 +1,7 @@
 // Splitting a stack whose first paper was scanned as a picture: its page is read by text recognition through the
 // model's look, and the paper it starts becomes a PDF of its own.
 #include "Model/AppModel.h"
+#include "Model/Banners.h"
 #include "Model/CleanUp.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/UserMessage.h"
@@ -80,7 +81,7 @@ TEST(ScannedSplit, AScannedPaperIsReadAndSplitOff)
     writeStack(stack);
 
     model->cleanUp().lookForDocuments(FileUrl::fromPath(stack));
-    ASSERT_TRUE(QTest::qWaitFor([&model] { return !model->lookingInside(); }, test::patience(120'000)));
+    ASSERT_TRUE(QTest::qWaitFor([&model] { return !model->banners().lookingInside(); }, test::patience(120'000)));
     ASSERT_TRUE(model->cleanUp().splitOffer()) << model->userMessage().text().toStdString();
     const SplitOffer offer = *model->cleanUp().splitOffer();
     ASSERT_EQ(offer.parts.size(), 2);

@@ -1,6 +1,7 @@
 // Splitting a scanned stack through the model with the real splitter: the offer, the new PDFs read back with qpdf and
 // pdftotext, the scan set aside into "Old files" with one entry, and undo bringing back only the scan.
 #include "Model/AppModel.h"
+#include "Model/Banners.h"
 #include "Model/CleanUp.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Undoing.h"
@@ -55,7 +56,7 @@ struct SplitDesk
     void look(const FileUrl &pdf) const
     {
         cleanUp().lookForDocuments(pdf);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !model->lookingInside(); }, test::patience(60'000)));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !model->banners().lookingInside(); }, test::patience(60'000)));
     }
     void split(const SplitOffer &offer) const
     {
@@ -195,8 +196,8 @@ TEST(SplittingModel, OneLookAtATime)
     const FileUrl second = FileUrl::fromPath(desk.home.write(u"Scans/second.pdf"_s, stack));
     desk.cleanUp().lookForDocuments(first);
     desk.cleanUp().lookForDocuments(second);
-    EXPECT_EQ(desk.model->lookingInside(), first);
-    ASSERT_TRUE(QTest::qWaitFor([&desk] { return !desk.model->lookingInside(); }, test::patience(60'000)));
+    EXPECT_EQ(desk.model->banners().lookingInside(), first);
+    ASSERT_TRUE(QTest::qWaitFor([&desk] { return !desk.model->banners().lookingInside(); }, test::patience(60'000)));
     ASSERT_TRUE(desk.cleanUp().splitOffer());
     EXPECT_EQ(desk.cleanUp().splitOffer()->url, first);
 }

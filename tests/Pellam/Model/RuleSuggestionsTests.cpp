@@ -10,8 +10,10 @@
 #include "Model/SuggestedRulesList.h"
 #include "Model/Suggestions.h"
 #include "Model/WatchedFolders.h"
+#include "Model/WidgetFeed.h"
 #include "Screens/Main/MainViewModel.h"
 #include "Screens/Sidebar/SidebarModel.h"
+#include "Shell/ScreenParts.h"
 
 #include "FakeClock.h"
 #include "ScriptedEngine.h"
@@ -68,9 +70,9 @@ struct Desk
         entry.to = FileUrl::fromPath(home.filePath(u"Papers/"_s + name));
         KeyDetails details;
         details.due = now.addDays(1);
-        QHash<FileUrl, KeyDetails> cache = model->detailCache();
+        QHash<FileUrl, KeyDetails> cache = model->widgetFeed().detailCache();
         cache.insert(entry.to, details);
-        model->setDetailCache(cache);
+        model->widgetFeed().setDetailCache(cache);
         return entry;
     }
 
@@ -201,7 +203,7 @@ TEST(RuleSuggestions, TheNewestInvoicesAndReceiptsAreReadForTheirSenders)
     desk.model->historyKeeping().setHistory(history);
 
     desk.ruleSuggestions();
-    const QHash<FileUrl, KeyDetails> &read = desk.model->detailCache();
+    const QHash<FileUrl, KeyDetails> &read = desk.model->widgetFeed().detailCache();
     EXPECT_TRUE(read.contains(invoice));
     EXPECT_TRUE(read.contains(receipt));
     EXPECT_FALSE(read.contains(tooOld));
@@ -282,7 +284,7 @@ TEST(NeedsYou, TheSidebarBadgeShowsTheCountAndCountsAgainOnceTwoSecondsHavePasse
     SidebarModel::Services services;
     services.cleanupCount = [] { return 0; };
     services.similarSets = [] { return 0; };
-    SidebarModel sidebar(MainViewModel::sidebarParts(*desk.model), services);
+    SidebarModel sidebar(ScreenParts::sidebar(*desk.model), services);
     EXPECT_EQ(todayCount(sidebar), 0);
     const QDateTime counted = desk.now;
 

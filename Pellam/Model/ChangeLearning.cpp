@@ -1,13 +1,9 @@
 // Learning from the user's own changes: sorted files the user later moved or renamed are followed in the history,
 // files put back count as undone, and what the user chose becomes lessons.
-#include "Model/AppModel.h"
-#include "Model/Arrivals.h"
-#include "Model/CleanUp.h"
-#include "Model/FolderPages.h"
+#include "Model/ChangeLearning.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/LessonsKeeping.h"
 #include "Model/Preferences.h"
-#include "Model/Undoing.h"
 #include "Model/WatchedFolders.h"
 
 #include "Async/Async.h"
@@ -18,37 +14,35 @@
 
 namespace pellam {
 
-void AppModel::learnFromYourChanges()
+ChangeLearning::ChangeLearning(Sources sources) : m_sources(std::move(sources)) {}
+
+void ChangeLearning::learnFromYourChanges()
 {
-    if (busyMoving())
+    if (m_sources.busyMoving())
         return;
-    QList<HistoryEntry> candidates = FoundMove::candidates(historyKeeping().history(), m_services.now());
+    QList<HistoryEntry> candidates = FoundMove::candidates(m_sources.historyKeeping.history(), m_sources.now());
     if (!candidates.isEmpty())
-        followMoves(QPointer<AppModel>(this), std::move(candidates), m_watchedFolders->folders());
+        followMoves(QPointer<ChangeLearning>(this), std::move(candidates), m_sources.watchedFolders.folders());
 }
 
-bool AppModel::busyMoving() const
-{
-    return !undoing().undoing().isEmpty() || arrivals().anyRunning() || cleanUp().settingAside() ||
-           std::any_of(folderPages().states().cbegin(), folderPages().states().cend(),
-                       [](const FolderState &state) { return state.sorting; });
-}
-
-QCoro::Task<> AppModel::followMoves(QPointer<AppModel> model, QList<HistoryEntry> candidates, QList<FileUrl> watched)
+QCoro::Task<> ChangeLearning::followMoves(QPointer<ChangeLearning> self, QList<HistoryEntry> candidates,
+                                          QList<FileUrl> watched)
 {
     const QList<FoundMove> moves =
         co_await onPool([candidates, watched] { return FoundMove::find(candidates, watched); });
-    if (model && !moves.isEmpty())
-        model->followed(moves);
+    if (self && !moves.isEmpty())
+        self->followed(moves);
 }
 
 // The model may have changed while the files were looked for: each move is checked again against the history.
-void AppModel::followed(const QList<FoundMove> &moves)
+void ChangeLearning::followed(const QList<FoundMove> &moves)
 {
-    if (busyMoving())
+    if (m_sources.busyMoving())
         return;
-    Lessons lessons = m_lessonsKeeping->lessons();
-    QList<HistoryEntry> history = historyKeeping().history();
+    LessonsKeeping &lessonsKeeping = m_sources.lessonsKeeping;
+    HistoryKeeping &historyKeeping = m_sources.historyKeeping;
+    Lessons lessons = lessonsKeeping.lessons();
+    QList<HistoryEntry> history = historyKeeping.history();
     for (const FoundMove &move : moves) {
         const auto entry = std::find_if(history.begin(), history.end(),
                                         [&move](const HistoryEntry &each) { return each.id == move.id; });
@@ -62,15 +56,15 @@ void AppModel::followed(const QList<FoundMove> &moves)
         learnFrom(*entry, move.now, lessons);
         entry->to = move.now;
     }
-    historyKeeping().setHistory(history);
-    if (!(lessons == m_lessonsKeeping->lessons()))
-        m_lessonsKeeping->setLessons(lessons);
-    historyKeeping().saveHistory();
+    historyKeeping.setHistory(history);
+    if (!(lessons == lessonsKeeping.lessons()))
+        lessonsKeeping.setLessons(lessons);
+    historyKeeping.saveHistory();
 }
 
 // What moving the entry's file from its `to` to `now` teaches: a name when the base name changed; a kind when it went
 // into another kind's folder inside a watched folder, else a place there unless it is the kind's own folder.
-void AppModel::learnFrom(const HistoryEntry &entry, const FileUrl &now, Lessons &lessons) const
+void ChangeLearning::learnFrom(const HistoryEntry &entry, const FileUrl &now, Lessons &lessons) const
 {
     const FileCategory kind = entry.category.value_or(FileCategory::other);
     if (now.baseName() != entry.to.baseName())
@@ -78,7 +72,7 @@ void AppModel::learnFrom(const HistoryEntry &entry, const FileUrl &now, Lessons 
     const FileUrl folder = now.parent();
     if (folder == entry.to.parent())
         return;
-    const QList<FileUrl> &folders = m_watchedFolders->folders();
+    const QList<FileUrl> &folders = m_sources.watchedFolders.folders();
     const auto watched = std::find_if(folders.cbegin(), folders.cend(), [&folder](const FileUrl &each) {
         return folder.path().startsWith(each.path() + u'/');
     });
@@ -88,7 +82,7 @@ void AppModel::learnFrom(const HistoryEntry &entry, const FileUrl &now, Lessons 
     const QString first = relative.section(u'/', 0, 0);
     // Several kinds may share a folder: a file that stays among its own kind's keeps its kind.
     const auto named = [this, &first](FileCategory category) {
-        return preferences().settings().folderName(category) == first;
+        return m_sources.preferences.settings().folderName(category) == first;
     };
     const auto &kinds = FileCategory::allCases();
     const auto other = std::find_if(kinds.cbegin(), kinds.cend(), named);
@@ -97,7 +91,7 @@ void AppModel::learnFrom(const HistoryEntry &entry, const FileUrl &now, Lessons 
             Proposal(now, now.fileName(), folder, kind, QString(), Proposal::Source::unchanged, std::nullopt), *other);
         return;
     }
-    if (preferences().settings().folderName(kind) != relative)
+    if (m_sources.preferences.settings().folderName(kind) != relative)
         lessons.notePlace(now, kind, relative);
 }
 

@@ -1,7 +1,5 @@
 // The summary file of the desktop widgets: what waits, what was sorted, and the bills and renewals coming up.
-#include "Model/AppModel.h"
-#include "Model/FolderPages.h"
-#include "Model/HistoryKeeping.h"
+#include "Model/WidgetFeed.h"
 
 #include "Async/Async.h"
 #include "Files/FileInspector.h"
@@ -37,11 +35,13 @@ QString itemTitle(const QString &title)
 
 } // namespace
 
-QCoro::Task<KeyDetails> AppModel::details(FileUrl file)
+WidgetFeed::WidgetFeed(Sources sources) : m_sources(std::move(sources)) {}
+
+QCoro::Task<KeyDetails> WidgetFeed::details(FileUrl file)
 {
     if (const auto cached = m_detailCache.constFind(file); cached != m_detailCache.constEnd())
         co_return *cached;
-    const QPointer<AppModel> model(this);
+    const QPointer<WidgetFeed> feed(this);
     FileContent content;
     try {
         const FileFacts facts = co_await onPool([file] { return FileInspector::facts(file); });
@@ -51,51 +51,50 @@ QCoro::Task<KeyDetails> AppModel::details(FileUrl file)
     }
     const KeyDetails found =
         co_await onPool([file, content] { return DetailReader::read(content.text, file.fileName()); });
-    if (model)
-        model->m_detailCache.insert(file, found);
+    if (feed)
+        feed->m_detailCache.insert(file, found);
     co_return found;
 }
 
-QCoro::Task<> AppModel::readRecentPaperwork()
+QCoro::Task<> WidgetFeed::readRecentPaperwork()
 {
-    const QPointer<AppModel> model(this);
-    const QList<HistoryEntry> &history = historyKeeping().history();
+    const QPointer<WidgetFeed> feed(this);
+    const QList<HistoryEntry> &history = m_sources.history();
     const QList<HistoryEntry> recent = history.mid(std::max<qsizetype>(0, history.size() - papersLookedAt));
     for (const HistoryEntry &entry : recent) {
         if (entry.undone || !isPaperwork(entry.category))
             continue;
-        co_await model->details(entry.to);
-        if (!model)
+        co_await feed->details(entry.to);
+        if (!feed)
             co_return;
     }
-    model->updateWidgets();
+    feed->updateWidgets();
 }
 
-void AppModel::updateWidgets()
+void WidgetFeed::updateWidgets()
 {
     updateWidgets(QDateTime::currentDateTimeUtc(), Reminders::Calendar::user());
 }
 
-void AppModel::updateWidgets(const QDateTime &now, const Reminders::Calendar &calendar)
+void WidgetFeed::updateWidgets(const QDateTime &now, const Reminders::Calendar &calendar)
 {
     const WidgetSnapshot snapshot = widgetSnapshot(now, calendar);
-    const FileUrl file = widgetFile();
-    if (WidgetSnapshot::load(file) == snapshot)
+    if (WidgetSnapshot::load(m_sources.file) == snapshot)
         return;
     // No widget system to tell: the widgets program watches the file.
-    snapshot.save(file);
+    snapshot.save(m_sources.file);
 }
 
-WidgetSnapshot AppModel::widgetSnapshot(const QDateTime &now, const Reminders::Calendar &calendar) const
+WidgetSnapshot WidgetFeed::widgetSnapshot(const QDateTime &now, const Reminders::Calendar &calendar) const
 {
     const QDate today = calendar.dayOf(now);
     const qint64 todayStart = today.startOfDay(calendar.zone).toMSecsSinceEpoch();
     const qint64 tomorrowStart = today.addDays(1).startOfDay(calendar.zone).toMSecsSinceEpoch();
     const qint64 weekStart = calendar.weekStart(now).toMSecsSinceEpoch();
 
-    WidgetSnapshot snapshot{.waiting = folderPages().pendingCount()};
+    WidgetSnapshot snapshot{.waiting = m_sources.waiting()};
     QList<const HistoryEntry *> recent;
-    const QList<HistoryEntry> &history = historyKeeping().history();
+    const QList<HistoryEntry> &history = m_sources.history();
     for (auto entry = history.crbegin(); entry != history.crend(); ++entry) {
         if (entry->undone)
             continue;
@@ -123,13 +122,6 @@ WidgetSnapshot AppModel::widgetSnapshot(const QDateTime &now, const Reminders::C
                      [](const auto &a, const auto &b) { return a.date < b.date; });
     snapshot.comingUp.resize(std::min(snapshot.comingUp.size(), itemsKept));
     return snapshot;
-}
-
-FileUrl AppModel::widgetFile() const
-{
-    const Profile &profile = m_services.profile;
-    return profile.isTest ? profile.searchIndex.parent().appending(QStringLiteral("widget.json"))
-                          : WidgetSnapshot::file();
 }
 
 } // namespace pellam

@@ -1,9 +1,9 @@
 // What the main window's progress banners read.
-#include "Model/AppModel.h"
+#include "Model/Banners.h"
 
 namespace pellam {
 
-void AppModel::setImporting(const std::optional<std::pair<int, int>> &value)
+void Banners::setImporting(const std::optional<std::pair<int, int>> &value)
 {
     if (m_importing == value)
         return;
@@ -11,7 +11,7 @@ void AppModel::setImporting(const std::optional<std::pair<int, int>> &value)
     emit importingChanged();
 }
 
-void AppModel::setLookingInside(const std::optional<FileUrl> &value)
+void Banners::setLookingInside(const std::optional<FileUrl> &value)
 {
     if (m_lookingInside == value)
         return;
