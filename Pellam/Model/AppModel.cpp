@@ -142,7 +142,8 @@ AppModel::AppModel(Services services, QObject *parent)
     loadSortingMarks();
     guardReading();
     m_historyKeeping = std::make_unique<HistoryKeeping>(*this);
-    m_undoing = std::make_unique<Undoing>(*this);
+    m_undoing = makeUndoing();
+    wireUndoing();
     m_cleanUp = std::make_unique<CleanUp>(*this);
     m_suggestions = std::make_unique<Suggestions>(Suggestions::Sources{
         [this] { return m_historyKeeping->history(); },
@@ -239,6 +240,38 @@ void AppModel::wireWatchedFolders()
         m_folderPages->setOpenGroup(std::nullopt);
         m_folderPages->setFocusedCard(std::nullopt);
     });
+}
+
+// The undos reach the history keeping, made before them, directly.
+std::unique_ptr<Undoing> AppModel::makeUndoing()
+{
+    HistoryKeeping &history = *m_historyKeeping;
+    return std::make_unique<Undoing>(
+        *m_folderPages,
+        Undoing::Sources{
+            .history = [&history]() -> const QList<HistoryEntry> & { return history.history(); },
+            .batches = [&history]() -> const QList<HistoryKeeping::Batch> & { return history.batches(); },
+            .setHistory = [&history](const QList<HistoryEntry> &value) { history.setHistory(value); },
+            .saveHistory = [&history] { history.saveHistory(); },
+            .store = m_services.profile.history,
+            .watchedFolders = *m_watchedFolders,
+            .withSpring = springs(),
+            .sounds = m_services.sounds,
+            .covers = m_services.covers,
+        },
+        this);
+}
+
+// What an undo means for the rest of the model, connected once.
+void AppModel::wireUndoing()
+{
+    const Undoing *undoing = m_undoing.get();
+    // A file that came back, under its name or a free variant of it, is no arrival.
+    connect(undoing, &Undoing::cameBack, this, [this](const FileUrl &original, const FileUrl &place) {
+        m_arrivals->markHandled(original);
+        m_arrivals->markHandled(place);
+    });
+    connect(undoing, &Undoing::told, this, &AppModel::tell);
 }
 
 // What a change of the preferences means for the rest of the model, connected once.

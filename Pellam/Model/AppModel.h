@@ -364,6 +364,9 @@ private:
     void wireFolderPages();
     void wirePreferences();
     void wireWatchedFolders();
+    // Undoing, made over what it reads of the model, then connected to the parts it affects.
+    std::unique_ptr<Undoing> makeUndoing();
+    void wireUndoing();
     // A part's sentence for the user becomes the message.
     void tell(const QString &sentence);
     void loadPages();
