@@ -136,7 +136,8 @@ AppModel::AppModel(Services services, QObject *parent)
                                              [this] { return m_modelStatus->status(); }, springs()});
     wirePreferences();
     m_arrivals = std::make_unique<Arrivals>(*this);
-    m_sortRuns = std::make_unique<SortRuns>(*this);
+    m_sortRuns = makeSortRuns();
+    wireSortRuns();
     m_keepsakes = std::make_unique<Keepsakes>(profile.isTest ? nullptr : m_services.showItem);
     connect(m_keepsakes.get(), &Keepsakes::failed, this, &AppModel::tell);
     loadSortingMarks();
@@ -240,6 +241,46 @@ void AppModel::wireWatchedFolders()
         m_folderPages->setOpenGroup(std::nullopt);
         m_folderPages->setFocusedCard(std::nullopt);
     });
+}
+
+// The sorts read the history, made after them, only when asked.
+std::unique_ptr<SortRuns> AppModel::makeSortRuns()
+{
+    return std::make_unique<SortRuns>(
+        *m_folderPages, *m_preferences,
+        SortRuns::Sources{
+            .lessonsKeeping = *m_lessonsKeeping,
+            .watchedFolders = *m_watchedFolders,
+            .navigation = *m_navigation,
+            .record = [this](const QList<HistoryEntry> &entries) { m_historyKeeping->append(entries); },
+            .saveHistory = [this] { m_historyKeeping->saveHistory(); },
+            .history = [this]() -> const QList<HistoryEntry> & { return m_historyKeeping->history(); },
+            .engine = [this] { return engine(); },
+            .occasions = [this](QList<Proposal> among) { return occasions(std::move(among)); },
+            .easyGoing = [this] { return easyGoing(); },
+            .processors = m_services.processors,
+            .withSpring = springs(),
+            .pause = m_services.pause,
+            .sounds = m_services.sounds,
+            .covers = m_services.covers,
+            .island = m_services.island,
+            .testProfile = m_services.profile.isTest,
+            .arguments = m_services.arguments,
+        });
+}
+
+// What a sort means for the rest of the model, connected once. Slots run in the order connected.
+void AppModel::wireSortRuns()
+{
+    const SortRuns *runs = m_sortRuns.get();
+    connect(runs, &SortRuns::told, this, &AppModel::tell);
+    connect(runs, &SortRuns::pageEmptied, m_closerLooks.get(), &CloserLooks::settleSphere);
+    connect(runs, &SortRuns::sortFinished, this, [this](const FileUrl &folder, int sorted) {
+        m_historyKeeping->countTowardMilestones(sorted);
+        m_arrivals->startQueuedArrivals(folder);
+        m_closerLooks->pumpCloserLooks();
+    });
+    connect(runs, &SortRuns::indexOutdated, this, &AppModel::refreshIndexSoon);
 }
 
 // The undos reach the history keeping, made before them, directly.
