@@ -150,13 +150,15 @@ AppModel::AppModel(Services services, QObject *parent)
                                              [this] { return m_modelStatus->status(); }, springs()});
     wirePreferences();
     m_arrivals = std::make_unique<Arrivals>(*this);
-    m_sortRuns = std::make_unique<SortRuns>(*this);
+    m_sortRuns = makeSortRuns();
+    wireSortRuns();
     m_keepsakes = std::make_unique<Keepsakes>(profile.isTest ? nullptr : m_services.showItem);
     connect(m_keepsakes.get(), &Keepsakes::failed, this, &AppModel::tell);
     loadSortingMarks();
     guardReading();
     m_historyKeeping = std::make_unique<HistoryKeeping>(*this);
-    m_undoing = std::make_unique<Undoing>(*this);
+    m_undoing = makeUndoing();
+    wireUndoing();
     m_cleanUp = std::make_unique<CleanUp>(*this);
     m_suggestions = std::make_unique<Suggestions>(Suggestions::Sources{
         [this] { return m_historyKeeping->history(); },
@@ -256,6 +258,78 @@ void AppModel::wireWatchedFolders()
         m_folderPages->setOpenGroup(std::nullopt);
         m_folderPages->setFocusedCard(std::nullopt);
     });
+}
+
+// The sorts read the history, made after them, only when asked.
+std::unique_ptr<SortRuns> AppModel::makeSortRuns()
+{
+    return std::make_unique<SortRuns>(
+        *m_folderPages, *m_preferences,
+        SortRuns::Sources{
+            .lessonsKeeping = *m_lessonsKeeping,
+            .watchedFolders = *m_watchedFolders,
+            .navigation = *m_navigation,
+            .record = [this](const QList<HistoryEntry> &entries) { m_historyKeeping->append(entries); },
+            .saveHistory = [this] { m_historyKeeping->saveHistory(); },
+            .history = [this]() -> const QList<HistoryEntry> & { return m_historyKeeping->history(); },
+            .engine = [this] { return engine(); },
+            .occasions = [this](QList<Proposal> among) { return occasions(std::move(among)); },
+            .easyGoing = [this] { return easyGoing(); },
+            .processors = m_services.processors,
+            .withSpring = springs(),
+            .pause = m_services.pause,
+            .sounds = m_services.sounds,
+            .covers = m_services.covers,
+            .island = m_services.island,
+            .testProfile = m_services.profile.isTest,
+            .arguments = m_services.arguments,
+        });
+}
+
+// What a sort means for the rest of the model, connected once. Slots run in the order connected.
+void AppModel::wireSortRuns()
+{
+    const SortRuns *runs = m_sortRuns.get();
+    connect(runs, &SortRuns::told, this, &AppModel::tell);
+    connect(runs, &SortRuns::pageEmptied, m_closerLooks.get(), &CloserLooks::settleSphere);
+    connect(runs, &SortRuns::sortFinished, this, [this](const FileUrl &folder, int sorted) {
+        m_historyKeeping->countTowardMilestones(sorted);
+        m_arrivals->startQueuedArrivals(folder);
+        m_closerLooks->pumpCloserLooks();
+    });
+    connect(runs, &SortRuns::indexOutdated, this, &AppModel::refreshIndexSoon);
+}
+
+// The undos reach the history keeping, made before them, directly.
+std::unique_ptr<Undoing> AppModel::makeUndoing()
+{
+    HistoryKeeping &history = *m_historyKeeping;
+    return std::make_unique<Undoing>(
+        *m_folderPages,
+        Undoing::Sources{
+            .history = [&history]() -> const QList<HistoryEntry> & { return history.history(); },
+            .batches = [&history]() -> const QList<HistoryKeeping::Batch> & { return history.batches(); },
+            .setHistory = [&history](const QList<HistoryEntry> &value) { history.setHistory(value); },
+            .saveHistory = [&history] { history.saveHistory(); },
+            .store = m_services.profile.history,
+            .watchedFolders = *m_watchedFolders,
+            .withSpring = springs(),
+            .sounds = m_services.sounds,
+            .covers = m_services.covers,
+        },
+        this);
+}
+
+// What an undo means for the rest of the model, connected once.
+void AppModel::wireUndoing()
+{
+    const Undoing *undoing = m_undoing.get();
+    // A file that came back, under its name or a free variant of it, is no arrival.
+    connect(undoing, &Undoing::cameBack, this, [this](const FileUrl &original, const FileUrl &place) {
+        m_arrivals->markHandled(original);
+        m_arrivals->markHandled(place);
+    });
+    connect(undoing, &Undoing::told, this, &AppModel::tell);
 }
 
 // What a change of the preferences means for the rest of the model, connected once.

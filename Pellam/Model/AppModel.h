@@ -349,6 +349,11 @@ private:
     void wireFolderPages();
     void wirePreferences();
     void wireWatchedFolders();
+    // The sorts and undos, made over what they read of the model, then connected to the parts they affect.
+    std::unique_ptr<SortRuns> makeSortRuns();
+    void wireSortRuns();
+    std::unique_ptr<Undoing> makeUndoing();
+    void wireUndoing();
     // A part's sentence for the user becomes the message.
     void tell(const QString &sentence);
     void loadPages();

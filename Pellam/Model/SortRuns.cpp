@@ -1,21 +1,16 @@
 // Sorts: a folder page's sort at the motion setting's pace, sorts at once and files handed in from outside.
 #include "Model/SortRuns.h"
-#include "Model/LessonsKeeping.h"
-#include "Model/Navigation.h"
 
-#include "Model/AppModel.h"
-#include "Model/Arrivals.h"
-#include "Model/CloserLooks.h"
 #include "Model/DestinationGroups.h"
 #include "Model/FolderPages.h"
-#include "Model/HistoryKeeping.h"
-#include "Model/MoveRecorder.h"
+#include "Model/LessonsKeeping.h"
+#include "Model/NamingEngine.h"
+#include "Model/Navigation.h"
 #include "Model/Observed.h"
 #include "Model/OccasionFolder.h"
 #include "Model/Preferences.h"
 #include "Model/ReadingLanes.h"
 #include "Model/SortPace.h"
-#include "Model/UserMessage.h"
 #include "Model/WatchedFolders.h"
 
 #include "Async/Async.h"
@@ -152,7 +147,9 @@ QCoro::Task<QList<Proposal>> freshProposals(std::shared_ptr<const NamingEngine> 
 // Occasions are asked for folder by folder, with that folder's proposals in order. A name becomes one cleaned
 // folder inside that folder's "Events", given to the first proposal of its file; a name that cleans to nothing is
 // passed over.
-QCoro::Task<QList<Proposal>> withOccasions(QPointer<AppModel> model, QList<Proposal> proposals)
+QCoro::Task<QList<Proposal>>
+withOccasions(QPointer<SortRuns> runs, std::function<QCoro::Task<QHash<FileUrl, QString>>(QList<Proposal>)> occasions,
+              QList<Proposal> proposals)
 {
     QList<FileUrl> folders;
     QHash<FileUrl, QList<Proposal>> groups;
@@ -163,8 +160,8 @@ QCoro::Task<QList<Proposal>> withOccasions(QPointer<AppModel> model, QList<Propo
         groups[folder].append(proposal);
     }
     for (const FileUrl &folder : std::as_const(folders)) {
-        const QHash<FileUrl, QString> names = co_await model->occasions(groups.value(folder));
-        if (!model)
+        const QHash<FileUrl, QString> names = co_await occasions(groups.value(folder));
+        if (!runs)
             co_return proposals;
         for (auto name = names.cbegin(); name != names.cend(); ++name) {
             const auto destination = occasionFolder(folder, name.value());
@@ -181,18 +178,20 @@ QCoro::Task<QList<Proposal>> withOccasions(QPointer<AppModel> model, QList<Propo
 }
 
 // Nobody waits for a hand-in's sort; what it could not sort reaches the user.
-QCoro::Task<> sortHandedIn(QPointer<SortRuns> runs, AppModel &model, QList<FileUrl> files)
+QCoro::Task<> sortHandedIn(QPointer<SortRuns> runs, QList<FileUrl> files)
 {
     const SortRuns::SortedNow done = co_await runs->sortNow(std::move(files));
     if (!runs)
         co_return;
     if (const auto told = UndoReport::notSorted(done.failed))
-        model.userMessage().setMessage(*told);
+        emit runs->told(*told);
 }
 
 } // namespace
 
-SortRuns::SortRuns(AppModel &model) : m_model(model) {}
+SortRuns::SortRuns(FolderPages &pages, const Preferences &preferences, Sources sources)
+    : m_pages(pages), m_preferences(preferences), m_sources(std::move(sources))
+{}
 
 SortRuns::~SortRuns() = default;
 
@@ -215,11 +214,11 @@ struct SortRuns::Sorting
 void SortRuns::sort(const QList<Proposal> &proposals, const FileUrl &folder)
 {
     if (const std::optional<QString> refusal = Organizer::preflight(folder)) {
-        m_model.userMessage().setMessage(refusal);
+        emit told(*refusal);
         return;
     }
-    const auto state = m_model.folderPages().states().constFind(folder);
-    if (state == m_model.folderPages().states().cend())
+    const auto state = m_pages.states().constFind(folder);
+    if (state == m_pages.states().cend())
         return;
     const QList<Proposal> work = stillWaiting(proposals, state->proposals);
     if (work.isEmpty() || state->sorting)
@@ -229,40 +228,38 @@ void SortRuns::sort(const QList<Proposal> &proposals, const FileUrl &folder)
     auto sorting = std::make_shared<Sorting>();
     sorting->folder = folder;
     sorting->batch = QUuid::createUuid();
-    sorting->pace = SortPace::of(m_model.preferences().motion(), work.size());
-    sorting->recorder =
-        std::make_unique<MoveRecorder>(MoveRecorder::into(m_model.historyKeeping()),
-                                       std::numeric_limits<double>::infinity(), MoveRecorder::Missing::passOver);
-    FolderState started = m_model.folderPages().state(folder);
+    sorting->pace = SortPace::of(m_preferences.motion(), work.size());
+    sorting->recorder = std::make_unique<MoveRecorder>(m_sources.record, std::numeric_limits<double>::infinity(),
+                                                       MoveRecorder::Missing::passOver);
+    FolderState started = m_pages.state(folder);
     started.sorting = true;
-    m_model.withSpring("settle", [&] { m_model.folderPages().storeState(folder, started); });
+    m_sources.withSpring("settle", [&] { m_pages.storeState(folder, started); });
     ++m_sortsStarted;
     emit sortsChanged();
-    m_model.sounds().play(SoundPlayer::Cue::brush, 0);
-    m_model.folderPages().deck(folder).setFlightTime(sorting->pace.flightTime);
+    m_sources.sounds->play(SoundPlayer::Cue::brush, 0);
+    m_pages.deck(folder).setFlightTime(sorting->pace.flightTime);
 
-    MoveRun run{work, sorting->batch, m_model.preferences().settings(), folder, {}};
-    showSort(QPointer<SortRuns>(this), std::move(sorting), std::move(run), m_model.folderPages().state(folder).groups);
+    MoveRun run{work, sorting->batch, m_preferences.settings(), folder, {}};
+    showSort(QPointer<SortRuns>(this), std::move(sorting), std::move(run), m_pages.state(folder).groups);
 }
 
 void SortRuns::noteEdits(const QList<Proposal> &proposals, const FileUrl &folder)
 {
-    const QHash<FileUrl, QString> edited = m_model.folderPages().state(folder).edited;
+    const QHash<FileUrl, QString> edited = m_pages.state(folder).edited;
     for (const Proposal &proposal : proposals) {
         const auto suggested = edited.constFind(proposal.original());
         if (suggested == edited.cend())
             continue;
-        Lessons lessons = m_model.lessonsKeeping().lessons();
+        Lessons lessons = m_sources.lessonsKeeping.lessons();
         lessons.noteRename(proposal.category, *suggested, proposal.newName, proposal.original().fileName());
         // Written after each one, so that a lesson is kept even should the sort go wrong.
-        m_model.lessonsKeeping().setLessons(lessons);
+        m_sources.lessonsKeeping.setLessons(lessons);
     }
 }
 
 bool SortRuns::coversOccasions() const
 {
-    return m_model.preferences().settings().coversEvents &&
-           (!m_model.profile().isTest || coversInTest(m_model.arguments()));
+    return m_preferences.settings().coversEvents && (!m_sources.testProfile || coversInTest(m_sources.arguments));
 }
 
 void SortRuns::coverOccasions(const QList<HistoryEntry> &entries)
@@ -274,7 +271,7 @@ void SortRuns::coverOccasions(const QList<HistoryEntry> &entries)
             occasions.insert(folder);
     }
     if (!occasions.isEmpty())
-        m_model.services().covers->cover(occasions);
+        m_sources.covers->cover(occasions);
 }
 
 // Main thread: takes the outcomes in their order, pausing after each for the show; the moves never wait for it. The
@@ -283,7 +280,7 @@ void SortRuns::coverOccasions(const QList<HistoryEntry> &entries)
 QCoro::Task<> SortRuns::showSort(QPointer<SortRuns> self, std::shared_ptr<Sorting> sorting, MoveRun run,
                                  QHash<FileUrl, QString> labels)
 {
-    const Pause pause = self->m_model.services().pause;
+    const Pause pause = self->m_sources.pause;
     const CancelToken stop = self->m_sortWaits;
     std::tie(run.proposals, sorting->labels) =
         co_await onPool([work = run.proposals, labels, folderNames = run.settings.folderNames] {
@@ -335,7 +332,7 @@ bool SortRuns::showOutcome(Sorting &sorting, const MoveRun::Outcome &outcome)
     } else if (kind == MoveRecorder::Kind::moved) {
         const HistoryEntry &entry = outcome.applied->entry;
         const QString label = sorting.labels.value(original, DestinationGroups::renamedInPlace());
-        m_model.folderPages().deck(sorting.folder).launch(original, label);
+        m_pages.deck(sorting.folder).launch(original, label);
         sorting.gone.insert(original);
         sorting.sorted.append({entry.to, original, label});
     }
@@ -350,8 +347,8 @@ bool SortRuns::showOutcome(Sorting &sorting, const MoveRun::Outcome &outcome)
 void SortRuns::flushSort(Sorting &sorting)
 {
     sorting.recorder->record();
-    if (m_model.folderPages().states().contains(sorting.folder)) {
-        FolderState state = m_model.folderPages().state(sorting.folder);
+    if (m_pages.states().contains(sorting.folder)) {
+        FolderState state = m_pages.state(sorting.folder);
         // Only the files still waiting are copied: the page's list is shared with the model's.
         QList<Proposal> waiting;
         std::copy_if(state.proposals.cbegin(), state.proposals.cend(), std::back_inserter(waiting),
@@ -359,9 +356,9 @@ void SortRuns::flushSort(Sorting &sorting)
         state.proposals = std::move(waiting);
         state.sorted.append(sorting.sorted);
         if (sorting.pace.snaps)
-            m_model.withSpring("snap", [&] { m_model.folderPages().storeState(sorting.folder, state); });
+            m_sources.withSpring("snap", [&] { m_pages.storeState(sorting.folder, state); });
         else
-            m_model.folderPages().storeState(sorting.folder, state);
+            m_pages.storeState(sorting.folder, state);
     }
     sorting.gone.clear();
     sorting.sorted.clear();
@@ -370,33 +367,31 @@ void SortRuns::flushSort(Sorting &sorting)
 
 void SortRuns::closeBatch(const Sorting &sorting)
 {
-    m_model.historyKeeping().saveHistory();
+    m_sources.saveHistory();
     if (coversOccasions())
         coverOccasions(batchEntries(sorting.batch));
     if (const std::optional<QString> report = UndoReport::notSorted(sorting.recorder->failures())) {
-        m_model.userMessage().setMessage(report);
-        m_model.sounds().play(SoundPlayer::Cue::attention, 0);
+        emit told(*report);
+        m_sources.sounds->play(SoundPlayer::Cue::attention, 0);
     }
 }
 
 void SortRuns::finishSort(const FileUrl &folder, const QUuid &batch)
 {
     // The folder may have been removed meanwhile: it gets no page again.
-    if (m_model.folderPages().states().contains(folder)) {
-        if (m_model.folderPages().state(folder).proposals.isEmpty())
-            m_model.closerLooks().settleSphere(folder);
-        FolderState state = m_model.folderPages().state(folder);
+    if (m_pages.states().contains(folder)) {
+        if (m_pages.state(folder).proposals.isEmpty())
+            emit pageEmptied(folder);
+        FolderState state = m_pages.state(folder);
         state.sorting = false;
-        m_model.withSpring("settle", [&] { m_model.folderPages().storeState(folder, state); });
+        m_sources.withSpring("settle", [&] { m_pages.storeState(folder, state); });
     }
     ++m_sortsFinished;
     emit sortsChanged();
-    const QList<HistoryEntry> &history = m_model.historyKeeping().history();
-    m_model.historyKeeping().countTowardMilestones(
-        int(std::count_if(history.cbegin(), history.cend(),
-                          [&](const HistoryEntry &entry) { return entry.batch == batch && !entry.undone; })));
-    m_model.arrivals().startQueuedArrivals(folder);
-    m_model.closerLooks().pumpCloserLooks();
+    const QList<HistoryEntry> &history = m_sources.history();
+    emit sortFinished(folder, int(std::count_if(history.cbegin(), history.cend(), [&](const HistoryEntry &entry) {
+                          return entry.batch == batch && !entry.undone;
+                      })));
     afterSort(folder);
 }
 
@@ -404,37 +399,37 @@ void SortRuns::finishSort(const FileUrl &folder, const QUuid &batch)
 void SortRuns::afterSort(const FileUrl &folder)
 {
     const QPointer<SortRuns> self(this);
-    const Pause pause = m_model.services().pause;
+    const Pause pause = m_sources.pause;
     const CancelToken stop = m_sortWaits;
     [](QPointer<SortRuns> chiming, Pause wait, CancelToken token) -> QCoro::Task<> {
         co_await wait(chimeAfter, token);
         if (chiming && !token.isCancelled())
-            chiming->m_model.sounds().play(SoundPlayer::Cue::chime, 0);
+            chiming->m_sources.sounds->play(SoundPlayer::Cue::chime, 0);
     }(self, pause, stop);
     [](QPointer<SortRuns> reading, FileUrl sorted, Pause wait, CancelToken token) -> QCoro::Task<> {
         co_await wait(rescanAfter, token);
         if (!reading || token.isCancelled())
             co_return;
         // A folder no longer shown (removed meanwhile) gets no page again.
-        AppModel &model = reading->m_model;
-        if (model.folderPages().states().contains(sorted))
-            model.folderPages().scan(sorted, true);
-        model.refreshIndexSoon(indexAfterSort);
+        if (reading->m_pages.states().contains(sorted))
+            reading->m_pages.scan(sorted, true);
+        emit reading->indexOutdated(indexAfterSort);
     }(self, folder, pause, stop);
 }
 
 QList<HistoryEntry> SortRuns::batchEntries(const QUuid &batch) const
 {
     QList<HistoryEntry> entries;
-    std::copy_if(m_model.historyKeeping().history().cbegin(), m_model.historyKeeping().history().cend(),
-                 std::back_inserter(entries), [&](const HistoryEntry &entry) { return entry.batch == batch; });
+    const QList<HistoryEntry> &history = m_sources.history();
+    std::copy_if(history.cbegin(), history.cend(), std::back_inserter(entries),
+                 [&](const HistoryEntry &entry) { return entry.batch == batch; });
     return entries;
 }
 
 std::optional<FileUrl> SortRuns::reviewTarget() const
 {
-    for (const FileUrl &folder : m_model.watchedFolders().folders()) {
-        if (!m_model.folderPages().state(folder).proposals.isEmpty())
+    for (const FileUrl &folder : m_sources.watchedFolders.folders()) {
+        if (!m_pages.state(folder).proposals.isEmpty())
             return folder;
     }
     return std::nullopt;
@@ -443,7 +438,7 @@ std::optional<FileUrl> SortRuns::reviewTarget() const
 int SortRuns::reviewCount() const
 {
     const std::optional<FileUrl> folder = reviewTarget();
-    return folder ? int(m_model.folderPages().state(*folder).proposals.size()) : 0;
+    return folder ? int(m_pages.state(*folder).proposals.size()) : 0;
 }
 
 void SortRuns::reviewWaitingChanges()
@@ -451,7 +446,7 @@ void SortRuns::reviewWaitingChanges()
     const std::optional<FileUrl> folder = reviewTarget();
     if (!folder)
         return;
-    m_model.navigation().showWindow(SidebarItem::folderPage(*folder));
+    m_sources.navigation.showWindow(SidebarItem::folderPage(*folder));
     setReviewing(folder);
 }
 
@@ -477,16 +472,17 @@ void SortRuns::receive(const QList<FileUrl> &urls)
             continue;
         }
         folderHandedIn = true;
-        if (!m_model.watchedFolders().folders().contains(url))
-            m_model.watchedFolders().setFolders(m_model.watchedFolders().folders() + QList<FileUrl>{url});
-        m_model.navigation().setSelection(SidebarItem::folderPage(url));
-        if (!m_model.folderPages().states().contains(url))
-            m_model.folderPages().scan(url, false);
+        WatchedFolders &watched = m_sources.watchedFolders;
+        if (!watched.folders().contains(url))
+            watched.setFolders(watched.folders() + QList<FileUrl>{url});
+        m_sources.navigation.setSelection(SidebarItem::folderPage(url));
+        if (!m_pages.states().contains(url))
+            m_pages.scan(url, false);
     }
     if (folderHandedIn)
-        m_model.navigation().showWindow(std::nullopt);
+        m_sources.navigation.showWindow(std::nullopt);
     if (!files.isEmpty())
-        sortHandedIn(QPointer<SortRuns>(this), m_model, std::move(files));
+        sortHandedIn(QPointer<SortRuns>(this), std::move(files));
 }
 
 // The listing runs off the main thread; a folder that can't be listed, or a code project, has nothing to sort.
@@ -515,19 +511,19 @@ QCoro::Task<SortRuns::SortedNow> SortRuns::sortNow(QList<FileUrl> files)
     // Cancelled with the part: the moves stop after the file in hand.
     const CancelToken stop = m_sortWaits;
     QList<Proposal> proposals = co_await freshProposals(
-        m_model.engine(), files, ReadingLanes::count(m_model.services().processors(), m_model.easyGoing()));
+        m_sources.engine(), files, ReadingLanes::count(m_sources.processors(), m_sources.easyGoing()));
     if (!self)
         co_return SortedNow();
-    proposals = co_await withOccasions(QPointer<AppModel>(&m_model), std::move(proposals));
+    proposals = co_await withOccasions(self, m_sources.occasions, std::move(proposals));
     if (!self)
         co_return SortedNow();
     proposals.removeIf([](const Proposal &proposal) { return !proposal.changesSomething(); });
     const QUuid batch = QUuid::createUuid();
-    const auto outcomes = MoveRun{proposals, batch, m_model.preferences().settings(), FileUrl(), {}}.start(stop);
+    const auto outcomes = MoveRun{proposals, batch, m_preferences.settings(), FileUrl(), {}}.start(stop);
     // The history takes the moves a batch at a time, as an unshown page sort's would: copying it and telling its
     // observers once per file would cost more than the moves. A file gone meanwhile is passed over.
-    MoveRecorder recorder(MoveRecorder::into(m_model.historyKeeping()),
-                          SortPace::of(Motion::off, proposals.size()).flushInterval, MoveRecorder::Missing::passOver);
+    MoveRecorder recorder(m_sources.record, SortPace::of(Motion::off, proposals.size()).flushInterval,
+                          MoveRecorder::Missing::passOver);
     QList<Island::Sorted> sorted;
     while (const std::optional<MoveRun::Outcome> outcome = co_await outcomes->next(stop)) {
         if (!self)
@@ -551,22 +547,22 @@ QCoro::Task<SortRuns::SortedNow> SortRuns::sortNow(QList<FileUrl> files)
 // files' folders read again.
 void SortRuns::sortedNow(const QList<Island::Sorted> &sorted, const QList<FileUrl> &files)
 {
-    m_model.refreshIndexSoon(std::chrono::seconds(2));
-    m_model.historyKeeping().saveHistory();
+    emit indexOutdated(std::chrono::seconds(2));
+    m_sources.saveHistory();
     if (coversOccasions()) {
         QList<HistoryEntry> entries;
         for (const Island::Sorted &one : sorted)
             entries.append(one.entry);
         coverOccasions(entries);
     }
-    if (m_model.preferences().showsIsland())
-        m_model.services().island->show(sorted);
+    if (m_preferences.showsIsland())
+        m_sources.island->show(sorted);
     QSet<FileUrl> rescanned;
     for (const FileUrl &file : files) {
         const FileUrl folder = file.parent();
-        if (m_model.folderPages().states().contains(folder) && !rescanned.contains(folder)) {
+        if (m_pages.states().contains(folder) && !rescanned.contains(folder)) {
             rescanned.insert(folder);
-            m_model.folderPages().scan(folder, false);
+            m_pages.scan(folder, false);
         }
     }
 }

@@ -1,11 +1,8 @@
 // Undo of sorts and entries: batches and single files put back, their entries marked undone.
 #include "Model/Undoing.h"
 
-#include "Model/AppModel.h"
-#include "Model/Arrivals.h"
 #include "Model/FolderPages.h"
 #include "Model/PutBack.h"
-#include "Model/UserMessage.h"
 #include "Model/WatchedFolders.h"
 
 #include "Look/Thumbnails.h"
@@ -63,7 +60,9 @@ struct TurnEnds
 
 } // namespace
 
-Undoing::Undoing(AppModel &model) : QObject(&model), m_model(model) {}
+Undoing::Undoing(FolderPages &pages, Sources sources, QObject *parent)
+    : QObject(parent), m_pages(pages), m_sources(std::move(sources))
+{}
 
 Undoing::~Undoing() = default;
 
@@ -75,12 +74,12 @@ void Undoing::undo(const HistoryKeeping::Batch &batch, std::function<void()> the
 // The history lists changes in the order they were made, which dates of one millisecond can't always tell.
 std::optional<HistoryKeeping::Batch> Undoing::lastSort(const FileUrl &folder) const
 {
-    const QList<HistoryEntry> &history = m_model.historyKeeping().history();
+    const QList<HistoryEntry> &history = m_sources.history();
     const auto newest = std::find_if(history.crbegin(), history.crend(),
                                      [&folder](const HistoryEntry &entry) { return entry.from.parent() == folder; });
     if (newest == history.crend())
         return std::nullopt;
-    const QList<HistoryKeeping::Batch> &all = m_model.historyKeeping().batches();
+    const QList<HistoryKeeping::Batch> &all = m_sources.batches();
     const auto found = std::find_if(
         all.cbegin(), all.cend(), [id = newest->batch](const HistoryKeeping::Batch &batch) { return batch.id == id; });
     if (found == all.cend())
@@ -101,17 +100,17 @@ void Undoing::undoLastSort(const FileUrl &folder)
     const std::optional<HistoryKeeping::Batch> batch = lastSort(folder);
     if (!batch)
         return;
-    const auto state = m_model.folderPages().states().constFind(folder);
-    if (state != m_model.folderPages().states().cend())
-        m_model.folderPages().deck(folder).flyHome(flightsHome(state->sorted, batch->entries));
-    undo(*batch, [model = QPointer<AppModel>(&m_model), folder, entries = batch->entries] {
-        if (!model)
+    const auto state = m_pages.states().constFind(folder);
+    if (state != m_pages.states().cend())
+        m_pages.deck(folder).flyHome(flightsHome(state->sorted, batch->entries));
+    undo(*batch, [part = QPointer<Undoing>(this), folder, entries = batch->entries] {
+        if (!part)
             return;
         QList<FileUrl> places;
         for (const HistoryEntry &entry : entries)
             places.append(entry.from);
-        model->folderPages().forgetSeen(folder, places);
-        model->folderPages().scan(folder, false);
+        part->m_pages.forgetSeen(folder, places);
+        part->m_pages.scan(folder, false);
     });
 }
 
@@ -127,7 +126,7 @@ void Undoing::undo(const HistoryEntry &entry)
 
 void Undoing::undoEntries(const HistoryKeeping::Batch &batch, bool wholeBatch, std::function<void()> then)
 {
-    m_model.sounds().play(SoundPlayer::Cue::undo, 0);
+    m_sources.sounds->play(SoundPlayer::Cue::undo, 0);
     undoTask(QPointer<Undoing>(this), batch, wholeBatch, std::move(then));
 }
 
@@ -148,7 +147,7 @@ QCoro::Task<> Undoing::undoTask(QPointer<Undoing> part, HistoryKeeping::Batch ba
         list = part->latest(list);
     }
     if (wholeBatch) {
-        const std::shared_ptr<HistoryStore> store = part->m_model.profile().history;
+        const std::shared_ptr<HistoryStore> store = part->m_sources.store;
         const QList<HistoryEntry> stored = co_await store->entries(batch.id);
         if (!part)
             co_return;
@@ -192,7 +191,7 @@ QList<HistoryEntry> Undoing::latest(const QList<HistoryEntry> &entries) const
     for (qsizetype n = 0; n < entries.size(); ++n)
         wanted.insert(entries[n].id, n);
     QList<HistoryEntry> now = entries;
-    for (const HistoryEntry &entry : m_model.historyKeeping().history()) {
+    for (const HistoryEntry &entry : m_sources.history()) {
         if (const auto found = wanted.constFind(entry.id); found != wanted.cend())
             now[*found] = entry;
     }
@@ -202,10 +201,8 @@ QList<HistoryEntry> Undoing::latest(const QList<HistoryEntry> &entries) const
 // Missing and failed entries stay as they were, to be undone later.
 void Undoing::putBackDone(const HistoryKeeping::Batch &batch, const QList<HistoryEntry> &tried, const PutBack &outcome)
 {
-    // A file that came back under a free variant of its name is no arrival either.
     for (qsizetype n = 0; n < outcome.entries.size(); ++n) {
-        m_model.arrivals().markHandled(outcome.entries[n].from);
-        m_model.arrivals().markHandled(outcome.places[n]);
+        emit cameBack(outcome.entries[n].from, outcome.places[n]);
         Thumbnails::shared().moved(outcome.entries[n].to, outcome.places[n]);
     }
     for (const HistoryEntry &entry : tried)
@@ -213,14 +210,14 @@ void Undoing::putBackDone(const HistoryKeeping::Batch &batch, const QList<Histor
     emit undoingChanged();
     if (!outcome.entries.isEmpty()) {
         if (outcome.entries.size() <= mostAnimated)
-            m_model.withSpring("float", [&] { markUndone(outcome.entries); });
+            m_sources.withSpring("float", [&] { markUndone(outcome.entries); });
         else
             markUndone(outcome.entries);
     }
-    m_model.historyKeeping().saveHistory();
-    m_model.services().covers->uncover(batch.entries);
+    m_sources.saveHistory();
+    m_sources.covers->uncover(batch.entries);
     if (const std::optional<QString> report = UndoReport::summary(outcome.missing, outcome.failed))
-        m_model.userMessage().setMessage(*report);
+        emit told(*report);
 }
 
 // Entries older than the loaded history were completed from the database: they are marked there alone.
@@ -229,13 +226,12 @@ void Undoing::markUndone(const QList<HistoryEntry> &putBack)
     QHash<QUuid, HistoryEntry> outside;
     for (const HistoryEntry &entry : putBack)
         outside.insert(entry.id, entry);
-    HistoryKeeping &keeping = m_model.historyKeeping();
-    QList<HistoryEntry> history = keeping.history();
+    QList<HistoryEntry> history = m_sources.history();
     for (HistoryEntry &entry : history) {
         if (outside.remove(entry.id))
             entry.undone = true;
     }
-    keeping.setHistory(history);
+    m_sources.setHistory(history);
     if (outside.isEmpty())
         return;
     QList<HistoryEntry> marked;
@@ -245,24 +241,24 @@ void Undoing::markUndone(const QList<HistoryEntry> &putBack)
             marked.last().undone = true;
         }
     }
-    m_model.profile().history->saveOutsideFile(marked);
+    m_sources.store->saveOutsideFile(marked);
 }
 
 void Undoing::settlePutBack(const HistoryEntry &entry)
 {
     const auto wasHere = [&entry](const SortedFile &file) { return file.id == entry.to; };
-    for (const FileUrl &folder : QList<FileUrl>(m_model.watchedFolders().folders())) {
-        if (!m_model.folderPages().states().contains(folder))
+    for (const FileUrl &folder : QList<FileUrl>(m_sources.watchedFolders.folders())) {
+        if (!m_pages.states().contains(folder))
             continue;
-        const QList<SortedFile> sorted = m_model.folderPages().state(folder).sorted;
+        const QList<SortedFile> sorted = m_pages.state(folder).sorted;
         if (std::any_of(sorted.cbegin(), sorted.cend(), wasHere)) {
-            FolderState state = m_model.folderPages().state(folder);
+            FolderState state = m_pages.state(folder);
             state.sorted.removeIf(wasHere);
-            m_model.withSpring("settle", [&] { m_model.folderPages().storeState(folder, state); });
+            m_sources.withSpring("settle", [&] { m_pages.storeState(folder, state); });
         }
         if (entry.from.parent() == folder) {
-            m_model.folderPages().forgetSeen(folder, {entry.from});
-            m_model.folderPages().scan(folder, true);
+            m_pages.forgetSeen(folder, {entry.from});
+            m_pages.scan(folder, true);
         }
     }
 }
