@@ -143,7 +143,13 @@ AppModel::AppModel(Services services, QObject *parent)
     guardReading();
     m_historyKeeping = std::make_unique<HistoryKeeping>(*this);
     m_undoing = std::make_unique<Undoing>(*this);
-    m_cleanUp = std::make_unique<CleanUp>(*this);
+    m_cleanUp = std::make_unique<CleanUp>(CleanUp::Sources{
+        .watchedFolders = [this] { return m_watchedFolders->folders(); },
+        .lookingInside = [this] { return lookingInside(); },
+        .showItem = profile.isTest ? nullptr : m_services.showItem,
+        .withSpring = springs(),
+    });
+    wireCleanUp();
     m_suggestions = std::make_unique<Suggestions>(Suggestions::Sources{
         [this] { return m_historyKeeping->history(); },
         *m_preferences,
@@ -254,6 +260,25 @@ void AppModel::wirePreferences()
             m_folderPages->scan(folder, false);
     });
     connect(preferences, &Preferences::refused, this, &AppModel::tell);
+}
+
+// What the clean-up's looks and moves mean for the rest of the model, connected once.
+void AppModel::wireCleanUp()
+{
+    const CleanUp *cleanUp = m_cleanUp.get();
+    connect(cleanUp, &CleanUp::told, this, &AppModel::tell);
+    connect(cleanUp, &CleanUp::lookingThrough, this, &AppModel::setLookingInside);
+    connect(cleanUp, &CleanUp::filesMoved, this,
+            [this](const QList<HistoryEntry> &entries, const QStringList &failures) {
+                m_historyKeeping->append(entries);
+                m_historyKeeping->saveHistory(failures);
+                refreshIndexSoon();
+            });
+    connect(cleanUp, &CleanUp::stackSplit, this, [this](const FileUrl &scan) {
+        for (const FileUrl &folder : m_watchedFolders->folders())
+            if (m_folderPages->states().contains(folder) && scan.path().startsWith(folder.path() + u'/'))
+                m_folderPages->scan(folder, false);
+    });
 }
 
 // The search's refresh stops before the model's parts go, whoever holds the search. The reading guard the start
