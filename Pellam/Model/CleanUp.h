@@ -83,10 +83,10 @@ public:
     // Looks for the documents inside the PDF, announced by `lookingThrough` meanwhile; nothing while a look runs.
     // Ends with an offer of two or more documents, or a sentence `told`.
     void lookForDocuments(const FileUrl &pdf);
-    // Writes each document of the offer as a PDF beside the scan, then sets the scan aside into "Old files" with one
-    // history entry, both on the pool; then the first new PDF is shown in the file manager. `then` runs once it is
-    // over, whatever happened.
-    void split(const SplitOffer &offer, std::function<void()> then = {});
+    // The offer (`splitOffer()` itself will do) goes to none at once. Writes each document of the offer as a PDF
+    // beside the scan, then sets the scan aside into "Old files" with one history entry, both on the pool; then the
+    // first new PDF is shown in the file manager. `then` runs once it is over, whatever happened.
+    void split(SplitOffer offer, std::function<void()> then = {});
 
     // The "Old files" folder a file is set aside into: in the first watched folder, in stored order, that holds it
     // (WatchedRoot); beside the file when none does.

@@ -74,10 +74,11 @@ QCoro::Task<> CleanUp::lookTask(QPointer<CleanUp> part, FileUrl pdf, PDFSplitter
         part->setSplitOffer(SplitOffer{QUuid::createUuid(), pdf, parts});
 }
 
-void CleanUp::split(const SplitOffer &offer, std::function<void()> then)
+// The offer is a copy: the one asked for may be the part's own, which goes first.
+void CleanUp::split(SplitOffer offer, std::function<void()> then)
 {
     setSplitOffer(std::nullopt);
-    splitTask(QPointer<CleanUp>(this), offer, std::move(then), m_stopMoves);
+    splitTask(QPointer<CleanUp>(this), std::move(offer), std::move(then), m_stopMoves);
 }
 
 QCoro::Task<> CleanUp::splitTask(QPointer<CleanUp> part, SplitOffer offer, std::function<void()> then, CancelToken stop)

@@ -148,8 +148,7 @@ TEST(CleanUpAlone, ALookOffersTheDocumentsAndASplitAnnouncesItsMoves)
 
     bool done = false;
     alone.events.clear();
-    const SplitOffer offer = *alone.cleanUp.splitOffer();
-    alone.cleanUp.split(offer, [&done] { done = true; });
+    alone.cleanUp.split(*alone.cleanUp.splitOffer(), [&done] { done = true; });
     ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, test::patience(60'000)));
     ASSERT_EQ(alone.events.size(), 3) << alone.events.join(u", "_s).toStdString();
     EXPECT_EQ(alone.events.mid(0, 2), (QStringList{u"moved 1, 0 failed"_s, u"split scan.pdf"_s}));
