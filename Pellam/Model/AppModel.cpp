@@ -118,7 +118,7 @@ AppModel::AppModel(Services services, QObject *parent)
       m_navigation(std::make_unique<Navigation>(m_services.profile.defaults)),
       m_modelStatus(std::make_unique<LanguageModelStatus>(m_services.modelStatus)),
       m_lessonsKeeping(std::make_unique<LessonsKeeping>(m_services.profile.supportFolder(), springs())),
-      m_folderPages(makeFolderPages()), m_closerLooks(std::make_unique<CloserLooks>(*this))
+      m_folderPages(makeFolderPages()), m_closerLooks(makeCloserLooks())
 {
     wireFolderPages();
     wireWatchedFolders();
@@ -189,6 +189,23 @@ std::unique_ptr<FolderPages> AppModel::makeFolderPages()
     sources.processors = m_services.processors;
     sources.supportFolder = m_services.profile.supportFolder();
     return std::make_unique<FolderPages>(std::move(sources));
+}
+
+// The looks are made early, over the pages and navigation; what is made later they read only when asked.
+std::unique_ptr<CloserLooks> AppModel::makeCloserLooks()
+{
+    return std::make_unique<CloserLooks>(CloserLooks::Sources{
+        .pages = *m_folderPages,
+        .navigation = *m_navigation,
+        .engine = [this] { return engine(); },
+        .makeEngine = m_services.engine,
+        .settings = [this]() -> const PellamSettings & { return preferences().settings(); },
+        .history = [this] { return historyKeeping().history(); },
+        .easyGoing = [this] { return easyGoing(); },
+        .withSpring = springs(),
+        .pause = m_services.pause,
+        .readingRetries = m_services.readingRetries,
+    });
 }
 
 // What the pages' work means for the rest of the model, connected once. Slots run in the order connected.

@@ -361,6 +361,8 @@ private:
 
     // The folder pages, made first over what they read of the model, then connected to the parts they affect.
     std::unique_ptr<FolderPages> makeFolderPages();
+    // Closer looks, made next over the pages.
+    std::unique_ptr<CloserLooks> makeCloserLooks();
     void wireFolderPages();
     void wirePreferences();
     void wireWatchedFolders();
