@@ -158,7 +158,20 @@ AppModel::AppModel(Services services, QObject *parent)
         [this]() -> const QHash<FileUrl, KeyDetails> & { return m_detailCache; },
         [this](FileUrl file) { return details(std::move(file)); },
     });
-    m_needsYou = std::make_unique<NeedsYou>(*this);
+    m_needsYou = std::make_unique<NeedsYou>(NeedsYou::Sources{
+        .preferences = *m_preferences,
+        .navigation = *m_navigation,
+        .cleanUp = *m_cleanUp,
+        .history = [this] { return m_historyKeeping->history(); },
+        .detailCache = [this]() -> const QHash<FileUrl, KeyDetails> & { return m_detailCache; },
+        .watchedFolders = [this] { return m_watchedFolders->folders(); },
+        .pages = [this]() -> const QHash<FileUrl, FolderState> & { return m_folderPages->states(); },
+        .waitingCount = [this] { return m_folderPages->waitingCount(); },
+        .modelStatus = [this] { return m_modelStatus->status(); },
+        .now = m_services.now,
+        .readRecentPaperwork = [this] { return readRecentPaperwork(); },
+    });
+    wireNeedsYou();
     m_fileMenu = std::make_unique<FileMenu>(FileMenu::Actions::standard(
         *m_closerLooks, *m_cleanUp, m_services.showItem, [this](const QString &sentence) { tell(sentence); }));
     m_consent = std::make_unique<Consent>(profile.defaults, m_services.evolution);
@@ -296,6 +309,22 @@ void AppModel::wireCleanUp()
             if (m_folderPages->states().contains(folder) && scan.path().startsWith(folder.path() + u'/'))
                 m_folderPages->scan(folder, false);
     });
+}
+
+// What the suggestions are made of, followed, and what their buttons ask of the other parts, connected once.
+void AppModel::wireNeedsYou()
+{
+    NeedsYou *needs = m_needsYou.get();
+    connect(m_watchedFolders.get(), &WatchedFolders::foldersChanged, needs, &NeedsYou::changed);
+    connect(m_modelStatus.get(), &LanguageModelStatus::statusChanged, needs, &NeedsYou::changed);
+    connect(m_folderPages.get(), &FolderPages::statesChanged, needs, &NeedsYou::changed);
+    connect(m_historyKeeping.get(), &HistoryKeeping::historyChanged, needs, &NeedsYou::changed);
+    connect(m_preferences.get(), &Preferences::settingsChanged, needs, &NeedsYou::changed);
+    connect(m_cleanUp.get(), &CleanUp::cleanupChanged, needs, &NeedsYou::changed);
+    connect(m_cleanUp.get(), &CleanUp::similarChanged, needs, &NeedsYou::changed);
+    connect(needs, &NeedsYou::readAsked, this, [this](const FileUrl &folder) { m_folderPages->scan(folder, false); });
+    connect(needs, &NeedsYou::previewAsked, this, [this](const FileUrl &file) { m_closerLooks->preview(file); });
+    connect(needs, &NeedsYou::adoptAsked, m_suggestions.get(), &Suggestions::adopt);
 }
 
 // The search's refresh stops before the model's parts go, whoever holds the search. The reading guard the start

@@ -367,6 +367,7 @@ private:
     void wirePreferences();
     void wireWatchedFolders();
     void wireCleanUp();
+    void wireNeedsYou();
     // A part's sentence for the user becomes the message.
     void tell(const QString &sentence);
     void loadPages();
