@@ -132,7 +132,7 @@ AppModel::AppModel(Services services, QObject *parent)
           WidgetFeed::Sources{[this]() -> const QList<HistoryEntry> & { return m_historyKeeping->history(); },
                               [this] { return m_folderPages->pendingCount(); }, widgetFile(m_services.profile)})),
       m_banners(std::make_unique<Banners>()), m_folderPages(makeFolderPages()),
-      m_closerLooks(std::make_unique<CloserLooks>(*this))
+      m_closerLooks(makeCloserLooks())
 {
     wireFolderPages();
     wireWatchedFolders();
@@ -159,7 +159,13 @@ AppModel::AppModel(Services services, QObject *parent)
     m_historyKeeping = std::make_unique<HistoryKeeping>(*this);
     m_undoing = makeUndoing();
     wireUndoing();
-    m_cleanUp = std::make_unique<CleanUp>(*this);
+    m_cleanUp = std::make_unique<CleanUp>(CleanUp::Sources{
+        .watchedFolders = [this] { return m_watchedFolders->folders(); },
+        .lookingInside = [this] { return m_banners->lookingInside(); },
+        .showItem = profile.isTest ? nullptr : m_services.showItem,
+        .withSpring = springs(),
+    });
+    wireCleanUp();
     m_suggestions = std::make_unique<Suggestions>(Suggestions::Sources{
         [this] { return m_historyKeeping->history(); },
         *m_preferences,
@@ -168,7 +174,20 @@ AppModel::AppModel(Services services, QObject *parent)
         [this]() -> const QHash<FileUrl, KeyDetails> & { return m_widgetFeed->detailCache(); },
         [this](FileUrl file) { return m_widgetFeed->details(std::move(file)); },
     });
-    m_needsYou = std::make_unique<NeedsYou>(*this);
+    m_needsYou = std::make_unique<NeedsYou>(NeedsYou::Sources{
+        .preferences = *m_preferences,
+        .navigation = *m_navigation,
+        .cleanUp = *m_cleanUp,
+        .history = [this] { return m_historyKeeping->history(); },
+        .detailCache = [this]() -> const QHash<FileUrl, KeyDetails> & { return m_widgetFeed->detailCache(); },
+        .watchedFolders = [this] { return m_watchedFolders->folders(); },
+        .pages = [this]() -> const QHash<FileUrl, FolderState> & { return m_folderPages->states(); },
+        .waitingCount = [this] { return m_folderPages->waitingCount(); },
+        .modelStatus = [this] { return m_modelStatus->status(); },
+        .now = m_services.now,
+        .readRecentPaperwork = [this] { return m_widgetFeed->readRecentPaperwork(); },
+    });
+    wireNeedsYou();
     m_changeLearning = std::make_unique<ChangeLearning>(
         ChangeLearning::Sources{*m_historyKeeping, *m_lessonsKeeping, *m_watchedFolders, *m_preferences,
                                 [this] { return busyMoving(); }, m_services.now});
@@ -202,6 +221,23 @@ std::unique_ptr<FolderPages> AppModel::makeFolderPages()
     sources.processors = m_services.processors;
     sources.supportFolder = m_services.profile.supportFolder();
     return std::make_unique<FolderPages>(std::move(sources));
+}
+
+// The looks are made early, over the pages and navigation; what is made later they read only when asked.
+std::unique_ptr<CloserLooks> AppModel::makeCloserLooks()
+{
+    return std::make_unique<CloserLooks>(CloserLooks::Sources{
+        .pages = *m_folderPages,
+        .navigation = *m_navigation,
+        .engine = [this] { return engine(); },
+        .makeEngine = m_services.engine,
+        .settings = [this]() -> const PellamSettings & { return preferences().settings(); },
+        .history = [this] { return historyKeeping().history(); },
+        .easyGoing = [this] { return easyGoing(); },
+        .withSpring = springs(),
+        .pause = m_services.pause,
+        .readingRetries = m_services.readingRetries,
+    });
 }
 
 // What the pages' work means for the rest of the model, connected once. Slots run in the order connected.
@@ -345,6 +381,41 @@ void AppModel::wirePreferences()
             m_folderPages->scan(folder, false);
     });
     connect(preferences, &Preferences::refused, this, &AppModel::tell);
+}
+
+// What the clean-up's looks and moves mean for the rest of the model, connected once.
+void AppModel::wireCleanUp()
+{
+    const CleanUp *cleanUp = m_cleanUp.get();
+    connect(cleanUp, &CleanUp::told, this, &AppModel::tell);
+    connect(cleanUp, &CleanUp::lookingThrough, m_banners.get(), &Banners::setLookingInside);
+    connect(cleanUp, &CleanUp::filesMoved, this,
+            [this](const QList<HistoryEntry> &entries, const QStringList &failures) {
+                m_historyKeeping->append(entries);
+                m_historyKeeping->saveHistory(failures);
+                refreshIndexSoon();
+            });
+    connect(cleanUp, &CleanUp::stackSplit, this, [this](const FileUrl &scan) {
+        for (const FileUrl &folder : m_watchedFolders->folders())
+            if (m_folderPages->states().contains(folder) && scan.path().startsWith(folder.path() + u'/'))
+                m_folderPages->scan(folder, false);
+    });
+}
+
+// What the suggestions are made of, followed, and what their buttons ask of the other parts, connected once.
+void AppModel::wireNeedsYou()
+{
+    NeedsYou *needs = m_needsYou.get();
+    connect(m_watchedFolders.get(), &WatchedFolders::foldersChanged, needs, &NeedsYou::changed);
+    connect(m_modelStatus.get(), &LanguageModelStatus::statusChanged, needs, &NeedsYou::changed);
+    connect(m_folderPages.get(), &FolderPages::statesChanged, needs, &NeedsYou::changed);
+    connect(m_historyKeeping.get(), &HistoryKeeping::historyChanged, needs, &NeedsYou::changed);
+    connect(m_preferences.get(), &Preferences::settingsChanged, needs, &NeedsYou::changed);
+    connect(m_cleanUp.get(), &CleanUp::cleanupChanged, needs, &NeedsYou::changed);
+    connect(m_cleanUp.get(), &CleanUp::similarChanged, needs, &NeedsYou::changed);
+    connect(needs, &NeedsYou::readAsked, this, [this](const FileUrl &folder) { m_folderPages->scan(folder, false); });
+    connect(needs, &NeedsYou::previewAsked, this, [this](const FileUrl &file) { m_closerLooks->preview(file); });
+    connect(needs, &NeedsYou::adoptAsked, m_suggestions.get(), &Suggestions::adopt);
 }
 
 // The search's refresh stops before the model's parts go, whoever holds the search. The reading guard the start

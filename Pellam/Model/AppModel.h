@@ -346,6 +346,8 @@ private:
 
     // The folder pages, made first over what they read of the model, then connected to the parts they affect.
     std::unique_ptr<FolderPages> makeFolderPages();
+    // Closer looks, made next over the pages.
+    std::unique_ptr<CloserLooks> makeCloserLooks();
     void wireFolderPages();
     void wirePreferences();
     void wireWatchedFolders();
@@ -354,6 +356,8 @@ private:
     void wireSortRuns();
     std::unique_ptr<Undoing> makeUndoing();
     void wireUndoing();
+    void wireCleanUp();
+    void wireNeedsYou();
     // A part's sentence for the user becomes the message.
     void tell(const QString &sentence);
     void loadPages();

@@ -1,9 +1,5 @@
 #include "Model/CleanUp.h"
 
-#include "Model/AppModel.h"
-#include "Model/HistoryKeeping.h"
-#include "Model/UserMessage.h"
-#include "Model/WatchedFolders.h"
 #include "Model/WatchedRoot.h"
 
 #include "Async/Async.h"
@@ -32,7 +28,7 @@ QList<FileUrl> photosAmong(const QList<FileUrl> &files)
 
 } // namespace
 
-CleanUp::CleanUp(AppModel &model) : m_model(model) {}
+CleanUp::CleanUp(Sources sources) : m_sources(std::move(sources)) {}
 
 CleanUp::~CleanUp()
 {
@@ -45,7 +41,7 @@ void CleanUp::findCleanup()
         return;
     m_cleanupLeaving = filesSettingAside();
     setLookingForCleanup(true);
-    cleanupTask(QPointer<CleanUp>(this), m_model.watchedFolders().folders());
+    cleanupTask(QPointer<CleanUp>(this), m_sources.watchedFolders());
 }
 
 void CleanUp::findSimilarPhotos()
@@ -56,7 +52,7 @@ void CleanUp::findSimilarPhotos()
     setLookingForSimilar(true);
     CancelToken stop;
     m_similarSearch = TaskHandle(stop);
-    similarTask(QPointer<CleanUp>(this), m_model.watchedFolders().folders(), m_keptTogether, stop);
+    similarTask(QPointer<CleanUp>(this), m_sources.watchedFolders(), m_keptTogether, stop);
 }
 
 QCoro::Task<> CleanUp::cleanupTask(QPointer<CleanUp> part, QList<FileUrl> folders)
@@ -68,7 +64,7 @@ QCoro::Task<> CleanUp::cleanupTask(QPointer<CleanUp> part, QList<FileUrl> folder
         co_return;
     const QSet<FileUrl> leaving = std::exchange(part->m_cleanupLeaving, {});
     found.removeIf([&leaving](const CleanupItem &item) { return leaving.contains(item.url); });
-    part->m_model.withSpring("settle", [&] {
+    part->m_sources.withSpring("settle", [&] {
         if (part->m_cleanup != found) {
             part->m_cleanup = found;
             emit part->cleanupChanged();
@@ -92,7 +88,7 @@ QCoro::Task<> CleanUp::similarTask(QPointer<CleanUp> part, QList<FileUrl> folder
     sets.removeIf([&kept, &leaving](const SimilarPhotos &set) {
         return kept.contains(set.best) || leaving.contains(set.best) || set.others.isEmpty();
     });
-    part->m_model.withSpring("settle", [&] {
+    part->m_sources.withSpring("settle", [&] {
         if (part->m_similar != sets) {
             part->m_similar = sets;
             emit part->similarChanged();
@@ -118,7 +114,7 @@ void CleanUp::keepAll(const SimilarPhotos &set)
 
 void CleanUp::dropSet(const FileUrl &best)
 {
-    m_model.withSpring("settle", [&] {
+    m_sources.withSpring("settle", [&] {
         if (m_similar.removeIf([&best](const SimilarPhotos &set) { return set.best == best; }) > 0)
             emit similarChanged();
     });
@@ -136,7 +132,7 @@ void CleanUp::setAside(const QList<CleanupItem> &items, bool toTrash)
     if (m_lookingForSimilar)
         m_similarLeaving.unite(handled);
     // They leave at once, so that they can't be chosen again while they move.
-    m_model.withSpring("settle", [&] {
+    m_sources.withSpring("settle", [&] {
         if (m_cleanup.removeIf([&handled](const CleanupItem &item) { return handled.contains(item.url); }) > 0)
             emit cleanupChanged();
     });
@@ -171,14 +167,17 @@ QCoro::Task<> CleanUp::asideTask(QPointer<CleanUp> part, CancelToken stop)
         part->setSettingAside(false);
 }
 
+// The failures are told first, so that a save that fails too has the last word (the failures and its sentence).
 void CleanUp::finishSetAside(const SetAside::Done &done)
 {
-    HistoryKeeping &keeping = m_model.historyKeeping();
-    keeping.append(done.entries);
-    if (!done.failures.isEmpty())
-        m_model.userMessage().setMessage(done.failures.join(u'\n'));
-    keeping.saveHistory(done.failures);
-    m_model.refreshIndexSoon(std::chrono::seconds(2));
+    tellFailures(done.failures);
+    emit filesMoved(done.entries, done.failures);
+}
+
+void CleanUp::tellFailures(const QStringList &failures)
+{
+    if (!failures.isEmpty())
+        emit told(failures.join(u'\n'));
 }
 
 QSet<FileUrl> CleanUp::filesSettingAside() const
@@ -203,7 +202,7 @@ QList<Proposal> CleanUp::oldFilesProposals(const QList<FileUrl> &files, const QS
 
 FileUrl CleanUp::oldFilesFor(const FileUrl &file) const
 {
-    return WatchedRoot::of(file, m_model.watchedFolders().folders(), WatchedRoot::Policy::firstInOrder)
+    return WatchedRoot::of(file, m_sources.watchedFolders(), WatchedRoot::Policy::firstInOrder)
         .appending(QString::fromLatin1(Cleanup::folderName));
 }
 

@@ -3,6 +3,7 @@
 
 #include "Model/SetAside.h"
 #include "Model/SplitOffer.h"
+#include "Model/Springs.h"
 #include "Model/TaskHandle.h"
 
 #include "Foundation/FileUrl.h"
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
+#include <QUrl>
 
 #include <QCoroTask>
 
@@ -23,22 +25,33 @@
 
 namespace pellam {
 
-class AppModel;
-
-// Made and owned by the model, living as long as it; main thread only. It owns the suggestions, the similar sets, the
-// sets kept whole (in memory only, so a restart offers them again), the two searches and the set-asides waiting their
-// turn; searches and moves run on the pool with copies and publish here; the history and `message` it reaches through
-// the model. Moves under way when it goes stop after the file being moved (the journal keeps what moved).
+// Made and owned by the model over what it reads, which outlives it; main thread only. It owns the suggestions, the
+// similar sets, the sets kept whole (in memory only, so a restart offers them again), the two searches and the
+// set-asides waiting their turn; searches and moves run on the pool with copies and publish here. What its moves and
+// looks mean for the history, the message, the banner and the pages it announces by signal, for the model to connect.
+// Moves under way when it goes stop after the file being moved (the journal keeps what moved).
 //
 // Nothing is ever deleted: a file set aside goes into the "Old files" folder of its watched folder or to the Trash, and
 // every such move is one history entry of one batch, so undo puts it back. Nothing fails towards the caller: each file
-// that could not be moved is one line of the model's `message`.
+// that could not be moved is one line of the sentence `told`.
 class CleanUp : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit CleanUp(AppModel &model);
+    // What the part reads; the functions are called on the main thread.
+    struct Sources
+    {
+        // The watched folders, in the user's order.
+        std::function<QList<FileUrl>()> watchedFolders;
+        // The PDF being looked through for documents (the banner's); none while no look runs.
+        std::function<std::optional<FileUrl>()> lookingInside;
+        // Shows a file selected in the desktop's file manager; none shows nothing.
+        std::function<void(const QUrl &file)> showItem;
+        Springs withSpring;
+    };
+
+    explicit CleanUp(Sources sources);
     ~CleanUp() override;
 
     // The suggestions last found, in the engine's order; they only shrink between searches.
@@ -58,8 +71,8 @@ public:
     void keepAll(const SimilarPhotos &set);
     // Moves the items into "Old files" or to the Trash as one batch, in order, on the pool, recording each move; the
     // items leave the suggestions at once, whether they move or not, and a search under way (for suggestions or
-    // similar photos) leaves them out of what it finds. Then the history is saved, the search index refreshed and
-    // `message` set to the failures, if any. A call while a set-aside runs waits its turn.
+    // similar photos) leaves them out of what it finds. Then the failures, if any, are `told` and the moves announced
+    // (`filesMoved`). A call while a set-aside runs waits its turn.
     void setAside(const QList<CleanupItem> &items, bool toTrash);
     // A set-aside is running or waiting.
     bool settingAside() const { return m_settingAside; }
@@ -67,12 +80,13 @@ public:
     // Splitting a scanned stack. The offer waiting for the user's answer; the sheet's cancel sets it to none.
     const std::optional<SplitOffer> &splitOffer() const { return m_splitOffer; }
     void setSplitOffer(const std::optional<SplitOffer> &value);
-    // Looks for the documents inside the PDF, with the model's `lookingInside` set meanwhile; nothing while a look
-    // runs. Ends with an offer of two or more documents, or a message.
+    // Looks for the documents inside the PDF, announced by `lookingThrough` meanwhile; nothing while a look runs.
+    // Ends with an offer of two or more documents, or a sentence `told`.
     void lookForDocuments(const FileUrl &pdf);
-    // Writes each document of the offer as a PDF beside the scan, then sets the scan aside into "Old files" with one
-    // history entry, both on the pool; `then` runs once it is over, whatever happened.
-    void split(const SplitOffer &offer, std::function<void()> then = {});
+    // The offer (`splitOffer()` itself will do) goes to none at once. Writes each document of the offer as a PDF
+    // beside the scan, then sets the scan aside into "Old files" with one history entry, both on the pool; then the
+    // first new PDF is shown in the file manager. `then` runs once it is over, whatever happened.
+    void split(SplitOffer offer, std::function<void()> then = {});
 
     // The "Old files" folder a file is set aside into: in the first watched folder, in stored order, that holds it
     // (WatchedRoot); beside the file when none does.
@@ -85,6 +99,15 @@ signals:
     void lookingForSimilarChanged();
     void splitOfferChanged();
     void settingAsideChanged();
+    // A sentence for the user: the files that could not be moved, or what a look for documents found.
+    void told(const QString &sentence);
+    // A look for documents starts on the PDF, then ends with none.
+    void lookingThrough(const std::optional<pellam::FileUrl> &pdf);
+    // Files were moved (a set-aside, or a split scan): their entries join the history, which is saved with the
+    // failures' lines, and the search index is refreshed.
+    void filesMoved(const QList<pellam::HistoryEntry> &entries, const QStringList &failures);
+    // A scanned stack was split into documents beside it and went into "Old files": the pages holding it read again.
+    void stackSplit(const pellam::FileUrl &scan);
 
 private:
     static QCoro::Task<> cleanupTask(QPointer<CleanUp> part, QList<FileUrl> folders);
@@ -109,12 +132,14 @@ private:
     // The proposals that move each file into its "Old files" under its own name, with `summary`s in item order.
     QList<Proposal> oldFilesProposals(const QList<FileUrl> &files, const QStringList &summaries) const;
     void finishSetAside(const SetAside::Done &done);
+    // The files that could not be moved, one line each; nothing for none.
+    void tellFailures(const QStringList &failures);
     void setSettingAside(bool value);
     void setLookingForCleanup(bool value);
     void setLookingForSimilar(bool value);
     void dropSet(const FileUrl &best);
 
-    AppModel &m_model;
+    Sources m_sources;
     QList<CleanupItem> m_cleanup;
     bool m_lookingForCleanup = false;
     QList<SimilarPhotos> m_similar;

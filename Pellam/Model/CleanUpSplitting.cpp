@@ -1,12 +1,5 @@
 // Splitting a scanned stack into one PDF per document, the scan set aside into "Old files".
-#include "Model/AppModel.h"
-#include "Model/Banners.h"
 #include "Model/CleanUp.h"
-#include "Model/FileManager.h"
-#include "Model/FolderPages.h"
-#include "Model/HistoryKeeping.h"
-#include "Model/UserMessage.h"
-#include "Model/WatchedFolders.h"
 
 #include "Async/Async.h"
 #include "Foundation/PellamError.h"
@@ -58,9 +51,9 @@ PDFSplitter::Continues CleanUp::continues()
 
 void CleanUp::lookForDocuments(const FileUrl &pdf)
 {
-    if (m_model.banners().lookingInside())
+    if (m_sources.lookingInside())
         return;
-    m_model.banners().setLookingInside(pdf);
+    emit lookingThrough(pdf);
     lookTask(QPointer<CleanUp>(this), pdf, continues());
 }
 
@@ -72,19 +65,20 @@ QCoro::Task<> CleanUp::lookTask(QPointer<CleanUp> part, FileUrl pdf, PDFSplitter
         opens ? co_await PDFSplitter::parts(pdf, std::move(continues)) : QList<PDFSplitter::Part>{};
     if (!part)
         co_return;
-    part->m_model.banners().setLookingInside(std::nullopt);
+    emit part->lookingThrough(std::nullopt);
     if (!opens)
-        part->m_model.userMessage().setMessage(u"Quillory couldn’t open "_s + quoted(pdf) + u"."_s);
+        emit part->told(u"Quillory couldn’t open "_s + quoted(pdf) + u"."_s);
     else if (parts.size() < 2)
-        part->m_model.userMessage().setMessage(quoted(pdf) + u" looks like one document."_s);
+        emit part->told(quoted(pdf) + u" looks like one document."_s);
     else
         part->setSplitOffer(SplitOffer{QUuid::createUuid(), pdf, parts});
 }
 
-void CleanUp::split(const SplitOffer &offer, std::function<void()> then)
+// The offer is a copy: the one asked for may be the part's own, which goes first.
+void CleanUp::split(SplitOffer offer, std::function<void()> then)
 {
     setSplitOffer(std::nullopt);
-    splitTask(QPointer<CleanUp>(this), offer, std::move(then), m_stopMoves);
+    splitTask(QPointer<CleanUp>(this), std::move(offer), std::move(then), m_stopMoves);
 }
 
 QCoro::Task<> CleanUp::splitTask(QPointer<CleanUp> part, SplitOffer offer, std::function<void()> then, CancelToken stop)
@@ -97,7 +91,7 @@ QCoro::Task<> CleanUp::splitTask(QPointer<CleanUp> part, SplitOffer offer, std::
         failure = std::current_exception();
     }
     if (part && failure)
-        part->m_model.userMessage().setMessage(sentenceOf(failure));
+        emit part->told(sentenceOf(failure));
     if (part && !failure) {
         const QList<Proposal> scan =
             part->oldFilesProposals({offer.url}, {u"Split into %1 documents"_s.arg(written.size())});
@@ -111,21 +105,14 @@ QCoro::Task<> CleanUp::splitTask(QPointer<CleanUp> part, SplitOffer offer, std::
 
 void CleanUp::finishSplit(const SplitOffer &offer, const QList<FileUrl> &written, const SetAside::Done &moved)
 {
-    if (!moved.failures.isEmpty())
-        m_model.userMessage().setMessage(moved.failures.join(u'\n'));
+    tellFailures(moved.failures);
     if (moved.entries.isEmpty())
         return;
-    HistoryKeeping &keeping = m_model.historyKeeping();
-    keeping.append(moved.entries);
-    keeping.saveHistory(moved.failures);
-    for (const FileUrl &folder : m_model.watchedFolders().folders())
-        if (m_model.folderPages().states().contains(folder) && offer.url.path().startsWith(folder.path() + u'/'))
-            m_model.folderPages().scan(folder, false);
-    // The first new PDF shown selected shows its folder with the others beside it; a test profile never reaches
-    // the desktop.
-    if (!m_model.profile().isTest && !written.isEmpty())
-        FileManager::showItem(QUrl::fromLocalFile(written.first().path()));
-    m_model.refreshIndexSoon(std::chrono::seconds(2));
+    emit filesMoved(moved.entries, moved.failures);
+    emit stackSplit(offer.url);
+    // The first new PDF shown selected shows its folder with the others beside it.
+    if (m_sources.showItem && !written.isEmpty())
+        m_sources.showItem(QUrl::fromLocalFile(written.first().path()));
 }
 
 } // namespace pellam

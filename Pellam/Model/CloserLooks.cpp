@@ -2,13 +2,9 @@
 // background, and the merge of their answers into the pages; the viewer that holds them back; explanations.
 #include "Model/CloserLooks.h"
 
-#include "Model/AppModel.h"
 #include "Model/FolderPages.h"
-#include "Model/HistoryKeeping.h"
-#include "Model/NamingEngine.h"
 #include "Model/Navigation.h"
 #include "Model/Observed.h"
-#include "Model/Preferences.h"
 
 #include "Async/Async.h"
 
@@ -43,11 +39,13 @@ bool waitsForReading(const Proposal &proposal)
 
 } // namespace
 
-CloserLooks::CloserLooks(AppModel &model)
-    : m_model(model),
-      m_retries([this](Proposal waiting, FileUrl folder,
-                       bool last) { return readAgain(m_model.engine(), std::move(waiting), std::move(folder), last); },
-                [this] { return readingIsQuiet(); }, model.services().readingRetries)
+CloserLooks::CloserLooks(Sources sources)
+    : m_sources(std::move(sources)),
+      m_retries(
+          [this](Proposal waiting, FileUrl folder, bool last) {
+              return readAgain(m_sources.engine(), std::move(waiting), std::move(folder), last);
+          },
+          [this] { return readingIsQuiet(); }, m_sources.readingRetries)
 {
     connect(&m_retries, &ReadingRetries::settled, this, [this](const FileUrl &folder, const Proposal &proposal) {
         m_closerDone[folder].append(proposal);
@@ -66,15 +64,15 @@ bool CloserLooks::readingIsQuiet() const
 {
     if (m_previewing || m_lookingNow > 0 || !ReadingRetries::lanesQuiet())
         return false;
-    const QHash<FileUrl, FolderState> &states = m_model.folderPages().states();
+    const QHash<FileUrl, FolderState> &states = m_sources.pages.states();
     return std::none_of(states.cbegin(), states.cend(), [](const FolderState &state) { return state.scanning; });
 }
 
 void CloserLooks::lookCloser(const FileUrl &folder)
 {
-    if (!m_model.folderPages().states().contains(folder))
+    if (!m_sources.pages.states().contains(folder))
         return;
-    FolderState state = m_model.folderPages().state(folder);
+    FolderState state = m_sources.pages.state(folder);
     const QList<FileUrl> queued = m_closerLooks.value(folder);
     const QSet<FileUrl> inQueue(queued.cbegin(), queued.cend());
     QList<FileUrl> wanted;
@@ -87,17 +85,17 @@ void CloserLooks::lookCloser(const FileUrl &folder)
     QList<FileUrl> &queue = m_closerLooks[folder];
     queue.append(wanted);
     state.closerLeft = int(queue.size() + m_closerDone.value(folder).size());
-    m_model.folderPages().storeState(folder, state);
+    m_sources.pages.storeState(folder, state);
     pumpCloserLooks();
 }
 
 void CloserLooks::settleSphere(const FileUrl &folder)
 {
-    FlightDeck &stage = m_model.folderPages().deck(folder);
+    FlightDeck &stage = m_sources.pages.deck(folder);
     const QList<FileUrl> floating = stage.sphereFiles();
     for (const FileUrl &file : floating) {
         if (!stage.departed().contains(file))
-            m_model.withSpring("settle", [&] { stage.dissolve(file); });
+            m_sources.withSpring("settle", [&] { stage.dissolve(file); });
     }
 }
 
@@ -111,7 +109,7 @@ void CloserLooks::setPreviewing(const std::optional<Previewing> &value)
 
 void CloserLooks::preview(const FileUrl &file, const QList<FileUrl> &among, std::optional<double> at)
 {
-    m_model.withSpring("float", [&] { setPreviewing(Previewing::opened(file, among, at)); });
+    m_sources.withSpring("float", [&] { setPreviewing(Previewing::opened(file, among, at)); });
 }
 
 void CloserLooks::stepPreview(int step)
@@ -119,22 +117,22 @@ void CloserLooks::stepPreview(int step)
     if (!m_previewing)
         return;
     if (const std::optional<Previewing> next = m_previewing->stepped(step))
-        m_model.withSpring("easeInOut", [&] { setPreviewing(next); });
+        m_sources.withSpring("easeInOut", [&] { setPreviewing(next); });
 }
 
 void CloserLooks::closePreview()
 {
-    m_model.withSpring("settle", [&] { setPreviewing(std::nullopt); });
+    m_sources.withSpring("settle", [&] { setPreviewing(std::nullopt); });
 }
 
 void CloserLooks::pumpCloserLooks()
 {
-    while (m_lookingNow < (m_model.easyGoing() ? 1 : 2)) {
+    while (m_lookingNow < (m_sources.easyGoing() ? 1 : 2)) {
         const auto look = nextCloserLook();
         if (!look)
             return;
         ++m_lookingNow;
-        closerLookTask(QPointer<CloserLooks>(this), *look, m_model.engine());
+        closerLookTask(QPointer<CloserLooks>(this), *look, m_sources.engine());
     }
 }
 
@@ -145,12 +143,12 @@ std::optional<CloserLooks::CloserLook> CloserLooks::nextCloserLook()
     if (m_previewing)
         return std::nullopt;
     const auto shown = [this](const FileUrl &folder) {
-        return m_model.navigation().selection() == SidebarItem::folderPage(folder);
+        return m_sources.navigation.selection() == SidebarItem::folderPage(folder);
     };
     QList<FileUrl> folders = m_closerLooks.keys();
     std::stable_partition(folders.begin(), folders.end(), shown);
-    const bool easy = m_model.easyGoing();
-    QHash<FileUrl, FolderState> states = m_model.folderPages().states();
+    const bool easy = m_sources.easyGoing();
+    QHash<FileUrl, FolderState> states = m_sources.pages.states();
     QSet<FileUrl> lowered;
     std::optional<CloserLook> found;
     for (const FileUrl &folder : folders) {
@@ -179,7 +177,7 @@ std::optional<CloserLooks::CloserLook> CloserLooks::nextCloserLook()
     }
     // Only the folders whose count went down are told.
     for (const FileUrl &folder : std::as_const(lowered))
-        m_model.folderPages().storeState(folder, states.value(folder));
+        m_sources.pages.storeState(folder, states.value(folder));
     return found;
 }
 
@@ -207,7 +205,7 @@ void CloserLooks::scheduleCloserFlush()
     const CancelToken token;
     m_closerFlush = TaskHandle(token);
     [](QPointer<CloserLooks> looks, CancelToken stop) -> QCoro::Task<> {
-        const Pause pause = looks->m_model.services().pause;
+        const Pause pause = looks->m_sources.pause;
         co_await pause(closerMergeWait, stop);
         if (!looks)
             co_return;
@@ -221,9 +219,9 @@ void CloserLooks::flushCloserLooks()
     const QHash<FileUrl, QList<Proposal>> done = std::exchange(m_closerDone, {});
     for (auto entry = done.cbegin(); entry != done.cend(); ++entry) {
         const FileUrl &folder = entry.key();
-        if (!m_model.folderPages().states().contains(folder))
+        if (!m_sources.pages.states().contains(folder))
             continue;
-        FolderState state = m_model.folderPages().state(folder);
+        FolderState state = m_sources.pages.state(folder);
         QHash<FileUrl, Proposal> sharpened;
         for (const Proposal &proposal : entry.value())
             sharpened.insert(proposal.original(), proposal);
@@ -242,8 +240,8 @@ void CloserLooks::flushCloserLooks()
                 better.destinationFolder = first.destinationFolder;
             }
             if (better.changesSomething() || better.reading == Proposal::Reading::waiting) {
-                state.groups.insert(better.original(), m_model.folderPages().group(
-                                                           better.moves() ? better.destinationFolder : std::nullopt));
+                state.groups.insert(better.original(),
+                                    m_sources.pages.group(better.moves() ? better.destinationFolder : std::nullopt));
                 first = better;
             } else {
                 dropped.insert(first.original());
@@ -255,9 +253,9 @@ void CloserLooks::flushCloserLooks()
         }
         state.closerLeft = int(m_closerLooks.value(folder).size());
         if (entry.value().size() < quietMergeFrom)
-            m_model.withSpring("snap", [&] { m_model.folderPages().storeState(folder, state); });
+            m_sources.withSpring("snap", [&] { m_sources.pages.storeState(folder, state); });
         else
-            m_model.folderPages().storeState(folder, state);
+            m_sources.pages.storeState(folder, state);
         if (state.proposals.isEmpty() && !state.scanning)
             settleSphere(folder);
     }
@@ -272,7 +270,7 @@ void CloserLooks::setExplaining(const std::optional<Explanation> &value)
 void CloserLooks::explain(const FileUrl &file)
 {
     const FileUrl asked = FileUrl::fromPath(file.path());
-    const QList<HistoryEntry> &history = m_model.historyKeeping().history();
+    const QList<HistoryEntry> history = m_sources.history();
     std::optional<HistoryEntry> entry;
     for (auto it = history.crbegin(); it != history.crend(); ++it) {
         if (!it->undone && FileUrl::fromPath(it->to.path()) == asked) {
@@ -283,7 +281,7 @@ void CloserLooks::explain(const FileUrl &file)
     setExplaining(Explanation{QUuid::createUuid(), file, entry, std::nullopt});
 
     // The explanation shows what the engine itself would say: renaming on, every name, no lessons.
-    PellamSettings settings = m_model.preferences().settings();
+    PellamSettings settings = m_sources.settings();
     settings.renameFiles = true;
     settings.onlyUnclearNames = false;
     [](QPointer<CloserLooks> looks, std::shared_ptr<const NamingEngine> engine, FileUrl url) -> QCoro::Task<> {
@@ -295,8 +293,8 @@ void CloserLooks::explain(const FileUrl &file)
         if (!looks || !looks->m_explaining || looks->m_explaining->url != url)
             co_return;
         looks->m_explaining->proposal = proposal;
-        looks->m_model.withSpring("snap", [&] { emit looks->explainingChanged(); });
-    }(QPointer<CloserLooks>(this), m_model.services().engine(settings, Lessons()), file);
+        looks->m_sources.withSpring("snap", [&] { emit looks->explainingChanged(); });
+    }(QPointer<CloserLooks>(this), m_sources.makeEngine(settings, Lessons()), file);
 }
 
 } // namespace pellam

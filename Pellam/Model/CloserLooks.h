@@ -2,7 +2,10 @@
 // file got its name and place.
 #pragma once
 
+#include "Model/NamingEngine.h"
 #include "Model/Previewing.h"
+#include "Model/SearchParts.h"
+#include "Model/Springs.h"
 #include "Model/TaskHandle.h"
 
 #include "Foundation/FileUrl.h"
@@ -17,19 +20,20 @@
 #include <QPointer>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace pellam {
 
-class AppModel;
-class NamingEngine;
+class FolderPages;
+class Navigation;
 
-// Made and owned by the AppModel it is given, which it must not outlive; main thread only. It owns the closer-look
-// queues and their results, the viewer's file and the explanation shown; the pages it sharpens stay the model's and
-// are written through it. Its tasks hold it by QPointer and do nothing once it is gone. Assignments follow the
-// model's rules (store always, tell only of a change). Nothing fails towards the caller: a closer look ends with
-// whatever answer the engine gives, also when the language model fails or runs out of time.
+// Made and owned by the model over what it reads, which outlives it; main thread only. It owns the closer-look
+// queues and their results, the viewer's file and the explanation shown; the pages it sharpens stay the folder
+// pages' and are written through them. Its tasks hold it by QPointer and do nothing once it is gone. Assignments
+// follow the model's rules (store always, tell only of a change). Nothing fails towards the caller: a closer look
+// ends with whatever answer the engine gives, also when the language model fails or runs out of time.
 //
 // Closer looks: files whose first answer wants the language model wait per folder, are sharpened in the background
 // (two at a time, one while the computer is easy-going, none while the viewer is open) and merged into their pages
@@ -41,7 +45,30 @@ class CloserLooks : public QObject
     Q_OBJECT
 
 public:
-    explicit CloserLooks(AppModel &model);
+    // What the looks read; the functions are called on the main thread, later than the looks are made.
+    struct Sources
+    {
+        // The pages it sharpens and settles.
+        FolderPages &pages;
+        // The page shown: its folder's looks go first.
+        const Navigation &navigation;
+        // A naming engine over the current settings and lessons.
+        std::function<std::shared_ptr<const NamingEngine>()> engine;
+        // Makes an engine over the given settings and lessons, for the explanation's own.
+        NamingEngine::Maker makeEngine;
+        // The engine settings.
+        std::function<const PellamSettings &()> settings;
+        // The history, oldest first: the explanation's entry.
+        std::function<QList<HistoryEntry>()> history;
+        // The computer asks for restraint: one look at a time, for the folder shown only.
+        std::function<bool()> easyGoing;
+        Springs withSpring;
+        Pause pause;
+        // The back-off, tries and bound of the queue that reads files again.
+        ReadingRetries::Timing readingRetries;
+    };
+
+    explicit CloserLooks(Sources sources);
 
     // Each folder's files waiting for a closer look, in order.
     const QHash<FileUrl, QList<FileUrl>> &closerLooks() const { return m_closerLooks; }
@@ -104,7 +131,7 @@ private:
     void flushCloserLooks();
     bool readingIsQuiet() const;
 
-    AppModel &m_model;
+    Sources m_sources;
     QHash<FileUrl, QList<FileUrl>> m_closerLooks;
     int m_lookingNow = 0;
     QHash<FileUrl, QList<Proposal>> m_closerDone;

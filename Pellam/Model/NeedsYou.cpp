@@ -1,53 +1,39 @@
 // The home page's suggestions read from the model, the badge's count and what each button does.
 #include "Model/NeedsYou.h"
-#include "Model/LanguageModelStatus.h"
-#include "Model/Navigation.h"
 
-#include "Model/AppModel.h"
 #include "Model/CleanUp.h"
-#include "Model/CloserLooks.h"
 #include "Model/DiskFacts.h"
-#include "Model/FolderPages.h"
-#include "Model/HistoryKeeping.h"
 #include "Model/NamingWords.h"
+#include "Model/Navigation.h"
 #include "Model/Preferences.h"
-#include "Model/Suggestions.h"
-#include "Model/WatchedFolders.h"
-#include "Model/WidgetFeed.h"
 
 #include <QPointer>
 
 namespace pellam {
 
-NeedsYou::NeedsYou(AppModel &model) : m_model(model)
+NeedsYou::NeedsYou(Sources sources) : m_sources(std::move(sources))
 {
     m_recount.setSingleShot(true);
     connect(&m_recount, &QTimer::timeout, this, &NeedsYou::changed);
-    connect(&model.watchedFolders(), &WatchedFolders::foldersChanged, this, &NeedsYou::changed);
-    connect(&model.modelStatus(), &LanguageModelStatus::statusChanged, this, &NeedsYou::changed);
-    connect(&model.folderPages(), &FolderPages::statesChanged, this, &NeedsYou::changed);
-    connect(&model.historyKeeping(), &HistoryKeeping::historyChanged, this, &NeedsYou::changed);
-    connect(&model.preferences(), &Preferences::settingsChanged, this, &NeedsYou::changed);
-    connect(&model.cleanUp(), &CleanUp::cleanupChanged, this, &NeedsYou::changed);
-    connect(&model.cleanUp(), &CleanUp::similarChanged, this, &NeedsYou::changed);
 }
 
 Nudges::Inputs NeedsYou::inputs() const
 {
-    const PellamSettings &settings = m_model.preferences().settings();
-    Nudges::Inputs inputs{.history = m_model.historyKeeping().history(),
-                          .details = m_model.widgetFeed().detailCache(),
-                          .pendingCount = m_model.folderPages().pendingCount(),
+    const PellamSettings &settings = m_sources.preferences.settings();
+    const QHash<FileUrl, FolderState> &pages = m_sources.pages();
+    Nudges::Inputs inputs{.history = m_sources.history(),
+                          .details = m_sources.detailCache(),
+                          .pendingCount = m_sources.waitingCount(),
                           .automatic = settings.automatic,
-                          .similarSets = int(m_model.cleanUp().similar().size()),
+                          .similarSets = int(m_sources.cleanUp.similar().size()),
                           .useModel = settings.useAppleIntelligence,
-                          .status = NamingWords::statusOf(m_model.modelStatus().status()),
-                          .now = m_model.services().now(),
+                          .status = NamingWords::statusOf(m_sources.modelStatus()),
+                          .now = m_sources.now(),
                           .calendar = Reminders::Calendar::user()};
-    for (const FileUrl &folder : m_model.watchedFolders().folders())
+    for (const FileUrl &folder : m_sources.watchedFolders())
         inputs.folders.append({folder, DiskFacts::displayName(QUrl::fromLocalFile(folder.path())),
-                               int(m_model.folderPages().state(folder).proposals.size())});
-    for (const CleanupItem &item : m_model.cleanUp().cleanup())
+                               int(pages.value(folder).proposals.size())});
+    for (const CleanupItem &item : m_sources.cleanUp.cleanup())
         inputs.cleanupSizes.append(item.size);
     return inputs;
 }
@@ -70,12 +56,11 @@ int NeedsYou::nudgeCount()
 QCoro::Task<> NeedsYou::gather()
 {
     const QPointer<NeedsYou> self(this);
-    AppModel &model = m_model;
-    for (const FileUrl &folder : model.watchedFolders().folders())
-        if (!model.folderPages().states().contains(folder))
-            model.folderPages().scan(folder, false);
-    model.cleanUp().findCleanup();
-    co_await model.widgetFeed().readRecentPaperwork();
+    for (const FileUrl &folder : m_sources.watchedFolders())
+        if (!m_sources.pages().contains(folder))
+            emit readAsked(folder);
+    m_sources.cleanUp.findCleanup();
+    co_await m_sources.readRecentPaperwork();
     // The papers' details are not followed as they come in: one more read now that they are all there.
     if (self)
         emit self->changed();
@@ -85,30 +70,30 @@ void NeedsYou::act(const Nudge &nudge)
 {
     switch (nudge.kind) {
     case Nudge::Kind::waiting:
-        if (nudge.url && m_model.watchedFolders().folders().contains(*nudge.url))
-            m_model.navigation().setSelection(SidebarItem::folderPage(*nudge.url));
+        if (nudge.url && m_sources.watchedFolders().contains(*nudge.url))
+            m_sources.navigation.setSelection(SidebarItem::folderPage(*nudge.url));
         return;
     case Nudge::Kind::due:
     case Nudge::Kind::expires:
         if (nudge.url)
-            m_model.closerLooks().preview(*nudge.url);
+            emit previewAsked(*nudge.url);
         return;
     case Nudge::Kind::rule:
         if (nudge.rule)
-            m_model.suggestions().adopt(*nudge.rule);
+            emit adoptAsked(*nudge.rule);
         return;
     case Nudge::Kind::cleanup:
     case Nudge::Kind::similar:
-        m_model.navigation().setSelection(SidebarItem::page(SidebarItem::Page::cleanup));
+        m_sources.navigation.setSelection(SidebarItem::page(SidebarItem::Page::cleanup));
         return;
     case Nudge::Kind::autoSort: {
-        PellamSettings settings = m_model.preferences().settings();
+        PellamSettings settings = m_sources.preferences.settings();
         settings.automatic = true;
-        m_model.preferences().setSettings(settings);
+        m_sources.preferences.setSettings(settings);
         return;
     }
     case Nudge::Kind::intelligence:
-        m_model.navigation().showSettings(NamingWords::settingsPane());
+        m_sources.navigation.showSettings(NamingWords::settingsPane());
         return;
     }
 }
