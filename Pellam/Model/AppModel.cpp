@@ -136,7 +136,8 @@ AppModel::AppModel(Services services, QObject *parent)
 {
     wireFolderPages();
     wireWatchedFolders();
-    m_services.search->attach(*this);
+    m_services.search->attach(searchSources());
+    wireFolderReports();
     readLoginItem();
     m_power = std::make_unique<PowerState>(m_services.systemBus, m_services.powerFolders);
     m_watcher = std::make_unique<FolderWatcher>();
@@ -366,6 +367,34 @@ void AppModel::wireUndoing()
         m_arrivals->markHandled(place);
     });
     connect(undoing, &Undoing::told, this, &AppModel::tell);
+}
+
+// Read only when asked, by then all made.
+SearchBody::Sources AppModel::searchSources()
+{
+    SearchBody::Sources sources;
+    sources.index = m_services.profile.searchIndex;
+    sources.folders = [this] { return m_watchedFolders->folders(); };
+    sources.readsInsides = [this] { return m_preferences->searchReadsInsides(); };
+    sources.history = [this] { return m_historyKeeping->history(); };
+    sources.pages = [this]() -> const QHash<FileUrl, FolderState> & { return m_folderPages->states(); };
+    sources.now = m_services.now;
+    sources.pause = m_services.pause;
+    sources.refreshed = [this] {
+        if (!m_searchEntry->searchText().isEmpty())
+            m_searchEntry->search();
+    };
+    return sources;
+}
+
+// The watcher's report, read once: the arrivals gather it, then the index owes the folder a refresh. Slots run in the
+// order connected.
+void AppModel::wireFolderReports()
+{
+    connect(this, &AppModel::folderReported, this, [this](const FolderChange &change) {
+        arrivals().folderChanged(change.folder, change.files);
+        refreshFolderSoon(change);
+    });
 }
 
 // What a change of the preferences means for the rest of the model, connected once.

@@ -5,6 +5,7 @@
 #include "Model/Consent.h"
 #include "Model/FileManager.h"
 #include "Model/FlightDeck.h"
+#include "Model/FolderChange.h"
 #include "Model/FolderChooser.h"
 #include "Model/FolderCovers.h"
 #include "Model/FolderState.h"
@@ -225,7 +226,8 @@ public:
     // afresh (a chosen one shown); a folder removed stops its reading, its waiting changes and its queued arrivals run
     // (a run under way stops after the file in hand and nothing follows it), its page goes and, when it was shown,
     // the first folder left is shown instead (the history page when none is left). The watcher's reports go to
-    // `arrivals()`.
+    // `arrivals()` and to the search, which reads the folder reported again 17 seconds later (or owes a refresh while
+    // the computer is easy-going).
     WatchedFolders &watchedFolders() const { return *m_watchedFolders; }
     // The page shown and the asks for the windows. A change of page closes the folder pages' open card and focused
     // card.
@@ -330,8 +332,8 @@ signals:
     void ignoredChanged();
     void opensAtLoginChanged();
     void loginItemNeedsApprovalChanged();
-    // The watcher's report of a watched folder: the files that changed, or none when all of it must be read again.
-    void folderReported(const pellam::FileUrl &folder, const std::optional<QSet<pellam::FileUrl>> &files);
+    // The watcher's report of a watched folder, once per report; the arrivals and the index take it from here.
+    void folderReported(const pellam::FolderChange &change);
     // Memory runs short: caches should let go.
     void memoryShort();
 
@@ -358,6 +360,10 @@ private:
     void wireUndoing();
     void wireCleanUp();
     void wireNeedsYou();
+    // What the search reads of the model, and where the watcher's reports go.
+    SearchBody::Sources searchSources();
+    void wireFolderReports();
+    void refreshFolderSoon(const FolderChange &change);
     // A part's sentence for the user becomes the message.
     void tell(const QString &sentence);
     void loadPages();

@@ -1,4 +1,4 @@
-// Watched folders: arming the watcher.
+// Watched folders: arming the watcher and taking in its reports.
 #include "Model/AppModel.h"
 #include "Model/Arrivals.h"
 #include "Model/WatchedFolders.h"
@@ -9,16 +9,21 @@ void AppModel::watchFolders()
 {
     // The watcher reports on its own thread; the report hops to the main thread and is dropped once the model is gone.
     QPointer<AppModel> model(this);
-    m_watcher->watch(m_watchedFolders->folders(),
-                     [model](const FileUrl &folder, const std::optional<QSet<FileUrl>> &files) {
-                         QMetaObject::invokeMethod(
-                             model,
-                             [model, folder, files] {
-                                 emit model->folderReported(folder, files);
-                                 model->arrivals().folderChanged(folder, files);
-                             },
-                             Qt::QueuedConnection);
-                     });
+    m_watcher->watch(
+        m_watchedFolders->folders(), [model](const FileUrl &folder, const std::optional<QSet<FileUrl>> &files) {
+            QMetaObject::invokeMethod(
+                model, [model, change = FolderChange{folder, files}] { emit model->folderReported(change); },
+                Qt::QueuedConnection);
+        });
+}
+
+// Once the folder has been quiet and its arrivals acted on, as the arrivals' own wait and refresh would have it.
+void AppModel::refreshFolderSoon(const FolderChange &change)
+{
+    if (easyGoing())
+        m_indexWaitsForPower = true;
+    else
+        m_services.search->refreshFolder(change, Arrivals::quietSpell + Arrivals::indexAfterChange);
 }
 
 } // namespace pellam

@@ -1,14 +1,8 @@
 // The application's search: searching, answering and keeping the index in step.
 #include "Model/IndexedSearch.h"
 
-#include "Model/AppModel.h"
-#include "Model/FolderPages.h"
-#include "Model/HistoryKeeping.h"
 #include "Model/Observed.h"
-#include "Model/Preferences.h"
-#include "Model/SearchEntry.h"
 #include "Model/TypedCommand.h"
-#include "Model/WatchedFolders.h"
 
 #include "Async/Async.h"
 #include "Async/EnlistedPools.h"
@@ -52,13 +46,13 @@ QThreadPool &utilityPool()
     return *pool;
 }
 
-QList<Proposal> waitingProposals(const AppModel &model)
+QList<Proposal> waitingProposals(const QHash<FileUrl, FolderState> &pages)
 {
-    QList<FileUrl> folders = model.folderPages().states().keys();
+    QList<FileUrl> folders = pages.keys();
     std::sort(folders.begin(), folders.end());
     QList<Proposal> waiting;
     for (const FileUrl &folder : folders)
-        waiting.append(model.folderPages().states().value(folder).proposals);
+        waiting.append(pages.value(folder).proposals);
     return waiting;
 }
 
@@ -78,16 +72,16 @@ IndexedSearch::ContentSearch IndexedSearch::desktopContents(const FileUrl &searc
     };
 }
 
-void IndexedSearch::attach(AppModel &model)
+void IndexedSearch::attach(Sources sources)
 {
-    m_model = &model;
+    m_sources = std::move(sources);
 }
 
 // Before the model's parts go, so that no refresh or search reaches them meanwhile.
 void IndexedSearch::detach()
 {
     m_refresh = TaskHandle();
-    m_model = nullptr;
+    m_sources.reset();
 }
 
 // The typed move commands are read elsewhere; until then no text reads as one.
@@ -103,11 +97,11 @@ bool IndexedSearch::isQuestion(const QString &text) const
 
 std::shared_ptr<SearchIndex> IndexedSearch::index()
 {
-    if (!m_index && m_model) {
+    if (!m_index && m_sources) {
         SearchIndex::Meaning meaning;
         if (m_meaning->hasEmbedding())
             meaning = [ranker = m_meaning](const SearchItem &item) { return ranker->meaning(item); };
-        m_index = std::make_shared<SearchIndex>(m_model->profile().searchIndex, meaning);
+        m_index = std::make_shared<SearchIndex>(m_sources->index, meaning);
     }
     return m_index;
 }
@@ -132,15 +126,15 @@ QCoro::Task<std::shared_ptr<const IndexSnapshot>> IndexedSearch::snapshot()
 // moment; merging them and asking the file system for each waiting file's date happen on the pool.
 QCoro::Task<SearchItemList> IndexedSearch::searchableItems()
 {
-    if (!m_model)
+    if (!m_sources)
         co_return {};
     const QPointer<IndexedSearch> self(this);
     const auto index = co_await snapshot();
-    if (!self || !self->m_model)
+    if (!self || !self->m_sources)
         co_return {};
-    const AppModel &model = *self->m_model;
-    co_return co_await onPool(interactivePool(), [index, history = model.historyKeeping().history(),
-                                                  waiting = waitingProposals(model), now = model.services().now()] {
+    const Sources &sources = *self->m_sources;
+    co_return co_await onPool(interactivePool(), [index, history = sources.history(),
+                                                  waiting = waitingProposals(sources.pages()), now = sources.now()] {
         return SearchableItems::of(
             *index, history, waiting, [](const FileUrl &file) { return std::optional(ItemDate::of(file)); }, now);
     });
@@ -163,10 +157,10 @@ QCoro::Task<QList<SearchHit>> IndexedSearch::ranked(SearchItemList items, Search
 QCoro::Task<SearchFindings> IndexedSearch::find(QString text, SearchStyle style, CancelToken stop,
                                                 std::function<void(const SearchFindings &)> quick)
 {
-    if (!m_model)
+    if (!m_sources)
         co_return {};
     const QPointer<IndexedSearch> self(this);
-    const QList<FileUrl> folders = m_model->watchedFolders().folders();
+    const QList<FileUrl> folders = m_sources->folders();
     const SearchQuery query = QueryReader::read(text, QDateTime::currentDateTime(), LocalCalendar::user());
     const QStringList understood = style == SearchStyle::smart ? query.understood : QStringList();
     const SearchItemList items = co_await searchableItems();
@@ -202,21 +196,40 @@ QCoro::Task<std::optional<FileQuestions::Answer>> IndexedSearch::ask(QString que
 
 void IndexedSearch::refreshIndex(std::chrono::seconds delay)
 {
+    m_owed = std::nullopt;
+    startRefresh(delay);
+}
+
+void IndexedSearch::refreshFolder(const FolderChange &change, std::chrono::seconds delay)
+{
+    if (!m_sources || !m_sources->folders().contains(change.folder))
+        return;
+    if (m_owed)
+        m_owed->insert(change.folder);
+    startRefresh(delay);
+}
+
+void IndexedSearch::startRefresh(std::chrono::seconds delay)
+{
     m_refresh = TaskHandle();
-    if (!m_model)
+    if (!m_sources)
         return;
     const CancelToken stop;
     m_refresh = TaskHandle(stop);
-    refresh(delay, m_model->watchedFolders().folders(), m_model->preferences().searchReadsInsides(), stop);
+    QList<FileUrl> folders = m_sources->folders();
+    if (m_owed)
+        folders.removeIf([owed = *m_owed](const FileUrl &folder) { return !owed.contains(folder); });
+    refresh(delay, folders, !m_owed, m_sources->readsInsides(), stop);
 }
 
 // Design: the folders and the insides choice are read when the refresh is asked for; a refresh stopped while it
-// waits does nothing, one stopped while it reads still publishes what the index now holds, also when the model has
-// gone; with the search gone it ends at once.
-QCoro::Task<> IndexedSearch::refresh(std::chrono::seconds delay, QList<FileUrl> folders, bool insides, CancelToken stop)
+// waits does nothing, one stopped while it reads still publishes what the index now holds, also once detached, and
+// leaves what it owed to the next; with the search gone it ends at once.
+QCoro::Task<> IndexedSearch::refresh(std::chrono::seconds delay, QList<FileUrl> folders, bool whole, bool insides,
+                                     CancelToken stop)
 {
     const QPointer<IndexedSearch> self(this);
-    const Pause pause = m_model->services().pause;
+    const Pause pause = m_sources->pause;
     if (delay.count() > 0)
         co_await pause(delay, stop);
     if (stop.isCancelled() || !self)
@@ -230,9 +243,14 @@ QCoro::Task<> IndexedSearch::refresh(std::chrono::seconds delay, QList<FileUrl> 
                            done < total ? std::optional(IndexProgress{done, total}) : std::nullopt,
                            &IndexedSearch::indexingChanged);
     };
-    co_await index->update(folders, insides, progress, stop);
+    if (whole)
+        co_await index->update(folders, insides, progress, stop);
+    else
+        co_await index->updateFolders(folders, insides, progress, stop);
     if (!self)
         co_return;
+    if (!stop.isCancelled())
+        self->m_owed = QSet<FileUrl>();
     const int count = co_await index->count();
     auto made = IndexSnapshot::of(co_await index->all());
     if (!self)
@@ -240,10 +258,9 @@ QCoro::Task<> IndexedSearch::refresh(std::chrono::seconds delay, QList<FileUrl> 
     self->m_snapshot = std::move(made);
     assignObserved(*self, self->m_indexing, std::optional<IndexProgress>(), &IndexedSearch::indexingChanged);
     assignObserved(*self, self->m_indexedFiles, count, &IndexedSearch::indexedFilesChanged);
-    if (!self->m_model)
+    if (!self->m_sources)
         co_return;
-    if (!self->m_model->searchEntry().searchText().isEmpty())
-        self->m_model->searchEntry().search();
+    self->m_sources->refreshed();
     const SearchItemList items = co_await self->searchableItems();
     if (self)
         self->prepareRanker(items);

@@ -10,7 +10,6 @@
 #include "Search/SearchIndex.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 
 #include <memory>
@@ -26,12 +25,13 @@ struct IndexProgress
     friend bool operator==(const IndexProgress &, const IndexProgress &) = default;
 };
 
-// Made with the model's services and attached to one model, which it serves from the main thread only. It owns the
-// index (opened on first use at the profile's index file), the snapshot of its items that every search shares, the
-// ranker, and the one refresh under way, which a newer refresh, a rebuild, the model's end or its own end stops.
-// Ranking and answering run on an interactive pool, the ranker's preparation on a utility one; they get values only.
-// Nothing fails towards the caller: unreadable files are left to the index, a content search that finds nothing leaves
-// the quick hits.
+// Made with the model's services and attached to one model, which it serves from the main thread only, over the
+// sources it is given then; until attached and once detached it finds nothing and refreshes nothing. It owns the
+// index (opened on first use at the sources' index file), the snapshot of its items that every search shares, the
+// ranker, the folders a refresh owes, and the one refresh under way, which a newer refresh, a rebuild, the detach or
+// its own end stops; a newer one takes on what a stopped one owed. Ranking and answering run on an interactive pool,
+// the ranker's preparation on a utility one; they get values only. Nothing fails towards the caller: unreadable files
+// are left to the index, a content search that finds nothing leaves the quick hits.
 class IndexedSearch : public QObject, public SearchBody
 {
     Q_OBJECT
@@ -55,11 +55,14 @@ public:
     QCoro::Task<std::optional<FileQuestions::Answer>> ask(QString question) override;
     void rebuildIndex() override;
     void refreshIndex(std::chrono::seconds delay) override;
-    void attach(AppModel &model) override;
+    // Reads again only the folders reported changed since the last refresh, unless all of them are owed; a folder no
+    // longer watched is passed over.
+    void refreshFolder(const FolderChange &change, std::chrono::seconds delay) override;
+    void attach(Sources sources) override;
     void detach() override;
 
     // The index's items followed by the waiting files it lacks, with newer summaries and kinds: the snapshot's items
-    // shared, never copied. Made on the interactive pool from what the model holds when called.
+    // shared, never copied. Made on the interactive pool from what the sources give when called.
     QCoro::Task<SearchItemList> searchableItems();
     // Files read out of those to read while a refresh reads; nothing otherwise.
     const std::optional<IndexProgress> &indexing() const { return m_indexing; }
@@ -79,16 +82,20 @@ private:
     QCoro::Task<std::shared_ptr<const IndexSnapshot>> snapshot();
     QCoro::Task<QList<SearchHit>> ranked(SearchItemList items, SearchQuery query, QString text, SearchStyle style,
                                          QSet<FileUrl> matches) const;
-    QCoro::Task<> refresh(std::chrono::seconds delay, QList<FileUrl> folders, bool insides, CancelToken stop);
+    void startRefresh(std::chrono::seconds delay);
+    QCoro::Task<> refresh(std::chrono::seconds delay, QList<FileUrl> folders, bool whole, bool insides,
+                          CancelToken stop);
     void prepareRanker(SearchItemList items) const;
 
-    QPointer<AppModel> m_model;
+    std::optional<Sources> m_sources;
     const std::shared_ptr<MeaningSearch> m_meaning;
     const ContentSearch m_contents;
     std::shared_ptr<SearchIndex> m_index;
     std::shared_ptr<const IndexSnapshot> m_snapshot;
     std::optional<IndexProgress> m_indexing;
     int m_indexedFiles = 0;
+    // The folders the next refresh reads, until one ends unstopped; none: every watched folder.
+    std::optional<QSet<FileUrl>> m_owed = QSet<FileUrl>();
     // The one refresh: waiting or running.
     TaskHandle m_refresh;
 };

@@ -1,15 +1,20 @@
-// What the search entry asks of the search, the typed-command reader and the language model, behind one small
-// interface, so that tests give their own.
+// What the search entry asks of the search, the typed-command reader and the language model, and what the search
+// reads of the model, behind one small interface, so that tests give their own.
 #pragma once
 
 #include "Async/CancelToken.h"
+#include "Model/FolderChange.h"
+#include "Model/FolderState.h"
 #include "Model/PreferenceKinds.h"
 #include "Model/TypedCommand.h"
 
+#include "Records/HistoryEntry.h"
 #include "Search/FileQuestions.h"
 #include "Search/SearchHit.h"
 
 #include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,7 +25,8 @@
 
 namespace pellam {
 
-class AppModel;
+// A pause that a cancel token cuts short: true when the whole time passed. The model's clock; tests give their own.
+using Pause = std::function<QCoro::Task<bool>(std::chrono::milliseconds, CancelToken)>;
 
 // What a search shows: the hits and the parts of the query it understood.
 struct SearchFindings
@@ -38,6 +44,24 @@ enum class ModelStatus : quint8 { unavailable, preparing, ready, notEnabled, not
 class SearchBody
 {
 public:
+    // What the body reads of the model it serves; the functions are called on the main thread.
+    struct Sources
+    {
+        // Where the profile keeps the index.
+        FileUrl index;
+        // The watched folders, in the user's order.
+        std::function<QList<FileUrl>()> folders;
+        // Whether the index reads what the files hold.
+        std::function<bool()> readsInsides;
+        std::function<QList<HistoryEntry>()> history;
+        // The folder pages' states, whose waiting files are searched too.
+        std::function<const QHash<FileUrl, FolderState> &()> pages;
+        std::function<QDateTime()> now;
+        Pause pause;
+        // The index was refreshed: what a search found in it may be out of date.
+        std::function<void()> refreshed;
+    };
+
     virtual ~SearchBody() = default;
     // A move command the text reads as, or nothing.
     [[nodiscard]] virtual std::optional<FileCommand> readCommand(const QString &text) const = 0;
@@ -53,13 +77,13 @@ public:
     virtual void rebuildIndex() = 0;
     // Brings the index up to date after `delay`.
     virtual void refreshIndex(std::chrono::seconds delay) = 0;
-    // The model it serves, told once as the model starts; the body must not outlive its use by it.
-    virtual void attach(AppModel &) {}
-    // The model is going: what the body runs for it stops, and the model is not reached again.
+    // Brings the index up to date for the changed folder after `delay`; a body without an index of its own passes
+    // it over.
+    virtual void refreshFolder(const FolderChange &, std::chrono::seconds) {}
+    // What it reads of the model it serves, told once as the model starts.
+    virtual void attach(Sources) {}
+    // The model is going: what the body runs for it stops, and its sources are not called again.
     virtual void detach() {}
 };
-
-// A pause that a cancel token cuts short: true when the whole time passed. The model's clock; tests give their own.
-using Pause = std::function<QCoro::Task<bool>(std::chrono::milliseconds, CancelToken)>;
 
 } // namespace pellam

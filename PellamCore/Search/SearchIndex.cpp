@@ -78,6 +78,13 @@ bool insideProject(FileUrl folder)
     }
 }
 
+// The path of the watched folder an item was found under: its file's folder less the part below the watched one.
+QString rootOf(const SearchItem &item)
+{
+    const QString parent = item.id.parent().path();
+    return item.folder.isEmpty() ? parent : parent.chopped(item.folder.size() + 1);
+}
+
 // Depth first, entries by name; `depth` is that of the folder's own entries.
 void walk(const FileUrl &folder, const FileUrl &root, int depth, QList<SearchIndex::Listed> &listed)
 {
@@ -351,8 +358,19 @@ QCoro::Task<QSet<QString>> SearchIndex::contentMatches(QStringList words)
 
 QCoro::Task<> SearchIndex::update(QList<FileUrl> folders, bool insides, Progress progress, CancelToken stop)
 {
+    return bringUpToDate(std::move(folders), true, insides, std::move(progress), std::move(stop));
+}
+
+QCoro::Task<> SearchIndex::updateFolders(QList<FileUrl> folders, bool insides, Progress progress, CancelToken stop)
+{
+    return bringUpToDate(std::move(folders), false, insides, std::move(progress), std::move(stop));
+}
+
+QCoro::Task<> SearchIndex::bringUpToDate(QList<FileUrl> folders, bool whole, bool insides, Progress progress,
+                                         CancelToken stop)
+{
     QObject *caller = QAbstractEventDispatcher::instance(QThread::currentThread());
-    co_await here<void>([=, this] { return updateHere(folders, insides, progress, caller, stop); });
+    co_await here<void>([=, this] { return updateHere(folders, whole, insides, progress, caller, stop); });
     // The reports are queued to this thread before the answer, but an answer that is already there when awaited
     // resumes at once: one more queued turn lets every report land first.
     auto landed = std::make_shared<FirstAnswer<void>>();
@@ -380,26 +398,15 @@ bool SearchIndex::needsReading(const Listed &listed, bool insides) const
 }
 
 // Updating, on the index's thread:
-// 1. list the folders; every item no longer listed moves from `m_items` to `m_gone`;
+// 1. list the folders; every item of theirs no longer listed moves from `m_items` to `m_gone`;
 // 2. the files needsReading() picks are read, at most lanes() at once, each in its own coroutine that also asks for
 //    the vector; each reading lands in the inbox and is taken in finishing order: stored, marked changed, counted;
 // 3. every 25th reading is reported and every 200th saves; once `stop` is cancelled no further read starts;
 // 4. when the last running read has landed: (total, total) is reported and everything saved.
-QCoro::Task<> SearchIndex::updateHere(QList<FileUrl> folders, bool insides, Progress progress, QObject *caller,
-                                      CancelToken stop)
+QCoro::Task<> SearchIndex::updateHere(QList<FileUrl> folders, bool whole, bool insides, Progress progress,
+                                      QObject *caller, CancelToken stop)
 {
-    const QList<Listed> listed = files(folders);
-    QSet<QString> paths;
-    for (const Listed &file : listed)
-        paths.insert(file.url.path());
-    for (auto item = m_items.begin(); item != m_items.end();) {
-        if (paths.contains(item.key())) {
-            ++item;
-            continue;
-        }
-        m_gone.insert(item.key());
-        item = m_items.erase(item);
-    }
+    const QList<Listed> listed = relist(folders, whole);
     QList<Listed> toDo;
     for (const Listed &file : listed) {
         if (needsReading(file, insides))
@@ -450,6 +457,27 @@ QCoro::Task<> SearchIndex::updateHere(QList<FileUrl> folders, bool insides, Prog
     }
     report(total);
     save();
+}
+
+QList<SearchIndex::Listed> SearchIndex::relist(const QList<FileUrl> &folders, bool whole)
+{
+    QSet<QString> roots;
+    for (const FileUrl &folder : folders)
+        roots.insert(folder.path());
+    const auto refreshed = [&](const SearchItem &item) { return whole || roots.contains(rootOf(item)); };
+    const QList<Listed> listed = files(folders);
+    QSet<QString> paths;
+    for (const Listed &file : listed)
+        paths.insert(file.url.path());
+    for (auto item = m_items.begin(); item != m_items.end();) {
+        if (paths.contains(item.key()) || !refreshed(*item)) {
+            ++item;
+            continue;
+        }
+        m_gone.insert(item.key());
+        item = m_items.erase(item);
+    }
+    return listed;
 }
 
 void SearchIndex::save()

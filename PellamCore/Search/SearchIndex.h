@@ -73,6 +73,9 @@ public:
     // (contents only when `insides`), saves. `stop` ends it early: no further read starts, the running ones are told
     // to stop, what they give is still kept and saved, and the last progress is still (total, total).
     QCoro::Task<> update(QList<FileUrl> folders, bool insides, Progress progress = {}, CancelToken stop = {});
+    // As update(), for `folders` alone among the indexed ones: the files found under other folders stay as they are
+    // until a whole update.
+    QCoro::Task<> updateFolders(QList<FileUrl> folders, bool insides, Progress progress = {}, CancelToken stop = {});
     // Forgets every item at once and empties the store and the word index.
     QCoro::Task<> clear();
     // The paths of the indexed files holding every word (see WordIndex::matching); empty without a word index.
@@ -93,8 +96,11 @@ private:
     static QCoro::Task<Reading> readWithWords(FileUrl url, FileUrl root, bool insides, CancelToken stop);
 
     void open(const FileUrl &store);
-    QCoro::Task<> updateHere(QList<FileUrl> folders, bool insides, Progress progress, QObject *caller,
+    QCoro::Task<> bringUpToDate(QList<FileUrl> folders, bool whole, bool insides, Progress progress, CancelToken stop);
+    QCoro::Task<> updateHere(QList<FileUrl> folders, bool whole, bool insides, Progress progress, QObject *caller,
                              CancelToken stop);
+    // Lists `folders`; the items found under them (every item with `whole`) that are no longer listed go.
+    QList<Listed> relist(const QList<FileUrl> &folders, bool whole);
     bool needsReading(const Listed &listed, bool insides) const;
     void save();
     template <typename R> QCoro::Task<R> here(std::function<QCoro::Task<R>()> work);

@@ -80,7 +80,7 @@ TEST(AppModelPages, AssigningTheFoldersReArmsTheWatcher)
         reports.wait(1000);
     }
     ASSERT_FALSE(reports.isEmpty());
-    EXPECT_EQ(reports.first().first().value<FileUrl>(), folder);
+    EXPECT_EQ(reports.first().first().value<FolderChange>().folder, folder);
     EXPECT_EQ(made.defaults().strings(u"folders"_s), QStringList{watched.path()});
     // The report's quiet wait ends with the model, once the event loop hears of it.
     made.model.reset();

@@ -1,4 +1,5 @@
-// A search that only keeps the delay of every index refresh the model asks for.
+// A search that only keeps the delay of every index refresh the model asks for, and the folder of each refreshed
+// alone.
 #pragma once
 
 #include "NoSearch.h"
@@ -13,7 +14,13 @@ class IndexRefreshes final : public NoSearch
 {
 public:
     void refreshIndex(std::chrono::seconds delay) override { delays.append(delay.count()); }
+    void refreshFolder(const FolderChange &change, std::chrono::seconds delay) override
+    {
+        folders.append({change.folder, delay.count()});
+    }
     QList<qint64> delays;
+    // The folders refreshed alone, with their delays.
+    QList<std::pair<FileUrl, qint64>> folders;
 };
 
 } // namespace pellam::test

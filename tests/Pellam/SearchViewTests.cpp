@@ -76,6 +76,22 @@ private:
     FileQuestions::Answer m_answer;
 };
 
+// Finds the same hits for every text, at once.
+class Finding : public test::NoSearch
+{
+public:
+    explicit Finding(QList<SearchHit> hits) : m_hits(std::move(hits)) {}
+    QCoro::Task<SearchFindings> find(QString, SearchStyle, CancelToken,
+                                     std::function<void(const SearchFindings &)> quick) override
+    {
+        quick({m_hits, {}});
+        co_return SearchFindings{m_hits, {}};
+    }
+
+private:
+    QList<SearchHit> m_hits;
+};
+
 // The chips' file names, in order.
 QStringList chipNames(const QVariantList &chips)
 {
@@ -258,6 +274,43 @@ TEST(SearchViewAnswers, TheAnswersSourcesReachTheCardsChips)
             EXPECT_EQ(page.answerSources().first().toMap().value(u"url"_s).toUrl(),
                       QUrl::fromLocalFile(c.answer.sources.first().path()));
     }
+}
+
+// A change tells only what reads it: a new search style tells the title and the caption as the same hits are found
+// again, while the rows, the question, the understood words and the answer hear nothing.
+TEST(SearchViewAnswers, AStyleChangeLeavesTheRowsAlone)
+{
+    test::TempFolder home;
+    test::FakeClock clock;
+    auto services = AppModel::Services::test(home.filePath(u"profile"_s));
+    services.search = std::make_shared<Finding>(bills(3));
+    services.pause = clock.pause();
+    AppModel model(std::move(services));
+    SearchViewModel page(MainViewModel::searchParts(model), {});
+    model.searchEntry().setSearchText(u"electricity bill"_s);
+    clock.tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.searchEntry().searching(); }, test::patience()));
+    ASSERT_EQ(page.hits()->count(), 3);
+
+    QSignalSpy caption(&page, &SearchViewModel::captionChanged);
+    QSignalSpy title(&page, &SearchViewModel::titleChanged);
+    QList<std::shared_ptr<QSignalSpy>> silent;
+    for (const auto signal :
+         {&SearchViewModel::questionChanged, &SearchViewModel::understoodChanged, &SearchViewModel::answerChanged})
+        silent.append(std::make_shared<QSignalSpy>(&page, signal));
+    silent.append(std::make_shared<QSignalSpy>(page.hits(), &QAbstractItemModel::dataChanged));
+    silent.append(std::make_shared<QSignalSpy>(page.hits(), &QAbstractItemModel::rowsInserted));
+    silent.append(std::make_shared<QSignalSpy>(page.hits(), &QAbstractItemModel::rowsRemoved));
+    silent.append(std::make_shared<QSignalSpy>(page.hits(), &QAbstractItemModel::modelReset));
+    model.preferences().setSearchStyle(SearchStyle::classic);
+    clock.tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.searchEntry().searching(); }, test::patience()));
+    EXPECT_FALSE(caption.isEmpty());
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_EQ(page.caption(), classicHits);
+    for (const auto &spy : silent)
+        EXPECT_TRUE(spy->isEmpty()) << spy->signal().toStdString();
+    EXPECT_EQ(page.hits()->count(), 3);
 }
 
 TEST(SearchViewRules, RowDelaysStopAtTheThirteenthRow)

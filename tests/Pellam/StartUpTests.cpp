@@ -369,6 +369,21 @@ TEST(StartUpArrivals, TheDateIsRepairedAndArrivalsRunOnlyAsFilesArrive)
     }
 }
 
+namespace {
+
+// The watcher is armed on its own queue: a file written into the watched Inbox before that lands is not seen, so
+// write until `heard`.
+void writeUntil(Start &start, const std::function<bool()> &heard)
+{
+    const QDeadlineTimer deadline(test::patience());
+    for (int attempt = 0; !heard() && !deadline.hasExpired(); ++attempt) {
+        start.home.write(u"Inbox/scan %1.pdf"_s.arg(attempt), "%PDF");
+        (void)QTest::qWaitFor(heard, 1000); // the next file is written when this one went unseen
+    }
+}
+
+} // namespace
+
 // The stored folders are watched from the start, without assigning them.
 TEST(StartUpWatching, TheStoredFoldersAreWatched)
 {
@@ -377,14 +392,23 @@ TEST(StartUpWatching, TheStoredFoldersAreWatched)
     start.defaults.set(u"folders"_s, QStringList{inbox.path()});
     start.make();
     QSignalSpy reports(start.model.get(), &AppModel::folderReported);
-    // The watcher is armed on its own queue: a file written before that lands is not seen, so write until one is.
-    const QDeadlineTimer deadline(test::patience());
-    for (int attempt = 0; reports.isEmpty() && !deadline.hasExpired(); ++attempt) {
-        start.home.write(u"Inbox/scan %1.pdf"_s.arg(attempt), "%PDF");
-        reports.wait(1000);
-    }
+    writeUntil(start, [&] { return !reports.isEmpty(); });
     ASSERT_FALSE(reports.isEmpty());
-    EXPECT_EQ(reports.first().first().value<FileUrl>(), inbox);
+    EXPECT_EQ(reports.first().first().value<FolderChange>().folder, inbox);
+    start.model.reset();
+    QCoreApplication::processEvents();
+}
+
+// A report asks the index to read its folder alone again, once the folder has been quiet and its arrivals acted on.
+TEST(StartUpWatching, AReportRefreshesItsFolderAlone)
+{
+    Start start;
+    const FileUrl inbox = start.folder(u"Inbox"_s);
+    start.defaults.set(u"folders"_s, QStringList{inbox.path()});
+    start.make();
+    writeUntil(start, [&] { return !start.search->folders.isEmpty(); });
+    ASSERT_FALSE(start.search->folders.isEmpty());
+    EXPECT_EQ(start.search->folders.first(), std::make_pair(inbox, qint64(17)));
     start.model.reset();
     QCoreApplication::processEvents();
 }

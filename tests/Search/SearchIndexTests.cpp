@@ -133,6 +133,35 @@ TEST(SearchIndex, RefreshReadsOnlyWhatChanged)
     EXPECT_EQ(update(reopened, watched.path()).progress, (QList<std::pair<int, int>>{{0, 0}}));
 }
 
+// An update of some folders keeps the other folders' items as they are, gone files included; a whole update then
+// drops what is gone.
+TEST(SearchIndex, UpdatingOneFolderKeepsTheOthers)
+{
+    const test::TempFolder support, one, other;
+    one.write(u"a.txt"_s, "alpha");
+    other.write(u"b.txt"_s, "beta");
+    other.write(u"Deeper/c.txt"_s, "gamma");
+    const QList<FileUrl> both{FileUrl::fromPath(one.path()), FileUrl::fromPath(other.path())};
+    SearchIndex index(storeIn(support));
+    test::await(index.update(both, false));
+
+    one.write(u"d.txt"_s, "delta");
+    other.write(u"e.txt"_s, "epsilon");
+    ASSERT_TRUE(QFile::remove(other.filePath(u"b.txt"_s)));
+    ASSERT_TRUE(QFile::remove(one.filePath(u"a.txt"_s)));
+    const auto sorted = [](QStringList list) {
+        list.sort();
+        return list;
+    };
+    test::await(index.updateFolders({both.first()}, false));
+    EXPECT_EQ(paths(index),
+              sorted({one.filePath(u"d.txt"_s), other.filePath(u"b.txt"_s), other.filePath(u"Deeper/c.txt"_s)}));
+
+    test::await(index.update(both, false));
+    EXPECT_EQ(paths(index),
+              sorted({one.filePath(u"d.txt"_s), other.filePath(u"Deeper/c.txt"_s), other.filePath(u"e.txt"_s)}));
+}
+
 // An update with nothing to read can be answered before its caller waits: its report must still land first.
 TEST(SearchIndex, QuickUpdatesStillReportBeforeTheyReturn)
 {

@@ -45,25 +45,42 @@ SearchViewModel::SearchViewModel(Parts parts, Services services, QObject *parent
       m_rows(std::make_unique<RowList>(QByteArrayList{"key", "url", "name", "upcoming", "summary", "reasons", "folder",
                                                       "category", "moment", "delay"}))
 {
+    // Each change of what the page follows tells what reads it, while no fixed state is shown.
+    const auto follow = [this](const auto *model, auto source, QList<Signal> told) {
+        connect(model, source, this, [this, told] {
+            if (!m_fixed)
+                tell(told);
+        });
+    };
+    const Signal title = &SearchViewModel::titleChanged;
+    const Signal caption = &SearchViewModel::captionChanged;
+    const Signal answer = &SearchViewModel::answerChanged;
     const SearchEntry *entry = &m_parts.searchEntry;
-    for (const auto signal :
-         {&SearchEntry::searchTextChanged, &SearchEntry::searchResultsChanged, &SearchEntry::searchUnderstoodChanged,
-          &SearchEntry::searchingChanged, &SearchEntry::answerChanged, &SearchEntry::answeringChanged,
-          &SearchEntry::commandChanged})
-        connect(entry, signal, this, &SearchViewModel::follow);
-    connect(&m_parts.preferences, &Preferences::searchStyleChanged, this, &SearchViewModel::follow);
+    follow(entry, &SearchEntry::searchTextChanged, {&SearchViewModel::questionChanged});
+    follow(entry, &SearchEntry::searchUnderstoodChanged, {&SearchViewModel::understoodChanged});
+    follow(entry, &SearchEntry::searchingChanged, {title, caption});
+    follow(entry, &SearchEntry::answerChanged, {title, caption, answer});
+    follow(entry, &SearchEntry::answeringChanged, {title, caption, answer});
+    follow(entry, &SearchEntry::commandChanged, {title});
+    follow(&m_parts.preferences, &Preferences::searchStyleChanged, {caption});
     if (const IndexedSearch *search = indexedSearch(m_parts.searchBody))
-        connect(search, &IndexedSearch::indexingChanged, this, &SearchViewModel::follow);
+        follow(search, &IndexedSearch::indexingChanged, {caption});
+    // Only the results make the rows.
+    connect(entry, &SearchEntry::searchResultsChanged, this, [this, title, caption] {
+        if (m_fixed)
+            return;
+        m_rows->update(rows(shown().hits));
+        tell({title, caption});
+    });
     m_rows->update(rows(shown().hits));
 }
 
 SearchViewModel::~SearchViewModel() = default;
 
-void SearchViewModel::follow()
+void SearchViewModel::tell(const QList<Signal> &told)
 {
-    if (m_fixed)
-        return;
-    m_rows->update(rows(shown().hits));
+    for (const Signal signal : told)
+        emit(this->*signal)();
     emit changed();
 }
 
@@ -71,7 +88,8 @@ void SearchViewModel::showFixed(const SearchShown &state)
 {
     m_fixed = state;
     m_rows->update(rows(state.hits));
-    emit changed();
+    tell({&SearchViewModel::questionChanged, &SearchViewModel::titleChanged, &SearchViewModel::understoodChanged,
+          &SearchViewModel::captionChanged, &SearchViewModel::answerChanged});
 }
 
 SearchShown SearchViewModel::shown() const

@@ -46,31 +46,31 @@ struct SearchShown
 };
 
 // Made by the main view for the page item over the one model, which must outlive it (tests make their own). Main
-// thread only. It follows the search entry, the search style and the index's progress, and announces every change
-// with `changed` (the rows follow row by row); it keeps no state of its own but a fixed state when given one. Nothing
-// fails here: a file manager that takes no search address hides the button, one that can't be started leaves a log
-// line.
+// thread only. It follows the search entry, the search style and the index's progress, and announces each change
+// with the signals of what reads it, then `changed`; the rows follow the results alone, row by row. It keeps no state
+// of its own but a fixed state when given one. Nothing fails here: a file manager that takes no search address hides
+// the button, one that can't be started leaves a log line.
 class SearchViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The search page is made over the application's model")
-    Q_PROPERTY(QString question READ question NOTIFY changed)
+    Q_PROPERTY(QString question READ question NOTIFY questionChanged)
     // "Files about %@" or "Nothing about %@" around the question; empty when the question alone is the title.
-    Q_PROPERTY(QString titleTemplate READ titleTemplate NOTIFY changed)
-    Q_PROPERTY(QStringList understood READ understood NOTIFY changed)
-    Q_PROPERTY(QString caption READ caption NOTIFY changed)
-    Q_PROPERTY(bool captionShown READ captionShown NOTIFY changed)
+    Q_PROPERTY(QString titleTemplate READ titleTemplate NOTIFY titleChanged)
+    Q_PROPERTY(QStringList understood READ understood NOTIFY understoodChanged)
+    Q_PROPERTY(QString caption READ caption NOTIFY captionChanged)
+    Q_PROPERTY(bool captionShown READ captionShown NOTIFY captionChanged)
     Q_PROPERTY(CommandCardModel *commandCard READ commandCard CONSTANT)
-    Q_PROPERTY(bool answerShown READ answerShown NOTIFY changed)
+    Q_PROPERTY(bool answerShown READ answerShown NOTIFY answerChanged)
     // The answer is still being read: the spinner and the reading line show.
-    Q_PROPERTY(bool answerWaiting READ answerWaiting NOTIFY changed)
-    Q_PROPERTY(QString answerText READ answerText NOTIFY changed)
+    Q_PROPERTY(bool answerWaiting READ answerWaiting NOTIFY answerChanged)
+    Q_PROPERTY(QString answerText READ answerText NOTIFY answerChanged)
     // The line shown in place of an empty answer; empty otherwise.
-    Q_PROPERTY(QString answerNote READ answerNote NOTIFY changed)
+    Q_PROPERTY(QString answerNote READ answerNote NOTIFY answerChanged)
     // One chip per file the answer rests on, in the answer's order: key (the file's URL text), url, name.
-    Q_PROPERTY(QVariantList answerSources READ answerSources NOTIFY changed)
-    Q_PROPERTY(QString readingLine READ readingLine NOTIFY changed)
+    Q_PROPERTY(QVariantList answerSources READ answerSources NOTIFY answerChanged)
+    Q_PROPERTY(QString readingLine READ readingLine NOTIFY questionChanged)
     // One row per hit: key (the file's URL text), url, name, upcoming, summary, reasons (at most three), folder,
     // category, moment (seconds, or -1), delay (milliseconds).
     Q_PROPERTY(RowList *hits READ hits CONSTANT)
@@ -153,10 +153,19 @@ public:
     SearchShown shown() const;
 
 signals:
+    void questionChanged();
+    void titleChanged();
+    void understoodChanged();
+    void captionChanged();
+    void answerChanged();
+    // After any of the above.
     void changed();
 
 private:
-    void follow();
+    using Signal = void (SearchViewModel::*)();
+
+    // Emits `told`, then `changed`.
+    void tell(const QList<Signal> &told);
 
     Parts m_parts;
     const Services m_services;
