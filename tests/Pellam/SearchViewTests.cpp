@@ -286,7 +286,7 @@ TEST(SearchViewAnswers, AStyleChangeLeavesTheRowsAlone)
     services.search = std::make_shared<Finding>(bills(3));
     services.pause = clock.pause();
     AppModel model(std::move(services));
-    SearchViewModel page(MainViewModel::searchParts(model), {});
+    SearchViewModel page(ScreenParts::search(model), {});
     model.searchEntry().setSearchText(u"electricity bill"_s);
     clock.tick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.searchEntry().searching(); }, test::patience()));
