@@ -141,7 +141,22 @@ AppModel::AppModel(Services services, QObject *parent)
     connect(m_keepsakes.get(), &Keepsakes::failed, this, &AppModel::tell);
     loadSortingMarks();
     guardReading();
-    m_historyKeeping = std::make_unique<HistoryKeeping>(*this);
+    m_historyKeeping = std::make_unique<HistoryKeeping>(
+        HistoryKeeping::Sources{
+            .profile = profile,
+            .arguments = m_services.arguments,
+            .noticeBus = m_services.noticeBus,
+            .preferences = *m_preferences,
+            .watchedFolders = *m_watchedFolders,
+            .automaticSince = [this] { return m_automaticSince; },
+            .withSpring = springs(),
+            .pause = m_services.pause,
+            .now = m_services.now,
+            .timeZone = m_services.timeZone,
+            .island = m_services.island,
+        },
+        this);
+    wireHistoryKeeping();
     m_undoing = std::make_unique<Undoing>(*this);
     m_cleanUp = std::make_unique<CleanUp>(*this);
     m_suggestions = std::make_unique<Suggestions>(Suggestions::Sources{
@@ -238,6 +253,38 @@ void AppModel::wireWatchedFolders()
     connect(m_navigation.get(), &Navigation::leavingPage, this, [this] {
         m_folderPages->setOpenGroup(std::nullopt);
         m_folderPages->setFocusedCard(std::nullopt);
+    });
+}
+
+// What the history and its housekeeping mean for the rest of the model, connected once.
+void AppModel::wireHistoryKeeping()
+{
+    const HistoryKeeping *keeping = m_historyKeeping.get();
+    connect(keeping, &HistoryKeeping::failed, this, &AppModel::tell);
+    connect(keeping, &HistoryKeeping::recorded, this, [this](const QList<HistoryEntry> &entries) {
+        readRecentPaperwork();
+        refreshIndexSoon(std::chrono::seconds(2));
+        QList<FileUrl> folders;
+        for (const HistoryEntry &entry : entries) {
+            const FileUrl folder = entry.to.parent();
+            if (m_folderPages->states().contains(folder) && !folders.contains(folder))
+                folders.append(folder);
+        }
+        for (const FileUrl &folder : std::as_const(folders))
+            m_folderPages->scan(folder, true);
+    });
+    connect(keeping, &HistoryKeeping::scheduledSortDue, this, [this] {
+        const QList<FileUrl> folders = m_watchedFolders->folders();
+        for (const FileUrl &folder : folders)
+            m_arrivals->pellamArrivals(folder, std::nullopt);
+    });
+    connect(keeping, &HistoryKeeping::housekeepingPass, this, [this] {
+        updateWidgets(m_services.now(), Reminders::Calendar::user());
+        learnFromYourChanges();
+        if (easyGoing())
+            return;
+        refreshOwedIndex();
+        m_closerLooks->pumpCloserLooks();
     });
 }
 
