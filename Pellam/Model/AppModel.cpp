@@ -135,7 +135,20 @@ AppModel::AppModel(Services services, QObject *parent)
         *m_preferences, SearchEntry::Sources{m_services.search, m_services.pause,
                                              [this] { return m_modelStatus->status(); }, springs()});
     wirePreferences();
-    m_arrivals = std::make_unique<Arrivals>(*this);
+    m_arrivals = std::make_unique<Arrivals>(Arrivals::Sources{
+        .watchedFolders = *m_watchedFolders,
+        .folderPages = *m_folderPages,
+        .preferences = *m_preferences,
+        .automaticSince = [this] { return m_automaticSince; },
+        .ignored = [this]() -> const QSet<QString> & { return m_ignored; },
+        .history = [this]() -> const QList<HistoryEntry> & { return m_historyKeeping->history(); },
+        .tidied = [this] { return m_historyKeeping->tidiedFiles(); },
+        .engine = [this] { return engine(); },
+        .pause = m_services.pause,
+        .island = m_services.island,
+        .notices = profile.isTest ? nullptr : m_services.notices,
+    });
+    wireArrivals();
     m_sortRuns = std::make_unique<SortRuns>(*this);
     m_keepsakes = std::make_unique<Keepsakes>(profile.isTest ? nullptr : m_services.showItem);
     connect(m_keepsakes.get(), &Keepsakes::failed, this, &AppModel::tell);
@@ -254,6 +267,18 @@ void AppModel::wireWatchedFolders()
         m_folderPages->setOpenGroup(std::nullopt);
         m_folderPages->setFocusedCard(std::nullopt);
     });
+}
+
+// What an arrivals run means for the rest of the model, connected once. The history takes in what a run filed at once:
+// the run's next files are checked against it.
+void AppModel::wireArrivals()
+{
+    const Arrivals *arrivals = m_arrivals.get();
+    connect(arrivals, &Arrivals::filed, this,
+            [this](const QList<HistoryEntry> &entries) { m_historyKeeping->append(entries); });
+    connect(arrivals, &Arrivals::filingEnded, this, [this] { m_historyKeeping->saveHistory(); });
+    connect(arrivals, &Arrivals::actedOnChanges, this, [this] { refreshIndexSoon(Arrivals::indexAfterChange); });
+    connect(arrivals, &Arrivals::told, this, &AppModel::tell);
 }
 
 // What the history and its housekeeping mean for the rest of the model, connected once.

@@ -364,6 +364,7 @@ private:
     void wireFolderPages();
     void wirePreferences();
     void wireWatchedFolders();
+    void wireArrivals();
     void wireHistoryKeeping();
     // A part's sentence for the user becomes the message.
     void tell(const QString &sentence);
