@@ -131,13 +131,11 @@ AppModel::AppModel(Services services, QObject *parent)
       m_widgetFeed(std::make_unique<WidgetFeed>(
           WidgetFeed::Sources{[this]() -> const QList<HistoryEntry> & { return m_historyKeeping->history(); },
                               [this] { return m_folderPages->pendingCount(); }, widgetFile(m_services.profile)})),
-      m_banners(std::make_unique<Banners>()), m_folderPages(makeFolderPages()),
-      m_closerLooks(makeCloserLooks())
+      m_banners(std::make_unique<Banners>()), m_folderPages(makeFolderPages()), m_closerLooks(makeCloserLooks())
 {
     wireFolderPages();
     wireWatchedFolders();
     m_services.search->attach(searchSources());
-    wireFolderReports();
     readLoginItem();
     m_power = std::make_unique<PowerState>(m_services.systemBus, m_services.powerFolders);
     m_watcher = std::make_unique<FolderWatcher>();
@@ -150,14 +148,42 @@ AppModel::AppModel(Services services, QObject *parent)
         *m_preferences, SearchEntry::Sources{m_services.search, m_services.pause,
                                              [this] { return m_modelStatus->status(); }, springs()});
     wirePreferences();
-    m_arrivals = std::make_unique<Arrivals>(*this);
+    m_arrivals = std::make_unique<Arrivals>(Arrivals::Sources{
+        .watchedFolders = *m_watchedFolders,
+        .folderPages = *m_folderPages,
+        .preferences = *m_preferences,
+        .automaticSince = [this] { return m_automaticSince; },
+        .ignored = [this]() -> const QSet<QString> & { return m_ignored; },
+        .history = [this]() -> const QList<HistoryEntry> & { return m_historyKeeping->history(); },
+        .tidied = [this] { return m_historyKeeping->tidiedFiles(); },
+        .engine = [this] { return engine(); },
+        .pause = m_services.pause,
+        .island = m_services.island,
+        .notices = profile.isTest ? nullptr : m_services.notices,
+    });
+    wireArrivals();
     m_sortRuns = makeSortRuns();
     wireSortRuns();
     m_keepsakes = std::make_unique<Keepsakes>(profile.isTest ? nullptr : m_services.showItem);
     connect(m_keepsakes.get(), &Keepsakes::failed, this, &AppModel::tell);
     loadSortingMarks();
     guardReading();
-    m_historyKeeping = std::make_unique<HistoryKeeping>(*this);
+    m_historyKeeping = std::make_unique<HistoryKeeping>(
+        HistoryKeeping::Sources{
+            .profile = profile,
+            .arguments = m_services.arguments,
+            .noticeBus = m_services.noticeBus,
+            .preferences = *m_preferences,
+            .watchedFolders = *m_watchedFolders,
+            .automaticSince = [this] { return m_automaticSince; },
+            .withSpring = springs(),
+            .pause = m_services.pause,
+            .now = m_services.now,
+            .timeZone = m_services.timeZone,
+            .island = m_services.island,
+        },
+        this);
+    wireHistoryKeeping();
     m_undoing = makeUndoing();
     wireUndoing();
     m_cleanUp = std::make_unique<CleanUp>(CleanUp::Sources{
@@ -387,13 +413,50 @@ SearchBody::Sources AppModel::searchSources()
     return sources;
 }
 
-// The watcher's report, read once: the arrivals gather it, then the index owes the folder a refresh. Slots run in the
-// order connected.
-void AppModel::wireFolderReports()
+// What an arrivals run means for the rest of the model, connected once. The history takes in what a run filed at once:
+// the run's next files are checked against it.
+void AppModel::wireArrivals()
 {
-    connect(this, &AppModel::folderReported, this, [this](const FolderChange &change) {
-        arrivals().folderChanged(change.folder, change.files);
-        refreshFolderSoon(change);
+    Arrivals *arrivals = m_arrivals.get();
+    // The watcher's report is read once, by the arrivals: they gather a folder's reports until it is quiet, then read
+    // its page again and have its part of the index refreshed.
+    connect(this, &AppModel::folderReported, arrivals, &Arrivals::folderChanged);
+    connect(arrivals, &Arrivals::filed, this,
+            [this](const QList<HistoryEntry> &entries) { m_historyKeeping->append(entries); });
+    connect(arrivals, &Arrivals::filingEnded, this, [this] { m_historyKeeping->saveHistory(); });
+    connect(arrivals, &Arrivals::actedOnChanges, this, &AppModel::refreshFolderSoon);
+    connect(arrivals, &Arrivals::told, this, &AppModel::tell);
+}
+
+// What the history and its housekeeping mean for the rest of the model, connected once.
+void AppModel::wireHistoryKeeping()
+{
+    const HistoryKeeping *keeping = m_historyKeeping.get();
+    connect(keeping, &HistoryKeeping::failed, this, &AppModel::tell);
+    connect(keeping, &HistoryKeeping::recorded, this, [this](const QList<HistoryEntry> &entries) {
+        m_widgetFeed->readRecentPaperwork();
+        refreshIndexSoon(std::chrono::seconds(2));
+        QList<FileUrl> folders;
+        for (const HistoryEntry &entry : entries) {
+            const FileUrl folder = entry.to.parent();
+            if (m_folderPages->states().contains(folder) && !folders.contains(folder))
+                folders.append(folder);
+        }
+        for (const FileUrl &folder : std::as_const(folders))
+            m_folderPages->scan(folder, true);
+    });
+    connect(keeping, &HistoryKeeping::scheduledSortDue, this, [this] {
+        const QList<FileUrl> folders = m_watchedFolders->folders();
+        for (const FileUrl &folder : folders)
+            m_arrivals->pellamArrivals(folder, std::nullopt);
+    });
+    connect(keeping, &HistoryKeeping::housekeepingPass, this, [this] {
+        m_widgetFeed->updateWidgets(m_services.now(), Reminders::Calendar::user());
+        m_changeLearning->learnFromYourChanges();
+        if (easyGoing())
+            return;
+        refreshOwedIndex();
+        m_closerLooks->pumpCloserLooks();
     });
 }
 

@@ -360,10 +360,11 @@ private:
     void wireUndoing();
     void wireCleanUp();
     void wireNeedsYou();
-    // What the search reads of the model, and where the watcher's reports go.
+    // What the search reads of the model, and the folder's part of the index refreshed after its changes.
     SearchBody::Sources searchSources();
-    void wireFolderReports();
-    void refreshFolderSoon(const FolderChange &change);
+    void refreshFolderSoon(const FileUrl &folder);
+    void wireArrivals();
+    void wireHistoryKeeping();
     // A part's sentence for the user becomes the message.
     void tell(const QString &sentence);
     void loadPages();

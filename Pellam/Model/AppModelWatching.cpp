@@ -17,13 +17,13 @@ void AppModel::watchFolders()
         });
 }
 
-// Once the folder has been quiet and its arrivals acted on, as the arrivals' own wait and refresh would have it.
-void AppModel::refreshFolderSoon(const FolderChange &change)
+// Once the folder's changes were acted on; owed as a whole refresh while the computer is easy-going.
+void AppModel::refreshFolderSoon(const FileUrl &folder)
 {
     if (easyGoing())
         m_indexWaitsForPower = true;
     else
-        m_services.search->refreshFolder(change, Arrivals::quietSpell + Arrivals::indexAfterChange);
+        m_services.search->refreshFolder(folder, Arrivals::indexAfterChange);
 }
 
 } // namespace pellam

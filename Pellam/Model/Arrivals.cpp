@@ -3,12 +3,9 @@
 #include "Model/Arrivals.h"
 
 #include "Look/Localized.h"
-#include "Model/AppModel.h"
 #include "Model/FolderPages.h"
-#include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Model/SortPace.h"
-#include "Model/UserMessage.h"
 #include "Model/WatchedFolders.h"
 
 #include "Async/Async.h"
@@ -68,14 +65,16 @@ struct ArrivalCheck
 
 } // namespace
 
-Arrivals::Arrivals(AppModel &model) : m_model(model) {}
+Arrivals::Arrivals(Sources sources) : m_sources(std::move(sources)) {}
 
 Arrivals::~Arrivals() = default;
 
-void Arrivals::folderChanged(const FileUrl &folder, const std::optional<QSet<FileUrl>> &changed)
+void Arrivals::folderChanged(const FolderChange &change)
 {
+    const FileUrl &folder = change.folder;
+    const std::optional<QSet<FileUrl>> &changed = change.files;
     // A report can still be on its way to the main thread when its folder is removed.
-    if (!m_model.watchedFolders().folders().contains(folder))
+    if (!m_sources.watchedFolders.folders().contains(folder))
         return;
     if (changed && !m_changedEverything.contains(folder)) {
         m_changedFiles[folder].unite(*changed);
@@ -99,10 +98,10 @@ void Arrivals::forgetFolder(const FileUrl &folder)
 
 QCoro::Task<> Arrivals::debounce(QPointer<Arrivals> self, FileUrl folder, CancelToken stop)
 {
-    const Pause pause = self->m_model.services().pause;
+    const Pause pause = self->m_sources.pause;
     if (!co_await pause(quietSpell, stop))
         co_return;
-    while (self && self->m_model.folderPages().state(folder).sorting) {
+    while (self && self->m_sources.folderPages.state(folder).sorting) {
         if (!co_await pause(heldStep, stop))
             co_return;
     }
@@ -116,20 +115,20 @@ void Arrivals::actOnChanges(const FileUrl &folder)
     if (!m_changedEverything.remove(folder) && m_changedFiles.contains(folder))
         changed = m_changedFiles.take(folder);
     m_changedFiles.remove(folder);
-    if (m_model.preferences().settings().automatic &&
-        m_model.preferences().settings().timing == PellamSettings::Timing::arrival)
+    const PellamSettings &settings = m_sources.preferences.settings();
+    if (settings.automatic && settings.timing == PellamSettings::Timing::arrival)
         pellamArrivals(folder, changed);
-    m_model.refreshIndexSoon(indexAfterChange);
-    if (m_model.folderPages().states().contains(folder))
-        m_model.folderPages().scan(folder, true, changed);
+    emit actedOnChanges(folder);
+    if (m_sources.folderPages.states().contains(folder))
+        m_sources.folderPages.scan(folder, true, changed);
 }
 
 void Arrivals::pellamArrivals(const FileUrl &folder, const std::optional<QSet<FileUrl>> &changed)
 {
-    if (!m_model.preferences().settings().automatic || !m_model.automaticSince() ||
-        !m_model.watchedFolders().folders().contains(folder))
+    const std::optional<QDateTime> since = m_sources.automaticSince();
+    if (!m_sources.preferences.settings().automatic || !since || !m_sources.watchedFolders.folders().contains(folder))
         return;
-    if (m_arrivalRuns.contains(folder) || m_model.folderPages().state(folder).sorting) {
+    if (m_arrivalRuns.contains(folder) || m_sources.folderPages.state(folder).sorting) {
         setArrivalsAgain(m_arrivalsAgain + QSet<FileUrl>{folder});
         return;
     }
@@ -137,8 +136,8 @@ void Arrivals::pellamArrivals(const FileUrl &folder, const std::optional<QSet<Fi
     m_arrivalRuns[folder] = TaskHandle(token);
     emit arrivalRunsChanged();
     // Only a big folder is looked at by the files reported; listing any other whole is as quick and misses nothing.
-    lookForArrivals(QPointer<Arrivals>(this), folder, *m_model.automaticSince(),
-                    m_model.folderPages().isBig(folder) ? changed : std::nullopt);
+    lookForArrivals(QPointer<Arrivals>(this), folder, *since,
+                    m_sources.folderPages.isBig(folder) ? changed : std::nullopt);
 }
 
 QCoro::Task<> Arrivals::lookForArrivals(QPointer<Arrivals> self, FileUrl folder, QDateTime since,
@@ -165,15 +164,16 @@ QCoro::Task<> Arrivals::lookForArrivals(QPointer<Arrivals> self, FileUrl folder,
 void Arrivals::sortArrivals(const QList<FileUrl> &arrivals, const FileUrl &folder, const QDateTime &since)
 {
     // The folder was removed while its arrivals were looked for: nothing of it is sorted any more.
-    if (!m_model.watchedFolders().folders().contains(folder))
+    if (!m_sources.watchedFolders.folders().contains(folder))
         return;
-    const QSet<FileUrl> tidied = m_model.historyKeeping().tidiedFiles();
+    const QSet<FileUrl> tidied = m_sources.tidied();
+    const QSet<QString> &ignored = m_sources.ignored();
     const QSet<FileUrl> putBack = putBackFiles();
     QList<FileUrl> files;
     for (const FileUrl &file : arrivals) {
         const FileUrl standardized = FileUrl::fromPath(file.path());
-        if (!m_handledArrivals.contains(file) && !m_model.ignored().contains(file.path()) &&
-            !tidied.contains(standardized) && !putBack.contains(standardized))
+        if (!m_handledArrivals.contains(file) && !ignored.contains(file.path()) && !tidied.contains(standardized) &&
+            !putBack.contains(standardized))
             files.append(file);
     }
     if (files.isEmpty()) {
@@ -182,17 +182,15 @@ void Arrivals::sortArrivals(const QList<FileUrl> &arrivals, const FileUrl &folde
     }
     if (files.size() > mostArrivalsAtOnce) {
         m_handledArrivals.unite(QSet<FileUrl>(files.cbegin(), files.cend()));
-        m_model.userMessage().setMessage(
-            localized(
-                QStringLiteral(
-                    "%1 files arrived in “%2” at once. Auto-sort leaves a batch this big for you: open the folder "
-                    "to sort it."))
-                .arg(QLocale().toString(files.size()), folder.fileName()));
+        emit told(localized(QStringLiteral(
+                                "%1 files arrived in “%2” at once. Auto-sort leaves a batch this big for you: open "
+                                "the folder to sort it."))
+                      .arg(QLocale().toString(files.size()), folder.fileName()));
         return;
     }
-    ArrivalsRun run{folder, since, files, m_model.engine(), CancelToken()};
-    if (m_model.preferences().showsIsland())
-        m_model.services().island->working(int(files.size()));
+    ArrivalsRun run{folder, since, files, m_sources.engine(), CancelToken()};
+    if (m_sources.preferences.showsIsland())
+        m_sources.island->working(int(files.size()));
     m_arrivalRuns[folder] = TaskHandle(run.stop);
     emit arrivalRunsChanged();
     sortArrivalsTask(QPointer<Arrivals>(this), std::move(run));
@@ -208,7 +206,7 @@ QCoro::Task<> Arrivals::sortArrivalsTask(QPointer<Arrivals> self, ArrivalsRun ru
     QList<FileUrl> named; // since the last trip, in order
     QList<Proposal> proposals;
     QList<Island::Sorted> sorted;
-    MoveRecorder recorder(MoveRecorder::into(self->m_model.historyKeeping()),
+    MoveRecorder recorder([self](const QList<HistoryEntry> &entries) { emit self->filed(entries); },
                           SortPace::of(Motion::off, run.files.size()).flushInterval, MoveRecorder::Missing::passOver);
     for (const FileUrl &file : std::as_const(run.files)) {
         if (run.stop.isCancelled())
@@ -252,9 +250,10 @@ QCoro::Task<> Arrivals::sortArrivalsTask(QPointer<Arrivals> self, ArrivalsRun ru
 
 MoveRun Arrivals::arrivalMoves(const QList<Proposal> &proposals, const QUuid &batch, const ArrivalsRun &run) const
 {
-    const ArrivalCheck check{m_model.preferences().settings().automatic, m_model.automaticSince(), run.since,
-                             m_model.historyKeeping().history(), m_model.ignored()};
-    return MoveRun{proposals, batch, m_model.preferences().settings(), run.folder, check};
+    const PellamSettings &settings = m_sources.preferences.settings();
+    const ArrivalCheck check{settings.automatic, m_sources.automaticSince(), run.since, m_sources.history(),
+                             m_sources.ignored()};
+    return MoveRun{proposals, batch, settings, run.folder, check};
 }
 
 // The files named, whose outcomes come in their order; once started, the trip is stopped by nothing but the model's
@@ -278,32 +277,32 @@ QCoro::Task<bool> Arrivals::moveArrivals(QPointer<Arrivals> self, MoveRun moves,
 bool Arrivals::tookArrival(const FileUrl &file, const MoveRun::Outcome &outcome, const FileUrl &folder,
                            QList<Island::Sorted> &sorted, MoveRecorder &recorder)
 {
-    const qsizetype told = recorder.failures().size();
+    const qsizetype toldBefore = recorder.failures().size();
     const MoveRecorder::Kind kind = recorder.take(outcome);
     if (kind == MoveRecorder::Kind::missing)
         return true;
     m_handledArrivals.insert(file);
     if (kind == MoveRecorder::Kind::moved)
         recordArrival(outcome.proposal, folder, outcome.applied->entry, sorted);
-    if (recorder.failures().size() > told)
-        m_model.userMessage().setMessage(recorder.sentences().last());
+    if (recorder.failures().size() > toldBefore)
+        emit told(recorder.sentences().last());
     return !outcome.endsRun();
 }
 
 void Arrivals::arrivalsStopped(const QList<Island::Sorted> &sorted)
 {
-    if (m_model.preferences().showsIsland() && m_arrivalRuns.empty())
-        m_model.services().island->working(0);
+    if (m_sources.preferences.showsIsland() && m_arrivalRuns.empty())
+        m_sources.island->working(0);
     if (!sorted.isEmpty())
-        m_model.historyKeeping().saveHistory();
+        emit filingEnded();
 }
 
 // The user started sorting the folder (the run comes again once that ends), or stopped watching it.
 bool Arrivals::stopsArrivals(const FileUrl &folder)
 {
-    if (!m_model.watchedFolders().folders().contains(folder))
+    if (!m_sources.watchedFolders.folders().contains(folder))
         return true;
-    if (!m_model.folderPages().state(folder).sorting)
+    if (!m_sources.folderPages.state(folder).sorting)
         return false;
     setArrivalsAgain(m_arrivalsAgain + QSet<FileUrl>{folder});
     return true;
@@ -313,40 +312,40 @@ void Arrivals::recordArrival(const Proposal &proposal, const FileUrl &folder, co
                              QList<Island::Sorted> &sorted)
 {
     sorted.append({entry, proposal.category});
-    if (!m_model.folderPages().states().contains(folder))
+    FolderPages &pages = m_sources.folderPages;
+    if (!pages.states().contains(folder))
         return;
-    FolderState state = m_model.folderPages().state(folder);
+    FolderState state = pages.state(folder);
     const bool waited =
         state.proposals.removeIf([&](const Proposal &p) { return p.original() == proposal.original(); }) > 0;
     // A page that shows a sort's outcome counts what was filed since too, each file on its card.
     const bool shown = !state.sorted.isEmpty();
     if (shown)
         state.sorted.append(
-            {entry.to, entry.from,
-             m_model.folderPages().group(proposal.moves() ? proposal.destinationFolder : std::nullopt)});
+            {entry.to, entry.from, pages.group(proposal.moves() ? proposal.destinationFolder : std::nullopt)});
     if (waited || shown)
-        m_model.folderPages().storeState(folder, state);
+        pages.storeState(folder, state);
 }
 
 QCoro::Task<> Arrivals::endArrivals(QPointer<Arrivals> self, FileUrl folder, QList<Island::Sorted> sorted)
 {
-    AppModel &model = self->m_model;
+    const Sources &sources = self->m_sources;
     self->m_arrivalRuns.erase(folder);
     emit self->arrivalRunsChanged();
-    if (model.folderPages().states().contains(folder) && model.watchedFolders().folders().contains(folder))
-        model.folderPages().scan(folder, true);
-    Island &island = *model.services().island;
-    if (model.preferences().showsIsland() && self->m_arrivalRuns.empty())
+    if (sources.folderPages.states().contains(folder) && sources.watchedFolders.folders().contains(folder))
+        sources.folderPages.scan(folder, true);
+    Island &island = *sources.island;
+    if (sources.preferences.showsIsland() && self->m_arrivalRuns.empty())
         island.working(0);
     if (!sorted.isEmpty()) {
-        model.historyKeeping().saveHistory();
-        if (model.preferences().showsIsland())
+        emit self->filingEnded();
+        if (sources.preferences.showsIsland())
             island.show(sorted);
-        if (model.preferences().sendsNotifications() && !model.services().profile.isTest) {
+        if (sources.preferences.sendsNotifications() && sources.notices) {
             QList<HistoryEntry> entries;
             for (const Island::Sorted &one : std::as_const(sorted))
                 entries.append(one.entry);
-            const std::shared_ptr<Notices> notices = model.services().notices;
+            const std::shared_ptr<Notices> notices = sources.notices;
             co_await notices->tidied(entries);
             if (!self)
                 co_return;
@@ -357,7 +356,7 @@ QCoro::Task<> Arrivals::endArrivals(QPointer<Arrivals> self, FileUrl folder, QLi
 
 void Arrivals::arrivalsEnded(const FileUrl &folder)
 {
-    if (!startQueuedArrivals(folder) && m_model.watchedFolders().folders().contains(folder))
+    if (!startQueuedArrivals(folder) && m_sources.watchedFolders.folders().contains(folder))
         checkAgainIfUnfinished(folder);
 }
 
@@ -377,14 +376,14 @@ void Arrivals::checkAgainIfUnfinished(const FileUrl &folder)
         const bool unfinished = co_await onPool(
             [watched] { return FileInspector::hasUnfinishedFiles(watched, QDateTime::currentDateTimeUtc()); });
         if (unfinished && self)
-            self->folderChanged(watched, std::nullopt);
+            self->folderChanged({watched, std::nullopt});
     }(QPointer<Arrivals>(this), folder);
 }
 
 QSet<FileUrl> Arrivals::putBackFiles() const
 {
     QSet<FileUrl> files;
-    for (const HistoryEntry &entry : m_model.historyKeeping().history()) {
+    for (const HistoryEntry &entry : m_sources.history()) {
         if (entry.undone)
             files.insert(FileUrl::fromPath(entry.from.path()));
     }

@@ -2,10 +2,13 @@
 // themselves.
 #pragma once
 
+#include "Model/FolderChange.h"
 #include "Model/Island.h"
 #include "Model/MoveRecorder.h"
 #include "Model/MoveRun.h"
 #include "Model/NamingEngine.h"
+#include "Model/Notices.h"
+#include "Model/SearchParts.h"
 #include "Model/TaskHandle.h"
 
 #include "Async/CancelToken.h"
@@ -18,34 +21,65 @@
 #include <QSet>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 
 namespace pellam {
 
-class AppModel;
+class FolderPages;
+class Preferences;
+class WatchedFolders;
 
-// Made and owned by the model, living as long as it; main thread only. It owns the folders' waiting changes, their
-// quiet waits, the running and queued arrivals runs and the arrivals already handled; the folders, pages, history and
-// settings it reads and changes through the model. Its tasks hold it by QPointer and do nothing once it is gone; a run
-// under way stops after the file in hand then. Nothing here fails towards its caller: a move that fails is told in the
-// model's `message` and the run goes on, unless the move journal refused it.
+// Made and owned by the model over what it reads, which outlives it; main thread only. It owns the folders' waiting
+// changes, their quiet waits, the running and queued arrivals runs and the arrivals already handled; it reads the
+// watched folders, the preferences and the history, and reads and changes the folder pages. What it does to the rest
+// of the model it announces by signal, which the model connects once. Its tasks hold it by QPointer and do nothing
+// once it is gone; a run under way stops after the file in hand then. Nothing here fails towards its caller: a move
+// that fails is told by `told` and the run goes on, unless the move journal refused it.
 //
 // Folder changes: the reports of a folder are gathered and acted on once the folder has been quiet for `quietSpell`
 // and no sort of it runs (looked at again every `heldStep`). Acting starts an arrivals run (auto-sort on, as files
-// arrive), refreshes the search index `indexAfterChange` later (or owes it while the computer is easy-going) and
-// reads the folder's page again for new files when it was read.
+// arrive), announces `actedOnChanges` (the model refreshes the folder's part of the search index `indexAfterChange`
+// later) and reads the folder's page again for new files when it was read.
 //
 // Arrivals runs: at most one per folder; a request while the folder's run or a sort of it is under way is queued and
 // starts, over the whole folder, when that ends. A run moves a file only when its proposal changes something, is sure
-// and the file is still an arrival; every file it looked at stays off later runs until quit.
+// and the file is still an arrival; every file it looked at stays off later runs until quit. The files moved go out
+// by `filed` as they are recorded, and `filingEnded` follows the run that filed any.
 class Arrivals : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit Arrivals(AppModel &model);
+    // What the runs read; the functions are called on the main thread and what they return must outlive the call.
+    struct Sources
+    {
+        // A run or a report of a folder no longer watched does nothing.
+        const WatchedFolders &watchedFolders;
+        // Whether a folder is being sorted, and its page: read again after a change or a run, and a sort's page told
+        // of the files filed since.
+        FolderPages &folderPages;
+        // Auto-sort, its timing, the island and the notifications.
+        const Preferences &preferences;
+        // When automatic sorting was last switched on.
+        std::function<std::optional<QDateTime>()> automaticSince;
+        // Paths of files the user left alone: never taken.
+        std::function<const QSet<QString> &()> ignored;
+        // The history as it is now, and where its entries not undone put files.
+        std::function<const QList<HistoryEntry> &()> history;
+        std::function<QSet<FileUrl>()> tidied;
+        // A naming engine over the current settings and lessons.
+        std::function<std::shared_ptr<const NamingEngine>()> engine;
+        Pause pause;
+        // Tells of the files sorted by themselves.
+        std::shared_ptr<Island> island;
+        // The desktop notifications after a run; none sends none.
+        std::shared_ptr<Notices> notices;
+    };
+
+    explicit Arrivals(Sources sources);
     ~Arrivals() override;
 
     static constexpr std::chrono::seconds quietSpell{2};
@@ -56,7 +90,7 @@ public:
 
     // Adds the reported files of `folder` (none: the whole folder changed; that stands until the action) and starts
     // its quiet wait again. A folder no longer watched is passed over.
-    void folderChanged(const FileUrl &folder, const std::optional<QSet<FileUrl>> &changed);
+    void folderChanged(const FolderChange &change);
     // The folder is no longer watched: its waiting changes and its queued run are dropped.
     void forgetFolder(const FileUrl &folder);
 
@@ -82,6 +116,15 @@ public:
 signals:
     void arrivalRunsChanged();
     void arrivalsAgainChanged();
+    // A run moved these files, in order: the model's history takes them in at once, since the run's next files are
+    // checked against it.
+    void filed(const QList<pellam::HistoryEntry> &entries);
+    // A run that filed files ended or was stopped; every entry went out by `filed` before.
+    void filingEnded();
+    // The folder's gathered changes were acted on.
+    void actedOnChanges(const pellam::FileUrl &folder);
+    // A sentence for the user: a move that failed, a batch too big to sort by itself.
+    void told(const QString &sentence);
 
 private:
     struct ArrivalsRun
@@ -115,7 +158,7 @@ private:
     void checkAgainIfUnfinished(const FileUrl &folder);
     void setArrivalsAgain(const QSet<FileUrl> &value);
 
-    AppModel &m_model;
+    Sources m_sources;
     QHash<FileUrl, QSet<FileUrl>> m_changedFiles;
     QSet<FileUrl> m_changedEverything;
     // Each folder's quiet wait: the only handle to it; a newer report replaces it.

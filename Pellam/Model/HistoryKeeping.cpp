@@ -2,13 +2,9 @@
 #include "Model/HistoryKeeping.h"
 
 #include "Look/Localized.h"
-#include "Model/AppModel.h"
-#include "Model/FolderPages.h"
 #include "Model/HistoryNotice.h"
 #include "Model/Observed.h"
-#include "Model/UserMessage.h"
 #include "Model/WatchedFolders.h"
-#include "Model/WidgetFeed.h"
 
 #include "History/HistoryStore.h"
 #include "Moving/Leftovers.h"
@@ -37,14 +33,14 @@ QCoro::Task<std::optional<QString>> saved(std::shared_ptr<HistoryStore> store, Q
 }
 
 // A save's failure reaches the user, after the lines of what failed before it.
-QCoro::Task<> tellFailure(QPointer<AppModel> model, QCoro::Task<std::optional<QString>> saving,
+QCoro::Task<> tellFailure(QPointer<HistoryKeeping> part, QCoro::Task<std::optional<QString>> saving,
                           QStringList failures = {})
 {
     const std::optional<QString> failure = co_await saving;
-    if (!failure || !model)
+    if (!failure || !part)
         co_return;
     failures.append(*failure);
-    model->userMessage().setMessage(failures.join(u'\n'));
+    emit part->failed(failures.join(u'\n'));
 }
 
 // Two passes, so that each batch's list is made once at its final size.
@@ -79,19 +75,18 @@ QList<HistoryKeeping::Batch> byBatch(const QList<HistoryEntry> &history)
 
 } // namespace
 
-HistoryKeeping::HistoryKeeping(AppModel &model) : QObject(&model), m_model(model)
+HistoryKeeping::HistoryKeeping(Sources sources, QObject *parent) : QObject(parent), m_sources(std::move(sources))
 {
-    connect(m_model.profile().history.get(), &HistoryStore::saved, this, [this] {
-        const AppModel::Services &services = m_model.services();
-        if (!services.profile.isTest && services.noticeBus)
-            HistoryNotice::post(*services.noticeBus);
+    connect(m_sources.profile.history.get(), &HistoryStore::saved, this, [this] {
+        if (!m_sources.profile.isTest && m_sources.noticeBus)
+            HistoryNotice::post(*m_sources.noticeBus);
     });
     loadHistory();
 }
 
 HistoryKeeping::~HistoryKeeping()
 {
-    if (MoveJournal::current() == m_model.profile().journal())
+    if (MoveJournal::current() == m_sources.profile.journal())
         MoveJournal::setCurrent(nullptr);
 }
 
@@ -101,14 +96,14 @@ HistoryKeeping::~HistoryKeeping()
 // the records the Trash keeps of moves it never got go.
 void HistoryKeeping::loadHistory()
 {
-    const Profile &profile = m_model.profile();
+    const Profile &profile = m_sources.profile;
     const std::shared_ptr<MoveJournal> journal = profile.journal();
     MoveJournal::setCurrent(journal);
     QList<HistoryEntry> history = profile.history->loadWaiting();
     // Lines left in the journal mean the last run was cut short, maybe between the steps of a move: a file under a
     // temporary name goes back to its place before the journal's places are read. Only then, since it walks folders.
     if (QFileInfo(journal->url().path()).size() > 0)
-        Leftovers::sweep(m_model.watchedFolders().folders(), *journal, history);
+        Leftovers::sweep(m_sources.watchedFolders.folders(), *journal, history);
     const MoveJournal::Unsaved unsaved = journal->unsaved(history);
     Leftovers::forgetUnmadeTrashMoves(*journal);
     for (HistoryEntry &entry : history)
@@ -154,12 +149,12 @@ void HistoryKeeping::append(const QList<HistoryEntry> &entries)
 // durable.
 void HistoryKeeping::saveHistory()
 {
-    tellFailure(QPointer<AppModel>(&m_model), saved(m_model.profile().history, m_history));
+    tellFailure(QPointer<HistoryKeeping>(this), saved(m_sources.profile.history, m_history));
 }
 
 void HistoryKeeping::saveHistory(const QStringList &failures)
 {
-    tellFailure(QPointer<AppModel>(&m_model), saved(m_model.profile().history, m_history), failures);
+    tellFailure(QPointer<HistoryKeeping>(this), saved(m_sources.profile.history, m_history), failures);
 }
 
 const QList<HistoryKeeping::Batch> &HistoryKeeping::batches() const
@@ -171,7 +166,7 @@ const QList<HistoryKeeping::Batch> &HistoryKeeping::batches() const
 
 void HistoryKeeping::record(const QList<HistoryEntry> &entries)
 {
-    tellFailure(QPointer<AppModel>(&m_model), recordSaved(entries));
+    tellFailure(QPointer<HistoryKeeping>(this), recordSaved(entries));
 }
 
 QCoro::Task<std::optional<QString>> HistoryKeeping::recordSaved(const QList<HistoryEntry> &entries)
@@ -179,17 +174,8 @@ QCoro::Task<std::optional<QString>> HistoryKeeping::recordSaved(const QList<Hist
     if (entries.isEmpty())
         return []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }();
     append(entries);
-    QCoro::Task<std::optional<QString>> saving = saved(m_model.profile().history, m_history);
-    m_model.widgetFeed().readRecentPaperwork();
-    m_model.refreshIndexSoon(std::chrono::seconds(2));
-    QList<FileUrl> folders;
-    for (const HistoryEntry &entry : entries) {
-        const FileUrl folder = entry.to.parent();
-        if (m_model.folderPages().states().contains(folder) && !folders.contains(folder))
-            folders.append(folder);
-    }
-    for (const FileUrl &folder : std::as_const(folders))
-        m_model.folderPages().scan(folder, true);
+    QCoro::Task<std::optional<QString>> saving = saved(m_sources.profile.history, m_history);
+    emit recorded(entries);
     return saving;
 }
 
@@ -207,7 +193,7 @@ std::optional<HistoryEntry> HistoryKeeping::entry(const FileUrl &sortedTo) const
 void HistoryKeeping::clearHistory()
 {
     setHistory({});
-    m_model.profile().history->clear();
+    m_sources.profile.history->clear();
     saveHistory();
 }
 

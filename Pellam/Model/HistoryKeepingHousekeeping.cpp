@@ -1,15 +1,7 @@
-// The model's once-a-minute chores: scheduled sorting, the weekly note, the widget summary, following the user's own
-// moves and the background work that waits for power.
-#include "Model/AppModel.h"
-#include "Model/Arrivals.h"
-#include "Model/ChangeLearning.h"
-#include "Model/CloserLooks.h"
+// The once-a-minute housekeeping: scheduled sorting and the weekly note, then the pass the rest of the model follows.
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
-#include "Model/WidgetFeed.h"
-
 #include "Model/SortSchedule.h"
-#include "Model/WatchedFolders.h"
 #include "Model/WeeklyNote.h"
 
 #include "Platform/UserDefaults.h"
@@ -37,40 +29,34 @@ QCoro::Task<> HistoryKeeping::housekeepingTask(QPointer<HistoryKeeping> part, Ca
 {
     while (!stop.isCancelled() && part) {
         part->housekeep();
-        const Pause pause = part->m_model.services().pause;
+        const Pause pause = part->m_sources.pause;
         co_await pause(period, stop);
     }
 }
 
 void HistoryKeeping::housekeep()
 {
-    const auto &now = m_model.services().now;
+    const auto &now = m_sources.now;
     runScheduledPellam(now());
     showWeeklyNoteIfDue(now(), false);
-    m_model.widgetFeed().updateWidgets(now(), Reminders::Calendar::user());
-    m_model.changeLearning().learnFromYourChanges();
-    if (m_model.easyGoing())
-        return;
-    m_model.refreshOwedIndex();
-    m_model.closerLooks().pumpCloserLooks();
+    emit housekeepingPass();
 }
 
 // The scheduled sort takes up what arrived since auto-sort was switched on and was not handled yet; the date goes
 // down before the runs start, so the next pass doesn't start them again.
 void HistoryKeeping::runScheduledPellam(const QDateTime &now)
 {
-    const PellamSettings &settings = m_model.preferences().settings();
-    if (!settings.automatic || !m_model.automaticSince())
+    const PellamSettings &settings = m_sources.preferences.settings();
+    const std::optional<QDateTime> since = m_sources.automaticSince();
+    if (!settings.automatic || !since)
         return;
-    UserDefaults &defaults = *m_model.profile().defaults;
-    const QDateTime base = defaults.date(lastScheduledRun).value_or(*m_model.automaticSince());
-    const auto due = SortSchedule::due(settings.timing, base, m_model.services().timeZone);
+    UserDefaults &defaults = *m_sources.profile.defaults;
+    const QDateTime base = defaults.date(lastScheduledRun).value_or(*since);
+    const auto due = SortSchedule::due(settings.timing, base, m_sources.timeZone);
     if (!due || now < *due)
         return;
     defaults.set(lastScheduledRun, now);
-    const QList<FileUrl> folders = m_model.watchedFolders().folders();
-    for (const FileUrl &folder : folders)
-        m_model.arrivals().pellamArrivals(folder, std::nullopt);
+    emit scheduledSortDue();
 }
 
 void HistoryKeeping::showWeeklyNoteIfDue(const QDateTime &now, bool force)
@@ -79,9 +65,9 @@ void HistoryKeeping::showWeeklyNoteIfDue(const QDateTime &now, bool force)
         showWeeklyNote(now);
         return;
     }
-    if (!m_model.preferences().weeklyNote())
+    if (!m_sources.preferences.weeklyNote())
         return;
-    UserDefaults &defaults = *m_model.profile().defaults;
+    UserDefaults &defaults = *m_sources.profile.defaults;
     const auto shown = defaults.date(weeklyNoteShown);
     if (shown && shown->msecsTo(now) < std::chrono::milliseconds(WeeklyNote::week).count())
         return;
@@ -95,7 +81,7 @@ void HistoryKeeping::showWeeklyNote(const QDateTime &now)
 {
     const auto note = WeeklyNote::of(m_history, now);
     if (note)
-        m_model.services().island->note(note->headline, note->detail);
+        m_sources.island->note(note->headline, note->detail);
 }
 
 } // namespace pellam

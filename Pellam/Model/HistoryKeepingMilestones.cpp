@@ -1,7 +1,6 @@
 // Milestones: sorted files count toward a lifetime count, and crossing a round number shows it for a moment.
 #include "Model/HistoryKeeping.h"
 
-#include "Model/AppModel.h"
 #include "Model/Observed.h"
 
 #include "Platform/UserDefaults.h"
@@ -32,8 +31,8 @@ void HistoryKeeping::countTowardMilestones(int sorted)
 {
     if (sorted <= 0)
         return;
-    const Profile &profile = m_model.profile();
-    const LaunchArguments &arguments = m_model.arguments();
+    const Profile &profile = m_sources.profile;
+    const LaunchArguments &arguments = m_sources.arguments;
     UserDefaults &stored = *profile.defaults;
     std::optional<qint64> before;
     if (profile.isTest) {
@@ -59,7 +58,7 @@ void HistoryKeeping::countTowardMilestones(int sorted)
         if (*before < milestone && milestone <= after) {
             showMilestone(milestone, "settle");
             [](QPointer<HistoryKeeping> part) -> QCoro::Task<> {
-                const Pause pause = part->m_model.services().pause;
+                const Pause pause = part->m_sources.pause;
                 co_await pause(milestoneShown, CancelToken());
                 if (part)
                     part->showMilestone(std::nullopt, "gentle");
@@ -71,7 +70,7 @@ void HistoryKeeping::countTowardMilestones(int sorted)
 
 void HistoryKeeping::showMilestone(std::optional<int> value, const char *spring)
 {
-    m_model.withSpring(spring, [&] { assignObserved(*this, m_milestone, value, &HistoryKeeping::milestoneChanged); });
+    m_sources.withSpring(spring, [&] { assignObserved(*this, m_milestone, value, &HistoryKeeping::milestoneChanged); });
 }
 
 } // namespace pellam

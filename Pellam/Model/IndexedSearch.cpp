@@ -200,12 +200,12 @@ void IndexedSearch::refreshIndex(std::chrono::seconds delay)
     startRefresh(delay);
 }
 
-void IndexedSearch::refreshFolder(const FolderChange &change, std::chrono::seconds delay)
+void IndexedSearch::refreshFolder(const FileUrl &folder, std::chrono::seconds delay)
 {
-    if (!m_sources || !m_sources->folders().contains(change.folder))
+    if (!m_sources || !m_sources->folders().contains(folder))
         return;
     if (m_owed)
-        m_owed->insert(change.folder);
+        m_owed->insert(folder);
     startRefresh(delay);
 }
 

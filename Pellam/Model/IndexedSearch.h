@@ -57,7 +57,7 @@ public:
     void refreshIndex(std::chrono::seconds delay) override;
     // Reads again only the folders reported changed since the last refresh, unless all of them are owed; a folder no
     // longer watched is passed over.
-    void refreshFolder(const FolderChange &change, std::chrono::seconds delay) override;
+    void refreshFolder(const FileUrl &folder, std::chrono::seconds delay) override;
     void attach(Sources sources) override;
     void detach() override;
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "Async/CancelToken.h"
-#include "Model/FolderChange.h"
 #include "Model/FolderState.h"
 #include "Model/PreferenceKinds.h"
 #include "Model/TypedCommand.h"
@@ -79,7 +78,7 @@ public:
     virtual void refreshIndex(std::chrono::seconds delay) = 0;
     // Brings the index up to date for the changed folder after `delay`; a body without an index of its own passes
     // it over.
-    virtual void refreshFolder(const FolderChange &, std::chrono::seconds) {}
+    virtual void refreshFolder(const FileUrl &, std::chrono::seconds) {}
     // What it reads of the model it serves, told once as the model starts.
     virtual void attach(Sources) {}
     // The model is going: what the body runs for it stops, and its sources are not called again.

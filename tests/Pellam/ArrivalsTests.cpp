@@ -301,13 +301,13 @@ TEST(FolderChanges, ABurstOfReportsBecomesOneActionWithTheirUnion)
         const QList<FileUrl> files = arrivals.writeMany(u"bill"_s, 11);
         for (const auto &report : each.reports)
             arrivals.model->arrivals().folderChanged(
-                arrivals.folder, report ? std::optional(QSet<FileUrl>{files[*report]}) : std::nullopt);
+                {arrivals.folder, report ? std::optional(QSet<FileUrl>{files[*report]}) : std::nullopt});
         EXPECT_EQ(arrivals.clock.waitsBesideHousekeeping(), QList<qint64>(each.reports.size(), 2000));
-        EXPECT_TRUE(arrivals.search->delays.isEmpty());
+        EXPECT_TRUE(arrivals.search->folders.isEmpty());
         EXPECT_FALSE(arrivals.model->arrivals().sortingArrivals(arrivals.folder));
 
         arrivals.clock.tick();
-        EXPECT_EQ(arrivals.search->delays, QList<qint64>{15});
+        EXPECT_EQ(arrivals.search->folders, (QList<std::pair<FileUrl, qint64>>{{arrivals.folder, 15}}));
         arrivals.waitForRuns();
         for (int n = 0; n < files.size(); ++n)
             EXPECT_EQ(arrivals.wasMoved(files[n]), each.moved.contains(n)) << n;
@@ -319,20 +319,20 @@ TEST(FolderChanges, ActsOnlyOnceTheSortOfTheFolderHasEnded)
     ArrivalsDesk arrivals;
     arrivals.readPage(10, true);
     const FileUrl bill = arrivals.write(u"bill.txt"_s);
-    arrivals.model->arrivals().folderChanged(arrivals.folder, QSet<FileUrl>{bill});
+    arrivals.model->arrivals().folderChanged({arrivals.folder, QSet<FileUrl>{bill}});
     arrivals.clock.tick();
     EXPECT_EQ(arrivals.clock.waitsBesideHousekeeping(), (QList<qint64>{2000, 1000}));
     // A report while held waits its own two quiet seconds again.
-    arrivals.model->arrivals().folderChanged(arrivals.folder, std::nullopt);
+    arrivals.model->arrivals().folderChanged({arrivals.folder, std::nullopt});
     arrivals.clock.tick();
     arrivals.clock.tick();
     EXPECT_EQ(arrivals.clock.waitsBesideHousekeeping(), (QList<qint64>{2000, 1000, 2000, 1000, 1000}));
-    EXPECT_TRUE(arrivals.search->delays.isEmpty());
+    EXPECT_TRUE(arrivals.search->folders.isEmpty());
     EXPECT_TRUE(arrivals.desk.asked.isEmpty());
 
     arrivals.setSorting(false);
     arrivals.clock.tick();
-    EXPECT_EQ(arrivals.search->delays, QList<qint64>{15});
+    EXPECT_EQ(arrivals.search->folders, (QList<std::pair<FileUrl, qint64>>{{arrivals.folder, 15}}));
     arrivals.waitForRuns();
     EXPECT_TRUE(arrivals.wasMoved(bill));
     EXPECT_EQ(arrivals.clock.waitsBesideHousekeeping().size(), 5);
@@ -350,9 +350,9 @@ TEST(FolderChanges, WithoutAutoSortAsFilesArriveOnlyTheIndexAndThePageFollow)
         arrivals.readPage(10);
         const FileUrl bill = arrivals.write(u"bill.txt"_s);
         QSignalSpy runs(&arrivals.model->arrivals(), &Arrivals::arrivalRunsChanged);
-        arrivals.model->arrivals().folderChanged(arrivals.folder, QSet<FileUrl>{bill});
+        arrivals.model->arrivals().folderChanged({arrivals.folder, QSet<FileUrl>{bill}});
         arrivals.clock.tick();
-        EXPECT_EQ(arrivals.search->delays, QList<qint64>{15});
+        EXPECT_EQ(arrivals.search->folders, (QList<std::pair<FileUrl, qint64>>{{arrivals.folder, 15}}));
         ASSERT_TRUE(QTest::qWaitFor([&] { return arrivals.desk.read.contains(bill); }, test::patience()));
         EXPECT_TRUE(runs.isEmpty());
         EXPECT_TRUE(arrivals.desk.asked.isEmpty());
@@ -390,16 +390,16 @@ TEST(FolderChanges, AddingWatchingAndRemovingFolders)
     EXPECT_EQ(scanned.size(), 1);
 
     // Removing the folder shown shows the first one left, and nothing waiting for it acts any more.
-    model.arrivals().folderChanged(inbox, std::nullopt);
+    model.arrivals().folderChanged({inbox, std::nullopt});
     model.watchedFolders().removeFolder(inbox);
     arrivals.clock.tick();
-    EXPECT_FALSE(arrivals.search->delays.contains(15)); // the refreshes of changed folder lists come after 2 seconds
+    EXPECT_TRUE(arrivals.search->folders.isEmpty());
     EXPECT_EQ(model.watchedFolders().folders(), (QList<FileUrl>{arrivals.folder, scans}));
     EXPECT_FALSE(model.folderPages().states().contains(inbox));
     EXPECT_EQ(model.navigation().selection(), SidebarItem::folderPage(arrivals.folder));
     EXPECT_EQ(arrivals.home.path() + u"/Downloads"_s, model.profile().defaults->strings(u"folders"_s)->first());
     // A report still on its way for a removed folder is passed over.
-    model.arrivals().folderChanged(inbox, std::nullopt);
+    model.arrivals().folderChanged({inbox, std::nullopt});
     EXPECT_EQ(arrivals.clock.waitsBesideHousekeeping().size(), 1);
     // A page not shown leaves the page as it is; the last folder gone leaves the history.
     model.watchedFolders().removeFolder(scans);
@@ -691,7 +691,7 @@ TEST(ArrivalsRuns, AnUnfinishedDownloadBringsTheFolderBack)
             QTest::qWaitFor([&] { return !arrivals.clock.waitsBesideHousekeeping().isEmpty(); }, test::patience()));
         const int first = int(runs.size());
         arrivals.clock.tick();
-        EXPECT_EQ(arrivals.search->delays, QList<qint64>{15});
+        EXPECT_EQ(arrivals.search->folders, (QList<std::pair<FileUrl, qint64>>{{arrivals.folder, 15}}));
         arrivals.waitForRuns();
         EXPECT_EQ(runs.size() > first, timing == PellamSettings::Timing::arrival);
     }

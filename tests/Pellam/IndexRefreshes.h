@@ -14,9 +14,9 @@ class IndexRefreshes final : public NoSearch
 {
 public:
     void refreshIndex(std::chrono::seconds delay) override { delays.append(delay.count()); }
-    void refreshFolder(const FolderChange &change, std::chrono::seconds delay) override
+    void refreshFolder(const FileUrl &folder, std::chrono::seconds delay) override
     {
-        folders.append({change.folder, delay.count()});
+        folders.append({folder, delay.count()});
     }
     QList<qint64> delays;
     // The folders refreshed alone, with their delays.

@@ -100,7 +100,7 @@ TEST(IndexedSearchAlone, AChangedFolderIsReadAloneAndTheOthersFilesStay)
     alone.write(u"A/receipt.txt"_s);
     alone.write(u"B/letter.txt"_s);
     const FileUrl receipt = alone.folder(u"A"_s).appending(u"receipt.txt"_s);
-    alone.search.refreshFolder({alone.folder(u"A"_s), QSet<FileUrl>{receipt}}, std::chrono::seconds(17));
+    alone.search.refreshFolder(alone.folder(u"A"_s), std::chrono::seconds(17));
     EXPECT_EQ(alone.clock.waits.last(), 17000);
     alone.refreshed();
     EXPECT_EQ(alone.indexed(), (QStringList{u"invoice.txt"_s, u"lease.txt"_s, u"receipt.txt"_s}));
@@ -135,10 +135,10 @@ TEST(IndexedSearchAlone, RefreshesAskedMeanwhileAddUp)
         if (c.wholeFirst)
             alone.search.refreshIndex(std::chrono::seconds(2));
         else
-            alone.search.refreshFolder({alone.folder(u"B"_s), std::nullopt}, std::chrono::seconds(17));
-        alone.search.refreshFolder({alone.folder(u"A"_s), std::nullopt}, std::chrono::seconds(17));
+            alone.search.refreshFolder(alone.folder(u"B"_s), std::chrono::seconds(17));
+        alone.search.refreshFolder(alone.folder(u"A"_s), std::chrono::seconds(17));
         const qsizetype waits = alone.clock.waits.size();
-        alone.search.refreshFolder({alone.folder(u"Gone"_s), std::nullopt}, std::chrono::seconds(17));
+        alone.search.refreshFolder(alone.folder(u"Gone"_s), std::chrono::seconds(17));
         EXPECT_EQ(alone.clock.waits.size(), waits);
         alone.refreshed();
         EXPECT_EQ(alone.indexed(), c.indexed);
@@ -155,7 +155,7 @@ TEST(IndexedSearchAlone, NothingReachesTheSourcesOnceDetached)
     alone.clock.tick();
     const int asked = alone.asked;
     alone.search.refreshIndex(std::chrono::seconds(2));
-    alone.search.refreshFolder({alone.folder(u"A"_s), std::nullopt}, std::chrono::seconds(17));
+    alone.search.refreshFolder(alone.folder(u"A"_s), std::chrono::seconds(17));
     EXPECT_TRUE(alone.found(u"lease"_s).isEmpty());
     EXPECT_TRUE(alone.indexed().isEmpty());
     EXPECT_EQ(alone.asked, asked);

@@ -406,9 +406,10 @@ TEST(StartUpWatching, AReportRefreshesItsFolderAlone)
     const FileUrl inbox = start.folder(u"Inbox"_s);
     start.defaults.set(u"folders"_s, QStringList{inbox.path()});
     start.make();
-    writeUntil(start, [&] { return !start.search->folders.isEmpty(); });
-    ASSERT_FALSE(start.search->folders.isEmpty());
-    EXPECT_EQ(start.search->folders.first(), std::make_pair(inbox, qint64(17)));
+    QSignalSpy reports(start.model.get(), &AppModel::folderReported);
+    writeUntil(start, [&] { return !reports.isEmpty(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !start.search->folders.isEmpty(); }, test::patience()));
+    EXPECT_EQ(start.search->folders.first(), std::make_pair(inbox, qint64(15)));
     start.model.reset();
     QCoreApplication::processEvents();
 }

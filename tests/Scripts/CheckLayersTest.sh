@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The layer checker passes on the engine and the application as they are and fails, naming the file and the line, on
-# copies given an upward or a sideways include, or a QML import that reaches up or closes a circle.
+# copies given an upward or a sideways include, the model's root included by a part, or a QML import that reaches up or closes a circle.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 core=$(mktemp -d)
@@ -53,6 +53,14 @@ fails_with "$file" '#include "Screens/FolderView/Board/BoardLayout.h"' \
 file="$app/Look/Spring.cpp"
 fails_with "$file" '#include "Palette.h"' \
     "Look/Spring.cpp:$(($(lines "$file") + 1)): include \"Palette.h\" is not rooted at its tree"
+
+# The model's root: a part and a screen reaching for it instead of the parts they read.
+file="$app/Model/Navigation.cpp"
+fails_with "$file" '#include "Model/AppModel.h"' \
+    "Model/Navigation.cpp:$(($(lines "$file") + 1)): includes \"Model/AppModel.h\", which only its own files and the top layer may"
+file="$app/Screens/Sidebar/SidebarModel.h"
+fails_with "$file" '#include "Model/AppModel.h"' \
+    "Screens/Sidebar/SidebarModel.h:$(($(lines "$file") + 1)): includes \"Model/AppModel.h\", which only its own files and the top layer may"
 
 # QML: a card importing the open card's panel reaches up, and closes a circle where the panel imports the card; a
 # piece importing the whole application.
