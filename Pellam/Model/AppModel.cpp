@@ -8,18 +8,23 @@
 #include "Model/CloserLooks.h"
 #include "Model/ConsentedCalendar.h"
 #include "Model/FileMenu.h"
+#include "Model/FileTags.h"
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/HistoryNotice.h"
+#include "Model/IndexRefreshing.h"
 #include "Model/IndexedSearch.h"
 #include "Model/Keepsakes.h"
 #include "Model/LanguageModelStatus.h"
 #include "Model/LessonsKeeping.h"
+#include "Model/LoginStart.h"
 #include "Model/Navigation.h"
 #include "Model/NeedsYou.h"
 #include "Model/Preferences.h"
+#include "Model/Revealing.h"
 #include "Model/SearchEntry.h"
 #include "Model/SortRuns.h"
+#include "Model/SortingMarks.h"
 #include "Model/Suggestions.h"
 #include "Model/Undoing.h"
 #include "Model/UserMessage.h"
@@ -131,12 +136,17 @@ AppModel::AppModel(Services services, QObject *parent)
       m_widgetFeed(std::make_unique<WidgetFeed>(
           WidgetFeed::Sources{[this]() -> const QList<HistoryEntry> & { return m_historyKeeping->history(); },
                               [this] { return m_folderPages->pendingCount(); }, widgetFile(m_services.profile)})),
-      m_banners(std::make_unique<Banners>()), m_folderPages(makeFolderPages()), m_closerLooks(makeCloserLooks())
+      m_banners(std::make_unique<Banners>()), m_fileTags(std::make_unique<FileTags>()),
+      m_revealing(std::make_unique<Revealing>(*m_navigation)),
+      m_indexRefreshing(std::make_unique<IndexRefreshing>(m_services.search, [this] { return easyGoing(); })),
+      m_folderPages(makeFolderPages()), m_closerLooks(makeCloserLooks())
 {
     wireFolderPages();
     wireWatchedFolders();
+    connect(m_fileTags.get(), &FileTags::told, this, &AppModel::tell);
     m_services.search->attach(searchSources());
-    readLoginItem();
+    m_loginStart = std::make_unique<LoginStart>(m_services.loginEntry);
+    connect(m_loginStart.get(), &LoginStart::told, this, &AppModel::tell);
     m_power = std::make_unique<PowerState>(m_services.systemBus, m_services.powerFolders);
     m_watcher = std::make_unique<FolderWatcher>();
     const auto &profile = m_services.profile;
@@ -152,8 +162,8 @@ AppModel::AppModel(Services services, QObject *parent)
         .watchedFolders = *m_watchedFolders,
         .folderPages = *m_folderPages,
         .preferences = *m_preferences,
-        .automaticSince = [this] { return m_automaticSince; },
-        .ignored = [this]() -> const QSet<QString> & { return m_ignored; },
+        .automaticSince = [this] { return m_sortingMarks->automaticSince(); },
+        .ignored = [this]() -> const QSet<QString> & { return m_sortingMarks->ignored(); },
         .history = [this]() -> const QList<HistoryEntry> & { return m_historyKeeping->history(); },
         .tidied = [this] { return m_historyKeeping->tidiedFiles(); },
         .engine = [this] { return engine(); },
@@ -166,7 +176,7 @@ AppModel::AppModel(Services services, QObject *parent)
     wireSortRuns();
     m_keepsakes = std::make_unique<Keepsakes>(profile.isTest ? nullptr : m_services.showItem);
     connect(m_keepsakes.get(), &Keepsakes::failed, this, &AppModel::tell);
-    loadSortingMarks();
+    m_sortingMarks = std::make_unique<SortingMarks>(profile.defaults);
     guardReading();
     m_historyKeeping = std::make_unique<HistoryKeeping>(
         HistoryKeeping::Sources{
@@ -175,7 +185,7 @@ AppModel::AppModel(Services services, QObject *parent)
             .noticeBus = m_services.noticeBus,
             .preferences = *m_preferences,
             .watchedFolders = *m_watchedFolders,
-            .automaticSince = [this] { return m_automaticSince; },
+            .automaticSince = [this] { return m_sortingMarks->automaticSince(); },
             .withSpring = springs(),
             .pause = m_services.pause,
             .now = m_services.now,
@@ -201,6 +211,7 @@ AppModel::AppModel(Services services, QObject *parent)
         [this]() -> const QHash<FileUrl, KeyDetails> & { return m_widgetFeed->detailCache(); },
         [this](FileUrl file) { return m_widgetFeed->details(std::move(file)); },
     });
+    connect(m_folderPages.get(), &FolderPages::nameKept, m_suggestions.get(), &Suggestions::noteKeptName);
     m_needsYou = std::make_unique<NeedsYou>(NeedsYou::Sources{
         .preferences = *m_preferences,
         .navigation = *m_navigation,
@@ -235,8 +246,8 @@ std::unique_ptr<FolderPages> AppModel::makeFolderPages()
     FolderPages::Sources sources;
     sources.settings = [this]() -> const PellamSettings & { return preferences().settings(); };
     sources.lessons = [this]() -> const Lessons & { return m_lessonsKeeping->lessons(); };
-    sources.ignored = [this]() -> const QSet<QString> & { return m_ignored; };
-    sources.automaticSince = [this] { return m_automaticSince; };
+    sources.ignored = [this]() -> const QSet<QString> & { return m_sortingMarks->ignored(); };
+    sources.automaticSince = [this] { return m_sortingMarks->automaticSince(); };
     sources.tidied = [this] { return historyKeeping().tidiedFiles(); };
     sources.handledArrivals = [this] { return arrivals().handledArrivals(); };
     sources.easyGoing = [this] { return easyGoing(); };
@@ -282,13 +293,8 @@ void AppModel::wireFolderPages()
         if (state != m_folderPages->states().cend() && state->proposals.isEmpty())
             closerLooks().settleSphere(folder);
     });
-    connect(pages, &FolderPages::leftAlone, this, [this](const QString &path) {
-        QSet<QString> ignored = m_ignored;
-        ignored.insert(path);
-        setIgnored(ignored);
-    });
+    connect(pages, &FolderPages::leftAlone, this, [this](const QString &path) { m_sortingMarks->leaveAlone(path); });
     connect(pages, &FolderPages::kindTaught, m_lessonsKeeping.get(), &LessonsKeeping::noteKind);
-    connect(pages, &FolderPages::nameKept, this, &AppModel::noteKeptName);
 }
 
 // What a change of the watched folders or of the page shown means for the rest of the model, connected once.
@@ -297,7 +303,7 @@ void AppModel::wireWatchedFolders()
     const WatchedFolders *watched = m_watchedFolders.get();
     connect(watched, &WatchedFolders::assigned, this, [this] {
         watchFolders();
-        refreshIndexSoon();
+        m_indexRefreshing->refreshSoon();
     });
     connect(watched, &WatchedFolders::added, this,
             [this](const FileUrl &folder) { m_folderPages->scan(folder, false); });
@@ -360,7 +366,8 @@ void AppModel::wireSortRuns()
         m_arrivals->startQueuedArrivals(folder);
         m_closerLooks->pumpCloserLooks();
     });
-    connect(runs, &SortRuns::indexOutdated, this, &AppModel::refreshIndexSoon);
+    connect(runs, &SortRuns::indexOutdated, this,
+            [this](std::chrono::seconds after) { m_indexRefreshing->refreshSoon(after); });
 }
 
 // The undos reach the history keeping, made before them, directly.
@@ -424,7 +431,9 @@ void AppModel::wireArrivals()
     connect(arrivals, &Arrivals::filed, this,
             [this](const QList<HistoryEntry> &entries) { m_historyKeeping->append(entries); });
     connect(arrivals, &Arrivals::filingEnded, this, [this] { m_historyKeeping->saveHistory(); });
-    connect(arrivals, &Arrivals::actedOnChanges, this, &AppModel::refreshFolderSoon);
+    connect(arrivals, &Arrivals::actedOnChanges, this, [this](const FileUrl &folder) {
+        m_indexRefreshing->refreshFolderSoon(folder, Arrivals::indexAfterChange);
+    });
     connect(arrivals, &Arrivals::told, this, &AppModel::tell);
 }
 
@@ -435,7 +444,7 @@ void AppModel::wireHistoryKeeping()
     connect(keeping, &HistoryKeeping::failed, this, &AppModel::tell);
     connect(keeping, &HistoryKeeping::recorded, this, [this](const QList<HistoryEntry> &entries) {
         m_widgetFeed->readRecentPaperwork();
-        refreshIndexSoon(std::chrono::seconds(2));
+        m_indexRefreshing->refreshSoon(std::chrono::seconds(2));
         QList<FileUrl> folders;
         for (const HistoryEntry &entry : entries) {
             const FileUrl folder = entry.to.parent();
@@ -455,7 +464,7 @@ void AppModel::wireHistoryKeeping()
         m_changeLearning->learnFromYourChanges();
         if (easyGoing())
             return;
-        refreshOwedIndex();
+        m_indexRefreshing->refreshOwed();
         m_closerLooks->pumpCloserLooks();
     });
 }
@@ -466,8 +475,9 @@ void AppModel::wirePreferences()
     const Preferences *preferences = m_preferences.get();
     connect(preferences, &Preferences::searchStyleAssigned, m_searchEntry.get(), &SearchEntry::search);
     connect(preferences, &Preferences::searchReadsInsidesAssigned, this, [this] { m_services.search->rebuildIndex(); });
-    connect(preferences, &Preferences::automaticSwitched, this,
-            [this](bool on) { setAutomaticSince(on ? std::optional(QDateTime::currentDateTimeUtc()) : std::nullopt); });
+    connect(preferences, &Preferences::automaticSwitched, this, [this](bool on) {
+        m_sortingMarks->setAutomaticSince(on ? std::optional(QDateTime::currentDateTimeUtc()) : std::nullopt);
+    });
     connect(preferences, &Preferences::namingChanged, this, [this] {
         for (const FileUrl &folder : m_folderPages->states().keys())
             m_folderPages->scan(folder, false);
@@ -485,7 +495,7 @@ void AppModel::wireCleanUp()
             [this](const QList<HistoryEntry> &entries, const QStringList &failures) {
                 m_historyKeeping->append(entries);
                 m_historyKeeping->saveHistory(failures);
-                refreshIndexSoon();
+                m_indexRefreshing->refreshSoon();
             });
     connect(cleanUp, &CleanUp::stackSplit, this, [this](const FileUrl &scan) {
         for (const FileUrl &folder : m_watchedFolders->folders())

@@ -22,7 +22,6 @@
 #include "Model/PictureOccasions.h"
 #include "Model/PreferenceKinds.h"
 #include "Model/Profile.h"
-#include "Model/Revealer.h"
 #include "Model/SearchParts.h"
 #include "Model/SoundPlayer.h"
 #include "Model/Springs.h"
@@ -61,18 +60,23 @@ class ChangeLearning;
 class CleanUp;
 class CloserLooks;
 class FileMenu;
+class FileTags;
 class FolderPages;
 class HistoryKeeping;
+class IndexRefreshing;
 class Keepsakes;
 class LanguageModelStatus;
 class LessonsKeeping;
+class LoginStart;
 class MemoryPressure;
 class Navigation;
 class NeedsYou;
 class Preferences;
 class ReadingGuard;
+class Revealing;
 class SearchEntry;
 class SortRuns;
+class SortingMarks;
 class Suggestions;
 class Undoing;
 class UserMessage;
@@ -109,7 +113,6 @@ class AppModel : public QObject
     Q_PROPERTY(pellam::SearchEntry *searchEntry READ searchEntryObject CONSTANT)
     Q_PROPERTY(pellam::CloserLooks *closerLooks READ closerLooksObject CONSTANT)
     Q_PROPERTY(pellam::FolderPages *folderPages READ folderPagesObject CONSTANT)
-    Q_PROPERTY(bool opensAtLogin READ opensAtLogin WRITE setOpensAtLogin NOTIFY opensAtLoginChanged)
     Q_PROPERTY(pellam::Preferences *preferences READ preferencesObject CONSTANT)
     Q_PROPERTY(pellam::HistoryKeeping *historyKeeping READ historyKeepingObject CONSTANT)
     Q_PROPERTY(pellam::Undoing *undoing READ undoingObject CONSTANT)
@@ -244,35 +247,24 @@ public:
     LanguageModelStatus &modelStatus() const { return *m_modelStatus; }
 
     // Tags in the file manager; each sets the message with what was done.
-    void tag(const QList<FileUrl> &files, const QString &tagName);
-    void untag(const QList<FileUrl> &files, const QString &tagName);
+    FileTags &fileTags() const { return *m_fileTags; }
 
     // Lessons, kept in "lessons.json".
     LessonsKeeping &lessonsKeeping() const { return *m_lessonsKeeping; }
 
     // The computer asks for restraint: power saver, heat or battery. Read afresh each time.
     bool easyGoing() const;
-    // A search-index refresh is owed until the computer is no longer easy-going.
-    bool indexWaitsForPower() const { return m_indexWaitsForPower; }
-    // Refreshes the search index `after` from now, or owes the refresh while the computer is easy-going.
-    void refreshIndexSoon(std::chrono::seconds after = std::chrono::seconds(2));
-    // The refresh owed goes ahead now, unless the computer has become easy-going again; nothing when none is owed.
-    void refreshOwedIndex();
+    // The search index's refreshes, owed while the computer is easy-going.
+    IndexRefreshing &indexRefreshing() const { return *m_indexRefreshing; }
 
-    // Login item.
-    bool opensAtLogin() const { return m_opensAtLogin; }
-    bool loginItemNeedsApproval() const { return m_loginItemNeedsApproval; }
-    void setOpensAtLogin(bool wanted);
+    // Whether Quillory opens at login.
+    LoginStart &loginStart() const { return *m_loginStart; }
 
     // The desktop widgets' summary ("widget.json" beside the index in a test profile) and the key details of sorted
     // papers that fill its coming-up list.
     WidgetFeed &widgetFeed() const { return *m_widgetFeed; }
-    // When automatic sorting was last switched on; saved as "automaticSince" (none removes the key).
-    const std::optional<QDateTime> &automaticSince() const { return m_automaticSince; }
-    void setAutomaticSince(const std::optional<QDateTime> &value);
-    // Paths of files the user left alone; saved as "ignored" and never proposed again.
-    const QSet<QString> &ignored() const { return m_ignored; }
-    void setIgnored(const QSet<QString> &value);
+    // When automatic sorting was last switched on and the files the user left alone.
+    SortingMarks &sortingMarks() const { return *m_sortingMarks; }
 
     // A naming engine over the current settings and lessons.
     std::shared_ptr<const NamingEngine> engine() const;
@@ -291,13 +283,7 @@ public:
     bool busyMoving() const;
 
     // Browsing: revealing files in the in-application file browser, and asking for the main window.
-    // The browser the screens hold, where reveal requests open; none leaves them with the browse page alone. It must
-    // outlive the model or be set back to none first.
-    void setRevealer(Revealer *revealer) { m_revealer = revealer; }
-    // One folder opens in the browser; several URLs, a file, or a URL that can't be examined open the first URL's
-    // enclosing folder with all of them selected. Then the window is asked for on the browse page. An empty list
-    // does nothing.
-    void reveal(const QList<QUrl> &urls);
+    Revealing &revealing() const { return *m_revealing; }
     // Runs `change` so that the signals it emits carry the named spring of the look.
     void withSpring(const char *spring, const std::function<void()> &change);
     // `withSpring` for the parts to run their changes with.
@@ -321,17 +307,10 @@ public:
     // The context menu of file rows, for every page that lists files.
     FileMenu *fileMenu() const { return m_fileMenu.get(); }
 
-    // Counts that the user kept a file's own name for a file of that kind ("keptNames").
-    void noteKeptName(FileCategory category);
-
     // Progress the main window shows in a banner: a camera-card import and the PDF being looked through.
     Banners &banners() const { return *m_banners; }
 
 signals:
-    void automaticSinceChanged();
-    void ignoredChanged();
-    void opensAtLoginChanged();
-    void loginItemNeedsApprovalChanged();
     // The watcher's report of a watched folder, once per report; the arrivals and the index take it from here.
     void folderReported(const pellam::FolderChange &change);
     // Memory runs short: caches should let go.
@@ -360,28 +339,18 @@ private:
     void wireUndoing();
     void wireCleanUp();
     void wireNeedsYou();
-    // What the search reads of the model, and the folder's part of the index refreshed after its changes.
+    // What the search reads of the model.
     SearchBody::Sources searchSources();
-    void refreshFolderSoon(const FileUrl &folder);
     void wireArrivals();
     void wireHistoryKeeping();
     // A part's sentence for the user becomes the message.
     void tell(const QString &sentence);
     void loadPages();
-    void writeKey(const QString &key, const QVariant &value);
     void writeFolders();
-    void readLoginItem();
-
-    // When automatic sorting began and the files left alone.
-    void loadSortingMarks();
-    std::optional<QDateTime> m_automaticSince;
-    QSet<QString> m_ignored;
 
     // Letting go of the thumbnails when memory runs short.
     void watchMemory();
 
-    // Browsing
-    Revealer *m_revealer = nullptr;
     // Watched folders
     void watchFolders();
 
@@ -413,10 +382,11 @@ private:
     std::unique_ptr<LessonsKeeping> m_lessonsKeeping;
     std::unique_ptr<WidgetFeed> m_widgetFeed;
     std::unique_ptr<Banners> m_banners;
-
-    bool m_indexWaitsForPower = false;
-    bool m_opensAtLogin = false;
-    bool m_loginItemNeedsApproval = false;
+    std::unique_ptr<SortingMarks> m_sortingMarks;
+    std::unique_ptr<FileTags> m_fileTags;
+    std::unique_ptr<Revealing> m_revealing;
+    std::unique_ptr<IndexRefreshing> m_indexRefreshing;
+    std::unique_ptr<LoginStart> m_loginStart;
 
     std::unique_ptr<PowerState> m_power;
     MemoryPressure *m_memoryWatch = nullptr;

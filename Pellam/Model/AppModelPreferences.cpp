@@ -18,9 +18,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// An owed refresh waits this long once the computer is no longer easy-going.
-constexpr std::chrono::seconds releasedRefreshDelay{2};
-
 // A stored path: a leading "~" is the home folder.
 FileUrl folderOf(const QString &path)
 {
@@ -59,29 +56,6 @@ void AppModel::loadPages()
         m_navigation->startOn(*page);
     else if (!folders.isEmpty())
         m_navigation->startOn(SidebarItem::folderPage(folders.first()));
-}
-
-void AppModel::writeKey(const QString &key, const QVariant &value)
-{
-    m_services.profile.defaults->set(key, value);
-}
-
-void AppModel::refreshIndexSoon(std::chrono::seconds after)
-{
-    if (easyGoing())
-        m_indexWaitsForPower = true;
-    else
-        m_services.search->refreshIndex(after);
-}
-
-void AppModel::refreshOwedIndex()
-{
-    if (!std::exchange(m_indexWaitsForPower, false))
-        return;
-    if (easyGoing())
-        m_indexWaitsForPower = true;
-    else
-        m_services.search->refreshIndex(releasedRefreshDelay);
 }
 
 } // namespace pellam

@@ -3,9 +3,11 @@
 #include "Model/AppModel.h"
 #include "Model/Arrivals.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/IndexRefreshing.h"
 #include "Model/LanguageModelStatus.h"
 #include "Model/LessonsKeeping.h"
 #include "Model/Preferences.h"
+#include "Model/SortingMarks.h"
 #include "Model/WatchedFolders.h"
 #include "Model/WidgetFeed.h"
 
@@ -77,10 +79,8 @@ void AppModel::guardReading()
 
 void AppModel::startUp()
 {
-    if (preferences().settings().automatic && !m_automaticSince) {
-        m_automaticSince = m_services.now();
-        writeKey(u"automaticSince"_s, *m_automaticSince);
-    }
+    if (preferences().settings().automatic && !m_sortingMarks->automaticSince())
+        m_sortingMarks->setAutomaticSince(m_services.now());
     if (m_services.watchesAtStart)
         watchFolders();
     if (preferences().settings().timing == PellamSettings::Timing::arrival) {
@@ -92,7 +92,7 @@ void AppModel::startUp()
     historyKeeping().startHousekeeping();
     m_lessonsKeeping->load();
     m_services.openCaches(m_services.profile.supportFolder(), preferences().settings().useAppleIntelligence);
-    refreshIndexSoon(indexAfterStart);
+    m_indexRefreshing->refreshSoon(indexAfterStart);
     paperworkTask(QPointer<AppModel>(this), m_startUpWaits);
     statusTask(QPointer<AppModel>(this), m_startUpWaits);
 }

@@ -17,13 +17,4 @@ void AppModel::watchFolders()
         });
 }
 
-// Once the folder's changes were acted on; owed as a whole refresh while the computer is easy-going.
-void AppModel::refreshFolderSoon(const FileUrl &folder)
-{
-    if (easyGoing())
-        m_indexWaitsForPower = true;
-    else
-        m_services.search->refreshFolder(folder, Arrivals::indexAfterChange);
-}
-
 } // namespace pellam

@@ -6,8 +6,8 @@
 
 namespace pellam {
 
-// The shell gives the model one revealer (AppModel::setRevealer) and keeps it alive as long as it is set. Main thread
-// only. Nothing here fails: a folder that can't be listed shows as the browser shows any such folder.
+// The shell gives the model's revealing one revealer (Revealing::setRevealer) and keeps it alive as long as it is set.
+// Main thread only. Nothing here fails: a folder that can't be listed shows as the browser shows any such folder.
 class Revealer
 {
 public:

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -21,6 +22,21 @@ namespace {
 
 const QString keptNamesKey = u"keptNames"_s;
 const QString dismissedKey = u"dismissedRules"_s;
+
+// The stored counts, an object from kind to count kept as JSON data (the preferences file keeps no dictionaries);
+// anything but an object of whole numbers counts as empty, so that the next count writes a fresh object over it.
+QJsonObject storedCounts(const std::optional<QByteArray> &stored)
+{
+    if (!stored)
+        return {};
+    const QJsonDocument document = QJsonDocument::fromJson(*stored);
+    const QJsonObject counts = document.object();
+    const bool whole = std::all_of(counts.begin(), counts.end(), [](const QJsonValueConstRef &count) {
+        const double number = count.toDouble(-1);
+        return number >= 0 && number <= std::numeric_limits<int>::max() && std::floor(number) == number;
+    });
+    return document.isObject() && whole ? counts : QJsonObject();
+}
 
 bool isPaper(const HistoryEntry &entry)
 {
@@ -75,22 +91,20 @@ void Suggestions::dismiss(const RuleSuggestion &suggestion)
 
 QHash<FileCategory, int> Suggestions::keptNames(const std::optional<QByteArray> &stored)
 {
-    if (!stored)
-        return {};
-    const QJsonDocument document = QJsonDocument::fromJson(*stored);
-    if (!document.isObject())
-        return {};
     QHash<FileCategory, int> counts;
-    const QJsonObject object = document.object();
+    const QJsonObject object = storedCounts(stored);
     for (auto count = object.begin(); count != object.end(); ++count) {
-        const double number = count->toDouble(-1);
-        if (!count->isDouble() || number < 0 || number > std::numeric_limits<int>::max() ||
-            std::floor(number) != number)
-            return {};
         if (const auto kind = FileCategory::fromRawValue(count.key()))
-            counts.insert(*kind, int(number));
+            counts.insert(*kind, count->toInt());
     }
     return counts;
+}
+
+void Suggestions::noteKeptName(FileCategory category)
+{
+    QJsonObject counts = storedCounts(m_sources.defaults->data(keptNamesKey));
+    counts.insert(category.rawValue(), counts.value(category.rawValue()).toInt() + 1);
+    m_sources.defaults->set(keptNamesKey, QJsonDocument(counts).toJson(QJsonDocument::Compact));
 }
 
 QSet<QString> Suggestions::dismissedRules() const

@@ -24,7 +24,7 @@ class Preferences;
 class UserDefaults;
 
 // Made and owned by the model over what it reads, which outlives it; main thread only. It keeps nothing of its own:
-// the counts of kept names ("keptNames", written by the model's noteKeptName) and the refused rules
+// the counts of kept names ("keptNames") and the refused rules
 // ("dismissedRules") live in the profile's preferences, the rules in the settings, the papers' key details in the
 // model's cache. Nothing fails here: a stored value of another shape counts as empty, a paper that can't be read
 // gives empty details.
@@ -66,6 +66,8 @@ public:
     // The stored counts per kind: nothing when the stored value is not an object of whole numbers; keys that are no
     // kind are left out.
     static QHash<FileCategory, int> keptNames(const std::optional<QByteArray> &stored);
+    // Counts that the user kept a file's own name for a file of that kind.
+    void noteKeptName(FileCategory category);
     // The stored refused texts; none when the value is missing or not a list of texts.
     QSet<QString> dismissedRules() const;
 

@@ -6,6 +6,7 @@
 #include "Model/CloserLooks.h"
 #include "Model/FileViewer.h"
 #include "Model/Navigation.h"
+#include "Model/Revealing.h"
 #include "Model/SortRuns.h"
 #include "Screens/Browser/RenameNow.h"
 #include "Screens/Browser/SmartRename.h"
@@ -94,7 +95,7 @@ std::optional<QString> AppDoors::open(const QStringList &links, const QList<File
     if (!m_model || paths.isEmpty())
         return std::nullopt;
     if (reveals)
-        m_model->reveal(urls(paths));
+        m_model->revealing().reveal(urls(paths));
     else
         m_model->sortRuns().receive(paths);
     return std::nullopt;
@@ -140,7 +141,7 @@ bool AppDoors::revealsAll(const QList<FileUrl> &paths) const
 void AppDoors::reveal(const QList<QUrl> &urls)
 {
     if (m_model && !urls.isEmpty())
-        m_model->reveal(urls);
+        m_model->revealing().reveal(urls);
 }
 
 std::optional<QString> AppDoors::service(CommandLine::Service kind, const QList<FileUrl> &paths)

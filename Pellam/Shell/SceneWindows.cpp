@@ -3,6 +3,7 @@
 #include "Model/AppModel.h"
 #include "Model/BrowserItem.h"
 #include "Model/Consent.h"
+#include "Model/Revealing.h"
 #include "Platform/UserDefaults.h"
 #include "Shell/ScreenParts.h"
 
@@ -20,13 +21,13 @@ SceneWindows::SceneWindows(AppModel &model, QQmlEngine &engine, AppCommands::Ser
       m_commands(model, std::move(commands)), m_mainScene(model, SceneValues::Scene::main),
       m_settingsScene(model, SceneValues::Scene::settings)
 {
-    model.setRevealer(&m_browser);
+    model.revealing().setRevealer(&m_browser);
     connect(&model.consent(), &Consent::askingChanged, this, &SceneWindows::showQuestion);
 }
 
 SceneWindows::~SceneWindows()
 {
-    m_model.setRevealer(nullptr);
+    m_model.revealing().setRevealer(nullptr);
 }
 
 SettingsViewModel::Parts SceneWindows::settingsParts(AppModel &model)

@@ -2,6 +2,7 @@
 
 #include "Model/AppModel.h"
 #include "Model/SuggestedRulesList.h"
+#include "Model/Suggestions.h"
 #include "Platform/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -76,7 +77,7 @@ QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder)
     QStringList written = draw(model, engine, folder, u"suggested-rules-empty"_s);
     for (const FileCategory kind : {FileCategory::screenshot, FileCategory::receipt})
         for (int times = 0; times < 3; ++times)
-            model.noteKeptName(kind);
+            model.suggestions().noteKeptName(kind);
     written += draw(model, engine, folder, u"suggested-rules-two"_s);
     return written;
 }

@@ -1,5 +1,7 @@
 #include "Model/AppModel.h"
 #include "Model/FolderPages.h"
+#include "Model/IndexRefreshing.h"
+#include "Model/LoginStart.h"
 #include "Model/Navigation.h"
 #include "Model/UserMessage.h"
 #include "Model/WatchedFolders.h"
@@ -112,13 +114,13 @@ TEST(AppModelSystem, EasyGoingFollowsTheFactsAndHoldsTheIndexBack)
     AppModel &model = *made.model;
     EXPECT_FALSE(model.easyGoing()); // nothing known is not easy-going
     model.watchedFolders().setFolders({});
-    EXPECT_FALSE(model.indexWaitsForPower());
+    EXPECT_FALSE(model.indexRefreshing().waitsForPower());
 
     made.folder.write(u"sys/power/BAT0/type"_s, "Battery\n");
     made.folder.write(u"sys/power/BAT0/status"_s, "Discharging\n");
     EXPECT_TRUE(model.easyGoing()); // noticed at the next read
     model.watchedFolders().setFolders({});
-    EXPECT_TRUE(model.indexWaitsForPower());
+    EXPECT_TRUE(model.indexRefreshing().waitsForPower());
 
     made.folder.write(u"sys/power/AC/type"_s, "Mains\n");
     made.folder.write(u"sys/power/AC/online"_s, "1\n");
@@ -134,17 +136,17 @@ TEST(AppModelSystem, TheLoginItemFollowsTheEntry)
     Model made;
     AppModel &model = *made.model;
     const QString entry = made.folder.filePath(u"autostart/com.quillory.app.desktop"_s);
-    EXPECT_FALSE(model.opensAtLogin());
+    EXPECT_FALSE(model.loginStart().opensAtLogin());
 
-    QSignalSpy told(&model, &AppModel::opensAtLoginChanged);
-    model.setOpensAtLogin(true);
-    EXPECT_TRUE(model.opensAtLogin());
+    QSignalSpy told(&model.loginStart(), &LoginStart::opensAtLoginChanged);
+    model.loginStart().setOpensAtLogin(true);
+    EXPECT_TRUE(model.loginStart().opensAtLogin());
     EXPECT_TRUE(QFile::exists(entry));
-    EXPECT_FALSE(model.loginItemNeedsApproval());
-    model.setOpensAtLogin(true);
+    EXPECT_FALSE(model.loginStart().loginItemNeedsApproval());
+    model.loginStart().setOpensAtLogin(true);
     EXPECT_EQ(told.size(), 1);
-    model.setOpensAtLogin(false);
-    EXPECT_FALSE(model.opensAtLogin());
+    model.loginStart().setOpensAtLogin(false);
+    EXPECT_FALSE(model.loginStart().opensAtLogin());
     EXPECT_FALSE(QFile::exists(entry));
     EXPECT_EQ(model.userMessage().message(), std::nullopt);
 }
@@ -155,12 +157,12 @@ TEST(AppModelSystem, AFailingLoginSwitchSaysSoAndShowsTheRealState)
     AppModel &model = *made.model;
     // A file where the autostart folder should be: the entry can't be written.
     made.folder.write(u"autostart"_s, "not a folder");
-    model.setOpensAtLogin(true);
+    model.loginStart().setOpensAtLogin(true);
     ASSERT_TRUE(model.userMessage().message().has_value());
     EXPECT_TRUE(model.userMessage().message()->startsWith(u"Quillory couldn’t change its login setting: "_s))
         << model.userMessage().message()->toStdString();
     EXPECT_GT(model.userMessage().message()->size(), u"Quillory couldn’t change its login setting: "_s.size());
-    EXPECT_FALSE(model.opensAtLogin());
+    EXPECT_FALSE(model.loginStart().opensAtLogin());
 }
 
 TEST(AppModelSystem, DefaultFoldersComeFromTheUsersFolders)

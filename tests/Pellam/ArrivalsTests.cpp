@@ -4,6 +4,7 @@
 #include "Model/HistoryKeeping.h"
 #include "Model/Navigation.h"
 #include "Model/Preferences.h"
+#include "Model/SortingMarks.h"
 #include "Model/UserMessage.h"
 #include "Model/WatchedFolders.h"
 
@@ -430,7 +431,7 @@ TEST(ArrivalsRuns, SureArrivalsMoveAndTheRestStayForTheUser)
     const HistoryEntry earlier{QUuid::createUuid(), QUuid::createUuid(), QDateTime::currentDateTimeUtc(),
                                FileUrl::fromPath(u"/elsewhere/placed.txt"_s), placed};
     model.historyKeeping().setHistory({undone, earlier});
-    model.setIgnored({ignored.path()});
+    model.sortingMarks().setIgnored({ignored.path()});
     QSignalSpy saved(model.profile().history.get(), &HistoryStore::saved);
 
     arrivals.run();
@@ -608,7 +609,7 @@ TEST(ArrivalsRuns, AFailedMoveIsToldAndOnlyTheJournalsRefusalEndsTheRun)
         const QList<FileUrl> files = arrivals.writeMany(u"bill"_s, 2);
         // A file where the folder the moves go to should be, left out so that it is no arrival itself.
         const FileUrl taken = arrivals.write(u"Documents"_s);
-        model.setIgnored({taken.path()});
+        model.sortingMarks().setIgnored({taken.path()});
         std::optional<test::RefusingJournal> refusing;
         if (refused)
             refusing.emplace(arrivals.home);
@@ -750,7 +751,7 @@ TEST(ArrivalsEndToEnd, FilesDroppedIntoAWatchedFolderSortThemselves)
     ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentDateTimeUtc() > oldAdded; }, test::patience()));
     arrivals.setAutomatic(true);
     // The file system's clock runs a little behind the wall clock: files dropped from here on come after the switch.
-    const QDateTime since = *model.automaticSince();
+    const QDateTime since = *model.sortingMarks().automaticSince();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const FileUrl probe = FileUrl::fromPath(arrivals.home.write(u"probe"_s, "now"));

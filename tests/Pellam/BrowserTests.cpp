@@ -3,6 +3,7 @@
 #include "Model/FileManager.h"
 #include "Model/FileViewer.h"
 #include "Model/Navigation.h"
+#include "Model/Revealing.h"
 #include "Model/WatchedFolders.h"
 #include "Screens/Browser/Browser.h"
 #include "Screens/Browser/BrowserMenu.h"
@@ -599,9 +600,9 @@ TEST(Reveal, OpensAFolderOrTheFolderOfWhatWasHandedIn)
         const test::TempFolder profile;
         AppModel model(AppModel::Services::test(profile.path()));
         Browser browser(folderUrl(QDir::homePath()), model.profile().defaults);
-        model.setRevealer(&browser);
+        model.revealing().setRevealer(&browser);
         QSignalSpy listed(&browser, &Browser::listed);
-        model.reveal(c.urls);
+        model.revealing().reveal(c.urls);
         EXPECT_EQ(browser.location(), c.location);
         EXPECT_EQ(browser.selection(), c.selection);
         EXPECT_EQ(browser.back().size(), 1);
@@ -612,9 +613,9 @@ TEST(Reveal, OpensAFolderOrTheFolderOfWhatWasHandedIn)
     const test::TempFolder profile;
     AppModel model(AppModel::Services::test(profile.path()));
     Browser browser(folderUrl(QDir::homePath()), model.profile().defaults);
-    model.setRevealer(&browser);
+    model.revealing().setRevealer(&browser);
     const QUrl before = browser.location();
-    model.reveal({});
+    model.revealing().reveal({});
     EXPECT_EQ(browser.location(), before);
     EXPECT_EQ(model.navigation().windowRequests(), 0);
 }

@@ -2,6 +2,8 @@
 #include "Model/FolderPages.h"
 #include "Model/LessonsKeeping.h"
 #include "Model/Preferences.h"
+#include "Model/SortingMarks.h"
+#include "Model/Suggestions.h"
 
 #include "ScriptedEngine.h"
 
@@ -216,7 +218,7 @@ TEST(Editing, KeptNamesCountOnOverWhatIsStored)
         Editing editing;
         if (c.stored)
             editing.model->profile().defaults->set(u"keptNames"_s, *c.stored);
-        editing.model->noteKeptName(FileCategory::invoice);
+        editing.model->suggestions().noteKeptName(FileCategory::invoice);
         EXPECT_EQ(editing.keptNames(), c.after) << c.what;
     }
 }
@@ -315,7 +317,8 @@ TEST(Editing, ASkippedFileLeavesThePageForGood)
     // After a restart the skipped file is still left out, and a fresh read of the page passes it over.
     editing.model.reset();
     editing.make();
-    EXPECT_EQ(editing.model->ignored(), (QSet<QString>{skipped.original().path(), elsewhere.original().path()}));
+    EXPECT_EQ(editing.model->sortingMarks().ignored(),
+              (QSet<QString>{skipped.original().path(), elsewhere.original().path()}));
     // Written a minute ago: a file written just now is taken for one still being written.
     for (const QString &name : {u"acme.pdf"_s, u"minutes.txt"_s}) {
         QFile file(editing.folder.appending(name).path());

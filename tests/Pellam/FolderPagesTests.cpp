@@ -4,6 +4,7 @@
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
 #include "Model/ReadingLanes.h"
+#include "Model/SortingMarks.h"
 
 #include "ScriptedPage.h"
 
@@ -259,11 +260,11 @@ TEST(EngineSettings, WhatAChangeSavesAndReadsAgain)
 
     settings.automatic = true;
     model.preferences().setSettings(settings);
-    ASSERT_TRUE(model.automaticSince().has_value());
-    EXPECT_EQ(model.profile().defaults->date(u"automaticSince"_s), model.automaticSince());
+    ASSERT_TRUE(model.sortingMarks().automaticSince().has_value());
+    EXPECT_EQ(model.profile().defaults->date(u"automaticSince"_s), model.sortingMarks().automaticSince());
     settings.automatic = false;
     model.preferences().setSettings(settings);
-    EXPECT_EQ(model.automaticSince(), std::nullopt);
+    EXPECT_EQ(model.sortingMarks().automaticSince(), std::nullopt);
     EXPECT_EQ(model.profile().defaults->date(u"automaticSince"_s), std::nullopt);
     EXPECT_TRUE(model.preferences().chosenSettings().contains(u"automatic"_s)); // changed back, still chosen
     EXPECT_FALSE(model.folderPages().states().value(read1).scanning);

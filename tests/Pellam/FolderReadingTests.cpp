@@ -3,6 +3,7 @@
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Preferences.h"
+#include "Model/SortingMarks.h"
 #include "Model/WatchedFolders.h"
 
 #include "ScriptedEngine.h"
@@ -260,7 +261,7 @@ TEST(FolderReading, AFileLeftOutWhileReadDoesNotReturn)
     reading.readHeld(folder, 2);
     reading.waitUntil([&] { return reading.script.answered.size() == 3; });
     const FileUrl held = reading.script.answered.last();
-    reading.model->setIgnored({held.path()});
+    reading.model->sortingMarks().setIgnored({held.path()});
     reading.script.release();
     reading.waitUntil([&] { return !reading.state(folder).scanning; });
     EXPECT_EQ(reading.script.answered.count(held), 1);

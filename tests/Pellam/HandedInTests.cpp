@@ -1,6 +1,7 @@
 #include "Model/AppModel.h"
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/IndexRefreshing.h"
 #include "Model/Navigation.h"
 #include "Model/OccasionFolder.h"
 #include "Model/Preferences.h"
@@ -455,7 +456,7 @@ TEST(SortNow, TheCloseFollowsPowerAndTheIsland)
         QSignalSpy saved(handedIn.model->profile().history.get(), &HistoryStore::saved);
         QSignalSpy scans(&handedIn.model->folderPages(), &FolderPages::scansChanged);
         EXPECT_EQ(handedIn.sortNow({bill}).sorted, 1);
-        EXPECT_EQ(handedIn.model->indexWaitsForPower(), each.easyGoing);
+        EXPECT_EQ(handedIn.model->indexRefreshing().waitsForPower(), each.easyGoing);
         EXPECT_EQ(handedIn.search->delays, each.easyGoing ? QList<qint64>() : QList<qint64>{2});
         EXPECT_EQ(handedIn.island->shown.size(), each.showsIsland ? 1 : 0);
         EXPECT_EQ(handedIn.savesSoFar(saved), 1);

@@ -15,6 +15,7 @@
 #include "Support/TempFolder.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ TEST(HistoryKeepingAlone, WhatIsSavedIsLoadedAgainAndAFailedSaveIsTold)
     QSignalSpy failed(keeping.get(), &HistoryKeeping::failed);
     QSignalSpy saved(alone.profile.history.get(), &HistoryStore::saved);
     keeping->saveHistory();
-    ASSERT_TRUE(saved.wait(test::patience()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty(); }, test::patience()));
     keeping.reset();
     EXPECT_EQ(alone.make()->history(), entries);
     EXPECT_TRUE(failed.isEmpty());
@@ -85,7 +86,8 @@ TEST(HistoryKeepingAlone, WhatIsSavedIsLoadedAgainAndAFailedSaveIsTold)
     QSignalSpy told(unsaved.get(), &HistoryKeeping::failed);
     unsaved->setHistory(entries);
     unsaved->saveHistory({u"bill.pdf couldn’t be moved."_s});
-    ASSERT_TRUE(told.wait(test::patience()));
+    // A store that can't open fails at once, one that opened fails later.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, test::patience()));
     const QStringList lines = told.constFirst().constFirst().toString().split(u'\n');
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], u"bill.pdf couldn’t be moved."_s);

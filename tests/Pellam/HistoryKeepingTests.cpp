@@ -1,4 +1,5 @@
 #include "Model/AppModel.h"
+#include "Model/FileTags.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/HistoryNotice.h"
 #include "Model/LessonsKeeping.h"
@@ -194,17 +195,17 @@ TEST(FileManagerTags, TheMessageCountsFilesReallyTagged)
     const auto gone = FileUrl::fromPath(folder->filePath(u"gone.pdf"_s));
     ASSERT_TRUE(FinderMarks::addTag(u"Tax"_s, b));
 
-    model->tag({a, b, gone}, u"Tax"_s);
+    model->fileTags().tag({a, b, gone}, u"Tax"_s);
     EXPECT_EQ(model->userMessage().message(), u"1 file tagged “Tax” in the file manager."_s);
-    model->tag({}, u"Tax"_s);
+    model->fileTags().tag({}, u"Tax"_s);
     EXPECT_EQ(model->userMessage().message(), u"0 files tagged “Tax” in the file manager."_s);
-    model->tag({a, b}, u"Receipts"_s);
+    model->fileTags().tag({a, b}, u"Receipts"_s);
     EXPECT_EQ(model->userMessage().message(), u"2 files tagged “Receipts” in the file manager."_s);
 
-    model->untag({a, b, gone}, u"Tax"_s);
+    model->fileTags().untag({a, b, gone}, u"Tax"_s);
     EXPECT_EQ(model->userMessage().message(), u"The tag “Tax” is off those files."_s);
     EXPECT_FALSE(FinderMarks::tags(a).contains(u"Tax"_s));
-    model->untag({a}, u"Never"_s);
+    model->fileTags().untag({a}, u"Never"_s);
     EXPECT_EQ(model->userMessage().message(), u"The tag “Never” is off those files."_s);
 }
 
@@ -222,13 +223,13 @@ TEST(FileManagerTags, UntagSaysWhichFilesKeepTheTag)
         ASSERT_TRUE(FinderMarks::addTag(u"Tax"_s, files.last()));
     }
     QFile::setPermissions(files[0].path(), QFile::ReadOwner);
-    model->untag(files, u"Tax"_s);
+    model->fileTags().untag(files, u"Tax"_s);
     EXPECT_EQ(model->userMessage().message(), u"Quillory couldn’t take the tag “Tax” off 1 file."_s);
     QFile::setPermissions(files[1].path(), QFile::ReadOwner);
     ASSERT_TRUE(FinderMarks::addTag(u"Tax"_s, files[2]));
     QFile::setPermissions(files[2].path(), QFile::ReadOwner);
     ASSERT_TRUE(FinderMarks::tags(files[1]).isEmpty());
-    model->untag(files, u"Tax"_s);
+    model->fileTags().untag(files, u"Tax"_s);
     EXPECT_EQ(model->userMessage().message(), u"Quillory couldn’t take the tag “Tax” off 2 files."_s);
 }
 

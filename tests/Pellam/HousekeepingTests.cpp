@@ -1,5 +1,6 @@
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/IndexRefreshing.h"
 #include "Model/SortSchedule.h"
 #include "Model/WatchedFolders.h"
 #include "Model/WeeklyNote.h"
@@ -312,17 +313,17 @@ TEST(Housekeeping, AnIndexRefreshOwedOnBatteryGoesAheadInThePassAfterMainsReturn
     made.home.write(u"sys/power/BAT0/type"_s, "Battery\n");
     made.home.write(u"sys/power/BAT0/status"_s, "Discharging\n");
     made.model->watchedFolders().setFolders({FileUrl::fromPath(made.home.filePath(u"W"_s))});
-    EXPECT_TRUE(made.model->indexWaitsForPower());
+    EXPECT_TRUE(made.model->indexRefreshing().waitsForPower());
 
     made.passAt(start.addSecs(60));
-    EXPECT_TRUE(made.model->indexWaitsForPower());
+    EXPECT_TRUE(made.model->indexRefreshing().waitsForPower());
     EXPECT_TRUE(made.search->refreshes.isEmpty());
 
     made.home.write(u"sys/power/AC/type"_s, "Mains\n");
     made.home.write(u"sys/power/AC/online"_s, "1\n");
     made.home.write(u"sys/power/BAT0/status"_s, "Charging\n");
     made.passAt(start.addSecs(120));
-    EXPECT_FALSE(made.model->indexWaitsForPower());
+    EXPECT_FALSE(made.model->indexRefreshing().waitsForPower());
     EXPECT_EQ(made.search->refreshes, QList<std::chrono::seconds>{std::chrono::seconds(2)});
 }
 

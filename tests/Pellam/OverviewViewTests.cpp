@@ -10,6 +10,7 @@
 #include "Model/HistoryKeeping.h"
 #include "Model/Navigation.h"
 #include "Model/Preferences.h"
+#include "Model/Suggestions.h"
 #include "Model/WatchedFolders.h"
 #include "Screens/Home/OverviewModel.h"
 #include "Screens/Main/MainViewModel.h"
@@ -336,9 +337,9 @@ TEST_F(OverviewViewTest, ActingOnASuggestedRuleTakesItOffTheCardAtOnce)
 {
     model->historyKeeping().setHistory(day(0, 1, FileCategory::photo, u"Beach"_s));
     for (int n = 0; n < 3; ++n)
-        model->noteKeptName(FileCategory::screenshot);
+        model->suggestions().noteKeptName(FileCategory::screenshot);
     for (int n = 0; n < 4; ++n)
-        model->noteKeptName(FileCategory::photo);
+        model->suggestions().noteKeptName(FileCategory::photo);
     QSignalSpy done(view.get(), &OverviewModel::appearingDone);
     show(1000);
     ASSERT_TRUE(done.size() == 1 || done.wait(test::patience()));
@@ -418,9 +419,9 @@ TEST_P(OverviewMotionTest, AnActedOnRuleLeavesAtOnceAndFadesOnlyWithMotion)
         GTEST_SKIP() << "the desktop asks for less motion";
     model->historyKeeping().setHistory(day(0, 1, FileCategory::photo, u"Beach"_s));
     for (int n = 0; n < 3; ++n)
-        model->noteKeptName(FileCategory::screenshot);
+        model->suggestions().noteKeptName(FileCategory::screenshot);
     for (int n = 0; n < 4; ++n)
-        model->noteKeptName(FileCategory::photo);
+        model->suggestions().noteKeptName(FileCategory::photo);
     QSignalSpy done(view.get(), &OverviewModel::appearingDone);
     show(1000, moving);
     ASSERT_TRUE(done.size() == 1 || done.wait(test::patience()));

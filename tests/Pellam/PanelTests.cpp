@@ -10,6 +10,7 @@
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
 #include "Model/SortRuns.h"
+#include "Model/SortingMarks.h"
 #include "Model/WatchedFolders.h"
 #include "ModelRows.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
@@ -409,7 +410,7 @@ TEST_F(PanelTest, TheSwitchWritesAutomaticSorting)
     QSignalSpy changed(panel.get(), &MenuBarPanel::automaticChanged);
     panel->setAutomatic(true);
     EXPECT_TRUE(model->preferences().settings().automatic);
-    EXPECT_TRUE(model->automaticSince().has_value());
+    EXPECT_TRUE(model->sortingMarks().automaticSince().has_value());
     EXPECT_EQ(panel->autoSortSubtitle(), u"New files, as they arrive"_s);
     EXPECT_EQ(panel->autoSortSymbol(), u"bolt.fill"_s);
     EXPECT_FALSE(changed.isEmpty());

@@ -7,6 +7,7 @@
 #include "Model/LanguageModelStatus.h"
 #include "Model/LessonsKeeping.h"
 #include "Model/Preferences.h"
+#include "Model/SortingMarks.h"
 #include "Screens/Settings/FolderRow.h"
 #include "Screens/Settings/FoldersRows.h"
 #include "Screens/Settings/LearnedRows.h"
@@ -464,10 +465,10 @@ TEST_F(SettingsPaneTest, SortingDimsWhatDependsOnASwitch)
 
     flip(u"automatic"_s);
     EXPECT_TRUE(enabled(u"timing"_s));
-    EXPECT_TRUE(model->automaticSince().has_value());
+    EXPECT_TRUE(model->sortingMarks().automaticSince().has_value());
     flip(u"automatic"_s);
     EXPECT_FALSE(enabled(u"timing"_s));
-    EXPECT_FALSE(model->automaticSince().has_value());
+    EXPECT_FALSE(model->sortingMarks().automaticSince().has_value());
 
     // The camera-card switch is a preference, not a setting.
     QSignalSpy told(view.get(), &SettingsViewModel::settingsChanged);

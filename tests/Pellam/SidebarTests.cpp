@@ -9,6 +9,7 @@
 #include "Model/Navigation.h"
 #include "Model/NeedsYou.h"
 #include "Model/Preferences.h"
+#include "Model/SortingMarks.h"
 #include "Model/WatchedFolders.h"
 #include "ModelRows.h"
 #include "Screens/Main/MainViewModel.h"
@@ -336,7 +337,7 @@ TEST_F(SidebarTest, StopSortingMovesOffTheFolderAndTheFooterActs)
     EXPECT_EQ(sidebar->autoSortTip(), u"Off. New files wait in their folder until you sort them."_s);
     sidebar->setAutomatic(true);
     EXPECT_TRUE(model->preferences().settings().automatic);
-    EXPECT_TRUE(model->automaticSince().has_value());
+    EXPECT_TRUE(model->sortingMarks().automaticSince().has_value());
     EXPECT_EQ(sidebar->autoSortState(), u"On"_s);
     EXPECT_EQ(sidebar->autoSortSymbol(), u"bolt.fill"_s);
     EXPECT_EQ(sidebar->autoSortTip(),

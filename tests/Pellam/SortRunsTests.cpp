@@ -7,6 +7,7 @@
 #include "Model/Preferences.h"
 #include "Model/SortPace.h"
 #include "Model/SortRuns.h"
+#include "Model/SortingMarks.h"
 #include "Model/Undoing.h"
 #include "Model/UserMessage.h"
 #include "Model/WatchedFolders.h"
@@ -635,7 +636,7 @@ TEST(Sorting, TheWaitingArrivalsRunStartsBeforeTheChimeAndTheRescan)
     const QList<Proposal> shown = desk.proposals(2);
     desk.show(shown);
     ASSERT_TRUE(desk.model->preferences().settings().automatic);
-    ASSERT_TRUE(desk.model->automaticSince());
+    ASSERT_TRUE(desk.model->sortingMarks().automaticSince());
     ASSERT_EQ(desk.model->watchedFolders().folders(), QList<FileUrl>{desk.folder});
     desk.model->sortRuns().sort(shown, desk.folder);
     ASSERT_TRUE(desk.sorting()) << "sort() returns before anything of the sort is shown";

@@ -1,8 +1,10 @@
 #include "Model/AppModel.h"
 #include "Model/Arrivals.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/IndexRefreshing.h"
 #include "Model/LanguageModelStatus.h"
 #include "Model/Preferences.h"
+#include "Model/SortingMarks.h"
 #include "Model/WidgetFeed.h"
 
 #include "FakeClock.h"
@@ -362,7 +364,7 @@ TEST(StartUpArrivals, TheDateIsRepairedAndArrivalsRunOnlyAsFilesArrive)
             EXPECT_EQ(start.model->arrivals().sortingArrivals(inbox), c.runs) << c.what;
         }
         const std::optional<QDateTime> expected = c.since ? std::optional(start.now) : std::nullopt;
-        EXPECT_EQ(start.model->automaticSince(), expected) << c.what;
+        EXPECT_EQ(start.model->sortingMarks().automaticSince(), expected) << c.what;
         EXPECT_EQ(start.defaults.date(u"automaticSince"_s), expected) << c.what;
         ASSERT_TRUE(QTest::qWaitFor([&] { return !start.model->arrivals().sortingArrivals(inbox); }, test::patience()))
             << c.what;
@@ -399,7 +401,7 @@ TEST(StartUpWatching, TheStoredFoldersAreWatched)
     QCoreApplication::processEvents();
 }
 
-// A report asks the index to read its folder alone again, once the folder has been quiet and its arrivals acted on.
+// A report has the index read its folder alone again, once the folder has been quiet and its changes were acted on.
 TEST(StartUpWatching, AReportRefreshesItsFolderAlone)
 {
     Start start;
@@ -408,7 +410,8 @@ TEST(StartUpWatching, AReportRefreshesItsFolderAlone)
     start.make();
     QSignalSpy reports(start.model.get(), &AppModel::folderReported);
     writeUntil(start, [&] { return !reports.isEmpty(); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !start.search->folders.isEmpty(); }, test::patience()));
+    start.clock.tick(); // the folder's quiet spell
+    ASSERT_FALSE(start.search->folders.isEmpty());
     EXPECT_EQ(start.search->folders.first(), std::make_pair(inbox, qint64(15)));
     start.model.reset();
     QCoreApplication::processEvents();
@@ -425,7 +428,7 @@ TEST(StartUpTasks, TheIndexRefreshWaitsForPower)
         }
         start.make();
         EXPECT_EQ(start.search->delays, onBattery ? QList<qint64>{} : QList<qint64>{4}) << onBattery;
-        EXPECT_EQ(start.model->indexWaitsForPower(), onBattery);
+        EXPECT_EQ(start.model->indexRefreshing().waitsForPower(), onBattery);
     }
 }
 

@@ -135,7 +135,7 @@ TEST_F(SuggestedRulesViewTest, EachButtonTakesItsRowAwayAtOnce)
 {
     for (const FileCategory kind : {FileCategory::screenshot, FileCategory::photo})
         for (int n = 0; n < 3; ++n)
-            model->noteKeptName(kind);
+            model->suggestions().noteKeptName(kind);
     QQuickItem *frame = showSection();
     ASSERT_TRUE(frame);
     ASSERT_EQ(list->rows()->count(), 2);

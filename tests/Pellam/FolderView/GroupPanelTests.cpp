@@ -4,6 +4,7 @@
 #include "Model/CloserLooks.h"
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/SortingMarks.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/FolderView/Panel/GroupPanelModel.h"
 #include "Screens/FolderView/Panel/ProposalRow.h"
@@ -335,7 +336,7 @@ TEST_F(GroupPanelTest, KeysStepLookRenameAndLeaveOutAndTheRestGoOnToThePage)
     EXPECT_TRUE(panel->press(Qt::Key_Delete, Qt::NoModifier, {}));
     EXPECT_EQ(chosen(), u"a.pdf"_s);
     EXPECT_EQ(waiting(), (QStringList{u"a.pdf"_s, u"b.pdf"_s, u"c.pdf"_s, u"f.pdf"_s}));
-    EXPECT_TRUE(model->ignored().contains(path(u"d.pdf"_s)));
+    EXPECT_TRUE(model->sortingMarks().ignored().contains(path(u"d.pdf"_s)));
     EXPECT_EQ(names(panel->listed()), (QStringList{u"b.pdf"_s, u"a.pdf"_s, u"c.pdf"_s}));
     // On the last row the choice stays on the file left out, and the next Down starts at the first row.
     panel->choose(path(u"c.pdf"_s));

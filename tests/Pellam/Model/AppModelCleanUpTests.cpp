@@ -4,6 +4,7 @@
 #include "Model/AppModel.h"
 #include "Model/CleanUp.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/IndexRefreshing.h"
 #include "Model/Undoing.h"
 #include "Model/UserMessage.h"
 #include "Screens/Main/MainViewModel.h"
@@ -253,7 +254,7 @@ TEST(CleanUpModel, TheIndexRefreshFollowsPower)
         QSignalSpy saved(desk.store.get(), &HistoryStore::saved);
         desk.setAside({}, false);
         EXPECT_TRUE(desk.history().isEmpty());
-        EXPECT_EQ(desk.model->indexWaitsForPower(), easyGoing);
+        EXPECT_EQ(desk.model->indexRefreshing().waitsForPower(), easyGoing);
         EXPECT_EQ(desk.search->delays, easyGoing ? QList<qint64>() : QList<qint64>{2});
         EXPECT_FALSE(desk.model->userMessage().message());
         EXPECT_TRUE(!saved.isEmpty() || saved.wait(test::patience()));

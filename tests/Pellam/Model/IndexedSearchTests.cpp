@@ -1,3 +1,4 @@
+#include "Model/IndexRefreshing.h"
 #include "Model/IndexedSearch.h"
 
 #include "Model/AppModel.h"
@@ -593,7 +594,7 @@ TEST(IndexedSearch, ARebuildGoesAheadOnBattery)
     s.home.write(u"sys/power/BAT0/type"_s, "Battery\n");
     s.home.write(u"sys/power/BAT0/status"_s, "Discharging\n");
     s.model->watchedFolders().setFolders({s.folder()});
-    EXPECT_TRUE(s.model->indexWaitsForPower());
+    EXPECT_TRUE(s.model->indexRefreshing().waitsForPower());
 
     QSignalSpy counted(s.body.get(), &IndexedSearch::indexedFilesChanged);
     s.model->rebuildSearchIndex();

@@ -7,6 +7,7 @@
 #include "Model/Navigation.h"
 #include "Model/NeedsYou.h"
 #include "Model/Preferences.h"
+#include "Model/SortingMarks.h"
 #include "Model/SuggestedRulesList.h"
 #include "Model/Suggestions.h"
 #include "Model/WatchedFolders.h"
@@ -61,7 +62,7 @@ struct Desk
     void keepNames(FileCategory kind, int times) const
     {
         for (int n = 0; n < times; ++n)
-            model->noteKeptName(kind);
+            model->suggestions().noteKeptName(kind);
     }
     // A sorted paper due tomorrow: its entry and its key details.
     HistoryEntry billDueTomorrow(const QString &name) const
@@ -270,7 +271,7 @@ TEST(NeedsYou, EachButtonDoesItsNudgesAction)
     ASSERT_FALSE(desk.model->preferences().settings().automatic);
     needs.act(nudge(Nudge::Kind::autoSort));
     EXPECT_TRUE(desk.model->preferences().settings().automatic);
-    EXPECT_TRUE(desk.model->automaticSince());
+    EXPECT_TRUE(desk.model->sortingMarks().automaticSince());
 
     const int requests = desk.model->navigation().settingsRequests();
     needs.act(nudge(Nudge::Kind::intelligence));

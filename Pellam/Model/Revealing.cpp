@@ -1,9 +1,9 @@
-// Browsing: reveal requests into the file browser.
-#include "Model/AppModel.h"
+#include "Model/Revealing.h"
 
 #include "Look/AppLogging.h"
 #include "Model/BrowserItem.h"
 #include "Model/Navigation.h"
+#include "Model/Revealer.h"
 
 #include <QDir>
 
@@ -23,7 +23,7 @@ bool isDirectory(const QUrl &url)
 } // namespace
 
 // Folders are marked with a trailing slash, as the browser lists them, so that they are found among its items.
-void AppModel::reveal(const QList<QUrl> &urls)
+void Revealing::reveal(const QList<QUrl> &urls)
 {
     if (urls.isEmpty())
         return;
@@ -36,7 +36,7 @@ void AppModel::reveal(const QList<QUrl> &urls)
         m_revealer->reveal(marked.first(), {});
     else
         m_revealer->reveal(FolderUrls::parent(marked.first()), marked);
-    m_navigation->showWindow(SidebarItem::page(SidebarItem::Page::browse));
+    m_navigation.showWindow(SidebarItem::page(SidebarItem::Page::browse));
 }
 
 } // namespace pellam

@@ -1,6 +1,5 @@
 // Tags put on and taken off files in the file manager.
-#include "Model/AppModel.h"
-#include "Model/UserMessage.h"
+#include "Model/FileTags.h"
 
 #include "Files/FinderMarks.h"
 #include "Look/Localized.h"
@@ -9,20 +8,20 @@
 
 namespace pellam {
 
-void AppModel::tag(const QList<FileUrl> &files, const QString &tagName)
+void FileTags::tag(const QList<FileUrl> &files, const QString &tagName)
 {
     int tagged = 0;
     for (const auto &file : files) {
         if (QFileInfo::exists(file.path()) && FinderMarks::addTag(tagName, file))
             ++tagged;
     }
-    m_userMessage->setMessage(
-        tagged == 1 ? localized(QStringLiteral("1 file tagged “%1” in the file manager.")).arg(tagName)
-                    : localized(QStringLiteral("%1 files tagged “%2” in the file manager.")).arg(tagged).arg(tagName));
+    emit told(tagged == 1
+                  ? localized(QStringLiteral("1 file tagged “%1” in the file manager.")).arg(tagName)
+                  : localized(QStringLiteral("%1 files tagged “%2” in the file manager.")).arg(tagged).arg(tagName));
 }
 
 // Says so when files still carry the tag afterwards, rather than claiming they are all clear.
-void AppModel::untag(const QList<FileUrl> &files, const QString &tagName)
+void FileTags::untag(const QList<FileUrl> &files, const QString &tagName)
 {
     int kept = 0;
     for (const auto &file : files) {
@@ -31,12 +30,11 @@ void AppModel::untag(const QList<FileUrl> &files, const QString &tagName)
             ++kept;
     }
     if (kept == 0)
-        m_userMessage->setMessage(localized(QStringLiteral("The tag “%1” is off those files.")).arg(tagName));
+        emit told(localized(QStringLiteral("The tag “%1” is off those files.")).arg(tagName));
     else if (kept == 1)
-        m_userMessage->setMessage(
-            localized(QStringLiteral("Quillory couldn’t take the tag “%1” off 1 file.")).arg(tagName));
+        emit told(localized(QStringLiteral("Quillory couldn’t take the tag “%1” off 1 file.")).arg(tagName));
     else
-        m_userMessage->setMessage(
+        emit told(
             localized(QStringLiteral("Quillory couldn’t take the tag “%1” off %2 files.")).arg(tagName).arg(kept));
 }
 
