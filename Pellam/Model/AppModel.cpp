@@ -6,6 +6,7 @@
 #include "Model/ChangeLearning.h"
 #include "Model/CleanUp.h"
 #include "Model/CloserLooks.h"
+#include "Model/Consent.h"
 #include "Model/ConsentedCalendar.h"
 #include "Model/FileMenu.h"
 #include "Model/FileTags.h"

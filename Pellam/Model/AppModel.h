@@ -2,43 +2,30 @@
 // lessons, and the parts that keep the history and undo. Every window and task reads it.
 #pragma once
 
-#include "Model/Consent.h"
 #include "Model/FileManager.h"
 #include "Model/FlightDeck.h"
 #include "Model/FolderChange.h"
 #include "Model/FolderChooser.h"
 #include "Model/FolderCovers.h"
-#include "Model/FolderState.h"
-#include "Model/FoundMove.h"
 #include "Model/Island.h"
 #include "Model/LaunchArguments.h"
-#include "Model/MoveRun.h"
 #include "Model/NamingEngine.h"
 #include "Model/Notices.h"
-#include "Model/Observed.h"
 #include "Model/OccasionCovers.h"
 #include "Model/OccasionFinder.h"
 #include "Model/PersonalCalendar.h"
 #include "Model/PictureOccasions.h"
-#include "Model/PreferenceKinds.h"
 #include "Model/Profile.h"
 #include "Model/SearchParts.h"
 #include "Model/SoundPlayer.h"
 #include "Model/Springs.h"
 #include "Model/TaskHandle.h"
 
-#include "Look/DisplaySettings.h"
-#include "Look/Seasons.h"
-
 #include "Files/FolderWatcher.h"
-#include "Moving/UndoReport.h"
-#include "Naming/Lessons.h"
 #include "Naming/ReadingRetries.h"
 #include "Platform/LocalCalendar.h"
 #include "Platform/PowerState.h"
 #include "Platform/Processors.h"
-#include "Records/HistoryEntry.h"
-#include "Understanding/KeyDetails.h"
 
 #include <QDBusConnection>
 #include <QDateTime>
@@ -58,6 +45,7 @@ class Arrivals;
 class Banners;
 class ChangeLearning;
 class CleanUp;
+class Consent;
 class CloserLooks;
 class FileMenu;
 class FileTags;
@@ -84,16 +72,14 @@ class WatchedFolders;
 class WidgetFeed;
 
 // Main thread only: made there, read and written there; tasks that outlive a call hold it by QPointer and do nothing
-// once it is gone. It owns its fields, its task handles, the services in `Services` and its parts (the message, the
-// watched folders, navigation, the language model's status, the lessons, preferences, history keeping, undoing, the
-// search entry, closer looks, arrivals and sort runs), which it makes and wires to each other as it starts; the parts
-// that run tasks go, with their tasks, before the rest of it.
+// once it is gone. It owns the services in `Services` and every part, which it makes in a checked order, each over
+// what its constructor names, and wires to each other once with signals as it starts; no part reaches another
+// through it. The parts that run tasks go, with their tasks, before the ones they read.
 //
-// Assignment rules, the same for every observed field: an assignment stores the value and then runs the field's side
-// effects (writing its preference key, re-arming the watcher, a follow-up search) every time, equal or not; the
-// field's changed signal is emitted only when the new value differs. A change made with a named spring of the look
-// (Studio.springs) carries the spring's name in `changeSpring()` while its signal is emitted, for the views to
-// animate with. Nothing here fails towards its caller: a failure the user should know of sets the `userMessage`.
+// Every part follows the same assignment rule for its observed fields (Model/Observed.h). A change made with a named
+// spring of the look (Studio.springs) carries the spring's name in `changeSpring()` while its signal is emitted, for
+// the views to animate with. Nothing here fails towards its caller: a part's sentence for the user becomes the
+// message.
 class AppModel : public QObject
 {
     Q_OBJECT
@@ -317,14 +303,6 @@ signals:
     void memoryShort();
 
 private:
-    using Signal = void (AppModel::*)();
-
-    // Stores `value` and emits `changed` when it differs; true when it did.
-    template <typename T> bool assign(T &field, const T &value, Signal changed)
-    {
-        return assignObserved(*this, field, value, changed);
-    }
-
     // The folder pages, made first over what they read of the model, then connected to the parts they affect.
     std::unique_ptr<FolderPages> makeFolderPages();
     // Closer looks, made next over the pages.

@@ -1,6 +1,7 @@
 #include "Shell/DetailsCardShots.h"
 
 #include "Model/AppModel.h"
+#include "Model/Consent.h"
 #include "Model/DetailsCardModel.h"
 #include "Model/WidgetFeed.h"
 #include "Platform/UserDefaults.h"

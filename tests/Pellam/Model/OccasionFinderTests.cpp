@@ -1,6 +1,7 @@
 // Occasions of a folder page through the model: which pictures may join one, and who names it.
 #include "OccasionModel.h"
 
+#include "Model/Consent.h"
 #include "Model/ConsentedCalendar.h"
 #include "Model/PictureOccasions.h"
 #include "Platform/UserDefaults.h"
