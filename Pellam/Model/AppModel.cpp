@@ -227,9 +227,13 @@ AppModel::AppModel(Services services, QObject *parent)
         .readRecentPaperwork = [this] { return m_widgetFeed->readRecentPaperwork(); },
     });
     wireNeedsYou();
-    m_changeLearning = std::make_unique<ChangeLearning>(
-        ChangeLearning::Sources{*m_historyKeeping, *m_lessonsKeeping, *m_watchedFolders, *m_preferences,
-                                [this] { return busyMoving(); }, m_services.now});
+    m_changeLearning = std::make_unique<ChangeLearning>(ChangeLearning::Sources{
+        [this]() -> const QList<HistoryEntry> & { return m_historyKeeping->history(); },
+        [this](const QList<HistoryEntry> &history) {
+            m_historyKeeping->setHistory(history);
+            m_historyKeeping->saveHistory();
+        },
+        *m_lessonsKeeping, *m_watchedFolders, *m_preferences, [this] { return busyMoving(); }, m_services.now});
     m_fileMenu = std::make_unique<FileMenu>(FileMenu::Actions::standard(
         *m_closerLooks, *m_cleanUp, m_services.showItem, [this](const QString &sentence) { tell(sentence); }));
     m_consent = std::make_unique<Consent>(profile.defaults, m_services.evolution);

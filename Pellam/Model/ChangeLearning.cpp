@@ -1,7 +1,6 @@
 // Learning from the user's own changes: sorted files the user later moved or renamed are followed in the history,
 // files put back count as undone, and what the user chose becomes lessons.
 #include "Model/ChangeLearning.h"
-#include "Model/HistoryKeeping.h"
 #include "Model/LessonsKeeping.h"
 #include "Model/Preferences.h"
 #include "Model/WatchedFolders.h"
@@ -20,7 +19,7 @@ void ChangeLearning::learnFromYourChanges()
 {
     if (m_sources.busyMoving())
         return;
-    QList<HistoryEntry> candidates = FoundMove::candidates(m_sources.historyKeeping.history(), m_sources.now());
+    QList<HistoryEntry> candidates = FoundMove::candidates(m_sources.history(), m_sources.now());
     if (!candidates.isEmpty())
         followMoves(QPointer<ChangeLearning>(this), std::move(candidates), m_sources.watchedFolders.folders());
 }
@@ -40,9 +39,8 @@ void ChangeLearning::followed(const QList<FoundMove> &moves)
     if (m_sources.busyMoving())
         return;
     LessonsKeeping &lessonsKeeping = m_sources.lessonsKeeping;
-    HistoryKeeping &historyKeeping = m_sources.historyKeeping;
     Lessons lessons = lessonsKeeping.lessons();
-    QList<HistoryEntry> history = historyKeeping.history();
+    QList<HistoryEntry> history = m_sources.history();
     for (const FoundMove &move : moves) {
         const auto entry = std::find_if(history.begin(), history.end(),
                                         [&move](const HistoryEntry &each) { return each.id == move.id; });
@@ -56,10 +54,9 @@ void ChangeLearning::followed(const QList<FoundMove> &moves)
         learnFrom(*entry, move.now, lessons);
         entry->to = move.now;
     }
-    historyKeeping.setHistory(history);
+    m_sources.keepHistory(history);
     if (!(lessons == lessonsKeeping.lessons()))
         lessonsKeeping.setLessons(lessons);
-    historyKeeping.saveHistory();
 }
 
 // What moving the entry's file from its `to` to `now` teaches: a name when the base name changed; a kind when it went

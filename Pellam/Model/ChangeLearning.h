@@ -16,12 +16,11 @@
 
 namespace pellam {
 
-class HistoryKeeping;
 class LessonsKeeping;
 class Preferences;
 class WatchedFolders;
 
-// Made and owned by the application model over the parts it reads, which outlive it; main thread only. It keeps
+// Made and owned by the application model over what it reads, which outlives it; main thread only. It keeps
 // nothing of its own: the look for moved files runs on the pool and is dropped when this goes meanwhile. Nothing
 // fails here: a file that can't be found is left as its entry says.
 class ChangeLearning : public QObject
@@ -31,7 +30,9 @@ class ChangeLearning : public QObject
 public:
     struct Sources
     {
-        HistoryKeeping &historyKeeping;
+        // The history, and its assignment that also saves it.
+        std::function<const QList<HistoryEntry> &()> history;
+        std::function<void(const QList<HistoryEntry> &)> keepHistory;
         LessonsKeeping &lessonsKeeping;
         const WatchedFolders &watchedFolders;
         const Preferences &preferences;
