@@ -2,6 +2,7 @@
 #include "Platform/PdfWords.h"
 
 #include "Foundation/Logging.h"
+#include "Platform/PageMarks.h"
 
 #include <ErrorCodes.h>
 #include <PDFDoc.h>
@@ -121,6 +122,11 @@ std::vector<PdfWord> PdfWords::of(int index, bool withSizes) const
         words.push_back(std::move(made));
     }
     return words;
+}
+
+bool PdfWords::mayShowCode(int index) const
+{
+    return PageMarks::mayShowCode(*m_document, index);
 }
 
 } // namespace pellam

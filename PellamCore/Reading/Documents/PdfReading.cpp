@@ -5,7 +5,6 @@
 #include "Foundation/Logging.h"
 #include "Foundation/UnicodeText.h"
 #include "Platform/FileDescriptor.h"
-#include "Platform/PageMarks.h"
 #include "Platform/PdfWords.h"
 #include "Reading/Pictures/BestReading.h"
 #include "Reading/Pictures/CodeHints.h"
@@ -483,7 +482,7 @@ QImage drawnPage(const poppler::page &page, double side);
 QCoro::Task<QImage> firstPageSketch(std::shared_ptr<OpenedPdf> pdf)
 {
     co_return co_await onParserPool([pdf] {
-        if (!PageMarks::mayShowCode(pdf->bytes, 0))
+        if (!pdf->pageWords().mayShowCode(0))
             return QImage();
         const auto page = pageAt(*pdf, 0);
         return page ? drawnPage(*page, sketchSide) : QImage();
