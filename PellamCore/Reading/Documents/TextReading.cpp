@@ -31,7 +31,7 @@ char32_t firstScalar(QStringView text)
     return text.at(0).unicode();
 }
 
-bool isScalarCount1(const QString &text)
+bool isScalarCount1(QStringView text)
 {
     return text.size() == 1 || (text.size() == 2 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate());
 }
@@ -128,7 +128,7 @@ QString singleSpaced(const QString &line)
 constexpr std::array<char32_t, 17> bulletMarks{0x2022, 0x25CF, 0x25AA, 0x25A0, 0x25C6, 0x25C7, 0x25CB, 0x25E6, 0x25BA,
                                                0x25B8, 0x2605, 0x2606, 0x2713, 0x2714, 0x27A4, 0x25C9, 0x25CE};
 
-bool isBulletMark(const QString &word)
+bool isBulletMark(QStringView word)
 {
     return isScalarCount1(word) &&
            std::find(bulletMarks.begin(), bulletMarks.end(), firstScalar(word)) != bulletMarks.end();
@@ -333,19 +333,27 @@ QString pellam(const QString &text)
 
 QString withoutMarks(const QString &line, bool inLetterhead)
 {
-    QStringList words = line.split(u' ', Qt::SkipEmptyParts);
-    if (words.size() > 1 && isBulletMark(words.first()))
-        words.removeFirst();
-    if (inLetterhead && words.size() > 2 && graphemes(words.at(1).left(16)).size() >= 3) {
-        if (const auto mark = initials(words.first())) {
+    // Views of the line's words: most lines lose nothing, and copying each word cost more than all the checks.
+    const QList<QStringView> words = QStringView(line).split(u' ', Qt::SkipEmptyParts);
+    qsizetype first = words.size() > 1 && isBulletMark(words.first()) ? 1 : 0;
+    if (inLetterhead && words.size() - first > 2 && graphemes(words.at(first + 1).left(16).toString()).size() >= 3) {
+        const QString mark = words.at(first).toString();
+        if (const auto letters = initials(mark)) {
             QString spelled;
-            for (qsizetype i = 1; i <= mark->size() && i < words.size(); ++i)
-                spelled += firstCharacterUppercased(words.at(i));
-            if (spelled == words.first())
-                words.removeFirst();
+            for (qsizetype i = 1; i <= letters->size() && first + i < words.size(); ++i)
+                spelled += firstCharacterUppercased(words.at(first + i).toString());
+            if (spelled == mark)
+                ++first;
         }
     }
-    return words.join(u' ');
+    QString kept;
+    kept.reserve(line.size());
+    for (qsizetype k = first; k < words.size(); ++k) {
+        if (k > first)
+            kept += u' ';
+        kept += words.at(k);
+    }
+    return kept;
 }
 
 bool isMonogram(const QString &mark, const QString &name)
