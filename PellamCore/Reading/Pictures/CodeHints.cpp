@@ -47,6 +47,26 @@ bool isWordLetter(QChar unit)
     return unit.isLetter() || unit.isMark();
 }
 
+// The text in lower case: ASCII letters at once, other text through Qt's tables, which cost more than the search.
+QString lowered(const QString &text)
+{
+    if (!std::all_of(text.cbegin(), text.cend(), [](QChar unit) { return unit.unicode() < 0x80; }))
+        return text.toLower();
+    QString lower = text;
+    for (QChar &unit : lower) {
+        if (unit >= u'A' && unit <= u'Z')
+            unit = QChar(unit.unicode() + (u'a' - u'A'));
+    }
+    return lower;
+}
+
+// Whether `window` holds `hint` anywhere; its first unit, looked for first, is seldom there.
+bool holds(const QString &window, const QString &hint)
+{
+    const qsizetype first = window.indexOf(hint.front());
+    return first >= 0 && window.indexOf(hint, first) >= 0;
+}
+
 // Whether `hint`, found in `text` at the start of a word at `at`, stands there as a word of its own, with a short
 // ending, or as a stem.
 bool standsAt(const QString &text, qsizetype at, const QString &hint)
@@ -103,10 +123,10 @@ const QStringList &hints()
 
 bool mentionsCodes(const QString &text)
 {
-    const QString window = leadingGraphemes(text, windowCharacters).toLower();
+    const QString window = lowered(leadingGraphemes(text, windowCharacters));
     const SortedHints &sorted = sortedHints();
     if (std::any_of(sorted.anywhere.begin(), sorted.anywhere.end(),
-                    [&window](const QString &hint) { return window.contains(hint); }))
+                    [&window](const QString &hint) { return holds(window, hint); }))
         return true;
     for (qsizetype at = 0; at < window.size(); ++at) {
         if (at > 0 && isWordLetter(window[at - 1]))
