@@ -8,6 +8,8 @@
 #include "Reading/Documents/RtfReader.h"
 
 #include <QStringDecoder>
+#include <QStringTokenizer>
+#include <QVarLengthArray>
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -109,19 +111,22 @@ QStringList splitLines(const QString &text)
 // Whitespace runs inside a line made single spaces, leading and trailing whitespace dropped.
 QString singleSpaced(const QString &line)
 {
-    QString result;
-    result.reserve(line.size());
+    // Written in place: the result is never longer than the line.
+    QString result(line.size(), Qt::Uninitialized);
+    QChar *const start = result.data();
+    QChar *end = start;
     bool pendingSpace = false;
     for (const QChar c : line) {
         if (c.isSpace()) {
-            pendingSpace = !result.isEmpty();
+            pendingSpace = end != start;
             continue;
         }
         if (pendingSpace)
-            result.append(u' ');
+            *end++ = u' ';
         pendingSpace = false;
-        result.append(c);
+        *end++ = c;
     }
+    result.truncate(end - start);
     return result;
 }
 
@@ -333,25 +338,32 @@ QString pellam(const QString &text)
 
 QString withoutMarks(const QString &line, bool inLetterhead)
 {
-    // Views of the line's words: most lines lose nothing, and copying each word cost more than all the checks.
-    const QList<QStringView> words = QStringView(line).split(u' ', Qt::SkipEmptyParts);
-    qsizetype first = words.size() > 1 && isBulletMark(words.first()) ? 1 : 0;
-    if (inLetterhead && words.size() - first > 2 && graphemes(words.at(first + 1).left(16).toString()).size() >= 3) {
-        const QString mark = words.at(first).toString();
+    // The words are read in place: most lines lose nothing, and copying each word cost more than all the checks. Only
+    // the first five can go or decide: a bullet, a monogram of up to three letters and the words it spells.
+    const auto words = QStringTokenizer{QStringView(line), u' ', Qt::SkipEmptyParts};
+    QVarLengthArray<QStringView, 5> leading;
+    for (auto word = words.begin(); word != words.end() && leading.size() < 5; ++word)
+        leading.append(*word);
+    qsizetype first = leading.size() > 1 && isBulletMark(leading.front()) ? 1 : 0;
+    if (inLetterhead && leading.size() - first > 2 && graphemes(leading[first + 1].left(16).toString()).size() >= 3) {
+        const QString mark = leading[first].toString();
         if (const auto letters = initials(mark)) {
             QString spelled;
-            for (qsizetype i = 1; i <= letters->size() && first + i < words.size(); ++i)
-                spelled += firstCharacterUppercased(words.at(first + i).toString());
+            for (qsizetype i = 1; i <= letters->size() && first + i < leading.size(); ++i)
+                spelled += firstCharacterUppercased(leading[first + i].toString());
             if (spelled == mark)
                 ++first;
         }
     }
     QString kept;
     kept.reserve(line.size());
-    for (qsizetype k = first; k < words.size(); ++k) {
-        if (k > first)
+    qsizetype index = 0;
+    for (const QStringView word : words) {
+        if (index++ < first)
+            continue;
+        if (!kept.isEmpty())
             kept += u' ';
-        kept += words.at(k);
+        kept += word;
     }
     return kept;
 }
