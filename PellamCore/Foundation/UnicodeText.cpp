@@ -31,21 +31,35 @@ icu::BreakIterator *breaksOf(const icu::UnicodeString &text)
     return iterator.get();
 }
 
-// The offsets where the first `most` grapheme clusters of `text` end (all of them when `most` is negative).
-// Without ICU's rules every UTF-16 unit counts as a character.
-QList<qsizetype> graphemeEnds(const QString &text, qsizetype most = -1)
+// No character below U+0300 joins the one before or after it into a cluster, save a line feed after a carriage
+// return: ICU always breaks between two such units, so a text of Latin letters, digits and punctuation is counted
+// without asking it.
+bool breaksBetween(QChar before, QChar after)
 {
-    QList<qsizetype> ends;
+    return before.unicode() < 0x300 && after.unicode() < 0x300 && !(before == u'\r' && after == u'\n');
+}
+
+// Calls `take` with the offset where each grapheme cluster of `text` ends, in order, while it returns true. Offsets
+// between plain units are known at once; ICU goes on from the last of them. Without ICU's rules every UTF-16 unit
+// counts as a character.
+template <typename Take> void forEachGraphemeEnd(const QString &text, Take take)
+{
+    if (text.isEmpty())
+        return;
+    qsizetype known = 0; // the last end found without ICU
+    while (known + 1 < text.size() && breaksBetween(text[known], text[known + 1])) {
+        if (!take(++known))
+            return;
+    }
+    if (known + 1 == text.size()) {
+        take(text.size());
+        return;
+    }
     const icu::UnicodeString input = aliasOf(text);
     icu::BreakIterator *breaks = breaksOf(input);
-    if (!breaks) {
-        for (qsizetype end = 1; end <= text.size() && ends.size() != most; ++end)
-            ends.append(end);
-        return ends;
-    }
-    for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE && ends.size() != most; end = breaks->next())
-        ends.append(end);
-    return ends;
+    qsizetype end = breaks ? breaks->following(int32_t(known)) : known + 1;
+    while (end != icu::BreakIterator::DONE && end <= text.size() && take(end))
+        end = breaks ? breaks->next() : end + 1;
 }
 
 } // namespace
@@ -69,23 +83,30 @@ bool canonicallyEqual(const QString &a, const QString &b)
 
 qsizetype graphemeCount(const QString &text)
 {
-    return graphemeEnds(text).size();
+    qsizetype count = 0;
+    forEachGraphemeEnd(text, [&count](qsizetype) { return ++count, true; });
+    return count;
 }
 
 bool hasMoreGraphemesThan(const QString &text, qsizetype count)
 {
     // Code units never undercount characters.
-    return text.size() > count && graphemeEnds(text, count + 1).size() > count;
+    if (text.size() <= count)
+        return false;
+    qsizetype seen = 0;
+    forEachGraphemeEnd(text, [&seen, count](qsizetype) { return ++seen <= count; });
+    return seen > count;
 }
 
 QStringList graphemes(const QString &text)
 {
     QStringList pieces;
     qsizetype start = 0;
-    for (const qsizetype end : graphemeEnds(text)) {
+    forEachGraphemeEnd(text, [&](qsizetype end) {
         pieces.append(text.sliced(start, end - start));
         start = end;
-    }
+        return true;
+    });
     return pieces;
 }
 
@@ -95,8 +116,13 @@ QString leadingGraphemes(const QString &text, qsizetype count)
         return text;
     if (count <= 0)
         return QString();
-    const QList<qsizetype> ends = graphemeEnds(text, count);
-    return ends.size() < count ? text : text.left(ends.last());
+    qsizetype seen = 0;
+    qsizetype last = 0;
+    forEachGraphemeEnd(text, [&](qsizetype end) {
+        last = end;
+        return ++seen < count;
+    });
+    return text.left(last);
 }
 
 QString trailingGraphemes(const QString &text, qsizetype count)
@@ -105,14 +131,22 @@ QString trailingGraphemes(const QString &text, qsizetype count)
         return text;
     if (count <= 0)
         return QString();
+    qsizetype start = text.size();
+    qsizetype taken = 0;
+    while (taken < count && start > 1 && breaksBetween(text[start - 2], text[start - 1])) {
+        --start;
+        ++taken;
+    }
+    if (taken == count)
+        return text.mid(start);
     const icu::UnicodeString input = aliasOf(text);
     icu::BreakIterator *breaks = breaksOf(input);
     if (!breaks)
         return text.right(count);
-    int32_t start = breaks->last();
-    for (qsizetype taken = 0; taken < count && start != icu::BreakIterator::DONE; ++taken)
-        start = breaks->previous();
-    return start == icu::BreakIterator::DONE ? text : text.mid(start);
+    int32_t from = breaks->preceding(int32_t(start));
+    for (++taken; taken < count && from != icu::BreakIterator::DONE; ++taken)
+        from = breaks->previous();
+    return from == icu::BreakIterator::DONE ? text : text.mid(from);
 }
 
 } // namespace pellam

@@ -1,21 +1,15 @@
-// The page's content streams parsed with qpdf, following Do into form XObjects, stopping at the first sign of a code.
-// Built as C++17: qpdf 11's JSON.hh does not compile as C++20 with clang 14.
+// The page's content streams read with poppler's parser, following Do into form XObjects, stopping at the first sign
+// of a code.
 #include "Platform/PageMarks.h"
 
 #include "Foundation/Logging.h"
 
-// The smart pointers of qpdf 11 are std::shared_ptr.
-#define POINTERHOLDER_TRANSITION 4
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjGen.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
+#include <PDFDoc.h>
+#include <Page.h>
+#include <Parser.h>
 
-#include <exception>
 #include <set>
 #include <string>
-#include <vector>
 
 namespace pellam::PageMarks {
 
@@ -36,107 +30,123 @@ bool isPathPainting(const std::string &op)
     return isFill(op) || op == "S" || op == "s" || op == "n";
 }
 
-// Walks one content stream and the forms it draws; `found` is set at the first image or when the fills add up.
-class Marks : public QPDFObjectHandle::ParserCallbacks
+// Walks one content stream (or array of them) and the forms it draws; true at the first image or once the fills add
+// up. The fills and the forms visited are counted across the forms of one page.
+class Marks
 {
 public:
-    Marks(QPDFObjectHandle resources, int depth, int &fills, std::set<QPDFObjGen> &visited)
-        : m_resources(std::move(resources)), m_depth(depth), m_fills(fills), m_visited(visited)
+    Marks(XRef *xref, const Object &resources, int depth, int &fills, std::set<Ref> &visited)
+        : m_xref(xref), m_resources(resources), m_depth(depth), m_fills(fills), m_visited(visited)
     {}
 
-    bool found = false;
-
-    void handleObject(QPDFObjectHandle object) override
+    bool found(Object &contents)
     {
-        if (object.isInlineImage())
-            return stop();
-        if (!object.isOperator()) {
-            m_lastName = object.isName() ? object.getName() : std::string();
-            return;
+        Parser parser(m_xref, &contents, false);
+        std::string lastName;
+        int subpaths = 0;
+        for (Object object = parser.getObj(); !object.isEOF(); object = parser.getObj()) {
+            if (!object.isCmd()) {
+                lastName = object.isName() ? object.getName() : std::string();
+                continue;
+            }
+            const std::string op = object.getCmd();
+            if (op == "BI")
+                return true;
+            if (op == "re" || op == "m") {
+                ++subpaths;
+            } else if (isPathPainting(op)) {
+                if (isFill(op))
+                    m_fills += subpaths;
+                subpaths = 0;
+                if (m_fills >= codeLikeFills)
+                    return true;
+            } else if (op == "Do" && drawsImage(lastName)) {
+                return true;
+            }
         }
-        const std::string op = object.getOperatorValue();
-        if (op == "re" || op == "m")
-            ++m_subpaths;
-        else if (isPathPainting(op)) {
-            if (isFill(op))
-                m_fills += m_subpaths;
-            m_subpaths = 0;
-            if (m_fills >= codeLikeFills)
-                return stop();
-        } else if (op == "Do" && drawsImage(m_lastName))
-            return stop();
+        return false;
     }
-
-    void handleEOF() override {}
 
 private:
-    void stop()
-    {
-        found = true;
-        terminateParsing();
-    }
-
     bool drawsImage(const std::string &name)
     {
-        if (!m_resources.isDictionary())
+        if (!m_resources.isDict())
             return false;
-        QPDFObjectHandle objects = m_resources.getKey("/XObject");
-        QPDFObjectHandle object = objects.isDictionary() ? objects.getKey(name) : QPDFObjectHandle::newNull();
+        const Object objects = m_resources.dictLookup("XObject");
+        if (!objects.isDict())
+            return false;
+        Object object = objects.dictLookup(name.c_str());
         if (!object.isStream())
             return false;
-        if (object.isImage(false))
+        const Object subtype = object.streamGetDict()->lookup("Subtype");
+        if (subtype.isName("Image"))
             return true;
-        if (!object.isFormXObject() || m_depth >= formDepth || !m_visited.insert(object.getObjGen()).second)
+        const Object &reference = objects.dictLookupNF(name.c_str());
+        const Ref id = reference.isRef() ? reference.getRef() : Ref::INVALID();
+        if (!subtype.isName("Form") || m_depth >= formDepth || !m_visited.insert(id).second)
             return false;
-        QPDFObjectHandle resources = object.getDict().getKey("/Resources");
-        Marks form(resources.isDictionary() ? resources : m_resources, m_depth + 1, m_fills, m_visited);
-        object.parseAsContents(&form);
-        return form.found;
+        const Object resources = object.streamGetDict()->lookup("Resources");
+        return Marks(m_xref, resources.isDict() ? resources : m_resources, m_depth + 1, m_fills, m_visited)
+            .found(object);
     }
 
-    QPDFObjectHandle m_resources;
+    XRef *m_xref;
+    const Object &m_resources;
     int m_depth = 0;
     int &m_fills;
-    std::set<QPDFObjGen> &m_visited;
-    std::string m_lastName;
-    int m_subpaths = 0;
+    std::set<Ref> &m_visited;
 };
 
-bool hasOwnAppearance(QPDFPageObjectHelper &page)
+bool hasOwnAppearance(Page &page)
 {
-    QPDFObjectHandle annotations = page.getObjectHandle().getKey("/Annots");
+    const Object annotations = page.getAnnotsObject();
     if (!annotations.isArray())
         return false;
-    for (QPDFObjectHandle annotation : annotations.aitems()) {
-        if (annotation.isDictionary() && annotation.getKey("/AP").isDictionary())
+    for (int i = 0; i < annotations.arrayGetLength(); ++i) {
+        const Object annotation = annotations.arrayGet(i);
+        if (annotation.isDict() && annotation.dictLookup("AP").isDict())
             return true;
     }
     return false;
 }
 
+// Poppler's lexer reads a stream or an array of streams, as it draws them; a page without contents draws nothing.
+bool isContents(const Object &contents)
+{
+    if (contents.isStream())
+        return true;
+    if (!contents.isArray())
+        return false;
+    for (int i = 0; i < contents.arrayGetLength(); ++i) {
+        if (!contents.arrayGet(i).isStream())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
-bool mayShowCode(const QByteArray &pdf, int index)
+bool mayShowCode(PDFDoc &document, int index)
 {
-    try {
-        QPDF document;
-        document.setSuppressWarnings(true);
-        document.processMemoryFile("PDF", pdf.constData(), size_t(pdf.size()));
-        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(document).getAllPages();
-        if (index < 0 || size_t(index) >= pages.size())
-            return true;
-        QPDFPageObjectHelper &page = pages[size_t(index)];
-        if (hasOwnAppearance(page))
-            return true;
-        int fills = 0;
-        std::set<QPDFObjGen> visited;
-        Marks marks(page.getAttribute("/Resources", false), 0, fills, visited);
-        page.parseContents(&marks);
-        return marks.found;
-    } catch (const std::exception &error) {
-        qCInfo(logPlatform) << "page" << index << "searched for codes unread:" << error.what();
+    if (!document.isOk() || index < 0 || index >= document.getNumPages())
+        return true;
+    Page *page = document.getPage(index + 1);
+    if (!page) {
+        qCInfo(logPlatform) << "page" << index << "searched for codes unread: poppler can't read it";
         return true;
     }
+    if (hasOwnAppearance(*page))
+        return true;
+    Object contents = page->getContents();
+    if (contents.isNull())
+        return false;
+    if (!isContents(contents)) {
+        qCInfo(logPlatform) << "page" << index << "searched for codes unread: its contents are no streams";
+        return true;
+    }
+    int fills = 0;
+    std::set<Ref> visited;
+    return Marks(document.getXRef(), *page->getResourceDictObject(), 0, fills, visited).found(contents);
 }
 
 } // namespace pellam::PageMarks

@@ -2,6 +2,7 @@
 #include "Platform/PdfWords.h"
 
 #include "Foundation/Logging.h"
+#include "Platform/PageMarks.h"
 
 #include <ErrorCodes.h>
 #include <PDFDoc.h>
@@ -9,6 +10,7 @@
 #include <TextOutputDev.h>
 #include <poppler-document.h>
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 
@@ -44,6 +46,21 @@ void holdPopplerState()
         if (!kept)
             qCWarning(logPlatform) << "Poppler's state not kept: its empty document did not open";
     });
+}
+
+// A word's characters as UTF-16. Those of the basic plane are copied as they are; a word with any other, or that
+// starts with a byte-order mark, goes through fromUcs4, whose way with these its words have always had.
+QString wordText(const Unicode *characters, int length)
+{
+    const auto basic = [](Unicode character) {
+        return character < 0xD800 || (character >= 0xE000 && character < 0x10000);
+    };
+    if (length <= 0 || characters[0] == 0xFEFF || !std::all_of(characters, characters + length, basic))
+        return QString::fromUcs4(reinterpret_cast<const char32_t *>(characters), length);
+    QString text(length, Qt::Uninitialized);
+    std::transform(characters, characters + length, text.begin(),
+                   [](Unicode character) { return QChar(char16_t(character)); });
+    return text;
 }
 
 // Two bytes of UTF-16 in the order its mark gave.
@@ -113,7 +130,7 @@ std::vector<PdfWord> PdfWords::of(int index, bool withSizes) const
     for (int k = 0; k < list->getLength(); ++k) {
         const TextWord &word = *list->get(k);
         PdfWord made;
-        made.text = QString::fromUcs4(reinterpret_cast<const char32_t *>(word.getChar(0)), word.getLength());
+        made.text = wordText(word.getChar(0), word.getLength());
         word.getBBox(&made.left, &made.top, &made.right, &made.bottom);
         made.rotation = word.getRotation();
         made.spaceAfter = word.getSpaceAfter();
@@ -121,6 +138,11 @@ std::vector<PdfWord> PdfWords::of(int index, bool withSizes) const
         words.push_back(std::move(made));
     }
     return words;
+}
+
+bool PdfWords::mayShowCode(int index) const
+{
+    return PageMarks::mayShowCode(*m_document, index);
 }
 
 } // namespace pellam

@@ -51,6 +51,8 @@ public:
 
     // The words of the page at `index` (from 0) in poppler's reading order, with their type sizes when `withSizes`.
     std::vector<PdfWord> of(int index, bool withSizes) const;
+    // Whether the page at `index` may show a printed code, as PageMarks tells it; true when it can't be read.
+    bool mayShowCode(int index) const;
 
 private:
     std::unique_ptr<PDFDoc> m_document;

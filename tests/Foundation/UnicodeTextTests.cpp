@@ -69,6 +69,33 @@ TEST(UnicodeText, CutsWholeGraphemesFromEitherEnd)
     EXPECT_TRUE(graphemes(QString()).isEmpty());
 }
 
+// Latin text is cut without ICU; where it meets a line end or a character that joins its neighbours, the cut is ICU's.
+TEST(UnicodeText, PlainTextMeetsJoiningCharacters)
+{
+    const QString accented = QString::fromUtf8("e\u0301");
+    const QString copyrights = QString::fromUtf8("\u00A9\u200D\u00A9");
+    const struct
+    {
+        QString text;
+        QStringList pieces;
+    } cases[] = {
+        {u"a\r\nb"_s, {u"a"_s, u"\r\n"_s, u"b"_s}},
+        {u"ab\r"_s, {u"a"_s, u"b"_s, u"\r"_s}},
+        {u"\n\r"_s, {u"\n"_s, u"\r"_s}},
+        {u"x\u00E9"_s + accented + u"\u20AC!"_s, {u"x"_s, u"\u00E9"_s, accented, u"\u20AC"_s, u"!"_s}},
+        {u"a"_s + copyrights + u"b"_s, {u"a"_s, copyrights, u"b"_s}},
+    };
+    for (const auto &[text, pieces] : cases) {
+        EXPECT_EQ(graphemes(text), pieces) << qPrintable(text);
+        EXPECT_EQ(graphemeCount(text), pieces.size()) << qPrintable(text);
+        for (qsizetype count = 0; count <= pieces.size(); ++count) {
+            EXPECT_EQ(leadingGraphemes(text, count), pieces.first(count).join(QString())) << count;
+            EXPECT_EQ(trailingGraphemes(text, count), pieces.last(count).join(QString())) << count;
+            EXPECT_EQ(hasMoreGraphemesThan(text, count), count < pieces.size()) << count;
+        }
+    }
+}
+
 TEST(Regex, FirstMatchAndGroupsUseQStringOffsets)
 {
     const Regex pattern(u"(\\d{4})-(\\d{2})(?:-(\\d{2}))?"_s);

@@ -5,7 +5,6 @@
 #include "Foundation/Logging.h"
 #include "Foundation/UnicodeText.h"
 #include "Platform/FileDescriptor.h"
-#include "Platform/PageMarks.h"
 #include "Platform/PdfWords.h"
 #include "Reading/Pictures/BestReading.h"
 #include "Reading/Pictures/CodeHints.h"
@@ -298,8 +297,11 @@ QString pageText(const std::vector<PdfWord> &words)
         };
         const auto end = std::find_if_not(row + 1, runs.end(), shares);
         std::stable_sort(row, end, [](const Run &a, const Run &b) { return a.box.left < b.box.left; });
-        for (auto run = row; run != end; ++run)
-            text += (run == row ? QString() : u" "_s) + run->text;
+        for (auto run = row; run != end; ++run) {
+            if (run != row)
+                text += u' ';
+            text += run->text;
+        }
         text += u'\n';
         row = end;
     }
@@ -322,10 +324,13 @@ QList<TextReading::TypedLine> typedLines(const std::vector<PdfWord> &words)
 {
     QList<TextReading::TypedLine> lines;
     for (size_t k = 0; k < words.size(); ++k) {
-        if (k > 0 && sameTypedLine(words[k - 1], words[k]))
-            lines.last().text += (words[k - 1].spaceAfter ? u" "_s : QString()) + words[k].text;
-        else
+        if (k == 0 || !sameTypedLine(words[k - 1], words[k])) {
             lines.append({words[k].text, words[k].typeSize});
+            continue;
+        }
+        if (words[k - 1].spaceAfter)
+            lines.last().text += u' ';
+        lines.last().text += words[k].text;
     }
     return lines;
 }
@@ -483,7 +488,7 @@ QImage drawnPage(const poppler::page &page, double side);
 QCoro::Task<QImage> firstPageSketch(std::shared_ptr<OpenedPdf> pdf)
 {
     co_return co_await onParserPool([pdf] {
-        if (!PageMarks::mayShowCode(pdf->bytes, 0))
+        if (!pdf->pageWords().mayShowCode(0))
             return QImage();
         const auto page = pageAt(*pdf, 0);
         return page ? drawnPage(*page, sketchSide) : QImage();

@@ -8,6 +8,8 @@
 #include "Reading/Documents/RtfReader.h"
 
 #include <QStringDecoder>
+#include <QStringTokenizer>
+#include <QVarLengthArray>
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -31,7 +33,7 @@ char32_t firstScalar(QStringView text)
     return text.at(0).unicode();
 }
 
-bool isScalarCount1(const QString &text)
+bool isScalarCount1(QStringView text)
 {
     return text.size() == 1 || (text.size() == 2 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate());
 }
@@ -109,26 +111,29 @@ QStringList splitLines(const QString &text)
 // Whitespace runs inside a line made single spaces, leading and trailing whitespace dropped.
 QString singleSpaced(const QString &line)
 {
-    QString result;
-    result.reserve(line.size());
+    // Written in place: the result is never longer than the line.
+    QString result(line.size(), Qt::Uninitialized);
+    QChar *const start = result.data();
+    QChar *end = start;
     bool pendingSpace = false;
     for (const QChar c : line) {
         if (c.isSpace()) {
-            pendingSpace = !result.isEmpty();
+            pendingSpace = end != start;
             continue;
         }
         if (pendingSpace)
-            result.append(u' ');
+            *end++ = u' ';
         pendingSpace = false;
-        result.append(c);
+        *end++ = c;
     }
+    result.truncate(end - start);
     return result;
 }
 
 constexpr std::array<char32_t, 17> bulletMarks{0x2022, 0x25CF, 0x25AA, 0x25A0, 0x25C6, 0x25C7, 0x25CB, 0x25E6, 0x25BA,
                                                0x25B8, 0x2605, 0x2606, 0x2713, 0x2714, 0x27A4, 0x25C9, 0x25CE};
 
-bool isBulletMark(const QString &word)
+bool isBulletMark(QStringView word)
 {
     return isScalarCount1(word) &&
            std::find(bulletMarks.begin(), bulletMarks.end(), firstScalar(word)) != bulletMarks.end();
@@ -333,19 +338,34 @@ QString pellam(const QString &text)
 
 QString withoutMarks(const QString &line, bool inLetterhead)
 {
-    QStringList words = line.split(u' ', Qt::SkipEmptyParts);
-    if (words.size() > 1 && isBulletMark(words.first()))
-        words.removeFirst();
-    if (inLetterhead && words.size() > 2 && graphemes(words.at(1).left(16)).size() >= 3) {
-        if (const auto mark = initials(words.first())) {
+    // The words are read in place: most lines lose nothing, and copying each word cost more than all the checks. Only
+    // the first five can go or decide: a bullet, a monogram of up to three letters and the words it spells.
+    const auto words = QStringTokenizer{QStringView(line), u' ', Qt::SkipEmptyParts};
+    QVarLengthArray<QStringView, 5> leading;
+    for (auto word = words.begin(); word != words.end() && leading.size() < 5; ++word)
+        leading.append(*word);
+    qsizetype first = leading.size() > 1 && isBulletMark(leading.front()) ? 1 : 0;
+    if (inLetterhead && leading.size() - first > 2 && graphemes(leading[first + 1].left(16).toString()).size() >= 3) {
+        const QString mark = leading[first].toString();
+        if (const auto letters = initials(mark)) {
             QString spelled;
-            for (qsizetype i = 1; i <= mark->size() && i < words.size(); ++i)
-                spelled += firstCharacterUppercased(words.at(i));
-            if (spelled == words.first())
-                words.removeFirst();
+            for (qsizetype i = 1; i <= letters->size() && first + i < leading.size(); ++i)
+                spelled += firstCharacterUppercased(leading[first + i].toString());
+            if (spelled == mark)
+                ++first;
         }
     }
-    return words.join(u' ');
+    QString kept;
+    kept.reserve(line.size());
+    qsizetype index = 0;
+    for (const QStringView word : words) {
+        if (index++ < first)
+            continue;
+        if (!kept.isEmpty())
+            kept += u' ';
+        kept += word;
+    }
+    return kept;
 }
 
 bool isMonogram(const QString &mark, const QString &name)

@@ -3,6 +3,8 @@
 
 #include "Foundation/UnicodeText.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -45,22 +47,57 @@ bool isWordLetter(QChar unit)
     return unit.isLetter() || unit.isMark();
 }
 
-// Whether `hint` stands in `text` as a word of its own, or with a short ending, or as a stem at a word's start.
-bool standsIn(const QString &text, const QString &hint)
+// The text in lower case: ASCII letters at once, other text through Qt's tables, which cost more than the search.
+QString lowered(const QString &text)
 {
-    const bool anywhere = joinsWords(hint);
-    for (qsizetype at = text.indexOf(hint); at >= 0; at = text.indexOf(hint, at + 1)) {
-        if (anywhere)
-            return true;
-        if (at > 0 && isWordLetter(text[at - 1]))
-            continue;
-        qsizetype end = at + hint.size();
-        while (end < text.size() && isWordLetter(text[end]))
-            ++end;
-        if (isStem(hint) || end - (at + hint.size()) <= endingLetters)
-            return true;
+    if (!std::all_of(text.cbegin(), text.cend(), [](QChar unit) { return unit.unicode() < 0x80; }))
+        return text.toLower();
+    QString lower = text;
+    for (QChar &unit : lower) {
+        if (unit >= u'A' && unit <= u'Z')
+            unit = QChar(unit.unicode() + (u'a' - u'A'));
     }
-    return false;
+    return lower;
+}
+
+// Whether `window` holds `hint` anywhere; its first unit, looked for first, is seldom there.
+bool holds(const QString &window, const QString &hint)
+{
+    const qsizetype first = window.indexOf(hint.front());
+    return first >= 0 && window.indexOf(hint, first) >= 0;
+}
+
+// Whether `hint`, found in `text` at the start of a word at `at`, stands there as a word of its own, with a short
+// ending, or as a stem.
+bool standsAt(const QString &text, qsizetype at, const QString &hint)
+{
+    qsizetype end = at + hint.size();
+    while (end < text.size() && isWordLetter(text[end]))
+        ++end;
+    return isStem(hint) || end - (at + hint.size()) <= endingLetters;
+}
+
+// The hints apart: those of scripts that join words, matched anywhere, and the others by their first unit, matched
+// only where a word starts. A text is read once for the latter, however many hints there are.
+struct SortedHints
+{
+    QStringList anywhere;
+    QHash<char16_t, QStringList> byFirstUnit;
+};
+
+const SortedHints &sortedHints()
+{
+    static const SortedHints sorted = [] {
+        SortedHints made;
+        for (const QString &hint : hints()) {
+            if (joinsWords(hint))
+                made.anywhere.append(hint);
+            else
+                made.byFirstUnit[hint.front().unicode()].append(hint);
+        }
+        return made;
+    }();
+    return sorted;
 }
 
 } // namespace
@@ -86,9 +123,23 @@ const QStringList &hints()
 
 bool mentionsCodes(const QString &text)
 {
-    const QString window = leadingGraphemes(text, windowCharacters).toLower();
-    return std::any_of(hints().begin(), hints().end(),
-                       [&window](const QString &word) { return standsIn(window, word); });
+    const QString window = lowered(leadingGraphemes(text, windowCharacters));
+    const SortedHints &sorted = sortedHints();
+    if (std::any_of(sorted.anywhere.begin(), sorted.anywhere.end(),
+                    [&window](const QString &hint) { return holds(window, hint); }))
+        return true;
+    for (qsizetype at = 0; at < window.size(); ++at) {
+        if (at > 0 && isWordLetter(window[at - 1]))
+            continue;
+        const auto starting = sorted.byFirstUnit.constFind(window[at].unicode());
+        if (starting == sorted.byFirstUnit.cend())
+            continue;
+        for (const QString &hint : *starting) {
+            if (QStringView(window).sliced(at).startsWith(hint) && standsAt(window, at, hint))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace pellam::Codes

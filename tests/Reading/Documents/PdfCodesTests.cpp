@@ -1,6 +1,6 @@
 // Tests of the printed codes and e-invoices a PDF's reading keeps: the first page's codes when its words ask for
 // them, and an attached e-invoice after them.
-#include "Platform/PageMarks.h"
+#include "Platform/PdfWords.h"
 #include "Reading/Documents/PdfReading.h"
 #include "Reading/Pictures/AttachedPdf.h"
 #include "Reading/Pictures/SampleCodes.h"
@@ -78,6 +78,26 @@ QByteArray textOperators(const QByteArray &line)
     return "BT /F1 12 Tf 72 720 Td (" + line + ") Tj ET\n";
 }
 
+// One page that draws `contents` with an image XObject /Im1 and a form XObject /Fm1, which draws `form` with the
+// page's resources; `annotation` is the page's one annotation, if any.
+QByteArray pageWithXObjects(const QByteArray &contents, const QByteArray &form, const QByteArray &annotation = {})
+{
+    detail::PdfObjects objects;
+    const int catalog = objects.reserve();
+    const int pages = objects.reserve();
+    const int image = objects.add(objects.stream(
+        "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8", "\x80"));
+    const int formObject = objects.add(objects.stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792]", form));
+    const int page =
+        objects.add("<< /Type /Page /Parent " + detail::reference(pages) + " /MediaBox [0 0 612 792] /Contents " +
+                    detail::reference(objects.add(objects.stream({}, contents))) + " /Resources << /XObject << /Im1 " +
+                    detail::reference(image) + " /Fm1 " + detail::reference(formObject) + " >> >>" +
+                    (annotation.isEmpty() ? QByteArray() : " /Annots [" + annotation + "]") + " >>");
+    objects.set(pages, "<< /Type /Pages /Kids [" + detail::reference(page) + "] /Count 1 >>");
+    objects.set(catalog, "<< /Type /Catalog /Pages " + detail::reference(pages) + " >>");
+    return objects.written(catalog);
+}
+
 PrintedCode eInvoiceCode()
 {
     return printedCode(PrintedCode::Kind::eInvoice, std::nullopt, 99, std::nullopt, u"RE-9"_s);
@@ -153,8 +173,22 @@ TEST(PageMarks, aCodeMayBeWhereAPageDrawsAnImageOrManyFills)
         {"noPdf", QByteArray("not a PDF at all"), true},
     };
     for (const auto &[name, pdf, expected] : cases)
-        EXPECT_EQ(PageMarks::mayShowCode(pdf, 0), expected) << name;
-    EXPECT_TRUE(PageMarks::mayShowCode(attachedPdf({text, std::nullopt}), 3)) << "no such page";
+        EXPECT_EQ(PdfWords(pdf).mayShowCode(0), expected) << name;
+    const QByteArray drawsForm = "/Fm1 Do\n";
+    const QByteArray formAppearance = "<< /Type /Annot /Subtype /Square /Rect [0 0 9 9] /AP << /N 4 0 R >> >>";
+    const QList<std::tuple<const char *, QByteArray, bool>> drawn{
+        {"imageXObject", pageWithXObjects(text + "q 9 0 0 9 72 72 cm /Im1 Do Q\n", text), true},
+        {"imageInForm", pageWithXObjects(text + drawsForm, "/Im1 Do\n"), true},
+        {"textInForm", pageWithXObjects(drawsForm, text), false},
+        {"formDrawsItself", pageWithXObjects(drawsForm + drawsForm, text + drawsForm), false},
+        {"fillsAddUpAcrossForms", pageWithXObjects(ruleOperators(10) + drawsForm, ruleOperators(10)), true},
+        {"annotationAppearance", pageWithXObjects(text, text, formAppearance), true},
+        {"annotationWithoutOne", pageWithXObjects(text, text, "<< /Type /Annot /Subtype /Text /Rect [0 0 9 9] >>"),
+         false},
+    };
+    for (const auto &[name, pdf, expected] : drawn)
+        EXPECT_EQ(PdfWords(pdf).mayShowCode(0), expected) << name;
+    EXPECT_TRUE(PdfWords(attachedPdf({text, std::nullopt})).mayShowCode(3)) << "no such page";
 }
 
 } // namespace
