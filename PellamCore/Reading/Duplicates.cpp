@@ -59,30 +59,22 @@ FileDescriptor openForReading(const FileUrl &url)
     return FileDescriptor(::open(url.nativePath().constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
 }
 
-// Reads up to `count` bytes from `offset` into `into`, fewer only at the file's end; nothing when a read fails.
-std::optional<qint64> readAt(int fd, char *into, qint64 count, qint64 offset)
-{
-    qint64 filled = 0;
-    while (filled < count) {
-        const ssize_t read = ::pread(fd, into + filled, size_t(count - filled), off_t(offset + filled));
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read < 0)
-            return std::nullopt;
-        if (read == 0)
-            break;
-        filled += read;
-    }
-    return filled;
-}
-
 // Reads the `count` bytes at `offset` of a file of `size` bytes into `into`, which has room for one byte more: the
-// last piece asks for it, so that a file that grew since it was sized is seen. False when a read fails or the file no
-// longer ends at `size`.
+// last piece asks for it, so that a file that grew since it was sized is seen without a read more. False when a read
+// fails or the file no longer ends at `size`.
 bool readSized(int fd, char *into, qint64 count, qint64 offset, qint64 size)
 {
     const qint64 asked = offset + count == size ? count + 1 : count;
-    return readAt(fd, into, asked, offset) == count;
+    qint64 filled = 0;
+    while (filled < count) {
+        const ssize_t read = ::pread(fd, into + filled, size_t(asked - filled), off_t(offset + filled));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            return false;
+        filled += read;
+    }
+    return filled == count;
 }
 
 // XXH3-128 of the first block and, for a file over one block, the last: for files of up to two blocks every byte.
@@ -155,15 +147,27 @@ void logUnreadable(const Candidate &candidate)
                        << "bytes";
 }
 
-// The runs of identical files within a group of one size: every file compared with the first, byte for byte, and
-// those that differ compared again among themselves. Files that can't be read whole at their size are left out.
-QList<QList<Candidate>> identicalIn(QList<Candidate> group)
+// What comparing a group settled: the runs of identical files found, and the files left for later.
+struct Settled
 {
     QList<QList<Candidate>> runs;
+    QList<Candidate> unsettled;
+};
+
+// Compares every file of a group of one size with the first, byte for byte, then those that differ among themselves,
+// until fewer than two are left; with `untilMany`, more than two that differ from the first are left unsettled
+// instead. Files that can't be read whole at their size are left out.
+Settled settled(QList<Candidate> group, bool untilMany)
+{
+    Settled settled;
     const qsizetype pieceBytes = qsizetype(std::min(group.first().size, readPiece) + 1);
     QByteArray firstPiece(pieceBytes, Qt::Uninitialized);
     QByteArray otherPiece(pieceBytes, Qt::Uninitialized);
-    while (group.size() > 1) {
+    for (bool again = false; group.size() > 1; again = true) {
+        if (again && untilMany && group.size() > 2) {
+            settled.unsettled = std::move(group);
+            break;
+        }
         const Candidate first = group.takeFirst();
         const FileDescriptor opened = openForReading(first.url);
         bool sound = opened.isOpen();
@@ -183,14 +187,31 @@ QList<QList<Candidate>> identicalIn(QList<Candidate> group)
                 rest.append(other);
         }
         if (sound && same.size() > 1)
-            runs.append(same);
+            settled.runs.append(same);
         if (!sound) {
             logUnreadable(first);
             rest.append(same.mid(1));
         }
         group = std::move(rest);
     }
-    return runs;
+    return settled;
+}
+
+// Each group settled on the parser pool, the largest first so that no thread is left with a large one alone at the
+// end; the runs found are added to `runs`, and the unsettled files given back in groups.
+QList<QList<Candidate>> settleAll(QList<QList<Candidate>> groups, bool untilMany, QList<QList<Candidate>> &runs)
+{
+    std::sort(groups.begin(), groups.end(), [](const QList<Candidate> &a, const QList<Candidate> &b) {
+        return a.first().size * a.size() > b.first().size * b.size();
+    });
+    QList<QList<Candidate>> unsettled;
+    const auto settle = [untilMany](const QList<Candidate> &group) { return settled(group, untilMany); };
+    for (Settled &settledGroup : QtConcurrent::blockingMapped(&parserPool(), groups, settle)) {
+        runs.append(std::move(settledGroup.runs));
+        if (settledGroup.unsettled.size() > 1)
+            unsettled.append(std::move(settledGroup.unsettled));
+    }
+    return unsettled;
 }
 
 // Within a group of identical files: the earliest born, then the shortest name, then the earliest given.
@@ -361,20 +382,16 @@ Copies find(const QList<FileUrl> &urls)
         const FileDescriptor file = openForReading(candidate.url);
         return file ? glanceAt(file.get(), candidate.size) : std::nullopt;
     });
-    // Comparing two files reads each once, as hashing them would; more are hashed whole first, unless the glance
-    // read them whole, so that comparing them stays linear.
-    QList<QList<Candidate>> compared, hashed;
-    for (const QList<Candidate> &group : sameGlance)
-        (group.size() > 2 && group.first().size > 2 * glanceBytes ? hashed : compared).append(group);
-    compared.append(
-        regrouped(hashed, [](const Candidate &candidate) { return wholeAt(candidate.url, candidate.size); }));
-    std::sort(compared.begin(), compared.end(), [](const QList<Candidate> &a, const QList<Candidate> &b) {
-        return a.first().size * a.size() > b.first().size * b.size();
-    });
+    // Files of one size and glance are mostly alike, and comparing them with a first reads each about twice. Many
+    // that differ (say pictures of one size and border) would be compared again and again: they are hashed whole
+    // first, which keeps their comparing linear.
+    QList<QList<Candidate>> runs;
+    const QList<QList<Candidate>> many = settleAll(sameGlance, true, runs);
+    settleAll(regrouped(many, [](const Candidate &candidate) { return wholeAt(candidate.url, candidate.size); }), false,
+              runs);
     Copies copies;
-    for (const QList<QList<Candidate>> &runs : QtConcurrent::blockingMapped(&parserPool(), compared, identicalIn))
-        for (const QList<Candidate> &identical : runs)
-            addCopies(identical, copies);
+    for (const QList<Candidate> &identical : std::as_const(runs))
+        addCopies(identical, copies);
     return copies;
 }
 

@@ -42,11 +42,10 @@ std::optional<QString> glance(const FileUrl &url);
 //  1. Files of no size (or whose size or birth can't be read) are left out; a missing birth time counts as the
 //     earliest.
 //  2. Only files of equal size are glanced at, and only files of equal size and glance are read whole.
-//  3. Of those, groups of more than two files over 8,192 bytes are first grouped by the XXH3-128 of every byte, so
-//     that step 4 stays linear.
-//  4. Each group is compared byte for byte with its first file; those that differ are compared among themselves.
-//     Only files whose every byte is alike are identical. A file that can't be read whole at the size step 1 found
-//     (it changed or went since) is left out.
+//  3. Each group of equal size and glance is compared byte for byte with its first file; only files whose every byte
+//     is alike are identical. When more than two differ from the first, they are grouped by the XXH3-128 of every
+//     byte before they are compared among themselves, so that comparing stays linear.
+//  4. A file that can't be read whole at the size step 1 found (it changed or went since) is left out.
 //  5. In each group of identical files the earliest born is the master, then the shortest name (in characters), then
 //     the earliest in `urls`.
 // Blocking: reads files, several at once on the parser pool, so callers run it away from the event loop.

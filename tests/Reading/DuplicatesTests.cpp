@@ -1,5 +1,5 @@
 // Duplicate finding: identical files by size, glance and every byte, the master of each group, files that can't be
-// read or are never opened, and re-saved videos found by their frames.
+// read whole or are never opened, and re-saved videos found by their frames.
 #include "Platform/FileDescriptor.h"
 #include "Platform/FileSystem.h"
 #include "Reading/Duplicates.h"
@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -151,6 +152,21 @@ TEST_F(DuplicatesTest, FilesThatCannotBeReadAreNeverCopies)
     QFile::remove(gone.path());
     EXPECT_EQ(Duplicates::glance(gone), std::nullopt);
     EXPECT_TRUE(Duplicates::find({kept, gone}).isEmpty());
+}
+
+TEST_F(DuplicatesTest, FilesThatEndShortOfTheirSizeAreNeverCopies)
+{
+    // A kernel attribute says it holds 4,096 bytes and gives a few, as a file cut short after it was sized would:
+    // what was read would not stand for the file. Two links to it hold the same bytes, yet neither is a copy.
+    const QString attribute = u"/sys/devices/system/cpu/online"_s;
+    QFile source(attribute);
+    if (!source.open(QIODevice::ReadOnly) || source.readAll().size() == QFileInfo(attribute).size())
+        GTEST_SKIP() << "no kernel attribute that ends short of its size";
+    const QString first = m_folder.filePath(u"first"_s);
+    const QString second = m_folder.filePath(u"second"_s);
+    ASSERT_TRUE(QFile::link(attribute, first) && QFile::link(attribute, second));
+    EXPECT_EQ(Duplicates::glance(FileUrl::fromPath(first)), std::nullopt);
+    EXPECT_TRUE(Duplicates::find({FileUrl::fromPath(first), FileUrl::fromPath(second)}).isEmpty());
 }
 
 TEST_F(DuplicatesTest, OnlyEveryByteAlikeMakesACopy)
