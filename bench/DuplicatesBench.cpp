@@ -3,6 +3,7 @@
 // use (run it under `taskset`). Prints min/median/max of each and their ratio (wanted: at most 1.0 on one core, below
 // 1.0 on all), and the start of each side's process apart: jdupes starts once per run, the engine works in a warm
 // process. The tree lies in a temporary folder on /tmp and is removed at the end.
+#include "Async/Async.h"
 #include "BesidePeer.h"
 #include "Cores.h"
 #include "Foundation/FileUrl.h"
@@ -163,6 +164,9 @@ BENCHMARK(engineBesideJdupes)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
+    // Made as the application makes it, for every core allowed, before a round narrows them: made in the one-core
+    // round, it would keep that round's two threads for the round on all cores.
+    parserPool();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,5 +1,5 @@
-// Duplicate finding: sizes, then XXH3 glances and SHA-256 digests read in parallel for identical files, then frame
-// fingerprints for re-saved videos.
+// Duplicate finding: sizes, XXH3 glances and byte-for-byte comparison, read in parallel, for identical files, then
+// frame fingerprints for re-saved videos.
 #include "Reading/Duplicates.h"
 
 #include "Async/Async.h"
@@ -18,12 +18,12 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <tuple>
 
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <xxhash.h>
@@ -35,9 +35,10 @@ extern "C" {
 namespace pellam::Duplicates {
 namespace {
 
-// Enough to tell most files of one size apart; the rest are read whole.
+// Enough to tell most files of one size apart; files of up to two blocks are glanced at whole.
 constexpr qint64 glanceBytes = 4'096;
-constexpr qint64 digestPiece = 1'048'576;
+// Large reads, yet two pieces, one of each file compared, still fit the processor's cache beside each other.
+constexpr qint64 readPiece = 262'144;
 // Videos of like length differ by no more than the larger of these.
 constexpr double likeSeconds = 0.3;
 constexpr double likeShare = 0.01;
@@ -48,52 +49,9 @@ struct Candidate
     FileTime born;
     qsizetype order = 0;
     qint64 size = 0;
-    // What the latest step read of the file: empty before any, nothing when it couldn't be read.
-    std::optional<QByteArray> mark = QByteArray();
-    // The file's SHA-256 when its glance already read every byte, so that no later step need read it again.
-    std::optional<QByteArray> digest;
+    // XXH3-128 of what the latest step read of the file: zero before any, nothing when it couldn't be read.
+    std::optional<XXH128_hash_t> mark = XXH128_hash_t{};
 };
-
-// SHA-256 through OpenSSL, which uses the processor's SHA instructions where it has them.
-class Sha256
-{
-public:
-    Sha256() : m_context(EVP_MD_CTX_new(), EVP_MD_CTX_free)
-    {
-        m_sound = m_context && EVP_DigestInit_ex(m_context.get(), algorithm(), nullptr) == 1;
-    }
-    void add(const char *bytes, size_t count)
-    {
-        m_sound = m_sound && EVP_DigestUpdate(m_context.get(), bytes, count) == 1;
-    }
-    // The 32 bytes of the sum; nothing when OpenSSL failed on the way.
-    std::optional<QByteArray> sum()
-    {
-        unsigned char sum[EVP_MAX_MD_SIZE];
-        unsigned int length = 0;
-        if (!m_sound || EVP_DigestFinal_ex(m_context.get(), sum, &length) != 1)
-            return std::nullopt;
-        return QByteArray(reinterpret_cast<const char *>(sum), qsizetype(length));
-    }
-
-private:
-    // Fetched once: OpenSSL would otherwise look the algorithm up again for every file.
-    static const EVP_MD *algorithm()
-    {
-        static const EVP_MD *const fetched = EVP_MD_fetch(nullptr, "SHA256", nullptr);
-        return fetched;
-    }
-
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> m_context;
-    bool m_sound = false;
-};
-
-std::optional<QByteArray> sha256Of(const char *bytes, size_t count)
-{
-    Sha256 hash;
-    hash.add(bytes, count);
-    return hash.sum();
-}
 
 // Opened for reading, never waiting on a pipe that was put in the file's place.
 FileDescriptor openForReading(const FileUrl &url)
@@ -101,79 +59,159 @@ FileDescriptor openForReading(const FileUrl &url)
     return FileDescriptor(::open(url.nativePath().constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
 }
 
-// Reads up to `count` bytes from `offset` into `into`, fewer only at the file's end; nothing when a read fails.
-std::optional<qint64> readAt(int fd, char *into, qint64 count, qint64 offset)
+// Reads the `count` bytes at `offset` of a file of `size` bytes into `into`, which has room for one byte more: the
+// last piece asks for it, so that a file that grew since it was sized is seen without a read more. False when a read
+// fails or the file no longer ends at `size`.
+bool readSized(int fd, char *into, qint64 count, qint64 offset, qint64 size)
 {
+    const qint64 asked = offset + count == size ? count + 1 : count;
     qint64 filled = 0;
     while (filled < count) {
-        const ssize_t read = ::pread(fd, into + filled, size_t(count - filled), off_t(offset + filled));
+        const ssize_t read = ::pread(fd, into + filled, size_t(asked - filled), off_t(offset + filled));
         if (read < 0 && errno == EINTR)
             continue;
-        if (read < 0)
-            return std::nullopt;
-        if (read == 0)
-            break;
+        if (read <= 0)
+            return false;
         filled += read;
     }
-    return filled;
+    return filled == count;
 }
 
-// What a glance read: XXH3-128 of the first block and, for files over two blocks, the last; and for a file that
-// ended within the first block, its SHA-256 as well.
-struct Glance
+// XXH3-128 of the first block and, for a file over one block, the last: for files of up to two blocks every byte.
+// Nothing when a read fails or the file isn't `size` bytes long.
+std::optional<XXH128_hash_t> glanceAt(int fd, qint64 size)
 {
-    QByteArray mark;
-    std::optional<QByteArray> digest;
+    std::array<char, 2 * glanceBytes + 1> blocks;
+    const qint64 first = std::min(size, glanceBytes);
+    if (!readSized(fd, blocks.data(), first, 0, size))
+        return std::nullopt;
+    const qint64 last = size > glanceBytes ? glanceBytes : 0;
+    if (last > 0 && !readSized(fd, blocks.data() + first, last, size - last, size))
+        return std::nullopt;
+    return XXH3_128bits(blocks.data(), size_t(first + last));
+}
+
+// Only advice, for a file read in more than one piece: the kernel may read further ahead.
+void adviseSequential(int fd, qint64 size)
+{
+    if (size > readPiece)
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+// XXH3-128 of every byte, read in large pieces; nothing when the file can't be opened or read at `size`.
+std::optional<XXH128_hash_t> wholeAt(const FileUrl &url, qint64 size)
+{
+    const FileDescriptor file = openForReading(url);
+    const std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> state(XXH3_createState(), XXH3_freeState);
+    if (!file || !state || XXH3_128bits_reset(state.get()) != XXH_OK)
+        return std::nullopt;
+    adviseSequential(file.get(), size);
+    QByteArray piece(qsizetype(std::min(size, readPiece) + 1), Qt::Uninitialized);
+    for (qint64 offset = 0; offset < size;) {
+        const qint64 count = std::min(readPiece, size - offset);
+        if (!readSized(file.get(), piece.data(), count, offset, size) ||
+            XXH3_128bits_update(state.get(), piece.constData(), size_t(count)) != XXH_OK)
+            return std::nullopt;
+        offset += count;
+    }
+    return XXH3_128bits_digest(state.get());
+}
+
+// How a file compares with the first of its group.
+enum class Likeness { same, different, unreadable, firstUnreadable };
+
+// Both files read side by side, piece by piece, up to the first difference. A file that can't be opened or read at
+// its size is unreadable; the first is open already.
+Likeness likenessOf(int first, const Candidate &other, QByteArray &firstPiece, QByteArray &otherPiece)
+{
+    const FileDescriptor file = openForReading(other.url);
+    if (!file)
+        return Likeness::unreadable;
+    adviseSequential(file.get(), other.size);
+    for (qint64 offset = 0; offset < other.size;) {
+        const qint64 count = std::min(readPiece, other.size - offset);
+        if (!readSized(first, firstPiece.data(), count, offset, other.size))
+            return Likeness::firstUnreadable;
+        if (!readSized(file.get(), otherPiece.data(), count, offset, other.size))
+            return Likeness::unreadable;
+        if (std::memcmp(firstPiece.constData(), otherPiece.constData(), size_t(count)) != 0)
+            return Likeness::different;
+        offset += count;
+    }
+    return Likeness::same;
+}
+
+void logUnreadable(const Candidate &candidate)
+{
+    qCInfo(logReading) << "Can't compare" << candidate.url.path() << "for copies: it can't be read at" << candidate.size
+                       << "bytes";
+}
+
+// What comparing a group settled: the runs of identical files found, and the files left for later.
+struct Settled
+{
+    QList<QList<Candidate>> runs;
+    QList<Candidate> unsettled;
 };
 
-std::optional<Glance> glanceAt(const FileUrl &url)
+// Compares every file of a group of one size with the first, byte for byte, then those that differ among themselves,
+// until fewer than two are left; with `untilMany`, more than two that differ from the first are left unsettled
+// instead. Files that can't be read whole at their size are left out.
+Settled settled(QList<Candidate> group, bool untilMany)
 {
-    const FileDescriptor file = openForReading(url);
-    if (!file)
-        return std::nullopt;
-    std::array<char, 2 * glanceBytes> blocks;
-    const std::optional<qint64> first = readAt(file.get(), blocks.data(), glanceBytes, 0);
-    const off_t length = first ? ::lseek(file.get(), 0, SEEK_END) : -1;
-    if (length < 0)
-        return std::nullopt;
-    qint64 glanced = *first;
-    if (length > 2 * glanceBytes) {
-        const std::optional<qint64> last =
-            readAt(file.get(), blocks.data() + glanced, glanceBytes, length - glanceBytes);
-        if (!last)
-            return std::nullopt;
-        glanced += *last;
+    Settled settled;
+    const qsizetype pieceBytes = qsizetype(std::min(group.first().size, readPiece) + 1);
+    QByteArray firstPiece(pieceBytes, Qt::Uninitialized);
+    QByteArray otherPiece(pieceBytes, Qt::Uninitialized);
+    for (bool again = false; group.size() > 1; again = true) {
+        if (again && untilMany && group.size() > 2) {
+            settled.unsettled = std::move(group);
+            break;
+        }
+        const Candidate first = group.takeFirst();
+        const FileDescriptor opened = openForReading(first.url);
+        bool sound = opened.isOpen();
+        if (sound)
+            adviseSequential(opened.get(), first.size);
+        QList<Candidate> same{first};
+        QList<Candidate> rest;
+        for (const Candidate &other : std::as_const(group)) {
+            const Likeness likeness =
+                sound ? likenessOf(opened.get(), other, firstPiece, otherPiece) : Likeness::firstUnreadable;
+            sound = sound && likeness != Likeness::firstUnreadable;
+            if (likeness == Likeness::same)
+                same.append(other);
+            else if (likeness == Likeness::unreadable)
+                logUnreadable(other);
+            else
+                rest.append(other);
+        }
+        if (sound && same.size() > 1)
+            settled.runs.append(same);
+        if (!sound) {
+            logUnreadable(first);
+            rest.append(same.mid(1));
+        }
+        group = std::move(rest);
     }
-    const XXH128_hash_t hash = XXH3_128bits(blocks.data(), size_t(glanced));
-    Glance glance{QByteArray(reinterpret_cast<const char *>(&hash), sizeof hash), std::nullopt};
-    if (length <= glanceBytes) {
-        glance.digest = sha256Of(blocks.data(), size_t(glanced));
-        if (!glance.digest)
-            return std::nullopt;
-    }
-    return glance;
+    return settled;
 }
 
-// SHA-256 of every byte, read in large pieces; nothing when the file can't be opened or a read fails.
-std::optional<QByteArray> digestOf(const FileUrl &url)
+// Each group settled on the parser pool, the largest first so that no thread is left with a large one alone at the
+// end; the runs found are added to `runs`, and the unsettled files given back in groups.
+QList<QList<Candidate>> settleAll(QList<QList<Candidate>> groups, bool untilMany, QList<QList<Candidate>> &runs)
 {
-    const FileDescriptor file = openForReading(url);
-    struct stat status = {};
-    if (!file || ::fstat(file.get(), &status) != 0)
-        return std::nullopt;
-    // Only advice: the kernel may read further ahead.
-    ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    QByteArray buffer(qsizetype(std::clamp<qint64>(status.st_size, 1, digestPiece)), Qt::Uninitialized);
-    Sha256 hash;
-    for (qint64 offset = 0;;) {
-        const std::optional<qint64> read = readAt(file.get(), buffer.data(), buffer.size(), offset);
-        if (!read)
-            return std::nullopt;
-        if (*read == 0)
-            return hash.sum();
-        hash.add(buffer.constData(), size_t(*read));
-        offset += *read;
+    std::sort(groups.begin(), groups.end(), [](const QList<Candidate> &a, const QList<Candidate> &b) {
+        return a.first().size * a.size() > b.first().size * b.size();
+    });
+    QList<QList<Candidate>> unsettled;
+    const auto settle = [untilMany](const QList<Candidate> &group) { return settled(group, untilMany); };
+    for (Settled &settledGroup : QtConcurrent::blockingMapped(&parserPool(), groups, settle)) {
+        runs.append(std::move(settledGroup.runs));
+        if (settledGroup.unsettled.size() > 1)
+            unsettled.append(std::move(settledGroup.unsettled));
     }
+    return unsettled;
 }
 
 // Within a group of identical files: the earliest born, then the shortest name, then the earliest given.
@@ -196,7 +234,9 @@ void addCopies(QList<Candidate> group, Copies &copies)
 QList<QList<Candidate>> groupsOf(QList<Candidate> candidates)
 {
     candidates.removeIf([](const Candidate &candidate) { return !candidate.mark; });
-    const auto key = [](const Candidate &candidate) { return std::tie(candidate.size, *candidate.mark); };
+    const auto key = [](const Candidate &candidate) {
+        return std::tuple(candidate.size, candidate.mark->high64, candidate.mark->low64);
+    };
     std::sort(candidates.begin(), candidates.end(),
               [&key](const Candidate &a, const Candidate &b) { return key(a) < key(b); });
     QList<QList<Candidate>> groups;
@@ -211,35 +251,36 @@ QList<QList<Candidate>> groupsOf(QList<Candidate> candidates)
     return groups;
 }
 
-// The members of every group, for the next step to read.
-QList<Candidate> membersOf(const QList<QList<Candidate>> &groups)
+// The groups' members marked anew by `mark` on the parser pool, the largest first so that no thread is left reading
+// a large file alone at the end, then grouped again.
+template <typename Mark> QList<QList<Candidate>> regrouped(const QList<QList<Candidate>> &groups, Mark mark)
 {
     QList<Candidate> members;
     for (const QList<Candidate> &group : groups)
         members.append(group);
-    return members;
+    std::sort(members.begin(), members.end(), [](const Candidate &a, const Candidate &b) { return a.size > b.size; });
+    QtConcurrent::blockingMap(&parserPool(), members, [&mark](Candidate &candidate) {
+        candidate.mark = mark(candidate);
+        if (!candidate.mark)
+            logUnreadable(candidate);
+    });
+    return groupsOf(std::move(members));
 }
 
-// Runs `read` on every candidate at once on the parser pool: one file's reading never waits for another's. The
-// largest go first, so that no thread is left reading a large file alone at the end.
-template <typename Read> void readAll(QList<Candidate> &candidates, Read read)
-{
-    std::sort(candidates.begin(), candidates.end(),
-              [](const Candidate &a, const Candidate &b) { return a.size > b.size; });
-    QtConcurrent::blockingMap(&parserPool(), candidates, read);
-}
-
-// Every file with some bytes, as a candidate; files of no size or whose status can't be had are left out.
+// Every file with some bytes, as a candidate, its status read on the parser pool; files of no size or whose status
+// can't be had are left out.
 QList<Candidate> sizedAmong(const QList<FileUrl> &urls)
 {
-    QList<Candidate> sized;
-    for (qsizetype index = 0; index < urls.size(); ++index) {
-        const auto status = FileSystem::real().status(urls[index], Links::follow);
-        if (status && status->size > 0)
-            sized.append(Candidate{urls[index], status->born.value_or(unknownFileTime), index, status->size,
-                                   QByteArray(), std::nullopt});
-    }
-    return sized;
+    QList<Candidate> all(urls.size());
+    for (qsizetype index = 0; index < urls.size(); ++index)
+        all[index] = Candidate{urls[index], unknownFileTime, index, 0, XXH128_hash_t{}};
+    QtConcurrent::blockingMap(&parserPool(), all, [](Candidate &candidate) {
+        const auto status = FileSystem::real().status(candidate.url, Links::follow);
+        candidate.size = status ? status->size : 0;
+        candidate.born = status ? status->born.value_or(unknownFileTime) : unknownFileTime;
+    });
+    all.removeIf([](const Candidate &candidate) { return candidate.size <= 0; });
+    return all;
 }
 
 bool isVideo(const FileUrl &url)
@@ -323,34 +364,33 @@ QCoro::Task<> settle(QList<VideoLength> run, const PictureServices &services, Co
 
 std::optional<QString> glance(const FileUrl &url)
 {
-    const std::optional<Glance> glanced = glanceAt(url);
-    if (!glanced)
+    const FileDescriptor file = openForReading(url);
+    struct stat status = {};
+    if (!file || ::fstat(file.get(), &status) != 0)
         return std::nullopt;
-    return QString::fromLatin1(glanced->mark.toHex());
-}
-
-std::optional<QString> digest(const FileUrl &url)
-{
-    const std::optional<QByteArray> sum = digestOf(url);
-    if (!sum)
+    const std::optional<XXH128_hash_t> mark = glanceAt(file.get(), status.st_size);
+    if (!mark)
         return std::nullopt;
-    return QString::fromLatin1(sum->toHex());
+    XXH128_canonical_t canonical;
+    XXH128_canonicalFromHash(&canonical, *mark);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(canonical.digest), sizeof canonical).toHex());
 }
 
 Copies find(const QList<FileUrl> &urls)
 {
-    QList<Candidate> sameSize = membersOf(groupsOf(sizedAmong(urls)));
-    readAll(sameSize, [](Candidate &candidate) {
-        std::optional<Glance> glanced = glanceAt(candidate.url);
-        candidate.mark = glanced ? std::optional(std::move(glanced->mark)) : std::nullopt;
-        candidate.digest = glanced ? std::move(glanced->digest) : std::nullopt;
+    const QList<QList<Candidate>> sameGlance = regrouped(groupsOf(sizedAmong(urls)), [](const Candidate &candidate) {
+        const FileDescriptor file = openForReading(candidate.url);
+        return file ? glanceAt(file.get(), candidate.size) : std::nullopt;
     });
-    QList<Candidate> sameGlance = membersOf(groupsOf(sameSize));
-    readAll(sameGlance, [](Candidate &candidate) {
-        candidate.mark = candidate.digest ? candidate.digest : digestOf(candidate.url);
-    });
+    // Files of one size and glance are mostly alike, and comparing them with a first reads each about twice. Many
+    // that differ (say pictures of one size and border) would be compared again and again: they are hashed whole
+    // first, which keeps their comparing linear.
+    QList<QList<Candidate>> runs;
+    const QList<QList<Candidate>> many = settleAll(sameGlance, true, runs);
+    settleAll(regrouped(many, [](const Candidate &candidate) { return wholeAt(candidate.url, candidate.size); }), false,
+              runs);
     Copies copies;
-    for (const QList<Candidate> &identical : groupsOf(sameGlance))
+    for (const QList<Candidate> &identical : std::as_const(runs))
         addCopies(identical, copies);
     return copies;
 }

@@ -32,19 +32,21 @@ struct VideoLength
     friend bool operator==(const VideoLength &, const VideoLength &) = default;
 };
 
-// XXH3-128, as lowercase hexadecimal, of the first 4,096 bytes and, for files over 8,192 bytes, the last 4,096: quick
-// to take, and it only decides which files are read whole. Nothing when the file can't be opened, or a read or seek
-// fails (what was read would not stand for the file).
+// XXH3-128, as lowercase hexadecimal, of the first 4,096 bytes and, for files over 4,096 bytes, the last 4,096 (so of
+// every byte of a file up to 8,192 bytes): quick to take, and it only decides which files are compared whole.
+// Nothing when the file can't be opened, or a read fails or ends short of the file's size (what was read would not
+// stand for the file).
 std::optional<QString> glance(const FileUrl &url);
-// SHA-256, as lowercase hexadecimal, of the whole file; nothing when it can't be opened or a read fails.
-std::optional<QString> digest(const FileUrl &url);
 
 // The files with identical bytes, found in steps that read as little as they can:
 //  1. Files of no size (or whose size or birth can't be read) are left out; a missing birth time counts as the
 //     earliest.
-//  2. Only files of equal size are glanced at, and only files of equal size and glance are read whole; files equal
-//     in their SHA-256 digests are identical.
-//  3. In each group of equal digests the earliest born is the master, then the shortest name (in characters), then
+//  2. Only files of equal size are glanced at, and only files of equal size and glance are read whole.
+//  3. Each group of equal size and glance is compared byte for byte with its first file; only files whose every byte
+//     is alike are identical. When more than two differ from the first, they are grouped by the XXH3-128 of every
+//     byte before they are compared among themselves, so that comparing stays linear.
+//  4. A file that can't be read whole at the size step 1 found (it changed or went since) is left out.
+//  5. In each group of identical files the earliest born is the master, then the shortest name (in characters), then
 //     the earliest in `urls`.
 // Blocking: reads files, several at once on the parser pool, so callers run it away from the event loop.
 Copies find(const QList<FileUrl> &urls);

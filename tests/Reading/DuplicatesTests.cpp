@@ -1,5 +1,5 @@
-// Duplicate finding: identical files by size, glance and digest, the master of each group, files that can't be
-// read or are never opened, and re-saved videos found by their frames.
+// Duplicate finding: identical files by size, glance and every byte, the master of each group, files that can't be
+// read whole or are never opened, and re-saved videos found by their frames.
 #include "Platform/FileDescriptor.h"
 #include "Platform/FileSystem.h"
 #include "Reading/Duplicates.h"
@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -125,7 +126,6 @@ TEST_F(DuplicatesTest, OnlyEqualContentIsACopy)
     const FileUrl first = file(u"first.bin"_s, bytesOf(100'000, 'x'));
     const FileUrl second = file(u"second.bin"_s, late);
     EXPECT_EQ(Duplicates::glance(first), Duplicates::glance(second));
-    EXPECT_NE(Duplicates::digest(first), Duplicates::digest(second));
     EXPECT_TRUE(Duplicates::find({first, second}).isEmpty());
 
     // Past 8,192 bytes the glance takes the end too.
@@ -133,8 +133,8 @@ TEST_F(DuplicatesTest, OnlyEqualContentIsACopy)
     endsOtherwise[299'999] = 'y';
     const FileUrl large = file(u"large.bin"_s, bytesOf(300'000, 'x'));
     EXPECT_NE(Duplicates::glance(large), Duplicates::glance(file(u"large2.bin"_s, endsOtherwise)));
-    EXPECT_EQ(Duplicates::digest(file(u"hello.txt"_s, "hello")),
-              u"2cf24dba5fb0a30e26e83b2ac5b9e29e1b161e5c1fa7425e73043362938b9824"_s);
+    // A small file's glance is the XXH3-128 of all of it, as xxh128sum writes it.
+    EXPECT_EQ(Duplicates::glance(file(u"hello.txt"_s, "hello")), u"b5e9c1ad071b3e7fc779cfaa5e523818"_s);
 }
 
 TEST_F(DuplicatesTest, FilesThatCannotBeReadAreNeverCopies)
@@ -144,7 +144,6 @@ TEST_F(DuplicatesTest, FilesThatCannotBeReadAreNeverCopies)
     const FileUrl first = FileUrl::fromPath(m_folder.filePath(u"first"_s));
     const FileUrl second = FileUrl::fromPath(m_folder.filePath(u"second"_s));
     EXPECT_EQ(Duplicates::glance(first), std::nullopt);
-    EXPECT_EQ(Duplicates::digest(first), std::nullopt);
     EXPECT_TRUE(Duplicates::find({first, second}).isEmpty());
 
     // A file that is gone is neither copy nor master.
@@ -153,6 +152,21 @@ TEST_F(DuplicatesTest, FilesThatCannotBeReadAreNeverCopies)
     QFile::remove(gone.path());
     EXPECT_EQ(Duplicates::glance(gone), std::nullopt);
     EXPECT_TRUE(Duplicates::find({kept, gone}).isEmpty());
+}
+
+TEST_F(DuplicatesTest, FilesThatEndShortOfTheirSizeAreNeverCopies)
+{
+    // A kernel attribute says it holds 4,096 bytes and gives a few, as a file cut short after it was sized would:
+    // what was read would not stand for the file. Two links to it hold the same bytes, yet neither is a copy.
+    const QString attribute = u"/sys/devices/system/cpu/online"_s;
+    QFile source(attribute);
+    if (!source.open(QIODevice::ReadOnly) || source.readAll().size() == QFileInfo(attribute).size())
+        GTEST_SKIP() << "no kernel attribute that ends short of its size";
+    const QString first = m_folder.filePath(u"first"_s);
+    const QString second = m_folder.filePath(u"second"_s);
+    ASSERT_TRUE(QFile::link(attribute, first) && QFile::link(attribute, second));
+    EXPECT_EQ(Duplicates::glance(FileUrl::fromPath(first)), std::nullopt);
+    EXPECT_TRUE(Duplicates::find({FileUrl::fromPath(first), FileUrl::fromPath(second)}).isEmpty());
 }
 
 TEST_F(DuplicatesTest, OnlyEveryByteAlikeMakesACopy)
