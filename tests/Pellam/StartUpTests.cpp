@@ -386,7 +386,8 @@ void writeUntil(Start &start, const std::function<bool()> &heard)
 
 } // namespace
 
-// The stored folders are watched from the start, without assigning them.
+// The stored folders are watched from the start, without assigning them; a report has the index read its folder
+// alone again, once the folder has been quiet and its changes were acted on.
 TEST(StartUpWatching, TheStoredFoldersAreWatched)
 {
     Start start;
@@ -397,19 +398,7 @@ TEST(StartUpWatching, TheStoredFoldersAreWatched)
     writeUntil(start, [&] { return !reports.isEmpty(); });
     ASSERT_FALSE(reports.isEmpty());
     EXPECT_EQ(reports.first().first().value<FolderChange>().folder, inbox);
-    start.model.reset();
-    QCoreApplication::processEvents();
-}
-
-// A report has the index read its folder alone again, once the folder has been quiet and its changes were acted on.
-TEST(StartUpWatching, AReportRefreshesItsFolderAlone)
-{
-    Start start;
-    const FileUrl inbox = start.folder(u"Inbox"_s);
-    start.defaults.set(u"folders"_s, QStringList{inbox.path()});
-    start.make();
-    QSignalSpy reports(start.model.get(), &AppModel::folderReported);
-    writeUntil(start, [&] { return !reports.isEmpty(); });
+    EXPECT_TRUE(start.search->folders.isEmpty());
     start.clock.tick(); // the folder's quiet spell
     ASSERT_FALSE(start.search->folders.isEmpty());
     EXPECT_EQ(start.search->folders.first(), std::make_pair(inbox, qint64(15)));
