@@ -161,8 +161,11 @@ void handOwnRequest(const CommandLine &line, AppDoors &doors, AppModel &model, c
         // Whoever ran the command sent its links.
         if (const auto refused = doors.open(line.links, line.paths, AppDoors::Sender::other))
             print(stderr, *refused);
-    } else if (delegate.isRegular())
+    } else if (!delegate.launchedAtLogin()) {
+        // A start at login, as the one a command makes, opens no window: making it only to close it on the next turn
+        // held up the first call on the bus.
         model.navigation().showWindow(std::nullopt);
+    }
 }
 
 } // namespace
