@@ -161,9 +161,9 @@ void handOwnRequest(const CommandLine &line, AppDoors &doors, AppModel &model, c
         // Whoever ran the command sent its links.
         if (const auto refused = doors.open(line.links, line.paths, AppDoors::Sender::other))
             print(stderr, *refused);
-    } else if (!delegate.launchedAtLogin()) {
-        // A start at login, as the one a command makes, opens no window: making it only to close it on the next turn
-        // held up the first call on the bus.
+    } else if (delegate.isRegular() && !delegate.launchedAtLogin()) {
+        // A start at login, as the one a command makes, opens no window: the policy it will keep is not set yet, and
+        // a window made only to be closed on the next turn held up the first call on the bus.
         model.navigation().showWindow(std::nullopt);
     }
 }
