@@ -168,3 +168,10 @@ std::optional<PersonalStores::Failure> add(const NewReminder &reminder)
 }
 
 } // namespace pellam::EvolutionStores
+
+extern "C" Q_DECL_EXPORT const void *quilloryStores()
+{
+    using namespace pellam::EvolutionStores;
+    static constexpr Calls table{&present, &events, &contacts, &add};
+    return &table;
+}

@@ -8,10 +8,11 @@
 
 #include <optional>
 
-// Blocking calls over the session bus, answered by the server's local backends without waiting for remote ones:
-// run them on a pool thread, never the main thread. Each call connects afresh and lets go of everything before it
-// returns. None fails towards its caller: a source that can't be reached is passed over with one log line. The consent
-// gate is the caller's (PersonalStores), which calls these only for stores the user allowed.
+// Held by the stores plug-in and loaded on first use (Platform/PlugIn.h). Blocking calls over the session bus, answered
+// by the server's local backends without waiting for remote ones: run them on a pool thread, never the main thread.
+// Each call connects afresh and lets go of everything before it returns. None fails towards its caller: a source that
+// can't be reached is passed over with one log line. The consent gate is the caller's (PersonalStores), which calls
+// these only for stores the user allowed.
 namespace pellam::EvolutionStores {
 
 // True when the registry of sources answers on the session bus.
@@ -22,5 +23,17 @@ QList<StoredEvent> events(const QDateTime &from, const QDateTime &to);
 QList<StoredContact> contacts();
 // Creates the to-do in the default task list; nothing when it was saved.
 std::optional<PersonalStores::Failure> add(const NewReminder &reminder);
+
+// The stores plug-in's table: the calls above as it makes them. Without the plug-in the server counts as absent, its
+// stores as empty, and a to-do as not written.
+struct Calls
+{
+    bool (*present)();
+    QList<StoredEvent> (*events)(const QDateTime &from, const QDateTime &to);
+    QList<StoredContact> (*contacts)();
+    std::optional<PersonalStores::Failure> (*add)(const NewReminder &reminder);
+};
+inline constexpr char plugIn[] = "QuilloryStores";
+inline constexpr char plugInEntry[] = "quilloryStores";
 
 } // namespace pellam::EvolutionStores
