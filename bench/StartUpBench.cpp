@@ -49,7 +49,8 @@ constexpr int journalLines = 2'000;
 constexpr double targetMilliseconds = 300;
 constexpr int firstFrameEntries = 10'000;
 constexpr double firstFrameTarget = 500;
-constexpr double engineLoadTarget = 75;
+constexpr double engineLoadTarget = 60;
+constexpr int mostLibrariesAtStart = 60;
 constexpr int launches = 7;
 constexpr auto firstFrameArgument = "--first-frame";
 
@@ -263,6 +264,20 @@ void firstFrameOfALaunch(benchmark::State &state)
     state.counters["targetMilliseconds"] = firstFrameTarget;
 }
 
+// The shared libraries `program` maps at start, as ldd lists them (the loader's own and the kernel's aside); nothing
+// when it can't be listed.
+std::optional<int> librariesAtStart(const QString &program)
+{
+    QProcess listing;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LD_TRACE_LOADED_OBJECTS"_s, u"1"_s);
+    listing.setProcessEnvironment(environment);
+    listing.start(program, {});
+    if (!listing.waitForFinished(60'000) || listing.exitCode() != 0)
+        return std::nullopt;
+    return int(listing.readAllStandardOutput().count("=>"));
+}
+
 // The probe links the engine library and ends in main(); `true` links nothing of ours. Both are started the same
 // way, so their difference is the engine library's load with the libraries it brings.
 void engineLibraryLoad(benchmark::State &state)
@@ -286,6 +301,9 @@ void engineLibraryLoad(benchmark::State &state)
                 "%.1f ms; the engine library's load: %.1f ms (wanted: <= %.0f ms)\n",
                 linked.median, linked.min, linked.max, nothing.median, linked.median - nothing.median,
                 engineLoadTarget);
+    const std::optional<int> libraries = librariesAtStart(QStringLiteral(ENGINE_LOAD_PROBE));
+    std::printf("shared libraries the probe maps at start: %d (wanted: <= %d)\n", libraries.value_or(-1),
+                mostLibrariesAtStart);
 }
 
 } // namespace
