@@ -24,9 +24,7 @@ void check(int status, const char *step)
     throw std::runtime_error(std::string("The film could not be written (") + step + "): " + reason);
 }
 
-} // namespace
-
-struct FilmWriter::Parts
+struct Parts
 {
     AVFormatContext *movie = nullptr;
     AVCodecContext *encoder = nullptr;
@@ -64,9 +62,20 @@ struct FilmWriter::Parts
     }
 };
 
-FilmWriter::FilmWriter(const QString &path, const Settings &settings) : m_parts(std::make_unique<Parts>())
+class Film final : public FilmWriter
 {
-    Parts &p = *m_parts;
+public:
+    Film(const QString &path, const Settings &settings);
+    void write(const QImage &frame) override;
+    void finish() override;
+
+private:
+    Parts m_parts;
+};
+
+Film::Film(const QString &path, const Settings &settings)
+{
+    Parts &p = m_parts;
     const QByteArray file = QFile::encodeName(path);
     check(avformat_alloc_output_context2(&p.movie, nullptr, "mp4", file.constData()), "container");
     const AVCodec *codec = avcodec_find_encoder_by_name("libx264");
@@ -112,11 +121,9 @@ FilmWriter::FilmWriter(const QString &path, const Settings &settings) : m_parts(
     check(status, "header");
 }
 
-FilmWriter::~FilmWriter() = default;
-
-void FilmWriter::write(const QImage &image)
+void Film::write(const QImage &image)
 {
-    Parts &p = *m_parts;
+    Parts &p = m_parts;
     if (image.size() != QSize(p.encoder->width, p.encoder->height))
         throw std::runtime_error("The film could not be written: a frame of the wrong size.");
     const QImage source = image.format() == QImage::Format_ARGB32_Premultiplied ||
@@ -132,13 +139,20 @@ void FilmWriter::write(const QImage &image)
     p.drain();
 }
 
-void FilmWriter::finish()
+void Film::finish()
 {
-    Parts &p = *m_parts;
+    Parts &p = m_parts;
     check(avcodec_send_frame(p.encoder, nullptr), "encoding");
     p.drain();
     check(av_write_trailer(p.movie), "trailer");
     check(avio_closep(&p.movie->pb), "closing the file");
+}
+
+} // namespace
+
+std::unique_ptr<FilmWriter> FilmWriter::open(const QString &path, const Settings &settings)
+{
+    return std::make_unique<Film>(path, settings);
 }
 
 } // namespace pellam

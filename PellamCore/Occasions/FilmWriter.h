@@ -9,9 +9,9 @@
 
 namespace pellam {
 
-// Owns the muxer, the libx264 encoder and the colour converter for one file; blocking, one thread at a time (a pool
-// thread). Every step throws std::runtime_error naming FFmpeg's reason; a writer that threw is unusable and its file
-// is incomplete.
+// Owned by its caller; blocking, one thread at a time (a pool thread). Every step throws std::runtime_error naming
+// FFmpeg's reason; a writer that threw is unusable and its file is incomplete. The media plug-in holds the real
+// writer (Occasions/MediaCalls.h): without it open() throws, writing nothing.
 class FilmWriter
 {
 public:
@@ -22,20 +22,20 @@ public:
         qint64 bitRate = 6'000'000; // average, bits per second
     };
 
-    // Opens `path` as MP4 with its index at the front ("+faststart").
-    FilmWriter(const QString &path, const Settings &settings);
-    ~FilmWriter();
+    // Opens `path` as MP4 with its index at the front ("+faststart"): the muxer, the libx264 encoder and the colour
+    // converter for that one file.
+    static std::unique_ptr<FilmWriter> open(const QString &path, const Settings &settings);
+    virtual ~FilmWriter() = default;
     FilmWriter(const FilmWriter &) = delete;
     FilmWriter &operator=(const FilmWriter &) = delete;
 
     // Encodes the next frame, shown at its index ÷ fps; `frame` has the film's size.
-    void write(const QImage &frame);
+    virtual void write(const QImage &frame) = 0;
     // Drains the encoder and writes the index.
-    void finish();
+    virtual void finish() = 0;
 
-private:
-    struct Parts;
-    std::unique_ptr<Parts> m_parts;
+protected:
+    FilmWriter() = default;
 };
 
 } // namespace pellam

@@ -139,7 +139,7 @@ QCoro::Task<FileUrl> make(QList<FileUrl> files, QString title, QString subtitle,
     const Timing plan = timing(seconds, int(chosen.size()));
     KeepsakeFile file(output);
     co_await onPool([&] {
-        FilmWriter writer(file.workingPath(), {});
+        const std::unique_ptr<FilmWriter> writer = FilmWriter::open(file.workingPath(), {});
         QImage frame(width, height, QImage::Format_ARGB32_Premultiplied);
         for (int index = 0; index < plan.frames; ++index) {
             if (cancel.isCancelled())
@@ -147,9 +147,9 @@ QCoro::Task<FileUrl> make(QList<FileUrl> files, QString title, QString subtitle,
             QPainter painter(&frame);
             paint(painter, double(index) / fps, chosen, plan, title, subtitle);
             painter.end();
-            writer.write(frame);
+            writer->write(frame);
         }
-        writer.finish();
+        writer->finish();
     });
     co_return file.commit();
 }

@@ -25,6 +25,7 @@ struct AudioStretch
 // Owns its FFmpeg state. One thread at a time; any number of files may be open at once. Blocking: FFmpeg's demuxers
 // and decoders are parsers of untrusted files, so callers run them on the parser pool. Nothing throws: a file that
 // holds no decodable sound gives no AudioFile, a later failure a read that gives nothing.
+// The media plug-in's own (Occasions/MediaCalls.h): only its code, and tests that link it, may call it.
 class AudioFile
 {
 public:

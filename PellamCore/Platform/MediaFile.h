@@ -14,6 +14,8 @@ struct AVFormatContext;
 
 // Any thread may call these at once; nothing is shared. Failure is nothing, never an exception. Blocking: FFmpeg's
 // demuxers are parsers of untrusted files, so callers run them on the parser pool.
+// Held by the media plug-in (Occasions/MediaCalls.h): the engine calls tags() through its table; open() is the
+// plug-in's own.
 namespace pellam::MediaFile {
 
 struct ContextClose

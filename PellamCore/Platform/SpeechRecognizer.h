@@ -22,6 +22,7 @@ struct RecognizedSpeech
 
 // Owns one decoder with its loaded models. One thread at a time; any number of recognizers may run at once. Nothing
 // throws: a failure comes back as false from analyze() or finish().
+// The media plug-in's own (Occasions/MediaCalls.h): only its code, and tests that link it, may call it.
 class SpeechRecognizer
 {
 public:

@@ -11,6 +11,7 @@
 
 // Stateless: every call opens the file afresh, so any thread may call at once. Blocking: FFmpeg parses untrusted
 // files, so callers run it on the parser pool. Failure ends the reading, never an exception.
+// The media plug-in's own (Occasions/MediaCalls.h): only its code, and tests that link it, may call these.
 namespace pellam::SubtitleTrack {
 
 // One stored sample. 3GPP timed text and ISO WebVTT cue boxes come as stored, for the caller to read; every other

@@ -74,6 +74,17 @@ std::optional<Record> record(const FileUrl &url)
     return found;
 }
 
+double storedPixels(const FileUrl &url)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const MediaFile::Context context = MediaFile::open(url, deadline, true);
+    const int index = context ? videoTrack(*context) : -1;
+    if (index < 0)
+        return 0;
+    const AVCodecParameters &parameters = *context->streams[index]->codecpar;
+    return std::abs(double(parameters.width) * double(parameters.height));
+}
+
 int videoTrack(const AVFormatContext &context)
 {
     for (unsigned index = 0; index < context.nb_streams; ++index) {

@@ -20,6 +20,8 @@ struct AVStream;
 
 // Stateless: every call opens the file afresh, so any thread may call at once. Blocking: FFmpeg's demuxers parse
 // untrusted files, so callers run them on the parser pool. Failure is nothing, never an exception.
+// Held by the media plug-in (Occasions/MediaCalls.h): the engine calls storedPixels() through its table; the rest
+// is the plug-in's own.
 namespace pellam::VideoFile {
 
 inline constexpr std::chrono::seconds limit{10};
@@ -42,6 +44,9 @@ struct Record
 std::optional<Summary> summary(const FileUrl &url);
 // The tags and chapters of the file; nothing when FFmpeg can't open it within `limit`.
 std::optional<Record> record(const FileUrl &url);
+// Width times height of the first video track's stored pictures, as coded; 0 when FFmpeg can't open the file or find
+// a video track within `limit`.
+double storedPixels(const FileUrl &url);
 
 // The first real video track of an open file: a cover picture stored as a one-frame track is no video. -1 for none.
 int videoTrack(const AVFormatContext &context);

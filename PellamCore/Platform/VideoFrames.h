@@ -12,6 +12,7 @@
 // Stateless: every call opens its own demuxer and decoder, so any thread may call at once. Blocking: FFmpeg's
 // demuxers and decoders parse untrusted files, so callers run them on the parser pool. Failure is nothing, never an
 // exception.
+// Held by the media plug-in (Occasions/MediaCalls.h), whose table the engine calls decode() through.
 namespace pellam::VideoFrames {
 
 // One decoded picture and the time it is shown at, in seconds from the video's start.

@@ -7,7 +7,7 @@
 #include "Foundation/UnicodeText.h"
 #include "Platform/FileDescriptor.h"
 #include "Platform/FileSystem.h"
-#include "Platform/MediaFile.h"
+#include "Platform/VideoFile.h"
 #include "Reading/Media/FramePicker.h"
 #include "Reading/Media/MediaDuration.h"
 #include "Records/ContentType.h"
@@ -27,10 +27,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <xxhash.h>
-
-extern "C" {
-#include <libavformat/avformat.h>
-}
 
 namespace pellam::Duplicates {
 namespace {
@@ -288,21 +284,6 @@ bool isVideo(const FileUrl &url)
     return ContentType::forExtension(url.pathExtension()).conforms(ContentType::movie());
 }
 
-// Width times height of the first video track's pictures (cover pictures aside); 0 when it can't be had.
-double pixelsOf(const FileUrl &url)
-{
-    const MediaFile::Context context =
-        MediaFile::open(url, std::chrono::steady_clock::now() + MediaDuration::limit, true);
-    if (!context)
-        return 0;
-    for (unsigned index = 0; index < context->nb_streams; ++index) {
-        const AVStream &stream = *context->streams[index];
-        if (stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC))
-            return std::abs(double(stream.codecpar->width) * double(stream.codecpar->height));
-    }
-    return 0;
-}
-
 QCoro::Task<std::optional<VideoLength>> lengthOf(FileUrl url)
 {
     const std::optional<double> seconds = co_await MediaDuration::load(url);
@@ -310,7 +291,7 @@ QCoro::Task<std::optional<VideoLength>> lengthOf(FileUrl url)
         co_return std::nullopt;
     const auto [pixels, bytes] = co_await onParserPool([url] {
         const auto status = FileSystem::real().status(url, Links::follow);
-        return std::pair(pixelsOf(url), status ? status->size : qint64(0));
+        return std::pair(VideoFile::storedPixels(url), status ? status->size : qint64(0));
     });
     co_return VideoLength{url, *seconds, pixels, bytes};
 }

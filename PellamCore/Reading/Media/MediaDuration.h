@@ -9,6 +9,8 @@
 #include <optional>
 
 // Any thread may call these at once; nothing is shared. Failure is nothing, never an exception.
+// Held by the media plug-in (Occasions/MediaCalls.h): the engine calls load() through its table; read() is the
+// plug-in's own.
 namespace pellam::MediaDuration {
 
 // Opening and probing together stop after this long (a file on a stuck drive, a demuxer that loops).

@@ -18,6 +18,8 @@
 // Any thread with an event loop may call the asynchronous operations, for any number of files at once; nothing is
 // shared between them. Nothing throws: a file that can't be decoded or yields no window of sound gives nothing. The
 // decoding runs on the parser pool (FFmpeg's demuxers are parsers of untrusted files).
+// Held by the media plug-in (Occasions/MediaCalls.h): the engine calls listen() for a duration through its table;
+// the rest is the plug-in's own.
 namespace pellam::SoundReader {
 
 using Stretch = AudioStretch;

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 // No state of its own; any thread with an event loop may call these.
+// The media plug-in's own (Occasions/MediaCalls.h): only its code, and tests that link it, may call these.
 namespace pellam::SpeechLanguages {
 
 // One language of the transcriber.

@@ -18,6 +18,8 @@
 // of files at once; they decode and recognise on the parser pool. The blocking ones run on the calling thread.
 // Nothing throws and nothing is reported: every failure (no speech language installed, a file that isn't sound, a
 // decoder that fails, a transcript too unsure) gives no transcript.
+// Held by the media plug-in (Occasions/MediaCalls.h): the engine calls segments() and unclear() through its table;
+// the rest is the plug-in's own.
 namespace pellam::SpeechReader {
 
 using Stretch = AudioStretch;

@@ -16,6 +16,7 @@
 // No state: any thread with an event loop may await these, for many videos at once. Frames are decoded on the parser
 // pool; the readings go through the services' lanes with their time limits. None fails: what can't be decoded or
 // read is left out.
+// The media plug-in's own (Occasions/MediaCalls.h): only its code, and tests that link it, may call these.
 namespace pellam::VideoReader {
 
 // What was seen in one frame.

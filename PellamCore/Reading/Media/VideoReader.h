@@ -15,6 +15,7 @@
 
 // No state: any thread with an event loop may await these, for many files at once; FFmpeg reads each file on the
 // parser pool, and the frames are read through the services' lanes.
+// Held by the media plug-in (Occasions/MediaCalls.h), whose table the engine calls these through.
 namespace pellam::VideoReader {
 
 // FFmpeg could not open the file as media.

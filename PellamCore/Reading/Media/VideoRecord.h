@@ -11,6 +11,7 @@
 
 // No state: any thread with an event loop may await these, for many files at once; FFmpeg reads the file on the
 // parser pool. None fails: what can't be read stays empty.
+// The media plug-in's own (Occasions/MediaCalls.h): only its code, and tests that link it, may call these.
 namespace pellam::VideoReader {
 
 // A record with `documentTitle`, `note` (its first 400 characters), `artist`, `camera` (make and model joined by a
