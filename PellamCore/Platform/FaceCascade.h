@@ -9,7 +9,8 @@
 #include <optional>
 
 // Any thread may call find() at once: each thread loads its own copy of a cascade on first use, since OpenCV's
-// classifier can't be shared by threads at once. Never throws.
+// classifier can't be shared by threads at once. Never throws. Both run in the vision plug-in
+// (Platform/VisionPlugIn.h): without it there is no cascade, and the search fails.
 namespace pellam::FaceCascade {
 
 // The installed cascade of frontal faces.

@@ -2,9 +2,6 @@
 // of its edge directions in four quarters.
 #include "Platform/FeaturePrint.h"
 
-#include <QtEndian>
-
-#include <opencv2/core/version.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -20,28 +17,16 @@ namespace {
 // keep a scene's shapes.
 constexpr int side = 96;
 constexpr int layoutSide = 12;
-constexpr int layoutLength = layoutSide * layoutSide;
 constexpr int colourBins = 4; // per Lab channel
-constexpr int colourLength = colourBins * colourBins * colourBins;
-constexpr int edgeCells = 2; // per side
+constexpr int edgeCells = 2;  // per side
 constexpr int edgeDirections = 8;
-constexpr int edgeLength = edgeCells * edgeCells * edgeDirections;
-static_assert(FeaturePrint::length == layoutLength + colourLength + edgeLength);
+static_assert(FeaturePrint::layoutLength == layoutSide * layoutSide &&
+              FeaturePrint::colourLength == colourBins * colourBins * colourBins &&
+              FeaturePrint::edgeLength == edgeCells * edgeCells * edgeDirections);
 
 // a and b of natural colours lie within this much of grey (128 in 8-bit Lab); brighter colours fill the end bins.
 constexpr float colourReach = 40;
 constexpr double middleGrey = 118;
-
-// How much each part weighs in the distance, and the factor that sets the sum on the scale of the sets' limits.
-constexpr float layoutWeight = 0.5F;
-constexpr float colourWeight = 0.25F;
-constexpr float edgeWeight = 0.25F;
-constexpr float spread = 1.2F;
-
-constexpr float roundingSlack = 1e-5F;
-
-constexpr char marker = 'Q';
-constexpr char printVersion = 1;
 
 cv::Mat smallCopy(const QImage &picture)
 {
@@ -162,32 +147,6 @@ void addEdges(const cv::Mat &grey, std::span<float> out)
     toRootHistogram(out);
 }
 
-float dot(std::span<const float> a, std::span<const float> b)
-{
-    double sum = 0;
-    for (size_t index = 0; index < a.size(); ++index)
-        sum += double(a[index]) * b[index];
-    return float(sum);
-}
-
-bool isZero(std::span<const float> values)
-{
-    return std::all_of(values.begin(), values.end(), [](float value) { return value == 0; });
-}
-
-// How far apart two parts are, from 0 to 1; two empty parts (flat pictures) are alike, one empty part is not.
-float partDistance(std::span<const float> a, std::span<const float> b, bool rootHistogram)
-{
-    const bool emptyA = isZero(a);
-    const bool emptyB = isZero(b);
-    if (emptyA || emptyB)
-        return emptyA == emptyB ? 0.0F : 1.0F;
-    const float alike = std::clamp(dot(a, b), -1.0F, 1.0F);
-    // Stored values are rounded to floats: a part is never quite alike to itself, and the root would show it.
-    const float unlike = 1.0F - alike < roundingSlack ? 0.0F : 1.0F - alike;
-    return rootHistogram ? std::sqrt(std::min(unlike, 1.0F)) : unlike / 2;
-}
-
 } // namespace
 
 std::optional<FeaturePrint> FeaturePrint::of(const QImage &picture)
@@ -205,53 +164,6 @@ std::optional<FeaturePrint> FeaturePrint::of(const QImage &picture)
     addColours(rgb, grey, all.subspan(layoutLength, colourLength));
     addEdges(grey, all.subspan(layoutLength + colourLength, edgeLength));
     return FeaturePrint(std::move(values));
-}
-
-std::optional<float> FeaturePrint::distance(const FeaturePrint &other) const
-{
-    if (m_values.size() != size_t(length) || other.m_values.size() != size_t(length))
-        return std::nullopt;
-    const std::span<const float> a(m_values);
-    const std::span<const float> b(other.m_values);
-    const float layout = partDistance(a.subspan(0, layoutLength), b.subspan(0, layoutLength), false);
-    const float colours =
-        partDistance(a.subspan(layoutLength, colourLength), b.subspan(layoutLength, colourLength), true);
-    const float edges =
-        partDistance(a.subspan(layoutLength + colourLength), b.subspan(layoutLength + colourLength), true);
-    const float distance = spread * (layoutWeight * layout + colourWeight * colours + edgeWeight * edges);
-    if (!std::isfinite(distance))
-        return std::nullopt;
-    return distance;
-}
-
-QByteArray FeaturePrint::data() const
-{
-    QByteArray bytes;
-    bytes.reserve(2 + qsizetype(m_values.size()) * 4);
-    bytes.append(marker);
-    bytes.append(printVersion);
-    for (const float value : m_values) {
-        std::array<char, 4> le{};
-        qToLittleEndian(value, le.data());
-        bytes.append(le.data(), 4);
-    }
-    return bytes;
-}
-
-std::optional<FeaturePrint> FeaturePrint::fromData(const QByteArray &data)
-{
-    if (data.size() < 2 || data[0] != marker || data[1] != printVersion || (data.size() - 2) % 4 != 0)
-        return std::nullopt;
-    std::vector<float> values;
-    values.reserve(size_t((data.size() - 2) / 4));
-    for (qsizetype at = 2; at < data.size(); at += 4)
-        values.push_back(qFromLittleEndian<float>(data.constData() + at));
-    return FeaturePrint(std::move(values));
-}
-
-QString FeaturePrint::version()
-{
-    return QStringLiteral("%1.%2").arg(CV_VERSION_MAJOR).arg(CV_VERSION_MINOR);
 }
 
 } // namespace pellam

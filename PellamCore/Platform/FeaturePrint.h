@@ -19,14 +19,18 @@ namespace pellam {
 class FeaturePrint
 {
 public:
-    // The count of values in a print made by of().
-    static constexpr int length = 12 * 12 + 4 * 4 * 4 + 2 * 2 * 8;
+    // A print made by of() holds its grey layout, then its colours, then its edges: this many values each.
+    static constexpr int layoutLength = 12 * 12;
+    static constexpr int colourLength = 4 * 4 * 4;
+    static constexpr int edgeLength = 2 * 2 * 8;
+    static constexpr int length = layoutLength + colourLength + edgeLength;
 
     FeaturePrint() = default;
     // A print of these values; distance() takes only prints of `length` values.
     explicit FeaturePrint(std::vector<float> values) : m_values(std::move(values)) {}
 
-    // The print of a decoded picture; nothing for a null or empty one. Blocking: a few milliseconds.
+    // The print of a decoded picture; nothing for a null or empty one, or without the vision plug-in
+    // (Platform/VisionPlugIn.h), which makes it. Blocking: a few milliseconds.
     static std::optional<FeaturePrint> of(const QImage &picture);
 
     // The distance to `other`; nothing when either print is not of the standard length or holds no number.

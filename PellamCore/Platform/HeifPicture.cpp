@@ -203,12 +203,6 @@ bool composedFits(QByteArrayView file, heif_context *context, qint64 mostPixels)
 
 } // namespace
 
-bool isHeif(const QByteArray &bytes)
-{
-    return heif_check_filetype(reinterpret_cast<const uint8_t *>(bytes.constData()), int(bytes.size())) ==
-           heif_filetype_yes_supported;
-}
-
 QImage decode(const QByteArray &bytes, qint64 mostPixels)
 {
     const Owned<heif_context, heif_context_free> context(heif_context_alloc());

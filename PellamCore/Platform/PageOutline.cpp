@@ -101,14 +101,6 @@ double length(const cv::Point2f &a, const cv::Point2f &b)
 
 } // namespace
 
-double Outline::boxArea() const
-{
-    const std::array<QPointF, 4> corners{topLeft, topRight, bottomRight, bottomLeft};
-    const auto [left, right] = std::minmax({corners[0].x(), corners[1].x(), corners[2].x(), corners[3].x()});
-    const auto [top, bottom] = std::minmax({corners[0].y(), corners[1].y(), corners[2].y(), corners[3].y()});
-    return (right - left) * (bottom - top);
-}
-
 std::optional<Outline> find(const QImage &picture)
 {
     if (picture.isNull())

@@ -7,7 +7,8 @@
 
 #include <optional>
 
-// Pure functions; any thread may call them at once. Never throw.
+// Pure functions; any thread may call them at once. Never throw. find() and straightened() run in the vision plug-in
+// (Platform/VisionPlugIn.h): without it, no outline is found and no page straightened.
 namespace pellam::PageOutline {
 
 // The four corners of a page, as fractions of the picture's width and height from its top left, and how sure the

@@ -16,6 +16,7 @@ struct PhotoAesthetics
 
     // The measures of a decoded picture; nothing for a null or empty one. Blocking (tens of milliseconds: the face
     // search dominates); any thread may call, several at once. Faces count only where the face cascade is installed.
+    // Measured by the vision plug-in (Platform/VisionPlugIn.h); nothing without it.
     static std::optional<PhotoAesthetics> of(const QImage &picture);
 
     friend bool operator==(const PhotoAesthetics &, const PhotoAesthetics &) = default;

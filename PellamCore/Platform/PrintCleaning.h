@@ -5,7 +5,8 @@
 #include <QImage>
 
 // Pure functions over OpenCV; any thread may call them at once. None throws: a picture OpenCV can't work on comes
-// back unchanged (see cleaned()).
+// back unchanged (see cleaned()). They run in the vision plug-in (Platform/VisionPlugIn.h): without it the copies are
+// null pictures. skew() is defined in the plug-in alone: a program that calls it links QuilloryVision.
 namespace pellam::PrintCleaning {
 
 // The turn that levels the text lines of `picture`, in degrees counter-clockwise, between -6 and 6 in quarter steps;

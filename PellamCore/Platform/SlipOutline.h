@@ -8,7 +8,7 @@
 #include <optional>
 
 // A pure function; any thread may call it at once with others. Never throws. Works on a copy of at most 800 pixels
-// a side, whatever the picture's size.
+// a side, whatever the picture's size. Runs in the vision plug-in (Platform/VisionPlugIn.h): without it, no slip.
 namespace pellam::SlipOutline {
 
 // The box of the slip on `picture`, as fractions of its width and height from its top left, with a margin: the one

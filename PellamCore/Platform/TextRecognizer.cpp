@@ -1,10 +1,9 @@
-// Text recognition of pictures over Tesseract: lines with their boxes and confidence, languages, script detection.
+// Text recognition of pictures over Tesseract: lines with their boxes and confidence, and script detection.
 #include "Platform/TextRecognizer.h"
 
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
-#include <unicode/locid.h>
 #include <unicode/uscript.h>
 
 #include <QDir>
@@ -19,28 +18,6 @@
 namespace pellam {
 
 namespace {
-
-// Data that ships beside the languages but reads no text.
-const QStringList notLanguages = {QStringLiteral("osd"), QStringLiteral("equ")};
-
-// Where the language data lies: Tesseract's own variable when set, else Debian's folder.
-QString dataFolder()
-{
-    const QString prefix = qEnvironmentVariable("TESSDATA_PREFIX");
-    if (!prefix.isEmpty())
-        return prefix;
-    return QStringLiteral("/usr/share/tesseract-ocr/5/tessdata");
-}
-
-QStringList installedData()
-{
-    QStringList names;
-    const QFileInfoList files = QDir(dataFolder()).entryInfoList({QStringLiteral("*.traineddata")}, QDir::Files);
-    for (const QFileInfo &file : files)
-        names.append(file.completeBaseName());
-    names.sort();
-    return names;
-}
 
 // The engine's messages would go to standard error, which the reader tool never writes.
 const std::vector<std::string> quietNames = {"debug_file"};
@@ -123,16 +100,6 @@ QString icuScript(const QString &detected)
 
 } // namespace
 
-double Recognition::confidence() const
-{
-    if (lines.isEmpty())
-        return 0;
-    double sum = 0;
-    for (const RecognizedLine &line : lines)
-        sum += line.confidence;
-    return sum / double(lines.size());
-}
-
 void TextRecognizer::EngineDeleter::operator()(tesseract::TessBaseAPI *engine) const
 {
     if (engine)
@@ -142,34 +109,6 @@ void TextRecognizer::EngineDeleter::operator()(tesseract::TessBaseAPI *engine) c
 
 TextRecognizer::TextRecognizer() = default;
 TextRecognizer::~TextRecognizer() = default;
-
-QStringList TextRecognizer::installedLanguages()
-{
-    QStringList names = installedData();
-    for (const QString &name : notLanguages)
-        names.removeAll(name);
-    return names;
-}
-
-QStringList TextRecognizer::defaultLanguages()
-{
-    const QStringList installed = installedLanguages();
-    if (installed.contains(QLatin1String("eng")))
-        return {QStringLiteral("eng")};
-    if (installed.isEmpty())
-        return {};
-    return {installed.first()};
-}
-
-QString TextRecognizer::languageCode(const QString &name)
-{
-    const QString part = name.section(QLatin1Char('_'), 0, 0);
-    if (part.isEmpty() || name.contains(QLatin1Char('/')) || notLanguages.contains(part))
-        return {};
-    const icu::Locale locale = icu::Locale::createCanonical(part.toLatin1().constData());
-    const QString code = QString::fromLatin1(locale.getLanguage());
-    return code.isEmpty() ? part : code;
-}
 
 QImage TextRecognizer::turned(const QImage &picture, int orientation)
 {
@@ -247,7 +186,7 @@ QStringList TextRecognizer::detectedLanguages(const QImage &picture)
 {
     const QStringList fallback = defaultLanguages();
     if (!m_detector) {
-        if (!installedData().contains(QLatin1String("osd")))
+        if (!QFileInfo(QDir(dataFolder()).filePath(QStringLiteral("osd.traineddata"))).isFile())
             return fallback;
         Engine made(new tesseract::TessBaseAPI);
         if (made->Init(dataFolder().toUtf8().constData(), "osd", tesseract::OEM_DEFAULT, nullptr, 0, &quietNames,
@@ -273,6 +212,14 @@ QStringList TextRecognizer::detectedLanguages(const QImage &picture)
             chosen.append(language);
     }
     return chosen.isEmpty() ? fallback : chosen;
+}
+
+Recognition TextRecognizer::recognizeOnThisThread(const QImage &picture, const QStringList &languages, bool quick,
+                                                  int orientation)
+{
+    // An instance may only be used by the thread that made it.
+    thread_local TextRecognizer own;
+    return own.recognize(picture, languages, quick, orientation);
 }
 
 } // namespace pellam

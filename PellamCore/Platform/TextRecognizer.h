@@ -54,6 +54,10 @@ struct Recognition
 //
 // Nothing throws. A language that is not installed, an engine that can't be started, a picture that can't be read
 // and a failed recognition all come back as Recognition::error. Nothing is written to standard error.
+//
+// The class is the vision plug-in's (Platform/VisionPlugIn.h): a program that makes instances or turns pictures links
+// QuilloryVision. The engine reads through recognizeOnThisThread(), and keeps the data folder, the languages and their
+// codes for itself.
 class TextRecognizer
 {
 public:
@@ -78,6 +82,15 @@ public:
     // `picture`; defaultLanguages() when it finds none that is installed, has too little text to tell, or the
     // detection data ("osd") is not installed.
     QStringList detectedLanguages(const QImage &picture);
+
+    // What recognize() gives for these arguments, read by this thread's own instance, made on first use and kept until
+    // the thread ends: one per worker thread, so repeated readings don't load their models again. Any thread may
+    // call. Without the vision plug-in, a recognition that failed.
+    static Recognition recognizeOnThisThread(const QImage &picture, const QStringList &languages, bool quick,
+                                             int orientation);
+
+    // Where the language data lies: Tesseract's own variable TESSDATA_PREFIX when set, else Debian's folder.
+    static QString dataFolder();
 
     // The installed recognition languages, sorted, without the detection and equation data ("osd", "equ").
     // Read from the data folder once per call; empty when none is installed.

@@ -177,3 +177,22 @@ TEST(HeifPictureTest, ACutGridDecodesToNothing)
     for (qsizetype length = 0; length < file.size(); ++length)
         EXPECT_TRUE(pellam::HeifPicture::decode(file.first(length), 1'000'000).isNull()) << length;
 }
+
+// The engine tells HEIF files without libheif: it must tell exactly those libheif's own check calls readable.
+TEST(HeifPictureTest, TellsTheFilesLibheifReads)
+{
+    QList<QByteArray> heads;
+    for (const char *brand : {"heic", "heix", "hevc", "heim", "heis", "mif1", "msf1", "avif", "avis", "jpeg", "isom",
+                              "mp41", "HEIC", "hei"})
+        heads.append(box("ftyp", QByteArray(brand) + big(quint32(0)) + "mif1heic"));
+    heads.append(box("ftyq", QByteArray("heic") + big(quint32(0))));
+    heads.append(box("free", QByteArray()) + box("ftyp", QByteArray("heic") + big(quint32(0))));
+    const QByteArray heic = heads.first();
+    for (qsizetype length : {0, 8, 11, 12})
+        heads.append(heic.first(length));
+    for (const QByteArray &head : heads) {
+        const bool readable = heif_check_filetype(reinterpret_cast<const uint8_t *>(head.constData()),
+                                                  int(head.size())) == heif_filetype_yes_supported;
+        EXPECT_EQ(pellam::HeifPicture::isHeif(head), readable) << head.toHex().toStdString();
+    }
+}

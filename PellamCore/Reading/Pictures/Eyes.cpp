@@ -14,16 +14,9 @@ namespace pellam::Eyes {
 
 namespace {
 
-// One engine per worker thread of the picture pool: an engine may only be used by the thread that made it.
-TextRecognizer &recognizer()
-{
-    thread_local TextRecognizer engine;
-    return engine;
-}
-
 Recognition recognized(const QImage &picture, const QStringList &wanted, bool quick, int orientation)
 {
-    Recognition recognition = recognizer().recognize(picture, wanted, quick, orientation);
+    Recognition recognition = TextRecognizer::recognizeOnThisThread(picture, wanted, quick, orientation);
     // A failed recognition is the job's own error: it counts as an answer of the lane, not as a miss.
     if (recognition.failed())
         throw std::runtime_error(recognition.error.toStdString());
