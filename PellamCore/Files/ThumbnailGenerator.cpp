@@ -4,19 +4,15 @@
 #include "Foundation/Logging.h"
 #include "Platform/BoundedFile.h"
 #include "Platform/HeifPicture.h"
+#include "Platform/PdfPicture.h"
 #include "Platform/VideoFrames.h"
 #include "Records/ContentType.h"
 
 #include <QBuffer>
 #include <QImageReader>
 
-#include <poppler-document.h>
-#include <poppler-page-renderer.h>
-#include <poppler-page.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -58,38 +54,6 @@ QImage picture(const QByteArray &bytes, int side, const ThumbnailLimits &limits)
     // The reader's scaled size is the stored picture's; the turn is applied after, so a sideways photo keeps its shape.
     reader.setScaledSize(fittedSize(size, side));
     return reader.read();
-}
-
-QImage firstPage(const QByteArray &bytes, int side)
-{
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { poppler::set_debug_error_function([](const std::string &, void *) {}, nullptr); });
-    const std::unique_ptr<poppler::document> document(
-        poppler::document::load_from_raw_data(bytes.constData(), int(bytes.size())));
-    if (!document || document->is_locked() || document->pages() < 1)
-        return {};
-    const std::unique_ptr<poppler::page> page(document->create_page(0));
-    if (!page)
-        return {};
-    const poppler::rectf box = page->page_rect(poppler::crop_box);
-    const bool turned =
-        page->orientation() == poppler::page::landscape || page->orientation() == poppler::page::seascape;
-    const double width = turned ? box.height() : box.width();
-    const double height = turned ? box.width() : box.height();
-    if (!(width > 0) || !(height > 0))
-        return {};
-    // Resolution to the lower hundredth, so rounding never takes a side past the bound.
-    const double resolution = std::floor(72 * std::min(side / width, side / height) * 100) / 100;
-    poppler::page_renderer renderer;
-    renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
-    renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
-    renderer.set_image_format(poppler::image::format_argb32);
-    const poppler::image image = renderer.render_page(page.get(), resolution, resolution);
-    if (!image.is_valid() || image.width() <= 0 || image.height() <= 0)
-        return {};
-    return QImage(reinterpret_cast<const uchar *>(image.const_data()), image.width(), image.height(),
-                  image.bytes_per_row(), QImage::Format_ARGB32)
-        .copy();
 }
 
 QImage frame(const FileUrl &url, int side, Clock::duration left)
@@ -229,7 +193,7 @@ QImage OwnThumbnailer::make(const FileUrl &url, int side) const
     if (kind == Kind::video) {
         made = frame(url, side, deadline - Clock::now());
     } else if (const auto bytes = BoundedFile::firstBytes(url, m_limits.mostBytes); bytes && Clock::now() < deadline) {
-        made = kind == Kind::pdf ? firstPage(*bytes, side) : picture(*bytes, side, m_limits);
+        made = kind == Kind::pdf ? PdfPicture::firstPage(*bytes, side) : picture(*bytes, side, m_limits);
     }
     if (Clock::now() > deadline) {
         qCInfo(logFiles) << "Thumbnail of" << url.path() << "took longer than" << m_limits.time.count() << "ms";

@@ -4,7 +4,8 @@
 class PDFDoc;
 
 // Blocking (poppler reads the page's content streams) and on the document's one thread: the document's parse is
-// reused, nothing is parsed twice. Never fails: what poppler can't read counts as a page that may show a code.
+// reused, nothing is parsed twice. Never fails: what poppler can't read counts as a page that may show a code. Inside
+// the PDF plug-in only (Reading/Documents/PdfPlugIn.h).
 namespace pellam::PageMarks {
 
 // Whether page `index` (zero-based) of `document` may show a two-dimensional code: it draws an image (an image

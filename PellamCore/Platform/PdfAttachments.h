@@ -7,7 +7,8 @@
 #include <functional>
 
 // Stateless and blocking; any thread may call, several at once. Nothing throws: a PDF qpdf can't read, or one without
-// attachments, offers nothing, and the reason goes to the platform log.
+// attachments, offers nothing, and the reason goes to the platform log. Held by the PDF plug-in
+// (Reading/Documents/PdfPlugIn.h): without it nothing is offered.
 namespace pellam::PdfAttachments {
 
 struct Limits

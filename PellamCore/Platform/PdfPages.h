@@ -10,6 +10,7 @@ namespace pellam {
 
 // One source PDF held open in memory. Owns its qpdf document; not shared between threads (one thread at a time may
 // call it). Blocking: run it on a worker thread. Nothing throws: failures give nothing and a line in the platform log.
+// Inside the PDF plug-in only (Reading/Documents/PdfPlugIn.h).
 class PdfPages
 {
 public:

@@ -30,7 +30,7 @@ struct PdfWord
 // reading needs of the document besides, as poppler-cpp's document tells it, so that the file is parsed once. Reads
 // `pdf` in place: the bytes must outlive it unchanged. Poppler's global state (fonts, encodings), which its core
 // library reads with, is kept for the process from the first one made. One thread at a time; nothing throws: what
-// can't be read has no words.
+// can't be read has no words. Inside the PDF plug-in only (Reading/Documents/PdfPlugIn.h).
 class PdfWords
 {
 public:

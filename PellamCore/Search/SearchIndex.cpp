@@ -10,6 +10,7 @@
 #include "Platform/Processors.h"
 #include "Reading/ContentCache.h"
 #include "Reading/ContentReader.h"
+#include "Reading/Documents/PdfReading.h"
 #include "Reading/Documents/TextReading.h"
 #include "Reading/Media/SpeechReader.h"
 #include "Reading/ReadingGuard.h"
@@ -23,14 +24,9 @@
 #include <QFileInfo>
 #include <QThread>
 
-#include <poppler-document.h>
-#include <poppler-global.h>
-#include <poppler-page.h>
-
 #include <algorithm>
 #include <coroutine>
 #include <deque>
-#include <mutex>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -104,17 +100,6 @@ void walk(const FileUrl &folder, const FileUrl &root, int depth, QList<SearchInd
     }
 }
 
-QString pdfPageText(const poppler::document &document, int index)
-{
-    if (index >= document.pages())
-        return {};
-    const std::unique_ptr<poppler::page> page(document.create_page(index));
-    if (!page)
-        return {};
-    const poppler::byte_array utf8 = page->text().to_utf8();
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
-
 // The text layer of the first two pages, read under the reading guard: a file that once ended the program gives
 // nothing.
 QCoro::Task<QString> pdfText(FileUrl url)
@@ -124,19 +109,8 @@ QCoro::Task<QString> pdfText(FileUrl url)
         co_return QString();
     const auto work = [url]() -> QCoro::Task<QString> {
         co_return co_await onParserPool([url] {
-            static std::once_flag silenced;
-            std::call_once(silenced,
-                           [] { poppler::set_debug_error_function([](const std::string &, void *) {}, nullptr); });
             const std::optional<QByteArray> bytes = BoundedFile::firstBytes(url, pdfBytes);
-            if (!bytes)
-                return QString();
-            const std::unique_ptr<poppler::document> document(
-                poppler::document::load_from_raw_data(bytes->constData(), int(bytes->size())));
-            if (!document || document->is_locked())
-                return QString();
-            QStringList pages{pdfPageText(*document, 0), pdfPageText(*document, 1)};
-            pages.removeAll(QString());
-            return pages.join(u'\n');
+            return bytes ? PdfReading::leadingText(*bytes, 2) : QString();
         });
     };
     if (!guard)

@@ -13,6 +13,8 @@
 
 // Functions without state. parts() and startsNewDocument() are awaited on a thread with an event loop; split() blocks
 // and belongs on a worker thread. Only split() fails (PellamError); it never changes, moves or removes the source.
+// Held by the PDF plug-in (Reading/Documents/PdfPlugIn.h): without it no PDF opens. pageNumber(), title() and
+// startsNewDocument() are the plug-in's alone: code inside it and the programs that link it may call them.
 namespace pellam::PDFSplitter {
 
 // One document found in a stack.

@@ -5,6 +5,7 @@
 #include "Foundation/Logging.h"
 #include "Foundation/UnicodeText.h"
 #include "Platform/FileDescriptor.h"
+#include "Platform/PdfPicture.h"
 #include "Platform/PdfWords.h"
 #include "Reading/Pictures/BestReading.h"
 #include "Reading/Pictures/CodeHints.h"
@@ -14,7 +15,6 @@
 
 #include <poppler-document.h>
 #include <poppler-global.h>
-#include <poppler-page-renderer.h>
 #include <poppler-page.h>
 
 #include <fcntl.h>
@@ -528,20 +528,6 @@ QCoro::Task<> readEInvoice(std::shared_ptr<OpenedPdf> pdf, FileUrl url, QString 
     content.codes = content.codes.value_or(QList<PrintedCode>()) << *invoice;
 }
 
-// Whether a cleaned title says nothing about the document. The naming engine's test of unclear names takes this
-// place once it exists; until then every title that survives the cleaning is kept.
-bool saysNothing(const QString &)
-{
-    return false;
-}
-
-QString pathExtension(const QString &title)
-{
-    const QString last = title.section(u'/', -1);
-    const qsizetype dot = last.lastIndexOf(u'.');
-    return dot > 0 ? last.mid(dot + 1) : QString();
-}
-
 } // namespace
 
 QCoro::Task<FileContent> readPDF(FileUrl url, OperationContext context, PictureServices services)
@@ -576,37 +562,27 @@ QCoro::Task<FileContent> readPDF(FileUrl url, OperationContext context, PictureS
     co_return content;
 }
 
-std::optional<QString> cleanDocumentTitle(const QString &title)
-{
-    static const QStringList officePrefixes{u"Microsoft Word - "_s, u"Microsoft PowerPoint - "_s,
-                                            u"Microsoft Excel - "_s};
-    static const QStringList worthless{u"html"_s, u"htm"_s, u"php"_s,  u"asp"_s, u"aspx"_s, u"jsp"_s, u"txt"_s,
-                                       u"png"_s,  u"jpg"_s, u"jpeg"_s, u"gif"_s, u"svg"_s,  u"eml"_s, u"msg"_s};
-    static const QStringList documents{u"doc"_s, u"docx"_s, u"pages"_s, u"ppt"_s,  u"pptx"_s,
-                                       u"key"_s, u"xls"_s,  u"xlsx"_s,  u"indd"_s, u"pdf"_s};
-    QString cleaned = title.trimmed();
-    for (const QString &prefix : officePrefixes) {
-        if (cleaned.startsWith(prefix))
-            cleaned.remove(0, prefix.size());
-    }
-    const QString extension = pathExtension(cleaned);
-    const QString lowerExtension = extension.toLower();
-    if (worthless.contains(lowerExtension))
-        return std::nullopt;
-    if (cleaned.contains("://"_L1) || cleaned.startsWith("file:"_L1) || cleaned.startsWith(u'/'))
-        return std::nullopt;
-    if (documents.contains(lowerExtension))
-        cleaned.chop(extension.size() + 1);
-    cleaned.replace(u'_', u' ');
-    if (cleaned.isEmpty() || graphemeCount(cleaned) > 119 || saysNothing(cleaned))
-        return std::nullopt;
-    return cleaned;
-}
-
 QList<TextReading::TypedLine> typedLines(QByteArrayView pdf, int index)
 {
     silencePoppler();
     return typedLines(PdfWords(pdf).of(index, true));
+}
+
+QString leadingText(const QByteArray &pdf, int pages)
+{
+    silencePoppler();
+    const std::unique_ptr<poppler::document> document(
+        poppler::document::load_from_raw_data(pdf.constData(), int(pdf.size())));
+    if (!document || document->is_locked())
+        return {};
+    QStringList texts;
+    for (int index = 0; index < std::min(pages, document->pages()); ++index) {
+        const std::unique_ptr<poppler::page> page(document->create_page(index));
+        const poppler::byte_array utf8 = page ? page->text().to_utf8() : poppler::byte_array();
+        if (!utf8.empty())
+            texts.append(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    }
+    return texts.join(u'\n');
 }
 
 namespace {
@@ -614,21 +590,7 @@ namespace {
 QImage drawnPage(const poppler::page &page, double side)
 {
     const poppler::rectf box = page.page_rect(poppler::media_box);
-    if (!(box.width() > 0) || !(box.height() > 0))
-        return {};
-    const double scale = std::min(side / box.width(), side / box.height());
-    poppler::page_renderer renderer;
-    renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
-    renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
-    renderer.set_image_format(poppler::image::format_argb32);
-    // Resolution to the nearest lower hundredth so that rounding never takes a side past the bound.
-    const double resolution = std::floor(72 * scale * 100) / 100;
-    const poppler::image image = renderer.render_page(&page, resolution, resolution);
-    if (!image.is_valid() || image.width() <= 0 || image.height() <= 0)
-        return {};
-    return QImage(reinterpret_cast<const uchar *>(image.const_data()), image.width(), image.height(),
-                  image.bytes_per_row(), QImage::Format_ARGB32)
-        .copy();
+    return PdfPicture::drawn(page, QSizeF(box.width(), box.height()), side);
 }
 
 } // namespace

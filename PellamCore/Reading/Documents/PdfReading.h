@@ -17,6 +17,9 @@ namespace poppler {
 class page;
 }
 
+// Held by the PDF plug-in (Reading/Documents/PdfPlugIn.h) and loaded with it on first use, but for the title's
+// cleaning, which is the engine's. Without the plug-in every PDF reads as one that can't be read. typedLines() and
+// pagePicture() are the plug-in's alone: code inside it and the programs that link it may call them.
 namespace pellam::PdfReading {
 
 // One PDF file as content: `pageCount`, `locked`, `documentTitle`, `headings`, `text`, and for a PDF whose pages
@@ -37,6 +40,11 @@ QCoro::Task<FileContent> readPDF(FileUrl url, OperationContext context,
 // spaces; nothing for titles that are web addresses, paths, file names of web pages or pictures, empty, unclear or
 // longer than 119 characters.
 std::optional<QString> cleanDocumentTitle(const QString &title);
+
+// Poppler's own text of the first `pages` pages of the PDF in `pdf` (page::text(), not set out by rows as readPDF sets
+// it), the pages that have any joined by line ends; empty when the PDF can't be opened or is locked. Blocking: poppler
+// parses the document; any thread may call, one document each.
+QString leadingText(const QByteArray &pdf, int pages);
 
 // The lines of type of the page at `index` (from 0) of the PDF in `pdf`, in reading order, each with its type size. A
 // line ends where poppler ends it, at a gap wider than 1.2 times its type size, and where the size changes. None when

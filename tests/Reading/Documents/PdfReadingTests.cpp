@@ -450,6 +450,24 @@ TEST(PdfReading, LockedAndEncryptedDocuments)
     EXPECT_EQ(open.text, u"Confidential statement for March"_s);
 }
 
+// The search index's text of a PDF: poppler's own, of the first pages only, pages without text left out.
+TEST(PdfReading, LeadingTextOfTheFirstPages)
+{
+    const QByteArray pdf = samplePdf({linePage(u"Opening words"_s), PdfPage{}, linePage(u"Closing words"_s)});
+    const QString two = PdfReading::leadingText(pdf, 2);
+    const QString three = PdfReading::leadingText(pdf, 3);
+    EXPECT_TRUE(two.contains(u"Opening words"_s) && !two.contains(u"Closing"_s)) << two.toStdString();
+    EXPECT_TRUE(three.contains(u"Opening words"_s) && three.contains(u"Closing words"_s)) << three.toStdString();
+    EXPECT_FALSE(three.contains(u"\n\n\n"_s)) << three.toStdString();
+    const std::vector<std::pair<const char *, QByteArray>> unread{
+        {"locked", samplePdf({linePage(u"Confidential"_s)}, titled({}, "secret"))},
+        {"damaged", pdf.left(200)},
+        {"empty", QByteArray()},
+    };
+    for (const auto &[name, bytes] : unread)
+        EXPECT_EQ(PdfReading::leadingText(bytes, 2), QString()) << name;
+}
+
 TEST(PdfReading, DamagedFilesGiveEmptyOrPartialReadings)
 {
     const TempFolder folder;
