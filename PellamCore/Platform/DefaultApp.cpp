@@ -53,4 +53,10 @@ std::optional<QString> open(const FileUrl &file)
     return std::nullopt;
 }
 
+QString folderApplication()
+{
+    const GPointer<GAppInfo> application(g_app_info_get_default_for_type("inode/directory", FALSE));
+    return application ? QString::fromUtf8(g_app_info_get_id(application.get())) : QString();
+}
+
 } // namespace pellam::DefaultApp

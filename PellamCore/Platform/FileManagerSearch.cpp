@@ -3,25 +3,9 @@
 
 #include <QUrl>
 
-// GLib names a struct member "signals", which Qt defines as a keyword.
-#pragma push_macro("signals")
-#undef signals
-#include <gio/gio.h>
-#pragma pop_macro("signals")
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace pellam::FileManagerSearch {
-
-QString folderApplication()
-{
-    GAppInfo *application = g_app_info_get_default_for_type("inode/directory", FALSE);
-    if (!application)
-        return {};
-    const QString id = QString::fromUtf8(g_app_info_get_id(application));
-    g_object_unref(application);
-    return id;
-}
 
 std::optional<Launch> launch(const QString &desktopId, const QString &question, const QString &home)
 {

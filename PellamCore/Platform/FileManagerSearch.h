@@ -16,13 +16,9 @@ struct Launch
     friend bool operator==(const Launch &, const Launch &) = default;
 };
 
-// The desktop id of the default application for folders ("org.kde.dolphin.desktop"), or empty. Reads the desktop's
-// choice through GIO afresh each time; any thread.
-QString folderApplication();
-
-// How the file manager `desktopId` searches for `question` from `home`: Dolphin takes a "filenamesearch:" address
-// (names and contents); GNOME Files and any other take none, and nothing is returned. The question goes as written,
-// percent-encoded inside the address. Pure.
+// How the file manager `desktopId` (DefaultApp::folderApplication()) searches for `question` from `home`: Dolphin takes
+// a "filenamesearch:" address (names and contents); GNOME Files and any other take none, and nothing is returned. The
+// question goes as written, percent-encoded inside the address. Pure.
 std::optional<Launch> launch(const QString &desktopId, const QString &question, const QString &home);
 
 } // namespace pellam::FileManagerSearch

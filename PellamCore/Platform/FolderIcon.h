@@ -7,7 +7,8 @@
 #include <QByteArray>
 
 // Stateless; blocks on the file system (and on the GIO metadata daemon when one runs). One thread at a time per
-// folder. Nothing throws: failures are logged and give false or no change.
+// folder. Nothing throws: failures are logged and give false or no change. GIO's metadata is held by the desktop
+// plug-in and loaded on first use (Platform/DesktopCalls.h); without it only ".directory" names the icon.
 namespace pellam::FolderIcon {
 
 // The hidden picture written into the folder.
@@ -26,5 +27,9 @@ bool isOwnFile(const FileUrl &folder, const QString &name);
 
 // The icon GIO's metadata names for the folder (a file URI), or an empty text.
 QString gioIcon(const FileUrl &folder);
+
+// Names the file URI `uri` as the folder's icon in GIO's metadata, or takes the icon off when `uri` is empty. False
+// when the metadata store did not take it (one debug line).
+bool setGioIcon(const FileUrl &folder, const QByteArray &uri);
 
 } // namespace pellam::FolderIcon

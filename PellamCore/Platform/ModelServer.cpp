@@ -1,7 +1,6 @@
-// The loopback check, and JSON over HTTP to the one server the user set up.
+// The HTTP plug-in: the loopback check, and JSON over HTTP to the one server the user set up.
 #include "Platform/ModelServer.h"
 
-#include "Foundation/Logging.h"
 #include "Platform/HttpExchange.h"
 
 #include <QCoroSignal>
@@ -9,8 +8,6 @@
 #include <QHostInfo>
 #include <QPointer>
 #include <QTimer>
-
-#include <mutex>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,14 +17,6 @@ namespace {
 
 // A reply larger than this is not a model's answer.
 constexpr qint64 largestReply = 32 * 1024 * 1024;
-
-std::mutex addressLock;
-
-std::optional<QUrl> &current()
-{
-    static std::optional<QUrl> address;
-    return address;
-}
 
 // Every address the host is or looks up to; the first loopback one, or nothing when any of them is not loopback.
 std::optional<QHostAddress> loopbackHost(const QString &host)
@@ -44,21 +33,6 @@ std::optional<QHostAddress> loopbackHost(const QString &host)
             return std::nullopt;
     }
     return addresses.first();
-}
-
-QByteArray describe(ModelServer::Failure::Kind kind, int status)
-{
-    switch (kind) {
-    case ModelServer::Failure::Kind::notSetUp:
-        return "no local model server is set up";
-    case ModelServer::Failure::Kind::noAnswer:
-        return "the server does not answer";
-    case ModelServer::Failure::Kind::status:
-        return "the server answered with HTTP status " + QByteArray::number(status);
-    case ModelServer::Failure::Kind::badReply:
-        return "the server's reply is not JSON";
-    }
-    return {};
 }
 
 // The data of each complete server-sent event in `pending`, which keeps the unfinished rest. Only its last `fresh`
@@ -90,15 +64,9 @@ bool succeeded(int status)
 
 // With `events`, a reply of server-sent events is handed on as it comes, no JSON is read, and `limit` is how long it
 // may send nothing; otherwise `limit` is the whole request's.
-QCoro::Task<QJsonDocument> send(QByteArray verb, QString path, QByteArray body, CancelToken token,
-                                std::chrono::milliseconds limit, ModelServer::EventSink events = {})
+QCoro::Task<QJsonDocument> request(QByteArray verb, QUrl url, QByteArray body, CancelToken token,
+                                   std::chrono::milliseconds limit, ModelServer::EventSink events)
 {
-    const std::optional<QUrl> base = ModelServer::address();
-    if (!base)
-        throw ModelServer::Failure(ModelServer::Failure::Kind::notSetUp);
-    QUrl url = *base;
-    url.setPath(base->path() + path);
-
     // Every byte counts against the largest reply, whatever the status and however it comes: no model's reply is
     // that long. No proxy and no redirect: either could carry the request off the loopback interface.
     HttpExchange exchange(std::move(verb), url, std::move(body), "application/json", largestReply);
@@ -148,11 +116,12 @@ QCoro::Task<QJsonDocument> send(QByteArray verb, QString path, QByteArray body, 
     co_return document;
 }
 
-} // namespace
+bool isLoopback(const QString &address)
+{
+    return QHostAddress(address).isLoopback();
+}
 
-ModelServer::Failure::Failure(Kind kind, int status, QByteArray body)
-    : m_kind(kind), m_status(status), m_body(std::move(body)), m_what(describe(kind, status))
-{}
+} // namespace
 
 std::optional<QUrl> ModelServer::loopback(const QString &address)
 {
@@ -177,37 +146,11 @@ std::optional<QUrl> ModelServer::loopback(const QString &address)
     return url;
 }
 
-std::optional<QUrl> ModelServer::address()
-{
-    const std::lock_guard lock(addressLock);
-    return current();
-}
-
-void ModelServer::use(std::optional<QUrl> checked)
-{
-    if (checked && !QHostAddress(checked->host()).isLoopback()) {
-        qCWarning(logPlatform) << "model server" << checked->host() << "refused: not a loopback address";
-        checked.reset();
-    }
-    const std::lock_guard lock(addressLock);
-    current() = std::move(checked);
-}
-
-QCoro::Task<QJsonDocument> ModelServer::get(QString path, CancelToken token, std::chrono::milliseconds limit)
-{
-    return send("GET", std::move(path), {}, std::move(token), limit);
-}
-
-QCoro::Task<QJsonDocument> ModelServer::post(QString path, QByteArray body, CancelToken token,
-                                             std::chrono::milliseconds limit)
-{
-    return send("POST", std::move(path), std::move(body), std::move(token), limit);
-}
-
-QCoro::Task<> ModelServer::stream(QString path, QByteArray body, EventSink events, CancelToken token,
-                                  std::chrono::milliseconds silence)
-{
-    co_await send("POST", std::move(path), std::move(body), std::move(token), silence, std::move(events));
-}
-
 } // namespace pellam
+
+extern "C" Q_DECL_EXPORT const void *quilloryHttp()
+{
+    using namespace pellam;
+    static constexpr ModelServer::Calls table{&ModelServer::loopback, &isLoopback, &request};
+    return &table;
+}

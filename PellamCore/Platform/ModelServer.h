@@ -19,7 +19,8 @@ namespace pellam {
 // The server the user set up, as an address whose host is a loopback IP (a name such as "localhost" is looked up
 // once, when the address is checked, and the request goes to the address it gave, so a later lookup can't send it
 // elsewhere). Requests never use a proxy and never follow a redirect. One address for the whole process: any thread
-// may set or read it. Nothing here knows what the server is asked.
+// may set or read it. Nothing here knows what the server is asked. The HTTP plug-in holds the loopback check and the
+// exchange with the server, and is loaded on first use (Platform/PlugIn.h).
 class ModelServer
 {
 public:
@@ -84,6 +85,19 @@ public:
     // past the largest reply in all). Await on a thread with an event loop.
     [[nodiscard]] static QCoro::Task<> stream(QString path, QByteArray body, EventSink events, CancelToken token = {},
                                               std::chrono::milliseconds silence = silenceLimit);
+
+    // The HTTP plug-in's table. `loopback` is the function above; `isLoopback` tells whether an IP address is a
+    // loopback one; `request` makes one request to `url` as get(), post() or stream() would with `events`. Without
+    // the plug-in no address counts as loopback, so the model stays off.
+    struct Calls
+    {
+        std::optional<QUrl> (*loopback)(const QString &address);
+        bool (*isLoopback)(const QString &address);
+        QCoro::Task<QJsonDocument> (*request)(QByteArray verb, QUrl url, QByteArray body, CancelToken token,
+                                              std::chrono::milliseconds limit, EventSink events);
+    };
+    static constexpr char plugIn[] = "QuilloryHttp";
+    static constexpr char plugInEntry[] = "quilloryHttp";
 };
 
 } // namespace pellam

@@ -138,18 +138,6 @@ std::optional<QString> endpoint()
     return std::nullopt;
 }
 
-Cancellable::Cancellable() : m_cancellable(g_cancellable_new()) {}
-
-Cancellable::~Cancellable()
-{
-    g_object_unref(m_cancellable);
-}
-
-void Cancellable::cancel()
-{
-    g_cancellable_cancel(m_cancellable);
-}
-
 QString uriOf(const QString &path)
 {
     GObjectPtr<GFile> file(g_file_new_for_path(path.toUtf8().constData()));
@@ -159,10 +147,12 @@ QString uriOf(const QString &path)
     return text;
 }
 
+namespace {
+
 // Design: the call goes out asynchronously so that this thread can drain the pipe while the indexer writes (a full
 // pipe would otherwise stall both); its reply is then awaited on a main context of this thread's own.
-std::optional<QStringList> firstColumn(const QString &endpoint, const QString &sparql,
-                                       const QHash<QString, QString> &bindings, GCancellable *cancellable)
+std::optional<QStringList> query(const QString &endpoint, const QString &sparql,
+                                 const QHash<QString, QString> &bindings, GCancellable *cancellable)
 {
     const auto bus = sessionBus(cancellable);
     if (!bus)
@@ -205,6 +195,20 @@ std::optional<QStringList> firstColumn(const QString &endpoint, const QString &s
     else
         rows.reset();
     logFailure("The indexer did not answer:", reply.error);
+    return rows;
+}
+
+} // namespace
+
+std::optional<QStringList> firstColumn(const QString &endpoint, const QString &sparql,
+                                       const QHash<QString, QString> &bindings, const CancelToken &token)
+{
+    // The token may still be calling back on the cancelling thread once the callback is removed: it holds its own
+    // reference.
+    const std::shared_ptr<GCancellable> stop(g_cancellable_new(), g_object_unref);
+    const int stopping = token.onCancel([stop] { g_cancellable_cancel(stop.get()); });
+    std::optional<QStringList> rows = query(endpoint, sparql, bindings, stop.get());
+    token.removeCallback(stopping);
     return rows;
 }
 

@@ -1,31 +1,17 @@
 // The desktop's file indexer (GNOME's localsearch, formerly tracker-miner-fs) asked a SPARQL query over D-Bus.
 #pragma once
 
+#include "Async/CancelToken.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
-typedef struct _GCancellable GCancellable;
-
+// Held by the desktop plug-in and loaded on first use (Platform/DesktopCalls.h). Without it no indexer answers, and a
+// path's URI is empty.
 namespace pellam::TrackerSearch {
-
-// A stop request the indexer's calls understand: cancel() from any thread ends the call it was given to soon.
-class Cancellable
-{
-public:
-    Cancellable();
-    ~Cancellable();
-    Cancellable(const Cancellable &) = delete;
-    Cancellable &operator=(const Cancellable &) = delete;
-
-    void cancel();
-    GCancellable *get() const { return m_cancellable; }
-
-private:
-    GCancellable *const m_cancellable;
-};
 
 // The indexer's endpoint that answers on the session bus, newest name first, or nothing. Blocking (a ping of at
 // most a second per name); any thread.
@@ -36,9 +22,9 @@ QString uriOf(const QString &path);
 
 // The first column of every row `sparql` gives, with each `~name` in it bound to `bindings[name]` by the indexer
 // itself (the values never become query text). Blocking: waits on the calling thread, which must not be the main
-// one, until the indexer has written every row or `cancellable` is cancelled. Nothing when the call fails, the
-// endpoint does not answer or the call is cancelled (one log line, not for a cancel); never throws.
+// one, until the indexer has written every row or `token` is cancelled (from any thread). Nothing when the call
+// fails, the endpoint does not answer or the call is cancelled (one log line, not for a cancel); never throws.
 std::optional<QStringList> firstColumn(const QString &endpoint, const QString &sparql,
-                                       const QHash<QString, QString> &bindings, GCancellable *cancellable);
+                                       const QHash<QString, QString> &bindings, const CancelToken &token);
 
 } // namespace pellam::TrackerSearch

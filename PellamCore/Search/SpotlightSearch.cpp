@@ -62,17 +62,16 @@ public:
         const IndexerQuery query = indexerQuery(words, folders);
         QStringList paths;
         for (const QString &uri :
-             TrackerSearch::firstColumn(m_endpoint, query.sparql, query.bindings, m_cancellable.get())
-                 .value_or(QStringList()))
+             TrackerSearch::firstColumn(m_endpoint, query.sparql, query.bindings, m_stop).value_or(QStringList()))
             if (const auto file = FileUrl::fromUrlText(uri))
                 paths.append(file->path());
         return paths;
     }
-    void cancel() override { m_cancellable.cancel(); }
+    void cancel() override { m_stop.cancel(); }
 
 private:
     const QString m_endpoint;
-    TrackerSearch::Cancellable m_cancellable;
+    const CancelToken m_stop;
 };
 
 // The application's own word index, read beside the index that writes it. It answers quickly: a cancel is not

@@ -9,6 +9,7 @@
 #include "Model/Preferences.h"
 #include "Model/SearchEntry.h"
 
+#include "Platform/DefaultApp.h"
 #include "Platform/FileManagerSearch.h"
 
 #include <QDir>
@@ -34,7 +35,7 @@ const IndexedSearch *indexedSearch(const SearchBody &body)
 
 SearchViewModel::Services SearchViewModel::Services::standard()
 {
-    return Services{FileManager::Services::standard(), &FileManagerSearch::folderApplication, QDir::homePath()};
+    return Services{FileManager::Services::standard(), &DefaultApp::folderApplication, QDir::homePath()};
 }
 
 SearchViewModel::SearchViewModel(Parts parts, Services services, QObject *parent)
