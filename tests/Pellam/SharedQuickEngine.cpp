@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QQuickTextureFactory>
 #include <QQuickWindow>
 
 namespace pellam::test {
@@ -17,6 +18,10 @@ QQmlEngine &SharedQuickEngine::get()
     if (!s_engine) {
         if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
             QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        // Qt Quick loads its scene graph's backend on first use, unguarded: its picture reader's thread and a window
+        // made at the same time can both come first, and the window then goes without the backend chosen above. The
+        // first use is here, before any picture is read.
+        delete QQuickTextureFactory::textureFactoryForImage(QImage(1, 1, QImage::Format_ARGB32));
         s_engine = new QQmlEngine;
         s_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         s_engine->addImageProvider(QString::fromLatin1(FileIconProvider::name), new FileIconProvider);
