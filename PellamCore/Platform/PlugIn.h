@@ -18,9 +18,11 @@ namespace pellam::PlugIn {
 // The table of the plug-in `name` ("QuilloryMedia"), loaded now unless it was; null when it can't be had.
 const void *table(const char *name, const char *entry);
 
+// The same, kept after the first call: a family's calls pass through here on every file read, without the lock.
 template <class Table> const Table *tableOf(const char *name, const char *entry)
 {
-    return static_cast<const Table *>(table(name, entry));
+    static const Table *const loaded = static_cast<const Table *>(table(name, entry));
+    return loaded;
 }
 
 // The folder the plug-ins are looked for in: the engine library's own, or the one lookIn() gave.
