@@ -2,6 +2,7 @@
 #include "History/HistoryDatabase.h"
 
 #include "Foundation/Logging.h"
+#include "History/EntryDecoding.h"
 #include "Platform/FileWriting.h"
 
 #include <array>
@@ -79,18 +80,22 @@ template <typename Bind> QList<HistoryEntry> HistoryDatabase::select(const char 
         return entries;
     }
     bind(*statement);
+    QList<QByteArray> rows;
     SqliteStatement::Step step;
-    while ((step = statement->step()) == SqliteStatement::Step::row) {
-        const QByteArray row = statement->columnBlob(0);
-        try {
-            entries.append(historyEntryFromRow(row));
-        } catch (const DecodingError &error) {
-            // Left in the table: a later build may read it, and nothing here may shorten the history.
-            qCWarning(logHistory) << "History database" << m_url.path() << "row skipped:" << error.what();
-        }
-    }
+    while ((step = statement->step()) == SqliteStatement::Step::row)
+        rows.append(statement->columnBlob(0));
     if (step == SqliteStatement::Step::failed)
         qCWarning(logHistory) << "History database" << m_url.path() << "not read to its end:" << m_database.lastError();
+    // Decoding is most of a load's cost, and the window waits for the load at start.
+    const QList<EntryDecoding> decoded =
+        decodedEntries(rows.size(), [&rows](qsizetype index) { return historyEntryFromRow(rows.at(index)); });
+    entries.reserve(decoded.size());
+    for (const EntryDecoding &one : decoded) {
+        if (one.entry)
+            entries.append(*one.entry);
+        else // Left in the table: a later build may read it, and nothing here may shorten the history.
+            qCWarning(logHistory) << "History database" << m_url.path() << "row skipped:" << one.failure;
+    }
     return entries;
 }
 

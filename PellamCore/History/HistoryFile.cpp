@@ -2,6 +2,7 @@
 #include "History/HistoryFile.h"
 
 #include "Foundation/Logging.h"
+#include "History/EntryDecoding.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -27,16 +28,18 @@ HistoryFileReading readHistoryFile(const FileUrl &file)
                               << "not read:" << (document.isNull() ? error.errorString() : u"not a JSON array"_s);
         return {.entries = {}, .damaged = true};
     }
+    const QJsonArray elements = document.array();
+    const QList<EntryDecoding> decoded = decodedEntries(
+        elements.size(), [&elements](qsizetype index) { return json::Coder<HistoryEntry>::decode(elements[index]); });
     HistoryFileReading reading;
+    reading.entries.reserve(decoded.size());
     qsizetype skipped = 0;
     QString firstReason;
-    for (const QJsonValue &element : document.array()) {
-        try {
-            reading.entries.append(json::Coder<HistoryEntry>::decode(element));
-        } catch (const DecodingError &failure) {
-            if (skipped++ == 0)
-                firstReason = QString::fromUtf8(failure.what());
-        }
+    for (const EntryDecoding &one : decoded) {
+        if (one.entry)
+            reading.entries.append(*one.entry);
+        else if (skipped++ == 0)
+            firstReason = one.failure;
     }
     if (skipped > 0) {
         reading.damaged = true;

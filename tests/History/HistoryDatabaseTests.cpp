@@ -232,24 +232,42 @@ TEST_F(HistoryDatabaseTest, StoresOnlyChangedEntriesInTheirOwnRows)
     EXPECT_EQ(database->newest(5), entries.mid(1));
 }
 
+// A short history is decoded on the calling thread, a long one in chunks on several: the same rows are skipped and
+// the rest keep their order either way.
 TEST_F(HistoryDatabaseTest, ABadRowIsSkippedAndKept)
 {
-    auto database = HistoryDatabase::open(url);
-    const QList<HistoryEntry> entries = test::makeEntries(4);
-    database->write(entries);
-    damageRow(entries[1].id, historyRow(entries[1]).left(30));
-    damageRow(entries[2].id, QByteArray());
+    struct Case
+    {
+        qsizetype size;
+        QList<qsizetype> bad;
+    };
+    for (const Case &shape : {Case{4, {1, 2}}, Case{1000, {0, 255, 256, 700, 999}}}) {
+        SCOPED_TRACE(shape.size);
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(url.path() + QLatin1String(suffix));
+        auto database = HistoryDatabase::open(url);
+        const QList<HistoryEntry> entries = test::makeEntries(shape.size);
+        database->write(entries);
+        QList<HistoryEntry> expected;
+        for (qsizetype index = 0; index < entries.size(); ++index) {
+            if (!shape.bad.contains(index))
+                expected.append(entries[index]);
+            else if (index % 2 == 0)
+                damageRow(entries[index].id, historyRow(entries[index]).left(30));
+            else
+                damageRow(entries[index].id, QByteArray());
+        }
 
-    const QList<HistoryEntry> expected{entries[0], entries[3]};
-    test::LogCapture log;
-    EXPECT_EQ(database->newest(10), expected);
-    EXPECT_EQ(database->batch(entries[0].batch), expected);
-    EXPECT_EQ(rowids().size(), 4);
-    // One line for each row passed over, naming the database.
-    const QStringList lines = log.messages("pellam.history");
-    EXPECT_EQ(lines.size(), 4);
-    for (const QString &line : lines)
-        EXPECT_TRUE(line.contains(url.path())) << line.toStdString();
+        test::LogCapture log;
+        EXPECT_EQ(database->newest(shape.size + 10), expected);
+        EXPECT_EQ(database->batch(entries[0].batch), expected);
+        EXPECT_EQ(rowids().size(), shape.size);
+        // One line for each row passed over, naming the database.
+        const QStringList lines = log.messages("pellam.history");
+        EXPECT_EQ(lines.size(), 2 * shape.bad.size());
+        for (const QString &line : lines)
+            EXPECT_TRUE(line.contains(url.path())) << line.toStdString();
+    }
 }
 
 TEST_F(HistoryDatabaseTest, WriteRewritesTheJsonFileWithTheNewestEntries)

@@ -145,28 +145,42 @@ TEST_F(HistoryStoreTest, EveryFileIdComesBackExactly)
     EXPECT_EQ(test::await(HistoryStore(file).load()), entries);
 }
 
+// A short file is decoded on the calling thread, a long one in chunks on several: the same entries are skipped and
+// the rest keep their order either way.
 TEST_F(HistoryStoreTest, ABadEntryIsSkippedAndTheFileKeptAside)
 {
-    const QList<HistoryEntry> entries = test::makeEntries(3);
-    QJsonArray array = json::Coder<QList<HistoryEntry>>::encode(entries).toArray();
-    QJsonObject broken = array[1].toObject();
-    broken.remove("undone"_L1);
-    array[1] = broken;
-    const QByteArray original = json::compactText(array);
-    writeFile(original);
-    blockDatabase();
+    for (const QList<qsizetype> &bad : {QList<qsizetype>{1}, QList<qsizetype>{0, 256, 599}}) {
+        const qsizetype size = bad.size() == 1 ? 3 : 600;
+        SCOPED_TRACE(size);
+        QDir(support.path()).removeRecursively();
+        const QList<HistoryEntry> entries = test::makeEntries(size);
+        QJsonArray array = json::Coder<QList<HistoryEntry>>::encode(entries).toArray();
+        QList<HistoryEntry> expected;
+        for (qsizetype index = 0; index < entries.size(); ++index) {
+            if (!bad.contains(index)) {
+                expected.append(entries[index]);
+                continue;
+            }
+            QJsonObject broken = array[index].toObject();
+            broken.remove("undone"_L1);
+            array[index] = broken;
+        }
+        const QByteArray original = json::compactText(array);
+        writeFile(original);
+        blockDatabase();
 
-    HistoryStore store(file);
-    ASSERT_FALSE(test::await(store.hasDatabase()));
-    const QList<HistoryEntry> loaded = test::await(store.load());
-    EXPECT_EQ(loaded, (QList<HistoryEntry>{entries[0], entries[2]}));
+        HistoryStore store(file);
+        ASSERT_FALSE(test::await(store.hasDatabase()));
+        const QList<HistoryEntry> loaded = test::await(store.load());
+        EXPECT_EQ(loaded, expected);
 
-    test::await(store.save(loaded));
-    const QStringList aside = QDir(support.path()).entryList({u"history.json.unreadable-*"_s});
-    ASSERT_EQ(aside.size(), 1);
-    QFile kept(support.appending(aside.first()).path());
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), original);
+        test::await(store.save(loaded));
+        const QStringList aside = QDir(support.path()).entryList({u"history.json.unreadable-*"_s});
+        ASSERT_EQ(aside.size(), 1);
+        QFile kept(support.appending(aside.first()).path());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), original);
+    }
 }
 
 TEST_F(HistoryStoreTest, AnUnreadableFileNeitherEmptiesTheHistoryNorIsLost)
