@@ -74,17 +74,17 @@ TEST_F(StagePage, SortingFliesTenFilesIntoTheirCardsAndUndoFliesThemHome)
     ASSERT_TRUE(deck.locate());
 
     model->preferences().setMotion(Motion::full);
-    qsizetype most = 0;
-    int drawn = 0;
+    // Launches come in batches as the moves complete: every file gets a flight of its own.
+    QSet<QUuid> flown;
     QObject::connect(&deck, &FlightDeck::flightsChanged, [&] {
-        most = std::max(most, deck.flights().size());
-        drawn = std::max(drawn, flights->shownCount());
+        for (const auto &flight : deck.flights())
+            flown.insert(flight.id);
     });
     model->sortRuns().sort(chosen, folder);
     ASSERT_TRUE(soon([&] { return model->sortRuns().sortsFinished() == 1; }));
     ASSERT_TRUE(
         soon([&] { return deck.tally(u"Finance"_s)->landings() == 6 && deck.tally(u"Documents"_s)->landings() == 4; }));
-    EXPECT_EQ(most, 10) << "every file flew";
+    EXPECT_EQ(flown.size(), 10) << "every file flew";
     EXPECT_EQ(deck.tally(u"Finance"_s)->airborne(), 0);
     EXPECT_EQ(deck.departed().size(), 10);
     ASSERT_TRUE(soon([&] { return deck.flights().isEmpty(); }));

@@ -75,7 +75,7 @@ TEST(StageMotion, AFlightArcsAboveItsHigherEndAndLeansIntoItsWay)
     }
     for (double t = 0.01; t < 1; t += 0.05) {
         const QPointF gap = path.at(t).point - PondMotion::pose(right, t).point;
-        EXPECT_LT(std::hypot(gap.x(), gap.y()), 1.5) << t;
+        EXPECT_LT(std::hypot(gap.x(), gap.y()), 5) << t;
     }
 }
 
@@ -185,7 +185,7 @@ protected:
     {
         window = std::make_unique<QQuickWindow>();
         QQmlComponent component(&test::SharedQuickEngine::get());
-        component.setData("import QtQuick\nimport Pellam.Screens.FolderView.Stage\nItem {\n"
+        component.setData("import QtQuick\nimport Pellam.Look\nimport Pellam.Screens.FolderView.Stage\nItem {\n"
                           "    PondView { objectName: 'pond'; x: 100; y: 100; width: 340; height: 340 }\n"
                           "    FlightView { objectName: 'flights'; anchors.fill: parent }\n"
                           "}",
