@@ -118,7 +118,10 @@ TEST_F(StagePictures, ThePondAndFlightsHalfway)
     // An old pond: its tiles float in place rather than flying in.
     pictureClock().advance(6);
     open({1280, 900});
+    // Both looks' tiles baked, so that the pictures show every tile and every flight.
     for (const bool dark : {false, true}) {
+        for (const FileUrl &file : originals)
+            Thumbnails::shared().tile(file, dark);
         for (const FileUrl &file : originals)
             ASSERT_TRUE(soon([&] { return !Thumbnails::shared().cachedTile(file, dark).isNull(); }));
     }
@@ -130,6 +133,8 @@ TEST_F(StagePictures, ThePondAndFlightsHalfway)
     model->preferences().setMotion(Motion::full);
     model->sortRuns().sort(chosen.mid(0, 10), folder);
     ASSERT_TRUE(soon([&] { return model->sortRuns().sortsFinished() == 1; }));
+    // The milestone of the thousandth file goes, so that it does not cover the pond.
+    clock.tick();
     pictureClock().advance(0.04);
     ASSERT_EQ(deck.flights().size(), 10);
     pictureClock().advance(0.44);
