@@ -26,6 +26,7 @@
 #include "Model/SearchEntry.h"
 #include "Model/SortRuns.h"
 #include "Model/SortingMarks.h"
+#include "Model/StageDeck.h"
 #include "Model/Suggestions.h"
 #include "Model/Undoing.h"
 #include "Model/UserMessage.h"
@@ -91,6 +92,7 @@ AppModel::Services AppModel::Services::standard()
         services.memoryPressureFile = Services().memoryPressureFile;
         services.search = std::make_shared<IndexedSearch>();
         services.calendar = std::make_shared<ConsentedCalendar>();
+        services.makeDeck = {};
         return services;
     }
     Services services;
@@ -122,6 +124,7 @@ AppModel::Services AppModel::Services::test(const QString &folder)
     services.memoryPressureFile = root.filePath(QStringLiteral("pressure/memory"));
     services.loginEntry = FileUrl::fromPath(root.filePath(QStringLiteral("autostart/com.quillory.app.desktop")));
     services.search = std::make_shared<IndexedSearch>(std::make_shared<MeaningSearch>(nullptr));
+    services.makeDeck = [] { return std::make_unique<RecordingDeck>(); };
     return services;
 }
 
@@ -260,7 +263,9 @@ std::unique_ptr<FolderPages> AppModel::makeFolderPages()
     sources.occasions = [this](QList<Proposal> among) { return occasions(std::move(among)); };
     sources.withSpring = springs();
     sources.pause = m_services.pause;
-    sources.makeDeck = m_services.makeDeck;
+    sources.makeDeck = m_services.makeDeck ? m_services.makeDeck : [sounds = m_services.sounds] {
+        return std::make_unique<StageDeck>(StageDeck::Services{.sounds = sounds});
+    };
     sources.processors = m_services.processors;
     sources.supportFolder = m_services.profile.supportFolder();
     return std::make_unique<FolderPages>(std::move(sources));

@@ -133,8 +133,8 @@ public:
         std::shared_ptr<OccasionFinder> occasions = std::make_shared<PictureOccasions>();
         // What the calendar and contacts say about occasions, and whether they may be read; nothing by default.
         std::shared_ptr<PersonalCalendar> calendar = std::make_shared<NoPersonalCalendar>();
-        // A folder page's sorting stage.
-        std::function<std::unique_ptr<FlightDeck>()> makeDeck = [] { return std::make_unique<RecordingDeck>(); };
+        // A folder page's sorting stage; none makes the stage's own deck over `sounds`. Test services record only.
+        std::function<std::unique_ptr<FlightDeck>()> makeDeck;
         // The back-off, tries and bound of the queue that reads again the files whose reading ran out.
         ReadingRetries::Timing readingRetries;
         // The processors reading lanes may use.

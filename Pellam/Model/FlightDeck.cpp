@@ -5,16 +5,31 @@
 
 namespace pellam {
 
-void CardTally::takeOff()
+void CardTally::takeOff(int files)
 {
-    ++m_airborne;
+    m_airborne += files;
     emit changed();
 }
 
-void CardTally::land()
+void CardTally::land(int files)
 {
-    m_airborne = std::max(m_airborne - 1, 0);
-    ++m_landings;
+    m_airborne = std::max(m_airborne - files, 0);
+    m_landings += files;
+    emit changed();
+}
+
+void CardTally::landAtOnce(int files)
+{
+    m_landings += files;
+    emit changed();
+}
+
+void CardTally::clear()
+{
+    if (m_airborne == 0 && m_landings == 0)
+        return;
+    m_airborne = 0;
+    m_landings = 0;
     emit changed();
 }
 
@@ -63,7 +78,20 @@ CardTally *FlightDeck::tally(const QString &card)
 void FlightDeck::startPond(const QDateTime &when)
 {
     m_epoch = when;
+    m_epochTime = m_clock->now();
     emit pondChanged();
+}
+
+void FlightDeck::clearTallies()
+{
+    for (auto &[card, tally] : m_tallies)
+        tally->clear();
+}
+
+void FlightDeck::setFlights(QList<Airborne> flights)
+{
+    m_flights = std::move(flights);
+    emit flightsChanged();
 }
 
 } // namespace pellam

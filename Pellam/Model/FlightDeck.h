@@ -3,17 +3,22 @@
 #pragma once
 
 #include "Foundation/FileUrl.h"
+#include "Look/SceneryClock.h"
 #include "Model/CardGeometry.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QRectF>
 #include <QSet>
 #include <QString>
+#include <QUuid>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include <utility>
@@ -31,9 +36,12 @@ class CardTally : public QObject
 public:
     int airborne() const { return m_airborne; }
     int landings() const { return m_landings; }
-    // A file of the card takes off, or lands (one fewer in the air, one more landing).
-    void takeOff();
-    void land();
+    // Files of the card take off, or land (fewer in the air, never below 0; more landings); `landAtOnce` counts
+    // landings of files that never flew. `clear` starts the counts over.
+    void takeOff(int files = 1);
+    void land(int files = 1);
+    void landAtOnce(int files);
+    void clear();
 
 signals:
     void changed();
@@ -45,7 +53,8 @@ private:
 
 // One deck per folder page, made by the model on demand and owned by it; main thread only. Nothing here fails. Besides
 // the stage's own work it holds what the page's views tell it: where the pond and each card are in the page's
-// "studio" space and how each card lays out its slots, so that a flight knows where to land.
+// "studio" space and how each card lays out its slots, so that a flight knows where to land. Its times are seconds
+// on its clock, which the views read too, so that a flight is drawn on the time it lands by.
 class FlightDeck : public QObject
 {
     Q_OBJECT
@@ -57,10 +66,14 @@ class FlightDeck : public QObject
 public:
     using CardKind = CardGeometry::Kind;
 
+    // `clock` outlives the deck.
+    explicit FlightDeck(SceneryClock &clock = SceneryClock::steady()) : m_clock(&clock) {}
     ~FlightDeck() override = default;
 
-    // When the pond last started over; invalid before the first start.
+    SceneryClock &clock() const { return *m_clock; }
+    // When the pond last started over; invalid before the first start. The same moment on the deck's clock.
     QDateTime sphereEpoch() const { return m_epoch; }
+    double sphereEpochTime() const { return m_epochTime; }
     // The pond held files and every one has left it.
     bool sphereIsEmpty() const;
     // The share of the pond's files that have left it, 0 to 1; 0 for an empty pond.
@@ -109,17 +122,56 @@ public:
     // Flies each file from its slot on its card back to the pond.
     virtual void flyHome(const QList<Flight> &flights) = 0;
 
+    // Where a file's tile floats now: its point relative to the pond frame's top left, its drawn size in points and
+    // its tilt in degrees.
+    struct Spot
+    {
+        QPointF point;
+        double size = 0;
+        double tilt = 0;
+    };
+    // The pond answers where a file's tile is, or nothing when it has no tile for it; the pond installs it.
+    using Locate = std::function<std::optional<Spot>(const FileUrl &file)>;
+    const Locate &locate() const { return m_locate; }
+    void setLocate(Locate locate) { m_locate = std::move(locate); }
+
+    // One tile in the air between the pond and a card slot, in "studio" points; `start` on the deck's clock.
+    struct Airborne
+    {
+        QUuid id;
+        FileUrl url; // the file as it lay in the pond
+        QString group;
+        double start = 0;
+        QPointF from;
+        QPointF to;
+        double fromSize = 0;
+        double toSize = 0;
+        double fromTilt = 0;
+        double duration = 0;
+        bool returning = false;
+    };
+    // The flights in the air, oldest first.
+    const QList<Airborne> &flights() const { return m_flights; }
+
 signals:
     // The pond's files, departures, unread files or epoch changed.
     void pondChanged();
     void framesChanged();
+    void flightsChanged();
 
 protected:
     // A deck starting its pond over marks the time.
     void startPond(const QDateTime &when);
+    void setFlights(QList<Airborne> flights);
+    // Every tally made so far starts its counts over; the tallies stay.
+    void clearTallies();
 
 private:
+    SceneryClock *m_clock;
     QDateTime m_epoch;
+    double m_epochTime = 0;
+    Locate m_locate;
+    QList<Airborne> m_flights;
     QRectF m_sphereFrame;
     QHash<QString, QRectF> m_cardFrames;
     QHash<QString, CardKind> m_cardKinds;

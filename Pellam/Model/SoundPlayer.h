@@ -3,6 +3,9 @@
 
 #include "Look/SoundBank.h"
 
+#include <QList>
+#include <QString>
+
 namespace pellam {
 
 // One player serves the whole application; the model holds it through its services. Main thread only. Nothing here
@@ -16,6 +19,16 @@ public:
 
     virtual ~SoundPlayer() = default;
     virtual void play(Cue cue, int note) = 0;
+
+    // The note a cue is played at for a text, so that each text (a kind's stored name, a card's key) has a pitch of
+    // its own: starting from 0, for each Unicode scalar s of the text, h = (h × 31 + s) mod 65536. Pure; any thread.
+    static int note(const QString &text)
+    {
+        int h = 0;
+        for (const char32_t scalar : text.toUcs4())
+            h = int((qint64(h) * 31 + scalar) % 65536);
+        return h;
+    }
 };
 
 // The player of a model that was given none: every cue is silent.

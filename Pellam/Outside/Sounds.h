@@ -64,15 +64,6 @@ public:
     // The demonstration for the settings: nine cues over two seconds, each clearing its own throttle first.
     void preview();
 
-    // The note a cue is played at for a text, so that each text (a kind's stored name) has a pitch of its own:
-    // starting from 0, for each Unicode scalar s of the text, h = (h × 31 + s) mod 65536. Pure; any thread.
-    static int note(const QString &text)
-    {
-        int h = 0;
-        for (const char32_t scalar : text.toUcs4())
-            h = int((qint64(h) * 31 + scalar) % 65536);
-        return h;
-    }
     // The cue's loudness before the user's volume.
     static float gain(Cue cue);
     // The name of a `land` note in the trace: D, E, F♯, A or B.

@@ -10,6 +10,7 @@ import Pellam.Screens.FolderView.Card
 import Pellam.Screens.FolderView.Page
 import Pellam.Screens.FolderView.Panel
 import Pellam.Screens.FolderView.Sheets
+import Pellam.Screens.FolderView.Stage
 
 Item {
     id: root
@@ -178,9 +179,11 @@ Item {
         }
     }
 
-    FlightLayer {
+    FlightView {
+        objectName: "flights"
         anchors.fill: parent
         deck: root.page.deck
+        Accessible.ignored: true
     }
     PetalShower {
         objectName: "shower"

@@ -2,6 +2,7 @@
 // are, agreeing with the card's own slot count.
 #include "Model/CardGeometry.h"
 #include "Model/FlightDeck.h"
+#include "Model/StageDeck.h"
 
 #include <QSignalSpy>
 
@@ -12,9 +13,16 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-TEST(FlightDeckPond, LoosenessAndEmptinessFollowTheDepartures)
+// Both decks keep the pond's counts and the cards' tallies alike.
+template <typename Deck> class FlightDeckKinds : public testing::Test
 {
-    RecordingDeck deck;
+};
+using Decks = testing::Types<RecordingDeck, StageDeck>;
+TYPED_TEST_SUITE(FlightDeckKinds, Decks);
+
+TYPED_TEST(FlightDeckKinds, LoosenessAndEmptinessFollowTheDepartures)
+{
+    TypeParam deck;
     EXPECT_FALSE(deck.sphereIsEmpty());
     EXPECT_EQ(deck.looseness(), 0);
     EXPECT_FALSE(deck.sphereEpoch().isValid());
@@ -34,9 +42,9 @@ TEST(FlightDeckPond, LoosenessAndEmptinessFollowTheDepartures)
     EXPECT_EQ(pond.size(), 5);
 }
 
-TEST(FlightDeckCards, TalliesLiveWithTheDeckAndFramesAreReportedOnce)
+TYPED_TEST(FlightDeckKinds, TalliesLiveWithTheDeckAndFramesAreReportedOnce)
 {
-    RecordingDeck deck;
+    TypeParam deck;
     CardTally *finance = deck.tally(u"Finance"_s);
     EXPECT_EQ(deck.tally(u"Finance"_s), finance);
     EXPECT_NE(deck.tally(u"Travel"_s), finance);

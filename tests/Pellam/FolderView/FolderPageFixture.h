@@ -41,6 +41,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace pellam::test {
 
@@ -53,17 +54,22 @@ inline bool soon(const std::function<bool()> &condition)
 }
 
 // A model over a test profile with Downloads and Desktop, its language model in a status the test sets, milestones
-// counted from 990 sorted files and shown until the test's clock moves, and the page of Downloads.
+// counted from 990 sorted files and shown until the test's clock moves, and the page of Downloads. Its decks record
+// only, unless the test makes its own (an empty maker: the model's own stage).
 class FolderPage : public testing::Test
 {
 protected:
-    FolderPage()
+    using DeckMaker = std::function<std::unique_ptr<FlightDeck>()>;
+
+    explicit FolderPage(std::optional<DeckMaker> makeDeck = std::nullopt)
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QDir().mkpath(folder.path());
         QDir().mkpath(desktop.path());
         auto services = AppModel::Services::test(home.path());
         services.watchesAtStart = false;
+        if (makeDeck)
+            services.makeDeck = *makeDeck;
         services.modelStatus = [this] { return status; };
         // Only the milestone's moment waits for the test's clock; every other pause is the real one.
         services.pause = [this, real = services.pause](std::chrono::milliseconds duration, CancelToken token) {
@@ -170,6 +176,7 @@ protected:
 class FolderPageWindow : public FolderPage
 {
 protected:
+    explicit FolderPageWindow(std::optional<DeckMaker> makeDeck = std::nullopt) : FolderPage(std::move(makeDeck)) {}
     ~FolderPageWindow() override { window.reset(); }
     static void TearDownTestSuite() { test::SharedQuickEngine::release(); }
 

@@ -4,6 +4,7 @@ import QtQuick
 import Pellam.Look
 import Pellam.Screens.FolderView.Board
 import Pellam.Screens.FolderView.Page
+import Pellam.Screens.FolderView.Stage
 
 Item {
     id: root
@@ -55,26 +56,23 @@ Item {
                 scale: 0.75
                 opacity: root.stage.empty ? 0.6 : 0
                 visible: opacity > 0
+                Accessible.ignored: true
                 Behavior on opacity {
                     enabled: !root.still
                     SpringMotion {}
                 }
             }
-            FileSphere {
+            PondView {
                 id: pond
                 objectName: "fileSphere"
                 anchors.centerIn: parent
                 width: root.size
                 height: root.size
                 deck: root.page.deck
-                files: root.stage.sphereFiles
-                departed: root.stage.departedFiles
-                unread: root.stage.unreadFiles
-                looseness: root.page.deck.looseness
-                epoch: root.page.deck.sphereEpoch
                 running: root.stage.running
                 opacity: root.stage.empty ? 0 : 1
                 visible: opacity > 0
+                Accessible.ignored: true
                 onXChanged: root.reportFrame()
                 onYChanged: root.reportFrame()
                 onWidthChanged: root.reportFrame()

@@ -4,22 +4,8 @@
 #include "Look/Localized.h"
 
 namespace pellam {
-namespace {
 
 using namespace Qt::Literals::StringLiterals;
-
-// The paths of those of `files` that `keep` holds, in the pond's order.
-template <typename Keep> QStringList paths(const QList<FileUrl> &files, Keep keep)
-{
-    QStringList list;
-    for (const FileUrl &file : files) {
-        if (keep(file))
-            list.append(file.path());
-    }
-    return list;
-}
-
-} // namespace
 
 bool SphereStageModel::isEmpty(bool deckEmptied, bool sphereEmpty, bool scanning)
 {
@@ -110,27 +96,6 @@ QString SphereStageModel::label() const
 QString SphereStageModel::hint() const
 {
     return localized(u"Files waiting to be sorted. The cards beside it show where each one will go."_s);
-}
-
-QStringList SphereStageModel::sphereFiles() const
-{
-    return m_page ? paths(m_page->deck().sphereFiles(), [](const FileUrl &) { return true; }) : QStringList();
-}
-
-QStringList SphereStageModel::departedFiles() const
-{
-    if (!m_page)
-        return {};
-    const FlightDeck &deck = m_page->deck();
-    return paths(deck.sphereFiles(), [&](const FileUrl &file) { return deck.departed().contains(file); });
-}
-
-QStringList SphereStageModel::unreadFiles() const
-{
-    if (!m_page)
-        return {};
-    const FlightDeck &deck = m_page->deck();
-    return paths(deck.sphereFiles(), [&](const FileUrl &file) { return deck.unread().contains(file); });
 }
 
 } // namespace pellam

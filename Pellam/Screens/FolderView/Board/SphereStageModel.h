@@ -6,7 +6,6 @@
 #include "Screens/FolderView/Page/PageLink.h"
 
 #include <QObject>
-#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 namespace pellam {
@@ -30,10 +29,6 @@ class SphereStageModel : public QObject
     Q_PROPERTY(qreal waterWidth READ waterWidth NOTIFY changed)
     Q_PROPERTY(qreal waterHeight READ waterHeight NOTIFY changed)
     Q_PROPERTY(qreal bloomSize READ bloomSize NOTIFY changed)
-    // The pond's files, those that have left it and those still unread, as paths.
-    Q_PROPERTY(QStringList sphereFiles READ sphereFiles NOTIFY changed)
-    Q_PROPERTY(QStringList departedFiles READ departedFiles NOTIFY changed)
-    Q_PROPERTY(QStringList unreadFiles READ unreadFiles NOTIFY changed)
 
 public:
     // The pond's side where the page sets none, for the views to start from.
@@ -64,9 +59,6 @@ public:
     qreal waterWidth() const { return m_size * 400 / 340; }
     qreal waterHeight() const { return waterWidth() * 0.56; }
     qreal bloomSize() const { return m_size * 190 / 340; }
-    QStringList sphereFiles() const;
-    QStringList departedFiles() const;
-    QStringList unreadFiles() const;
 
 signals:
     void changed();

@@ -1,0 +1,40 @@
+// Fetching the water picture for the item's size and look.
+#include "Screens/FolderView/Stage/PondWater.h"
+
+#include "Look/EnvironmentValues.h"
+#include "Look/PondArt.h"
+#include "Look/SceneryEnvironment.h"
+
+#include <QQuickWindow>
+
+namespace pellam {
+
+PondWater::PondWater(QQuickItem *parent) : PictureItem(parent)
+{
+    setAcceptedMouseButtons(Qt::NoButton);
+}
+
+void PondWater::componentComplete()
+{
+    PictureItem::componentComplete();
+    m_environment = qobject_cast<EnvironmentValues *>(qmlAttachedPropertiesObject<EnvironmentValues>(this, true));
+    connect(m_environment, &EnvironmentValues::changed, this, &PondWater::paint);
+    paint();
+}
+
+void PondWater::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    PictureItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        paint();
+}
+
+void PondWater::paint()
+{
+    if (!isComponentComplete() || size().isEmpty())
+        return;
+    const double scale = window() ? window()->effectiveDevicePixelRatio() : 2;
+    setPicture(PondArt::water(size(), scale, SceneryEnvironment::dark(m_environment)));
+}
+
+} // namespace pellam

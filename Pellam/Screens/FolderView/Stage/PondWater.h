@@ -1,0 +1,32 @@
+// The still water a pond leaves once every file has gone: the pond's painted water alone.
+#pragma once
+
+#include "Look/PictureItem.h"
+
+#include <QtQml/qqmlregistration.h>
+
+namespace pellam {
+
+class EnvironmentValues;
+
+// Shows the pond's water over its own rectangle in its EnvironmentValues' appearance, drawn at the window's pixel
+// scale (2 without a window). Takes no clicks. Main thread.
+class PondWater : public PictureItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit PondWater(QQuickItem *parent = nullptr);
+
+protected:
+    void componentComplete() override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
+private:
+    void paint();
+
+    EnvironmentValues *m_environment = nullptr;
+};
+
+} // namespace pellam
