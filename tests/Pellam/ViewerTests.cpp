@@ -240,13 +240,16 @@ TEST_F(ViewerTest, ThePanelWhileReadingAndTheRecordingCard)
         co_return QString();
     };
     services.listen = [](FileUrl, double) -> QCoro::Task<std::optional<SpeechReader::Transcript>> {
-        co_return SpeechReader::Transcript{{{0, u"Welcome"_s}}, 1900, true};
+        co_return SpeechReader::Transcript{{{0, u"Morning all"_s}}, 1300, true};
     };
-    services.outline = [](QList<SpokenPiece>, double) -> QCoro::Task<RecordingOutline> {
-        co_return RecordingOutline{u"Planning the spring launch"_s,
-                                   {{0, u"Welcome and the agenda"_s, u"Welcome, everyone."_s},
-                                    {75.4, u"Where the budget stands after the first quarter"_s, u"The budget."_s},
-                                    {1140, u"Dates for the launch"_s, u"Dates."_s}}};
+    // A title, and a long chapter title that wraps beside its time.
+    services.outline = [](QList<SpokenPiece> pieces, double) -> QCoro::Task<RecordingOutline> {
+        RecordingOutline outline{u"Planning the spring launch"_s, {}};
+        for (const double start : {0.0, 75.4, 1140.0})
+            outline.chapters.append(
+                {start, start == 75.4 ? u"Where the budget stands after the first quarter"_s : pieces.first().text,
+                 pieces.first().text});
+        co_return outline;
     };
     show();
     const FileUrl call = file(u"Team call.wav"_s, test::wavFile(test::silence(1, 16000), 16000));
