@@ -179,7 +179,10 @@ QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder)
     services.language = [](const QString &) { return std::optional<QString>(u"fr"_s); };
     services.useModel = [] { return true; };
     services.modelStatus = [] { return ModelStatus::ready; };
-    services.summary = [](QString, QString, QString) -> QCoro::Task<std::optional<QStringList>> {
+    // As the model answers: nothing for a file with next to no words, such as a recording.
+    services.summary = [](QString text, QString, QString) -> QCoro::Task<std::optional<QStringList>> {
+        if (text.size() <= 40)
+            co_return std::nullopt;
         co_return QStringList{u"Your bank card runs out on 30 June."_s,
                               u"A new card is on its way by post in the next few days."_s,
                               u"Nothing needs doing until it arrives."_s};
