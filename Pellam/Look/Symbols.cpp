@@ -99,6 +99,9 @@ constexpr Row rows[] = {
     {"clear", 0xE0B8},                                   // clear_all
     {"xmark", 0xE5CD},                                   // close
     {"xmark.circle", 0xE888},                            // highlight_off
+    {"translate", 0xE8E2},                               // translate
+    {"play.fill", 0xE037},                               // play_arrow
+    {"pause.fill", 0xE034},                              // pause
     {"trash", 0xE872},                                   // delete
     {"equal.circle.fill", 0xE25D},                       // drag_handle
     {"book.closed", 0xE865},                             // book

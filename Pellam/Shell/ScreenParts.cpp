@@ -3,16 +3,64 @@
 #include "Model/AppModel.h"
 #include "Model/Banners.h"
 #include "Model/CleanUp.h"
+#include "Model/FileManager.h"
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/LanguageModelStatus.h"
 #include "Model/NeedsYou.h"
+#include "Model/Preferences.h"
 #include "Model/SortRuns.h"
 #include "Model/Suggestions.h"
 #include "Model/Undoing.h"
 #include "Model/UserMessage.h"
+#include "Model/WidgetFeed.h"
+
+#include "Files/FileInspector.h"
+#include "Platform/DefaultApp.h"
+#include "Reading/ContentReader.h"
+#include "Search/FileQuestions.h"
+#include "Understanding/LanguageIdentifier.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoroSignal>
+#include <QFileDialog>
+#include <QPointer>
 
 namespace pellam {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QCoro::Task<QString> plainText(FileUrl file)
+{
+    const FileContent content = co_await ContentReader::read(FileInspector::facts(file), OperationContext());
+    co_return content.text;
+}
+
+// The desktop's save dialog, window-modal rather than in a nested event loop, for plain text only.
+QCoro::Task<std::optional<QUrl>> savePanel(QUrl suggested)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        co_return std::nullopt;
+    QPointer<QFileDialog> dialog = new QFileDialog;
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilter(QApplication::translate("Viewer", "Plain text (*.txt)"));
+    dialog->setDefaultSuffix(u"txt"_s);
+    dialog->selectUrl(suggested);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
+    std::optional<QUrl> chosen;
+    if (dialog && result == QDialog::Accepted && !dialog->selectedUrls().isEmpty())
+        chosen = dialog->selectedUrls().constFirst();
+    if (dialog)
+        dialog->deleteLater();
+    co_return chosen;
+}
+
+} // namespace
 
 MainViewModel::Parts ScreenParts::main(AppModel &model)
 {
@@ -77,6 +125,53 @@ HistoryPage::Parts ScreenParts::history(AppModel &model)
         model.historyKeeping(), model.undoing(),  model.closerLooks(),
         model.navigation(),     model.fileMenu(), model.springs(),
     };
+}
+
+ViewerServices ScreenParts::viewer(AppModel &model, Apertium apertium)
+{
+    QPointer<AppModel> held(&model);
+    ViewerServices services;
+    services.text = &plainText;
+    services.summary = [](QString text, QString name, QString language) {
+        return FileQuestions::summary(std::move(text), std::move(name), std::move(language));
+    };
+    services.language = [](const QString &text) -> std::optional<QString> {
+        const auto best = LanguageIdentifier::best(text);
+        // CLD2 gives an unreliable guess a probability of 0.
+        return best && best->probability > 0 ? std::optional(best->language) : std::nullopt;
+    };
+    services.translate = [apertium](QString text, QString from, QString to) {
+        return Translator::translate(std::move(text), std::move(from), std::move(to), apertium);
+    };
+    services.listen = [](FileUrl file, double longest) {
+        return SpeechReader::segments(std::move(file), longest, std::nullopt);
+    };
+    services.outline = [](QList<SpokenPiece> pieces, double duration) {
+        return FileQuestions::outline(std::move(pieces), duration);
+    };
+    services.modelStatus = [held] { return held ? held->modelStatus().status() : ModelStatus::unavailable; };
+    services.useModel = [held] { return held && held->preferences().settings().useAppleIntelligence; };
+    services.applicationName = &DefaultApp::applicationName;
+    services.open = &DefaultApp::open;
+    services.showItem = [test = model.profile().isTest](const QUrl &file) {
+        if (!test)
+            FileManager::showItem(file);
+    };
+    services.saveAs = &savePanel;
+    services.copy = [](const QString &text) {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        clipboard->setText(text);
+    };
+    services.tell = [held](const QString &sentence) {
+        if (held)
+            held->userMessage().setMessage(sentence);
+    };
+    services.details = [&model] {
+        return DetailsCardModel::Reads{[&model](FileUrl file) { return model.widgetFeed().details(std::move(file)); },
+                                       model.consent()};
+    };
+    return services;
 }
 
 } // namespace pellam

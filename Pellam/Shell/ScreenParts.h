@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Screens/Main/MainViewModel.h"
+#include "Screens/Viewer/ViewerServices.h"
 
 namespace pellam {
 
@@ -20,6 +21,9 @@ struct ScreenParts
     static SidebarModel::Parts sidebar(AppModel &model);
     static OverviewModel::Parts overview(AppModel &model);
     static HistoryPage::Parts history(AppModel &model);
+    // What the viewer reads and does through the model and the desktop, translating with `apertium`; in a test
+    // profile it shows nothing in the file manager.
+    static ViewerServices viewer(AppModel &model, Apertium apertium = {});
 };
 
 } // namespace pellam

@@ -24,6 +24,7 @@
 #include "Shell/ScreenParts.h"
 #include "Shell/SettingsShots.h"
 #include "Shell/SuggestedRulesShots.h"
+#include "Shell/ViewerShots.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -415,6 +416,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
     written += HistoryShots::take(model, windows.engine(), into);
     written += OverviewShots::take(model, windows.engine(), into);
     written += SuggestedRulesShots::take(model, windows.engine(), into);
+    written += ViewerShots::take(model, windows.engine(), into);
     return written;
 }
 

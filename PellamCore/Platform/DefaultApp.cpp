@@ -32,18 +32,29 @@ QString reasonOf(GError *error)
     return reason;
 }
 
+// The file's content type from its name and first bytes; none, with the error, when it can't be read.
+GPointer<GFileInfo> typeInfo(GFile *file, GError **error)
+{
+    return GPointer<GFileInfo>(
+        g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE, G_FILE_QUERY_INFO_NONE, nullptr, error));
+}
+
+GPointer<GAppInfo> defaultFor(GFileInfo *info)
+{
+    const char *type = g_file_info_get_content_type(info);
+    return GPointer<GAppInfo>(type ? g_app_info_get_default_for_type(type, FALSE) : nullptr);
+}
+
 } // namespace
 
 std::optional<QString> open(const FileUrl &file)
 {
     const GPointer<GFile> gfile(g_file_new_for_path(file.nativePath().constData()));
     GError *error = nullptr;
-    const GPointer<GFileInfo> info(g_file_query_info(gfile.get(), G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
-                                                     G_FILE_QUERY_INFO_NONE, nullptr, &error));
+    const GPointer<GFileInfo> info = typeInfo(gfile.get(), &error);
     if (!info)
         return reasonOf(error);
-    const char *type = g_file_info_get_content_type(info.get());
-    const GPointer<GAppInfo> app(type ? g_app_info_get_default_for_type(type, FALSE) : nullptr);
+    const GPointer<GAppInfo> app = defaultFor(info.get());
     if (!app)
         return u"No application is set to open files of this type."_s;
     GList files{gfile.get(), nullptr, nullptr};
@@ -51,6 +62,19 @@ std::optional<QString> open(const FileUrl &file)
         return reasonOf(error);
     qCDebug(logPlatform) << "Opened" << file.path() << "with" << g_app_info_get_id(app.get());
     return std::nullopt;
+}
+
+QString applicationName(const FileUrl &file)
+{
+    const GPointer<GFile> gfile(g_file_new_for_path(file.nativePath().constData()));
+    GError *error = nullptr;
+    const GPointer<GFileInfo> info = typeInfo(gfile.get(), &error);
+    if (!info) {
+        g_error_free(error);
+        return {};
+    }
+    const GPointer<GAppInfo> app = defaultFor(info.get());
+    return app ? QString::fromUtf8(g_app_info_get_display_name(app.get())) : QString();
 }
 
 QString folderApplication()

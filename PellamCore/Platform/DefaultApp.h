@@ -17,6 +17,10 @@ namespace pellam::DefaultApp {
 // from the GLib main loop Qt's event loop runs); blocks only while the file's first bytes are read for its type.
 std::optional<QString> open(const FileUrl &file);
 
+// The name the desktop shows for the default application of the file's content type (as open() tells the type), or
+// empty when none is set or the file can't be read. Main thread, as open().
+QString applicationName(const FileUrl &file);
+
 // The desktop id of the default application for folders ("org.kde.dolphin.desktop"), or empty. Reads the desktop's
 // choice afresh each time; any thread.
 QString folderApplication();

@@ -28,6 +28,11 @@ QString DefaultApp::folderApplication()
     return calls() ? calls()->folderApplication() : QString();
 }
 
+QString DefaultApp::applicationName(const FileUrl &file)
+{
+    return calls() ? calls()->applicationName(file) : QString();
+}
+
 QString FolderIcon::gioIcon(const FileUrl &folder)
 {
     return calls() ? calls()->gioIcon(folder) : QString();

@@ -22,6 +22,7 @@ struct DesktopCalls
 {
     std::optional<QString> (*open)(const FileUrl &file);
     QString (*folderApplication)();
+    QString (*applicationName)(const FileUrl &file);
     QString (*gioIcon)(const FileUrl &folder);
     bool (*setGioIcon)(const FileUrl &folder, const QByteArray &uri);
     std::optional<QString> (*endpoint)();

@@ -12,22 +12,60 @@
 #include <mutex>
 
 namespace pellam::PdfPicture {
+namespace {
 
-QImage firstPage(const QByteArray &pdf, int side)
+// The document, unless poppler can't open it or it is locked; poppler's complaints about damaged files stay quiet.
+std::unique_ptr<poppler::document> opened(const QByteArray &pdf)
 {
     static std::once_flag quiet;
     std::call_once(quiet, [] { poppler::set_debug_error_function([](const std::string &, void *) {}, nullptr); });
-    const std::unique_ptr<poppler::document> document(
+    std::unique_ptr<poppler::document> document(
         poppler::document::load_from_raw_data(pdf.constData(), int(pdf.size())));
-    if (!document || document->is_locked() || document->pages() < 1)
+    if (!document || document->is_locked())
+        return nullptr;
+    return document;
+}
+
+QSizeF upright(const poppler::page &page)
+{
+    const poppler::rectf box = page.page_rect(poppler::crop_box);
+    const bool turned = page.orientation() == poppler::page::landscape || page.orientation() == poppler::page::seascape;
+    return turned ? QSizeF(box.height(), box.width()) : QSizeF(box.width(), box.height());
+}
+
+} // namespace
+
+QImage firstPage(const QByteArray &pdf, int side)
+{
+    const std::unique_ptr<poppler::document> document = opened(pdf);
+    if (!document || document->pages() < 1)
         return {};
     const std::unique_ptr<poppler::page> page(document->create_page(0));
+    return page ? drawn(*page, upright(*page), side) : QImage();
+}
+
+QList<QSizeF> pageSizes(const QByteArray &pdf)
+{
+    const std::unique_ptr<poppler::document> document = opened(pdf);
+    QList<QSizeF> sizes;
+    for (int index = 0; document && index < document->pages(); ++index) {
+        const std::unique_ptr<poppler::page> page(document->create_page(index));
+        sizes.append(page ? upright(*page) : QSizeF());
+    }
+    return sizes;
+}
+
+QImage page(const QByteArray &pdf, int index, int width)
+{
+    const std::unique_ptr<poppler::document> document = opened(pdf);
+    if (!document || index < 0 || index >= document->pages() || width <= 0)
+        return {};
+    const std::unique_ptr<poppler::page> page(document->create_page(index));
     if (!page)
         return {};
-    const poppler::rectf box = page->page_rect(poppler::crop_box);
-    const bool turned =
-        page->orientation() == poppler::page::landscape || page->orientation() == poppler::page::seascape;
-    return drawn(*page, turned ? QSizeF(box.height(), box.width()) : QSizeF(box.width(), box.height()), side);
+    const QSizeF size = upright(*page);
+    // Fitted to the width: the side bound is the width, or the height the width gives a tall page.
+    return size.width() > 0 ? drawn(*page, size, width * std::max(1.0, size.height() / size.width())) : QImage();
 }
 
 QImage drawn(const poppler::page &page, QSizeF size, double side)

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QSizeF>
 
 namespace poppler {
@@ -17,6 +18,13 @@ namespace pellam::PdfPicture {
 // a null picture when poppler can't open it, it is locked or has no page that draws. Without the plug-in, a null
 // picture.
 QImage firstPage(const QByteArray &pdf, int side);
+
+// Every page's size in points as it stands upright; empty when poppler can't open the PDF or it is locked. Without the
+// plug-in, empty.
+QList<QSizeF> pageSizes(const QByteArray &pdf);
+// Page `index` (from 0), upright, drawn `width` pixels wide; a null picture when there is no such page or it draws
+// nothing. Without the plug-in, a null picture.
+QImage page(const QByteArray &pdf, int index, int width);
 
 // `page`, `size` points large as it stands upright, drawn to fit in `side` × `side` pixels, smoothed, in ARGB32; a null
 // picture when the size is empty or poppler draws nothing. The plug-in's own: code inside it and the programs that

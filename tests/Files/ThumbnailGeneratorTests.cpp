@@ -18,23 +18,12 @@
 #include <zlib.h>
 
 using namespace pellam;
+using test::encoded;
 using test::isRed;
 using test::marked;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QByteArray encoded(const QImage &image, const char *format,
-                   QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.setTransformation(turn);
-    EXPECT_TRUE(writer.write(image));
-    return bytes;
-}
 
 // A thumbnailer that reads no desktop cache.
 OwnThumbnailer plainThumbnailer()

@@ -687,19 +687,19 @@ TEST_F(MainViewWindowTest, BeforeTheFirstFolderThePageSaysHowToBeginAndNothingCo
 }
 
 // Whatever opens on top of the page, Escape closes it (the viewer first); Space closes the viewer it opened, and so
-// does a click. The stand-in takes no keys from the page.
-TEST_F(MainViewWindowTest, EscapeClosesWhatIsOnTopAndTheViewerStandInTakesNoKeys)
+// does a click beside its card. The viewer takes no focus from the page.
+TEST_F(MainViewWindowTest, EscapeClosesWhatIsOnTopAndTheViewerTakesNoFocus)
 {
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), test::patience()));
     model->navigation().setSelection(SidebarItem::page(Page::history));
-    const auto viewerText = [this] {
-        const QQuickItem *text = find(u"viewerStandIn"_s);
+    const auto viewerName = [this] {
+        const QQuickItem *text = find(u"viewerName"_s);
         return text ? text->property("text").toString() : QString();
     };
     model->navigation().setCommandBarShown(true);
     model->closerLooks().preview(fileUrl(u"Scan.pdf"_s));
-    EXPECT_EQ(viewerText(), u"The viewer isn\u2019t built yet."_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return viewerName() == u"Scan.pdf"_s; }, test::patience()));
     const QQuickItem *viewer = find(u"viewer"_s);
     ASSERT_TRUE(viewer);
     const QQuickItem *focused = window->activeFocusItem();
@@ -720,7 +720,8 @@ TEST_F(MainViewWindowTest, EscapeClosesWhatIsOnTopAndTheViewerStandInTakesNoKeys
     QTest::keyClick(window.get(), Qt::Key_Space);
     EXPECT_FALSE(view->previewing());
     model->closerLooks().preview(fileUrl(u"Scan.pdf"_s));
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(500, 320));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !viewerName().isEmpty(); }, test::patience()));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(20, window->height() / 2));
     EXPECT_FALSE(view->previewing());
     // With nothing open, Escape and Space are the page's own.
     EXPECT_FALSE(view->closeTop());

@@ -46,6 +46,7 @@ TEST(DefaultApp, TheTypesDefaultApplicationGetsTheFile)
     writeFile(config + u"/mimeapps.list"_s, "[Default Applications]\ntext/plain=quillory-test-opener.desktop\n");
     const QString notes = folder.write(u"Meeting notes.txt"_s, "Plain words for a plain text file.\n");
 
+    EXPECT_EQ(DefaultApp::applicationName(FileUrl::fromPath(notes)), u"Test Opener"_s);
     EXPECT_EQ(DefaultApp::open(FileUrl::fromPath(notes)), std::nullopt);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return QFile::exists(marker) && QFileInfo(marker).size() > 0; }, test::patience()));
@@ -61,6 +62,7 @@ TEST(DefaultApp, AFileThatIsNotThereGivesTheReason)
     ASSERT_TRUE(reason);
     EXPECT_FALSE(reason->isEmpty());
     EXPECT_TRUE(reason->endsWith(u'.')) << reason->toStdString();
+    EXPECT_TRUE(DefaultApp::applicationName(FileUrl::fromPath(folder.filePath(u"gone.pdf"_s))).isEmpty());
 }
 
 } // namespace

@@ -27,6 +27,7 @@ TEST(DesktopCalls, WithoutThePlugInNothingOfGioAnswers)
     ASSERT_TRUE(reason);
     EXPECT_TRUE(reason->endsWith(u'.')) << reason->toStdString();
     EXPECT_TRUE(DefaultApp::folderApplication().isEmpty());
+    EXPECT_TRUE(DefaultApp::applicationName(FileUrl::fromPath(place.filePath(u"notes.txt"_s))).isEmpty());
     EXPECT_EQ(TrackerSearch::endpoint(), std::nullopt);
     EXPECT_TRUE(TrackerSearch::uriOf(place.path()).isEmpty());
     EXPECT_EQ(TrackerSearch::firstColumn(u"org.freedesktop.LocalSearch3"_s, u"SELECT ?url WHERE { }"_s, {}, {}),

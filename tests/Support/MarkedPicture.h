@@ -1,7 +1,10 @@
 // A picture whose turn and flip show in where its red quarter lands, for tests of decoding and orientation.
 #pragma once
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 
 namespace pellam::test {
@@ -19,6 +22,19 @@ inline QImage marked(int width, int height, QImage::Format format = QImage::Form
 inline bool isRed(QRgb pixel)
 {
     return qRed(pixel) > 200 && qBlue(pixel) < 60;
+}
+
+// The picture as a file of `format` would hold it, with the orientation `turn` recorded where the format keeps one.
+inline QByteArray encoded(const QImage &image, const char *format,
+                          QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setTransformation(turn);
+    writer.write(image);
+    return bytes;
 }
 
 } // namespace pellam::test

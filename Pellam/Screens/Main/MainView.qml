@@ -12,6 +12,7 @@ import Pellam.Screens.Home
 import Pellam.Screens.Main
 import Pellam.Screens.Search
 import Pellam.Screens.Sidebar
+import Pellam.Screens.Viewer
 import Pellam.Screens.WhySheet
 
 Item {
@@ -385,40 +386,25 @@ Item {
         }
     }
 
-    // The full-window viewer while the model previews a file; until it is built, one sentence that a click, Escape or
-    // Space takes away.
-    Rectangle {
+    // The full-window viewer over everything while the model previews a file; it fades in and out.
+    Loader {
         objectName: "viewer"
         anchors.fill: parent
         z: 10
+        active: root.view.previewing || opacity > 0
         visible: opacity > 0
         opacity: root.view.previewing ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: root.fade } }
-        color: root.tint(root.colors.canvasTop, 0.96)
-        // Clicks stop here: the page below isn't what the user sees.
-        MouseArea {
-            anchors.fill: parent
-            enabled: root.view.previewing
-            onClicked: root.view.closeTop()
-        }
-        Text {
-            objectName: "viewerStandIn"
-            anchors.centerIn: parent
-            text: root.view.texts.viewerStandIn
-            font: root.system(15)
-            color: root.colors.muted
+        sourceComponent: ViewerOverlay {
+            viewer: root.view.viewer
+            beneath: columns
         }
     }
 
-    // Escape closes what is on top; Space closes the viewer it opened. Neither takes keys while nothing is open.
+    // Escape closes the command bar; the viewer takes its own keys.
     Shortcut {
         sequence: "Escape"
-        enabled: root.view.previewing || root.view.commandBarShown
-        onActivated: root.view.closeTop()
-    }
-    Shortcut {
-        sequence: "Space"
-        enabled: root.view.previewing
+        enabled: root.view.commandBarShown && !root.view.previewing
         onActivated: root.view.closeTop()
     }
 

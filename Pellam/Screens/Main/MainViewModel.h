@@ -16,6 +16,7 @@
 #include "Screens/Main/SplitSheet.h"
 #include "Screens/Search/SearchViewModel.h"
 #include "Screens/Sidebar/SidebarModel.h"
+#include "Screens/Viewer/ViewerModel.h"
 #include "Screens/WhySheet/WhySheet.h"
 
 #include <QDateTime>
@@ -32,8 +33,8 @@ namespace pellam {
 
 // Made by the window scene over the model's parts, which must outlive it (tests make their own); as it is made, the
 // page shown becomes the opening page. Main thread only. It owns the sidebar's, the why sheet's, the consent sheet's,
-// the browse page's and the shown folder pages' rules, and keeps one state of its own, `dropping`; everything else is
-// read from the model when asked. Nothing fails here: a drop that keeps nothing is refused.
+// the browse page's, the viewer's and the shown folder pages' rules, and keeps one state of its own, `dropping`;
+// everything else is read from the model when asked. Nothing fails here: a drop that keeps nothing is refused.
 class MainViewModel : public QObject
 {
     Q_OBJECT
@@ -59,12 +60,12 @@ class MainViewModel : public QObject
     Q_PROPERTY(int textSize READ textSize NOTIFY textSizeChanged)
     Q_PROPERTY(bool commandBarShown READ commandBarShown WRITE setCommandBarShown NOTIFY commandBarShownChanged)
     Q_PROPERTY(bool previewing READ previewing NOTIFY previewingChanged)
+    Q_PROPERTY(ViewerModel *viewer READ viewer CONSTANT)
     // The banner: kind "import" (with the dotted ring) or "looking" (with a spinner), or "" for none; and its text.
     Q_PROPERTY(QString bannerKind READ bannerKind NOTIFY bannerChanged)
     Q_PROPERTY(QString bannerText READ bannerText NOTIFY bannerChanged)
     Q_PROPERTY(bool dropping READ dropping NOTIFY droppingChanged)
-    // The fixed texts: searchPrompt, settings, settingsTip, dropTitle, dropLine, welcomeLine, viewerStandIn,
-    // commandBarStandIn.
+    // The fixed texts: searchPrompt, settings, settingsTip, dropTitle, dropLine, welcomeLine, commandBarStandIn.
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
 
 public:
@@ -80,6 +81,8 @@ public:
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
         // What a drop hands in; none: the model's own `receive`.
         std::function<void(const QList<FileUrl> &)> receive;
+        // What the viewer reads and does; made as it is, nothing.
+        ViewerServices viewer;
     };
 
     // The parts of the model the main view and the pages it makes read.
@@ -158,6 +161,7 @@ public:
     bool commandBarShown() const { return m_parts.navigation.commandBarShown(); }
     void setCommandBarShown(bool shown) { m_parts.navigation.setCommandBarShown(shown); }
     bool previewing() const { return m_parts.closerLooks.previewing().has_value(); }
+    ViewerModel *viewer() const { return m_viewer.get(); }
     QString bannerKind() const { return banner(m_parts.banners.importing(), m_parts.banners.lookingInside()).kind; }
     QString bannerText() const { return banner(m_parts.banners.importing(), m_parts.banners.lookingInside()).text; }
     bool dropping() const { return m_dropping; }
@@ -211,6 +215,7 @@ private:
     std::unique_ptr<ConsentSheet> m_consentSheet;
     std::unique_ptr<SplitSheet> m_splitSheet;
     std::unique_ptr<BrowserPage> m_browserPage;
+    std::unique_ptr<ViewerModel> m_viewer;
     QString m_shownKey;
     bool m_dropping = false;
 };

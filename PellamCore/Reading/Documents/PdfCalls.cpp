@@ -88,6 +88,18 @@ QImage firstPage(const QByteArray &pdf, int side)
     return table ? table->firstPagePicture(pdf, side) : QImage();
 }
 
+QList<QSizeF> pageSizes(const QByteArray &pdf)
+{
+    const PdfPlugIn::Calls *table = calls();
+    return table ? table->pageSizes(pdf) : QList<QSizeF>();
+}
+
+QImage page(const QByteArray &pdf, int index, int width)
+{
+    const PdfPlugIn::Calls *table = calls();
+    return table ? table->pagePicture(pdf, index, width) : QImage();
+}
+
 } // namespace PdfPicture
 
 } // namespace pellam

@@ -8,6 +8,7 @@ extern "C" Q_DECL_EXPORT const void *quilloryPdf()
     using namespace pellam;
     static constexpr PdfPlugIn::Calls table{&PdfReading::readPDF,   &PdfReading::firstPage, &PdfReading::leadingText,
                                             &PDFSplitter::parts,    &PDFSplitter::opens,    &PDFSplitter::split,
-                                            &PdfAttachments::offer, &PdfPicture::firstPage};
+                                            &PdfAttachments::offer, &PdfPicture::firstPage, &PdfPicture::pageSizes,
+                                            &PdfPicture::page};
     return &table;
 }

@@ -23,6 +23,8 @@ struct Calls
                              const std::function<bool(const QString &name)> &wanted,
                              const std::function<bool(const QByteArray &data)> &take);
     QImage (*firstPagePicture)(const QByteArray &pdf, int side);
+    QList<QSizeF> (*pageSizes)(const QByteArray &pdf);
+    QImage (*pagePicture)(const QByteArray &pdf, int index, int width);
 };
 inline constexpr char name[] = "QuilloryPdf";
 inline constexpr char entry[] = "quilloryPdf";
