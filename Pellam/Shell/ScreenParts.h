@@ -19,6 +19,7 @@ struct ScreenParts
     static FolderViewModel::Parts folder(AppModel &model);
     static SidebarModel::Parts sidebar(AppModel &model);
     static OverviewModel::Parts overview(AppModel &model);
+    static InsightsPage::Parts insights(AppModel &model);
     static HistoryPage::Parts history(AppModel &model);
 };
 
