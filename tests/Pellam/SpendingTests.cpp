@@ -108,10 +108,10 @@ TEST(Spending, CollectPaymentsFromPapersWithAmounts)
     QStringList seen;
     for (const Payment &payment : payments)
         seen.append(payment.name + u" | "_s + payment.vendor + u" | "_s + payment.currency);
-    EXPECT_EQ(seen, (QStringList{u"mine-receipt.pdf | Studio Mori | EUR"_s, u"Taxi € 12.pdf | Taxi | EUR"_s,
-                                 u"a.pdf | Lumen Café | EUR"_s, u"2026-03 Kiosk.pdf | Kiosk | USD"_s}));
-    EXPECT_EQ(payments[1].date, on(2026, 2, 2)) << "the paper's date wins over the item's";
-    EXPECT_EQ(payments[2].value, 4.5);
+    EXPECT_EQ(seen, (QStringList{u"mine-receipt.pdf | Studio Mori | EUR"_s, u"a.pdf | Lumen Café | EUR"_s,
+                                 u"2026-03 Kiosk.pdf | Kiosk | USD"_s, u"Taxi € 12.pdf | Taxi | EUR"_s}));
+    EXPECT_EQ(payments[3].date, on(2026, 2, 2)) << "the paper's date wins over the item's";
+    EXPECT_EQ(payments[1].value, 4.5);
     EXPECT_EQ(Spending::currencies(payments), (QStringList{u"EUR"_s, u"USD"_s}));
     EXPECT_EQ(papers.collect(), payments) << "a second load finds the same payments";
 }

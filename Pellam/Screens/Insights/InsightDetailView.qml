@@ -165,11 +165,11 @@ Flickable {
             CardTitle {
                 Layout.fillWidth: true
                 Layout.bottomMargin: 12
-                title: card.section.title
-                note: card.section.note
+                title: card.section.title || ""
+                note: card.section.note || ""
             }
             Repeater {
-                model: card.section.rows
+                model: card.section.rows || []
                 delegate: ColumnLayout {
                     id: line
                     required property var modelData
@@ -244,7 +244,6 @@ Flickable {
                                     text: line.modelData.value
                                     font.pixelSize: root.size(13)
                                     font.weight: Font.DemiBold
-                                    font.features: { "tnum": 1 }
                                     color: line.modelData.urgent ? root.colors.vermilion : root.colors.ink
                                 }
                             }
@@ -280,9 +279,9 @@ Flickable {
             }
             Text {
                 objectName: "moreRows"
-                visible: card.section.more.length > 0
+                visible: text.length > 0
                 topPadding: 10
-                text: card.section.more
+                text: card.section.more || ""
                 font.pixelSize: root.size(12)
                 color: root.colors.muted
             }

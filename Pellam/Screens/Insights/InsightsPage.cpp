@@ -275,9 +275,9 @@ void InsightsPage::show(const QList<Insight> &insights)
 {
     if (!m_loading && saysTheSame(insights, m_insights))
         return;
+    const QString before = shown();
     m_insights = insights;
     m_loading = false;
-    const QString before = shown();
     fill();
     emit cardsChanged();
     if (shown() != before)

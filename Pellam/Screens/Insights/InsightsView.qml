@@ -354,7 +354,6 @@ Item {
                                 text: modelData.value
                                 font.pixelSize: root.size(13)
                                 font.weight: Font.DemiBold
-                                font.features: { "tnum": 1 }
                                 color: modelData.urgent ? root.colors.vermilion : root.colors.ink
                             }
                         }

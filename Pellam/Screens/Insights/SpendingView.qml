@@ -236,7 +236,6 @@ Flickable {
                                             text: month.model.total
                                             font.pixelSize: root.size(12)
                                             font.weight: Font.DemiBold
-                                            font.features: { "tnum": 1 }
                                             color: root.colors.muted
                                         }
                                     }
@@ -293,7 +292,6 @@ Flickable {
                                                         horizontalAlignment: Text.AlignRight
                                                         text: paid.modelData.date
                                                         font.pixelSize: root.size(12)
-                                                        font.features: { "tnum": 1 }
                                                         color: root.colors.muted
                                                     }
                                                     Text {
@@ -302,7 +300,6 @@ Flickable {
                                                         text: paid.modelData.money
                                                         font.pixelSize: root.size(13.5)
                                                         font.weight: Font.DemiBold
-                                                        font.features: { "tnum": 1 }
                                                         color: root.colors.ink
                                                     }
                                                 }
@@ -376,14 +373,12 @@ Flickable {
                                                 text: payee.model.money
                                                 font.pixelSize: root.size(13)
                                                 font.weight: Font.DemiBold
-                                                font.features: { "tnum": 1 }
                                                 color: root.colors.ink
                                             }
                                             Text {
                                                 Layout.alignment: Qt.AlignRight
                                                 text: payee.model.share
                                                 font.pixelSize: root.size(11)
-                                                font.features: { "tnum": 1 }
                                                 color: root.colors.muted
                                             }
                                         }
