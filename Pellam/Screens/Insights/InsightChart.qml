@@ -1,4 +1,4 @@
-// A card's chart by month: "Each month", the month with most, and a column a month with this month emphasised.
+// A chart by month: "Each month", the month with most, and a column a month with this month emphasised.
 import QtQuick
 import QtQuick.Layouts
 import Pellam.Look
@@ -11,6 +11,8 @@ ColumnLayout {
     property string peak
     property var describe: function (value) { return Studio.number(Math.round(value)) }
     property real chartHeight: 180
+    // { value, label } of a level line, or null.
+    property var level: null
     readonly property var colors: EnvironmentValues.palette
     readonly property date now: new Date()
 
@@ -29,7 +31,6 @@ ColumnLayout {
         }
         Text {
             objectName: "peakLine"
-            visible: text.length > 0
             text: root.peak
             font.pixelSize: Math.round(12 * Studio.textScale)
             color: root.colors.muted
@@ -43,6 +44,7 @@ ColumnLayout {
         unit: "month"
         emphasised: new Date(root.now.getFullYear(), root.now.getMonth(), 1)
         describe: root.describe
+        level: root.level
         axisFormat: date => Qt.formatDate(date, "MMM")
     }
 }

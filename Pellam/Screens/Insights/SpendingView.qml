@@ -16,7 +16,6 @@ Flickable {
     readonly property var hero: page.hero
     readonly property bool wide: width > 900
     readonly property real side: wide ? 40 : 28
-    readonly property date now: new Date()
     signal back()
 
     function size(points) {
@@ -158,40 +157,15 @@ Flickable {
                             figures: root.hero.minis
                         }
                     }
-                    ColumnLayout {
+                    InsightChart {
+                        objectName: "spendingChart"
                         Layout.fillWidth: true
                         Layout.alignment: Qt.AlignTop
-                        spacing: 14
-                        RowLayout {
-                            Layout.fillWidth: true
-                            Text {
-                                text: root.texts.eachMonth
-                                font.pixelSize: root.size(12.5)
-                                font.weight: Font.DemiBold
-                                color: root.colors.ink
-                            }
-                            Item {
-                                Layout.fillWidth: true
-                            }
-                            Text {
-                                objectName: "mostLine"
-                                visible: text.length > 0
-                                text: root.hero.most
-                                font.pixelSize: root.size(12)
-                                color: root.colors.muted
-                            }
-                        }
-                        ColumnChart {
-                            objectName: "spendingChart"
-                            Layout.fillWidth: true
-                            Layout.preferredHeight: root.wide ? 196 : 170
-                            columns: root.hero.columns
-                            unit: "month"
-                            emphasised: new Date(root.now.getFullYear(), root.now.getMonth(), 1)
-                            level: { "value": root.hero.average, "label": Studio.localized(root.texts.average) }
-                            describe: value => root.page.money(value)
-                            axisFormat: date => Qt.formatDate(date, "MMM")
-                        }
+                        columns: root.hero.columns
+                        peak: root.hero.most
+                        chartHeight: root.wide ? 196 : 170
+                        level: ({ "value": root.hero.average, "label": Studio.localized(root.texts.average) })
+                        describe: value => root.page.money(value)
                     }
                 }
             }
