@@ -9,6 +9,7 @@
 
 #include "Async/Async.h"
 #include "Insights/Insights.h"
+#include "Insights/TextRules.h"
 #include "Insights/Wording.h"
 
 #include <QLocale>
@@ -202,14 +203,7 @@ QString InsightsPage::tagName(const QString &title)
     name.replace(u'\n', u' ');
     name.remove(u',');
     name = name.left(40);
-    qsizetype start = 0;
-    qsizetype end = name.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (start < end && blank(name.at(start)))
-        ++start;
-    while (end > start && blank(name.at(end - 1)))
-        --end;
-    return name.mid(start, end - start);
+    return Insights::trimmedOfBlanks(name);
 }
 
 QVariantMap InsightsPage::detail() const

@@ -1,6 +1,7 @@
 #include "Screens/Insights/Spending.h"
 
 #include "Insights/Payee.h"
+#include "Insights/TextRules.h"
 #include "Insights/Wording.h"
 #include "Naming/NameBuilder.h"
 
@@ -33,14 +34,7 @@ QString vendorFromName(const QString &name)
     text = NameBuilder::withoutStamp(text);
     text.remove(amount);
     text.remove(label);
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (start < end && blank(text.at(start)))
-        ++start;
-    while (end > start && blank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
+    return Insights::trimmedOfBlanks(text);
 }
 
 QCoro::Task<QList<Payment>> collect(Sources sources)
