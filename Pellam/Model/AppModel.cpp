@@ -15,6 +15,7 @@
 #include "Model/HistoryNotice.h"
 #include "Model/IndexRefreshing.h"
 #include "Model/IndexedSearch.h"
+#include "Model/InsightInputs.h"
 #include "Model/Keepsakes.h"
 #include "Model/LanguageModelStatus.h"
 #include "Model/LessonsKeeping.h"
@@ -230,6 +231,14 @@ AppModel::AppModel(Services services, QObject *parent)
         .readRecentPaperwork = [this] { return m_widgetFeed->readRecentPaperwork(); },
     });
     wireNeedsYou();
+    m_insightInputs = std::make_unique<InsightInputs>(
+        InsightInputs::Sources{
+            .items = [this] { return m_services.search->searchableItems(); },
+            .pages = [this]() -> const QHash<FileUrl, FolderState> & { return m_folderPages->states(); },
+            .detailCache = [this]() -> const QHash<FileUrl, KeyDetails> & { return m_widgetFeed->detailCache(); },
+            .details = [this](FileUrl file) { return m_widgetFeed->details(std::move(file)); },
+        },
+        *m_preferences);
     m_changeLearning = std::make_unique<ChangeLearning>(ChangeLearning::Sources{
         [this]() -> const QList<HistoryEntry> & { return m_historyKeeping->history(); },
         [this](const QList<HistoryEntry> &history) {

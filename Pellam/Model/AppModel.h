@@ -51,6 +51,7 @@ class FileMenu;
 class FileTags;
 class FolderPages;
 class HistoryKeeping;
+class InsightInputs;
 class IndexRefreshing;
 class Keepsakes;
 class LanguageModelStatus;
@@ -95,6 +96,7 @@ class AppModel : public QObject
     Q_MOC_INCLUDE("Model/Suggestions.h")
     Q_MOC_INCLUDE("Model/FileMenu.h")
     Q_MOC_INCLUDE("Model/FolderPages.h")
+    Q_MOC_INCLUDE("Model/InsightInputs.h")
     Q_PROPERTY(QString changeSpring READ changeSpring)
     Q_PROPERTY(pellam::SearchEntry *searchEntry READ searchEntryObject CONSTANT)
     Q_PROPERTY(pellam::CloserLooks *closerLooks READ closerLooksObject CONSTANT)
@@ -108,6 +110,7 @@ class AppModel : public QObject
     Q_PROPERTY(pellam::NeedsYou *needsYou READ needsYouObject CONSTANT)
     Q_PROPERTY(pellam::Suggestions *suggestions READ suggestionsObject CONSTANT)
     Q_PROPERTY(pellam::FileMenu *fileMenu READ fileMenu CONSTANT)
+    Q_PROPERTY(pellam::InsightInputs *insightInputs READ insightInputsObject CONSTANT)
 
 public:
     // What the model stands on; tests give their own.
@@ -293,6 +296,10 @@ public:
     // The context menu of file rows, for every page that lists files.
     FileMenu *fileMenu() const { return m_fileMenu.get(); }
 
+    // The insight cards' input, the kinds judged again and the user's billing names.
+    InsightInputs &insightInputs() const { return *m_insightInputs; }
+    InsightInputs *insightInputsObject() const { return m_insightInputs.get(); }
+
     // Progress the main window shows in a banner: a camera-card import and the PDF being looked through.
     Banners &banners() const { return *m_banners; }
 
@@ -380,6 +387,7 @@ private:
     std::unique_ptr<Suggestions> m_suggestions;
     std::unique_ptr<ChangeLearning> m_changeLearning;
     std::unique_ptr<NeedsYou> m_needsYou;
+    std::unique_ptr<InsightInputs> m_insightInputs;
 };
 
 } // namespace pellam

@@ -63,7 +63,7 @@ public:
 
     // The index's items followed by the waiting files it lacks, with newer summaries and kinds: the snapshot's items
     // shared, never copied. Made on the interactive pool from what the sources give when called.
-    QCoro::Task<SearchItemList> searchableItems();
+    QCoro::Task<SearchItemList> searchableItems() override;
     // Files read out of those to read while a refresh reads; nothing otherwise.
     const std::optional<IndexProgress> &indexing() const { return m_indexing; }
     // Files in the index after the last refresh.

@@ -79,6 +79,15 @@ template <> struct StoredForm<QSet<QString>>
     }
 };
 
+template <> struct StoredForm<QStringList>
+{
+    static std::optional<QStringList> read(const UserDefaults &stored, const QString &key)
+    {
+        return stored.strings(key);
+    }
+    static QVariant write(const QStringList &value) { return value; }
+};
+
 // The settings with the fields that never read a page again taken from `previous`.
 PellamSettings namingPart(PellamSettings settings, const PellamSettings &previous)
 {
@@ -161,6 +170,7 @@ const auto &Preferences::rows()
         Row<bool>{"searchReadsInsides"_L1, true, &P::m_searchReadsInsides, &P::searchReadsInsidesChanged,
                   [](P &preferences, const bool &) { emit preferences.searchReadsInsidesAssigned(); }},
         Row<bool>{"welcomed"_L1, false, &P::m_welcomed, &P::welcomedChanged},
+        Row<QStringList>{"billingNames"_L1, {}, &P::m_billingNames, &P::billingNamesChanged},
     };
     return table;
 }
@@ -309,6 +319,11 @@ void Preferences::setImportFolder(const std::optional<FileUrl> &value)
 void Preferences::setImportedFromCards(const QSet<QString> &value)
 {
     set(rowOf(rows(), &Preferences::m_importedFromCards), value);
+}
+
+void Preferences::setBillingNames(const QStringList &value)
+{
+    set(rowOf(rows(), &Preferences::m_billingNames), value);
 }
 
 void Preferences::setSeason(Season value)

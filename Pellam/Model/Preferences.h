@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -95,6 +96,9 @@ public:
     void setSearchReadsInsides(bool value);
     bool welcomed() const { return m_welcomed; }
     void setWelcomed(bool value);
+    // The user's own names on invoices they send, lower case and sorted; stored as given.
+    const QStringList &billingNames() const { return m_billingNames; }
+    void setBillingNames(const QStringList &value);
     // Someone who used the application before (a history, stored folders) or a test counts as welcomed; the key is
     // not written.
     void countAsWelcomed() { m_welcomed = true; }
@@ -152,6 +156,7 @@ signals:
     void searchStyleChanged();
     void searchReadsInsidesChanged();
     void welcomedChanged();
+    void billingNamesChanged();
     // Every assignment of the search style, equal or not: the search runs again.
     void searchStyleAssigned();
     // Every assignment of reading the insides, equal or not: the search index is built again.
@@ -197,6 +202,7 @@ private:
     SearchStyle m_searchStyle{SearchStyle::Value{}};
     bool m_searchReadsInsides{};
     bool m_welcomed{};
+    QStringList m_billingNames;
 
     PellamSettings m_settings;
     QSet<QString> m_chosenSettings;

@@ -10,6 +10,7 @@
 #include "Records/HistoryEntry.h"
 #include "Search/FileQuestions.h"
 #include "Search/SearchHit.h"
+#include "Search/SearchItemList.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -72,6 +73,9 @@ public:
     // The answer to a question about the files and the files it rests on (with empty text, those that may hold it),
     // or nothing.
     virtual QCoro::Task<std::optional<FileQuestions::Answer>> ask(QString question) = 0;
+    // Every file the application knows: the index's items, then the waiting files it lacks. A body without an index
+    // knows none.
+    virtual QCoro::Task<SearchItemList> searchableItems() { co_return {}; }
     // Empties the index and reads everything again.
     virtual void rebuildIndex() = 0;
     // Brings the index up to date after `delay`.

@@ -6,6 +6,7 @@
 #include "Model/FileManager.h"
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/InsightInputs.h"
 #include "Model/LanguageModelStatus.h"
 #include "Model/NeedsYou.h"
 #include "Model/Preferences.h"
@@ -65,9 +66,10 @@ QCoro::Task<std::optional<QUrl>> savePanel(QUrl suggested)
 MainViewModel::Parts ScreenParts::main(AppModel &model)
 {
     return {
-        sidebar(model),      folder(model),      overview(model),     search(model),          history(model),
-        model.searchEntry(), model.navigation(), model.preferences(), model.watchedFolders(), model.closerLooks(),
-        model.folderPages(), model.banners(),    model.consent(),     model.cleanUp(),        model.sortRuns(),
+        sidebar(model),         folder(model),       overview(model),     search(model),
+        history(model),         model.searchEntry(), model.navigation(),  model.preferences(),
+        model.watchedFolders(), model.closerLooks(), model.folderPages(), model.banners(),
+        model.consent(),        model.cleanUp(),     model.sortRuns(),    insights(model),
     };
 }
 
@@ -116,6 +118,19 @@ OverviewModel::Parts ScreenParts::overview(AppModel &model)
         model.watchedFolders(), model.needsYou(),
         model.navigation(),     model.closerLooks(),
         model.suggestions(),    [&model](const QString &sentence) { model.userMessage().setMessage(sentence); },
+    };
+}
+
+InsightsPage::Parts ScreenParts::insights(AppModel &model)
+{
+    return {
+        .loads = {model.insightInputs(), model.folderPages(), model.historyKeeping(), model.watchedFolders()},
+        .closerLooks = model.closerLooks(),
+        .fileTags = model.fileTags(),
+        .consent = model.consent(),
+        .testing = model.profile().isTest,
+        .tell = [&model](const QString &sentence) { model.userMessage().setMessage(sentence); },
+        .insight = model.arguments().string(u"insight"_s),
     };
 }
 

@@ -20,6 +20,7 @@ struct ScreenParts
     static FolderViewModel::Parts folder(AppModel &model);
     static SidebarModel::Parts sidebar(AppModel &model);
     static OverviewModel::Parts overview(AppModel &model);
+    static InsightsPage::Parts insights(AppModel &model);
     static HistoryPage::Parts history(AppModel &model);
     // What the viewer reads and does through the model and the desktop, translating with `apertium`; in a test
     // profile it shows nothing in the file manager.

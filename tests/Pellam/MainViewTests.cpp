@@ -99,10 +99,10 @@ TEST(MainViewRules, PagesStillToComeSayWhatTheyWillBeInASentence)
         QString page;
         QString sentence;
     } cases[] = {
-        {u"InsightsView"_s, u"The insights page isn\u2019t built yet."_s},
         {u"FileMapView"_s, u"The map of every sorted file isn\u2019t built yet."_s},
         {u"CleanupView"_s, u"The clean-up page isn\u2019t built yet."_s},
         // Built pages stand for themselves.
+        {u"InsightsView"_s, QString()},
         {u"OverviewView"_s, QString()},
         {u"FolderView"_s, QString()},
         {u"BrowserView"_s, QString()},
@@ -130,7 +130,7 @@ TEST(MainViewRules, TheWindowOpensOnABuiltPage)
         SidebarItem opening;
     } cases[] = {
         {SidebarItem::page(Page::cleanup), {}, SidebarItem::page(Page::history)},
-        {SidebarItem::page(Page::insights), {scans, papers}, SidebarItem::folderPage(scans)},
+        {SidebarItem::page(Page::insights), {scans, papers}, SidebarItem::page(Page::insights)},
         {SidebarItem::page(Page::fileMap), {papers}, SidebarItem::folderPage(papers)},
         {SidebarItem::page(Page::overview), {papers}, SidebarItem::page(Page::overview)},
         {SidebarItem::page(Page::browse), {}, SidebarItem::page(Page::browse)},
@@ -421,7 +421,7 @@ TEST_F(MainViewWindowTest, RoutesEveryPageAndDrawsIt)
     } cases[] = {
         // The home page: no placeholder.
         {SidebarItem::page(Page::overview), QString(), u"overview"_s},
-        {SidebarItem::page(Page::insights), u"The insights page isn\u2019t built yet."_s, u"insights"_s},
+        {SidebarItem::page(Page::insights), QString(), u"insights"_s},
         {SidebarItem::page(Page::history), QString(), u"history"_s},
         {SidebarItem::page(Page::fileMap), u"The map of every sorted file isn\u2019t built yet."_s, u"file-map"_s},
         {SidebarItem::page(Page::cleanup), u"The clean-up page isn\u2019t built yet."_s, u"cleanup"_s},

@@ -9,6 +9,7 @@ import Pellam.Screens.FolderView
 import Pellam.Screens.FolderView.Page
 import Pellam.Screens.History
 import Pellam.Screens.Home
+import Pellam.Screens.Insights
 import Pellam.Screens.Main
 import Pellam.Screens.Search
 import Pellam.Screens.Sidebar
@@ -183,6 +184,7 @@ Item {
             sourceComponent = pageName === "BrowserView" ? browserPage
                             : pageName === "FolderView" ? folderPage
                             : pageName === "OverviewView" ? overviewPage
+                            : pageName === "InsightsView" ? insightsPage
                             : pageName === "SearchView" ? searchPage
                             : pageName === "HistoryView" ? historyPage
                             : pageName === "WelcomeView" ? welcomePage : placeholder;
@@ -264,6 +266,22 @@ Item {
                 active: overviewHolder.made !== null
                 sourceComponent: OverviewView {
                     view: overviewHolder.made
+                }
+            }
+        }
+    }
+
+    // The insights page over a model made for it, which goes with the page.
+    Component {
+        id: insightsPage
+        Item {
+            id: insightsHolder
+            readonly property InsightsPage made: root.view.insightsPage(insightsHolder)
+            Loader {
+                anchors.fill: parent
+                active: insightsHolder.made !== null
+                sourceComponent: InsightsView {
+                    page: insightsHolder.made
                 }
             }
         }

@@ -96,7 +96,6 @@ QString MainViewModel::page(bool searching, bool welcomeOwed, const SidebarItem 
 QString MainViewModel::standIn(const QString &page)
 {
     static const QHash<QString, QString> sentences{
-        {u"InsightsView"_s, u"The insights page isn\u2019t built yet."_s},
         {u"FileMapView"_s, u"The map of every sorted file isn\u2019t built yet."_s},
         {u"CleanupView"_s, u"The clean-up page isn\u2019t built yet."_s},
     };
@@ -214,6 +213,15 @@ OverviewModel *MainViewModel::overviewPage(QObject *owner)
     if (page() != u"OverviewView"_s || !owner)
         return nullptr;
     auto *page = new OverviewModel(m_parts.overview, {.now = m_services.now}, this);
+    connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
+    return page;
+}
+
+InsightsPage *MainViewModel::insightsPage(QObject *owner)
+{
+    if (page() != u"InsightsView"_s || !owner)
+        return nullptr;
+    auto *page = new InsightsPage(m_parts.insights, {.now = m_services.now}, this);
     connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
     return page;
 }

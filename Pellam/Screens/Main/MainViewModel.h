@@ -12,6 +12,7 @@
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/History/HistoryPage.h"
 #include "Screens/Home/OverviewModel.h"
+#include "Screens/Insights/InsightsPage.h"
 #include "Screens/Main/ConsentSheet.h"
 #include "Screens/Main/SplitSheet.h"
 #include "Screens/Search/SearchViewModel.h"
@@ -103,6 +104,7 @@ public:
         Consent &consent;
         CleanUp &cleanUp;
         SortRuns &sortRuns;
+        InsightsPage::Parts insights;
     };
 
     // The banner: which, and what it says.
@@ -174,6 +176,8 @@ public:
     Q_INVOKABLE pellam::FolderViewModel *folderPage(QObject *owner);
     // The home page's model, made for the page item `owner` in the same way; none on other pages.
     Q_INVOKABLE pellam::OverviewModel *overviewPage(QObject *owner);
+    // The insights page's model, made for the page item `owner` in the same way; none on other pages.
+    Q_INVOKABLE pellam::InsightsPage *insightsPage(QObject *owner);
     // The model of the search results, made for the page item `owner` as folderPage(); none when no search is on.
     Q_INVOKABLE pellam::SearchViewModel *searchPage(QObject *owner);
     // The History page's model, made for the page item `owner` in the same way.
