@@ -3,6 +3,7 @@
 #include "Model/AppModel.h"
 #include "Model/Banners.h"
 #include "Model/CleanUp.h"
+#include "Model/FileMap.h"
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/LanguageModelStatus.h"
@@ -11,15 +12,30 @@
 #include "Model/Suggestions.h"
 #include "Model/Undoing.h"
 #include "Model/UserMessage.h"
+#include "Model/WidgetFeed.h"
 
 namespace pellam {
 
 MainViewModel::Parts ScreenParts::main(AppModel &model)
 {
     return {
-        sidebar(model),      folder(model),      overview(model),     search(model),          history(model),
-        model.searchEntry(), model.navigation(), model.preferences(), model.watchedFolders(), model.closerLooks(),
-        model.folderPages(), model.banners(),    model.consent(),     model.cleanUp(),        model.sortRuns(),
+        sidebar(model),
+        folder(model),
+        overview(model),
+        search(model),
+        history(model),
+        model.searchEntry(),
+        model.navigation(),
+        model.preferences(),
+        model.watchedFolders(),
+        model.closerLooks(),
+        model.folderPages(),
+        model.banners(),
+        model.consent(),
+        model.cleanUp(),
+        model.sortRuns(),
+        fileMap(model),
+        {model.cleanUp(), model.closerLooks(), model.services().showItem},
     };
 }
 
@@ -74,8 +90,25 @@ OverviewModel::Parts ScreenParts::overview(AppModel &model)
 HistoryPage::Parts ScreenParts::history(AppModel &model)
 {
     return {
-        model.historyKeeping(), model.undoing(),  model.closerLooks(),
-        model.navigation(),     model.fileMenu(), model.springs(),
+        model.historyKeeping(),    model.undoing(),
+        model.closerLooks(),       model.navigation(),
+        model.fileMenu(),          model.springs(),
+        model.services().saver,    [&model](const QString &sentence) { model.userMessage().setMessage(sentence); },
+        model.services().showItem,
+    };
+}
+
+FileMapPage::Parts ScreenParts::fileMap(AppModel &model)
+{
+    return {
+        model.fileMap(),
+        model.undoing(),
+        model.closerLooks(),
+        model.consent(),
+        [&model](FileUrl file) { return model.widgetFeed().details(std::move(file)); },
+        model.services().saver,
+        [&model](const QString &sentence) { model.userMessage().setMessage(sentence); },
+        model.services().showItems,
     };
 }
 

@@ -20,6 +20,7 @@ struct ScreenParts
     static SidebarModel::Parts sidebar(AppModel &model);
     static OverviewModel::Parts overview(AppModel &model);
     static HistoryPage::Parts history(AppModel &model);
+    static FileMapPage::Parts fileMap(AppModel &model);
 };
 
 } // namespace pellam

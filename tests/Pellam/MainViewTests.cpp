@@ -100,9 +100,9 @@ TEST(MainViewRules, PagesStillToComeSayWhatTheyWillBeInASentence)
         QString sentence;
     } cases[] = {
         {u"InsightsView"_s, u"The insights page isn\u2019t built yet."_s},
-        {u"FileMapView"_s, u"The map of every sorted file isn\u2019t built yet."_s},
-        {u"CleanupView"_s, u"The clean-up page isn\u2019t built yet."_s},
         // Built pages stand for themselves.
+        {u"FileMapView"_s, QString()},
+        {u"CleanupView"_s, QString()},
         {u"OverviewView"_s, QString()},
         {u"FolderView"_s, QString()},
         {u"BrowserView"_s, QString()},
@@ -129,9 +129,10 @@ TEST(MainViewRules, TheWindowOpensOnABuiltPage)
         QList<FileUrl> folders;
         SidebarItem opening;
     } cases[] = {
-        {SidebarItem::page(Page::cleanup), {}, SidebarItem::page(Page::history)},
+        {SidebarItem::page(Page::insights), {}, SidebarItem::page(Page::history)},
         {SidebarItem::page(Page::insights), {scans, papers}, SidebarItem::folderPage(scans)},
-        {SidebarItem::page(Page::fileMap), {papers}, SidebarItem::folderPage(papers)},
+        {SidebarItem::page(Page::fileMap), {papers}, SidebarItem::page(Page::fileMap)},
+        {SidebarItem::page(Page::cleanup), {}, SidebarItem::page(Page::cleanup)},
         {SidebarItem::page(Page::overview), {papers}, SidebarItem::page(Page::overview)},
         {SidebarItem::page(Page::browse), {}, SidebarItem::page(Page::browse)},
         {SidebarItem::folderPage(papers), {scans, papers}, SidebarItem::folderPage(papers)},
@@ -423,8 +424,8 @@ TEST_F(MainViewWindowTest, RoutesEveryPageAndDrawsIt)
         {SidebarItem::page(Page::overview), QString(), u"overview"_s},
         {SidebarItem::page(Page::insights), u"The insights page isn\u2019t built yet."_s, u"insights"_s},
         {SidebarItem::page(Page::history), QString(), u"history"_s},
-        {SidebarItem::page(Page::fileMap), u"The map of every sorted file isn\u2019t built yet."_s, u"file-map"_s},
-        {SidebarItem::page(Page::cleanup), u"The clean-up page isn\u2019t built yet."_s, u"cleanup"_s},
+        {SidebarItem::page(Page::fileMap), QString(), u"file-map"_s},
+        {SidebarItem::page(Page::cleanup), QString(), u"cleanup"_s},
         // The folder's own page: no placeholder.
         {SidebarItem::folderPage(FileUrl::fromPath(home.path())), QString(), u"folder"_s},
         {SidebarItem::page(Page::browse), QString(), u"browse"_s},

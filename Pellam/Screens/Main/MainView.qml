@@ -7,6 +7,8 @@ import Pellam.Look
 import Pellam.Screens.Browser
 import Pellam.Screens.FolderView
 import Pellam.Screens.FolderView.Page
+import Pellam.Screens.Cleanup
+import Pellam.Screens.FileMap
 import Pellam.Screens.History
 import Pellam.Screens.Home
 import Pellam.Screens.Main
@@ -184,6 +186,8 @@ Item {
                             : pageName === "OverviewView" ? overviewPage
                             : pageName === "SearchView" ? searchPage
                             : pageName === "HistoryView" ? historyPage
+                            : pageName === "FileMapView" ? fileMapPage
+                            : pageName === "CleanupView" ? cleanupPage
                             : pageName === "WelcomeView" ? welcomePage : placeholder;
             leavingOpacity = 1;
             active = true;
@@ -291,6 +295,32 @@ Item {
             id: holder
             readonly property HistoryPage made: root.view.historyPage(holder)
             HistoryView {
+                anchors.fill: parent
+                page: holder.made
+            }
+        }
+    }
+
+    // The File Map over a model made for it, which goes with the page.
+    Component {
+        id: fileMapPage
+        Item {
+            id: holder
+            readonly property FileMapPage made: root.view.fileMapPage(holder)
+            FileMapView {
+                anchors.fill: parent
+                page: holder.made
+            }
+        }
+    }
+
+    // The Clean Up page over a model made for it, which goes with the page.
+    Component {
+        id: cleanupPage
+        Item {
+            id: holder
+            readonly property CleanupPage made: root.view.cleanupPage(holder)
+            CleanupView {
                 anchors.fill: parent
                 page: holder.made
             }

@@ -1,5 +1,6 @@
 #include "Screens/Main/MainViewModel.h"
 
+#include "Look/Localized.h"
 #include "Model/DiskFacts.h"
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
@@ -96,8 +97,6 @@ QString MainViewModel::standIn(const QString &page)
 {
     static const QHash<QString, QString> sentences{
         {u"InsightsView"_s, u"The insights page isn\u2019t built yet."_s},
-        {u"FileMapView"_s, u"The map of every sorted file isn\u2019t built yet."_s},
-        {u"CleanupView"_s, u"The clean-up page isn\u2019t built yet."_s},
     };
     return sentences.value(page);
 }
@@ -123,6 +122,8 @@ QString MainViewModel::title() const
         return u"Today"_s;
     case SidebarItem::Page::history:
         return HistoryPage::windowTitle();
+    case SidebarItem::Page::fileMap:
+        return localized(u"File Map"_s);
     default:
         return u"Quillory"_s;
     }
@@ -232,6 +233,24 @@ HistoryPage *MainViewModel::historyPage(QObject *owner)
     if (!owner)
         return nullptr;
     auto *page = new HistoryPage(m_parts.history, {m_services.now}, this);
+    connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
+    return page;
+}
+
+FileMapPage *MainViewModel::fileMapPage(QObject *owner)
+{
+    if (!owner)
+        return nullptr;
+    auto *page = new FileMapPage(m_parts.fileMap, {.now = m_services.now}, this);
+    connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
+    return page;
+}
+
+CleanupPage *MainViewModel::cleanupPage(QObject *owner)
+{
+    if (!owner)
+        return nullptr;
+    auto *page = new CleanupPage(m_parts.cleanup, {}, this);
     connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
     return page;
 }

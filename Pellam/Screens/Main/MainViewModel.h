@@ -9,6 +9,8 @@
 #include "Model/SearchEntry.h"
 #include "Model/WatchedFolders.h"
 #include "Screens/Browser/BrowserPage.h"
+#include "Screens/Cleanup/CleanupPage.h"
+#include "Screens/FileMap/FileMapPage.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/History/HistoryPage.h"
 #include "Screens/Home/OverviewModel.h"
@@ -100,6 +102,8 @@ public:
         Consent &consent;
         CleanUp &cleanUp;
         SortRuns &sortRuns;
+        FileMapPage::Parts fileMap;
+        CleanupPage::Parts cleanup;
     };
 
     // The banner: which, and what it says.
@@ -174,6 +178,10 @@ public:
     Q_INVOKABLE pellam::SearchViewModel *searchPage(QObject *owner);
     // The History page's model, made for the page item `owner` in the same way.
     Q_INVOKABLE pellam::HistoryPage *historyPage(QObject *owner);
+    // The File Map's model, made for the page item `owner` in the same way.
+    Q_INVOKABLE pellam::FileMapPage *fileMapPage(QObject *owner);
+    // The Clean Up page's model, made for the page item `owner` in the same way.
+    Q_INVOKABLE pellam::CleanupPage *cleanupPage(QObject *owner);
     // Shows the page switch's or the sidebar's page.
     Q_INVOKABLE void choose(const QString &key) { m_sidebar->choose(key); }
     // The content shows for the first time.

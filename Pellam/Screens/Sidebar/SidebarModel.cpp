@@ -138,7 +138,7 @@ AppleIntelligence::Status SidebarModel::statusOf(ModelStatus status)
 bool SidebarModel::built(SidebarItem::Page page)
 {
     using Page = SidebarItem::Page;
-    return page != Page::insights && page != Page::fileMap && page != Page::cleanup;
+    return page != Page::insights;
 }
 
 QVariantMap SidebarModel::pageRow(SidebarItem::Page page, const QString &title, const QString &symbol, int found) const
