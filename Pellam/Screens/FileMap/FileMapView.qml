@@ -12,7 +12,7 @@ Item {
     readonly property var colors: EnvironmentValues.palette
     readonly property real textScale: Studio.textScale
     // Minimum, ideal and maximum width of each column (0: no maximum), in the table's order.
-    readonly property var widths: [[200, 300, 0], [90, 150, 0], [80, 120, 0], [110, 170, 0], [96, 110, 0],
+    readonly property var widths: [[200, 300, 0], [90, 150, 0], [80, 120, 0], [110, 170, 0], [118, 132, 0],
                                    [70, 120, 0], [70, 95, 0], [70, 95, 0], [30, 34, 40]]
 
     function face(size, weight) {
@@ -147,20 +147,41 @@ Item {
                     }
                 }
             }
-            CheckBox {
+            // A checkbox drawn in the page's own colours.
+            AbstractButton {
+                id: putBackSwitch
                 objectName: "showPutBack"
                 anchors.left: searchCard.right
                 anchors.leftMargin: 14
                 anchors.verticalCenter: parent.verticalCenter
-                focusPolicy: Qt.NoFocus
+                checkable: true
                 checked: root.page.showsPutBack
+                focusPolicy: Qt.NoFocus
                 onToggled: root.page.showsPutBack = checked
-                contentItem: Text {
-                    leftPadding: parent.indicator.width + 6
-                    verticalAlignment: Text.AlignVCenter
-                    text: root.page.texts.showPutBack
-                    font: root.face(13, Font.Normal)
-                    color: root.colors.ink
+                contentItem: Row {
+                    spacing: 7
+                    Rectangle {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 16
+                        height: 16
+                        radius: 4
+                        color: putBackSwitch.checked ? root.colors.ink : root.colors.card
+                        border.width: putBackSwitch.checked ? 0 : 1
+                        border.color: root.colors.muted
+                        Text {
+                            anchors.centerIn: parent
+                            visible: putBackSwitch.checked
+                            text: "\u2713"
+                            font: root.face(11, Font.Bold)
+                            color: root.colors.onInk
+                        }
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.page.texts.showPutBack
+                        font: root.face(13, Font.Normal)
+                        color: root.colors.ink
+                    }
                 }
             }
             Row {
@@ -358,6 +379,8 @@ Item {
                     contentItem: SymbolIcon {
                         name: "arrow.uturn.backward"
                         size: 11 * root.textScale
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
                         color: root.colors.accentText
                     }
                     onClicked: root.page.putBack(cell.row)
