@@ -47,6 +47,10 @@ constexpr Row rows[] = {
     {"chevron.left.forwardslash.chevron.right", 0xE86F}, // code
     {"doc.fill", 0xE24D},                                // insert_drive_file
     {"folder.fill", 0xE2C7},                             // folder
+    {"archivebox", 0xE149},                              // archive
+    {"square.and.arrow.up", 0xE2C6},                     // file_upload
+    {"shippingbox", 0xE1A1},                             // inventory_2
+    {"externaldrive", 0xE1DB},                           // storage
     {"doc", 0xE24D},                                     // insert_drive_file
     {"doc.text", 0xEF42},                                // article
     {"doc.richtext", 0xE415},                            // picture_as_pdf

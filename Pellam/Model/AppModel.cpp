@@ -8,6 +8,7 @@
 #include "Model/CloserLooks.h"
 #include "Model/Consent.h"
 #include "Model/ConsentedCalendar.h"
+#include "Model/FileMap.h"
 #include "Model/FileMenu.h"
 #include "Model/FileTags.h"
 #include "Model/FolderPages.h"
@@ -208,6 +209,12 @@ AppModel::AppModel(Services services, QObject *parent)
         .withSpring = springs(),
     });
     wireCleanUp();
+    m_fileMap = std::make_unique<FileMap>(FileMap::Sources{
+        .history = [this]() -> const QList<HistoryEntry> & { return m_historyKeeping->history(); },
+        .folders = [this] { return m_watchedFolders->folders(); },
+    });
+    connect(m_historyKeeping.get(), &HistoryKeeping::historyChanged, m_fileMap.get(), &FileMap::forget);
+    connect(m_watchedFolders.get(), &WatchedFolders::foldersChanged, m_fileMap.get(), &FileMap::forget);
     m_suggestions = std::make_unique<Suggestions>(Suggestions::Sources{
         [this] { return m_historyKeeping->history(); },
         *m_preferences,

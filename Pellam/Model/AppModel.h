@@ -16,6 +16,7 @@
 #include "Model/PersonalCalendar.h"
 #include "Model/PictureOccasions.h"
 #include "Model/Profile.h"
+#include "Model/SaveChooser.h"
 #include "Model/SearchParts.h"
 #include "Model/SoundPlayer.h"
 #include "Model/Springs.h"
@@ -47,6 +48,7 @@ class ChangeLearning;
 class CleanUp;
 class Consent;
 class CloserLooks;
+class FileMap;
 class FileMenu;
 class FileTags;
 class FolderPages;
@@ -154,12 +156,18 @@ public:
         std::shared_ptr<Notices> notices = std::make_shared<NoNotices>();
         // Asks which folder to add.
         std::shared_ptr<FolderChooser> chooser = FolderChooser::dialog();
+        // Asks where an export goes.
+        std::shared_ptr<SaveChooser> saver = SaveChooser::dialog();
         // The cues of sorting and undoing; silent unless the shell installs the real player.
         std::shared_ptr<SoundPlayer> sounds = std::make_shared<NoSounds>();
         // Dresses and undresses occasion folders.
         std::shared_ptr<OccasionCovers> covers = std::make_shared<FolderCovers>();
         // Shows a file selected in the desktop's file manager.
         std::function<void(const QUrl &file)> showItem = [](const QUrl &file) { FileManager::showItem(file); };
+        // Shows several files selected in one window of the desktop's file manager.
+        std::function<void(const QList<QUrl> &files)> showItems = [](const QList<QUrl> &files) {
+            FileManager::showItems(files);
+        };
         // Opens the caches kept in the support folder and warms reading (and, when asked, the language model) up, on
         // its own; nothing by default. A normal run's opens the process's caches.
         std::function<void(const FileUrl &supportFolder, bool useModel)> openCaches = [](const FileUrl &, bool) {};
@@ -206,6 +214,8 @@ public:
     Undoing *undoingObject() const { return m_undoing.get(); }
     // Clean-up suggestions, similar photos and setting files aside.
     CleanUp &cleanUp() const { return *m_cleanUp; }
+    // The file map's rows, made again after each change of the history or the watched folders.
+    FileMap &fileMap() const { return *m_fileMap; }
     // The launch arguments, which win over some stored preferences.
     const LaunchArguments &arguments() const { return m_services.arguments; }
     // The search body the search entry and the index refreshes go to.
@@ -356,6 +366,7 @@ private:
     std::unique_ptr<HistoryKeeping> m_historyKeeping;
     std::unique_ptr<Undoing> m_undoing;
     std::unique_ptr<CleanUp> m_cleanUp;
+    std::unique_ptr<FileMap> m_fileMap;
     std::unique_ptr<FileMenu> m_fileMenu;
     std::unique_ptr<Consent> m_consent;
     QString m_spring;

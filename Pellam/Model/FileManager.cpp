@@ -24,8 +24,8 @@ void openWithDesktop(const QUrl &folder, const FileManager::Services &services)
         qCInfo(logModel) << "xdg-open could not be started for" << folder;
 }
 
-// Calls `method` with the one URL; when no file manager answers, opens `fallback` instead.
-void ask(const QString &method, const QUrl &shown, const QUrl &fallback, const FileManager::Services &services)
+// Calls `method` with the URLs; when no file manager answers, opens `fallback` instead.
+void ask(const QString &method, const QList<QUrl> &shown, const QUrl &fallback, const FileManager::Services &services)
 {
     if (!services.bus.isConnected()) {
         openWithDesktop(fallback, services);
@@ -34,7 +34,10 @@ void ask(const QString &method, const QUrl &shown, const QUrl &fallback, const F
     QDBusMessage call =
         QDBusMessage::createMethodCall(u"org.freedesktop.FileManager1"_s, u"/org/freedesktop/FileManager1"_s,
                                        u"org.freedesktop.FileManager1"_s, method);
-    call << QStringList{shown.toString(QUrl::FullyEncoded)} << QString();
+    QStringList urls;
+    for (const QUrl &url : shown)
+        urls.append(url.toString(QUrl::FullyEncoded));
+    call << urls << QString();
     auto *watcher = new QDBusPendingCallWatcher(services.bus.asyncCall(call));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, fallback, services] {
         watcher->deleteLater();
@@ -57,12 +60,18 @@ FileManager::Services FileManager::Services::standard()
 
 void FileManager::showFolder(const QUrl &folder, const Services &services)
 {
-    ask(u"ShowFolders"_s, folder, folder, services);
+    ask(u"ShowFolders"_s, {folder}, folder, services);
 }
 
 void FileManager::showItem(const QUrl &file, const Services &services)
 {
-    ask(u"ShowItems"_s, file, file.adjusted(QUrl::RemoveFilename), services);
+    showItems({file}, services);
+}
+
+void FileManager::showItems(const QList<QUrl> &files, const Services &services)
+{
+    if (!files.isEmpty())
+        ask(u"ShowItems"_s, files, files.first().adjusted(QUrl::RemoveFilename), services);
 }
 
 } // namespace pellam

@@ -28,6 +28,8 @@ public:
     static void showFolder(const QUrl &folder, const Services &services = Services::standard());
     // The same through ShowItems, with the file selected; the fallback opens the file's folder.
     static void showItem(const QUrl &file, const Services &services = Services::standard());
+    // Several files selected in one window (the first one's folder as the fallback); nothing for none.
+    static void showItems(const QList<QUrl> &files, const Services &services = Services::standard());
 };
 
 } // namespace pellam

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+class QFileDialog;
+
 namespace pellam {
 
 // Main thread only. Cancelling, closing or a chooser that can't be shown all give nothing.
@@ -23,6 +25,9 @@ public:
     // in the user's home, the accept button reading "Add Folder". Without a widget application it shows nothing (one
     // log line).
     static std::shared_ptr<FolderChooser> dialog();
+    // Opens `dialog` window-modal and answers its first chosen file once it closes, or nothing;
+    // the dialog goes once it has answered.
+    static QCoro::Task<std::optional<FileUrl>> answer(QFileDialog *dialog);
 };
 
 } // namespace pellam

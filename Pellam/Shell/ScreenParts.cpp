@@ -4,6 +4,7 @@
 #include "Model/Banners.h"
 #include "Model/CleanUp.h"
 #include "Model/FileManager.h"
+#include "Model/FileMap.h"
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/InsightInputs.h"
@@ -66,10 +67,24 @@ QCoro::Task<std::optional<QUrl>> savePanel(QUrl suggested)
 MainViewModel::Parts ScreenParts::main(AppModel &model)
 {
     return {
-        sidebar(model),         folder(model),       overview(model),     search(model),
-        history(model),         model.searchEntry(), model.navigation(),  model.preferences(),
-        model.watchedFolders(), model.closerLooks(), model.folderPages(), model.banners(),
-        model.consent(),        model.cleanUp(),     model.sortRuns(),    insights(model),
+        sidebar(model),
+        folder(model),
+        overview(model),
+        search(model),
+        history(model),
+        model.searchEntry(),
+        model.navigation(),
+        model.preferences(),
+        model.watchedFolders(),
+        model.closerLooks(),
+        model.folderPages(),
+        model.banners(),
+        model.consent(),
+        model.cleanUp(),
+        model.sortRuns(),
+        insights(model),
+        fileMap(model),
+        {model.cleanUp(), model.closerLooks(), model.services().showItem},
     };
 }
 
@@ -137,8 +152,25 @@ InsightsPage::Parts ScreenParts::insights(AppModel &model)
 HistoryPage::Parts ScreenParts::history(AppModel &model)
 {
     return {
-        model.historyKeeping(), model.undoing(),  model.closerLooks(),
-        model.navigation(),     model.fileMenu(), model.springs(),
+        model.historyKeeping(),    model.undoing(),
+        model.closerLooks(),       model.navigation(),
+        model.fileMenu(),          model.springs(),
+        model.services().saver,    [&model](const QString &sentence) { model.userMessage().setMessage(sentence); },
+        model.services().showItem,
+    };
+}
+
+FileMapPage::Parts ScreenParts::fileMap(AppModel &model)
+{
+    return {
+        model.fileMap(),
+        model.undoing(),
+        model.closerLooks(),
+        model.consent(),
+        [&model](FileUrl file) { return model.widgetFeed().details(std::move(file)); },
+        model.services().saver,
+        [&model](const QString &sentence) { model.userMessage().setMessage(sentence); },
+        model.services().showItems,
     };
 }
 

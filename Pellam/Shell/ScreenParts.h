@@ -25,6 +25,7 @@ struct ScreenParts
     // What the viewer reads and does through the model and the desktop, translating with `apertium`; in a test
     // profile it shows nothing in the file manager.
     static ViewerServices viewer(AppModel &model, Apertium apertium = {});
+    static FileMapPage::Parts fileMap(AppModel &model);
 };
 
 } // namespace pellam

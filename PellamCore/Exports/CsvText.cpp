@@ -31,17 +31,24 @@ bool isPlainNumber(const QString &text)
     return point < 0 ? allDigits(digits) : allDigits(digits.first(point)) && allDigits(digits.sliced(point + 1));
 }
 
+bool isFormula(const QString &text)
+{
+    return startsFormula(text) && !isPlainNumber(text);
+}
+
 } // namespace
 
 QString field(const QString &text)
 {
-    const bool formula = startsFormula(text) && !isPlainNumber(text);
-    const bool quoted = formula || std::ranges::any_of(text, [](QChar c) {
-                            return c == u',' || c == u';' || c == u'"' || c == u'\n' || c == u'\r';
-                        });
-    if (!quoted)
-        return text;
-    QString result = formula ? u'\'' + text : text;
+    const bool needsQuotes = isFormula(text) || std::ranges::any_of(text, [](QChar c) {
+                                 return c == u',' || c == u';' || c == u'"' || c == u'\n' || c == u'\r';
+                             });
+    return needsQuotes ? quoted(text) : text;
+}
+
+QString quoted(const QString &text)
+{
+    QString result = isFormula(text) ? u'\'' + text : text;
     return u'"' + result.replace(u'"', u"\"\""_s) + u'"';
 }
 

@@ -14,6 +14,8 @@ namespace pellam::CsvText {
 // holding a comma, a semicolon (the separator where the comma is the decimal mark), a double quote, a line feed or
 // a carriage return goes between double quotes too; inside them every double quote is doubled.
 QString field(const QString &text);
+// One field always between double quotes, with field()'s guard against formulas, for formats that quote every field.
+QString quoted(const QString &text);
 // The fields joined by "," and ended by a line feed.
 QString line(const QStringList &fields);
 // line(fields) added to the end of `text`, without a line of its own in between.

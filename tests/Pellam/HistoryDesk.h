@@ -29,7 +29,19 @@ namespace pellam::test {
 
 using namespace Qt::Literals::StringLiterals;
 
-// A model over a test profile with quiet sounds, covers and search.
+// Answers every save dialog with `answer` (none: cancelled) and writes down what it was asked.
+struct ScriptedSaver : SaveChooser
+{
+    QCoro::Task<std::optional<FileUrl>> chooseSave(Ask ask) override
+    {
+        asked.append(ask);
+        co_return answer;
+    }
+    std::optional<FileUrl> answer;
+    QList<Ask> asked;
+};
+
+// A model over a test profile with quiet sounds, covers and search; save dialogs and reveals are the desk's.
 struct HistoryDesk
 {
     HistoryDesk()
@@ -38,6 +50,9 @@ struct HistoryDesk
         services.sounds = std::make_shared<RecordingSounds>();
         services.covers = std::make_shared<RecordingCovers>();
         services.search = std::make_shared<IndexRefreshes>();
+        services.saver = saver;
+        services.showItem = [this](const QUrl &file) { shown.append(file); };
+        services.showItems = [this](const QList<QUrl> &files) { revealed.append(files); };
         model = std::make_unique<AppModel>(std::move(services));
         store = model->profile().history;
         page =
@@ -86,6 +101,9 @@ struct HistoryDesk
     }
 
     TempFolder home;
+    std::shared_ptr<ScriptedSaver> saver = std::make_shared<ScriptedSaver>();
+    QList<QUrl> shown;
+    QList<QList<QUrl>> revealed;
     QDateTime now = QDateTime(QDate(2026, 12, 16), QTime(10, 0));
     std::unique_ptr<AppModel> model;
     std::shared_ptr<HistoryStore> store;

@@ -275,3 +275,27 @@ TEST_F(HistoryViewTest, ACardsStateIsReplacedAtOnceWithMotionOffAndEndsOnTheLate
     EXPECT_TRUE(QTest::qWaitFor([&] { return drawn(u"undoCard"_s, u"checkmark.circle.fill"_s); }, test::patience()));
     EXPECT_FALSE(find(u"undoneText"_s));
 }
+
+TEST_F(HistoryViewTest, TheTaxPackMenuListsThePeriodsWithPapers)
+{
+    QList<HistoryEntry> entries = desk.batch(3);
+    entries[0].to = entries[0].to.parent().appending(u"Invoice 2025-06-01.pdf"_s);
+    entries[0].category = FileCategory::invoice;
+    entries[1].to = entries[1].to.parent().appending(u"Receipt 2024-02-11.pdf"_s);
+    entries[1].category = FileCategory::receipt;
+    desk.model->historyKeeping().setHistory(entries);
+    settle();
+    QQuickItem *taxPack = find(u"taxPack"_s);
+    ASSERT_TRUE(taxPack);
+    EXPECT_TRUE(taxPack->isEnabled());
+    EXPECT_TRUE(find(u"exportReceipts"_s));
+    click(taxPack);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(u"packItem"_s).isEmpty(); }, test::patience()));
+    QStringList items;
+    for (const QQuickItem *item : shown(u"packItem"_s))
+        items.append(item->property("text").toString());
+    EXPECT_EQ(items, (QStringList{u"Tax Pack FY 2025–26…"_s, u"Tax Pack FY 2023–24…"_s, u"Tax Pack 2025…"_s,
+                                  u"Tax Pack 2024…"_s}));
+    EXPECT_EQ(shown(u"packDivider"_s).size(), 2);
+    pictures(u"tax-pack-menu"_s);
+}

@@ -92,55 +92,6 @@ TEST(MainViewRules, TheSearchStandsInForThePageAndTheKeyFollowsTheSelection)
               MainViewModel::pageKey(false, false, SidebarItem::folderPage(FileUrl::fromPath(u"/srv/ann/Scans"_s))));
 }
 
-TEST(MainViewRules, PagesStillToComeSayWhatTheyWillBeInASentence)
-{
-    const struct
-    {
-        QString page;
-        QString sentence;
-    } cases[] = {
-        {u"FileMapView"_s, u"The map of every sorted file isn\u2019t built yet."_s},
-        {u"CleanupView"_s, u"The clean-up page isn\u2019t built yet."_s},
-        // Built pages stand for themselves.
-        {u"InsightsView"_s, QString()},
-        {u"OverviewView"_s, QString()},
-        {u"FolderView"_s, QString()},
-        {u"BrowserView"_s, QString()},
-        {u"HistoryView"_s, QString()},
-        {u"WelcomeView"_s, QString()},
-        {u"SearchView"_s, QString()},
-    };
-    for (const auto &each : cases)
-        EXPECT_EQ(MainViewModel::standIn(each.page), each.sentence) << each.page.toStdString();
-}
-
-// The pages the sidebar counts for are the pages drawn for themselves; the window never opens on one still to come.
-TEST(MainViewRules, TheWindowOpensOnABuiltPage)
-{
-    for (const Page page : Page::allCases()) {
-        const SidebarItem item = page == Page::folder ? SidebarItem::folderPage(papers) : SidebarItem::page(page);
-        EXPECT_EQ(SidebarModel::built(page), MainViewModel::standIn(MainViewModel::page(false, false, item)).isEmpty())
-            << page.rawValue().toStdString();
-    }
-    const FileUrl scans = FileUrl::fromPath(u"/srv/ann/Scans"_s);
-    const struct
-    {
-        SidebarItem last;
-        QList<FileUrl> folders;
-        SidebarItem opening;
-    } cases[] = {
-        {SidebarItem::page(Page::cleanup), {}, SidebarItem::page(Page::history)},
-        {SidebarItem::page(Page::insights), {scans, papers}, SidebarItem::page(Page::insights)},
-        {SidebarItem::page(Page::fileMap), {papers}, SidebarItem::folderPage(papers)},
-        {SidebarItem::page(Page::overview), {papers}, SidebarItem::page(Page::overview)},
-        {SidebarItem::page(Page::browse), {}, SidebarItem::page(Page::browse)},
-        {SidebarItem::folderPage(papers), {scans, papers}, SidebarItem::folderPage(papers)},
-    };
-    for (const auto &each : cases)
-        EXPECT_EQ(MainViewModel::openingPage(each.last, each.folders), each.opening)
-            << each.last.textForm().toStdString();
-}
-
 TEST(MainViewRules, ThePageSwitchPairsPagesOnlyAfterTheWelcomeAndWithoutASearch)
 {
     const auto titles = [](const QVariantList &halves) {
@@ -364,11 +315,6 @@ protected:
     EnvironmentValues *environment() const { return test::environmentOf(content); }
     // The shown item named `name`, through the item tree and the popups' overlay.
     QQuickItem *find(const QString &name) const { return test::firstShownNamed(window->contentItem(), name); }
-    QString placeholder() const
-    {
-        const QQuickItem *shown = find(u"placeholder"_s);
-        return shown ? shown->property("text").toString() : QString();
-    }
     QQuickItem *page() const
     {
         const QQuickItem *holder = find(u"page"_s);
@@ -416,25 +362,22 @@ TEST_F(MainViewWindowTest, RoutesEveryPageAndDrawsIt)
     const struct
     {
         SidebarItem selection;
-        QString shows;
         QString picture;
     } cases[] = {
-        // The home page: no placeholder.
-        {SidebarItem::page(Page::overview), QString(), u"overview"_s},
-        {SidebarItem::page(Page::insights), QString(), u"insights"_s},
-        {SidebarItem::page(Page::history), QString(), u"history"_s},
-        {SidebarItem::page(Page::fileMap), u"The map of every sorted file isn\u2019t built yet."_s, u"file-map"_s},
-        {SidebarItem::page(Page::cleanup), u"The clean-up page isn\u2019t built yet."_s, u"cleanup"_s},
-        // The folder's own page: no placeholder.
-        {SidebarItem::folderPage(FileUrl::fromPath(home.path())), QString(), u"folder"_s},
-        {SidebarItem::page(Page::browse), QString(), u"browse"_s},
+        {SidebarItem::page(Page::overview), u"overview"_s},
+        {SidebarItem::page(Page::insights), u"insights"_s},
+        {SidebarItem::page(Page::history), u"history"_s},
+        {SidebarItem::page(Page::fileMap), u"file-map"_s},
+        {SidebarItem::page(Page::cleanup), u"cleanup"_s},
+        {SidebarItem::folderPage(FileUrl::fromPath(home.path())), u"folder"_s},
+        {SidebarItem::page(Page::browse), u"browse"_s},
     };
     model->watchedFolders().setFolders({FileUrl::fromPath(home.path())});
     // A folder with a state isn't read when its page shows.
     model->folderPages().setStates({{FileUrl::fromPath(home.path()), FolderState{}}});
     for (const auto &each : cases) {
         model->navigation().setSelection(each.selection);
-        EXPECT_EQ(placeholder(), each.shows) << each.picture.toStdString();
+        EXPECT_TRUE(page()) << each.picture.toStdString();
         // The History page draws its own: with no history, its empty state.
         EXPECT_EQ(find(u"emptyState"_s) != nullptr, each.picture == u"history"_s) << each.picture.toStdString();
         EXPECT_EQ(find(u"pageSwitch"_s) != nullptr, view->pageSwitch().size() == 2) << each.picture.toStdString();
@@ -448,7 +391,6 @@ TEST_F(MainViewWindowTest, RoutesEveryPageAndDrawsIt)
     search->setProperty("text", u"invoice"_s);
     QMetaObject::invokeMethod(search, "textEdited");
     EXPECT_EQ(model->searchEntry().searchText(), u"invoice"_s);
-    EXPECT_EQ(placeholder(), QString());
     ASSERT_TRUE(page());
     EXPECT_TRUE(test::firstShownNamed(page(), u"results"_s));
     pictures(u"search"_s);

@@ -234,13 +234,13 @@ TEST_F(SidebarTest, SectionsRowsAndCountsFollowTheModel)
     EXPECT_EQ(row(u"browse"_s).value(u"title"_s), u"All Files"_s);
     EXPECT_EQ(row(u"overview"_s).value(u"countText"_s), u"3"_s);
     EXPECT_EQ(row(u"history"_s).value(u"countText"_s), QString());
-    // Suggestions and sets of similar photos wait, but the clean-up page isn't built: no count points at it.
+    // Suggestions and sets of similar photos wait on the clean-up page: its count is both.
     const QVariantMap cleanUp = row(u"cleanup"_s);
     EXPECT_EQ(cleanUp.value(u"title"_s), u"Clean Up"_s);
     EXPECT_EQ(cleanUp.value(u"symbol"_s), u"sparkles"_s);
     EXPECT_EQ(cleanUp.value(u"tint"_s), u"serif"_s);
-    EXPECT_EQ(cleanUp.value(u"count"_s), 0);
-    EXPECT_EQ(cleanUp.value(u"countText"_s), QString());
+    EXPECT_EQ(cleanUp.value(u"count"_s), 6);
+    EXPECT_EQ(cleanUp.value(u"countText"_s), u"6"_s);
 
     // A folder never read shows no badge.
     model->folderPages().setStates({});

@@ -1,6 +1,7 @@
 #include "Screens/Browser/Browser.h"
 
 #include "Look/AppLogging.h"
+#include "Look/NameOrder.h"
 #include "Model/DiskFacts.h"
 #include "Screens/Browser/FolderWake.h"
 
@@ -11,9 +12,6 @@
 #include <QLocale>
 #include <QPointer>
 #include <QThreadPool>
-
-#include <unicode/coll.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <string>
@@ -34,46 +32,14 @@ namespace {
 const QString styleKey = u"browserStyle"_s;
 const QString orderKey = u"browserOrder"_s;
 
-// The place of each item when sorted by name as people read numbers ("file2" before "file10"), letter case aside,
-// under the user's locale (ICU's collation: Qt's collator compares plain text in the C locale); names that compare
-// equal share one place. Without a collator the names compare as plain text.
+// The place of each item when sorted by name.
 std::vector<int> nameRanks(const QList<BrowserItem> &items)
 {
-    // The C locale has ICU compare code points ("en_US_POSIX"); the root collation is the neutral one.
-    const QString localeName = QLocale().name();
-    const icu::Locale locale = localeName == u"C"_s ? icu::Locale::getRoot() : icu::Locale(localeName.toLatin1());
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
-    if (U_SUCCESS(status)) {
-        collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
-        collator->setStrength(icu::Collator::SECONDARY);
-    }
-    if (U_FAILURE(status))
-        qCWarning(logScreens) << "no collator for names:" << u_errorName(status);
-    std::vector<std::string> keys;
-    keys.reserve(size_t(items.size()));
-    for (const BrowserItem &item : items) {
-        if (U_FAILURE(status)) {
-            keys.push_back(item.name.toStdString());
-            continue;
-        }
-        const icu::UnicodeString name(reinterpret_cast<const UChar *>(item.name.utf16()), int32_t(item.name.size()));
-        std::string key(size_t(collator->getSortKey(name, nullptr, 0)), '\0');
-        collator->getSortKey(name, reinterpret_cast<uint8_t *>(key.data()), int32_t(key.size()));
-        keys.push_back(std::move(key));
-    }
-    std::vector<int> byName(size_t(items.size()));
-    for (size_t index = 0; index < byName.size(); ++index)
-        byName[index] = int(index);
-    std::stable_sort(byName.begin(), byName.end(), [&](int a, int b) { return keys[a] < keys[b]; });
-    std::vector<int> ranks(byName.size());
-    int rank = 0;
-    for (size_t place = 0; place < byName.size(); ++place) {
-        if (place > 0 && keys[byName[place - 1]] != keys[byName[place]])
-            rank = int(place);
-        ranks[byName[place]] = rank;
-    }
-    return ranks;
+    QStringList names;
+    names.reserve(items.size());
+    for (const BrowserItem &item : items)
+        names.append(item.name);
+    return NameOrder::ranks(names);
 }
 
 // Tabs and every Unicode space separator off both ends; line breaks stay.

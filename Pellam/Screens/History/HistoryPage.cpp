@@ -45,7 +45,9 @@ HistoryPage::HistoryPage(Parts parts) : HistoryPage(std::move(parts), Services()
 
 HistoryPage::HistoryPage(Parts parts, Services services, QObject *parent)
     : QObject(parent), m_parts(std::move(parts)), m_services(std::move(services)),
-      m_cards(std::make_unique<RowList>(cardRoles))
+      m_cards(std::make_unique<RowList>(cardRoles)),
+      m_exports(new HistoryExports(
+          {m_parts.historyKeeping, m_parts.saver, m_parts.tell, m_parts.showItem, m_services.now}, this))
 {
     connect(&m_parts.historyKeeping, &HistoryKeeping::historyChanged, this, &HistoryPage::refresh);
     connect(&m_parts.undoing, &Undoing::undoingChanged, this, &HistoryPage::refresh);

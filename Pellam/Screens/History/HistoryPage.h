@@ -3,7 +3,9 @@
 #pragma once
 
 #include "Model/HistoryKeeping.h"
+#include "Model/SaveChooser.h"
 #include "Model/Springs.h"
+#include "Screens/History/HistoryExports.h"
 
 #include "Look/RowList.h"
 
@@ -47,6 +49,8 @@ class HistoryPage : public QObject
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
     // The file menu that each row's context menu begins with (the model's).
     Q_PROPERTY(QObject *fileMenu READ fileMenu CONSTANT)
+    // The header's "Tax Pack" menu and "Export Receipts…".
+    Q_PROPERTY(pellam::HistoryExports *exports READ exports CONSTANT)
 
 public:
     struct Services
@@ -63,6 +67,10 @@ public:
         Navigation &navigation;
         FileMenu *fileMenu;
         Springs withSpring;
+        // Where exports go, the message and the file manager's reveal.
+        std::shared_ptr<SaveChooser> saver;
+        std::function<void(const QString &sentence)> tell;
+        std::function<void(const QUrl &file)> showItem;
     };
 
     explicit HistoryPage(Parts parts);
@@ -78,6 +86,7 @@ public:
     // title has.
     static QString windowTitle();
     QObject *fileMenu() const;
+    HistoryExports *exports() const { return m_exports; }
 
     // The whole batch put back (its entries not undone yet).
     Q_INVOKABLE void undoBatch(const QString &batch);
@@ -109,6 +118,7 @@ private:
     QHash<QUuid, RowList *> m_rows;
     QSet<QUuid> m_expanded;
     bool m_empty = true;
+    HistoryExports *m_exports;
 };
 
 } // namespace pellam

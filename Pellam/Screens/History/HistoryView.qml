@@ -87,7 +87,7 @@ Item {
                 Column {
                     id: titles
                     spacing: 6
-                    width: parent.width - clear.width - 16
+                    width: parent.width - tools.width - 16
                     MixedTitle {
                         objectName: "title"
                         before: root.page.texts.titleBefore
@@ -103,17 +103,69 @@ Item {
                         color: root.colors.muted
                     }
                 }
-                PillButton {
-                    id: clear
-                    objectName: "clearHistory"
+                Row {
+                    id: tools
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
-                    symbol: "clear"
-                    text: root.page.texts.clear
-                    focusPolicy: Qt.NoFocus
-                    ToolTip.visible: hovered
-                    ToolTip.text: root.page.texts.clearHelp
-                    onClicked: root.page.clearHistory()
+                    spacing: 8
+                    PillButton {
+                        id: taxPack
+                        objectName: "taxPack"
+                        readonly property HistoryExports exports: root.page.exports
+                        symbol: "archivebox"
+                        text: exports.texts.taxPack
+                        enabled: exports.packEnabled
+                        focusPolicy: Qt.NoFocus
+                        ToolTip.visible: hovered
+                        ToolTip.text: exports.packHelp
+                        onClicked: packMenu.open()
+                        Menu {
+                            id: packMenu
+                            objectName: "taxPackMenu"
+                            y: taxPack.height + 4
+                            Instantiator {
+                                model: taxPack.exports.packItems
+                                delegate: MenuItem {
+                                    required property var modelData
+                                    readonly property bool divider: modelData.key === ""
+                                    objectName: divider ? "packDivider" : "packItem"
+                                    text: modelData.text
+                                    enabled: !divider
+                                    height: divider ? 9 : implicitHeight
+                                    onTriggered: taxPack.exports.makeTaxPack(modelData.key)
+                                    Rectangle {
+                                        visible: parent.divider
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        x: 10
+                                        width: parent.width - 20
+                                        height: 1
+                                        color: root.colors.cardBorder
+                                    }
+                                }
+                                onObjectAdded: (index, item) => packMenu.insertItem(index, item)
+                                onObjectRemoved: (index, item) => packMenu.removeItem(item)
+                            }
+                        }
+                    }
+                    PillButton {
+                        objectName: "exportReceipts"
+                        symbol: "tablecells"
+                        text: root.page.exports.texts.exportReceipts
+                        focusPolicy: Qt.NoFocus
+                        ToolTip.visible: hovered
+                        ToolTip.text: root.page.exports.texts.receiptsHelp
+                        onClicked: root.page.exports.exportReceipts()
+                    }
+                    PillButton {
+                        id: clear
+                        objectName: "clearHistory"
+                        symbol: "clear"
+                        text: root.page.texts.clear
+                        focusPolicy: Qt.NoFocus
+                        ToolTip.visible: hovered
+                        ToolTip.text: root.page.texts.clearHelp
+                        onClicked: root.page.clearHistory()
+                    }
                 }
             }
         }

@@ -7,6 +7,8 @@ import Pellam.Look
 import Pellam.Screens.Browser
 import Pellam.Screens.FolderView
 import Pellam.Screens.FolderView.Page
+import Pellam.Screens.Cleanup
+import Pellam.Screens.FileMap
 import Pellam.Screens.History
 import Pellam.Screens.Home
 import Pellam.Screens.Insights
@@ -187,7 +189,9 @@ Item {
                             : pageName === "InsightsView" ? insightsPage
                             : pageName === "SearchView" ? searchPage
                             : pageName === "HistoryView" ? historyPage
-                            : pageName === "WelcomeView" ? welcomePage : placeholder;
+                            : pageName === "FileMapView" ? fileMapPage
+                            : pageName === "CleanupView" ? cleanupPage
+                            : welcomePage;
             leavingOpacity = 1;
             active = true;
             current = true;
@@ -316,19 +320,28 @@ Item {
         }
     }
 
-    // A page still to come: one sentence in its place, taking no keys.
+    // The File Map over a model made for it, which goes with the page.
     Component {
-        id: placeholder
+        id: fileMapPage
         Item {
-            Text {
-                objectName: "placeholder"
-                anchors.centerIn: parent
-                width: Math.min(implicitWidth, parent.width - 48)
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-                text: parent.parent ? root.view.standIn(parent.parent.pageName) : ""
-                font: root.system(15)
-                color: root.colors.muted
+            id: holder
+            readonly property FileMapPage made: root.view.fileMapPage(holder)
+            FileMapView {
+                anchors.fill: parent
+                page: holder.made
+            }
+        }
+    }
+
+    // The Clean Up page over a model made for it, which goes with the page.
+    Component {
+        id: cleanupPage
+        Item {
+            id: holder
+            readonly property CleanupPage made: root.view.cleanupPage(holder)
+            CleanupView {
+                anchors.fill: parent
+                page: holder.made
             }
         }
     }

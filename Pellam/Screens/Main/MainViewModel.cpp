@@ -1,5 +1,6 @@
 #include "Screens/Main/MainViewModel.h"
 
+#include "Look/Localized.h"
 #include "Model/DiskFacts.h"
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
@@ -34,9 +35,6 @@ MainViewModel::MainViewModel(Parts parts, Browser &browser, Services services, Q
       m_viewer(std::make_unique<ViewerModel>(m_parts.closerLooks, m_services.viewer))
 {
     Navigation &navigation = m_parts.navigation;
-    if (const SidebarItem opening = openingPage(navigation.selection(), m_parts.watchedFolders.folders());
-        opening != navigation.selection())
-        navigation.setSelection(opening);
     m_shownKey = pageKey();
     if (!m_services.receive)
         m_services.receive = [&sortRuns = m_parts.sortRuns](const QList<FileUrl> &urls) { sortRuns.receive(urls); };
@@ -93,22 +91,6 @@ QString MainViewModel::page(bool searching, bool welcomeOwed, const SidebarItem 
     return {};
 }
 
-QString MainViewModel::standIn(const QString &page)
-{
-    static const QHash<QString, QString> sentences{
-        {u"FileMapView"_s, u"The map of every sorted file isn\u2019t built yet."_s},
-        {u"CleanupView"_s, u"The clean-up page isn\u2019t built yet."_s},
-    };
-    return sentences.value(page);
-}
-
-SidebarItem MainViewModel::openingPage(const SidebarItem &last, const QList<FileUrl> &folders)
-{
-    if (SidebarModel::built(last.kind()))
-        return last;
-    return folders.isEmpty() ? SidebarItem::page(SidebarItem::Page::history) : SidebarItem::folderPage(folders.first());
-}
-
 QString MainViewModel::title() const
 {
     // The welcome and a search are no page of their own to name.
@@ -123,6 +105,8 @@ QString MainViewModel::title() const
         return u"Today"_s;
     case SidebarItem::Page::history:
         return HistoryPage::windowTitle();
+    case SidebarItem::Page::fileMap:
+        return localized(u"File Map"_s);
     default:
         return u"Quillory"_s;
     }
@@ -240,6 +224,24 @@ HistoryPage *MainViewModel::historyPage(QObject *owner)
     if (!owner)
         return nullptr;
     auto *page = new HistoryPage(m_parts.history, {m_services.now}, this);
+    connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
+    return page;
+}
+
+FileMapPage *MainViewModel::fileMapPage(QObject *owner)
+{
+    if (!owner)
+        return nullptr;
+    auto *page = new FileMapPage(m_parts.fileMap, {.now = m_services.now}, this);
+    connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
+    return page;
+}
+
+CleanupPage *MainViewModel::cleanupPage(QObject *owner)
+{
+    if (!owner)
+        return nullptr;
+    auto *page = new CleanupPage(m_parts.cleanup, {}, this);
     connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
     return page;
 }

@@ -9,6 +9,8 @@
 #include "Model/SearchEntry.h"
 #include "Model/WatchedFolders.h"
 #include "Screens/Browser/BrowserPage.h"
+#include "Screens/Cleanup/CleanupPage.h"
+#include "Screens/FileMap/FileMapPage.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/History/HistoryPage.h"
 #include "Screens/Home/OverviewModel.h"
@@ -105,6 +107,8 @@ public:
         CleanUp &cleanUp;
         SortRuns &sortRuns;
         InsightsPage::Parts insights;
+        FileMapPage::Parts fileMap;
+        CleanupPage::Parts cleanup;
     };
 
     // The banner: which, and what it says.
@@ -125,11 +129,6 @@ public:
     // A search stands in for every page; then the welcome, while it is owed, for every page but the file browser.
     static QString pageKey(bool searching, bool welcomeOwed, const SidebarItem &selection);
     static QString page(bool searching, bool welcomeOwed, const SidebarItem &selection);
-    // The sentence shown in the place of a page still to come; empty for the pages that are built.
-    Q_INVOKABLE static QString standIn(const QString &page);
-    // The page the window opens on: the one shown last, unless it is still to come; then the first folder's, else
-    // History.
-    static SidebarItem openingPage(const SidebarItem &last, const QList<FileUrl> &folders);
     static QVariantList pageSwitch(bool welcomed, bool searching, const SidebarItem &selection);
     // The import banner wins over the look inside a PDF.
     static Banner banner(const std::optional<std::pair<int, int>> &importing,
@@ -182,6 +181,10 @@ public:
     Q_INVOKABLE pellam::SearchViewModel *searchPage(QObject *owner);
     // The History page's model, made for the page item `owner` in the same way.
     Q_INVOKABLE pellam::HistoryPage *historyPage(QObject *owner);
+    // The File Map's model, made for the page item `owner` in the same way.
+    Q_INVOKABLE pellam::FileMapPage *fileMapPage(QObject *owner);
+    // The Clean Up page's model, made for the page item `owner` in the same way.
+    Q_INVOKABLE pellam::CleanupPage *cleanupPage(QObject *owner);
     // Shows the page switch's or the sidebar's page.
     Q_INVOKABLE void choose(const QString &key) { m_sidebar->choose(key); }
     // The content shows for the first time.

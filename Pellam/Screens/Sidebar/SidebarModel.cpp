@@ -135,18 +135,12 @@ AppleIntelligence::Status SidebarModel::statusOf(ModelStatus status)
     return NamingWords::statusOf(status);
 }
 
-bool SidebarModel::built(SidebarItem::Page page)
-{
-    using Page = SidebarItem::Page;
-    return page != Page::fileMap && page != Page::cleanup;
-}
-
 QVariantMap SidebarModel::pageRow(SidebarItem::Page page, const QString &title, const QString &symbol, int found) const
 {
     const SidebarItem item = SidebarItem::page(page);
-    // Only a page that shows itself has a count: elsewhere it would point at what the window can't show.
+    // Only a page that shows itself has a count: under the welcome it would point at what the window can't show.
     const bool owed = welcomeOwed(m_parts.preferences.welcomed(), m_parts.watchedFolders.folders());
-    const int count = built(page) && !welcomes(owed, page) ? found : 0;
+    const int count = !welcomes(owed, page) ? found : 0;
     return {{u"key"_s, item.textForm()},
             {u"title"_s, localized(title)},
             {u"symbol"_s, symbol},

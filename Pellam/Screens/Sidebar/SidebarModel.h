@@ -103,8 +103,6 @@ public:
     static NamingStatus namingStatus(bool useLanguageModel, AppleIntelligence::Status status);
     // The model's status as the naming status reads it.
     static AppleIntelligence::Status statusOf(ModelStatus status);
-    // The page is more than a sentence saying it is still to come.
-    static bool built(SidebarItem::Page page);
     // Nobody welcomed yet and no folder watched: the window says how to begin.
     static bool welcomeOwed(bool welcomed, const QList<FileUrl> &folders) { return !welcomed && folders.isEmpty(); }
     // What to do first stands in for the page: every page but the file browser, which works without a folder.

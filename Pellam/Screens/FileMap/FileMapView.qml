@@ -1,0 +1,438 @@
+// The File Map page: every change as a row of a sortable table, with the folder chips, the search, the put-back
+// switch and the exports above it. Every text, rule and action comes from `page` (C++ FileMapPage).
+import QtQuick
+import QtQuick.Controls
+import Pellam.Look
+import Pellam.Screens.FileMap
+
+Item {
+    id: root
+
+    required property FileMapPage page
+    readonly property var colors: EnvironmentValues.palette
+    readonly property real textScale: Studio.textScale
+    // Minimum, ideal and maximum width of each column (0: no maximum), in the table's order.
+    readonly property var widths: [[200, 300, 0], [90, 150, 0], [80, 120, 0], [110, 170, 0], [118, 132, 0],
+                                   [70, 120, 0], [70, 95, 0], [70, 95, 0], [30, 34, 40]]
+
+    function face(size, weight) {
+        const base = Studio.font("", size * root.textScale);
+        return Qt.font({ family: base.family, pointSize: base.pointSize, weight: weight });
+    }
+    function tint(colour, alpha) {
+        return Qt.rgba(colour.r, colour.g, colour.b, alpha);
+    }
+    // The ideal widths, shrunk towards the minimums or grown where there is no maximum, to fill `available`.
+    function columnWidth(column, available) {
+        let ideal = 0, least = 0, growing = 0;
+        for (const w of widths) {
+            ideal += w[1];
+            least += w[0];
+            if (w[2] === 0)
+                growing += w[1];
+        }
+        const w = widths[column];
+        if (available <= least)
+            return w[0];
+        if (available < ideal)
+            return w[0] + (w[1] - w[0]) * (available - least) / (ideal - least);
+        return w[2] === 0 ? w[1] + (available - ideal) * w[1] / growing : w[1];
+    }
+
+    StudioCanvas {
+        anchors.fill: parent
+    }
+
+    Column {
+        id: top
+        x: 32
+        y: 24
+        width: parent.width - 64
+        spacing: 12
+
+        MixedTitle {
+            objectName: "title"
+            before: root.page.texts.titleBefore
+            accent: root.page.texts.titleAccent
+            translated: true
+            size: 34
+        }
+        Text {
+            objectName: "countLine"
+            width: parent.width
+            wrapMode: Text.Wrap
+            text: root.page.countLine
+            font: root.face(13, Font.Normal)
+            color: root.colors.muted
+        }
+
+        ListView {
+            id: chips
+            objectName: "chips"
+            width: parent.width
+            height: 28
+            orientation: ListView.Horizontal
+            spacing: 6
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: root.page.picks
+            delegate: AbstractButton {
+                id: chip
+                required property var modelData
+                objectName: "chip"
+                height: 26
+                hoverEnabled: true
+                focusPolicy: Qt.NoFocus
+                implicitWidth: chipRow.implicitWidth + 22
+                onClicked: root.page.choose(modelData.key)
+                background: Rectangle {
+                    radius: height / 2
+                    color: chip.modelData.chosen ? root.colors.ink : root.colors.card
+                    border.width: chip.modelData.chosen ? 0 : 1
+                    border.color: root.colors.cardBorder
+                    Behavior on color { ColorAnimation { duration: EnvironmentValues.animationsOff ? 0 : 160 } }
+                }
+                contentItem: Item {
+                    Row {
+                        id: chipRow
+                        anchors.centerIn: parent
+                        spacing: 6
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: chip.modelData.name
+                            font: root.face(12, Font.Medium)
+                            color: chip.modelData.chosen ? root.colors.onInk : root.colors.ink
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: chip.modelData.count
+                            font: Studio.font("HiraginoSans-W4", 11)
+                            color: chip.modelData.chosen ? root.tint(root.colors.onInk, 0.8) : root.colors.muted
+                        }
+                    }
+                }
+            }
+        }
+
+        Item {
+            width: parent.width
+            height: 34
+            StudioCard {
+                id: searchCard
+                width: Math.min(320, parent.width / 3)
+                height: 32
+                radius: 10
+                Row {
+                    anchors.fill: parent
+                    anchors.leftMargin: 10
+                    spacing: 6
+                    SymbolIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "magnifyingglass"
+                        size: 14
+                        color: root.colors.muted
+                    }
+                    TextField {
+                        id: searchField
+                        objectName: "searchField"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - 34
+                        background: null
+                        placeholderText: root.page.texts.searchPrompt
+                        placeholderTextColor: root.colors.muted
+                        color: root.colors.ink
+                        font: root.face(13, Font.Normal)
+                        text: root.page.search
+                        onTextEdited: root.page.search = text
+                    }
+                }
+            }
+            // A checkbox drawn in the page's own colours.
+            AbstractButton {
+                id: putBackSwitch
+                objectName: "showPutBack"
+                anchors.left: searchCard.right
+                anchors.leftMargin: 14
+                anchors.verticalCenter: parent.verticalCenter
+                checkable: true
+                checked: root.page.showsPutBack
+                focusPolicy: Qt.NoFocus
+                onToggled: root.page.showsPutBack = checked
+                contentItem: Row {
+                    spacing: 7
+                    Rectangle {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 16
+                        height: 16
+                        radius: 4
+                        color: putBackSwitch.checked ? root.colors.ink : root.colors.card
+                        border.width: putBackSwitch.checked ? 0 : 1
+                        border.color: root.colors.muted
+                        Text {
+                            anchors.centerIn: parent
+                            visible: putBackSwitch.checked
+                            text: "\u2713"
+                            font: root.face(11, Font.Bold)
+                            color: root.colors.onInk
+                        }
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.page.texts.showPutBack
+                        font: root.face(13, Font.Normal)
+                        color: root.colors.ink
+                    }
+                }
+            }
+            Row {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                PillButton {
+                    objectName: "putBackButton"
+                    symbol: root.page.putBackCount < 2 ? "arrow.uturn.backward" : ""
+                    text: root.page.putBackText
+                    prominent: root.page.putBackCount > 0
+                    enabled: root.page.putBackCount > 0
+                    focusPolicy: Qt.NoFocus
+                    ToolTip.visible: hovered
+                    ToolTip.text: root.page.texts.putBackHelp
+                    onClicked: root.page.putBackSelected()
+                }
+                PillButton {
+                    objectName: "exportButton"
+                    symbol: "square.and.arrow.up"
+                    text: root.page.texts.export
+                    enabled: root.page.canExport
+                    focusPolicy: Qt.NoFocus
+                    ToolTip.visible: hovered
+                    ToolTip.text: root.page.texts.exportHelp
+                    onClicked: root.page.exportShown()
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: tableCard
+        objectName: "tableCard"
+        anchors.top: top.bottom
+        anchors.topMargin: 14
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 32
+        anchors.bottomMargin: 24
+        radius: 16
+        color: root.colors.card
+        border.width: 1
+        border.color: root.colors.cardBorder
+        clip: true
+
+        HorizontalHeaderView {
+            id: header
+            objectName: "header"
+            x: 8
+            y: 6
+            width: parent.width - 16
+            syncView: table
+            clip: true
+            delegate: Item {
+                id: head
+                required property int index
+                required property var model
+                implicitHeight: 28
+                readonly property bool sorting: root.page.sortColumn === index
+                Text {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 6
+                    anchors.right: arrow.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    elide: Text.ElideRight
+                    text: head.model.display !== undefined ? head.model.display : ""
+                    font: root.face(12, head.sorting ? Font.DemiBold : Font.Medium)
+                    color: head.sorting ? root.colors.ink : root.colors.muted
+                }
+                // Our own indicator: the header view draws none.
+                Text {
+                    id: arrow
+                    anchors.right: parent.right
+                    anchors.rightMargin: 6
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: head.sorting
+                    text: root.page.sortAscending ? "\u25B4" : "\u25BE"
+                    font: root.face(11, Font.Normal)
+                    color: root.colors.accentText
+                }
+                TapHandler {
+                    onTapped: root.page.sortBy(head.index)
+                }
+            }
+        }
+        Rectangle {
+            anchors.top: header.bottom
+            x: 8
+            width: parent.width - 16
+            height: 1
+            color: root.colors.cardBorder
+        }
+
+        TableView {
+            id: table
+            objectName: "table"
+            anchors.top: header.bottom
+            anchors.topMargin: 2
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.leftMargin: 8
+            anchors.rightMargin: 8
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: root.page.table
+            columnWidthProvider: column => root.columnWidth(column, table.width)
+            onWidthChanged: forceLayout()
+            ScrollBar.vertical: ScrollBar {}
+            delegate: Rectangle {
+                id: cell
+                required property int row
+                required property int column
+                required property string display
+                required property bool undone
+                required property url tile
+                required property bool selected
+                required property bool sameName
+                required property bool dueAhead
+                required property string putBackHelp
+                implicitHeight: 34
+                color: selected ? root.tint(root.colors.accent, 0.22) : "transparent"
+
+                readonly property color secondary: root.colors.muted
+
+                // Under the row's own button: a click selects (Ctrl and Shift as everywhere), a double click opens,
+                // the right button asks for the menu.
+                MouseArea {
+                    anchors.fill: parent
+                    acceptedButtons: Qt.LeftButton | Qt.RightButton
+                    onClicked: (mouse) => {
+                        if (mouse.button === Qt.RightButton)
+                            rowMenu.openFor(cell.row);
+                        else
+                            root.page.select(cell.row, mouse.modifiers);
+                    }
+                    onDoubleClicked: (mouse) => {
+                        if (mouse.button === Qt.LeftButton)
+                            root.page.open(cell.row);
+                    }
+                }
+
+                FileTile {
+                    id: fileTile
+                    visible: cell.column === 0
+                    anchors.left: parent.left
+                    anchors.leftMargin: 6
+                    anchors.verticalCenter: parent.verticalCenter
+                    size: 26
+                    url: cell.column === 0 ? cell.tile : ""
+                }
+                SymbolIcon {
+                    id: folderSymbol
+                    visible: cell.column === 3
+                    anchors.left: parent.left
+                    anchors.leftMargin: 6
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: cell.undone ? "arrow.uturn.backward" : "folder.fill"
+                    size: 13
+                    color: root.colors.accentText
+                }
+                Text {
+                    objectName: "cellText"
+                    visible: cell.column !== 8
+                    anchors.left: parent.left
+                    anchors.leftMargin: cell.column === 0 ? 40 : cell.column === 3 ? 26 : 6
+                    anchors.right: parent.right
+                    anchors.rightMargin: 6
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: cell.display
+                    elide: cell.column === 2 || cell.column === 3 ? Text.ElideLeft
+                         : cell.column <= 1 ? Text.ElideMiddle : Text.ElideRight
+                    font.family: root.face(13, Font.Normal).family
+                    font.pointSize: root.face(13, Font.Normal).pointSize
+                    font.weight: cell.column === 0 ? Font.Medium : Font.Normal
+                    font.strikeout: cell.column === 0 && cell.undone
+                    color: cell.column === 0 ? (cell.undone ? cell.secondary : root.colors.ink)
+                         : cell.column === 1 && cell.sameName ? root.tint(cell.secondary, 0.55)
+                         : cell.column === 7 && cell.dueAhead ? root.colors.vermilion
+                         : cell.column === 6 ? root.colors.ink : cell.secondary
+                }
+                AbstractButton {
+                    objectName: "rowPutBack"
+                    visible: cell.column === 8 && !cell.undone
+                    anchors.centerIn: parent
+                    width: 26
+                    height: 26
+                    hoverEnabled: true
+                    focusPolicy: Qt.NoFocus
+                    Accessible.name: root.page.texts.putBack
+                    ToolTip.visible: hovered
+                    ToolTip.text: cell.putBackHelp
+                    contentItem: SymbolIcon {
+                        name: "arrow.uturn.backward"
+                        size: 11 * root.textScale
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        color: root.colors.accentText
+                    }
+                    onClicked: root.page.putBack(cell.row)
+                }
+            }
+        }
+
+        Text {
+            objectName: "emptyLine"
+            anchors.centerIn: parent
+            visible: root.page.emptyLine !== ""
+            text: root.page.emptyLine
+            font: root.face(14, Font.Normal)
+            color: root.colors.muted
+        }
+    }
+
+    Menu {
+        id: rowMenu
+        objectName: "rowMenu"
+        property var offer: ({})
+        function openFor(row) {
+            offer = root.page.menu(row);
+            popup();
+        }
+        MenuItem {
+            objectName: "openHere"
+            text: root.page.texts.openHere
+            onTriggered: root.page.menuOpen()
+        }
+        MenuItem {
+            objectName: "showInFinder"
+            text: root.page.texts.showInFinder
+            onTriggered: root.page.menuReveal()
+        }
+        MenuItem {
+            objectName: "remind"
+            text: rowMenu.offer.remind || ""
+            visible: text !== ""
+            height: visible ? implicitHeight : 0
+            onTriggered: root.page.menuRemind()
+        }
+        MenuSeparator {
+            visible: (rowMenu.offer.putBack || "") !== ""
+            height: visible ? implicitHeight : 0
+        }
+        MenuItem {
+            objectName: "menuPutBack"
+            text: rowMenu.offer.putBack || ""
+            visible: text !== ""
+            height: visible ? implicitHeight : 0
+            onTriggered: root.page.menuPutBack()
+        }
+    }
+}
