@@ -117,7 +117,9 @@ QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder)
         {"notch", {ScreenTop::Kind::notch, 200, 32, 0}},
         {"capsule", {ScreenTop::Kind::capsule, 130, 33, 6.5}},
     };
-    for (const auto &[topName, top] : tops) {
+    for (const auto &[name, top] : tops) {
+        // A lambda can't name a structured binding.
+        const QString topName = QString::fromLatin1(name);
         Steps steps;
         NotchIsland island(std::make_unique<ShotPanel>(top),
                            {.pause = steps.pause(), .pointer = [] { return QPointF(); }});
@@ -135,8 +137,8 @@ QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder)
             for (const bool dark : {false, true}) {
                 item->setProperty("darkDesk", dark);
                 QCoreApplication::processEvents();
-                const QString file = folder.filePath(
-                    u"island-%1-%2-%3.png"_s.arg(QString::fromLatin1(topName), state, dark ? u"dark"_s : u"light"_s));
+                const QString file =
+                    folder.filePath(u"island-%1-%2-%3.png"_s.arg(topName, state, dark ? u"dark"_s : u"light"_s));
                 const QImage picture = window.grabWindow();
                 if (picture.isNull() || !picture.save(file))
                     throw std::runtime_error("The picture " + file.toStdString() + " could not be drawn or written");

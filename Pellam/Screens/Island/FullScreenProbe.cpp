@@ -49,7 +49,8 @@ bool covers(const QRect &screen)
         const auto pid = X11Calls::property32(x, window, pidAtom, XCB_ATOM_CARDINAL);
         if (pid && !pid->isEmpty() && pid->first() == ownPid)
             continue;
-        const QList<std::uint32_t> states = X11Calls::property32(x, window, state, XCB_ATOM_ATOM).value_or({});
+        const QList<std::uint32_t> states =
+            X11Calls::property32(x, window, state, XCB_ATOM_ATOM).value_or(QList<std::uint32_t>());
         if (states.contains(hidden))
             continue;
         const QRect place = placeOf(x, window, root);

@@ -139,7 +139,7 @@ Item {
                 delay: 0.2
                 color: "white"
                 font: root.semibold(15)
-                elide: Text.ElideMiddle
+                clip: true
             }
             Text {
                 id: oldName

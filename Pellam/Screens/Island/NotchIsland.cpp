@@ -1,6 +1,7 @@
 // The notch island's notices, cycle, glow and actions.
 #include "Screens/Island/NotchIsland.h"
 
+#include "Screens/Island/IslandSprings.h"
 #include "Screens/Island/NotchShape.h"
 
 #include "Model/Navigation.h"
@@ -8,30 +9,12 @@
 #include "Model/SoundPlayer.h"
 #include "Model/Undoing.h"
 
-#include "Look/Spring.h"
-
 #include <QFileInfo>
 #include <QTimer>
 
-#include <array>
-
 namespace pellam {
-namespace {
 
 using namespace std::chrono_literals;
-
-// The island's own springs: pour (opening), speak (content), draw (closing), widen and narrow (the working stage).
-enum IslandSpring : quint8 { pour, speak, draw, widen, narrow };
-constexpr std::array<Spring, 5> springs{{{0.5, 0.72}, {0.42, 0.82}, {0.42, 0.9}, {0.42, 0.76}, {0.4, 0.92}}};
-
-// QEasingCurve takes a plain function: one per spring.
-template <std::size_t Index> qreal eased(qreal progress)
-{
-    return springs[Index].easedProgress(progress);
-}
-constexpr std::array<QEasingCurve::EasingFunction, 5> easings{&eased<0>, &eased<1>, &eased<2>, &eased<3>, &eased<4>};
-
-} // namespace
 
 NotchIsland::Geometry NotchIsland::Geometry::of(const ScreenTop &top)
 {
@@ -138,13 +121,13 @@ void NotchIsland::working(int files)
     if (files >= 1) {
         if (m_stage == Stage::hidden && preparePanel()) {
             m_panel->orderFront();
-            moveWith(widen, 0, QEasingCurve::Linear);
+            moveWith(IslandSprings::widen, 0, QEasingCurve::Linear);
             setStage(Stage::working);
         }
         return;
     }
     if (m_stage == Stage::working) {
-        moveWith(narrow, 0, QEasingCurve::Linear);
+        moveWith(IslandSprings::narrow, 0, QEasingCurve::Linear);
         setStage(Stage::hidden);
         orderOutLater(QPointer<NotchIsland>(this));
     }
@@ -224,7 +207,7 @@ QCoro::Task<> NotchIsland::presentNext(QPointer<NotchIsland> self)
     if (self->m_glowing)
         self->stopGlow(false);
     self->m_parts->sounds.play(SoundPlayer::Cue::open, 0);
-    self->moveWith(pour, 200, QEasingCurve::OutQuad);
+    self->moveWith(IslandSprings::pour, 200, QEasingCurve::OutQuad);
     self->setStage(Stage::open);
     self->setTall(true);
     co_await pause(130ms, alive);
@@ -255,7 +238,7 @@ QCoro::Task<> NotchIsland::presentNext(QPointer<NotchIsland> self)
         co_return;
 
     const bool keepWorking = self->m_workingOn >= 1 && self->m_queue.isEmpty();
-    self->moveWith(draw, 180, QEasingCurve::InQuad);
+    self->moveWith(IslandSprings::draw, 180, QEasingCurve::InQuad);
     self->setTall(false);
     self->setStage(keepWorking ? Stage::working : Stage::hidden);
     co_await pause(550ms, alive);
@@ -308,9 +291,8 @@ void NotchIsland::moveWith(int spring, int reducedMs, QEasingCurve::Type reduced
         m_motionDuration = reducedMs;
         m_motionEasing = QEasingCurve(reducedEasing);
     } else {
-        m_motionDuration = int(std::lround(springs[spring].settlingSeconds() * 1000));
-        m_motionEasing = QEasingCurve();
-        m_motionEasing.setCustomType(easings[spring]);
+        m_motionDuration = IslandSprings::duration(IslandSprings::Name(spring));
+        m_motionEasing = IslandSprings::easing(IslandSprings::Name(spring));
     }
     emit motionChanged();
 }
