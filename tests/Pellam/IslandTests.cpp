@@ -564,11 +564,16 @@ TEST(NotchIsland, TellsOfAnArrivalsRunAndTakesItBack)
         QTest::qWaitFor([&] { return !desk.model->arrivals().sortingArrivals(desk.downloads); }, test::patience()));
     const FileUrl bill = test::settledFile(desk.home, u"Downloads/bill.txt"_s);
     const FileUrl note = test::settledFile(desk.home, u"Downloads/note.txt"_s);
+    QList<int> counts;
+    QList<Stage> stages;
+    QObject::connect(desk.island.get(), &NotchIsland::workingOnChanged,
+                     [&] { counts.append(desk.island->workingOn()); });
+    QObject::connect(desk.island.get(), &NotchIsland::stageChanged, [&] { stages.append(desk.island->stage()); });
     desk.model->arrivals().pellamArrivals(desk.downloads, QSet<FileUrl>{bill, note});
-    EXPECT_EQ(desk.island->stage(), Stage::working);
-    EXPECT_EQ(desk.island->workingOn(), 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return desk.island->presenting(); }, test::patience()));
-    EXPECT_EQ(desk.island->workingOn(), 0);
+    EXPECT_EQ(counts, (QList<int>{2, 0}));
+    ASSERT_FALSE(stages.isEmpty());
+    EXPECT_EQ(stages.first(), Stage::working);
     desk.ticks(2);
     ASSERT_TRUE(desk.island->speaking());
     EXPECT_EQ(desk.island->lines().value(u"headline"_s), u"Sorted 2 files"_s);

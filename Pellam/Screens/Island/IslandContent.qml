@@ -11,7 +11,6 @@ Item {
     readonly property bool speaking: island.speaking
     readonly property var palette: Studio.palette(true)
     readonly property bool still: Studio.reduceMotion || EnvironmentValues.animationsOff
-    readonly property var speak: ({ duration: 420, easing: Easing.OutBack })
     property bool crossedOut: false
 
     function semibold(size) {
@@ -100,7 +99,7 @@ Item {
                     Drag.active: dragArea.drag.active
                     Drag.dragType: Drag.Automatic
                     Drag.supportedActions: Qt.CopyAction
-                    Drag.mimeData: ({ "text/uri-list": tile.modelData.toString() })
+                    Drag.mimeData: ({ "text/uri-list": "" + tile.modelData })
                     MouseArea {
                         id: dragArea
                         anchors.fill: parent
