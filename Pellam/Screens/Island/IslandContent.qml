@@ -2,6 +2,7 @@
 // revealed, the old name struck through, the folder and Undo. The parts come in one after another as it speaks.
 import QtQuick
 import Pellam.Look
+import Pellam.Screens.Island
 
 Item {
     id: root

@@ -2,6 +2,7 @@
 // notice; the gold glow behind it while notices wait unseen; a spill of petals as a notice starts speaking.
 import QtQuick
 import Pellam.Look
+import Pellam.Screens.Island
 
 Item {
     id: root

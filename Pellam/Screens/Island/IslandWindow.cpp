@@ -57,6 +57,9 @@ void IslandWindow::host(QQmlEngine &engine, NotchIsland &island)
 {
     QQmlComponent component(&engine);
     component.setData("import Pellam.Screens.Island\nIslandView {}", QUrl(QStringLiteral("qrc:/island-window.qml")));
+    // Qt 6.4 crashes making a component that failed to load.
+    if (component.isError())
+        qFatal("The notch island can't be made: %s", qPrintable(component.errorString()));
     m_view = qobject_cast<QQuickItem *>(
         component.createWithInitialProperties({{QStringLiteral("island"), QVariant::fromValue<QObject *>(&island)}}));
     if (!m_view)

@@ -1,7 +1,7 @@
 // The working island's ears: a spinner with the blossom on one side of the notch, the count on the other.
 import QtQuick
-import QtQuick.Shapes
 import Pellam.Look
+import Pellam.Screens.Island
 
 Row {
     id: root
@@ -22,24 +22,25 @@ Row {
         height: root.earHeight
         Accessible.ignored: true
 
-        Shape {
+        // The ring, and the first 30 % of it drawn strong and turning.
+        Canvas {
             id: arc
             anchors.centerIn: parent
             width: 22
             height: 22
-            ShapePath {
-                strokeColor: Qt.alpha(root.palette.accent, 0.18)
-                strokeWidth: 1.4
-                fillColor: "transparent"
-                capStyle: ShapePath.FlatCap
-                PathAngleArc { centerX: 11; centerY: 11; radiusX: 10.3; radiusY: 10.3; startAngle: 0; sweepAngle: 360 }
-            }
-            ShapePath {
-                strokeColor: Qt.alpha(root.palette.accent, 0.9)
-                strokeWidth: 1.4
-                fillColor: "transparent"
-                capStyle: ShapePath.RoundCap
-                PathAngleArc { centerX: 11; centerY: 11; radiusX: 10.3; radiusY: 10.3; startAngle: -90; sweepAngle: 108 }
+            onPaint: {
+                const context = getContext("2d");
+                context.reset();
+                context.lineWidth = 1.4;
+                context.strokeStyle = Qt.alpha(root.palette.accent, 0.18);
+                context.beginPath();
+                context.arc(11, 11, 10.3, 0, 2 * Math.PI);
+                context.stroke();
+                context.lineCap = "round";
+                context.strokeStyle = Qt.alpha(root.palette.accent, 0.9);
+                context.beginPath();
+                context.arc(11, 11, 10.3, 0, 0.6 * Math.PI);
+                context.stroke();
             }
             RotationAnimation on rotation {
                 running: !root.still
