@@ -477,6 +477,12 @@ TEST(NotchIsland, ShowInFileManagerRevealsFilesStillThere)
     const FileUrl file = test::settledFile(desk.home, u"Downloads/Finance/Bill.pdf"_s);
     HistoryEntry entry = desk.entry(u"Downloads/bill.pdf"_s, u"Downloads/Finance/Bill.pdf"_s);
     desk.openNotice({{entry, FileCategory::invoice}, {desk.entry(u"a.pdf"_s, u"gone.pdf"_s), FileCategory::other}});
+    EXPECT_EQ(desk.island->thumbnails().size(), 2);
+    desk.model->preferences().setIslandShowsNames(false);
+    EXPECT_TRUE(desk.island->thumbnails().isEmpty());
+    EXPECT_EQ(desk.island->lines().value(u"name"_s), u"Into Finance"_s);
+    desk.model->preferences().setIslandShowsNames(true);
+    EXPECT_EQ(desk.island->thumbnails().first(), QUrl::fromLocalFile(file.path()));
     desk.island->showInFinder();
     EXPECT_EQ(desk.shownFiles, (QList<QUrl>{QUrl::fromLocalFile(file.path())}));
     EXPECT_TRUE(desk.island->lookedAt());

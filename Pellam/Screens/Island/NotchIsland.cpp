@@ -34,7 +34,12 @@ NotchIsland::~NotchIsland()
 void NotchIsland::attach(const Parts &parts)
 {
     m_parts.emplace(parts);
-    connect(&parts.preferences, &Preferences::islandShowsNamesChanged, this, &NotchIsland::itemChanged);
+    connect(&parts.preferences, &Preferences::islandShowsNamesChanged, this, [this] {
+        // Hidden names show the blossom; shown again, the files' pictures come back.
+        setThumbnails(m_item ? IslandLines::of(*m_item, m_parts->preferences.islandShowsNames()).thumbnails
+                             : QList<QUrl>());
+        emit itemChanged();
+    });
     connect(&parts.preferences, &Preferences::islandGlowsUntilSeenChanged, this, [this] {
         if (!m_parts->preferences.islandGlowsUntilSeen())
             markSeen();
@@ -494,15 +499,18 @@ void NotchIsland::setItem(const std::optional<IslandItem> &value)
     m_item = value;
     if (!differs)
         return;
-    if (another) {
-        const QList<QUrl> thumbnails =
-            value ? IslandLines::of(*value, m_parts->preferences.islandShowsNames()).thumbnails : QList<QUrl>();
-        if (thumbnails != m_thumbnails) {
-            m_thumbnails = thumbnails;
-            emit thumbnailsChanged();
-        }
-    }
+    if (another)
+        setThumbnails(value ? IslandLines::of(*value, m_parts->preferences.islandShowsNames()).thumbnails
+                            : QList<QUrl>());
     emit itemChanged();
+}
+
+void NotchIsland::setThumbnails(const QList<QUrl> &value)
+{
+    if (value != m_thumbnails) {
+        m_thumbnails = value;
+        emit thumbnailsChanged();
+    }
 }
 
 QString NotchIsland::stageName() const

@@ -210,6 +210,7 @@ private:
     void setHovering(bool value);
     void setGlowing(bool value);
     void setItem(const std::optional<IslandItem> &value);
+    void setThumbnails(const QList<QUrl> &value);
 
     std::unique_ptr<IslandPanel> m_panel;
     Services m_services;
