@@ -32,19 +32,23 @@ public:
     virtual void show(const QList<Sorted> &sorted) = 0;
     // Shows a short note: a headline and a line of detail.
     virtual void note(const QString &headline, const QString &detail) = 0;
+    // The user saw what the island kept for later: the page of sorted files came into view.
+    virtual void markSeen() = 0;
 };
 
-// Until the island lands: one that only keeps what it was told, for the model and its tests.
+// One that only keeps what it was told, for the model and its tests.
 class RecordingIsland final : public Island
 {
 public:
     void working(int files) override { workingOn.append(files); }
     void show(const QList<Sorted> &sorted) override { shown.append(sorted); }
     void note(const QString &headline, const QString &detail) override { notes.append({headline, detail}); }
+    void markSeen() override { ++seen; }
 
     QList<int> workingOn;
     QList<QList<Sorted>> shown;
     QList<QStringList> notes;
+    int seen = 0;
 };
 
 } // namespace pellam

@@ -19,6 +19,7 @@
 #include "Shell/FileMenuShots.h"
 #include "Shell/HistoryShots.h"
 #include "Shell/InsightsShots.h"
+#include "Shell/IslandShots.h"
 #include "Shell/OverviewShots.h"
 #include "Shell/PanelWindow.h"
 #include "Shell/SceneWindows.h"
@@ -415,6 +416,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
     // The row menu needs the folder page's waiting files, which the pages after it replace.
     written += FileMenuShots::take(model, windows.engine(), windows.main(), into);
     written += HistoryShots::take(model, windows.engine(), into);
+    written += IslandShots::take(model, windows.engine(), into);
     written += OverviewShots::take(model, windows.engine(), into);
     written += InsightsShots::take(model, windows.engine(), into);
     written += SuggestedRulesShots::take(model, windows.engine(), into);

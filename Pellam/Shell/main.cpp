@@ -7,6 +7,7 @@
 #include "Shell/AppDoors.h"
 #include "Shell/AppService.h"
 #include "Shell/CommandLine.h"
+#include "Shell/DesktopIsland.h"
 #include "Shell/FileManagerActions.h"
 #include "Shell/FileManagerService.h"
 #include "Shell/Intents.h"
@@ -21,8 +22,8 @@
 #include "Model/AppModel.h"
 #include "Model/Navigation.h"
 #include "Outside/Notifier.h"
-#include "Outside/NotifyingIsland.h"
 #include "Outside/Sounds.h"
+#include "Screens/Island/IslandWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -128,15 +129,15 @@ QCoro::Task<> performVerb(CommandLine line, AppModel &model)
     }
 }
 
-// The standard services with the desktop's sound cues (traced in a test profile), island and notifications; a test
+// The standard services with the desktop's sound cues (traced in a test profile), `island` and notifications; a test
 // profile keeps the recording island and notices.
-AppModel::Services desktopServices()
+AppModel::Services desktopServices(const DesktopIsland &island)
 {
     AppModel::Services services = AppModel::Services::standard();
     // The application object owns the player.
     services.sounds = std::shared_ptr<SoundPlayer>(&Sounds::shared(), [](SoundPlayer *) {});
     if (!services.profile.isTest) {
-        services.island = std::make_shared<NotifyingIsland>();
+        services.island = island.island;
         // The application object owns the notifier.
         services.notices = std::shared_ptr<Notices>(&Notifier::shared(), [](Notices *) {});
     }
@@ -209,7 +210,9 @@ int main(int argc, char **argv)
 
     // Made before and gone after everything that reads it; going, it closes its stores, so a quit leaves no database
     // journal behind.
-    AppModel model(desktopServices());
+    const DesktopIsland island;
+    AppModel model(desktopServices(island));
+    island.island->attach(DesktopIsland::parts(model));
     Sounds::shared().attach(model.preferences(), model.profile().isTest, model.arguments().string(u"traceSounds"_s));
     AppDelegate delegate(model);
     delegate.willFinishLaunching(line.atLogin, line.links);
@@ -220,6 +223,7 @@ int main(int argc, char **argv)
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
     Scenes scenes(model, engine);
+    island.window->host(engine, *island.island);
     // Tests of the built program read what the main window shows.
     if (const QString folder = qEnvironmentVariable("QUILLORY_SCREENSHOTS"); !folder.isEmpty())
         Screenshots::follow(scenes.windows.main(), u"main"_s, folder);

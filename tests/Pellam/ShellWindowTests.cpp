@@ -502,8 +502,8 @@ TEST_F(MainWindowTest, TheWindowsPassTheModelsValuesDown)
             << name;
 }
 
-// Every state of the panel and both windows, a folder page, the cards and the keepsake pill while making, light and
-// dark, each a picture named after its state.
+// Every state of the panel and both windows, a folder page, the cards, the keepsake pill while making and the notch
+// island, light and dark, each a picture named after its state.
 TEST_F(MainWindowTest, AQuestionShowsTheHiddenMainWindowWithItsSheet)
 {
     windows.main().hide();
@@ -523,8 +523,9 @@ TEST_F(MainWindowTest, ScreenshotsDrawEveryState)
     PanelWindow panelWindow(panel, test::SharedQuickEngine::get());
     const QString folder = shell.home.filePath(u"shots"_s);
     const QStringList written = Screenshots::take(*shell.model, panelWindow, windows, folder);
-    EXPECT_EQ(written.size(), 2 * (3 * 2 * 2 + 2 + 1 + 9 + 2 + 2 + 1 + 3 + 3 + 3 + 3 + 1 + 2 + 6 + 2 + 3 + 1));
+    EXPECT_EQ(written.size(), 2 * (3 * 2 * 2 + 2 + 1 + 9 + 2 + 2 + 1 + 3 + 3 + 3 + 3 + 1 + 2 + 6 + 2 + 3 + 1 + 3 * 6));
     EXPECT_TRUE(written.contains(folder + u"/main-help-menu-dark.png"_s));
+    EXPECT_TRUE(written.contains(folder + u"/island-capsule-glow-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/panel-0-waiting-auto-off-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/panel-2-waiting-just-sorted-auto-on-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/settings-dark.png"_s));
