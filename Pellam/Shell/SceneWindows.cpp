@@ -41,7 +41,9 @@ SettingsViewModel::Parts SceneWindows::settingsParts(AppModel &model)
 QQuickWindow &SceneWindows::main()
 {
     if (!m_main) {
-        m_mainView = std::make_unique<MainViewModel>(ScreenParts::main(m_model), m_browser, MainViewModel::Services{});
+        MainViewModel::Services services;
+        services.startTour = [this] { m_commands.takeTheTour(); };
+        m_mainView = std::make_unique<MainViewModel>(ScreenParts::main(m_model), m_browser, std::move(services));
         m_main = make("MainWindow", {{QStringLiteral("commands"), QVariant::fromValue<QObject *>(&m_commands)},
                                      {QStringLiteral("scene"), QVariant::fromValue<QObject *>(&m_mainScene)},
                                      {QStringLiteral("view"), QVariant::fromValue<QObject *>(m_mainView.get())}});

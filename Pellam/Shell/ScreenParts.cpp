@@ -17,9 +17,10 @@ namespace pellam {
 MainViewModel::Parts ScreenParts::main(AppModel &model)
 {
     return {
-        sidebar(model),      folder(model),      overview(model),     search(model),          history(model),
-        model.searchEntry(), model.navigation(), model.preferences(), model.watchedFolders(), model.closerLooks(),
-        model.folderPages(), model.banners(),    model.consent(),     model.cleanUp(),        model.sortRuns(),
+        sidebar(model),         folder(model),       overview(model),     search(model),
+        history(model),         model.searchEntry(), model.navigation(),  model.preferences(),
+        model.watchedFolders(), model.closerLooks(), model.folderPages(), model.banners(),
+        model.consent(),        model.cleanUp(),     model.sortRuns(),    commandBar(model),
     };
 }
 
@@ -76,6 +77,14 @@ HistoryPage::Parts ScreenParts::history(AppModel &model)
     return {
         model.historyKeeping(), model.undoing(),  model.closerLooks(),
         model.navigation(),     model.fileMenu(), model.springs(),
+    };
+}
+
+CommandRows::Parts ScreenParts::commandBar(AppModel &model)
+{
+    return {
+        model.watchedFolders(), model.folderPages(), model.navigation(),     model.sortRuns(), model.undoing(),
+        model.preferences(),    model.searchEntry(), model.historyKeeping(), model.springs(),
     };
 }
 

@@ -20,6 +20,7 @@ struct ScreenParts
     static SidebarModel::Parts sidebar(AppModel &model);
     static OverviewModel::Parts overview(AppModel &model);
     static HistoryPage::Parts history(AppModel &model);
+    static CommandRows::Parts commandBar(AppModel &model);
 };
 
 } // namespace pellam

@@ -30,7 +30,8 @@ MainViewModel::MainViewModel(Parts parts, Browser &browser, Services services, Q
       m_consentSheet(std::make_unique<ConsentSheet>(m_parts.consent)),
       m_splitSheet(std::make_unique<SplitSheet>(m_parts.cleanUp)),
       m_browserPage(std::make_unique<BrowserPage>(
-          browser, BrowserPage::Actions::standard(m_parts.closerLooks, m_parts.sortRuns, browser)))
+          browser, BrowserPage::Actions::standard(m_parts.closerLooks, m_parts.sortRuns, browser))),
+      m_commandBar(std::make_unique<CommandRows>(m_parts.commandBar, CommandRows::Services{m_services.startTour}))
 {
     Navigation &navigation = m_parts.navigation;
     if (const SidebarItem opening = openingPage(navigation.selection(), m_parts.watchedFolders.folders());
@@ -188,8 +189,7 @@ QVariantMap MainViewModel::texts() const
         {u"dropTitle"_s, u"Drop to sort"_s},
         {u"dropLine"_s, u"Files are named and filed where they are. A folder is added to your folders."_s},
         {u"welcomeLine"_s, u"Choose a folder for Quillory to look after, and it names and files what lands there."_s},
-        {u"viewerStandIn"_s, u"The viewer isn\u2019t built yet."_s},
-        {u"commandBarStandIn"_s, u"The command bar isn\u2019t built yet."_s}};
+        {u"viewerStandIn"_s, u"The viewer isn\u2019t built yet."_s}};
 }
 
 QUrl MainViewModel::folder() const
