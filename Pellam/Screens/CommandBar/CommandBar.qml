@@ -135,12 +135,13 @@ Item {
             // The smallest scroll that shows the highlighted row; at either end, the list's margin too.
             function reveal() {
                 const chosen = root.rows.chosen;
+                if (chosen < 0 || chosen >= count)
+                    return;
+                positionViewAtIndex(chosen, ListView.Contain);
                 if (chosen === 0)
-                    positionViewAtBeginning();
+                    contentY = originY - topMargin;
                 else if (chosen === count - 1)
-                    positionViewAtEnd();
-                else if (chosen > 0 && chosen < count)
-                    positionViewAtIndex(chosen, ListView.Contain);
+                    contentY = Math.max(originY - topMargin, originY + contentHeight + bottomMargin - height);
             }
             Connections {
                 target: root.rows
