@@ -536,6 +536,9 @@ TEST_F(CommandBarCardTest, TheHighlightScrollsIntoViewDownALongList)
     const auto *list = qobject_cast<const QQuickItem *>(find(u"commandBarList"_s));
     ASSERT_TRUE(list);
     EXPECT_EQ(list->height(), 360);
+    // The pointer rests over the second row while the keys scroll the list under it.
+    QTest::mouseMove(window.get(), centre(u"command-check-"_s + folders[0].path()));
+    EXPECT_EQ(rows->chosen(), 1);
     key(Qt::Key_Down, 30);
     EXPECT_EQ(rows->chosen(), 26);
     QQuickItem *last = find(u"command-settings"_s);

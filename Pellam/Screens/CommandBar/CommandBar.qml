@@ -11,6 +11,8 @@ Item {
     required property CommandRows rows
     readonly property var colors: EnvironmentValues.palette
     readonly property real textScale: Studio.textScale
+    // Where the pointer last chose a row, in the window.
+    property point pointer: Qt.point(-1, -1)
 
     function system(size, weight) {
         const font = Studio.font("", size * root.textScale);
@@ -231,9 +233,18 @@ Item {
                     color: root.colors.muted
                 }
                 MouseArea {
+                    // A row that scrolls under a still pointer isn't chosen: only the pointer's own moves count.
+                    function pointed() {
+                        const at = mapToItem(null, mouseX, mouseY);
+                        if (at.x === root.pointer.x && at.y === root.pointer.y)
+                            return;
+                        root.pointer = at;
+                        root.rows.choose(row.index);
+                    }
                     anchors.fill: parent
                     hoverEnabled: true
-                    onEntered: root.rows.choose(row.index)
+                    onEntered: pointed()
+                    onPositionChanged: pointed()
                     onClicked: {
                         root.rows.choose(row.index);
                         root.rows.run();
