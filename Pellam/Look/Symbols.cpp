@@ -116,6 +116,12 @@ constexpr Row rows[] = {
     {"exclamationmark.triangle.fill", 0xE002},           // warning
     {"arrow.right", 0xE5C8},                             // arrow_forward
     {"magnifyingglass.circle", 0xE8A0},                  // pageview
+    {"wand.and.sparkles", 0xE663},                       // auto_fix_high
+    {"questionmark.circle", 0xE8FD},                     // help_outline
+    {"map", 0xE55B},                                     // map
+    {"text.word.spacing", 0xE261},                       // short_text
+    {"tray.and.arrow.down", 0xE890},                     // input
+    {"sparkle.magnifyingglass", 0xF02F},                 // manage_search
 };
 
 // In the order of FileCategory's cases.

@@ -44,6 +44,7 @@ QQuickWindow &SceneWindows::main()
         MainViewModel::Services services;
         services.viewer = ScreenParts::viewer(m_model);
         services.markSeen = [&model = m_model] { model.services().island->markSeen(); };
+        services.startTour = [this] { m_commands.takeTheTour(); };
         m_mainView = std::make_unique<MainViewModel>(ScreenParts::main(m_model), m_browser, std::move(services));
         m_main = make("MainWindow", {{QStringLiteral("commands"), QVariant::fromValue<QObject *>(&m_commands)},
                                      {QStringLiteral("scene"), QVariant::fromValue<QObject *>(&m_mainScene)},

@@ -82,6 +82,7 @@ MainViewModel::Parts ScreenParts::main(AppModel &model)
         model.consent(),
         model.cleanUp(),
         model.sortRuns(),
+        commandBar(model),
         insights(model),
         fileMap(model),
         {model.cleanUp(), model.closerLooks(), model.services().showItem},
@@ -219,6 +220,14 @@ ViewerServices ScreenParts::viewer(AppModel &model, Apertium apertium)
                                        model.consent()};
     };
     return services;
+}
+
+CommandRows::Parts ScreenParts::commandBar(AppModel &model)
+{
+    return {
+        model.watchedFolders(), model.folderPages(), model.navigation(),     model.sortRuns(), model.undoing(),
+        model.preferences(),    model.searchEntry(), model.historyKeeping(), model.springs(),
+    };
 }
 
 } // namespace pellam

@@ -15,6 +15,7 @@
 #include "Screens/Main/MainViewModel.h"
 #include "Screens/Search/CommandCardModel.h"
 #include "Screens/Search/SearchViewModel.h"
+#include "Shell/CommandBarShots.h"
 #include "Shell/DetailsCardShots.h"
 #include "Shell/FileMenuShots.h"
 #include "Shell/HistoryShots.h"
@@ -421,6 +422,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
     written += InsightsShots::take(model, windows.engine(), into);
     written += SuggestedRulesShots::take(model, windows.engine(), into);
     written += ViewerShots::take(model, windows.engine(), into);
+    written += CommandBarShots::take(model, windows.engine(), into);
     return written;
 }
 

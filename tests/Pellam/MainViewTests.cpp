@@ -575,10 +575,11 @@ TEST_F(MainViewWindowTest, BannersAndThePaletteBackdrop)
     model->banners().setLookingInside(std::nullopt);
 
     model->navigation().setCommandBarShown(true);
-    QQuickItem *palette = find(u"commandBarPalette"_s);
+    QQuickItem *palette = find(u"commandBarCard"_s);
     ASSERT_TRUE(palette);
+    // A click on the card's header, beside the key cap, stays on the card.
     QTest::mouseClick(window.get(), Qt::LeftButton, {},
-                      palette->mapToScene(QPointF(palette->width() / 2, palette->height() / 2)).toPoint());
+                      palette->mapToScene(QPointF(palette->width() - 6, 28)).toPoint());
     EXPECT_TRUE(model->navigation().commandBarShown());
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(500, 600));
     EXPECT_FALSE(model->navigation().commandBarShown());
@@ -646,14 +647,17 @@ TEST_F(MainViewWindowTest, EscapeClosesWhatIsOnTopAndTheViewerTakesNoFocus)
     ASSERT_TRUE(viewer);
     const QQuickItem *focused = window->activeFocusItem();
     EXPECT_TRUE(!focused || !viewer->isAncestorOf(focused));
-    const QQuickItem *barText = find(u"commandBarStandIn"_s);
-    ASSERT_TRUE(barText);
-    EXPECT_EQ(barText->property("text").toString(), u"The command bar isn\u2019t built yet."_s);
     pictures(u"viewer"_s);
 
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_FALSE(view->previewing());
     EXPECT_TRUE(model->navigation().commandBarShown());
+    // The palette itself shows, and no sentence stands in for it.
+    EXPECT_TRUE(find(u"commandBarCard"_s));
+    const QString standIn = u"The command bar isn\u2019t built yet."_s;
+    EXPECT_TRUE(test::itemsUnder(window->contentItem(), [&standIn](const QQuickItem *item) {
+                    return item->property("text").toString() == standIn;
+                }).isEmpty());
     pictures(u"command-bar"_s);
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_FALSE(model->navigation().commandBarShown());

@@ -523,7 +523,7 @@ TEST_F(MainWindowTest, ScreenshotsDrawEveryState)
     PanelWindow panelWindow(panel, test::SharedQuickEngine::get());
     const QString folder = shell.home.filePath(u"shots"_s);
     const QStringList written = Screenshots::take(*shell.model, panelWindow, windows, folder);
-    EXPECT_EQ(written.size(), 2 * (3 * 2 * 2 + 2 + 1 + 9 + 2 + 2 + 1 + 3 + 3 + 3 + 3 + 1 + 2 + 6 + 2 + 3 + 1 + 3 * 6));
+    EXPECT_EQ(written.size(), 2 * (3 * 2 * 2 + 2 + 1 + 9 + 2 + 2 + 1 + 3 + 3 + 3 + 3 + 1 + 2 + 6 + 2 + 3 + 1 + 3 * 6 + 4));
     EXPECT_TRUE(written.contains(folder + u"/main-help-menu-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/island-capsule-glow-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/panel-0-waiting-auto-off-light.png"_s));
@@ -547,6 +547,7 @@ TEST_F(MainWindowTest, ScreenshotsDrawEveryState)
     EXPECT_TRUE(written.contains(folder + u"/folder-row-menu-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/split-sheet-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/history-putting-back-dark.png"_s));
+    EXPECT_TRUE(written.contains(folder + u"/command-bar-long-list-dark.png"_s));
     for (const QString &file : written)
         EXPECT_FALSE(QImage(file).isNull()) << file.toStdString();
     EXPECT_FALSE(windows.main().isVisible()) << "nothing is left on screen";

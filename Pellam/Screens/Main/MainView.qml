@@ -5,6 +5,7 @@ import QtQuick
 import QtQuick.Controls
 import Pellam.Look
 import Pellam.Screens.Browser
+import Pellam.Screens.CommandBar
 import Pellam.Screens.FolderView
 import Pellam.Screens.FolderView.Page
 import Pellam.Screens.Cleanup
@@ -393,26 +394,17 @@ Item {
                 onClicked: root.view.commandBarShown = false
             }
         }
-        Rectangle {
-            objectName: "commandBarPalette"
+        // Made afresh at each showing and kept while it fades out.
+        Loader {
+            objectName: "commandBarLoader"
             anchors.horizontalCenter: parent.horizontalCenter
             y: 90
-            width: 560
-            height: 64
-            radius: 14
-            color: root.colors.card
-            border.width: 1
-            border.color: root.colors.cardBorder
-            // Clicks inside the palette stay there.
-            MouseArea {
-                anchors.fill: parent
-            }
-            Text {
-                objectName: "commandBarStandIn"
-                anchors.centerIn: parent
-                text: root.view.texts.commandBarStandIn
-                font: root.system(14)
-                color: root.colors.muted
+            active: parent.visible
+            scale: root.view.commandBarShown ? 1 : 0.97
+            transformOrigin: Item.Top
+            Behavior on scale { NumberAnimation { duration: root.fade / 2 } }
+            sourceComponent: CommandBar {
+                rows: root.view.commandBar
             }
         }
     }

@@ -32,7 +32,8 @@ MainViewModel::MainViewModel(Parts parts, Browser &browser, Services services, Q
       m_splitSheet(std::make_unique<SplitSheet>(m_parts.cleanUp)),
       m_browserPage(std::make_unique<BrowserPage>(
           browser, BrowserPage::Actions::standard(m_parts.closerLooks, m_parts.sortRuns, browser))),
-      m_viewer(std::make_unique<ViewerModel>(m_parts.closerLooks, m_services.viewer))
+      m_viewer(std::make_unique<ViewerModel>(m_parts.closerLooks, m_services.viewer)),
+      m_commandBar(std::make_unique<CommandRows>(m_parts.commandBar, CommandRows::Services{m_services.startTour}))
 {
     Navigation &navigation = m_parts.navigation;
     m_shownKey = pageKey();
@@ -171,8 +172,7 @@ QVariantMap MainViewModel::texts() const
         {u"settingsTip"_s, u"Settings (Ctrl+,)"_s},
         {u"dropTitle"_s, u"Drop to sort"_s},
         {u"dropLine"_s, u"Files are named and filed where they are. A folder is added to your folders."_s},
-        {u"welcomeLine"_s, u"Choose a folder for Quillory to look after, and it names and files what lands there."_s},
-        {u"commandBarStandIn"_s, u"The command bar isn\u2019t built yet."_s}};
+        {u"welcomeLine"_s, u"Choose a folder for Quillory to look after, and it names and files what lands there."_s}};
 }
 
 QUrl MainViewModel::folder() const

@@ -11,6 +11,7 @@
 #include "Screens/Browser/BrowserPage.h"
 #include "Screens/Cleanup/CleanupPage.h"
 #include "Screens/FileMap/FileMapPage.h"
+#include "Screens/CommandBar/CommandRows.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/History/HistoryPage.h"
 #include "Screens/Home/OverviewModel.h"
@@ -36,8 +37,9 @@ namespace pellam {
 
 // Made by the window scene over the model's parts, which must outlive it (tests make their own); as it is made, the
 // page shown becomes the opening page. Main thread only. It owns the sidebar's, the why sheet's, the consent sheet's,
-// the browse page's, the viewer's and the shown folder pages' rules, and keeps one state of its own, `dropping`;
-// everything else is read from the model when asked. Nothing fails here: a drop that keeps nothing is refused.
+// the browse page's, the viewer's, the command bar's and the shown folder pages' rules, and keeps one state of its
+// own, `dropping`; everything else is read from the model when asked. Nothing fails here: a drop that keeps nothing
+// is refused.
 class MainViewModel : public QObject
 {
     Q_OBJECT
@@ -48,6 +50,7 @@ class MainViewModel : public QObject
     Q_PROPERTY(ConsentSheet *consentSheet READ consentSheet CONSTANT)
     Q_PROPERTY(SplitSheet *splitSheet READ splitSheet CONSTANT)
     Q_PROPERTY(BrowserPage *browserPage READ browserPage CONSTANT)
+    Q_PROPERTY(CommandRows *commandBar READ commandBar CONSTANT)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(bool searching READ searching NOTIFY switchChanged)
     // Equal keys show the same page: a new key replaces the page.
@@ -68,7 +71,7 @@ class MainViewModel : public QObject
     Q_PROPERTY(QString bannerKind READ bannerKind NOTIFY bannerChanged)
     Q_PROPERTY(QString bannerText READ bannerText NOTIFY bannerChanged)
     Q_PROPERTY(bool dropping READ dropping NOTIFY droppingChanged)
-    // The fixed texts: searchPrompt, settings, settingsTip, dropTitle, dropLine, welcomeLine, commandBarStandIn.
+    // The fixed texts: searchPrompt, settings, settingsTip, dropTitle, dropLine, welcomeLine.
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
 
 public:
@@ -81,6 +84,8 @@ public:
         std::function<void()> markSeen = [] {};
         // The lesson picks up where it was left.
         std::function<void()> resumeTour = [] {};
+        // The lesson from its first step.
+        std::function<void()> startTour = [] {};
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
         // What a drop hands in; none: the model's own `receive`.
         std::function<void(const QList<FileUrl> &)> receive;
@@ -109,6 +114,7 @@ public:
         InsightsPage::Parts insights;
         FileMapPage::Parts fileMap;
         CleanupPage::Parts cleanup;
+        CommandRows::Parts commandBar;
     };
 
     // The banner: which, and what it says.
@@ -143,6 +149,7 @@ public:
     ConsentSheet *consentSheet() const { return m_consentSheet.get(); }
     SplitSheet *splitSheet() const { return m_splitSheet.get(); }
     BrowserPage *browserPage() const { return m_browserPage.get(); }
+    CommandRows *commandBar() const { return m_commandBar.get(); }
     QString searchText() const { return m_parts.searchEntry.searchText(); }
     void setSearchText(const QString &text);
     bool searching() const { return isSearch(m_parts.searchEntry.searchText()); }
@@ -223,6 +230,7 @@ private:
     std::unique_ptr<SplitSheet> m_splitSheet;
     std::unique_ptr<BrowserPage> m_browserPage;
     std::unique_ptr<ViewerModel> m_viewer;
+    std::unique_ptr<CommandRows> m_commandBar;
     QString m_shownKey;
     bool m_dropping = false;
 };
