@@ -1,15 +1,13 @@
 // The colour scheme and the animation switch, from the settings the portal reports.
 #include "Look/DesktopSettings.h"
 
-#include "Look/SettingsPortal.h"
+#include "Platform/SettingsPortal.h"
 
 #include <QDBusConnection>
 
 namespace pellam {
 namespace {
 
-const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
-const QString schemeKey = QStringLiteral("color-scheme");
 const QString interfaceGroup = QStringLiteral("org.gnome.desktop.interface");
 const QString animationsKey = QStringLiteral("enable-animations");
 
@@ -19,21 +17,14 @@ DesktopSettings::DesktopSettings(QObject *parent) : QObject(parent)
 {
     auto *portal = new SettingsPortal(QDBusConnection::sessionBus(), this);
     connect(portal, &SettingsPortal::setting, this, &DesktopSettings::apply);
-    portal->follow(appearanceGroup, schemeKey);
+    portal->follow(SettingsPortal::appearanceGroup, SettingsPortal::colorSchemeKey);
     portal->follow(interfaceGroup, animationsKey);
-}
-
-bool DesktopSettings::isDarkScheme(const QVariant &value)
-{
-    bool ok = false;
-    const uint scheme = SettingsPortal::unwrapped(value).toUInt(&ok);
-    return ok && scheme == 1;
 }
 
 void DesktopSettings::apply(const QString &group, const QString &key, const QVariant &value)
 {
-    if (group == appearanceGroup && key == schemeKey) {
-        m_prefersDark = isDarkScheme(value);
+    if (group == SettingsPortal::appearanceGroup && key == SettingsPortal::colorSchemeKey) {
+        m_prefersDark = SettingsPortal::isDarkScheme(value);
     } else if (group == interfaceGroup && key == animationsKey) {
         const QVariant plain = SettingsPortal::unwrapped(value);
         m_animationsEnabled = plain.typeId() != QMetaType::Bool || plain.toBool();

@@ -23,9 +23,6 @@ public:
     // ignored. Public so that a fake portal can feed it.
     void apply(const QString &group, const QString &key, const QVariant &value);
 
-    // "color-scheme" of org.freedesktop.appearance: 1 is dark; 0 (no preference), 2 (light) or anything else is not.
-    static bool isDarkScheme(const QVariant &value);
-
 signals:
     void changed();
 

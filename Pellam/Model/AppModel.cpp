@@ -468,6 +468,8 @@ void AppModel::wireHistoryKeeping()
 {
     const HistoryKeeping *keeping = m_historyKeeping.get();
     connect(keeping, &HistoryKeeping::failed, this, &AppModel::tell);
+    // The widgets' counts follow every sort, undo and put-back, not only the housekeeping.
+    connect(keeping, &HistoryKeeping::saving, m_widgetFeed.get(), &WidgetFeed::updateWidgetsSoon);
     connect(keeping, &HistoryKeeping::recorded, this, [this](const QList<HistoryEntry> &entries) {
         m_widgetFeed->readRecentPaperwork();
         m_indexRefreshing->refreshSoon(std::chrono::seconds(2));

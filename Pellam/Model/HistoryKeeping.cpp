@@ -150,11 +150,13 @@ void HistoryKeeping::append(const QList<HistoryEntry> &entries)
 void HistoryKeeping::saveHistory()
 {
     tellFailure(QPointer<HistoryKeeping>(this), saved(m_sources.profile.history, m_history));
+    emit saving();
 }
 
 void HistoryKeeping::saveHistory(const QStringList &failures)
 {
     tellFailure(QPointer<HistoryKeeping>(this), saved(m_sources.profile.history, m_history), failures);
+    emit saving();
 }
 
 const QList<HistoryKeeping::Batch> &HistoryKeeping::batches() const

@@ -123,6 +123,8 @@ public:
 
 signals:
     void historyChanged();
+    // A save of the history after a sort, an undo or a put-back has begun: what others read of it may be told.
+    void saving();
     void milestoneChanged();
     // A save failed: the sentence for the user, after the lines of what failed before it.
     void failed(const QString &sentence);

@@ -19,6 +19,8 @@ constexpr qsizetype itemsLookedAt = 400;
 constexpr qsizetype itemsKept = 8;
 // How many of the newest entries, undone ones included, have their papers read.
 constexpr qsizetype papersLookedAt = 200;
+// The shortest time between two updates after changes of the history.
+constexpr qint64 soonGap = 1000;
 
 bool isPaperwork(const std::optional<FileCategory> &category)
 {
@@ -35,7 +37,14 @@ QString itemTitle(const QString &title)
 
 } // namespace
 
-WidgetFeed::WidgetFeed(Sources sources) : m_sources(std::move(sources)) {}
+WidgetFeed::WidgetFeed(Sources sources) : m_sources(std::move(sources))
+{
+    m_soon.setSingleShot(true);
+    connect(&m_soon, &QTimer::timeout, this, [this] {
+        m_sinceSoon.start();
+        updateWidgets();
+    });
+}
 
 QCoro::Task<KeyDetails> WidgetFeed::details(FileUrl file)
 {
@@ -83,6 +92,18 @@ void WidgetFeed::updateWidgets(const QDateTime &now, const Reminders::Calendar &
         return;
     // No widget system to tell: the widgets program watches the file.
     snapshot.save(m_sources.file);
+}
+
+void WidgetFeed::updateWidgetsSoon()
+{
+    if (m_soon.isActive())
+        return;
+    if (m_sinceSoon.isValid() && m_sinceSoon.elapsed() < soonGap) {
+        m_soon.start(int(soonGap - m_sinceSoon.elapsed()));
+        return;
+    }
+    m_sinceSoon.start();
+    updateWidgets();
 }
 
 WidgetSnapshot WidgetFeed::widgetSnapshot(const QDateTime &now, const Reminders::Calendar &calendar) const

@@ -11,9 +11,11 @@
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 
@@ -48,12 +50,17 @@ public:
     void updateWidgets();
     void updateWidgets(const QDateTime &now, const Reminders::Calendar &calendar);
     WidgetSnapshot widgetSnapshot(const QDateTime &now, const Reminders::Calendar &calendar) const;
+    // The same after a change of the history, at most once a second: the first change is written at once, those of
+    // the rest of that second together at its end.
+    void updateWidgetsSoon();
     // Reads the key details of the papers among the newest entries, one file at a time, then updates the summary.
     QCoro::Task<> readRecentPaperwork();
 
 private:
     Sources m_sources;
     QHash<FileUrl, KeyDetails> m_detailCache;
+    QElapsedTimer m_sinceSoon;
+    QTimer m_soon;
 };
 
 } // namespace pellam

@@ -3,7 +3,7 @@
 
 #include "Look/AppLogging.h"
 
-#include "Look/SettingsPortal.h"
+#include "Platform/SettingsPortal.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>

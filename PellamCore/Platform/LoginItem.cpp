@@ -34,16 +34,26 @@ bool isOn(const FileUrl &entry)
 
 void set(bool on, const FileUrl &entry)
 {
-    if (on) {
-        FileWriting::makeFolder(entry.parent());
-        FileWriting::writeAtomically(entry, "[Desktop Entry]\n"
-                                            "Type=Application\n"
-                                            "Name=Quillory\n"
-                                            "Exec=quillory --at-login\n"
-                                            "Icon=com.quillory.app\n"
-                                            "X-GNOME-Autostart-enabled=true\n");
-        return;
-    }
+    if (on)
+        write(entry, u"Quillory"_s, u"quillory --at-login"_s);
+    else
+        remove(entry);
+}
+
+void write(const FileUrl &entry, const QString &name, const QString &command)
+{
+    FileWriting::makeFolder(entry.parent());
+    FileWriting::writeAtomically(entry, u"[Desktop Entry]\n"
+                                        u"Type=Application\n"
+                                        u"Name=%1\n"
+                                        u"Exec=%2\n"
+                                        u"Icon=com.quillory.app\n"
+                                        u"X-GNOME-Autostart-enabled=true\n"_s.arg(name, command)
+                                            .toUtf8());
+}
+
+void remove(const FileUrl &entry)
+{
     if (::unlink(entry.nativePath().constData()) != 0 && errno != ENOENT)
         throw std::system_error(errno, std::generic_category(), "can't remove " + entry.path().toStdString());
 }

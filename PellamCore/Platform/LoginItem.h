@@ -1,4 +1,4 @@
-// Starting the application at login: the desktop's autostart entry "com.quillory.app.desktop".
+// Starting a program at login: the desktop's autostart entries, the application's "com.quillory.app.desktop" first.
 #pragma once
 
 #include "Foundation/FileUrl.h"
@@ -17,5 +17,11 @@ namespace pellam::LoginItem {
 // std::system_error with the system's reason when the folder or the file can't be written or removed; the entry is
 // then as it was.
 void set(bool on, const FileUrl &entry = standardEntry());
+
+// An entry of the program `name` (shown by the desktop's startup settings) running `command`, written in one step over
+// what `entry` held; throws as set() does.
+void write(const FileUrl &entry, const QString &name, const QString &command);
+// Removes the entry; one that is missing already is no failure. Throws as set() does.
+void remove(const FileUrl &entry);
 
 } // namespace pellam::LoginItem

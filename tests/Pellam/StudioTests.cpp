@@ -7,6 +7,7 @@
 #include "Look/Studio.h"
 #include "Look/Symbols.h"
 #include "Look/Typefaces.h"
+#include "Platform/SettingsPortal.h"
 
 #include <QCoreApplication>
 #include <QDBusVariant>
@@ -157,8 +158,8 @@ TEST(DesktopSettings, ReadsTheColourSchemeAndAnimationSwitch)
     EXPECT_TRUE(settings.animationsEnabled());
     settings.apply(gnome, QStringLiteral("font-name"), QStringLiteral("Cantarell 11"));
     EXPECT_EQ(changes, 4);
-    EXPECT_FALSE(DesktopSettings::isDarkScheme(uint(0)));
-    EXPECT_FALSE(DesktopSettings::isDarkScheme(QStringLiteral("dark")));
+    EXPECT_FALSE(SettingsPortal::isDarkScheme(uint(0)));
+    EXPECT_FALSE(SettingsPortal::isDarkScheme(QStringLiteral("dark")));
 }
 
 namespace {

@@ -2,9 +2,13 @@
 #include "Model/WidgetFeed.h"
 
 #include "Support/AsyncTest.h"
+#include "Support/Patience.h"
 #include "Support/TempFolder.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -111,6 +115,32 @@ TEST(WidgetFeed, AnEmptyHistoryIsWrittenOnceAndThenLeftAlone)
     feed.history = {entry(u"/d/a.pdf"_s, now)};
     EXPECT_EQ(feed.written().sortedToday, 1);
     EXPECT_NE(inodeOf(feed.file()), first);
+}
+
+TEST(WidgetFeed, ChangesOfTheHistoryAreWrittenAtMostOncePerSecond)
+{
+    Feed feed;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const auto sortedToday = [&feed] {
+        return WidgetSnapshot::load(feed.file()).value_or(WidgetSnapshot{}).sortedToday;
+    };
+    feed.history = {entry(u"/d/a.pdf"_s, QDateTime::currentDateTimeUtc())};
+    feed.widgets.updateWidgetsSoon();
+    EXPECT_EQ(sortedToday(), 1);
+
+    QFileSystemWatcher watcher({feed.folder.path()});
+    QSignalSpy replaced(&watcher, &QFileSystemWatcher::directoryChanged);
+    feed.history.append(entry(u"/d/b.pdf"_s, QDateTime::currentDateTimeUtc()));
+    feed.widgets.updateWidgetsSoon();
+    feed.history.append(entry(u"/d/c.pdf"_s, QDateTime::currentDateTimeUtc()));
+    feed.widgets.updateWidgetsSoon();
+    if (elapsed.elapsed() < 1000)
+        EXPECT_EQ(sortedToday(), 1);
+    while (sortedToday() != 3 && replaced.wait(test::patience())) {
+    }
+    EXPECT_EQ(sortedToday(), 3);
+    EXPECT_GE(elapsed.elapsed(), 1000);
 }
 
 TEST(WidgetFeed, CountsTodayAndThisWeekInTheUsersCalendar)

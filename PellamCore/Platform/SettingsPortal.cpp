@@ -1,7 +1,8 @@
 // Reading and following the settings portal over D-Bus.
-#include "Look/SettingsPortal.h"
+#include "Platform/SettingsPortal.h"
 
-#include "Look/AppLogging.h"
+#include "Foundation/Logging.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -35,7 +36,7 @@ void SettingsPortal::follow(const QString &group, const QString &key)
         watcher->deleteLater();
         const QDBusPendingReply<QDBusVariant> reply = *watcher;
         if (reply.isError()) {
-            qCDebug(logLook) << "settings portal gives no" << key << ":" << reply.error().message();
+            qCDebug(logPlatform) << "settings portal gives no" << key << ":" << reply.error().message();
             return;
         }
         emit setting(group, key, unwrapped(reply.value().variant()));
@@ -47,6 +48,13 @@ QVariant SettingsPortal::unwrapped(QVariant value)
     while (value.userType() == qMetaTypeId<QDBusVariant>())
         value = value.value<QDBusVariant>().variant();
     return value;
+}
+
+bool SettingsPortal::isDarkScheme(const QVariant &value)
+{
+    bool ok = false;
+    const uint scheme = unwrapped(value).toUInt(&ok);
+    return ok && scheme == 1;
 }
 
 void SettingsPortal::settingChanged(const QString &group, const QString &key, const QDBusVariant &value)

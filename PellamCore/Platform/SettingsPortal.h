@@ -25,6 +25,12 @@ public:
     // The value inside the D-Bus variants older portals wrap it in, once or twice.
     static QVariant unwrapped(QVariant value);
 
+    // Where the desktop's colour scheme is: "color-scheme" of "org.freedesktop.appearance".
+    static inline const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
+    static inline const QString colorSchemeKey = QStringLiteral("color-scheme");
+    // The colour scheme's value (maybe wrapped): 1 is dark; 0 (no preference), 2 (light) or anything else is not.
+    static bool isDarkScheme(const QVariant &value);
+
 signals:
     void setting(const QString &group, const QString &key, const QVariant &value);
 
