@@ -57,7 +57,7 @@ std::unique_ptr<AppModel> indexed(int count, bool receipts)
     for (int n = 0; n < count; ++n) {
         SearchItem item;
         item.id = FileUrl::fromPath(u"/home/you/Documents/file %1.pdf"_s.arg(n));
-        item.category = receipts ? FileCategory::receipt : kinds[n % kinds.size()];
+        item.category = receipts ? FileCategory(FileCategory::receipt) : kinds[n % kinds.size()];
         item.date = now.addSecs(-3600 * n);
         item.size = 200000 + n;
         item.folder = u"Documents"_s;

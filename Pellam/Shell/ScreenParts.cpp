@@ -82,10 +82,10 @@ MainViewModel::Parts ScreenParts::main(AppModel &model)
         model.consent(),
         model.cleanUp(),
         model.sortRuns(),
-        commandBar(model),
         insights(model),
         fileMap(model),
         {model.cleanUp(), model.closerLooks(), model.services().showItem},
+        commandBar(model),
     };
 }
 

@@ -416,7 +416,7 @@ Rectangle {
     EnvironmentValues.animationsOff: true
     width: 660
     height: 520
-    CommandBar { objectName: "palette"; x: 40; y: 40; rows: page.rows }
+    CommandBar { objectName: "palette"; x: 40; y: 40; rows: page.rows; onEscaped: page.rows.close() }
 })",
                           QUrl(u"qrc:/command-bar-test.qml"_s));
         page = qobject_cast<QQuickItem *>(

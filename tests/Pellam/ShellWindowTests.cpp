@@ -435,12 +435,12 @@ TEST_F(MainWindowTest, EveryMenuOpensWithItsItemsDrawn)
 }
 
 // The window opens on the page shown last, unless that page is still to come.
-TEST_F(MainWindowTest, TheWindowDoesNotOpenOnAPageStillToCome)
+TEST_F(MainWindowTest, TheWindowOpensOnThePageShownLast)
 {
     shell.model->navigation().setSelection(SidebarItem::page(SidebarItem::Page::cleanup));
     showWindow();
-    EXPECT_EQ(shell.model->navigation().selection(), SidebarItem::page(SidebarItem::Page::history));
-    EXPECT_EQ(shownPage(), u"HistoryView"_s);
+    EXPECT_EQ(shell.model->navigation().selection(), SidebarItem::page(SidebarItem::Page::cleanup));
+    EXPECT_EQ(shownPage(), u"CleanupView"_s);
 }
 
 // "Check for Updates…" says its answer in the window only when no notification took it; OK puts it away.
@@ -523,7 +523,8 @@ TEST_F(MainWindowTest, ScreenshotsDrawEveryState)
     PanelWindow panelWindow(panel, test::SharedQuickEngine::get());
     const QString folder = shell.home.filePath(u"shots"_s);
     const QStringList written = Screenshots::take(*shell.model, panelWindow, windows, folder);
-    EXPECT_EQ(written.size(), 2 * (3 * 2 * 2 + 2 + 1 + 9 + 2 + 2 + 1 + 3 + 3 + 3 + 3 + 1 + 2 + 6 + 2 + 3 + 1 + 3 * 6 + 4));
+    EXPECT_EQ(written.size(),
+              2 * (3 * 2 * 2 + 2 + 1 + 9 + 2 + 2 + 1 + 3 + 3 + 3 + 3 + 1 + 2 + 6 + 2 + 3 + 1 + 3 * 6 + 4 + 7));
     EXPECT_TRUE(written.contains(folder + u"/main-help-menu-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/island-capsule-glow-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/panel-0-waiting-auto-off-light.png"_s));

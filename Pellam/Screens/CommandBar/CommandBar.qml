@@ -9,6 +9,8 @@ Item {
     id: root
 
     required property CommandRows rows
+    // Escape closes what is on top, which may lie over the palette (the viewer): the page that places it decides.
+    signal escaped()
     readonly property var colors: EnvironmentValues.palette
     readonly property real textScale: Studio.textScale
     // Where the pointer last chose a row, in the window.
@@ -91,7 +93,7 @@ Item {
                     Keys.onDownPressed: root.rows.step(1)
                     Keys.onReturnPressed: root.rows.run()
                     Keys.onEnterPressed: root.rows.run()
-                    Keys.onEscapePressed: root.rows.close()
+                    Keys.onEscapePressed: root.escaped()
                 }
                 Rectangle {
                     id: keyCap

@@ -405,6 +405,7 @@ Item {
             Behavior on scale { NumberAnimation { duration: root.fade / 2 } }
             sourceComponent: CommandBar {
                 rows: root.view.commandBar
+                onEscaped: root.view.closeTop()
             }
         }
     }

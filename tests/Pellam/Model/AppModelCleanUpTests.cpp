@@ -279,8 +279,8 @@ TEST(CleanUpModel, SuggestionsFoundOnceLeaveWhenSetAsideAndTheSidebarFollows)
     EXPECT_EQ(looking.size(), 2);
     ASSERT_EQ(desk.cleanUp().cleanup().size(), 1);
     EXPECT_EQ(desk.cleanUp().cleanup().first(), (CleanupItem{large, {CleanupReason::Large{}}, Cleanup::largeBytes}));
-    // The Clean Up page isn't built yet: its row shows no count that would lead nowhere.
-    EXPECT_EQ(cleanUpCount(sidebar), 0);
+    // The Clean Up row counts what its page offers.
+    EXPECT_EQ(cleanUpCount(sidebar), 1);
 
     desk.cleanUp().setAside(desk.cleanUp().cleanup(), false);
     // The suggestions leave at once, before the moves end.
@@ -364,7 +364,7 @@ TEST(CleanUpModel, SimilarPhotosKeptBestOrKeptWhole)
     const SimilarPhotos second = desk.cleanUp().similar()[1];
     EXPECT_EQ(first.all().size(), 3);
     EXPECT_EQ(second.all().size(), 3);
-    EXPECT_EQ(cleanUpCount(sidebar), 0) << "no count on a page not built";
+    EXPECT_EQ(cleanUpCount(sidebar), 2) << "a count for each set";
 
     desk.cleanUp().keepAll(first);
     EXPECT_EQ(desk.cleanUp().similar(), QList<SimilarPhotos>{second});
