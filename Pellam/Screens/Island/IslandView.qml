@@ -64,11 +64,17 @@ Item {
                     capsuleTop: root.geometryTop
                     // Breathing, or steady when nothing may move.
                     opacity: root.still ? 0.85 : breath
-                    SequentialAnimation on breath {
+                    SequentialAnimation {
                         running: glowFade.shown && !root.still
                         loops: Animation.Infinite
-                        NumberAnimation { from: 0.35; to: 1; duration: 1900; easing.type: Easing.InOutQuad }
-                        NumberAnimation { from: 1; to: 0.35; duration: 1900; easing.type: Easing.InOutQuad }
+                        NumberAnimation {
+                            target: glow; property: "breath"
+                            from: 0.35; to: 1; duration: 1900; easing.type: Easing.InOutQuad
+                        }
+                        NumberAnimation {
+                            target: glow; property: "breath"
+                            from: 1; to: 0.35; duration: 1900; easing.type: Easing.InOutQuad
+                        }
                     }
                 }
             }

@@ -2,6 +2,7 @@
 #include "Screens/FolderView/Stage/PondWater.h"
 
 #include "Look/EnvironmentValues.h"
+#include "Look/PictureItem.h"
 #include "Look/PondArt.h"
 #include "Look/SceneryEnvironment.h"
 
@@ -9,14 +10,14 @@
 
 namespace pellam {
 
-PondWater::PondWater(QQuickItem *parent) : PictureItem(parent)
+PondWater::PondWater(QQuickItem *parent) : QQuickItem(parent), m_picture(new PictureItem(this))
 {
     setAcceptedMouseButtons(Qt::NoButton);
 }
 
 void PondWater::componentComplete()
 {
-    PictureItem::componentComplete();
+    QQuickItem::componentComplete();
     m_environment = qobject_cast<EnvironmentValues *>(qmlAttachedPropertiesObject<EnvironmentValues>(this, true));
     connect(m_environment, &EnvironmentValues::changed, this, &PondWater::paint);
     paint();
@@ -24,7 +25,8 @@ void PondWater::componentComplete()
 
 void PondWater::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    PictureItem::geometryChange(newGeometry, oldGeometry);
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    m_picture->setSize(newGeometry.size());
     if (newGeometry.size() != oldGeometry.size())
         paint();
 }
@@ -34,7 +36,7 @@ void PondWater::paint()
     if (!isComponentComplete() || size().isEmpty())
         return;
     const double scale = window() ? window()->effectiveDevicePixelRatio() : 2;
-    setPicture(PondArt::water(size(), scale, SceneryEnvironment::dark(m_environment)));
+    m_picture->setPicture(PondArt::water(size(), scale, SceneryEnvironment::dark(m_environment)));
 }
 
 } // namespace pellam

@@ -1,17 +1,17 @@
 // The still water a pond leaves once every file has gone: the pond's painted water alone.
 #pragma once
 
-#include "Look/PictureItem.h"
-
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace pellam {
 
 class EnvironmentValues;
+class PictureItem;
 
 // Shows the pond's water over its own rectangle in its EnvironmentValues' appearance, drawn at the window's pixel
-// scale (2 without a window). Takes no clicks. Main thread.
-class PondWater : public PictureItem
+// scale (2 without a window). Takes no clicks. Main thread. A plain item to QML: the picture is a child it owns.
+class PondWater : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -26,6 +26,7 @@ protected:
 private:
     void paint();
 
+    PictureItem *m_picture;
     EnvironmentValues *m_environment = nullptr;
 };
 
