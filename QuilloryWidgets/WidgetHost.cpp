@@ -157,13 +157,15 @@ void WidgetHost::showGallery()
         m_gallery = qobject_cast<QQuickWindow *>(create(u"Gallery.qml"_s, {{u"host"_s, QVariant::fromValue(this)}}));
         if (!m_gallery)
             return;
-        connect(m_gallery, &QWindow::visibleChanged, this, [this](bool visible) {
-            if (visible)
-                return;
-            m_gallery->deleteLater();
-            if (m_placed.isEmpty())
-                emit emptied();
-        });
+        // The window hides also while it is destroyed, when it is a QQuickWindow no longer: only QWindow is used.
+        connect(m_gallery, &QWindow::visibleChanged, this,
+                [this, gallery = static_cast<QWindow *>(m_gallery)](bool visible) {
+                    if (visible)
+                        return;
+                    gallery->deleteLater();
+                    if (m_placed.isEmpty())
+                        emit emptied();
+                });
     }
     m_gallery->show();
     m_gallery->raise();
