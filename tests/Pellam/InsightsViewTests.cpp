@@ -112,7 +112,12 @@ protected:
             make(std::move(insight));
         window = std::make_unique<QQuickWindow>();
         QQmlComponent component(&test::SharedQuickEngine::get());
-        component.setData("import Pellam.Screens.Insights\nInsightsView {}", QUrl(u"qrc:/insights-test.qml"_s));
+        // On the window's canvas, as the main view shows it, so that the dark pictures are dark.
+        component.setData("import QtQuick\nimport Pellam.Look\nimport Pellam.Screens.Insights\n"
+                          "Rectangle { id: frame; required property InsightsPage page\n"
+                          "color: EnvironmentValues.palette.canvasBottom\n"
+                          "InsightsView { anchors.fill: parent; page: frame.page } }",
+                          QUrl(u"qrc:/insights-test.qml"_s));
         ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
         const int before = computed;
         view = qobject_cast<QQuickItem *>(
