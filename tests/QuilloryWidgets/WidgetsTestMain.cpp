@@ -1,5 +1,6 @@
 // Test main of the widgets program's tests: Qt Quick offscreen with the software renderer, as the program draws, and
 // every data location moved into a temporary folder.
+#include "Support/SettledEnd.h"
 #include "Support/TemporaryHome.h"
 
 #include <QGuiApplication>
@@ -19,5 +20,7 @@ int main(int argc, char **argv)
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    pellam::test::settleBackgroundWork();
+    return result;
 }
