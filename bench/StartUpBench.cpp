@@ -180,8 +180,8 @@ qint64 monotonicNanoseconds()
 
 // In a process of its own: the model, the QML engine and the main window as main() makes them, up to the window's
 // first frame. Prints the milliseconds since `launched` (the parent's clock before it started this process) at the
-// frame, at main(), with the model made and with the window made, the processor time it used by the frame (on a busy
-// machine nearer to what a quiet one takes), then the model's history entries, and ends.
+// frame, at main(), with the window's types and the model made, with the window made, the processor time it used by
+// the frame (on a busy machine nearer to what a quiet one takes), then the model's history entries, and ends.
 int firstFrameProcess(int argc, char **argv, const QString &profile, qint64 launched)
 {
     const auto since = [launched] { return double(monotonicNanoseconds() - launched) / 1e6; };
@@ -190,10 +190,14 @@ int firstFrameProcess(int argc, char **argv, const QString &profile, qint64 laun
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication application(argc, argv);
-    AppModel model(AppModel::Services::test(profile));
-    const double withModel = since();
+    // As main() starts: the history loads while the window's types do, then the model.
+    AppModel::Services services = AppModel::Services::test(profile);
+    services.profile.history->loadAhead();
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
+    SceneWindows::loadTypes(engine);
+    AppModel model(std::move(services));
+    const double withModel = since();
     SceneWindows windows(model, engine, AppCommands::Services{});
     QQuickWindow &window = windows.main();
     const double withWindow = since();
@@ -257,7 +261,7 @@ void firstFrameOfALaunch(benchmark::State &state)
     const double atMain = spreadOf(times[1]).median;
     const double withModel = spreadOf(times[2]).median;
     const double withWindow = spreadOf(times[3]).median;
-    std::printf("  medians: to main() %.0f ms, the model %.0f ms, the QML engine and the window %.0f ms, to the "
+    std::printf("  medians: to main() %.0f ms, the window's types and the model %.0f ms, the window %.0f ms, to the "
                 "frame %.0f ms; processor time by the frame %.0f ms\n",
                 atMain, withModel - atMain, withWindow - withModel, frame.median - withWindow,
                 spreadOf(times[4]).median);

@@ -1,5 +1,6 @@
 #include "Shell/SceneWindows.h"
 
+#include "Look/AppLogging.h"
 #include "Model/AppModel.h"
 #include "Model/BrowserItem.h"
 #include "Model/Consent.h"
@@ -14,6 +15,20 @@
 #include <QQuickWindow>
 
 namespace pellam {
+namespace {
+
+// The document that makes a window of `type`.
+QByteArray document(const char *type)
+{
+    return QByteArrayLiteral("import Pellam\n") + type + " {}";
+}
+
+QUrl documentUrl()
+{
+    return QUrl(QStringLiteral("qrc:/scene.qml"));
+}
+
+} // namespace
 
 SceneWindows::SceneWindows(AppModel &model, QQmlEngine &engine, AppCommands::Services commands, QObject *parent)
     : QObject(parent), m_model(model), m_engine(engine),
@@ -28,6 +43,15 @@ SceneWindows::SceneWindows(AppModel &model, QQmlEngine &engine, AppCommands::Ser
 SceneWindows::~SceneWindows()
 {
     m_model.revealing().setRevealer(nullptr);
+}
+
+void SceneWindows::loadTypes(QQmlEngine &engine)
+{
+    // The engine keeps the component, and with it the loaded types, for its life.
+    auto *component = new QQmlComponent(&engine, &engine);
+    component->setData(document("MainWindow"), documentUrl());
+    if (component->isError())
+        qCWarning(logShell) << "The main window's types did not load ahead:" << component->errorString();
 }
 
 SettingsViewModel::Parts SceneWindows::settingsParts(AppModel &model)
@@ -84,7 +108,7 @@ void SceneWindows::showQuestion()
 std::unique_ptr<QQuickWindow> SceneWindows::make(const char *type, const QVariantMap &properties)
 {
     QQmlComponent component(&m_engine);
-    component.setData(QByteArrayLiteral("import Pellam\n") + type + " {}", QUrl(QStringLiteral("qrc:/scene.qml")));
+    component.setData(document(type), documentUrl());
     std::unique_ptr<QQuickWindow> window(
         qobject_cast<QQuickWindow *>(component.createWithInitialProperties(properties)));
     if (!window)

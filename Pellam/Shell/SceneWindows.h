@@ -31,6 +31,10 @@ public:
     SceneWindows(AppModel &model, QQmlEngine &engine, AppCommands::Services commands, QObject *parent = nullptr);
     ~SceneWindows() override;
 
+    // Loads the main window's QML types into `engine`, which keeps them, without making the window: a start calls it
+    // while the history loads, before the model is made, so that the window is then only made. Types that don't
+    // load leave one line; making the window then stops with the engine's errors as ever.
+    static void loadTypes(QQmlEngine &engine);
     // The parts of the model the Settings window reads.
     static SettingsViewModel::Parts settingsParts(AppModel &model);
 

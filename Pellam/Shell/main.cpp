@@ -18,6 +18,7 @@
 #include "Shell/Screenshots.h"
 #include "Shell/StopSignals.h"
 
+#include "History/HistoryStore.h"
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
 #include "Model/Navigation.h"
@@ -211,7 +212,14 @@ int main(int argc, char **argv)
     // Made before and gone after everything that reads it; going, it closes its stores, so a quit leaves no database
     // journal behind.
     const DesktopIsland island;
-    AppModel model(desktopServices(island));
+    AppModel::Services services = desktopServices(island);
+    // The history loads on its own thread while the main window's types load here; the model then waits for less.
+    services.profile.history->loadAhead();
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    if (!line.atLogin)
+        SceneWindows::loadTypes(engine);
+    AppModel model(std::move(services));
     island.island->attach(DesktopIsland::parts(model));
     Sounds::shared().attach(model.preferences(), model.profile().isTest, model.arguments().string(u"traceSounds"_s));
     AppDelegate delegate(model);
@@ -220,8 +228,6 @@ int main(int argc, char **argv)
     if (bus.isConnected())
         delegate.followSession(bus);
 
-    QQmlEngine engine;
-    engine.addImportPath(u"qrc:/qt/qml"_s);
     Scenes scenes(model, engine);
     island.window->host(engine, *island.island);
     // Tests of the built program read what the main window shows.

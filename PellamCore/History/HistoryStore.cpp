@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <future>
 #include <stdexcept>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -69,19 +70,27 @@ QCoro::Task<QList<HistoryEntry>> HistoryStore::load()
 
 QCoro::Task<> HistoryStore::save(const QList<HistoryEntry> &history)
 {
+    m_ahead = {};
     return m_queue.run([this, history] { saveNow(history); });
 }
 
 QList<HistoryEntry> HistoryStore::loadWaiting()
 {
-    std::packaged_task<QList<HistoryEntry>()> task([this] { return loadNow(); });
-    auto loaded = task.get_future();
-    m_queue.post([&task] { task(); });
-    return loaded.get();
+    if (!m_ahead.valid())
+        loadAhead();
+    return std::exchange(m_ahead, {}).get();
+}
+
+void HistoryStore::loadAhead()
+{
+    auto task = std::make_shared<std::packaged_task<QList<HistoryEntry>()>>([this] { return loadNow(); });
+    m_ahead = task->get_future().share();
+    m_queue.post([task] { (*task)(); });
 }
 
 void HistoryStore::saveInBackground(const QList<HistoryEntry> &history, std::function<void()> whenDurable)
 {
+    m_ahead = {};
     m_queue.post([this, history, whenDurable = std::move(whenDurable)] {
         try {
             saveNow(history);
@@ -94,6 +103,7 @@ void HistoryStore::saveInBackground(const QList<HistoryEntry> &history, std::fun
 
 void HistoryStore::saveOutsideFile(const QList<HistoryEntry> &entries)
 {
+    m_ahead = {};
     m_queue.post([this, entries] {
         if (m_database)
             afterSave(m_database->write(entries), false);
@@ -112,6 +122,7 @@ QCoro::Task<> HistoryStore::flush()
 
 QCoro::Task<> HistoryStore::clear()
 {
+    m_ahead = {};
     return m_queue.run([this] { clearNow(); });
 }
 

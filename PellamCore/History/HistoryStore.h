@@ -14,6 +14,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <future>
 #include <memory>
 
 namespace pellam {
@@ -62,8 +63,12 @@ public:
     QCoro::Task<> save(const QList<HistoryEntry> &history);
 
     // load() waited for on the calling thread, after the queue's earlier jobs: for the application's start, which
-    // needs the history before anything else runs. Never call it from a job of the queue.
+    // needs the history before anything else runs. Never call it from a job of the queue. After loadAhead(), it
+    // waits for that load instead, unless the store was changed since.
     QList<HistoryEntry> loadWaiting();
+    // Queues the load the next loadWaiting() gives, for a start that has other work to do first. A save or a clear
+    // asked for after it drops it: loadWaiting() then loads afresh, after them.
+    void loadAhead();
     // save() queued at once without a task to await: `whenDurable` runs on the store's queue once the history is
     // durable, before any later job. A failure is logged and skips it.
     void saveInBackground(const QList<HistoryEntry> &history, std::function<void()> whenDurable);
@@ -99,6 +104,8 @@ private:
     std::unique_ptr<HistoryDatabase> m_database;
     // Set when "history.json" could not be read whole nor copied aside: it is then never replaced.
     bool m_fileKept = false;
+    // The load loadAhead() queued, until loadWaiting() takes it or a change drops it. Touched on the caller's thread.
+    std::shared_future<QList<HistoryEntry>> m_ahead;
     // Declared last so that it goes first, running its jobs while everything they use is still there.
     SerialQueue m_queue;
 };

@@ -13,6 +13,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 using namespace pellam;
@@ -228,6 +229,39 @@ TEST_F(HistoryStoreTest, ClearLeavesNothingToLoad)
     test::await(store.clear());
     EXPECT_FALSE(QFile::exists(file.path()));
     EXPECT_TRUE(test::await(store.load()).isEmpty());
+}
+
+// A start loads the history ahead, then takes it: a change asked for meanwhile is in what it takes.
+TEST_F(HistoryStoreTest, ALoadAheadGivesWhatIsStoredWhenItIsTaken)
+{
+    const QList<HistoryEntry> stored = test::makeEntries(3), later = test::makeEntries(2);
+    struct Case
+    {
+        const char *meanwhile;
+        std::function<void(HistoryStore &)> change;
+        QList<HistoryEntry> taken;
+    };
+    const Case cases[] = {
+        {"nothing", [](HistoryStore &) {}, stored},
+        {"a save", [&](HistoryStore &store) { store.save(stored + later); }, stored + later},
+        {"a save in the background", [&](HistoryStore &store) { store.saveInBackground(stored + later, [] {}); },
+         stored + later},
+        {"a clear", [](HistoryStore &store) { store.clear(); }, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        {
+            HistoryStore earlier(file);
+            test::await(earlier.clear());
+            test::await(earlier.save(stored));
+        }
+        HistoryStore store(file);
+        store.loadAhead();
+        c.change(store);
+        EXPECT_EQ(store.loadWaiting(), c.taken);
+        // Taken once: the next wait loads afresh.
+        EXPECT_EQ(store.loadWaiting(), c.taken);
+    }
 }
 
 TEST_F(HistoryStoreTest, TheJournalForgetsAMoveOnlyOnceItsEntryIsCommitted)

@@ -326,6 +326,7 @@ TEST_F(SettingsWindowTest, ASentenceTheReaderCantUseShowsTheProblemAndKeepsTheDr
         ASSERT_TRUE(read.wait(test::patience()));
     EXPECT_FALSE(named(u"ruleProblem"_s));
     EXPECT_EQ(field->property("text").toString(), QString());
-    ASSERT_TRUE(named(u"yourRules"_s));
+    // The list counts its new row when it next lays out.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return named(u"yourRules"_s) != nullptr; }, test::patience()));
     EXPECT_EQ(named(u"ruleSummary"_s)->property("text").toString(), u"Tax documents go to Finance/Tax."_s);
 }

@@ -146,6 +146,9 @@ TEST_F(SuggestedRulesViewTest, EachButtonTakesItsRowAwayAtOnce)
     click(u"noThanks"_s);
     EXPECT_EQ(list->rows()->count(), 1);
     EXPECT_EQ(model->profile().defaults->strings(u"dismissedRules"_s), QStringList{offered.first().rule.text});
+    // The row taken away fades out where it was; the next click is on the one left.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::shownNamed(window->contentItem(), u"addRule"_s).size() == 1; },
+                                test::patience()));
     click(u"addRule"_s);
     EXPECT_EQ(list->rows()->count(), 0);
     EXPECT_EQ(model->preferences().settings().rules, QList<Rule>{offered.last().rule});
