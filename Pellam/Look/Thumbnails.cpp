@@ -68,6 +68,9 @@ QString Thumbnails::checkedPath(const QString &path, const std::optional<FileIde
     const auto recorded = m_identities.constFind(stored);
     if (recorded == m_identities.cend() || *recorded == now)
         return stored;
+    // No file here now: what is held stays, for a file on its way to a new place whose mover has yet to tell moved().
+    if (!now)
+        return stored;
     // Another file, or the file changed. Pictures stored here for a file that has moved away go with it.
     if (stored == path)
         rehome(path);

@@ -35,7 +35,8 @@ struct TileColors
 // Each entry records the file's identity (device, inode, size, modification time) when it was asked for; thumbnail()
 // and tile(), the look-ups that may start work, drop an entry whose path now holds another file or the file changed
 // (picture, plain flag, tiles, failure) and ask afresh, so a new file at a reused path, an edited file and a download
-// that was incomplete are pictured anew. The instant look-ups (cached, isPlain, cachedTile) read no file: they give
+// that was incomplete are pictured anew. A path that holds no file keeps its entry: the file may have just moved, and
+// its mover tells moved() once it has. The instant look-ups (cached, isPlain, cachedTile) read no file: they give
 // what is held, and a caller that shows it confirms it through thumbnail() or tile() as the file tile does.
 class Thumbnails
 {

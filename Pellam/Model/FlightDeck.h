@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -129,6 +130,7 @@ public:
         QPointF point;
         double size = 0;
         double tilt = 0;
+        QImage picture; // the tile as the pond draws it; null while it has none
     };
     // The pond answers where a file's tile is, or nothing when it has no tile for it; the pond installs it.
     using Locate = std::function<std::optional<Spot>(const FileUrl &file)>;
@@ -149,6 +151,9 @@ public:
         double fromTilt = 0;
         double duration = 0;
         bool returning = false;
+        // The tile as it left the pond: the file has moved by then, so its picture is no longer found by its old
+        // place. Null when the pond had none to give, and for flights home.
+        QImage picture;
     };
     // The flights in the air, oldest first.
     const QList<Airborne> &flights() const { return m_flights; }

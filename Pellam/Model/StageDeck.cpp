@@ -74,7 +74,7 @@ FlightDeck::Spot StageDeck::estimate(int index) const
     const double turn = 2 * std::numbers::pi * std::fmod(t, PondLayout::orbitPeriod) / PondLayout::orbitPeriod;
     const double radius = (1 + 0.3 * looseness()) * 0.46 * std::min(frame.width(), frame.height());
     const PondLayout::Place at = PondLayout::place(index, count, turn, frame.center(), radius);
-    return {at.point, PondLayout::baseSize(count, radius) * (0.78 + 0.34 * at.depth), PondLayout::tilt(index)};
+    return {at.point, PondLayout::baseSize(count, radius) * (0.78 + 0.34 * at.depth), PondLayout::tilt(index), {}};
 }
 
 // The looseness used for estimates is the one before this batch's departures join.
@@ -107,6 +107,7 @@ void StageDeck::publish()
         flight.from = spot->point;
         flight.fromSize = spot->size;
         flight.fromTilt = spot->tilt;
+        flight.picture = spot->picture;
         std::tie(flight.to, flight.toSize) = target(item.group, item.slot);
         flight.duration = m_flightTime;
         made.append(flight);

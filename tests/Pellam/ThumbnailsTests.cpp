@@ -243,6 +243,24 @@ TEST_F(ThumbnailsTest, AFileMovedAwayKeepsItsPicturesWhenANewOneTakesItsName)
     EXPECT_EQ(generator->requests, 2);
 }
 
+// A mover tells the cache once the file has moved: a look-up at the old place meanwhile finds no file there, not
+// another one, and the pictures stay for the place the file went.
+TEST_F(ThumbnailsTest, ALookUpBetweenAMoveAndItsNoticeKeepsThePictures)
+{
+    const FileUrl downloaded = file(u"receipt.pdf"_s);
+    const QImage picture = test::await(cache.thumbnail(downloaded));
+    const QImage tile = test::await(cache.tile(downloaded, false));
+    const FileUrl sorted = FileUrl::fromPath(folder.filePath(u"Finance/receipt.pdf"_s));
+    ASSERT_TRUE(QDir().mkpath(sorted.parent().path()) && QFile::rename(downloaded.path(), sorted.path()));
+    EXPECT_EQ(test::await(cache.tile(downloaded, false)).cacheKey(), tile.cacheKey());
+    EXPECT_EQ(test::await(cache.thumbnail(downloaded)).cacheKey(), picture.cacheKey());
+
+    cache.moved(downloaded, sorted);
+    EXPECT_EQ(cache.cachedTile(sorted, false).cacheKey(), tile.cacheKey());
+    EXPECT_EQ(test::await(cache.thumbnail(sorted)).cacheKey(), picture.cacheKey());
+    EXPECT_EQ(generator->requests, 1);
+}
+
 // Only a file with pictures, made or on their way, is followed when it moves: a file never pictured takes no one
 // else's picture when a new file is pictured at the path it left.
 TEST_F(ThumbnailsTest, AMoveIsFollowedOnlyForAFileWithPictures)

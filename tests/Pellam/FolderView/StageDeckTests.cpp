@@ -207,10 +207,12 @@ TEST_F(Stage, AResetContinuesEachCardAfterItsSortedFiles)
 
 TEST_F(Stage, ATileStartsWhereThePondSaysElseWhereItsLayoutPutsIt)
 {
+    QImage tile(8, 8, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::red);
     deck.setLocate([&](const FileUrl &file) -> std::optional<FlightDeck::Spot> {
         if (file != files[0])
             return std::nullopt;
-        return FlightDeck::Spot{QPointF(40, 50), 33, -4};
+        return FlightDeck::Spot{QPointF(40, 50), 33, -4, tile};
     });
     clock.advance(12); // a quarter turn of the pond
     deck.launch(files[0], u"Finance"_s);
@@ -220,6 +222,9 @@ TEST_F(Stage, ATileStartsWhereThePondSaysElseWhereItsLayoutPutsIt)
     EXPECT_EQ(deck.flights()[0].from, QPointF(140, 250));
     EXPECT_EQ(deck.flights()[0].fromSize, 33);
     EXPECT_EQ(deck.flights()[0].fromTilt, -4);
+    // The pond's picture goes with the tile: the file has moved, and its picture is no longer found by its old place.
+    EXPECT_EQ(deck.flights()[0].picture, tile);
+    EXPECT_TRUE(deck.flights()[1].picture.isNull());
 
     const double theta = 5 * 2.399963229728653 + 2 * M_PI * 12.04 / 48;
     const double rho = std::sqrt(5.6 / 60.6);

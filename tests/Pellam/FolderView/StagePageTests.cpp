@@ -137,7 +137,12 @@ TEST_F(StagePictures, ThePondAndFlightsHalfway)
     clock.tick();
     pictureClock().advance(0.04);
     ASSERT_EQ(deck.flights().size(), 10);
+    auto *flights = content->findChild<FlightView *>(u"flights"_s);
+    ASSERT_TRUE(flights);
+    EXPECT_EQ(flights->shownCount(), 10) << "every flight has its tile's picture, though its file has moved";
     pictureClock().advance(0.44);
+    // The frame ticker's work, at the moment the pictures hold.
+    flights->applyPose();
     pictures(u"flights-halfway"_s);
     pictureClock().advance(1);
     EXPECT_TRUE(deck.flights().isEmpty());

@@ -84,8 +84,27 @@ void FlightView::componentComplete()
 {
     QQuickItem::componentComplete();
     m_environment = qobject_cast<EnvironmentValues *>(qmlAttachedPropertiesObject<EnvironmentValues>(this, true));
+    connect(m_environment, &EnvironmentValues::changed, this, &FlightView::relook);
     m_complete = true;
+    m_shownDark = dark();
     show();
+}
+
+// Tiles in the air take the new look's picture where their file has one baked; the others keep theirs.
+void FlightView::relook()
+{
+    const bool nowDark = dark();
+    if (nowDark == m_shownDark)
+        return;
+    m_shownDark = nowDark;
+    for (Host &each : m_flying) {
+        const QImage picture = Thumbnails::shared().cachedTile(each.flight.url, nowDark);
+        if (picture.isNull())
+            continue;
+        each.tile->setPicture(picture);
+        for (PictureItem *echo : each.echoes)
+            echo->setPicture(picture);
+    }
 }
 
 bool FlightView::dark() const
@@ -116,11 +135,12 @@ void FlightView::show()
         delete each->host;
         each = m_flying.erase(each);
     }
-    const bool inDark = dark();
+    const bool inDark = m_shownDark;
     for (const auto &flight : flights) {
         if (m_flying.contains(flight.id) || flight.duration <= 0)
             continue;
-        const QImage picture = Thumbnails::shared().cachedTile(flight.url, inDark);
+        const QImage baked = Thumbnails::shared().cachedTile(flight.url, inDark);
+        const QImage picture = baked.isNull() ? flight.picture : baked;
         if (!picture.isNull())
             launch(flight, picture);
     }

@@ -20,11 +20,12 @@ class FrameTicker;
 class PictureItem;
 
 // Covers the page from its top left, in the deck's "studio" points. A flight gets its items at the first showing of
-// the deck's flights that finds its file's baked tile (a flight without one is tried again at the next showing; it
-// still lands); they go at the first showing after the deck dropped the flight, its glint half a second after its
-// landing. Each item's pose is a function of the flight's progress on the deck's clock (its arc sampled 33 times),
-// applied every frame while something flies, never while nothing does. Takes no clicks, hidden from accessibility.
-// Main thread; owns its items.
+// the deck's flights that finds a picture for its tile: its file's baked tile in the look shown, else the one the pond
+// gave (a flight without either is tried again at the next showing; it still lands). A new look pictures the tiles in
+// the air anew where their files have one baked. The items go at the first showing after the deck dropped the flight,
+// its glint half a second after its landing. Each item's pose is a function of the flight's progress on the deck's
+// clock (its arc sampled 33 times), applied every frame while something flies, never while nothing does. Takes no
+// clicks, hidden from accessibility. Main thread; owns its items.
 class FlightView : public QQuickItem
 {
     Q_OBJECT
@@ -69,6 +70,7 @@ private:
     };
 
     void show();
+    void relook();
     void launch(const FlightDeck::Airborne &flight, const QImage &tile);
     bool dark() const;
 
@@ -76,6 +78,8 @@ private:
     bool m_complete = false;
     FrameTicker *m_ticker;
     EnvironmentValues *m_environment = nullptr;
+    // The look the tiles in the air are pictured in.
+    bool m_shownDark = false;
     QHash<QUuid, Host> m_flying;
     QList<Glint> m_glints;
 };

@@ -235,11 +235,13 @@ void PondView::refresh()
             m_epochAt = m_clock.now() - age;
             m_clock.startKoi(sinceEpoch());
         }
-        rebuildTiles();
+        // Only a new look: the files that have left the pond stay gone rather than leaving again.
+        const bool sameFiles = !epochChanged && files == m_order;
+        m_shownDeparted = sameFiles ? m_shownDeparted : QSet<FileUrl>();
+        rebuildTiles(m_shownDeparted);
         if (lookChanged)
             m_built = {};
         m_shownUnread = QSet<FileUrl>(files.cbegin(), files.cend());
-        m_shownDeparted.clear();
         for (Tile &each : m_tiles)
             each.dim = PondMotion::unreadOpacity;
     }
@@ -270,7 +272,7 @@ void PondView::refresh()
     refreshTicker();
 }
 
-void PondView::rebuildTiles()
+void PondView::rebuildTiles(const QSet<FileUrl> &left)
 {
     ++m_generation;
     for (const Tile &each : std::as_const(m_tiles))
@@ -279,6 +281,8 @@ void PondView::rebuildTiles()
     m_order = m_deck->sphereFiles();
     Thumbnails &thumbnails = Thumbnails::shared();
     for (qsizetype i = 0; i < m_order.size(); ++i) {
+        if (left.contains(m_order[i]))
+            continue;
         Tile made;
         made.index = int(i);
         made.item = new QQuickItem(m_tilesLayer);
@@ -525,7 +529,8 @@ std::optional<FlightDeck::Spot> PondView::spot(const FileUrl &file) const
     const QQuickItem *item = found->item;
     const QPointF centre = item->mapToItem(this, QPointF(item->width() / 2, item->height() / 2));
     const double base = PondLayout::baseSize(int(m_order.size()), pond().radius);
-    return FlightDeck::Spot{centre, item->scale() * m_tilesLayer->scale() * base, PondLayout::tilt(found->index)};
+    return FlightDeck::Spot{centre, item->scale() * m_tilesLayer->scale() * base, PondLayout::tilt(found->index),
+                            found->picture->picture()};
 }
 
 } // namespace pellam

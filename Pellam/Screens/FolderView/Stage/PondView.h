@@ -92,7 +92,8 @@ private:
     };
 
     void refresh();
-    void rebuildTiles();
+    // Every tile of the deck's files anew, but for those in `left`.
+    void rebuildTiles(const QSet<FileUrl> &left);
     void build();
     void flyIn();
     void leave(Tile &tile);
