@@ -14,7 +14,6 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSurfaceFormat>
 #include <QTimer>
 #include <QtPlugin>
 #include <QtQml/qqmlextensionplugin.h>
@@ -42,17 +41,6 @@ struct Page
     EnvironmentValues *environment = nullptr;
     PetalShower *shower = nullptr;
 };
-
-// Runs events until `done` holds, for at most ten seconds.
-void waitFor(const std::function<bool()> &done)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    if (!done())
-        std::fprintf(stderr, "gave up waiting after 10 s\n");
-}
 
 // The page: paper, a column of cards with text, and the scenery when asked for.
 Page open(bool scenery)
@@ -89,17 +77,9 @@ Item {
 })"_s.arg(scenery ? u"true"_s : u"false"_s)
                           .toUtf8(),
                       QUrl(u"qrc:/scenery-bench.qml"_s));
-    page.content = qobject_cast<QQuickItem *>(component.create());
-    if (!page.content) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        std::exit(1);
-    }
-    page.content->setParent(page.window.get());
-    page.content->setParentItem(page.window->contentItem());
-    page.window->resize(1440, 900);
-    page.window->show();
+    page.content = bench::shownIn(*page.window, component.create(), component, {1440, 900});
     page.window->requestActivate();
-    waitFor([&] { return page.window->isExposed() && page.window->isActive(); });
+    bench::waitFor([&] { return page.window->isExposed() && page.window->isActive(); });
     page.environment =
         qobject_cast<EnvironmentValues *>(qmlAttachedPropertiesObject<EnvironmentValues>(page.content, true));
     page.shower = page.content->findChild<PetalShower *>(u"shower"_s);
@@ -184,7 +164,7 @@ QString rendererOf(QQuickWindow &window)
     bool swapped = false;
     const auto done = QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
     window.update();
-    waitFor([&] { return swapped; });
+    bench::waitFor([&] { return swapped; });
     QObject::disconnect(asking);
     QObject::disconnect(done);
     return name;
@@ -194,22 +174,8 @@ QString rendererOf(QQuickWindow &window)
 
 int main(int argc, char **argv)
 {
-    for (const char *variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        qputenv(variable, QDir(bench::home().path()).filePath(QString::fromLatin1(variable)).toUtf8());
-    // Frames drawn as soon as asked for, all on this thread: the threaded loop announces its frames from the render
-    // thread, which leaves this one waiting for an event that never comes once nothing moves.
-    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-    qputenv("QSG_RENDER_LOOP", "basic");
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr, "needs a display with OpenGL, for example: xvfb-run -a -s '-screen 0 1920x1080x24' %s\n",
-                     argv[0]);
+    if (!bench::prepareOpenGl(argv[0]))
         return 2;
-    }
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    // A frame's time is its work, not a wait for the display's beat.
-    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setSwapInterval(0);
-    QSurfaceFormat::setDefaultFormat(format);
     QGuiApplication application(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
@@ -233,7 +199,7 @@ int main(int argc, char **argv)
                 ratio <= beside ? "met" : "MISSED");
 
     // Let the last shower end, then ask for stillness two ways.
-    waitFor([&] { return !dressed.shower->running(); });
+    bench::waitFor([&] { return !dressed.shower->running(); });
     dressed.environment->setAnimationsOff(true);
     framesIn5s(dressed, "motion off");
     dressed.environment->setAnimationsOff(false);
@@ -241,7 +207,7 @@ int main(int argc, char **argv)
     other.resize(100, 100);
     other.show();
     other.requestActivate();
-    waitFor([&] { return !dressed.window->isActive(); });
+    bench::waitFor([&] { return !dressed.window->isActive(); });
     if (dressed.window->isActive())
         std::printf("window inactive: could not make another window active\n");
     else

@@ -8,7 +8,8 @@
 namespace pellam {
 
 // Calls `tick` on the animation driver's frames (the display's rhythm in a shown window) while started, skipping
-// frames that come sooner than 1/`perSecond` s after the last call. Costs nothing while stopped. Main thread; owned
+// frames that come sooner than 3/4 of 1/`perSecond` s after the last call: about `perSecond` calls a second on the
+// driver's beat, a little more on a beat that does not divide it. Costs nothing while stopped. Main thread; owned
 // by its parent.
 class FrameTicker : public QAbstractAnimation
 {

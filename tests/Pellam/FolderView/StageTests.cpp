@@ -295,6 +295,17 @@ TEST_F(StageViews, ADepartedTileFadesOutWhereItFloatsAndTheKoiHurry)
     EXPECT_EQ(pond->tileCount(), 11);
 }
 
+TEST_F(StageViews, AHiddenPondAsksForNoFrames)
+{
+    deck.reset(files, {});
+    open();
+    EXPECT_TRUE(pond->ticking()) << "the koi swim";
+    content->setVisible(false);
+    EXPECT_FALSE(pond->ticking());
+    content->setVisible(true);
+    EXPECT_TRUE(pond->ticking());
+}
+
 TEST_F(StageViews, AFlightIsDrawnAlongItsArcFromWhereTheTileFloated)
 {
     deck.reset(files, {});

@@ -166,6 +166,22 @@ void PondView::componentComplete()
     refresh();
 }
 
+// A pond out of sight asks for no frames; shown again, it takes up its poses where the clock is.
+void PondView::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change != ItemVisibleHasChanged && change != ItemSceneChange)
+        return;
+    if (m_complete && isVisible())
+        applyPose();
+    refreshTicker();
+}
+
+bool PondView::ticking() const
+{
+    return m_ticker->state() == QAbstractAnimation::Running;
+}
+
 void PondView::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
@@ -408,7 +424,7 @@ void PondView::refreshTicker()
     bool busy = m_clock.running() || std::abs(m_tilesLayer->scale() - m_spread) > 1e-9;
     for (const Tile &each : std::as_const(m_tiles))
         busy = busy || each.gone || each.pictureAt.has_value();
-    if (busy && window())
+    if (busy && window() && isVisible())
         m_ticker->start();
     else
         m_ticker->stop();

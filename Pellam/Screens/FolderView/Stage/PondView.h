@@ -25,11 +25,12 @@ class SceneryClock;
 
 // Drawn in the deck's pond frame (the item's own rectangle; tiles, ripples and koi may spill over it) from the deck's
 // pond files, departures, unread files, looseness and epoch, in the appearance and motion of its EnvironmentValues.
-// Installs the deck's `locate`. Every pose is a function of the pond's clock (PondMotion), which stands while motion
-// is off or `running` is false and goes on from where it stood; the poses are applied about 30 times a second while
-// something moves, never while all is still. The tiles are rebuilt only for a new epoch, file list or look; their
-// pictures come from the thumbnail cache, at once when baked, else fading in over 0.35 s. Takes no clicks, hidden
-// from accessibility. Main thread; owns its items; the deck outlives it or is dropped first.
+// Installs the deck's `locate`. Every pose is a function of the pond's clock (PondMotion), which stands while motion is
+// off or `running` is false and goes on from where it stood; the poses are applied about 30 times a second while
+// something moves and the pond is shown, never while all is still or it is hidden. The tiles are rebuilt only for a new
+// epoch, file list or look; their pictures come from the thumbnail cache, at once when baked, else fading in over
+// 0.35 s. Takes no clicks, hidden from accessibility. Main thread; owns its items; the deck outlives it or is dropped
+// first.
 class PondView : public QQuickItem
 {
     Q_OBJECT
@@ -59,6 +60,8 @@ public:
     void setHour(std::optional<int> hour) { m_hour = hour; }
     // Applies the poses of this moment (the frame ticker's work).
     void applyPose();
+    // For tests: whether it asks for frames now.
+    bool ticking() const;
 
 signals:
     void deckChanged();
@@ -67,6 +70,7 @@ signals:
 protected:
     void componentComplete() override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
     struct Tile
