@@ -93,14 +93,14 @@ QByteArray letterPdf()
     return bytes;
 }
 
-// Three seconds of a soft tone as 16-bit mono WAV (little-endian, as the format is).
+// Two minutes of a soft tone as 16-bit mono WAV (little-endian, as the format is): the call the outline below tells.
 QByteArray toneWav()
 {
-    constexpr quint32 rate = 16000;
+    constexpr quint32 rate = 8000;
     QByteArray samples;
     QDataStream out(&samples, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
-    for (quint32 index = 0; index < rate * 3; ++index)
+    for (quint32 index = 0; index < rate * 120; ++index)
         out << qint16(3000 * std::sin(2 * M_PI * 440 * index / rate));
     QByteArray file;
     QDataStream header(&file, QIODevice::WriteOnly);
@@ -188,14 +188,14 @@ QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder)
                               u"Nothing needs doing until it arrives."_s};
     };
     services.listen = [](FileUrl, double) -> QCoro::Task<std::optional<SpeechReader::Transcript>> {
-        co_return SpeechReader::Transcript{{{0, u"Welcome"_s}}, 1900, true};
+        co_return SpeechReader::Transcript{{{0, u"Welcome"_s}}, 120, true};
     };
     services.outline = [](QList<SpokenPiece>, double) -> QCoro::Task<RecordingOutline> {
         co_return RecordingOutline{u"Planning the spring launch"_s,
                                    {{0, u"Welcome and the agenda"_s, u"Welcome, everyone."_s},
-                                    {75.4, u"Where the budget stands after the first quarter"_s, u"The budget."_s},
-                                    {1140, u"Dates for the launch and who tells the shops"_s, u"Dates."_s},
-                                    {3723, u"Questions"_s, u"Questions."_s}}};
+                                    {14.5, u"Where the budget stands after the first quarter"_s, u"The budget."_s},
+                                    {47, u"Dates for the launch and who tells the shops"_s, u"Dates."_s},
+                                    {96, u"Questions"_s, u"Questions."_s}}};
     };
     ViewerModel viewer(model.closerLooks(), services);
 
@@ -236,7 +236,12 @@ QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder)
     waitFor([&] { return shown(u"previewText"_s); }, u"the text"_s);
     shoot(u"text-preview"_s);
     looks.stepPreview(1);
-    waitFor([&] { return shown(u"playerView"_s); }, u"the player"_s);
+    // The player once it has read the recording's length.
+    const auto playerReady = [&] {
+        const QQuickItem *player = named(item, u"playerView"_s);
+        return player && player->property("player").value<QObject *>()->property("duration").toLongLong() > 0;
+    };
+    waitFor(playerReady, u"the player"_s);
     shoot(u"player"_s);
 
     // The panel while its reading runs: the reading waits for the picture.
@@ -255,7 +260,7 @@ QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder)
     waitFor([&] { return shown(u"point"_s) && shown(u"translate"_s); }, u"the points"_s);
     shoot(u"panel-points"_s);
     looks.preview(call);
-    waitFor([&] { return shown(u"chapter"_s); }, u"the chapters"_s);
+    waitFor([&] { return shown(u"chapter"_s) && playerReady(); }, u"the chapters"_s);
     shoot(u"recording-card"_s);
     looks.closePreview();
     window.hide();
