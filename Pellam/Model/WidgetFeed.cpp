@@ -40,6 +40,8 @@ QString itemTitle(const QString &title)
 WidgetFeed::WidgetFeed(Sources sources) : m_sources(std::move(sources))
 {
     m_soon.setSingleShot(true);
+    // A coarse timer may fire a few per cent early, which would write twice within the second.
+    m_soon.setTimerType(Qt::PreciseTimer);
     connect(&m_soon, &QTimer::timeout, this, [this] {
         m_sinceSoon.start();
         updateWidgets();

@@ -19,6 +19,7 @@
 #include "Shell/DetailsCardShots.h"
 #include "Shell/FileMenuShots.h"
 #include "Shell/HistoryShots.h"
+#include "Shell/InsightsShots.h"
 #include "Shell/IslandShots.h"
 #include "Shell/OverviewShots.h"
 #include "Shell/PanelWindow.h"
@@ -418,6 +419,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
     written += HistoryShots::take(model, windows.engine(), into);
     written += IslandShots::take(model, windows.engine(), into);
     written += OverviewShots::take(model, windows.engine(), into);
+    written += InsightsShots::take(model, windows.engine(), into);
     written += SuggestedRulesShots::take(model, windows.engine(), into);
     written += ViewerShots::take(model, windows.engine(), into);
     written += CommandBarShots::take(model, windows.engine(), into);

@@ -524,7 +524,7 @@ TEST_F(MainWindowTest, ScreenshotsDrawEveryState)
     const QString folder = shell.home.filePath(u"shots"_s);
     const QStringList written = Screenshots::take(*shell.model, panelWindow, windows, folder);
     EXPECT_EQ(written.size(),
-              2 * (3 * 2 * 2 + 2 + 1 + 9 + 2 + 2 + 1 + 3 + 3 + 3 + 3 + 1 + 2 + 6 + 2 + 3 + 1 + 3 * 6 + 4 + 7));
+              2 * (3 * 2 * 2 + 2 + 1 + 9 + 2 + 2 + 1 + 3 + 3 + 3 + 3 + 1 + 2 + 6 + 2 + 3 + 1 + 3 * 6 + 4 + 7 + 14));
     EXPECT_TRUE(written.contains(folder + u"/main-help-menu-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/island-capsule-glow-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/panel-0-waiting-auto-off-light.png"_s));
@@ -537,6 +537,8 @@ TEST_F(MainWindowTest, ScreenshotsDrawEveryState)
     EXPECT_TRUE(written.contains(folder + u"/settings-rules-learned-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/command-card-two-folders-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/consent-reminders-dark.png"_s));
+    EXPECT_TRUE(written.contains(folder + u"/insight-bills-light.png"_s));
+    EXPECT_TRUE(written.contains(folder + u"/spending-two-currencies-dark.png"_s));
     EXPECT_EQ(shell.model->watchedFolders().folders().size(), 1) << "the card's second folder is let go";
     EXPECT_TRUE(written.contains(folder + u"/details-card-reminded-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/keepsake-making-light.png"_s));

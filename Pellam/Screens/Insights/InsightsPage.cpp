@@ -338,9 +338,16 @@ QCoro::Task<> InsightsPage::load(QPointer<InsightsPage> page, CancelToken stop, 
         const QList<InsightFile> files = co_await inputs.insightFiles(withDetails);
         if (!page)
             co_return;
-        page->apply(sequence, page->m_services.found(files, inputs.billingNames(), page->m_services.now(),
-                                                     page->m_services.calendar()));
+        page->find(sequence, files);
     }
+}
+
+// Out of the coroutine on purpose: built inside load(), the list of cards was kept in a stack slot that the
+// coroutine's resumption had already given up, and destroying it crashed.
+void InsightsPage::find(int sequence, const QList<InsightFile> &files)
+{
+    apply(sequence,
+          m_services.found(files, m_parts.loads.inputs.billingNames(), m_services.now(), m_services.calendar()));
 }
 
 // The message is told whether or not the page is still shown; the consent is the model's and outlives it.

@@ -136,6 +136,8 @@ private:
     static QCoro::Task<> remind(std::function<void(const QString &)> tell, Consent &consent, Insight::Row row,
                                 InsightKind kind, bool testing);
     void apply(int sequence, const QList<Insight> &insights);
+    // The cards found among `files`, applied as load `sequence`'s.
+    void find(int sequence, const QList<InsightFile> &files);
     const Insight *opened() const;
     const Insight::Row *rowAt(int section, int row) const;
     void fill();
