@@ -122,6 +122,11 @@ constexpr Row rows[] = {
     {"text.word.spacing", 0xE261},                       // short_text
     {"tray.and.arrow.down", 0xE890},                     // input
     {"sparkle.magnifyingglass", 0xF02F},                 // manage_search
+    {"building.columns", 0xE84F},                        // account_balance
+    {"book", 0xE865},                                    // book
+    {"photo.on.rectangle", 0xE413},                      // photo_library
+    {"internaldrive", 0xE1DB},                           // storage
+    {"chart.bar.xaxis", 0xE26B},                         // bar_chart
 };
 
 // In the order of FileCategory's cases.

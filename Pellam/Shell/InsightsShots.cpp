@@ -7,6 +7,7 @@
 #include "Shell/ScreenParts.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QEventLoop>
 #include <QQmlComponent>
@@ -290,6 +291,8 @@ QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder)
         item->setSize(shot.size);
         window.resize(shot.size);
         window.show();
+        // The display's pointer away from the cards, so that no card's tooltip is drawn.
+        QCursor::setPos(window.screen(), 0, 0);
         for (const QString &look : {u"light"_s, u"dark"_s}) {
             written.append(folder.filePath(shot.name + u"-"_s + look + u".png"_s));
             save(window, *item, written.last());

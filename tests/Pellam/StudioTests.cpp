@@ -1,4 +1,5 @@
 // The palette, springs, typefaces, display settings, interface texts and symbols of the look kit.
+#include "Insights/InsightKind.h"
 #include "Look/DesktopSettings.h"
 #include "Look/DisplaySettings.h"
 #include "Look/Localized.h"
@@ -260,4 +261,10 @@ TEST(Symbols, EveryCategoryHasAGlyph)
     EXPECT_EQ(Symbols::glyph(u"folder.fill"), QString(QChar(0xE2C7)));
     EXPECT_EQ(Symbols::glyph(u"no.such.symbol"), QString());
     EXPECT_EQ(Studio::instance()->categorySymbol(QStringLiteral("ticket")), "airplane");
+}
+
+TEST(Symbols, EveryInsightKindHasAGlyph)
+{
+    for (const InsightKind kind : InsightKind::allCases())
+        EXPECT_FALSE(Symbols::glyph(kind.symbol()).isEmpty()) << kind.symbol().toStdString();
 }
