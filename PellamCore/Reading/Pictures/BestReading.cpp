@@ -209,6 +209,33 @@ QCoro::Task<QStringList> datesOfCopy(QImage copy, const QString &name, const Pic
     co_return dates;
 }
 
+// A date as written, without its time, its letters O as zeros and its spaces, in capitals: "O4/05/2017 7:19 AM"
+// and "04/05/2017" are one date.
+QString dateAlone(const QString &written)
+{
+    static const Regex time(u"[ ]+\\d{1,2}:\\d{2}.*$"_s);
+    QString date = written;
+    if (const auto match = time.firstMatch(date))
+        date.truncate(match->ranges.value(0).start);
+    return date.toUpper().replace(u'O', u'0').remove(u' ');
+}
+
+// The dates two copies show: all of one when the other shows none, else those both show. Copies that read a date
+// apart show none, as a wrong date in a name is worse than none.
+QStringList agreedDates(const QStringList &dates, const QStringList &others)
+{
+    if (dates.isEmpty() || others.isEmpty())
+        return dates.isEmpty() ? others : dates;
+    QStringList agreed;
+    for (const QString &date : dates) {
+        const bool shown = std::any_of(others.cbegin(), others.cend(),
+                                       [&](const QString &other) { return dateAlone(other) == dateAlone(date); });
+        if (shown)
+            agreed.append(date);
+    }
+    return agreed;
+}
+
 } // namespace
 
 bool showsDate(const QString &text)
@@ -232,13 +259,12 @@ QCoro::Task<QStringList> datesOfEnlargedCopy(QImage picture, Eyes::Reading readi
     if (!enlarged)
         co_return QStringList();
     const QStringList dates = co_await datesOfCopy(*enlarged, u"enlarged copy"_s, services);
-    if (!dates.isEmpty())
-        co_return dates;
-    // Faint thermal print reads as broken strokes; in black and white it comes out solid.
+    // Faint thermal print reads as broken strokes; in black and white it comes out solid. It also checks the
+    // enlarged copy's digits, which recognition guesses at where a stroke is faint.
     const std::optional<QImage> solid = co_await services.blackAndWhite(*enlarged);
-    if (!solid)
-        co_return QStringList();
-    co_return co_await datesOfCopy(*solid, u"black-and-white copy"_s, services);
+    const QStringList solidDates =
+        solid ? co_await datesOfCopy(*solid, u"black-and-white copy"_s, services) : QStringList();
+    co_return agreedDates(dates, solidDates);
 }
 
 int letterMargin(int letters)

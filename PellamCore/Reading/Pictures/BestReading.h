@@ -30,10 +30,11 @@ QCoro::Task<std::optional<Eyes::Reading>> bestReading(QImage picture, std::optio
 bool showsDate(const QString &text);
 
 // The dates an enlarged copy of `picture` shows, each with a time written beside it ("10/04/2017 18:40"), for a paper
-// whose upright `reading` shows none: the small print of a till's date line is what recognition misreads most. When
-// the enlarged copy shows none either, the dates of its black-and-white copy, where faint print comes out solid. Empty
-// when the reading shows a date, the readings of the copies fail, or they show none; the plain ladder never looks.
-// One or two extra readings of the words lane; never fails. Await it on any thread with an event loop.
+// whose upright `reading` shows none: the small print of a till's date line is what recognition misreads most. Its
+// black-and-white copy, where faint print comes out solid, is read too: when both show dates, only those both show
+// count, so a digit guessed differently gives no date rather than a wrong one; when one shows none, the other's count.
+// Empty when the reading shows a date, the readings of the copies fail, or they agree on none; the plain ladder never
+// looks. Two extra readings of the words lane; never fails. Await it on any thread with an event loop.
 QCoro::Task<QStringList> datesOfEnlargedCopy(QImage picture, Eyes::Reading reading,
                                              PictureServices services = PictureServices::standard());
 

@@ -408,11 +408,14 @@ TEST(BestReading, DatesAreFoundByTheirShape)
         EXPECT_EQ(PictureReading::showsDate(c.text), c.date) << c.text.toStdString();
 }
 
-// A paper that shows no date is read again enlarged, for its dates alone, and in black and white when the enlarged
-// copy shows none either; one that shows a date, or a reading by the plain ladder, is not.
-TEST(BestReading, ADatelessPaperGetsTheDatesOfAnEnlargedCopy)
+// A paper that shows no date is read again enlarged and in black and white, for its dates alone; a date counts when
+// both copies show it or one shows none. One that shows a date, or a reading by the plain ladder, is not.
+TEST(BestReading, ADatelessPaperGetsTheDatesItsCopiesAgreeOn)
 {
     const Sample dated{.text = u"CBH: 38972 17/01/2018 14:02 Cashier"_s, .words = 2, .confidence = 0.8};
+    const Sample solidDated{.text = u"CBH: 38972 17/O1/2018 Cashier"_s, .words = 2, .confidence = 0.8};
+    const Sample misdated{.text = u"Date 11/01/2018 14:02"_s, .words = 2, .confidence = 0.8};
+    const QStringList bothCopies{u"enlarged@up"_s, u"blackAndWhite@up"_s};
     const struct
     {
         const char *what;
@@ -421,30 +424,31 @@ TEST(BestReading, ADatelessPaperGetsTheDatesOfAnEnlargedCopy)
         QMap<QString, Sample> answers;
         QStringList asked, dates;
     } cases[] = {
-        {"no date",
+        {"only the enlarged copy shows one",
          u"TOTAL 7.00"_s,
          Ladder::cleaned,
          {{u"enlarged"_s, dated}},
-         {u"enlarged@up"_s},
+         bothCopies,
          {u"17/01/2018 14:02"_s}},
         {"only the black-and-white copy shows one",
          u"TOTAL 7.00"_s,
          Ladder::cleaned,
          {{u"blackAndWhite"_s, dated}},
-         {u"enlarged@up"_s, u"blackAndWhite@up"_s},
+         bothCopies,
          {u"17/01/2018 14:02"_s}},
-        {"the enlarged copy's date is enough",
+        {"the copies agree, times and letters for digits aside",
          u"TOTAL 7.00"_s,
          Ladder::cleaned,
-         {{u"enlarged"_s, dated}, {u"blackAndWhite"_s, dated}},
-         {u"enlarged@up"_s},
+         {{u"enlarged"_s, dated}, {u"blackAndWhite"_s, solidDated}},
+         bothCopies,
          {u"17/01/2018 14:02"_s}},
-        {"the copies show none either",
+        {"the copies read a digit apart",
          u"TOTAL 7.00"_s,
          Ladder::cleaned,
-         {},
-         {u"enlarged@up"_s, u"blackAndWhite@up"_s},
+         {{u"enlarged"_s, misdated}, {u"blackAndWhite"_s, solidDated}},
+         bothCopies,
          {}},
+        {"the copies show none either", u"TOTAL 7.00"_s, Ladder::cleaned, {}, bothCopies, {}},
         {"a date already", u"Date 10/04/2017"_s, Ladder::cleaned, {{u"enlarged"_s, dated}}, {}, {}},
         {"the plain ladder", u"TOTAL 7.00"_s, Ladder::plain, {{u"enlarged"_s, dated}}, {}, {}},
     };
