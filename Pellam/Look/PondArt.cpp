@@ -219,6 +219,26 @@ QList<QImage> koiFrames(KoiLook look, bool dark, int count)
     });
 }
 
+QImage koiSheet()
+{
+    constexpr int frames = 16;
+    const QSize cell(2 * 64, 2 * 28);
+    QImage sheet(cell.width() * frames, cell.height() * 4, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&sheet);
+    int row = 0;
+    for (const bool dark : {false, true}) {
+        for (const KoiLook look : {KoiLook::ogon, KoiLook::yamabuki}) {
+            const QRect line(0, row * cell.height(), sheet.width(), cell.height());
+            painter.fillRect(line, dark ? QColor(24, 21, 17) : QColor(211, 193, 157));
+            const QList<QImage> swim = koiFrames(look, dark, frames);
+            for (int f = 0; f < swim.size(); ++f)
+                painter.drawImage(QRectF(f * cell.width() + 10, line.top() + 4, 108, 48), swim[f]);
+            ++row;
+        }
+    }
+    return sheet;
+}
+
 QPointF koiSpine(double phase, double u)
 {
     return {47 - 40 * u, 12 + 4.2 * u * u * std::sin(phase - 4.2 * u)};

@@ -35,6 +35,10 @@ QImage caustics(QSizeF size, bool dark, bool flip);
 QList<QImage> koiFrames(KoiLook look, bool dark, int count);
 QString koiKey(KoiLook look, bool dark);
 
+// Every frame of both koi in both looks, a row each (light ogon, light yamabuki, then dark) on the row's own water:
+// a reviewer's view of the swim; not kept.
+QImage koiSheet();
+
 // One koi frame of 54 × 24 points at scale 2, head to the right; not kept by itself.
 QImage koi(KoiLook look, double phase, bool dark);
 // The point of the koi's spine at `u` (0 the head at x 47, 1 the tail root at x 7) for a tail phase.

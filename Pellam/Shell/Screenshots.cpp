@@ -26,6 +26,7 @@
 #include "Shell/SceneWindows.h"
 #include "Shell/ScreenParts.h"
 #include "Shell/SettingsShots.h"
+#include "Shell/StageShots.h"
 #include "Shell/SuggestedRulesShots.h"
 #include "Shell/ViewerShots.h"
 
@@ -423,6 +424,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
     written += SuggestedRulesShots::take(model, windows.engine(), into);
     written += ViewerShots::take(model, windows.engine(), into);
     written += CommandBarShots::take(model, windows.engine(), into);
+    written += StageShots::take(model, windows.main(), into);
     return written;
 }
 

@@ -89,7 +89,10 @@ int takeScreenshots(const QString &folder)
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     const QTemporaryDir profile;
-    AppModel model(AppModel::Services::test(profile.path()));
+    AppModel::Services services = AppModel::Services::test(profile.path());
+    // The application's own sorting stage, so that its pictures fly.
+    services.makeDeck = {};
+    AppModel model(std::move(services));
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
     Scenes scenes(model, engine);

@@ -74,8 +74,21 @@ struct Shell
                 .to = FileUrl::fromPath(home.write(folder.fileName() + u"/Documents/a.txt"_s, "a"))};
     }
 
+    // A model whose folder pages only record their flights...
+    Shell() : model(std::make_unique<AppModel>(AppModel::Services::test(home.path()))) {}
+    // ...or have the application's own sorting stage, as a run in a test profile has, so that its pictures fly.
+    struct WithStage
+    {
+    };
+    explicit Shell(WithStage) : model(std::make_unique<AppModel>(withStage(AppModel::Services::test(home.path())))) {}
+    static AppModel::Services withStage(AppModel::Services services)
+    {
+        services.makeDeck = {};
+        return services;
+    }
+
     test::TempFolder home;
-    std::unique_ptr<AppModel> model = std::make_unique<AppModel>(AppModel::Services::test(home.path()));
+    std::unique_ptr<AppModel> model;
     QList<QUrl> opened;
     // What the update check gives back: what no notification took.
     QString unsaid;
@@ -257,7 +270,7 @@ protected:
         return page ? page->property("pageName").toString() : QString();
     }
 
-    Shell shell;
+    Shell shell{Shell::WithStage{}};
     SceneWindows windows{*shell.model, test::SharedQuickEngine::get(), shell.services()};
 };
 
@@ -524,7 +537,8 @@ TEST_F(MainWindowTest, ScreenshotsDrawEveryState)
     const QString folder = shell.home.filePath(u"shots"_s);
     const QStringList written = Screenshots::take(*shell.model, panelWindow, windows, folder);
     EXPECT_EQ(written.size(),
-              2 * (3 * 2 * 2 + 2 + 1 + 9 + 2 + 2 + 1 + 3 + 3 + 3 + 3 + 1 + 2 + 6 + 2 + 3 + 1 + 3 * 6 + 4 + 7 + 14));
+              2 * (3 * 2 * 2 + 2 + 1 + 9 + 2 + 2 + 1 + 3 + 3 + 3 + 3 + 1 + 2 + 6 + 2 + 3 + 1 + 3 * 6 + 4 + 7 + 14 + 2) +
+                  1);
     EXPECT_TRUE(written.contains(folder + u"/main-help-menu-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/island-capsule-glow-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/panel-0-waiting-auto-off-light.png"_s));
@@ -551,6 +565,8 @@ TEST_F(MainWindowTest, ScreenshotsDrawEveryState)
     EXPECT_TRUE(written.contains(folder + u"/split-sheet-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/history-putting-back-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/command-bar-long-list-dark.png"_s));
+    EXPECT_TRUE(written.contains(folder + u"/stage-flights-halfway-dark.png"_s));
+    EXPECT_TRUE(written.contains(folder + u"/stage-koi-frames.png"_s));
     for (const QString &file : written)
         EXPECT_FALSE(QImage(file).isNull()) << file.toStdString();
     EXPECT_FALSE(windows.main().isVisible()) << "nothing is left on screen";

@@ -46,6 +46,10 @@ Item {
         Behavior on opacity { enabled: !root.still; SpringMotion { spring: Studio.springs.settle } }
     }
 
+    // The board moved within the page (a notice above it, the scroll, the column's centring) without its cards or pond
+    // moving in their own parents: they measure their frames again.
+    signal studioMoved()
+
     objectName: "folderView"
     EnvironmentValues.quietNumbers: page.quiet
     activeFocusOnTab: true
@@ -111,6 +115,7 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             clip: true
             Controls.ScrollBar.vertical: Controls.ScrollBar {}
+            onContentYChanged: root.studioMoved()
 
             // A click on the page's paper gives the page the keys.
             TapHandler {
@@ -124,6 +129,7 @@ Item {
                 y: 20
                 width: root.page.boardWidth(root.width)
                 spacing: 28
+                onXChanged: root.studioMoved()
 
                 TopBar {
                     id: topBar
@@ -162,6 +168,7 @@ Item {
                     // The cards and the pond measure their frames in the page: it is their "studio" space.
                     studio: root
                     pondSize: root.pondSize
+                    onYChanged: root.studioMoved()
                 }
             }
         }

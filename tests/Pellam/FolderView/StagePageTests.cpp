@@ -12,6 +12,7 @@
 
 #include "../FakeSceneryClock.h"
 #include "../GalleryFolder.h"
+#include "../ItemTree.h"
 
 #include <algorithm>
 
@@ -98,6 +99,34 @@ TEST_F(StagePage, SortingFliesTenFilesIntoTheirCardsAndUndoFliesThemHome)
     for (const auto &flight : deck.flights())
         EXPECT_TRUE(pondFrame.contains(flight.to)) << flight.url.fileName().toStdString();
     ASSERT_TRUE(soon([&] { return deck.flights().isEmpty(); }));
+}
+
+// Flights leave from the pond and land on the cards where they are drawn now: scrolling the page moves the frames the
+// deck keeps with them, though the cards and the pond stay put in their own parents.
+TEST_F(StagePage, TheFramesFollowThePageAsItScrolls)
+{
+    QList<FileUrl> originals;
+    show(folder, tenBills(originals));
+    FlightDeck &deck = model->folderPages().deck(folder);
+    deck.reset(originals, {});
+    open({1280, 420});
+    QQuickItem *card = nullptr;
+    ASSERT_TRUE(soon([&] {
+        card = test::firstShownNamed(content, u"card:Finance"_s);
+        return card && deck.cardFrames().contains(u"Finance"_s) && !deck.sphereFrame().isEmpty();
+    }));
+    auto *scroll = content->findChild<QQuickItem *>(u"scroll"_s);
+    auto *pond = content->findChild<QQuickItem *>(u"fileSphere"_s);
+    ASSERT_TRUE(scroll);
+    ASSERT_TRUE(pond);
+    ASSERT_GT(scroll->property("contentHeight").toReal(), scroll->height() + 60) << "the page scrolls";
+    const auto drawn = [&](QQuickItem *item) {
+        return item->mapRectToItem(view(), QRectF(0, 0, item->width(), item->height()));
+    };
+
+    scroll->setProperty("contentY", 60);
+    EXPECT_EQ(deck.cardFrames().value(u"Finance"_s), drawn(card));
+    EXPECT_EQ(deck.sphereFrame(), drawn(pond));
 }
 
 TEST_F(StagePictures, ThePondAndFlightsHalfway)

@@ -16,8 +16,6 @@
 
 #include "Look/PondArt.h"
 
-#include <QPainter>
-
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -339,22 +337,11 @@ TEST_F(StageViews, AFlightIsDrawnAlongItsArcFromWhereTheTileFloated)
 // The sixteen frames of both koi, light and dark, each row on its own water, in one picture for a reviewer.
 TEST(StageKoi, Pictures)
 {
-    const QSize cell(2 * 64, 2 * 28);
-    QImage sheet(cell.width() * 16, cell.height() * 4, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&sheet);
-    int row = 0;
-    for (const bool dark : {false, true}) {
-        for (const auto look : {PondArt::KoiLook::ogon, PondArt::KoiLook::yamabuki}) {
-            const QRect line(0, row * cell.height(), sheet.width(), cell.height());
-            painter.fillRect(line, dark ? QColor(24, 21, 17) : QColor(211, 193, 157));
-            const QList<QImage> frames = PondArt::koiFrames(look, dark, 16);
-            ASSERT_EQ(frames.size(), 16);
-            for (int f = 0; f < 16; ++f)
-                painter.drawImage(QRectF(f * cell.width() + 10, line.top() + 4, 108, 48), frames[f]);
-            ++row;
-        }
-    }
-    painter.end();
+    for (const bool dark : {false, true})
+        for (const auto look : {PondArt::KoiLook::ogon, PondArt::KoiLook::yamabuki})
+            ASSERT_EQ(PondArt::koiFrames(look, dark, 16).size(), 16);
+    const QImage sheet = PondArt::koiSheet();
+    EXPECT_EQ(sheet.size(), QSize(16 * 128, 4 * 56));
     EXPECT_TRUE(sheet.save(test::galleryFolder() + u"/stage-koi-frames.png"_s));
 }
 

@@ -28,6 +28,11 @@ Item {
     onYChanged: reportFrame()
     onWidthChanged: reportFrame()
     Component.onCompleted: reportFrame()
+    Connections {
+        target: root.studio
+        ignoreUnknownSignals: true
+        function onStudioMoved() { root.reportFrame() }
+    }
 
     function reportFrame() {
         if (root.studio && pond.width > 0)

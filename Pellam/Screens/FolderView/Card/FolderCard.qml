@@ -31,6 +31,11 @@ Item {
     onHeightChanged: report()
     onStudioChanged: report()
     Component.onCompleted: report()
+    Connections {
+        target: root.studio
+        ignoreUnknownSignals: true
+        function onStudioMoved() { root.report() }
+    }
 
     Accessible.role: Accessible.Button
     Accessible.name: card.accessibleLabel
