@@ -28,6 +28,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace pellam;
@@ -454,9 +456,13 @@ TEST(NotchIsland, UndoPutsTheFilesBackThroughTheModel)
     EXPECT_TRUE(desk.island->item()->entries.isEmpty());
     EXPECT_EQ(desk.island->lines().value(u"undoable"_s), false);
     EXPECT_EQ(desk.island->lines().value(u"headline"_s), u"Put 3 files back"_s);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return QFile::exists(desk.home.filePath(u"Downloads/three.pdf"_s)); }, test::patience()));
-    EXPECT_TRUE(QFile::exists(desk.home.filePath(u"Downloads/one.pdf"_s)));
+    // The batch is undone newest first, one move at a time: wait for every file.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::all_of(sorted.cbegin(), sorted.cend(),
+                               [](const Island::Sorted &one) { return QFile::exists(one.entry.from.path()); });
+        },
+        test::patience()));
     EXPECT_TRUE(desk.sounds->played.contains(std::make_pair(Cue::undo, 0)));
     // Undone, it can't be undone twice nor become unseen; show opens the History page.
     desk.island->undo();
