@@ -49,18 +49,7 @@ public:
     QStringList told;
 };
 
-class RecordingNotices final : public Notices
-{
-public:
-    QCoro::Task<> tidied(QList<HistoryEntry> entries) override
-    {
-        told.append(entries);
-        co_return;
-    }
-    QList<QList<HistoryEntry>> told;
-};
-
-// The closes a finished review waits for, let go by the test; other pauses end at once.
+// The closes a finished review waits for, each let go by the test.
 class Closes
 {
 public:

@@ -111,13 +111,16 @@ TEST(RenameReview, CountsUpWhileReadingThenOffersTheChanges)
     review.review->setName(1, QString());
     EXPECT_FALSE(review.role(1, "fits").toBool());
     EXPECT_EQ(review.review->renameText(), u"Rename"_s);
+    review.review->setName(1, u"Named file1.txt"_s);
+    EXPECT_EQ(review.review->renameText(), u"Rename 2"_s);
 
     review.review->apply();
     ASSERT_TRUE(QTest::qWaitFor([&] { return review.review->finished(); }, test::patience()));
     EXPECT_EQ(QDir(review.home.filePath(u"Inbox"_s)).entryList(QDir::Files, QDir::Name),
-              (QStringList{u"Named file0.txt"_s, u"file1.txt"_s, u"file2.txt"_s}));
+              (QStringList{u"Named file0.txt"_s, u"Named file1.txt"_s, u"file2.txt"_s}));
     EXPECT_EQ(review.review->status(), u"Renamed. Undo is in History."_s);
     EXPECT_FALSE(review.review->canRename());
+    EXPECT_EQ(review.review->renameText(), u"Rename"_s);
     EXPECT_TRUE(review.role(0, "sealed").toBool());
     EXPECT_FALSE(review.role(2, "sealed").toBool());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !review.review->presented(); }, test::patience()));

@@ -86,7 +86,8 @@ QString RenameReview::status() const
 
 QString RenameReview::renameText() const
 {
-    const qsizetype changes = m_session ? m_session->changes().size() : 0;
+    // Once the names are applied nothing is left to count.
+    const qsizetype changes = m_session && !m_session->finished() ? m_session->changes().size() : 0;
     return changes < 2 ? localized(u"Rename"_s)
                        : localized(u"Rename %lld"_s).replace(u"%lld"_s, QString::number(changes));
 }

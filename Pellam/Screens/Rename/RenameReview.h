@@ -51,6 +51,7 @@ public:
     RowList *rows() const { return m_rows; }
     QString titleAfter() const;
     QString status() const;
+    // "Rename", or "Rename" and the number of changes for two or more while not finished.
     QString renameText() const;
     bool canRename() const;
     bool finished() const;

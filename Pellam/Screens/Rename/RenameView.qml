@@ -209,6 +209,8 @@ FocusScope {
                 text: root.review.status
                 font: root.face(11.5, Font.Normal)
                 color: root.colors.muted
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 Behavior on text {
                     enabled: root.fade > 0
@@ -237,6 +239,19 @@ FocusScope {
                 text: root.review.renameText
                 enabled: root.review.canRename
                 onClicked: root.review.apply()
+
+                // The blossom before the words.
+                Binding {
+                    target: rename.contentItem
+                    property: "leftPadding"
+                    value: 15 + 7
+                }
+                Bloom {
+                    x: rename.look.padding
+                    anchors.verticalCenter: parent.verticalCenter
+                    size: 15
+                    open: true
+                }
             }
         }
     }
