@@ -461,6 +461,24 @@ TEST(RenameReview, NamesThatChangeNothingAreLeftAndAnEmptyApplyClosesSoon)
     EXPECT_EQ(renaming.rename->session(), nullptr);
 }
 
+TEST(RenameReview, ANameTheFileSystemCantTakeIsThatFilesErrorLine)
+{
+    Renaming renaming;
+    const FileUrl scan = renaming.write(u"Inbox/scan.pdf"_s);
+    const FileUrl note = renaming.write(u"Inbox/note.txt"_s);
+    RenameSession *session = renaming.review({scan, note});
+    ASSERT_NE(session, nullptr);
+    session->setName(0, QString(300, u'a'));
+
+    renaming.apply(session);
+
+    EXPECT_EQ(renaming.names(), (QStringList{u"Named note.txt"_s, u"scan.pdf"_s}));
+    ASSERT_EQ(renaming.told.size(), 1);
+    EXPECT_TRUE(renaming.told.first().contains(u"scan.pdf"_s)) << renaming.told.first().toStdString();
+    ASSERT_EQ(renaming.recorded.size(), 1);
+    EXPECT_EQ(renaming.recorded.first().size(), 1);
+}
+
 TEST(RenameReview, TwoRowsWithOneNameGetTwoNames)
 {
     Renaming renaming;

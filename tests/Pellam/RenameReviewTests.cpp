@@ -154,4 +154,20 @@ TEST_F(RenameReviewTest, OneFileHasNoCountAndEscapeEndsTheReviewWithoutRenaming)
     EXPECT_FALSE(review.review->presented());
     EXPECT_FALSE(window.window()->isVisible());
     EXPECT_TRUE(QFile::exists(files.first().path()));
+
+    // The window's own close only hides it: the review stays, and the next one shows the window again.
+    review.model->renameInPlace().openReview(files);
+    ASSERT_TRUE(window.window()->isVisible());
+    window.window()->close();
+    EXPECT_FALSE(window.window()->isVisible());
+    EXPECT_TRUE(review.review->presented());
+    review.model->renameInPlace().openReview(files);
+    ASSERT_TRUE(window.window()->isVisible());
+
+    // Return applies what the button shows.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return review.review->canRename(); }, test::patience()));
+    QTest::keyClick(window.window(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return review.review->finished(); }, test::patience()));
+    EXPECT_TRUE(QFile::exists(review.home.filePath(u"Inbox/Named file0.txt"_s)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.window()->isVisible(); }, test::patience()));
 }
