@@ -1,7 +1,6 @@
 // Renaming in place: the runs at once in turn, and the review's reading and applying.
 #include "Model/RenameInPlace.h"
 
-#include "Look/AppLogging.h"
 #include "Look/Localized.h"
 #include "Model/MoveRun.h"
 

@@ -11,7 +11,6 @@
 
 #include "Async/FirstAnswer.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
