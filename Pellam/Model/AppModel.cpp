@@ -24,6 +24,7 @@
 #include "Model/Navigation.h"
 #include "Model/NeedsYou.h"
 #include "Model/Preferences.h"
+#include "Model/RenameInPlace.h"
 #include "Model/Revealing.h"
 #include "Model/SearchEntry.h"
 #include "Model/SortRuns.h"
@@ -255,6 +256,17 @@ AppModel::AppModel(Services services, QObject *parent)
         *m_lessonsKeeping, *m_watchedFolders, *m_preferences, [this] { return busyMoving(); }, m_services.now});
     m_fileMenu = std::make_unique<FileMenu>(FileMenu::Actions::standard(
         *m_closerLooks, *m_cleanUp, m_services.showItem, [this](const QString &sentence) { tell(sentence); }));
+    m_renameInPlace = std::make_unique<RenameInPlace>(RenameInPlace::Sources{
+        .settings = [this] { return m_preferences->settings(); },
+        .makeEngine = m_services.engine,
+        .showsIsland = [this] { return m_preferences->showsIsland(); },
+        .island = m_services.island,
+        .notices = m_services.notices,
+        .record = [this](const QList<HistoryEntry> &entries) { m_historyKeeping->record(entries); },
+        .withSpring = springs(),
+        .pause = m_services.pause,
+    });
+    connect(m_renameInPlace.get(), &RenameInPlace::told, this, &AppModel::tell);
     m_consent = std::make_unique<Consent>(profile.defaults, m_services.evolution);
     m_services.calendar->attach(*m_consent);
     loadPages();

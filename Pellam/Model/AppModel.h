@@ -64,6 +64,7 @@ class Navigation;
 class NeedsYou;
 class Preferences;
 class ReadingGuard;
+class RenameInPlace;
 class Revealing;
 class SearchEntry;
 class SortRuns;
@@ -313,6 +314,9 @@ public:
     // Progress the main window shows in a banner: a camera-card import and the PDF being looked through.
     Banners &banners() const { return *m_banners; }
 
+    // Renaming files where they lie, at once or after a review.
+    RenameInPlace &renameInPlace() const { return *m_renameInPlace; }
+
 signals:
     // The watcher's report of a watched folder, once per report; the arrivals and the index take it from here.
     void folderReported(const pellam::FolderChange &change);
@@ -399,6 +403,7 @@ private:
     std::unique_ptr<ChangeLearning> m_changeLearning;
     std::unique_ptr<NeedsYou> m_needsYou;
     std::unique_ptr<InsightInputs> m_insightInputs;
+    std::unique_ptr<RenameInPlace> m_renameInPlace;
 };
 
 } // namespace pellam

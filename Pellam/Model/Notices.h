@@ -25,4 +25,16 @@ public:
     QCoro::Task<> tidied(QList<HistoryEntry>) override { co_return; }
 };
 
+// Tells nothing and keeps the entries it was asked to tell of, for the model's tests.
+class RecordingNotices final : public Notices
+{
+public:
+    QCoro::Task<> tidied(QList<HistoryEntry> entries) override
+    {
+        told.append(entries);
+        co_return;
+    }
+    QList<QList<HistoryEntry>> told;
+};
+
 } // namespace pellam

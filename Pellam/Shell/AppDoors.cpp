@@ -6,10 +6,9 @@
 #include "Model/CloserLooks.h"
 #include "Model/FileViewer.h"
 #include "Model/Navigation.h"
+#include "Model/RenameInPlace.h"
 #include "Model/Revealing.h"
 #include "Model/SortRuns.h"
-#include "Screens/Browser/RenameNow.h"
-#include "Screens/Browser/SmartRename.h"
 
 #include "Files/SortablePlaces.h"
 #include "Records/QuilloryLink.h"
@@ -116,10 +115,10 @@ void AppDoors::openLink(const QString &link)
     }
     switch (request->action) {
     case QuilloryLink::Action::rename:
-        SmartRename::shared().open(urls(request->files));
+        m_model->renameInPlace().openReview(request->files);
         break;
     case QuilloryLink::Action::renameNow:
-        RenameNow::shared().run(urls(request->files));
+        m_model->renameInPlace().renameNow(request->files);
         break;
     case QuilloryLink::Action::sort:
         m_model->sortRuns().receive(request->files);
@@ -148,9 +147,11 @@ std::optional<QString> AppDoors::service(CommandLine::Service kind, const QList<
 {
     if (auto refused = refusal(paths))
         return refused;
+    if (!m_model)
+        return std::nullopt;
     if (kind == CommandLine::Service::rename)
-        SmartRename::shared().open(urls(paths));
-    else if (m_model)
+        m_model->renameInPlace().openReview(paths);
+    else
         m_model->sortRuns().receive(paths);
     return std::nullopt;
 }

@@ -11,6 +11,7 @@
 #include "Model/LanguageModelStatus.h"
 #include "Model/NeedsYou.h"
 #include "Model/Preferences.h"
+#include "Model/RenameInPlace.h"
 #include "Model/SortRuns.h"
 #include "Model/Suggestions.h"
 #include "Model/Undoing.h"
@@ -67,12 +68,25 @@ QCoro::Task<std::optional<QUrl>> savePanel(QUrl suggested)
 MainViewModel::Parts ScreenParts::main(AppModel &model)
 {
     return {
-        sidebar(model),      folder(model),       overview(model),
-        search(model),       history(model),      model.searchEntry(),
-        model.navigation(),  model.preferences(), model.watchedFolders(),
-        model.closerLooks(), model.folderPages(), model.banners(),
-        model.consent(),     model.cleanUp(),     model.sortRuns(),
-        insights(model),     fileMap(model),      {model.cleanUp(), model.closerLooks(), model.services().showItem},
+        sidebar(model),
+        folder(model),
+        overview(model),
+        search(model),
+        history(model),
+        model.searchEntry(),
+        model.navigation(),
+        model.preferences(),
+        model.watchedFolders(),
+        model.closerLooks(),
+        model.folderPages(),
+        model.banners(),
+        model.consent(),
+        model.cleanUp(),
+        model.sortRuns(),
+        model.renameInPlace(),
+        insights(model),
+        fileMap(model),
+        {model.cleanUp(), model.closerLooks(), model.services().showItem},
         commandBar(model),
     };
 }

@@ -23,6 +23,7 @@
 #include "Shell/IslandShots.h"
 #include "Shell/OverviewShots.h"
 #include "Shell/PanelWindow.h"
+#include "Shell/RenameShots.h"
 #include "Shell/SceneWindows.h"
 #include "Shell/ScreenParts.h"
 #include "Shell/SettingsShots.h"
@@ -424,6 +425,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
     written += SuggestedRulesShots::take(model, windows.engine(), into);
     written += ViewerShots::take(model, windows.engine(), into);
     written += CommandBarShots::take(model, windows.engine(), into);
+    written += RenameShots::take(model, windows.engine(), into);
     written += StageShots::take(model, windows.main(), into);
     return written;
 }

@@ -25,6 +25,8 @@
 #include "Outside/Notifier.h"
 #include "Outside/Sounds.h"
 #include "Screens/Island/IslandWindow.h"
+#include "Screens/Rename/RenameReview.h"
+#include "Screens/Rename/RenameWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,7 +62,8 @@ struct Scenes
 {
     Scenes(AppModel &model, QQmlEngine &engine)
         : windows(model, engine, AppCommands::Services::standard(model)), panel(PanelWindow::panelParts(model), {}),
-          panelWindow(panel, engine), panelScene(model, SceneValues::Scene::panel),
+          panelWindow(panel, engine), panelScene(model, SceneValues::Scene::panel), renameReview(model.renameInPlace()),
+          renameWindow(renameReview, engine, model.profile().isTest),
           label(model, MenuBarLabel::Services::standard([this]() -> QWindow * { return &windows.main(); },
                                                         [this]() -> QWindow * { return &windows.settings(); }))
     {
@@ -69,18 +72,22 @@ struct Scenes
         QObject::connect(&panelScene, &SceneValues::changed, [this] { dressPanel(); });
     }
 
+    // The tray panel and the rename review follow the same look.
     void dressPanel()
     {
-        EnvironmentValues &values = *panelWindow.environment();
-        values.setAnimationsOff(panelScene.animationsOff());
-        values.setSeason(panelScene.season());
-        values.setAppearance(panelScene.appearance());
+        for (EnvironmentValues *values : {panelWindow.environment(), renameWindow.environment()}) {
+            values->setAnimationsOff(panelScene.animationsOff());
+            values->setSeason(panelScene.season());
+            values->setAppearance(panelScene.appearance());
+        }
     }
 
     SceneWindows windows;
     MenuBarPanel panel;
     PanelWindow panelWindow;
     SceneValues panelScene;
+    RenameReview renameReview;
+    RenameWindow renameWindow;
     MenuBarLabel label;
 };
 

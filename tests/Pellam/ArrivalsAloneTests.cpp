@@ -28,18 +28,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Tells of nothing; keeps the entries it was asked to tell of.
-class RecordingNotices final : public Notices
-{
-public:
-    QCoro::Task<> tidied(QList<HistoryEntry> entries) override
-    {
-        told.append(entries);
-        co_return;
-    }
-    QList<QList<HistoryEntry>> told;
-};
-
 // Arrivals over a watched "Downloads" folder with auto-sort on as files arrive, switched on an hour ago, so that every
 // file the test writes is an arrival; the history takes in what the runs file, as the model's does.
 struct Alone

@@ -867,8 +867,8 @@ TEST(BrowserMenu, CopyPathPutsOneLinePerTargetOnTheClipboard)
     ASSERT_TRUE(listed.wait(test::patience()));
     const QList<BrowserItem> shown = browser.shown();
     browser.setSelection({shown[0].url, shown[1].url});
-    const std::unique_ptr<BrowserMenu> menu(
-        BrowserMenu::make(model.watchedFolders(), model.closerLooks(), model.sortRuns(), browser, nullptr));
+    const std::unique_ptr<BrowserMenu> menu(BrowserMenu::make(
+        model.watchedFolders(), model.closerLooks(), model.sortRuns(), model.renameInPlace(), browser, nullptr));
     QGuiApplication::clipboard()->setText(u"before"_s);
     menu->trigger(u"copyPath"_s, shown[1].url);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), folder.filePath(u"p1"_s) + u'\n' + folder.filePath(u"p2"_s));

@@ -533,7 +533,8 @@ TEST(BrowserMenuReceive, HandsTheItemsToTheModel)
     HandedIn handedIn;
     const FileUrl folder = handedIn.folder(u"picked"_s);
     Browser browser(QUrl::fromLocalFile(folder.path() + u'/'), handedIn.model->profile().defaults);
-    BrowserMenu::Actions::standard(handedIn.model->closerLooks(), handedIn.model->sortRuns(), browser)
+    BrowserMenu::Actions::standard(handedIn.model->closerLooks(), handedIn.model->sortRuns(),
+                                   handedIn.model->renameInPlace(), browser)
         .receive({QUrl::fromLocalFile(folder.path() + u'/')});
     EXPECT_EQ(handedIn.model->watchedFolders().folders(), QList<FileUrl>{folder});
     EXPECT_EQ(handedIn.model->navigation().windowRequests(), 1);

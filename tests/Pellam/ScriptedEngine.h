@@ -32,6 +32,9 @@ public:
     // Files whose first answer wants a closer look, and files whose answer changes nothing.
     QSet<FileUrl> wantsLook;
     QSet<FileUrl> unchanged;
+    // New names given instead of the made-up one, and files whose answer is not sure.
+    QHash<FileUrl, QString> names;
+    QSet<FileUrl> unsure;
     // Files the made-up answer takes for photos, with what was read of each.
     QHash<FileUrl, Moment> moments;
     // Answers after this many first answers wait until release(); -1 holds nothing.
@@ -69,6 +72,8 @@ public:
                             std::nullopt);
         Proposal proposal(file, u"Named "_s + file.fileName(), folder.appending(u"Documents"_s), FileCategory::other,
                           {}, Proposal::Source::basicRules, std::nullopt);
+        proposal.newName = names.value(file, proposal.newName);
+        proposal.sure = !unsure.contains(file);
         proposal.sharpens = wantsLook.contains(file);
         if (const auto moment = moments.constFind(file); moment != moments.cend()) {
             proposal.category = FileCategory::photo;

@@ -12,11 +12,10 @@
 #include "Model/CloserLooks.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/Navigation.h"
+#include "Model/RenameInPlace.h"
 #include "Model/SearchEntry.h"
 #include "Model/SortRuns.h"
 #include "Model/WatchedFolders.h"
-#include "Screens/Browser/RenameNow.h"
-#include "Screens/Browser/SmartRename.h"
 #include "ScriptedEngine.h"
 
 #include "History/HistoryStore.h"
@@ -204,6 +203,7 @@ TEST(AppDoors, LinksGoFirstInTheirOrderThenThePaths)
     QObject::connect(&shell.model->watchedFolders(), &WatchedFolders::foldersChanged,
                      [&] { seen.append(u"watched"_s); });
     const int requests = shell.model->navigation().windowRequests();
+    QSignalSpy renamed(&shell.model->renameInPlace(), &RenameInPlace::renamedNow);
 
     shell.doors->open({Shell::link(QuilloryLink::Action::why, {note, bill, watched}),
                        Shell::link(QuilloryLink::Action::rename, {bill}),
@@ -213,8 +213,12 @@ TEST(AppDoors, LinksGoFirstInTheirOrderThenThePaths)
     EXPECT_EQ(seen, (QStringList{u"explained"_s, u"watched"_s}));
     ASSERT_TRUE(shell.model->closerLooks().explaining());
     EXPECT_EQ(shell.model->closerLooks().explaining()->url, note);
-    EXPECT_EQ(SmartRename::shared().opened().last(), QList<QUrl>{QUrl::fromLocalFile(bill.path())});
-    EXPECT_EQ(RenameNow::shared().runs().last(), QList<QUrl>{QUrl::fromLocalFile(note.path())});
+    const RenameSession *review = shell.model->renameInPlace().session();
+    ASSERT_NE(review, nullptr);
+    ASSERT_EQ(review->items().size(), 1);
+    EXPECT_EQ(review->items().first().original, bill);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return renamed.size() == 1; }, test::patience()));
+    EXPECT_TRUE(QFile::exists(note.parent().appending(u"Named note.txt"_s).path()));
     EXPECT_EQ(shell.model->watchedFolders().folders().last(), watched);
     EXPECT_GT(shell.model->navigation().windowRequests(), requests);
     EXPECT_TRUE(QTest::qWaitFor([&] { return shell.model->closerLooks().explaining()->proposal.has_value(); },
@@ -225,14 +229,13 @@ TEST(AppDoors, TheOpenHostOnlyBringsTheWindowForward)
 {
     Shell shell;
     const int requests = shell.model->navigation().windowRequests();
-    const qsizetype renames = SmartRename::shared().opened().size();
     const SidebarItem shown = shell.model->navigation().selection();
 
     shell.doors->open({u"quillory://open?x=1"_s, u"quillory://OPEN"_s, u"other://open/path?path=/a"_s}, {},
                       AppDoors::Sender::other);
 
     EXPECT_EQ(shell.model->navigation().windowRequests(), requests + 2);
-    EXPECT_EQ(SmartRename::shared().opened().size(), renames);
+    EXPECT_EQ(shell.model->renameInPlace().session(), nullptr);
     EXPECT_FALSE(shell.model->closerLooks().explaining());
     EXPECT_EQ(shell.model->navigation().selection(), shown);
 }
@@ -269,14 +272,18 @@ TEST(AppDoors, FoldersAreRevealedWhileQuilloryIsTheViewerElseWatched)
 TEST(AppDoors, ServicesHandTheirFilesOnEvenWhenThereAreNone)
 {
     Shell shell;
-    const qsizetype renames = SmartRename::shared().opened().size();
     const FileUrl folder = shell.folder(u"Scans"_s);
+    const FileUrl scan = shell.write(u"Scans/scan.pdf"_s);
 
-    shell.doors->service(CommandLine::Service::rename, {});
+    EXPECT_EQ(shell.doors->service(CommandLine::Service::rename, {}), std::nullopt);
+    EXPECT_EQ(shell.model->renameInPlace().session(), nullptr) << "no file, no review";
+    shell.doors->service(CommandLine::Service::rename, {folder, scan});
     shell.doors->service(CommandLine::Service::sort, {folder});
 
-    ASSERT_EQ(SmartRename::shared().opened().size(), renames + 1);
-    EXPECT_TRUE(SmartRename::shared().opened().last().isEmpty());
+    const RenameSession *review = shell.model->renameInPlace().session();
+    ASSERT_NE(review, nullptr);
+    ASSERT_EQ(review->items().size(), 1);
+    EXPECT_EQ(review->items().first().original, scan);
     EXPECT_TRUE(shell.model->watchedFolders().folders().contains(folder));
 }
 
@@ -525,16 +532,16 @@ TEST(AppService, EveryDoorRefusesHiddenHomeAndSystemPlacesAndMovesNothing)
          }},
     };
     const QList<FileUrl> folders = shell.model->watchedFolders().folders();
-    const qsizetype reviews = SmartRename::shared().opened().size();
-    const qsizetype renames = RenameNow::shared().runs().size();
+    QSignalSpy renamed(&shell.model->renameInPlace(), &RenameInPlace::renamedNow);
 
     for (const auto &[name, door] : doors)
         for (const FileUrl &place : refused)
             EXPECT_TRUE(door(place).contains(place.path())) << name << " took " << place.path().toStdString();
 
     EXPECT_EQ(shell.model->watchedFolders().folders(), folders);
-    EXPECT_EQ(SmartRename::shared().opened().size(), reviews);
-    EXPECT_EQ(RenameNow::shared().runs().size(), renames);
+    EXPECT_EQ(shell.model->renameInPlace().session(), nullptr);
+    EXPECT_FALSE(shell.model->renameInPlace().renamingNow());
+    EXPECT_TRUE(renamed.isEmpty());
     EXPECT_TRUE(QFile::exists(secret.path()));
     // Showing a folder in the file browser sorts nothing: it stays open everywhere.
     shell.viewer = true;
@@ -555,7 +562,7 @@ TEST(AppService, RenamesAtOnceOnlyForItself)
     shell.service.serve(*shell.doors, *shell.model);
     const QString link = Shell::link(QuilloryLink::Action::renameNow, {shell.inbox.appending(u"bill.txt"_s)});
     const QString refused = u"Only Quillory itself may rename files without asking."_s;
-    const qsizetype renames = RenameNow::shared().runs().size();
+    QSignalSpy renamed(&shell.model->renameInPlace(), &RenameInPlace::renamedNow);
 
     QProcess other;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -572,14 +579,48 @@ TEST(AppService, RenamesAtOnceOnlyForItself)
     QDBusConnection client = shell.bus.connect(u"client"_s);
     EXPECT_EQ(refusedOnBus(client, appCall(u"Open"_s, {QStringList{link}, QStringList{shell.inbox.path()}})), refused);
     EXPECT_EQ(shell.doors->open({link}, {shell.inbox}, AppDoors::Sender::other), refused);
-    EXPECT_EQ(RenameNow::shared().runs().size(), renames);
+    EXPECT_FALSE(shell.model->renameInPlace().renamingNow());
+    EXPECT_TRUE(renamed.isEmpty());
     EXPECT_FALSE(shell.model->watchedFolders().folders().contains(shell.inbox))
         << "nothing of a refused request is done";
 
     QDBusConnection itself = shell.bus.connect(u"application"_s);
     const QDBusMessage taken = wait(itself.asyncCall(appCall(u"Open"_s, {QStringList{link}, QStringList()})));
     EXPECT_EQ(taken.type(), QDBusMessage::ReplyMessage) << taken.errorMessage().toStdString();
-    EXPECT_EQ(RenameNow::shared().runs().size(), renames + 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return renamed.size() == 1; }, test::patience()));
+    EXPECT_EQ(renamed.first().first().value<QList<HistoryEntry>>().size(), 1);
+    EXPECT_TRUE(QFile::exists(shell.inbox.appending(u"Named bill.txt"_s).path()));
+    ASSERT_EQ(shell.model->historyKeeping().history().size(), 1);
+    EXPECT_EQ(shell.model->historyKeeping().history().first().from, shell.inbox.appending(u"bill.txt"_s));
+}
+
+// The file manager's "Smart Rename" runs the built `quillory --service rename`, which hands the files to the running
+// application: its review opens there, over the regular files only.
+TEST(Quillory, TheRenameServiceOpensTheReviewInTheRunningOne)
+{
+    OnBus shell;
+    ASSERT_TRUE(shell.claimed);
+    shell.service.serve(*shell.doors, *shell.model);
+    const FileUrl bill = shell.inbox.appending(u"bill.txt"_s);
+    QSignalSpy reviewed(&shell.model->renameInPlace(), &RenameInPlace::sessionChanged);
+
+    QProcess start;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, shell.bus.address());
+    start.setProcessEnvironment(environment);
+    QSignalSpy ended(&start, &QProcess::finished);
+    start.start(QStringLiteral(QUILLORY_PROGRAM),
+                {u"--service"_s, u"rename"_s, u"--"_s, shell.inbox.path(), bill.path()});
+    ASSERT_TRUE(ended.wait(test::patience()));
+    EXPECT_EQ(start.exitCode(), 0) << start.readAllStandardError().toStdString();
+
+    ASSERT_EQ(reviewed.size(), 1);
+    const RenameSession *review = shell.model->renameInPlace().session();
+    ASSERT_NE(review, nullptr);
+    ASSERT_EQ(review->items().size(), 1);
+    EXPECT_EQ(review->items().first().original, bill);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return review->ready(); }, test::patience()));
+    EXPECT_TRUE(QFile::exists(bill.path())) << "a review renames nothing by itself";
 }
 
 TEST(RemoteStart, HandsTheCommandLineToTheRunningOne)

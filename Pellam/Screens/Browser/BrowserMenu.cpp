@@ -3,10 +3,10 @@
 #include "Look/AppLogging.h"
 #include "Look/CountWording.h"
 #include "Model/FileManager.h"
-#include "Screens/Browser/SmartRename.h"
 
 #include "Look/Localized.h"
 #include "Model/CloserLooks.h"
+#include "Model/RenameInPlace.h"
 #include "Model/SortRuns.h"
 #include "Model/WatchedFolders.h"
 #include "Platform/MoveFailure.h"
@@ -27,9 +27,21 @@ BrowserMenu::Entry entry(BrowserMenu::Action action, const QString &text, bool e
     return {action, text, enabled, action == BrowserMenu::Action::trash};
 }
 
+// The local items among `urls`, in order.
+QList<FileUrl> localFiles(const QList<QUrl> &urls)
+{
+    QList<FileUrl> files;
+    for (const QUrl &url : urls) {
+        if (const QByteArray path = FolderUrls::nativePath(url); !path.isEmpty())
+            files.append(FileUrl::fromNativePath(path));
+    }
+    return files;
+}
+
 } // namespace
 
-BrowserMenu::Actions BrowserMenu::Actions::standard(CloserLooks &looks, SortRuns &sortRuns, Browser &browser)
+BrowserMenu::Actions BrowserMenu::Actions::standard(CloserLooks &looks, SortRuns &sortRuns, RenameInPlace &renaming,
+                                                    Browser &browser)
 {
     Actions actions;
     actions.open = [&browser](const QUrl &folder) { browser.go(folder, {}, true); };
@@ -40,15 +52,8 @@ BrowserMenu::Actions BrowserMenu::Actions::standard(CloserLooks &looks, SortRuns
             list.append(FileUrl::fromPath(each.toLocalFile()));
         looks.preview(FileUrl::fromPath(file.toLocalFile()), list);
     };
-    actions.smartRename = [](const QList<QUrl> &files) { SmartRename::shared().open(files); };
-    actions.receive = [&sortRuns](const QList<QUrl> &urls) {
-        QList<FileUrl> files;
-        for (const QUrl &url : urls) {
-            if (const QByteArray path = FolderUrls::nativePath(url); !path.isEmpty())
-                files.append(FileUrl::fromNativePath(path));
-        }
-        sortRuns.receive(files);
-    };
+    actions.smartRename = [&renaming](const QList<QUrl> &files) { renaming.openReview(localFiles(files)); };
+    actions.receive = [&sortRuns](const QList<QUrl> &urls) { sortRuns.receive(localFiles(urls)); };
     actions.showInFileManager = [](const QUrl &folder) { FileManager::showFolder(folder); };
     actions.copyText = [](const QString &text) {
         QClipboard *clipboard = QGuiApplication::clipboard();
@@ -71,8 +76,8 @@ BrowserMenu::BrowserMenu(Browser &browser, Actions actions, std::function<QList<
     : QObject(parent), m_browser(browser), m_actions(std::move(actions)), m_watched(std::move(watched))
 {}
 
-BrowserMenu *BrowserMenu::make(const WatchedFolders &watched, CloserLooks &looks, SortRuns &sortRuns, Browser &browser,
-                               QObject *parent)
+BrowserMenu *BrowserMenu::make(const WatchedFolders &watched, CloserLooks &looks, SortRuns &sortRuns,
+                               RenameInPlace &renaming, Browser &browser, QObject *parent)
 {
     const auto folders = [&watched] {
         QList<QUrl> folders;
@@ -80,7 +85,7 @@ BrowserMenu *BrowserMenu::make(const WatchedFolders &watched, CloserLooks &looks
             folders.append(FolderUrls::fromPath(folder.path(), true));
         return folders;
     };
-    return new BrowserMenu(browser, Actions::standard(looks, sortRuns, browser), folders, parent);
+    return new BrowserMenu(browser, Actions::standard(looks, sortRuns, renaming, browser), folders, parent);
 }
 
 QList<QUrl> BrowserMenu::targets(const BrowserItem &item, const QList<BrowserItem> &all, const QSet<QUrl> &selection)

@@ -12,6 +12,7 @@
 namespace pellam {
 
 class CloserLooks;
+class RenameInPlace;
 class SortRuns;
 class WatchedFolders;
 
@@ -61,14 +62,14 @@ public:
         std::function<void(const QList<QUrl> &urls)> trash;
 
         // The application's own: `browser`, the closer looks' viewer, the sort runs for files handed in, the rename
-        // stand-in, the desktop for the rest.
-        static Actions standard(CloserLooks &looks, SortRuns &sortRuns, Browser &browser);
+        // review of renaming in place, the desktop for the rest.
+        static Actions standard(CloserLooks &looks, SortRuns &sortRuns, RenameInPlace &renaming, Browser &browser);
     };
 
     BrowserMenu(Browser &browser, Actions actions, std::function<QList<QUrl>()> watched, QObject *parent = nullptr);
     // The menu of `browser`, with the standard actions and the watched folders.
-    static BrowserMenu *make(const WatchedFolders &watched, CloserLooks &looks, SortRuns &sortRuns, Browser &browser,
-                             QObject *parent);
+    static BrowserMenu *make(const WatchedFolders &watched, CloserLooks &looks, SortRuns &sortRuns,
+                             RenameInPlace &renaming, Browser &browser, QObject *parent);
 
     // What the menu acts on: the selected items of `all` in their order when the item is selected, else the item.
     static QList<QUrl> targets(const BrowserItem &item, const QList<BrowserItem> &all, const QSet<QUrl> &selection);

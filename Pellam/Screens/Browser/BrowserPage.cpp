@@ -42,9 +42,10 @@ int lineCount(const QString &text, const QFont &font, qreal width)
 
 } // namespace
 
-BrowserPage::Actions BrowserPage::Actions::standard(CloserLooks &looks, SortRuns &sortRuns, Browser &browser)
+BrowserPage::Actions BrowserPage::Actions::standard(CloserLooks &looks, SortRuns &sortRuns, RenameInPlace &renaming,
+                                                    Browser &browser)
 {
-    const BrowserMenu::Actions menu = BrowserMenu::Actions::standard(looks, sortRuns, browser);
+    const BrowserMenu::Actions menu = BrowserMenu::Actions::standard(looks, sortRuns, renaming, browser);
     return {menu.preview, menu.openInApp};
 }
 

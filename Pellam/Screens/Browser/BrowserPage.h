@@ -18,6 +18,7 @@
 namespace pellam {
 
 class CloserLooks;
+class RenameInPlace;
 class SortRuns;
 
 // Made by the main window (tests make their own) over the one Browser, which it does not own and which must outlive
@@ -61,7 +62,7 @@ public:
         std::function<void(const QUrl &url)> open;
 
         // The application's own, as the file menu does them.
-        static Actions standard(CloserLooks &looks, SortRuns &sortRuns, Browser &browser);
+        static Actions standard(CloserLooks &looks, SortRuns &sortRuns, RenameInPlace &renaming, Browser &browser);
     };
 
     // `menu`, when given, is the entries' file menu; it must outlive the page.

@@ -111,6 +111,7 @@ public:
         Consent &consent;
         CleanUp &cleanUp;
         SortRuns &sortRuns;
+        RenameInPlace &renameInPlace;
         InsightsPage::Parts insights;
         FileMapPage::Parts fileMap;
         CleanupPage::Parts cleanup;
