@@ -67,13 +67,16 @@ QCoro::Task<std::optional<QUrl>> savePanel(QUrl suggested)
 MainViewModel::Parts ScreenParts::main(AppModel &model)
 {
     return {
-        sidebar(model),      folder(model),       overview(model),
-        search(model),       history(model),      model.searchEntry(),
-        model.navigation(),  model.preferences(), model.watchedFolders(),
-        model.closerLooks(), model.folderPages(), model.banners(),
-        model.consent(),     model.cleanUp(),     model.sortRuns(),
-        insights(model),     fileMap(model),      {model.cleanUp(), model.closerLooks(), model.services().showItem},
-        commandBar(model),
+        sidebar(model),         folder(model),
+        overview(model),        search(model),
+        history(model),         model.searchEntry(),
+        model.navigation(),     model.preferences(),
+        model.watchedFolders(), model.closerLooks(),
+        model.folderPages(),    model.banners(),
+        model.consent(),        model.cleanUp(),
+        model.sortRuns(),       insights(model),
+        fileMap(model),         {model.cleanUp(), model.closerLooks(), model.services().showItem},
+        commandBar(model),      {model.cameraImport(), model.preferences()},
     };
 }
 
