@@ -20,6 +20,7 @@
 #include "ItemTree.h"
 #include "ScriptedEngine.h"
 #include "SharedQuickEngine.h"
+#include "SheetWindow.h"
 #include "Support/AsyncTest.h"
 #include "Support/Patience.h"
 #include "Support/TempFolder.h"
@@ -119,24 +120,9 @@ protected:
     }
     void show()
     {
-        window = std::make_unique<QQuickWindow>();
-        QQmlComponent component(&test::SharedQuickEngine::get());
-        component.setData("import QtQuick\nimport Pellam.Look\nimport Pellam.Screens.CameraImport\n"
-                          "Rectangle { id: page; required property ImportSheetModel sheet\n"
-                          "  property alias dialog: dialog\n"
-                          "  color: EnvironmentValues.palette.canvasBottom; EnvironmentValues.animationsOff: true\n"
-                          "  ImportSheet { id: dialog; sheet: page.sheet; host: page } }",
-                          QUrl(u"qrc:/import-sheet-test.qml"_s));
-        content.reset(qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{u"sheet"_s, QVariant::fromValue<QObject *>(sheet.get())}})));
-        ASSERT_TRUE(content) << component.errorString().toStdString();
-        content->setParentItem(window->contentItem());
-        window->resize(620, 420);
-        content->setSize(window->size());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test::patience()));
-        window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), test::patience()));
+        test::showSheetPage(window, content,
+                            test::sheetPage("Pellam.Screens.CameraImport", "ImportSheetModel", "ImportSheet"),
+                            QUrl(u"qrc:/import-sheet-test.qml"_s), sheet.get(), QSize(620, 420));
     }
 
     FileUrl pictures() const { return FileUrl::fromPath(home.filePath(u"Pictures"_s)); }
