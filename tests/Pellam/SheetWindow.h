@@ -1,7 +1,11 @@
-// A sheet's real QML on a page of its own, in a window of its own, for the tests of one sheet.
+// A sheet's real QML on a page of its own, in a window of its own, for the tests of one sheet; and the main view that
+// presents the sheets.
 #pragma once
 
+#include "Screens/Browser/Browser.h"
+#include "Screens/Main/MainViewModel.h"
 #include "SharedQuickEngine.h"
+#include "Shell/ScreenParts.h"
 #include "Support/Patience.h"
 
 #include <QQmlComponent>
@@ -45,5 +49,45 @@ inline void showSheetPage(std::unique_ptr<QQuickWindow> &window, std::unique_ptr
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), patience()));
 }
+
+// The main view over `model`, browsing `home`, with a file manager that starts nothing, in a window of its own.
+class MainViewWindow
+{
+public:
+    MainViewWindow(AppModel &model, const QString &home)
+        : browser(QUrl::fromLocalFile(home + u'/'), model.profile().defaults),
+          view(ScreenParts::main(model), browser, services())
+    {}
+    ~MainViewWindow() { item.reset(); }
+
+    // Shows the view, 1000 × 640, and waits until the window is exposed.
+    void show()
+    {
+        QQmlComponent component(&SharedQuickEngine::get());
+        component.setData("import Pellam\nMainView {}", QUrl(QStringLiteral("qrc:/main-view-window.qml")));
+        item.reset(qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({{QStringLiteral("view"), QVariant::fromValue<QObject *>(&view)}})));
+        ASSERT_TRUE(item) << component.errorString().toStdString();
+        item->setParentItem(window.contentItem());
+        window.resize(1000, 640);
+        item->setSize(window.size());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, patience()));
+    }
+
+    Browser browser;
+    MainViewModel view;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> item;
+
+private:
+    static MainViewModel::Services services()
+    {
+        MainViewModel::Services made;
+        made.fileManager.start = [](const QString &, const QStringList &) { return true; };
+        made.sidebar.fileManager = made.fileManager;
+        return made;
+    }
+};
 
 } // namespace pellam::test

@@ -231,23 +231,9 @@ TEST_F(SplitSheetView, AOneDocumentPdfLeavesOnlyTheMessage)
 
 TEST_F(SplitSheetView, TheMainWindowPresentsTheSheetWhileTheModelHoldsAnOffer)
 {
-    MainViewModel::Services services;
-    services.fileManager.start = [](const QString &, const QStringList &) { return true; };
-    services.sidebar.fileManager = services.fileManager;
-    Browser browser(QUrl::fromLocalFile(home.path() + u'/'), model->profile().defaults);
-    MainViewModel view(ScreenParts::main(*model), browser, std::move(services));
-    QQuickWindow mainWindow;
-    QQmlComponent component(&test::SharedQuickEngine::get());
-    component.setData("import Pellam\nMainView {}", QUrl(u"qrc:/split-main-view-test.qml"_s));
-    std::unique_ptr<QQuickItem> main(qobject_cast<QQuickItem *>(
-        component.createWithInitialProperties({{u"view"_s, QVariant::fromValue<QObject *>(&view)}})));
-    ASSERT_TRUE(main) << component.errorString().toStdString();
-    main->setParentItem(mainWindow.contentItem());
-    mainWindow.resize(1000, 640);
-    main->setSize(mainWindow.size());
-    mainWindow.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow, test::patience()));
-    QObject *shownSheet = main->findChild<QObject *>(u"splitSheet"_s);
+    test::MainViewWindow main(*model, home.path());
+    ASSERT_NO_FATAL_FAILURE(main.show());
+    QObject *shownSheet = main.item->findChild<QObject *>(u"splitSheet"_s);
     ASSERT_TRUE(shownSheet);
     EXPECT_FALSE(shownSheet->property("visible").toBool());
 
