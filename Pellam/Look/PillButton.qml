@@ -11,6 +11,8 @@ T.Button {
     property bool large: false
     // A symbol drawn before the text; none when empty.
     property string symbol
+    // The open blossom mark drawn before the text instead of a symbol.
+    property bool blooms: false
     readonly property var look: Studio.pill(prominent, large, hovered, pressed, enabled, EnvironmentValues.dark,
                                             shadow.drawn)
 
@@ -28,7 +30,7 @@ T.Button {
     contentItem: Text {
         id: label
         text: control.text
-        leftPadding: control.symbol !== "" ? glyph.width + 5 : 0
+        leftPadding: control.symbol !== "" ? glyph.width + 5 : (control.blooms ? mark.width + 7 : 0)
         font: Studio.font("HiraginoSans-W6", control.look.fontSize)
         color: control.look.label
         horizontalAlignment: Text.AlignHCenter
@@ -58,6 +60,16 @@ T.Button {
             name: control.symbol
             size: control.look.fontSize + 2
             color: control.look.label
+            x: control.look.padding
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Bloom {
+            id: mark
+            visible: control.blooms
+            width: 15
+            height: 15
+            size: 15
+            open: true
             x: control.look.padding
             anchors.verticalCenter: parent.verticalCenter
         }

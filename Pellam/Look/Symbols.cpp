@@ -127,6 +127,7 @@ constexpr Row rows[] = {
     {"photo.on.rectangle", 0xE413},                      // photo_library
     {"internaldrive", 0xE1DB},                           // storage
     {"chart.bar.xaxis", 0xE26B},                         // bar_chart
+    {"sdcard.fill", 0xE623},                             // sd_card
 };
 
 // In the order of FileCategory's cases.

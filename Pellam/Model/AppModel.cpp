@@ -3,6 +3,7 @@
 
 #include "Model/Arrivals.h"
 #include "Model/Banners.h"
+#include "Model/CameraImport.h"
 #include "Model/ChangeLearning.h"
 #include "Model/CleanUp.h"
 #include "Model/CloserLooks.h"
@@ -40,6 +41,7 @@
 #include "LanguageModel/AppleIntelligence.h"
 #include "Platform/LoginItem.h"
 #include "Platform/MemoryPressure.h"
+#include "Platform/MountWatch.h"
 #include "Platform/UserDefaults.h"
 #include "Reading/ReadingGuard.h"
 
@@ -113,6 +115,7 @@ AppModel::Services AppModel::Services::standard()
     services.search = std::make_shared<IndexedSearch>(std::make_shared<MeaningSearch>(),
                                                       IndexedSearch::desktopContents(services.profile.searchIndex));
     services.calendar = std::make_shared<ConsentedCalendar>();
+    services.mounts = std::make_shared<MountWatch>(MountWatch::kernel());
     return services;
 }
 
@@ -128,6 +131,9 @@ AppModel::Services AppModel::Services::test(const QString &folder)
     services.loginEntry = FileUrl::fromPath(root.filePath(QStringLiteral("autostart/com.quillory.app.desktop")));
     services.search = std::make_shared<IndexedSearch>(std::make_shared<MeaningSearch>(nullptr));
     services.makeDeck = [] { return std::make_unique<RecordingDeck>(); };
+    // Cards are mounted below "media" only by the test, which hands the watch its tables.
+    services.mounts =
+        std::make_shared<MountWatch>(MountWatch::Sources{{}, {}, {root.filePath(QStringLiteral("media"))}});
     return services;
 }
 
@@ -181,6 +187,17 @@ AppModel::AppModel(Services services, QObject *parent)
     wireArrivals();
     m_sortRuns = makeSortRuns();
     wireSortRuns();
+    m_cameraImport = std::make_unique<CameraImport>(CameraImport::Sources{
+        .preferences = *m_preferences,
+        .banners = *m_banners,
+        .watchedFolders = *m_watchedFolders,
+        .navigation = *m_navigation,
+        .sortNow = [runs = m_sortRuns.get()](QList<FileUrl> files) -> QCoro::Task<> {
+            co_await runs->sortNow(std::move(files));
+        },
+        .pause = m_services.pause,
+    });
+    connect(m_cameraImport.get(), &CameraImport::told, this, &AppModel::tell);
     m_keepsakes = std::make_unique<Keepsakes>(profile.isTest ? nullptr : m_services.showItem);
     connect(m_keepsakes.get(), &Keepsakes::failed, this, &AppModel::tell);
     m_sortingMarks = std::make_unique<SortingMarks>(profile.defaults);

@@ -44,6 +44,7 @@ namespace pellam {
 
 class Arrivals;
 class Banners;
+class CameraImport;
 class ChangeLearning;
 class CleanUp;
 class Consent;
@@ -60,6 +61,7 @@ class LanguageModelStatus;
 class LessonsKeeping;
 class LoginStart;
 class MemoryPressure;
+class MountWatch;
 class Navigation;
 class NeedsYou;
 class Preferences;
@@ -172,6 +174,8 @@ public:
         // Opens the caches kept in the support folder and warms reading (and, when asked, the language model) up, on
         // its own; nothing by default. A normal run's opens the process's caches.
         std::function<void(const FileUrl &supportFolder, bool useModel)> openCaches = [](const FileUrl &, bool) {};
+        // Mounts and unmounts of removable media, which bring and withdraw camera-card offers; none watches nothing.
+        std::shared_ptr<MountWatch> mounts;
         // The watcher starts over the stored folders; off for tests that report folder changes themselves (setting
         // the folders arms it all the same).
         bool watchesAtStart = true;
@@ -313,6 +317,8 @@ public:
 
     // Progress the main window shows in a banner: a camera-card import and the PDF being looked through.
     Banners &banners() const { return *m_banners; }
+    // Camera cards: the offer a mounted card brings and its import; it follows the mounts once the model starts.
+    CameraImport &cameraImport() const { return *m_cameraImport; }
 
     // Renaming files where they lie, at once or after a review.
     RenameInPlace &renameInPlace() const { return *m_renameInPlace; }
@@ -398,6 +404,7 @@ private:
     std::unique_ptr<CloserLooks> m_closerLooks;
     std::unique_ptr<Arrivals> m_arrivals;
     std::unique_ptr<SortRuns> m_sortRuns;
+    std::unique_ptr<CameraImport> m_cameraImport;
     std::unique_ptr<Keepsakes> m_keepsakes;
     std::unique_ptr<Suggestions> m_suggestions;
     std::unique_ptr<ChangeLearning> m_changeLearning;

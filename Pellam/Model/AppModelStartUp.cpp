@@ -2,6 +2,7 @@
 // arrivals, housekeeping, lessons, caches, index, paperwork, model status).
 #include "Model/AppModel.h"
 #include "Model/Arrivals.h"
+#include "Model/CameraImport.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/IndexRefreshing.h"
 #include "Model/LanguageModelStatus.h"
@@ -16,6 +17,7 @@
 #include "LanguageModel/AppleIntelligence.h"
 #include "LanguageModel/Instructions.h"
 #include "Platform/FileWriting.h"
+#include "Platform/MountWatch.h"
 #include "Platform/UserDefaults.h"
 #include "Reading/ContentCache.h"
 #include "Reading/Pictures/PhotoLooks.h"
@@ -83,6 +85,8 @@ void AppModel::startUp()
         m_sortingMarks->setAutomaticSince(m_services.now());
     if (m_services.watchesAtStart)
         watchFolders();
+    if (m_services.mounts)
+        m_cameraImport->follow(*m_services.mounts);
     if (preferences().settings().timing == PellamSettings::Timing::arrival) {
         const QList<FileUrl> folders = m_watchedFolders->folders();
         for (const FileUrl &folder : folders)

@@ -17,17 +17,8 @@ class DialogChooser final : public FolderChooser
 public:
     QCoro::Task<std::optional<FileUrl>> chooseFolder() override
     {
-        if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-            qCWarning(logFiles) << "No folder dialog without a widget application";
-            co_return std::nullopt;
-        }
-        auto *dialog = new QFileDialog;
-        dialog->setFileMode(QFileDialog::Directory);
-        dialog->setOption(QFileDialog::ShowDirsOnly);
         // The home, not the folder the program happened to start in.
-        dialog->setDirectory(QDir::homePath());
-        dialog->setLabelText(QFileDialog::Accept, QApplication::translate("AppModel", "Add Folder"));
-        co_return co_await answer(dialog);
+        return chooseIn(FileUrl::fromPath(QDir::homePath()), QApplication::translate("AppModel", "Add Folder"));
     }
 };
 
@@ -46,6 +37,20 @@ QCoro::Task<std::optional<FileUrl>> FolderChooser::answer(QFileDialog *opened)
     if (dialog)
         dialog->deleteLater();
     co_return chosen;
+}
+
+QCoro::Task<std::optional<FileUrl>> FolderChooser::chooseIn(FileUrl folder, QString accept)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        qCWarning(logFiles) << "No folder dialog without a widget application";
+        co_return std::nullopt;
+    }
+    auto *dialog = new QFileDialog;
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setDirectory(folder.path());
+    dialog->setLabelText(QFileDialog::Accept, accept);
+    co_return co_await answer(dialog);
 }
 
 std::shared_ptr<FolderChooser> FolderChooser::dialog()

@@ -25,6 +25,9 @@ public:
     // in the user's home, the accept button reading "Add Folder". Without a widget application it shows nothing (one
     // log line).
     static std::shared_ptr<FolderChooser> dialog();
+    // The desktop's folder dialog opened in `folder`, folders only (new ones may be made), the accept button reading
+    // `accept`: the folder chosen, or nothing.
+    static QCoro::Task<std::optional<FileUrl>> chooseIn(FileUrl folder, QString accept);
     // Opens `dialog` window-modal and answers its first chosen file once it closes, or nothing;
     // the dialog goes once it has answered.
     static QCoro::Task<std::optional<FileUrl>> answer(QFileDialog *dialog);

@@ -1,5 +1,7 @@
-// The enumerations of the stored preferences.
+// The enumerations of the stored preferences and the import keys.
 #include "Model/PreferenceKinds.h"
+
+#include <algorithm>
 
 namespace pellam {
 
@@ -25,6 +27,28 @@ const char *SearchStyle::rawName(Value value)
 {
     static constexpr const char *names[] = {"smart", "classic"};
     return names[value];
+}
+
+ImportKeys::ImportKeys(const QStringList &keys)
+{
+    *this = ImportKeys().adding(keys);
+}
+
+ImportKeys ImportKeys::adding(const QStringList &newer) const
+{
+    ImportKeys more = *this;
+    for (const QString &key : newer) {
+        if (more.m_known.contains(key))
+            continue;
+        more.m_known.insert(key);
+        more.m_keys.append(key);
+    }
+    return more;
+}
+
+QStringList ImportKeys::newest(qsizetype count) const
+{
+    return m_keys.mid(std::max<qsizetype>(0, m_keys.size() - count));
 }
 
 } // namespace pellam

@@ -61,22 +61,15 @@ template <> struct StoredForm<std::optional<FileUrl>>
     static QVariant write(const std::optional<FileUrl> &value) { return value ? QVariant(value->path()) : QVariant(); }
 };
 
-// A list of at most `importedKept` members: the one set kept, the cards' imported files, can grow without end.
-template <> struct StoredForm<QSet<QString>>
+// The newest `importedKept` keys, oldest first: the one list kept, the cards' imported files, can grow without end.
+template <> struct StoredForm<ImportKeys>
 {
-    static std::optional<QSet<QString>> read(const UserDefaults &stored, const QString &key)
+    static std::optional<ImportKeys> read(const UserDefaults &stored, const QString &key)
     {
         const auto list = stored.strings(key);
-        return list ? std::optional(QSet<QString>(list->cbegin(), list->cend())) : std::nullopt;
+        return list ? std::optional(ImportKeys(*list)) : std::nullopt;
     }
-    static QVariant write(const QSet<QString> &value)
-    {
-        QStringList kept;
-        kept.reserve(std::min(value.size(), Preferences::importedKept));
-        for (auto it = value.cbegin(); it != value.cend() && kept.size() < Preferences::importedKept; ++it)
-            kept.append(*it);
-        return kept;
-    }
+    static QVariant write(const ImportKeys &value) { return value.newest(Preferences::importedKept); }
 };
 
 template <> struct StoredForm<QStringList>
@@ -162,7 +155,7 @@ const auto &Preferences::rows()
         Row<bool>{"trackpadTaps"_L1, true, &P::m_trackpadTaps, &P::trackpadTapsChanged},
         Row<bool>{"offersCameraImport"_L1, true, &P::m_offersCameraImport, &P::offersCameraImportChanged},
         Row<std::optional<FileUrl>>{"importFolder"_L1, std::nullopt, &P::m_importFolder, &P::importFolderChanged},
-        Row<QSet<QString>>{"importedFromCards"_L1, {}, &P::m_importedFromCards, &P::importedFromCardsChanged},
+        Row<ImportKeys>{"importedFromCards"_L1, {}, &P::m_importedFromCards, &P::importedFromCardsChanged},
         Row<Season>{"season"_L1, Season::automatic, &P::m_season, &P::seasonChanged, nullptr, AtStart::argumentsWin},
         Row<bool>{"weeklyNote"_L1, true, &P::m_weeklyNote, &P::weeklyNoteChanged},
         Row<SearchStyle>{"searchStyle"_L1, SearchStyle::smart, &P::m_searchStyle, &P::searchStyleChanged,
@@ -316,7 +309,7 @@ void Preferences::setImportFolder(const std::optional<FileUrl> &value)
     set(rowOf(rows(), &Preferences::m_importFolder), value);
 }
 
-void Preferences::setImportedFromCards(const QSet<QString> &value)
+void Preferences::setImportedFromCards(const ImportKeys &value)
 {
     set(rowOf(rows(), &Preferences::m_importedFromCards), value);
 }

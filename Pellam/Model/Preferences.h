@@ -81,9 +81,9 @@ public:
     const std::optional<FileUrl> &importFolder() const { return m_importFolder; }
     // None removes the key.
     void setImportFolder(const std::optional<FileUrl> &value);
-    const QSet<QString> &importedFromCards() const { return m_importedFromCards; }
-    // Stores at most `importedKept` members; the set in memory keeps them all.
-    void setImportedFromCards(const QSet<QString> &value);
+    const ImportKeys &importedFromCards() const { return m_importedFromCards; }
+    // Stores the newest `importedKept` keys; the value in memory keeps them all.
+    void setImportedFromCards(const ImportKeys &value);
     Season season() const { return m_season; }
     void setSeason(Season value);
     bool weeklyNote() const { return m_weeklyNote; }
@@ -196,7 +196,7 @@ private:
     bool m_trackpadTaps{};
     bool m_offersCameraImport{};
     std::optional<FileUrl> m_importFolder;
-    QSet<QString> m_importedFromCards;
+    ImportKeys m_importedFromCards;
     Season m_season{Season::Value{}};
     bool m_weeklyNote{};
     SearchStyle m_searchStyle{SearchStyle::Value{}};

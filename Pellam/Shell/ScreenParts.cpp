@@ -88,6 +88,7 @@ MainViewModel::Parts ScreenParts::main(AppModel &model)
         fileMap(model),
         {model.cleanUp(), model.closerLooks(), model.services().showItem},
         commandBar(model),
+        {model.cameraImport(), model.preferences()},
     };
 }
 

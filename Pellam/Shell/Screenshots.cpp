@@ -15,6 +15,7 @@
 #include "Screens/Main/MainViewModel.h"
 #include "Screens/Search/CommandCardModel.h"
 #include "Screens/Search/SearchViewModel.h"
+#include "Shell/CameraImportShots.h"
 #include "Shell/CommandBarShots.h"
 #include "Shell/DetailsCardShots.h"
 #include "Shell/FileMenuShots.h"
@@ -418,6 +419,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
     written += DetailsCardShots::take(model, windows.engine(), into);
     // The row menu needs the folder page's waiting files, which the pages after it replace.
     written += FileMenuShots::take(model, windows.engine(), windows.main(), into);
+    written += CameraImportShots::take(model, windows.engine(), into);
     written += HistoryShots::take(model, windows.engine(), into);
     written += IslandShots::take(model, windows.engine(), into);
     written += OverviewShots::take(model, windows.engine(), into);

@@ -56,7 +56,7 @@ TEST(Preferences, NothingStoredGivesTheDefaults)
     EXPECT_TRUE(model.preferences().trackpadTaps() && model.preferences().offersCameraImport() &&
                 model.preferences().weeklyNote());
     EXPECT_EQ(model.preferences().importFolder(), std::nullopt);
-    EXPECT_TRUE(model.preferences().importedFromCards().isEmpty());
+    EXPECT_TRUE(model.preferences().importedFromCards().inOrder().isEmpty());
     EXPECT_EQ(model.preferences().season(), Season::automatic);
     EXPECT_EQ(model.preferences().searchStyle(), SearchStyle::smart);
     EXPECT_TRUE(model.preferences().searchReadsInsides());
@@ -98,7 +98,7 @@ TEST(Preferences, StoredValuesOfTheWrongTypeOrCaseGiveTheDefault)
          }},
         {u"importedFromCards"_s, QStringList{u"a"_s, u"b"_s, u"a"_s},
          [](const AppModel &m) {
-             return m.preferences().importedFromCards() == QSet<QString>{u"a"_s, u"b"_s};
+             return m.preferences().importedFromCards().inOrder() == QStringList{u"a"_s, u"b"_s};
          }},
         {u"aiNoticeDismissed"_s, 1.0, [](const AppModel &m) { return !m.preferences().aiNoticeDismissed(); }},
     };
@@ -179,7 +179,7 @@ TEST(Preferences, EveryAssignmentWritesItsKeyObserversHearOnlyChanges)
          [&] { model.preferences().setSearchReadsInsides(true); }, true},
         {u"welcomed"_s, &Preferences::welcomedChanged, [&] { model.preferences().setWelcomed(true); }, true},
         {u"importedFromCards"_s, &Preferences::importedFromCardsChanged,
-         [&] { model.preferences().setImportedFromCards({}); }, QStringList()},
+         [&] { model.preferences().setImportedFromCards(ImportKeys()); }, QStringList()},
     };
     const Assignment<Navigation> pages[] = {
         {u"lastPage"_s, &Navigation::selectionChanged,
@@ -216,12 +216,19 @@ TEST(Preferences, ImportFolderAndCardKeys)
     model.preferences().setImportFolder(std::nullopt);
     EXPECT_EQ(made.defaults().object(u"importFolder"_s), QVariant());
 
-    QSet<QString> many;
+    // The newest keys are the ones stored, in the order they were imported, so a restart never offers them again.
+    QStringList many;
     for (int index = 0; index <= Preferences::importedKept; ++index)
-        many.insert(QString::number(index));
-    model.preferences().setImportedFromCards(many);
-    EXPECT_EQ(made.defaults().strings(u"importedFromCards"_s)->size(), Preferences::importedKept);
-    EXPECT_EQ(model.preferences().importedFromCards().size(), Preferences::importedKept + 1);
+        many.append(QString::number(index));
+    model.preferences().setImportedFromCards(ImportKeys(many));
+    model.preferences().setImportedFromCards(model.preferences().importedFromCards().adding({u"newest"_s, u"0"_s}));
+    const QStringList stored = made.defaults().strings(u"importedFromCards"_s).value_or(QStringList());
+    ASSERT_EQ(stored.size(), Preferences::importedKept);
+    EXPECT_EQ(stored.constFirst(), u"2"_s);
+    EXPECT_EQ(stored.constLast(), u"newest"_s);
+    EXPECT_EQ(stored.at(stored.size() - 2), QString::number(Preferences::importedKept));
+    EXPECT_EQ(model.preferences().importedFromCards().inOrder().size(), Preferences::importedKept + 2);
+    EXPECT_TRUE(model.preferences().importedFromCards().contains(u"0"_s));
 }
 
 TEST(Preferences, EveryRowStoresItsFormAndComesBackAtTheNextStart)
@@ -266,9 +273,14 @@ TEST(Preferences, EveryRowStoresItsFormAndComesBackAtTheNextStart)
          [](const Preferences &p) { return !p.offersCameraImport(); }},
         {u"importFolder"_s, [&](Preferences &p) { p.setImportFolder(imports); }, imports.path(),
          [&](const Preferences &p) { return p.importFolder() == imports; }},
-        {u"importedFromCards"_s, [](Preferences &p) { p.setImportedFromCards({u"DCIM/IMG_0001.JPG"_s}); },
-         QStringList{u"DCIM/IMG_0001.JPG"_s},
-         [](const Preferences &p) { return p.importedFromCards() == QSet<QString>{u"DCIM/IMG_0001.JPG"_s}; }},
+        {u"importedFromCards"_s,
+         [](Preferences &p) {
+             p.setImportedFromCards(ImportKeys({u"DCIM/IMG_0002.JPG"_s, u"DCIM/IMG_0001.JPG"_s}));
+         },
+         QStringList{u"DCIM/IMG_0002.JPG"_s, u"DCIM/IMG_0001.JPG"_s},
+         [](const Preferences &p) {
+             return p.importedFromCards().inOrder() == QStringList{u"DCIM/IMG_0002.JPG"_s, u"DCIM/IMG_0001.JPG"_s};
+         }},
         {u"season"_s, [](Preferences &p) { p.setSeason(Season::autumn); }, u"autumn"_s,
          [](const Preferences &p) { return p.season() == Season::autumn; }},
         {u"weeklyNote"_s, [](Preferences &p) { p.setWeeklyNote(false); }, false,

@@ -4,6 +4,7 @@
 #include "ItemTree.h"
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/ImportDestination.h"
 #include "Model/LanguageModelStatus.h"
 #include "Model/LessonsKeeping.h"
 #include "Model/Preferences.h"
@@ -124,7 +125,7 @@ TEST(SortingRowsHome, OnlyALeadingHomeFolderBecomesATilde)
         {"/srv/Imports", "", "/srv/Imports"},
     };
     for (const auto &[path, home, shown] : cases)
-        EXPECT_EQ(SortingRows::homeShortened(QString::fromUtf8(path), QString::fromUtf8(home)),
+        EXPECT_EQ(ImportDestination::homeShortened(QString::fromUtf8(path), QString::fromUtf8(home)),
                   QString::fromUtf8(shown))
             << path << " in " << home;
 }

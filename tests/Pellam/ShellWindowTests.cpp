@@ -537,9 +537,10 @@ TEST_F(MainWindowTest, ScreenshotsDrawEveryState)
     const QString folder = shell.home.filePath(u"shots"_s);
     const QStringList written = Screenshots::take(*shell.model, panelWindow, windows, folder);
     EXPECT_EQ(written.size(), 2 * (3 * 2 * 2 + 2 + 1 + 9 + 2 + 2 + 1 + 3 + 3 + 3 + 3 + 1 + 2 + 6 + 2 + 3 + 1 + 3 * 6 +
-                                   4 + 7 + 14 + 3 + 2) +
+                                   4 + 7 + 14 + 3 + 2 + 2) +
                                   1);
     EXPECT_TRUE(written.contains(folder + u"/main-help-menu-dark.png"_s));
+    EXPECT_TRUE(written.contains(folder + u"/camera-import-long-path-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/island-capsule-glow-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/rename-finished-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/panel-0-waiting-auto-off-light.png"_s));

@@ -19,6 +19,7 @@
 #include "GalleryFolder.h"
 #include "ItemTree.h"
 #include "SharedQuickEngine.h"
+#include "SheetWindow.h"
 #include "Support/AsyncTest.h"
 #include "Support/Patience.h"
 #include "Support/SamplePdf.h"
@@ -123,24 +124,8 @@ protected:
 
     void SetUp() override
     {
-        window = std::make_unique<QQuickWindow>();
-        QQmlComponent component(&test::SharedQuickEngine::get());
-        component.setData("import QtQuick\nimport Pellam.Look\nimport Pellam.Screens.Main\n"
-                          "Rectangle { id: page; required property SplitSheetModel sheet\n"
-                          "  property alias dialog: dialog\n"
-                          "  color: EnvironmentValues.palette.canvasBottom; EnvironmentValues.animationsOff: true\n"
-                          "  SplitSheet { id: dialog; sheet: page.sheet; host: page } }",
-                          QUrl(u"qrc:/split-sheet-test.qml"_s));
-        content.reset(qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{u"sheet"_s, QVariant::fromValue<QObject *>(sheet.get())}})));
-        ASSERT_TRUE(content) << component.errorString().toStdString();
-        content->setParentItem(window->contentItem());
-        window->resize(760, 560);
-        content->setSize(window->size());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test::patience()));
-        window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), test::patience()));
+        test::showSheetPage(window, content, test::sheetPage("Pellam.Screens.Main", "SplitSheetModel", "SplitSheet"),
+                            QUrl(u"qrc:/split-sheet-test.qml"_s), sheet.get(), QSize(760, 560));
     }
 
     FileUrl scans() const { return FileUrl::fromPath(home.filePath(u"Scans"_s)); }
@@ -246,23 +231,9 @@ TEST_F(SplitSheetView, AOneDocumentPdfLeavesOnlyTheMessage)
 
 TEST_F(SplitSheetView, TheMainWindowPresentsTheSheetWhileTheModelHoldsAnOffer)
 {
-    MainViewModel::Services services;
-    services.fileManager.start = [](const QString &, const QStringList &) { return true; };
-    services.sidebar.fileManager = services.fileManager;
-    Browser browser(QUrl::fromLocalFile(home.path() + u'/'), model->profile().defaults);
-    MainViewModel view(ScreenParts::main(*model), browser, std::move(services));
-    QQuickWindow mainWindow;
-    QQmlComponent component(&test::SharedQuickEngine::get());
-    component.setData("import Pellam\nMainView {}", QUrl(u"qrc:/split-main-view-test.qml"_s));
-    std::unique_ptr<QQuickItem> main(qobject_cast<QQuickItem *>(
-        component.createWithInitialProperties({{u"view"_s, QVariant::fromValue<QObject *>(&view)}})));
-    ASSERT_TRUE(main) << component.errorString().toStdString();
-    main->setParentItem(mainWindow.contentItem());
-    mainWindow.resize(1000, 640);
-    main->setSize(mainWindow.size());
-    mainWindow.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow, test::patience()));
-    QObject *shownSheet = main->findChild<QObject *>(u"splitSheet"_s);
+    test::MainViewWindow main(*model, home.path());
+    ASSERT_NO_FATAL_FAILURE(main.show());
+    QObject *shownSheet = main.item->findChild<QObject *>(u"splitSheet"_s);
     ASSERT_TRUE(shownSheet);
     EXPECT_FALSE(shownSheet->property("visible").toBool());
 

@@ -5,6 +5,7 @@ import QtQuick
 import QtQuick.Controls
 import Pellam.Look
 import Pellam.Screens.Browser
+import Pellam.Screens.CameraImport
 import Pellam.Screens.CommandBar
 import Pellam.Screens.FolderView
 import Pellam.Screens.FolderView.Page
@@ -530,6 +531,12 @@ Item {
     // The offer to split a scanned PDF, window-modal while the model holds one.
     SplitSheet {
         sheet: root.view.splitSheet
+        host: root
+    }
+
+    // The offer to import a camera card's new photos and videos, window-modal while the model holds one.
+    ImportSheet {
+        sheet: root.view.importSheet
         host: root
     }
 

@@ -30,6 +30,7 @@ MainViewModel::MainViewModel(Parts parts, Browser &browser, Services services, Q
       m_whySheet(std::make_unique<WhySheet>(m_parts.closerLooks, m_services.fileManager)),
       m_consentSheet(std::make_unique<ConsentSheet>(m_parts.consent)),
       m_splitSheet(std::make_unique<SplitSheet>(m_parts.cleanUp)),
+      m_importSheet(std::make_unique<ImportSheet>(m_parts.importSheet, m_services.importSheet)),
       m_browserPage(
           std::make_unique<BrowserPage>(browser, BrowserPage::Actions::standard(m_parts.closerLooks, m_parts.sortRuns,
                                                                                 m_parts.renameInPlace, browser))),

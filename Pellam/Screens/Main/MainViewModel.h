@@ -9,6 +9,7 @@
 #include "Model/SearchEntry.h"
 #include "Model/WatchedFolders.h"
 #include "Screens/Browser/BrowserPage.h"
+#include "Screens/CameraImport/ImportSheet.h"
 #include "Screens/Cleanup/CleanupPage.h"
 #include "Screens/CommandBar/CommandRows.h"
 #include "Screens/FileMap/FileMapPage.h"
@@ -37,9 +38,9 @@ namespace pellam {
 
 // Made by the window scene over the model's parts, which must outlive it (tests make their own); as it is made, the
 // page shown becomes the opening page. Main thread only. It owns the sidebar's, the why sheet's, the consent sheet's,
-// the browse page's, the viewer's, the command bar's and the shown folder pages' rules, and keeps one state of its
-// own, `dropping`; everything else is read from the model when asked. Nothing fails here: a drop that keeps nothing
-// is refused.
+// the import sheet's, the browse page's, the viewer's, the command bar's and the shown folder pages' rules, and keeps
+// one state of its own, `dropping`; everything else is read from the model when asked. Nothing fails here: a drop that
+// keeps nothing is refused.
 class MainViewModel : public QObject
 {
     Q_OBJECT
@@ -49,6 +50,7 @@ class MainViewModel : public QObject
     Q_PROPERTY(WhySheet *whySheet READ whySheet CONSTANT)
     Q_PROPERTY(ConsentSheet *consentSheet READ consentSheet CONSTANT)
     Q_PROPERTY(SplitSheet *splitSheet READ splitSheet CONSTANT)
+    Q_PROPERTY(ImportSheet *importSheet READ importSheet CONSTANT)
     Q_PROPERTY(BrowserPage *browserPage READ browserPage CONSTANT)
     Q_PROPERTY(CommandRows *commandBar READ commandBar CONSTANT)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
@@ -91,6 +93,8 @@ public:
         std::function<void(const QList<FileUrl> &)> receive;
         // What the viewer reads and does; made as it is, nothing.
         ViewerServices viewer;
+        // The import sheet's folders and dialog.
+        ImportSheet::Services importSheet = ImportSheet::Services::standard();
     };
 
     // The parts of the model the main view and the pages it makes read.
@@ -116,6 +120,7 @@ public:
         FileMapPage::Parts fileMap;
         CleanupPage::Parts cleanup;
         CommandRows::Parts commandBar;
+        ImportSheet::Parts importSheet;
     };
 
     // The banner: which, and what it says.
@@ -149,6 +154,7 @@ public:
     WhySheet *whySheet() const { return m_whySheet.get(); }
     ConsentSheet *consentSheet() const { return m_consentSheet.get(); }
     SplitSheet *splitSheet() const { return m_splitSheet.get(); }
+    ImportSheet *importSheet() const { return m_importSheet.get(); }
     BrowserPage *browserPage() const { return m_browserPage.get(); }
     CommandRows *commandBar() const { return m_commandBar.get(); }
     QString searchText() const { return m_parts.searchEntry.searchText(); }
@@ -229,6 +235,7 @@ private:
     std::unique_ptr<WhySheet> m_whySheet;
     std::unique_ptr<ConsentSheet> m_consentSheet;
     std::unique_ptr<SplitSheet> m_splitSheet;
+    std::unique_ptr<ImportSheet> m_importSheet;
     std::unique_ptr<BrowserPage> m_browserPage;
     std::unique_ptr<ViewerModel> m_viewer;
     std::unique_ptr<CommandRows> m_commandBar;

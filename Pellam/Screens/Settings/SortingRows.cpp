@@ -2,6 +2,7 @@
 #include "Screens/Settings/SortingRows.h"
 
 #include "Look/Localized.h"
+#include "Model/ImportDestination.h"
 #include "Model/Preferences.h"
 
 #include "Platform/UserFolders.h"
@@ -24,24 +25,13 @@ void SortingRows::follow(const SettingsViewModel::Parts &parts)
     connect(&parts.preferences, &Preferences::importFolderChanged, followed(), tell);
 }
 
-QString SortingRows::homeShortened(const QString &path, const QString &home)
-{
-    const QString prefix = home.endsWith(u'/') ? home.chopped(1) : home;
-    if (prefix.isEmpty() || !path.startsWith(prefix))
-        return path;
-    if (path.size() == prefix.size() || path.at(prefix.size()) == u'/')
-        return u"~"_s + path.mid(prefix.size());
-    return path;
-}
-
 QString SortingRows::importLine(const std::optional<FileUrl> &importFolder, const std::optional<FileUrl> &pictures,
                                 const QString &home)
 {
-    const QString place =
-        importFolder ? importFolder->path() : (pictures ? pictures->path() : home) + u"/"_s + u"Quillory Imports"_s;
+    const QString place = ImportDestination::folder(importFolder, pictures, home).path();
     return localized(u"When a card or camera with a DCIM folder is plugged in, its new photos and videos can be copied "
                      u"to %1 and sorted. The card is never changed."_s)
-        .arg(homeShortened(place, home));
+        .arg(ImportDestination::homeShortened(place, home));
 }
 
 bool SortingRows::foldersOn() const

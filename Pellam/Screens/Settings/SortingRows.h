@@ -28,9 +28,6 @@ public:
     explicit SortingRows(QObject *parent = nullptr);
 
     // The rules, pure.
-    // `path` with the home folder written "~", only where it leads and is followed by "/" or the end: a folder
-    // whose name merely begins like the home folder's stays whole.
-    static QString homeShortened(const QString &path, const QString &home);
     // Where camera cards are copied to, in the row's help line: the chosen import folder, else "Quillory Imports"
     // in Pictures (in the home folder when the desktop names no Pictures folder).
     static QString importLine(const std::optional<FileUrl> &importFolder, const std::optional<FileUrl> &pictures,
