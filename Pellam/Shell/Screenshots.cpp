@@ -15,8 +15,10 @@
 #include "Screens/Main/MainViewModel.h"
 #include "Screens/Search/CommandCardModel.h"
 #include "Screens/Search/SearchViewModel.h"
+#include "Shell/CleanupShots.h"
 #include "Shell/CommandBarShots.h"
 #include "Shell/DetailsCardShots.h"
+#include "Shell/FileMapShots.h"
 #include "Shell/FileMenuShots.h"
 #include "Shell/HistoryShots.h"
 #include "Shell/InsightsShots.h"
@@ -417,6 +419,8 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
     // The row menu needs the folder page's waiting files, which the pages after it replace.
     written += FileMenuShots::take(model, windows.engine(), windows.main(), into);
     written += HistoryShots::take(model, windows.engine(), into);
+    written += FileMapShots::take(model, windows.engine(), into);
+    written += CleanupShots::take(model, windows.engine(), into);
     written += IslandShots::take(model, windows.engine(), into);
     written += OverviewShots::take(model, windows.engine(), into);
     written += InsightsShots::take(model, windows.engine(), into);

@@ -11,9 +11,9 @@ Item {
     required property FileMapPage page
     readonly property var colors: EnvironmentValues.palette
     readonly property real textScale: Studio.textScale
-    // Minimum, ideal and maximum width of each column (0: no maximum), in the table's order.
+    // Minimum, ideal and maximum width of each column (0: no maximum), in the table's order; a due date fits whole.
     readonly property var widths: [[200, 300, 0], [90, 150, 0], [80, 120, 0], [110, 170, 0], [118, 132, 0],
-                                   [70, 120, 0], [70, 95, 0], [70, 95, 0], [30, 34, 40]]
+                                   [70, 120, 0], [70, 95, 0], [100, 110, 0], [30, 34, 40]]
 
     function face(size, weight) {
         const base = Studio.font("", size * root.textScale);
@@ -22,8 +22,12 @@ Item {
     function tint(colour, alpha) {
         return Qt.rgba(colour.r, colour.g, colour.b, alpha);
     }
-    // The ideal widths, shrunk towards the minimums or grown where there is no maximum, to fill `available`.
+    // The ideal widths, shrunk towards the minimums or grown where there is no maximum, to fill `available`; whole
+    // pixels, so that no seam shows between the cells of a selected row.
     function columnWidth(column, available) {
+        return Math.floor(exactWidth(column, available));
+    }
+    function exactWidth(column, available) {
         let ideal = 0, least = 0, growing = 0;
         for (const w of widths) {
             ideal += w[1];
