@@ -330,24 +330,27 @@ Item {
                     }
                 }
 
-                FileTile {
-                    id: fileTile
-                    visible: cell.column === 0
+                // What only one column shows is made only in its cells.
+                Loader {
+                    active: cell.column === 0
                     anchors.left: parent.left
                     anchors.leftMargin: 6
                     anchors.verticalCenter: parent.verticalCenter
-                    size: 26
-                    url: cell.column === 0 ? cell.tile : ""
+                    sourceComponent: FileTile {
+                        size: 26
+                        url: cell.tile
+                    }
                 }
-                SymbolIcon {
-                    id: folderSymbol
-                    visible: cell.column === 3
+                Loader {
+                    active: cell.column === 3
                     anchors.left: parent.left
                     anchors.leftMargin: 6
                     anchors.verticalCenter: parent.verticalCenter
-                    name: cell.undone ? "arrow.uturn.backward" : "folder.fill"
-                    size: 13
-                    color: root.colors.accentText
+                    sourceComponent: SymbolIcon {
+                        name: cell.undone ? "arrow.uturn.backward" : "folder.fill"
+                        size: 13
+                        color: root.colors.accentText
+                    }
                 }
                 Text {
                     objectName: "cellText"
@@ -369,25 +372,27 @@ Item {
                          : cell.column === 7 && cell.dueAhead ? root.colors.vermilion
                          : cell.column === 6 ? root.colors.ink : cell.secondary
                 }
-                AbstractButton {
-                    objectName: "rowPutBack"
-                    visible: cell.column === 8 && !cell.undone
+                Loader {
+                    active: cell.column === 8 && !cell.undone
                     anchors.centerIn: parent
-                    width: 26
-                    height: 26
-                    hoverEnabled: true
-                    focusPolicy: Qt.NoFocus
-                    Accessible.name: root.page.texts.putBack
-                    ToolTip.visible: hovered
-                    ToolTip.text: cell.putBackHelp
-                    contentItem: SymbolIcon {
-                        name: "arrow.uturn.backward"
-                        size: 11 * root.textScale
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        color: root.colors.accentText
+                    sourceComponent: AbstractButton {
+                        objectName: "rowPutBack"
+                        width: 26
+                        height: 26
+                        hoverEnabled: true
+                        focusPolicy: Qt.NoFocus
+                        Accessible.name: root.page.texts.putBack
+                        ToolTip.visible: hovered
+                        ToolTip.text: cell.putBackHelp
+                        contentItem: SymbolIcon {
+                            name: "arrow.uturn.backward"
+                            size: 11 * root.textScale
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            color: root.colors.accentText
+                        }
+                        onClicked: root.page.putBack(cell.row)
                     }
-                    onClicked: root.page.putBack(cell.row)
                 }
             }
         }
