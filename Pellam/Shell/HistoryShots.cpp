@@ -9,8 +9,10 @@
 #include "Screens/History/HistoryPage.h"
 #include "Screens/Main/MainViewModel.h"
 #include "Shell/ScreenParts.h"
+#include "Shell/ShotTaking.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QImage>
 #include <QQmlComponent>
@@ -35,14 +37,14 @@ Item {
     required property HistoryPage page
     required property string look
     EnvironmentValues.animationsOff: true
-    EnvironmentValues.appearance: look
-    width: 980
+    EnvironmentValues.appearance: look)";
+const char *const pageTail = R"(    width: 980
     height: 1000
     HistoryView { anchors.fill: parent; page: frame.page }
 })";
 
 HistoryEntry change(const QUuid &batch, const QDateTime &date, const QString &from, const QString &to,
-                    bool undone = false)
+                    bool undone = false, std::optional<FileCategory> category = std::nullopt)
 {
     const QString home = u"/home/you/"_s;
     return {.id = QUuid::createUuid(),
@@ -50,10 +52,12 @@ HistoryEntry change(const QUuid &batch, const QDateTime &date, const QString &fr
             .date = date,
             .from = FileUrl::fromPath(home + from),
             .to = FileUrl::fromPath(home + to),
-            .undone = undone};
+            .undone = undone,
+            .category = category};
 }
 
 // This morning's sort of Downloads, fourteen files, the fourth put back; yesterday's two screenshots, both put back.
+// The invoice and the statements are papers, for the Tax Pack menu.
 QList<HistoryEntry> madeUp()
 {
     const QDateTime yesterday = QDateTime::currentDateTime().addDays(-1);
@@ -66,7 +70,8 @@ QList<HistoryEntry> madeUp()
         change(older, yesterday, u"Desktop/Screenshot 2026-12-14 at 09.15.png"_s,
                u"Pictures/Screenshots/Boarding Pass.png"_s, true),
         change(newer, morning, u"Downloads/IMG_1234.jpg"_s, u"Pictures/IMG_1234 Beach.jpg"_s),
-        change(newer, morning, u"Downloads/scan.pdf"_s, u"Documents/Invoices/Invoice 2025-03-01.pdf"_s),
+        change(newer, morning, u"Downloads/scan.pdf"_s, u"Documents/Invoices/Invoice 2025-03-01.pdf"_s, false,
+               FileCategory::invoice),
         change(newer, morning, u"Downloads/notes.txt"_s, u"Documents/notes.txt"_s),
         change(newer, morning, u"Downloads/Caf\u00e9 receipt.pdf"_s, u"Downloads/Caf\u00e9 Central Receipt.pdf"_s,
                true),
@@ -75,7 +80,8 @@ QList<HistoryEntry> madeUp()
     };
     for (int n = 1; n <= 9; ++n)
         history.append(change(newer, morning, u"Downloads/statement-%1.pdf"_s.arg(n),
-                              u"Documents/Bank/Bank Statement 2026-%1.pdf"_s.arg(n, 2, 10, QLatin1Char('0'))));
+                              u"Documents/Bank/Bank Statement 2026-%1.pdf"_s.arg(n, 2, 10, QLatin1Char('0')), false,
+                              FileCategory::bankStatement));
     return history;
 }
 
@@ -95,7 +101,8 @@ QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder)
         model.historyKeeping().setHistory({});
         HistoryPage page(ScreenParts::history(model));
         QQmlComponent component(&engine);
-        component.setData(pageSource, QUrl(u"qrc:/screenshots/HistoryView.qml"_s));
+        component.setData(QByteArray(pageSource) + ShotTaking::menuPalette + pageTail,
+                          QUrl(u"qrc:/screenshots/HistoryView.qml"_s));
         std::unique_ptr<QQuickItem> frame(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
             {{u"page"_s, QVariant::fromValue<QObject *>(&page)}, {u"look"_s, look}})));
         if (!frame)
@@ -104,6 +111,8 @@ QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder)
         frame->setParentItem(window.contentItem());
         window.resize(int(frame->width()), int(frame->height()));
         window.show();
+        // The display's pointer away from the rows, so that none is drawn hovered.
+        QCursor::setPos(window.screen(), 0, 0);
         const auto shoot = [&](const QString &name) {
             const QString file = folder.filePath(u"history-"_s + name + u"-"_s + look + u".png"_s);
             save(window, file);
@@ -116,6 +125,15 @@ QStringList take(AppModel &model, QQmlEngine &engine, const QDir &folder)
         page.showAll(page.cards()->rows().value(0).value(u"key"_s).toString());
         QCoreApplication::processEvents();
         shoot(u"expanded"_s);
+
+        // The Tax Pack menu as its button opens it.
+        auto *packMenu = frame->findChild<QObject *>(u"taxPackMenu"_s);
+        if (!packMenu)
+            throw std::runtime_error("The History page has no Tax Pack menu");
+        QMetaObject::invokeMethod(packMenu, "open");
+        QCoreApplication::processEvents();
+        shoot(u"tax-pack-menu"_s);
+        QMetaObject::invokeMethod(packMenu, "close");
 
         // Drawn before the undo has moved anything; its files aren't there, so it ends with a message, let go. The
         // pictures make no sound.

@@ -1,5 +1,5 @@
-// Pictures of the History page for `--screenshot DIR`: with no history, a card shown whole with a file put back, and
-// a card while its files are put back.
+// Pictures of the History page for `--screenshot DIR`: with no history, a card shown whole with a file put back, its
+// Tax Pack menu open, and a card while its files are put back.
 #pragma once
 
 #include <QStringList>

@@ -68,27 +68,13 @@ QCoro::Task<std::optional<QUrl>> savePanel(QUrl suggested)
 MainViewModel::Parts ScreenParts::main(AppModel &model)
 {
     return {
-        sidebar(model),
-        folder(model),
-        overview(model),
-        search(model),
-        history(model),
-        model.searchEntry(),
-        model.navigation(),
-        model.preferences(),
-        model.watchedFolders(),
-        model.closerLooks(),
-        model.folderPages(),
-        model.banners(),
-        model.consent(),
-        model.cleanUp(),
-        model.sortRuns(),
-        model.renameInPlace(),
-        insights(model),
-        fileMap(model),
-        {model.cleanUp(), model.closerLooks(), model.services().showItem},
-        commandBar(model),
-        {model.cameraImport(), model.preferences()},
+        sidebar(model),        folder(model),       overview(model),
+        search(model),         history(model),      model.searchEntry(),
+        model.navigation(),    model.preferences(), model.watchedFolders(),
+        model.closerLooks(),   model.folderPages(), model.banners(),
+        model.consent(),       model.cleanUp(),     model.sortRuns(),
+        model.renameInPlace(), insights(model),     fileMap(model),
+        cleanup(model),        commandBar(model),   {model.cameraImport(), model.preferences()},
     };
 }
 
@@ -176,6 +162,11 @@ FileMapPage::Parts ScreenParts::fileMap(AppModel &model)
         [&model](const QString &sentence) { model.userMessage().setMessage(sentence); },
         model.services().showItems,
     };
+}
+
+CleanupPage::Parts ScreenParts::cleanup(AppModel &model)
+{
+    return {model.cleanUp(), model.closerLooks(), model.services().showItem};
 }
 
 ViewerServices ScreenParts::viewer(AppModel &model, Apertium apertium)

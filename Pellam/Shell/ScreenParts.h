@@ -26,6 +26,7 @@ struct ScreenParts
     // profile it shows nothing in the file manager.
     static ViewerServices viewer(AppModel &model, Apertium apertium = {});
     static FileMapPage::Parts fileMap(AppModel &model);
+    static CleanupPage::Parts cleanup(AppModel &model);
     static CommandRows::Parts commandBar(AppModel &model);
 };
 

@@ -16,8 +16,10 @@
 #include "Screens/Search/CommandCardModel.h"
 #include "Screens/Search/SearchViewModel.h"
 #include "Shell/CameraImportShots.h"
+#include "Shell/CleanupShots.h"
 #include "Shell/CommandBarShots.h"
 #include "Shell/DetailsCardShots.h"
+#include "Shell/FileMapShots.h"
 #include "Shell/FileMenuShots.h"
 #include "Shell/HistoryShots.h"
 #include "Shell/InsightsShots.h"
@@ -421,6 +423,8 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
     written += FileMenuShots::take(model, windows.engine(), windows.main(), into);
     written += CameraImportShots::take(model, windows.engine(), into);
     written += HistoryShots::take(model, windows.engine(), into);
+    written += FileMapShots::take(model, windows.engine(), into);
+    written += CleanupShots::take(model, windows.engine(), into);
     written += IslandShots::take(model, windows.engine(), into);
     written += OverviewShots::take(model, windows.engine(), into);
     written += InsightsShots::take(model, windows.engine(), into);

@@ -537,7 +537,7 @@ TEST_F(MainWindowTest, ScreenshotsDrawEveryState)
     const QString folder = shell.home.filePath(u"shots"_s);
     const QStringList written = Screenshots::take(*shell.model, panelWindow, windows, folder);
     EXPECT_EQ(written.size(), 2 * (3 * 2 * 2 + 2 + 1 + 9 + 2 + 2 + 1 + 3 + 3 + 3 + 3 + 1 + 2 + 6 + 2 + 3 + 1 + 3 * 6 +
-                                   4 + 7 + 14 + 3 + 2 + 2) +
+                                   4 + 7 + 14 + 3 + 2 + 2 + 1 + 4 + 4) +
                                   1);
     EXPECT_TRUE(written.contains(folder + u"/main-help-menu-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/camera-import-long-path-dark.png"_s));
@@ -566,6 +566,9 @@ TEST_F(MainWindowTest, ScreenshotsDrawEveryState)
     EXPECT_TRUE(written.contains(folder + u"/folder-row-menu-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/split-sheet-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/history-putting-back-dark.png"_s));
+    EXPECT_TRUE(written.contains(folder + u"/history-tax-pack-menu-light.png"_s));
+    EXPECT_TRUE(written.contains(folder + u"/file-map-menu-dark.png"_s));
+    EXPECT_TRUE(written.contains(folder + u"/cleanup-trash-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/command-bar-long-list-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/stage-flights-halfway-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/stage-koi-frames.png"_s));

@@ -133,7 +133,7 @@ void FileMapPage::setSearch(const QString &text)
     if (text == m_search)
         return;
     m_search = text;
-    showRows();
+    showRows(false);
 }
 
 void FileMapPage::setShowsPutBack(bool shows)
@@ -141,7 +141,7 @@ void FileMapPage::setShowsPutBack(bool shows)
     if (shows == m_showsPutBack)
         return;
     m_showsPutBack = shows;
-    showRows();
+    showRows(false);
 }
 
 QString FileMapPage::countLine() const
@@ -197,20 +197,29 @@ void FileMapPage::refresh()
     m_active = int(std::ranges::count_if(m_all, [](const FileMapRow &row) { return !row.entry.undone; }));
     m_folders = folderCounts(m_all);
     emit rowsChanged();
-    showRows();
+    emit picksChanged();
+    showRows(true);
     if (m_all.size() != m_loadedFor)
         startDetails();
 }
 
-void FileMapPage::showRows()
+void FileMapPage::showRows(bool reorder)
 {
-    QList<FileMapRow> passing;
-    for (const FileMapRow &row : m_all) {
-        if (passes(row, m_showsPutBack, m_folder, m_search))
-            passing.append(row);
+    if (reorder)
+        m_ordered = sorted(m_all, m_sortColumn, m_ascending);
+    QList<int> passing;
+    m_shown.clear();
+    for (int position = 0; position < m_ordered.size(); ++position) {
+        const FileMapRow &row = m_ordered[position];
+        if (passes(row, m_showsPutBack, m_folder, m_search)) {
+            passing.append(position);
+            m_shown.append(row);
+        }
     }
-    m_shown = sorted(std::move(passing), m_sortColumn, m_ascending);
-    m_table->setRows(m_shown);
+    if (reorder)
+        m_table->setRows(m_ordered, std::move(passing));
+    else
+        m_table->show(passing);
     emit shownChanged();
     emit selectionChanged();
 }
@@ -218,7 +227,8 @@ void FileMapPage::showRows()
 void FileMapPage::choose(const QString &folder)
 {
     m_folder = folder == m_folder ? QString() : folder;
-    showRows();
+    emit picksChanged();
+    showRows(false);
 }
 
 void FileMapPage::sortBy(int column)
@@ -231,7 +241,7 @@ void FileMapPage::sortBy(int column)
         m_sortColumn = Column(column);
         m_ascending = m_sortColumn != Column::when;
     }
-    showRows();
+    showRows(true);
 }
 
 void FileMapPage::select(int row, int modifiers)

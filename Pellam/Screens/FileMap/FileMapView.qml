@@ -11,9 +11,9 @@ Item {
     required property FileMapPage page
     readonly property var colors: EnvironmentValues.palette
     readonly property real textScale: Studio.textScale
-    // Minimum, ideal and maximum width of each column (0: no maximum), in the table's order.
+    // Minimum, ideal and maximum width of each column (0: no maximum), in the table's order; a due date fits whole.
     readonly property var widths: [[200, 300, 0], [90, 150, 0], [80, 120, 0], [110, 170, 0], [118, 132, 0],
-                                   [70, 120, 0], [70, 95, 0], [70, 95, 0], [30, 34, 40]]
+                                   [70, 120, 0], [70, 95, 0], [100, 110, 0], [30, 34, 40]]
 
     function face(size, weight) {
         const base = Studio.font("", size * root.textScale);
@@ -22,8 +22,12 @@ Item {
     function tint(colour, alpha) {
         return Qt.rgba(colour.r, colour.g, colour.b, alpha);
     }
-    // The ideal widths, shrunk towards the minimums or grown where there is no maximum, to fill `available`.
+    // The ideal widths, shrunk towards the minimums or grown where there is no maximum, to fill `available`; whole
+    // pixels, so that no seam shows between the cells of a selected row.
     function columnWidth(column, available) {
+        return Math.floor(exactWidth(column, available));
+    }
+    function exactWidth(column, available) {
         let ideal = 0, least = 0, growing = 0;
         for (const w of widths) {
             ideal += w[1];
@@ -326,24 +330,27 @@ Item {
                     }
                 }
 
-                FileTile {
-                    id: fileTile
-                    visible: cell.column === 0
+                // What only one column shows is made only in its cells.
+                Loader {
+                    active: cell.column === 0
                     anchors.left: parent.left
                     anchors.leftMargin: 6
                     anchors.verticalCenter: parent.verticalCenter
-                    size: 26
-                    url: cell.column === 0 ? cell.tile : ""
+                    sourceComponent: FileTile {
+                        size: 26
+                        url: cell.tile
+                    }
                 }
-                SymbolIcon {
-                    id: folderSymbol
-                    visible: cell.column === 3
+                Loader {
+                    active: cell.column === 3
                     anchors.left: parent.left
                     anchors.leftMargin: 6
                     anchors.verticalCenter: parent.verticalCenter
-                    name: cell.undone ? "arrow.uturn.backward" : "folder.fill"
-                    size: 13
-                    color: root.colors.accentText
+                    sourceComponent: SymbolIcon {
+                        name: cell.undone ? "arrow.uturn.backward" : "folder.fill"
+                        size: 13
+                        color: root.colors.accentText
+                    }
                 }
                 Text {
                     objectName: "cellText"
@@ -365,25 +372,27 @@ Item {
                          : cell.column === 7 && cell.dueAhead ? root.colors.vermilion
                          : cell.column === 6 ? root.colors.ink : cell.secondary
                 }
-                AbstractButton {
-                    objectName: "rowPutBack"
-                    visible: cell.column === 8 && !cell.undone
+                Loader {
+                    active: cell.column === 8 && !cell.undone
                     anchors.centerIn: parent
-                    width: 26
-                    height: 26
-                    hoverEnabled: true
-                    focusPolicy: Qt.NoFocus
-                    Accessible.name: root.page.texts.putBack
-                    ToolTip.visible: hovered
-                    ToolTip.text: cell.putBackHelp
-                    contentItem: SymbolIcon {
-                        name: "arrow.uturn.backward"
-                        size: 11 * root.textScale
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        color: root.colors.accentText
+                    sourceComponent: AbstractButton {
+                        objectName: "rowPutBack"
+                        width: 26
+                        height: 26
+                        hoverEnabled: true
+                        focusPolicy: Qt.NoFocus
+                        Accessible.name: root.page.texts.putBack
+                        ToolTip.visible: hovered
+                        ToolTip.text: cell.putBackHelp
+                        contentItem: SymbolIcon {
+                            name: "arrow.uturn.backward"
+                            size: 11 * root.textScale
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            color: root.colors.accentText
+                        }
+                        onClicked: root.page.putBack(cell.row)
                     }
-                    onClicked: root.page.putBack(cell.row)
                 }
             }
         }
