@@ -13,7 +13,6 @@
 
 #include "Support/Patience.h"
 
-#include <QAbstractItemModelTester>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -254,39 +253,4 @@ TEST(FileMapPageFlows, ChipsSearchAndEmptyLinesFollowTheFilter)
     page.sortBy(int(Column::file));
     EXPECT_FALSE(page.sortAscending());
     EXPECT_EQ(names(page.shown()), (QStringList{u"Sorted b.pdf"_s, u"Sorted a.pdf"_s}));
-}
-
-// A search takes rows out of the table and brings them back in the order chosen, a run at a time: the table never
-// starts over, so the view keeps its cells.
-TEST(FileMapPageFlows, TheSearchMovesRowsInAndOutOfTheTableInItsOrder)
-{
-    MapDesk desk;
-    desk.sort({u"a1.pdf"_s, u"b1.pdf"_s, u"a2.pdf"_s, u"b2.pdf"_s, u"a3.pdf"_s, u"c.pdf"_s});
-    FileMapPage &page = *desk.map;
-    page.sortBy(int(Column::file));
-    FileMapTable &table = *page.table();
-    QAbstractItemModelTester tester(&table, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    QSignalSpy resets(&table, &QAbstractItemModel::modelReset);
-    const auto inTable = [&table] {
-        QStringList texts;
-        for (int row = 0; row < table.rowCount(); ++row)
-            texts.append(table.data(table.index(row, int(Column::file)), Qt::DisplayRole).toString());
-        return texts;
-    };
-    const QStringList all{u"Sorted a1.pdf"_s, u"Sorted a2.pdf"_s, u"Sorted a3.pdf"_s,
-                          u"Sorted b1.pdf"_s, u"Sorted b2.pdf"_s, u"Sorted c.pdf"_s};
-    const struct
-    {
-        QString search;
-        QStringList shown;
-    } steps[] = {
-        {u"a"_s, all.mid(0, 3)}, {u"1"_s, {all[0], all[3]}}, {u"b"_s, all.mid(3, 2)}, {QString(), all},
-        {u"3"_s, {all[2]}},      {u"nothing like it"_s, {}}, {u"PDF"_s, all},
-    };
-    for (const auto &step : steps) {
-        page.setSearch(step.search);
-        EXPECT_EQ(names(page.shown()), step.shown) << step.search.toStdString();
-        EXPECT_EQ(inTable(), step.shown) << step.search.toStdString();
-    }
-    EXPECT_EQ(resets.size(), 0);
 }

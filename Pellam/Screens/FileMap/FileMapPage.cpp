@@ -133,7 +133,7 @@ void FileMapPage::setSearch(const QString &text)
     if (text == m_search)
         return;
     m_search = text;
-    showRows(false);
+    showRows();
 }
 
 void FileMapPage::setShowsPutBack(bool shows)
@@ -141,7 +141,7 @@ void FileMapPage::setShowsPutBack(bool shows)
     if (shows == m_showsPutBack)
         return;
     m_showsPutBack = shows;
-    showRows(false);
+    showRows();
 }
 
 QString FileMapPage::countLine() const
@@ -197,29 +197,20 @@ void FileMapPage::refresh()
     m_active = int(std::ranges::count_if(m_all, [](const FileMapRow &row) { return !row.entry.undone; }));
     m_folders = folderCounts(m_all);
     emit rowsChanged();
-    emit picksChanged();
-    showRows(true);
+    showRows();
     if (m_all.size() != m_loadedFor)
         startDetails();
 }
 
-void FileMapPage::showRows(bool reorder)
+void FileMapPage::showRows()
 {
-    if (reorder)
-        m_ordered = sorted(m_all, m_sortColumn, m_ascending);
-    QList<int> passing;
-    m_shown.clear();
-    for (int position = 0; position < m_ordered.size(); ++position) {
-        const FileMapRow &row = m_ordered[position];
-        if (passes(row, m_showsPutBack, m_folder, m_search)) {
-            passing.append(position);
-            m_shown.append(row);
-        }
+    QList<FileMapRow> passing;
+    for (const FileMapRow &row : m_all) {
+        if (passes(row, m_showsPutBack, m_folder, m_search))
+            passing.append(row);
     }
-    if (reorder)
-        m_table->setRows(m_ordered, std::move(passing));
-    else
-        m_table->show(passing);
+    m_shown = sorted(std::move(passing), m_sortColumn, m_ascending);
+    m_table->setRows(m_shown);
     emit shownChanged();
     emit selectionChanged();
 }
@@ -227,8 +218,7 @@ void FileMapPage::showRows(bool reorder)
 void FileMapPage::choose(const QString &folder)
 {
     m_folder = folder == m_folder ? QString() : folder;
-    emit picksChanged();
-    showRows(false);
+    showRows();
 }
 
 void FileMapPage::sortBy(int column)
@@ -241,7 +231,7 @@ void FileMapPage::sortBy(int column)
         m_sortColumn = Column(column);
         m_ascending = m_sortColumn != Column::when;
     }
-    showRows(true);
+    showRows();
 }
 
 void FileMapPage::select(int row, int modifiers)

@@ -52,7 +52,7 @@ class FileMapPage : public QObject
     Q_PROPERTY(bool sortAscending READ sortAscending NOTIFY shownChanged)
     Q_PROPERTY(QString countLine READ countLine NOTIFY rowsChanged)
     // {name, count, chosen}, "All folders" first.
-    Q_PROPERTY(QVariantList picks READ picks NOTIFY picksChanged)
+    Q_PROPERTY(QVariantList picks READ picks NOTIFY shownChanged)
     // The line in place of the table when it shows no row; empty when it shows some.
     Q_PROPERTY(QString emptyLine READ emptyLine NOTIFY shownChanged)
     Q_PROPERTY(QString putBackText READ putBackText NOTIFY selectionChanged)
@@ -89,8 +89,7 @@ public:
     // Whether a row passes the put-back switch, the folder chip and the search (its name, was or nowIn holding the
     // text as typed, letter case aside).
     static bool passes(const FileMapRow &row, bool showsPutBack, const QString &folder, const QString &search);
-    // The rows in order: stably sorted from their newest-first order by the column, ascending or not. The rows shown
-    // keep this order, so that a search or a chip only takes rows away or brings them back.
+    // The rows in order: stably sorted from their newest-first order by the column, ascending or not.
     static QList<FileMapRow> sorted(QList<FileMapRow> rows, FileMapTable::Column column, bool ascending);
     // The rows not put back, counted by nowIn, largest first, then by name.
     static QList<std::pair<QString, int>> folderCounts(const QList<FileMapRow> &rows);
@@ -147,8 +146,6 @@ public:
 
 signals:
     void shownChanged();
-    // The folder chips' counts or the chosen one changed.
-    void picksChanged();
     void rowsChanged();
     void selectionChanged();
     // Key details were stored for a file, or the task ended.
@@ -156,8 +153,7 @@ signals:
 
 private:
     void refresh();
-    // The rows passing again; `reorder`: the rows or their order changed too, and the table starts over.
-    void showRows(bool reorder);
+    void showRows();
     QList<FileMapRow> targets() const;
     QList<FileMapRow> menuRows() const;
     void undo(const QList<FileMapRow> &rows);
@@ -179,7 +175,6 @@ private:
     std::optional<QUuid> m_anchor;
     QList<QUuid> m_menu;
     QList<FileMapRow> m_all;
-    QList<FileMapRow> m_ordered;
     QList<FileMapRow> m_shown;
     QList<std::pair<QString, int>> m_folders;
     int m_active = 0;

@@ -5,9 +5,6 @@
 
 #include <QUrl>
 
-#include <algorithm>
-#include <vector>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace pellam {
@@ -23,53 +20,17 @@ std::optional<QDateTime> dueDate(const KeyDetails &details)
 
 FileMapTable::FileMapTable(Sources sources) : m_sources(std::move(sources)) {}
 
-void FileMapTable::setRows(QList<FileMapRow> ordered, QList<int> shown)
+void FileMapTable::setRows(QList<FileMapRow> rows)
 {
     beginResetModel();
-    m_ordered = std::move(ordered);
-    m_shown = std::move(shown);
+    m_rows = std::move(rows);
     endResetModel();
-}
-
-void FileMapTable::show(const QList<int> &shown)
-{
-    std::vector<bool> staying(size_t(m_ordered.size()), false);
-    for (int position : shown)
-        staying[size_t(position)] = true;
-    // From the end, so that the rows before each run keep their places.
-    for (int last = int(m_shown.size()) - 1; last >= 0; --last) {
-        if (staying[size_t(m_shown[last])])
-            continue;
-        int first = last;
-        while (first > 0 && !staying[size_t(m_shown[first - 1])])
-            --first;
-        beginRemoveRows({}, first, last);
-        m_shown.remove(first, last - first + 1);
-        endRemoveRows();
-        last = first;
-    }
-    // The rows left are in `shown`, in its order, and the rows before `row` agree: each run missing there comes in.
-    for (int row = 0; row < shown.size();) {
-        const auto kept = [&] { return row < m_shown.size() ? m_shown[row] : -1; };
-        if (shown[row] == kept()) {
-            ++row;
-            continue;
-        }
-        int end = row + 1;
-        while (end < shown.size() && shown[end] != kept())
-            ++end;
-        beginInsertRows({}, row, end - 1);
-        m_shown.insert(row, end - row, 0);
-        std::copy(shown.cbegin() + row, shown.cbegin() + end, m_shown.begin() + row);
-        endInsertRows();
-        row = end;
-    }
 }
 
 void FileMapTable::refreshCells()
 {
-    if (!m_shown.isEmpty())
-        emit dataChanged(index(0, 0), index(int(m_shown.size()) - 1, int(Column::count) - 1));
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, int(Column::count) - 1));
 }
 
 QString FileMapTable::whenText(const QDateTime &date, const LocalCalendar &calendar)
@@ -117,7 +78,7 @@ QString FileMapTable::title(Column column)
 
 int FileMapTable::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_shown.size());
+    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 int FileMapTable::columnCount(const QModelIndex &parent) const
@@ -157,7 +118,7 @@ QVariant FileMapTable::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    const FileMapRow &row = m_ordered[m_shown[index.row()]];
+    const FileMapRow &row = m_rows[index.row()];
     switch (role) {
     case Qt::DisplayRole:
         return text(row, Column(index.column()));

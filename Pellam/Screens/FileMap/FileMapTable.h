@@ -15,8 +15,8 @@
 
 namespace pellam {
 
-// Made and owned by the File Map page; main thread only. It holds a copy of every row in the page's order and the
-// positions of those shown, and reads the page's details and selection through what it is given, which outlive it.
+// Made and owned by the File Map page; main thread only. It holds copies of the rows shown and reads the page's
+// details and selection through what it is given, which outlive it.
 //
 // Roles: display (the cell's text), undone, tile (the file's current place), selected, sameName (was equals name),
 // dueAhead (the due date is not past), putBackHelp.
@@ -41,11 +41,9 @@ public:
 
     explicit FileMapTable(Sources sources);
 
-    // Every row in order and the positions of those shown, rising: the table starts over.
-    void setRows(QList<FileMapRow> ordered, QList<int> shown);
-    // Other rows of the same order shown, positions rising: the rows that go are removed and the rows that come are
-    // inserted, a run at a time, so that the view keeps the cells it has instead of making them all again.
-    void show(const QList<int> &shown);
+    // The rows shown, in order: the table starts over.
+    void setRows(QList<FileMapRow> rows);
+    const QList<FileMapRow> &rows() const { return m_rows; }
     // The details or the selection changed: every row may look different.
     void refreshCells();
 
@@ -67,8 +65,7 @@ private:
     QString text(const FileMapRow &row, Column column) const;
 
     Sources m_sources;
-    QList<FileMapRow> m_ordered;
-    QList<int> m_shown;
+    QList<FileMapRow> m_rows;
 };
 
 } // namespace pellam
