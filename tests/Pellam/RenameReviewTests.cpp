@@ -135,6 +135,9 @@ TEST(RenameReview, CountsTheFilesAlreadyRead)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !review.role(0, "reading").toBool(); }, test::patience()));
     EXPECT_EQ(review.review->status(), u"Reading 2 of 3…"_s);
     EXPECT_TRUE(review.role(1, "reading").toBool());
+    // The reading ends before the test does: nothing is left waiting on an answer.
+    review.script.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return review.model->renameInPlace().session()->ready(); }, test::patience()));
 }
 
 TEST_F(RenameReviewTest, OneFileHasNoCountAndEscapeEndsTheReviewWithoutRenaming)
