@@ -31,6 +31,8 @@ void save(QQuickWindow &window, QObject &holder, const QString &look, const QStr
 {
     holder.setProperty("look", look);
     QCoreApplication::processEvents();
+    // Cells a view let go of are deleted later, which no event loop does here: they would still be drawn.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QImage picture = window.grabWindow();
     if (picture.isNull() || !picture.save(file))
         throw std::runtime_error("The picture " + file.toStdString() + " could not be drawn or written");
