@@ -1,6 +1,8 @@
 // The sorting stage drawn over twelve real files, so that its tiles carry the files' own pictures.
 #include "Shell/StageShots.h"
 
+#include "Shell/ShotTaking.h"
+
 #include "Look/PondArt.h"
 #include "Look/Thumbnails.h"
 #include "Model/AppModel.h"
@@ -13,7 +15,6 @@
 #include "Screens/FolderView/Stage/PondView.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -40,10 +41,7 @@ constexpr int halfway = 600;     // ...at this many milliseconds, the arcs being
 // Runs the event loop until `done` or five seconds have passed; whether it came.
 bool waitFor(const std::function<bool()> &done)
 {
-    const QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    return done();
+    return ShotTaking::waitFor(done, 5000);
 }
 
 // The first visible item of type `T` named `name` in the tree under `item`.
