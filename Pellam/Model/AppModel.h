@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Model/FileManager.h"
+#include "Model/FileManagerReach.h"
 #include "Model/FlightDeck.h"
 #include "Model/FolderChange.h"
 #include "Model/FolderChooser.h"
@@ -174,6 +175,8 @@ public:
         // Opens the caches kept in the support folder and warms reading (and, when asked, the language model) up, on
         // its own; nothing by default. A normal run's opens the process's caches.
         std::function<void(const FileUrl &supportFolder, bool useModel)> openCaches = [](const FileUrl &, bool) {};
+        // Whether the file manager offers this application's commands, and turning them on; the shell's is real.
+        std::shared_ptr<FileManagerReach> fileManager = std::make_shared<RecordingFileManager>();
         // Mounts and unmounts of removable media, which bring and withdraw camera-card offers; none watches nothing.
         std::shared_ptr<MountWatch> mounts;
         // The watcher starts over the stored folders; off for tests that report folder changes themselves (setting
