@@ -13,6 +13,10 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include <map>
+#include <mutex>
+#include <string>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace pellam {
@@ -97,8 +101,14 @@ const LocalCalendar &LocalCalendar::user()
     return calendar;
 }
 
+struct LocalCalendar::Formats
+{
+    std::mutex lock;
+    std::map<std::u16string, std::unique_ptr<icu::DateFormat>, std::less<>> bySkeleton;
+};
+
 LocalCalendar::LocalCalendar(const QString &timeZoneId, const QString &localeName)
-    : m_zone(zoneNamed(timeZoneId)), m_timeZoneId(idOf(*m_zone)),
+    : m_zone(zoneNamed(timeZoneId)), m_formats(std::make_shared<Formats>()), m_timeZoneId(idOf(*m_zone)),
       m_localeName(QString::fromUtf8(icuLocaleName(localeName.toUtf8()))), m_dayFirst(localeWritesDayFirst(localeName))
 {}
 
@@ -263,7 +273,11 @@ QString LocalCalendar::monthAndYear(const QDateTime &instant) const
 QString LocalCalendar::written(const QDateTime &instant, const char16_t *skeleton) const
 {
     icu::UnicodeString text;
-    format(skeleton)->format(double(instant.toMSecsSinceEpoch()), text);
+    const std::scoped_lock held(m_formats->lock);
+    auto kept = m_formats->bySkeleton.find(std::u16string_view(skeleton));
+    if (kept == m_formats->bySkeleton.end())
+        kept = m_formats->bySkeleton.emplace(skeleton, format(skeleton)).first;
+    kept->second->format(double(instant.toMSecsSinceEpoch()), text);
     return fromIcu(text);
 }
 

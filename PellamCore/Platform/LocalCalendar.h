@@ -94,10 +94,15 @@ public:
     };
 
 private:
-    // Formats cloned for each use: a format keeps a calendar of its own that every call changes.
+    struct Formats;
+
+    // A new format for the skeleton: its pattern is costly to work out (about a millisecond), and a format keeps a
+    // calendar of its own that every call changes.
     std::unique_ptr<icu::DateFormat> format(const char16_t *skeleton) const;
 
     std::shared_ptr<const icu::TimeZone> m_zone;
+    // The formats written() made, kept for the calendar's life and its copies; each used under their lock.
+    std::shared_ptr<Formats> m_formats;
     QString m_timeZoneId;
     QString m_localeName;
     bool m_dayFirst = true;

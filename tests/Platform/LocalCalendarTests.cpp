@@ -5,6 +5,11 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using namespace Qt::Literals::StringLiterals;
 
 using namespace pellam;
@@ -146,4 +151,32 @@ TEST(LocalCalendar, SpansMovesAndWrittenDaysFollowTheLocale)
     EXPECT_EQ(american(late), u"Feb 16, 2024"_s);
     EXPECT_EQ(american(late.addSecs(3600)), u"Feb 16, 2024"_s);
     EXPECT_EQ(american(QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC)), u"Jan 1, 1"_s);
+}
+
+// Formats are kept per skeleton and shared by copies and threads; each call still writes with its own skeleton.
+TEST(LocalCalendar, WritesEachSkeletonItsOwnWayFromManyThreads)
+{
+    const LocalCalendar london(u"Europe/London"_s, u"en_GB"_s);
+    const LocalCalendar copy = london;
+    const QDateTime late = QDateTime(QDate(2024, 2, 15), QTime(23, 30), Qt::UTC);
+    const std::array<std::pair<const char16_t *, QString>, 3> cases{{
+        {u"yMMMd", u"15 Feb 2024"_s},
+        {u"jmm", u"23:30"_s},
+        {u"MMMMy", u"February 2024"_s},
+    }};
+    std::atomic<int> wrong = 0;
+    std::vector<std::thread> writers;
+    for (int thread = 0; thread < 4; ++thread) {
+        writers.emplace_back([&, thread] {
+            const LocalCalendar &calendar = thread % 2 ? copy : london;
+            for (int round = 0; round < 100; ++round) {
+                const auto &[skeleton, expected] = cases[size_t(round + thread) % cases.size()];
+                if (calendar.written(late, skeleton) != expected)
+                    ++wrong;
+            }
+        });
+    }
+    for (std::thread &writer : writers)
+        writer.join();
+    EXPECT_EQ(wrong, 0);
 }

@@ -197,19 +197,24 @@ void FileMapPage::refresh()
     m_active = int(std::ranges::count_if(m_all, [](const FileMapRow &row) { return !row.entry.undone; }));
     m_folders = folderCounts(m_all);
     emit rowsChanged();
-    showRows();
+    order();
     if (m_all.size() != m_loadedFor)
         startDetails();
 }
 
+void FileMapPage::order()
+{
+    m_ordered = sorted(m_all, m_sortColumn, m_ascending);
+    showRows();
+}
+
 void FileMapPage::showRows()
 {
-    QList<FileMapRow> passing;
-    for (const FileMapRow &row : m_all) {
+    m_shown.clear();
+    for (const FileMapRow &row : m_ordered) {
         if (passes(row, m_showsPutBack, m_folder, m_search))
-            passing.append(row);
+            m_shown.append(row);
     }
-    m_shown = sorted(std::move(passing), m_sortColumn, m_ascending);
     m_table->setRows(m_shown);
     emit shownChanged();
     emit selectionChanged();
@@ -231,7 +236,7 @@ void FileMapPage::sortBy(int column)
         m_sortColumn = Column(column);
         m_ascending = m_sortColumn != Column::when;
     }
-    showRows();
+    order();
 }
 
 void FileMapPage::select(int row, int modifiers)

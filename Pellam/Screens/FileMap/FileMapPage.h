@@ -153,6 +153,8 @@ signals:
 
 private:
     void refresh();
+    // Puts every row in the table's order, then shows the ones that pass.
+    void order();
     void showRows();
     QList<FileMapRow> targets() const;
     QList<FileMapRow> menuRows() const;
@@ -175,6 +177,8 @@ private:
     std::optional<QUuid> m_anchor;
     QList<QUuid> m_menu;
     QList<FileMapRow> m_all;
+    // Every row in the table's order; a filter keeps it, so a keystroke never sorts.
+    QList<FileMapRow> m_ordered;
     QList<FileMapRow> m_shown;
     QList<std::pair<QString, int>> m_folders;
     int m_active = 0;

@@ -22,9 +22,19 @@ FileMapTable::FileMapTable(Sources sources) : m_sources(std::move(sources)) {}
 
 void FileMapTable::setRows(QList<FileMapRow> rows)
 {
-    beginResetModel();
+    const int before = int(m_rows.size());
+    const int after = int(rows.size());
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        m_rows.resize(after);
+        endRemoveRows();
+    } else if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        m_rows.resize(after);
+        endInsertRows();
+    }
     m_rows = std::move(rows);
-    endResetModel();
+    refreshCells();
 }
 
 void FileMapTable::refreshCells()

@@ -2,6 +2,7 @@
 // switch and the exports above it. Every text, rule and action comes from `page` (C++ FileMapPage).
 import QtQuick
 import QtQuick.Controls
+import Qt.labs.qmlmodels
 import Pellam.Look
 import Pellam.Screens.FileMap
 
@@ -14,6 +15,8 @@ Item {
     // Minimum, ideal and maximum width of each column (0: no maximum), in the table's order; a due date fits whole.
     readonly property var widths: [[200, 300, 0], [90, 150, 0], [80, 120, 0], [110, 170, 0], [118, 132, 0],
                                    [70, 120, 0], [70, 95, 0], [100, 110, 0], [30, 34, 40]]
+
+    readonly property font cellFont: face(13, Font.Normal)
 
     function face(size, weight) {
         const base = Studio.font("", size * root.textScale);
@@ -297,101 +300,83 @@ Item {
             columnWidthProvider: column => root.columnWidth(column, table.width)
             onWidthChanged: forceLayout()
             ScrollBar.vertical: ScrollBar {}
-            delegate: Rectangle {
-                id: cell
-                required property int row
-                required property int column
-                required property string display
-                required property bool undone
-                required property url tile
-                required property bool selected
-                required property bool sameName
-                required property bool dueAhead
-                required property string putBackHelp
-                implicitHeight: 34
-                color: selected ? root.tint(root.colors.accent, 0.22) : "transparent"
-
-                readonly property color secondary: root.colors.muted
-
-                // Under the row's own button: a click selects (Ctrl and Shift as everywhere), a double click opens,
-                // the right button asks for the menu.
-                MouseArea {
-                    anchors.fill: parent
-                    acceptedButtons: Qt.LeftButton | Qt.RightButton
-                    onClicked: (mouse) => {
-                        if (mouse.button === Qt.RightButton)
-                            rowMenu.openFor(cell.row);
-                        else
-                            root.page.select(cell.row, mouse.modifiers);
-                    }
-                    onDoubleClicked: (mouse) => {
-                        if (mouse.button === Qt.LeftButton)
-                            root.page.open(cell.row);
+            // One delegate per kind of column, so that a cell taken back for another row keeps what its column
+            // shows and only its values change.
+            delegate: DelegateChooser {
+                DelegateChoice {
+                    column: 0
+                    FileMapCell {
+                        id: fileCell
+                        page: root.page
+                        colors: root.colors
+                        textFont: root.cellFont
+                        onMenuAsked: at => rowMenu.openFor(at)
+                        textMargin: 40
+                        FileTile {
+                            anchors.left: parent.left
+                            anchors.leftMargin: 6
+                            anchors.verticalCenter: parent.verticalCenter
+                            size: 26
+                            url: fileCell.tile
+                        }
                     }
                 }
-
-                // What only one column shows is made only in its cells.
-                Loader {
-                    active: cell.column === 0
-                    anchors.left: parent.left
-                    anchors.leftMargin: 6
-                    anchors.verticalCenter: parent.verticalCenter
-                    sourceComponent: FileTile {
-                        size: 26
-                        url: cell.tile
-                    }
-                }
-                Loader {
-                    active: cell.column === 3
-                    anchors.left: parent.left
-                    anchors.leftMargin: 6
-                    anchors.verticalCenter: parent.verticalCenter
-                    sourceComponent: SymbolIcon {
-                        name: cell.undone ? "arrow.uturn.backward" : "folder.fill"
-                        size: 13
-                        color: root.colors.accentText
-                    }
-                }
-                Text {
-                    objectName: "cellText"
-                    visible: cell.column !== 8
-                    anchors.left: parent.left
-                    anchors.leftMargin: cell.column === 0 ? 40 : cell.column === 3 ? 26 : 6
-                    anchors.right: parent.right
-                    anchors.rightMargin: 6
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: cell.display
-                    elide: cell.column === 2 || cell.column === 3 ? Text.ElideLeft
-                         : cell.column <= 1 ? Text.ElideMiddle : Text.ElideRight
-                    font.family: root.face(13, Font.Normal).family
-                    font.pointSize: root.face(13, Font.Normal).pointSize
-                    font.weight: cell.column === 0 ? Font.Medium : Font.Normal
-                    font.strikeout: cell.column === 0 && cell.undone
-                    color: cell.column === 0 ? (cell.undone ? cell.secondary : root.colors.ink)
-                         : cell.column === 1 && cell.sameName ? root.tint(cell.secondary, 0.55)
-                         : cell.column === 7 && cell.dueAhead ? root.colors.vermilion
-                         : cell.column === 6 ? root.colors.ink : cell.secondary
-                }
-                Loader {
-                    active: cell.column === 8 && !cell.undone
-                    anchors.centerIn: parent
-                    sourceComponent: AbstractButton {
-                        objectName: "rowPutBack"
-                        width: 26
-                        height: 26
-                        hoverEnabled: true
-                        focusPolicy: Qt.NoFocus
-                        Accessible.name: root.page.texts.putBack
-                        ToolTip.visible: hovered
-                        ToolTip.text: cell.putBackHelp
-                        contentItem: SymbolIcon {
-                            name: "arrow.uturn.backward"
-                            size: 11 * root.textScale
-                            horizontalAlignment: Text.AlignHCenter
-                            verticalAlignment: Text.AlignVCenter
+                DelegateChoice {
+                    column: 3
+                    FileMapCell {
+                        id: placeCell
+                        page: root.page
+                        colors: root.colors
+                        textFont: root.cellFont
+                        onMenuAsked: at => rowMenu.openFor(at)
+                        textMargin: 26
+                        SymbolIcon {
+                            anchors.left: parent.left
+                            anchors.leftMargin: 6
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: placeCell.undone ? "arrow.uturn.backward" : "folder.fill"
+                            size: 13
                             color: root.colors.accentText
                         }
-                        onClicked: root.page.putBack(cell.row)
+                    }
+                }
+                DelegateChoice {
+                    column: 8
+                    FileMapCell {
+                        id: putBackCell
+                        page: root.page
+                        colors: root.colors
+                        textFont: root.cellFont
+                        onMenuAsked: at => rowMenu.openFor(at)
+                        showsText: false
+                        AbstractButton {
+                            objectName: "rowPutBack"
+                            visible: !putBackCell.undone
+                            anchors.centerIn: parent
+                            width: 26
+                            height: 26
+                            hoverEnabled: true
+                            focusPolicy: Qt.NoFocus
+                            Accessible.name: root.page.texts.putBack
+                            ToolTip.visible: hovered
+                            ToolTip.text: putBackCell.putBackHelp
+                            contentItem: SymbolIcon {
+                                name: "arrow.uturn.backward"
+                                size: 11 * root.textScale
+                                horizontalAlignment: Text.AlignHCenter
+                                verticalAlignment: Text.AlignVCenter
+                                color: root.colors.accentText
+                            }
+                            onClicked: root.page.putBack(putBackCell.row)
+                        }
+                    }
+                }
+                DelegateChoice {
+                    FileMapCell {
+                        page: root.page
+                        colors: root.colors
+                        textFont: root.cellFont
+                        onMenuAsked: at => rowMenu.openFor(at)
                     }
                 }
             }
