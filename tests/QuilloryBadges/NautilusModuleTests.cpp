@@ -179,6 +179,17 @@ public:
         ASSERT_EQ(count, 1);
         provider = types[0];
     }
+
+    // The bus goes with the program. The process's session connection would end the process when its bus goes away.
+    void TearDown() override
+    {
+        if (GDBusConnection *session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+            g_dbus_connection_set_exit_on_close(session, FALSE);
+            g_object_unref(session);
+        }
+        delete bus;
+        bus = nullptr;
+    }
 };
 
 const testing::Environment *const loaded = testing::AddGlobalTestEnvironment(new LoadedModule);
