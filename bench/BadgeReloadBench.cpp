@@ -25,13 +25,13 @@ size_t badgedPaths(const std::string &file)
     return set.reload().size();
 }
 
-// jq's side: the live destinations as a JSON array; gives how many.
+// jq's side: the live destinations as one JSON array; gives how many it printed.
 qsizetype jqDestinations(const QString &file)
 {
     QProcess process;
-    process.start(u"jq"_s, {u"-c"_s, u"[.[] | select(.undone == false) | .to] | length"_s, file});
+    process.start(u"jq"_s, {u"-c"_s, u"[.[] | select(.undone == false) | .to]"_s, file});
     process.waitForFinished(-1);
-    return process.readAllStandardOutput().trimmed().toLongLong();
+    return process.readAllStandardOutput().count("\"file://");
 }
 
 void badgesBesideJq(benchmark::State &state)
