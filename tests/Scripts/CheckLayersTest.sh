@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# The layer checker passes on the engine and the application as they are and fails, naming the file and the line, on
-# copies given an upward or a sideways include, the model's root included by a part, or a QML import that reaches up or closes a circle.
+# The layer checker passes on the engine, the application and the badges as they are and fails, naming the file and the
+# line, on copies given an upward or a sideways include, the model's root included by a part, a QML import that reaches
+# up or closes a circle, or a badges file reaching into the engine or Qt.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 core=$(mktemp -d)
 app=$(mktemp -d)
-trap 'rm -rf "$core" "$app"' EXIT
+badges=$(mktemp -d)
+trap 'rm -rf "$core" "$app" "$badges"' EXIT
 
-"$top/scripts/check-layers" "$top/PellamCore" "$top/Pellam"
+"$top/scripts/check-layers" "$top/PellamCore" "$top/Pellam" "$top/QuilloryBadges"
 
 cp -r "$top/PellamCore/." "$core/"
 cp -r "$top/Pellam/." "$app/"
+cp -r "$top/QuilloryBadges/." "$badges/"
 
 # fails_with FILE LINE EXPECTED: appends LINE to FILE of the copies, expects the checker to say EXPECTED alone, then
 # takes the line out again.
@@ -18,7 +21,7 @@ fails_with() {
     local file=$1 line=$2 expected=$3 report
     cp "$file" "$file.kept"
     echo "$line" >>"$file"
-    if report=$("$top/scripts/check-layers" "$core" "$app"); then
+    if report=$("$top/scripts/check-layers" "$core" "$app" "$badges"); then
         echo "the checker passed: $line (in $file)"
         exit 1
     fi
@@ -73,9 +76,15 @@ file="$app/Screens/FolderView/Bars/TopBar.qml"
 fails_with "$file" 'import Pellam' \
     "Screens/FolderView/Bars/TopBar.qml:$(($(lines "$file") + 1)): imports the whole application"
 
+# The badges: the engine's link and Qt are not theirs to include.
+file="$badges/BadgeLink.cpp"
+fails_with "$file" '#include "Records/QuilloryLink.h"' \
+    "BadgeLink.cpp:$(($(lines "$file") + 1)): includes \"Records/QuilloryLink.h\", which is not its own"
+fails_with "$file" '#include <QString>' "BadgeLink.cpp:$(($(lines "$file") + 1)): includes <QString>: no Qt here"
+
 # The engine and the widget views lie under the whole application; the main view may put screens together.
 echo '#include "Naming/Pellamer.h"' >>"$app/Look/Spring.cpp"
 echo '#include "QuilloryWidgetFace/WidgetSnapshot.h"' >>"$app/Look/Spring.cpp"
 echo '#include "Screens/Sidebar/SidebarModel.h"' >>"$app/Screens/Main/MainViewModel.cpp"
-"$top/scripts/check-layers" "$core" "$app"
+"$top/scripts/check-layers" "$core" "$app" "$badges"
 echo "the checker holds"
