@@ -184,13 +184,15 @@ void AppService::Quit()
 
 void AppService::Service(const QString &kind, const QStringList &paths)
 {
-    if (kind != "sort"_L1 && kind != "rename"_L1) {
-        sendErrorReply(QDBusError::InvalidArgs, u"The service is \"sort\" or \"rename\"."_s);
+    const auto service = CommandLine::serviceNamed(kind);
+    if (!service) {
+        sendErrorReply(QDBusError::InvalidArgs, u"The service is \"sort\", \"rename\", \"rename-now\" or \"why\"."_s);
         return;
     }
-    const auto service = kind == "sort"_L1 ? CommandLine::Service::sort : CommandLine::Service::rename;
+    const auto sender = fromItself() ? AppDoors::Sender::itself : AppDoors::Sender::other;
     if (const auto files = absolutePaths(paths))
-        answerWhenTaken([this, service, files = *files] { return m_doors->service(service, files); });
+        answerWhenTaken(
+            [this, service = *service, files = *files, sender] { return m_doors->service(service, files, sender); });
 }
 
 int AppService::SortFolder(const QString &folder, QString &)

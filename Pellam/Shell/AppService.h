@@ -69,7 +69,7 @@ public slots:
     void Activate();
     // Quits the application, its saves first; the caller is answered before.
     void Quit();
-    // A file-manager action: kind "sort" or "rename".
+    // A file-manager command: kind "sort", "rename", "rename-now" or "why".
     void Service(const QString &kind, const QStringList &paths);
     // The actions, answered when they end.
     int SortFolder(const QString &folder, QString &dialog);
