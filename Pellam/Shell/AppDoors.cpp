@@ -9,9 +9,11 @@
 #include "Model/RenameInPlace.h"
 #include "Model/Revealing.h"
 #include "Model/SortRuns.h"
+#include "Outside/FileManagerIntegration.h"
 
 #include "Files/SortablePlaces.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -55,6 +57,20 @@ std::optional<QString> refusal(const QList<FileUrl> &files)
     return std::nullopt;
 }
 
+// This application's program files, as the kernel names them: the one running, and the `quillory` command beside it
+// that hands a later start's request over.
+const QStringList &ownPrograms()
+{
+    static const QStringList programs = [] {
+        QStringList files{QFile::symLinkTarget(u"/proc/self/exe"_s)};
+        const QString command = QFileInfo(FileManagerIntegration::command()).canonicalFilePath();
+        if (!command.isEmpty() && !files.contains(command))
+            files.append(command);
+        return files;
+    }();
+    return programs;
+}
+
 // Anyone may run the quillory command or call the bus with any link; what renames without asking must come from the
 // application, or from the file manager's command.
 std::optional<QString> refusedAtOnce(AppDoors::Sender sender)
@@ -82,6 +98,14 @@ QList<FileUrl> linkedFiles(const QStringList &links)
 }
 
 } // namespace
+
+// Anyone can run the `quillory` command, so the command alone proves nothing; what the file manager starts has it as
+// its parent, or as the parent of the shell a GNOME Files script runs in.
+AppDoors::Sender AppDoors::senderOf(pid_t pid, const ProcessChain::Look &look)
+{
+    static const QStringList fileManagers{u"nautilus"_s, u"dolphin"_s};
+    return ProcessChain::startedBy(pid, ownPrograms(), fileManagers, look) ? Sender::fileManager : Sender::other;
+}
 
 AppDoors::AppDoors(AppModel &model, std::function<bool()> isViewer)
     : m_model(&model), m_isViewer(isViewer ? std::move(isViewer) : &FileViewer::isQuillory)

@@ -5,6 +5,7 @@
 #include "Shell/CommandLine.h"
 
 #include "Foundation/FileUrl.h"
+#include "Platform/ProcessChain.h"
 #include "Records/QuilloryLink.h"
 
 #include <QList>
@@ -30,6 +31,12 @@ public:
     // made for one of its commands, or another program (a start of the command by anyone else, a script, the
     // desktop).
     enum class Sender { itself, fileManager, other };
+
+    // Who sent a request that process `pid` carried, when it isn't this application's own call: the file manager
+    // when `pid` runs this application's program file, or the `quillory` command beside it, and its parent or its
+    // parent's parent (the shell of a GNOME Files script) runs a program file named "nautilus" or "dolphin"; another
+    // program otherwise. Any thread.
+    [[nodiscard]] static Sender senderOf(pid_t pid, const ProcessChain::Look &look = ProcessChain::read);
 
     // `isViewer` tells whether this application is the desktop's folder viewer.
     explicit AppDoors(AppModel &model, std::function<bool()> isViewer = nullptr);

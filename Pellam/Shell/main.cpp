@@ -40,6 +40,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <unistd.h>
+
 Q_IMPORT_QML_PLUGIN(PellamPlugin)
 
 using namespace pellam;
@@ -151,17 +153,16 @@ bool anyWindowShown()
                        [](const QWindow *window) { return window->isVisible() && window->type() == Qt::Window; });
 }
 
-// This process's own request, as a second start would have handed it over.
+// This process's own request, as a second start would have handed it over: whoever started this process sent it.
 void handOwnRequest(const CommandLine &line, AppDoors &doors, AppModel &model, const AppDelegate &delegate)
 {
     if (line.verb)
         performVerb(line, model);
     else if (line.service) {
-        if (const auto refused = doors.service(*line.service, line.paths, AppDoors::Sender::other))
+        if (const auto refused = doors.service(*line.service, line.paths, AppDoors::senderOf(::getpid())))
             print(stderr, *refused);
     } else if (!line.links.isEmpty() || !line.paths.isEmpty()) {
-        // Whoever ran the command sent its links.
-        if (const auto refused = doors.open(line.links, line.paths, AppDoors::Sender::other))
+        if (const auto refused = doors.open(line.links, line.paths, AppDoors::senderOf(::getpid())))
             print(stderr, *refused);
     } else if (delegate.isRegular() && !delegate.launchedAtLogin()) {
         // A start at login, as the one a command makes, opens no window: the policy it will keep is not set yet, and

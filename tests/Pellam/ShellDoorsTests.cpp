@@ -320,6 +320,24 @@ TEST(AppDoors, TheRenameAtOnceAndWhyServicesGoAsTheirLinks)
     EXPECT_EQ(shell.model->navigation().windowRequests(), requests + 2) << "a rename at once stays in the background";
 }
 
+// The file manager's start is told by its process chain: this program, started by a program file named "nautilus" or
+// "dolphin", directly or through a script's shell.
+TEST(AppDoors, TheFileManagersStartIsToldByItsProcessChain)
+{
+    using Process = ProcessChain::Process;
+    const QString self = QFile::symLinkTarget(u"/proc/self/exe"_s);
+    const auto chain = [](QMap<pid_t, Process> table) {
+        return [table](pid_t pid) { return table.contains(pid) ? std::optional(table.value(pid)) : std::nullopt; };
+    };
+    using enum AppDoors::Sender;
+    EXPECT_EQ(AppDoors::senderOf(100, chain({{100, {self, 50}}, {50, {u"/usr/bin/dolphin"_s, 1}}})), fileManager);
+    EXPECT_EQ(AppDoors::senderOf(
+                  100, chain({{100, {self, 60}}, {60, {u"/usr/bin/dash"_s, 50}}, {50, {u"/usr/bin/nautilus"_s, 1}}})),
+              fileManager);
+    EXPECT_EQ(AppDoors::senderOf(100, chain({{100, {self, 50}}, {50, {u"/usr/bin/thunar"_s, 1}}})), other);
+    EXPECT_EQ(AppDoors::senderOf(::getpid()), other) << "no file manager started these tests";
+}
+
 TEST(Intents, DialogsCountTheFilesAndTellWhatFailed)
 {
     const auto failure = std::make_exception_ptr(
