@@ -2,13 +2,26 @@
 // whether they count as on, and the folder shown to manage them.
 #include "Outside/FileManagerIntegration.h"
 
+#include "History/HistoryStore.h"
+
 #include "Support/LogCapture.h"
+#include "Support/Patience.h"
+#include "Support/PrivateBus.h"
 #include "Support/TempFolder.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +85,74 @@ void writeOlderFiles(const Home &home)
                       "Exec=/opt/q/bin/quillory --service sort -- %F\n\n"
                       "[Desktop Action smartRenameWithQuillory]\nName=Smart Rename with Quillory\n"
                       "Exec=/opt/q/bin/quillory --service rename -- %F\n");
+}
+
+// The Exec value of the action `id` in a service menu's text.
+QString execOf(const QByteArray &menu, const QString &id)
+{
+    const QStringList lines = QString::fromUtf8(menu).split(u'\n');
+    const qsizetype group = lines.indexOf(u"[Desktop Action "_s + id + u']');
+    for (qsizetype at = group + 1; group >= 0 && at < lines.size() && !lines[at].startsWith(u'['); ++at)
+        if (lines[at].startsWith(u"Exec="_s))
+            return lines[at].mid(5);
+    return {};
+}
+
+// The program and arguments an Exec value gives, as the Desktop Entry rules read it: the value's own escapes first,
+// then words split at spaces, double quotes holding spaces and escaping '"', '`', '$' and '\' with a backslash; "%F"
+// alone is one argument per file, "%%" a percent sign.
+QStringList expandedExec(const QString &value, const QStringList &files)
+{
+    QString line;
+    for (qsizetype at = 0; at < value.size(); ++at) {
+        const QChar c = value[at];
+        if (c != u'\\' || at + 1 == value.size()) {
+            line += c;
+            continue;
+        }
+        const QChar next = value[++at];
+        const QHash<QChar, QChar> escapes{{u's', u' '}, {u'n', u'\n'}, {u't', u'\t'}, {u'r', u'\r'}, {u'\\', u'\\'}};
+        line += escapes.contains(next) ? QString(escapes.value(next)) : QString(c) + next;
+    }
+    QStringList words;
+    QString word;
+    bool inWord = false;
+    bool quoted = false;
+    for (qsizetype at = 0; at < line.size(); ++at) {
+        const QChar c = line[at];
+        if (quoted && c == u'\\' && at + 1 < line.size() && u"\"`$\\"_s.contains(line[at + 1]))
+            word += line[++at];
+        else if (c == u'"')
+            quoted = !quoted, inWord = true;
+        else if (c == u' ' && !quoted) {
+            if (inWord)
+                words.append(word);
+            word.clear();
+            inWord = false;
+        } else
+            word += c, inWord = true;
+    }
+    if (inWord)
+        words.append(word);
+    QStringList arguments;
+    for (const QString &w : std::as_const(words))
+        arguments += w == "%F"_L1 ? files : QStringList{QString(w).replace(u"%%"_s, u"%"_s)};
+    return arguments;
+}
+
+// The arguments as one command of the shell, each in single quotes.
+QString shellCommand(const QStringList &arguments)
+{
+    QStringList quoted;
+    for (const QString &argument : arguments)
+        quoted.append(u'\'' + QString(argument).replace(u'\'', u"'\\''"_s) + u'\'');
+    return quoted.join(u' ');
+}
+
+QJsonArray historyIn(const QString &profile)
+{
+    QFile file(HistoryStore::fileIn(FileUrl::fromPath(profile)).path());
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).array() : QJsonArray();
 }
 
 } // namespace
@@ -289,4 +370,94 @@ TEST(FileManagerIntegration, ManageShowsTheFolderThatHoldsTheCommands)
         EXPECT_EQ(shown, QList<QUrl>{QUrl::fromLocalFile(expected)}) << int(c.desktop) << c.module;
         EXPECT_TRUE(QFileInfo(expected).isDir()) << "made to be shown: " << expected.toStdString();
     }
+}
+
+// Dolphin's "Rename with Quillory" as Dolphin runs it, its Exec line expanded and run by a program file named "dolphin"
+// (a copy of the shell that stays the command's parent), hands the file to the built application in the test profile
+// on a bus of the test's own: renamed where it lies, with one history entry. The same command from a plain shell is
+// refused and changes nothing. GNOME Files' script of the command, run the same way, renames the next file.
+TEST(FileManagerIntegration, DolphinsRenameWithQuilloryRenamesInPlaceAndAPlainShellCant)
+{
+    const test::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    const test::TempFolder home;
+    const QString profile = home.filePath(u"profile"_s);
+    const QByteArray invoice = "INVOICE\nNorthwind Office Supplies Ltd\nInvoice number: INV-2024-0117\n"
+                               "Invoice date: 12 March 2024\nDue date: 11 April 2024\nTotal due GBP 324.00\n";
+    const QString bill = home.write(u"Inbox/scan 1.txt"_s, invoice);
+    const QString dolphin = home.filePath(u"dolphin"_s);
+    ASSERT_TRUE(QFile::copy(u"/bin/sh"_s, dolphin));
+    ASSERT_TRUE(QFile::setPermissions(dolphin, QFile::ReadOwner | QFile::ExeOwner));
+
+    const FileManagerIntegration::Places places{
+        home.filePath(u"data"_s), {}, QStringLiteral(QUILLORY_PROGRAM), Desktop::dolphin};
+    ASSERT_TRUE(FileManagerIntegration(places).turnOn());
+    QFile menu(home.filePath(u"data/kio/servicemenus/com.quillory.app.desktop"_s));
+    ASSERT_TRUE(menu.open(QIODevice::ReadOnly));
+    const QStringList arguments = expandedExec(execOf(menu.readAll(), u"renameNow"_s), {bill});
+    ASSERT_EQ(arguments, (QStringList{places.program, u"--service"_s, u"rename-now"_s, u"--"_s, bill}));
+    // "; true": the shell runs the command as its child rather than becoming it.
+    const QString command = shellCommand(arguments) + u"; true"_s;
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QUILLORY_TEST_PROFILE"_s, profile);
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
+    QDBusConnection watching = bus.connect(u"watching"_s);
+    QDBusServiceWatcher watcher(u"com.quillory.app"_s, watching, QDBusServiceWatcher::WatchForRegistration);
+    QSignalSpy registered(&watcher, &QDBusServiceWatcher::serviceRegistered);
+    QProcess app;
+    app.setProcessEnvironment(environment);
+    app.setProcessChannelMode(QProcess::ForwardedChannels);
+    app.start(places.program, {u"--at-login"_s});
+    const auto ended = qScopeGuard([&app] {
+        app.kill();
+        app.waitForFinished();
+    });
+    ASSERT_TRUE(registered.wait(test::patience()));
+
+    const auto run = [&](const QString &shell) {
+        QProcess start;
+        start.setProcessEnvironment(environment);
+        start.start(shell, {u"-c"_s, command});
+        EXPECT_TRUE(start.waitForFinished(test::patience()));
+        return QString::fromUtf8(start.readAllStandardError());
+    };
+    EXPECT_TRUE(run(u"/bin/sh"_s).contains(u"Only Quillory itself may rename files without asking."_s));
+    EXPECT_TRUE(QFile::exists(bill));
+    EXPECT_TRUE(historyIn(profile).isEmpty());
+
+    EXPECT_EQ(run(dolphin), QString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !historyIn(profile).isEmpty(); }, test::patience()));
+    const QJsonArray history = historyIn(profile);
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(QUrl(history[0].toObject().value(u"from"_s).toString()).toLocalFile(), bill);
+    const QUrl to(history[0].toObject().value(u"to"_s).toString());
+    EXPECT_FALSE(QFile::exists(bill));
+    EXPECT_TRUE(QFile::exists(to.toLocalFile())) << to.toString().toStdString();
+    EXPECT_EQ(QFileInfo(to.toLocalFile()).path(), QFileInfo(bill).path()) << "renamed where it lies";
+    EXPECT_EQ(QDir(QFileInfo(bill).path()).entryList(QDir::Files).size(), 1);
+
+    // GNOME Files runs its script in the folder it shows, with the names relative to it.
+    const QString second = home.write(u"Inbox/scan 2.txt"_s, invoice);
+    const QString nautilus = home.filePath(u"nautilus"_s);
+    ASSERT_TRUE(QFile::copy(u"/bin/sh"_s, nautilus));
+    ASSERT_TRUE(QFile::setPermissions(nautilus, QFile::ReadOwner | QFile::ExeOwner));
+    QProcess script;
+    script.setProcessEnvironment(environment);
+    script.setWorkingDirectory(QFileInfo(bill).path());
+    script.start(nautilus, {u"-c"_s, shellCommand({home.filePath(u"data/nautilus/scripts/Rename with Quillory"_s),
+                                                   u"scan 2.txt"_s}) +
+                                         u"; true"_s});
+    ASSERT_TRUE(script.waitForFinished(test::patience()));
+    EXPECT_EQ(script.readAllStandardError(), QByteArray());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return historyIn(profile).size() == 2; }, test::patience()));
+    EXPECT_FALSE(QFile::exists(second));
+
+    QDBusMessage quit =
+        QDBusMessage::createMethodCall(u"com.quillory.app"_s, u"/com/quillory/app"_s, u"com.quillory.app"_s, u"Quit"_s);
+    EXPECT_EQ(watching.call(quit, QDBus::Block, test::patience()).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(app.waitForFinished(test::patience()));
+    EXPECT_EQ(app.exitCode(), 0);
 }
