@@ -9,10 +9,11 @@
 #include "Model/RenameInPlace.h"
 #include "Model/Revealing.h"
 #include "Model/SortRuns.h"
+#include "Outside/FileManagerIntegration.h"
 
 #include "Files/SortablePlaces.h"
-#include "Records/QuilloryLink.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -56,6 +57,30 @@ std::optional<QString> refusal(const QList<FileUrl> &files)
     return std::nullopt;
 }
 
+// This application's program files, as the kernel names them: the one running, and the `quillory` command beside it
+// that hands a later start's request over.
+const QStringList &ownPrograms()
+{
+    static const QStringList programs = [] {
+        QStringList files{QFile::symLinkTarget(u"/proc/self/exe"_s)};
+        const QString command = QFileInfo(FileManagerIntegration::command()).canonicalFilePath();
+        if (!command.isEmpty() && !files.contains(command))
+            files.append(command);
+        return files;
+    }();
+    return programs;
+}
+
+// Anyone may run the quillory command or call the bus with any link; what renames without asking must come from the
+// application, or from the file manager's command.
+std::optional<QString> refusedAtOnce(AppDoors::Sender sender)
+{
+    if (sender != AppDoors::Sender::other)
+        return std::nullopt;
+    qCInfo(logShell) << "A rename at once from another program was refused";
+    return u"Only Quillory itself may rename files without asking."_s;
+}
+
 bool renamesAtOnce(const QString &link)
 {
     const auto request = QuilloryLink::read(link);
@@ -74,6 +99,14 @@ QList<FileUrl> linkedFiles(const QStringList &links)
 
 } // namespace
 
+// Anyone can run the `quillory` command, so the command alone proves nothing; what the file manager starts has it as
+// its parent, or as the parent of the shell a GNOME Files script runs in.
+AppDoors::Sender AppDoors::senderOf(pid_t pid, const ProcessChain::Look &look)
+{
+    static const QStringList fileManagers{u"nautilus"_s, u"dolphin"_s};
+    return ProcessChain::startedBy(pid, ownPrograms(), fileManagers, look) ? Sender::fileManager : Sender::other;
+}
+
 AppDoors::AppDoors(AppModel &model, std::function<bool()> isViewer)
     : m_model(&model), m_isViewer(isViewer ? std::move(isViewer) : &FileViewer::isQuillory)
 {}
@@ -83,12 +116,9 @@ std::optional<QString> AppDoors::open(const QStringList &links, const QList<File
     const bool reveals = !paths.isEmpty() && revealsAll(paths);
     if (auto refused = refusal(linkedFiles(links) + (reveals ? QList<FileUrl>() : paths)))
         return refused;
-    // Anyone may run the quillory command or call the bus with any link; what renames without asking must come from
-    // the application.
-    if (sender == Sender::other && std::any_of(links.begin(), links.end(), renamesAtOnce)) {
-        qCInfo(logShell) << "A rename at once from another program was refused";
-        return u"Only Quillory itself may rename files without asking."_s;
-    }
+    if (std::any_of(links.begin(), links.end(), renamesAtOnce))
+        if (auto refused = refusedAtOnce(sender))
+            return refused;
     for (const QString &link : links)
         openLink(link);
     if (!m_model || paths.isEmpty())
@@ -108,24 +138,28 @@ void AppDoors::openLink(const QString &link)
         m_model->navigation().showWindow(std::nullopt);
         return;
     }
-    const auto request = QuilloryLink::read(link);
-    if (!request) {
+    if (const auto request = QuilloryLink::read(link))
+        act(request->action, request->files);
+    else
         qCInfo(logShell) << "A link that is no Quillory link was passed over:" << link.left(200);
-        return;
-    }
-    switch (request->action) {
+}
+
+void AppDoors::act(QuilloryLink::Action action, const QList<FileUrl> &files)
+{
+    switch (action) {
     case QuilloryLink::Action::rename:
-        m_model->renameInPlace().openReview(request->files);
+        m_model->renameInPlace().openReview(files);
         break;
     case QuilloryLink::Action::renameNow:
-        m_model->renameInPlace().renameNow(request->files);
+        m_model->renameInPlace().renameNow(files);
         break;
     case QuilloryLink::Action::sort:
-        m_model->sortRuns().receive(request->files);
+        m_model->sortRuns().receive(files);
         break;
     case QuilloryLink::Action::why:
         m_model->navigation().showWindow(std::nullopt);
-        m_model->closerLooks().explain(request->files.first());
+        if (!files.isEmpty())
+            m_model->closerLooks().explain(files.first());
         break;
     }
 }
@@ -143,16 +177,17 @@ void AppDoors::reveal(const QList<QUrl> &urls)
         m_model->revealing().reveal(urls);
 }
 
-std::optional<QString> AppDoors::service(CommandLine::Service kind, const QList<FileUrl> &paths)
+std::optional<QString> AppDoors::service(CommandLine::Service kind, const QList<FileUrl> &paths, Sender sender)
 {
     if (auto refused = refusal(paths))
         return refused;
+    if (kind == CommandLine::Service::renameNow)
+        if (auto refused = refusedAtOnce(sender))
+            return refused;
     if (!m_model)
         return std::nullopt;
-    if (kind == CommandLine::Service::rename)
-        m_model->renameInPlace().openReview(paths);
-    else
-        m_model->sortRuns().receive(paths);
+    // Each service is the link action of the same name.
+    act(*QuilloryLink::Action::fromRawValue(CommandLine::serviceName(kind)), paths);
     return std::nullopt;
 }
 

@@ -5,6 +5,8 @@
 #include "Shell/CommandLine.h"
 
 #include "Foundation/FileUrl.h"
+#include "Platform/ProcessChain.h"
+#include "Records/QuilloryLink.h"
 
 #include <QList>
 #include <QPointer>
@@ -25,9 +27,16 @@ class AppModel;
 class AppDoors
 {
 public:
-    // Who hands a request over: this application itself, or another program (a second start of the command, a
-    // script, the desktop), whatever its executable.
-    enum class Sender { itself, other };
+    // Who hands a request over: this application itself, a start of its `quillory` command that the file manager
+    // made for one of its commands, or another program (a start of the command by anyone else, a script, the
+    // desktop).
+    enum class Sender { itself, fileManager, other };
+
+    // Who sent a request that process `pid` carried, when it isn't this application's own call: the file manager
+    // when `pid` runs this application's program file, or the `quillory` command beside it, and its parent or its
+    // parent's parent (the shell of a GNOME Files script) runs a program file named "nautilus" or "dolphin"; another
+    // program otherwise. Any thread.
+    [[nodiscard]] static Sender senderOf(pid_t pid, const ProcessChain::Look &look = ProcessChain::read);
 
     // `isViewer` tells whether this application is the desktop's folder viewer.
     explicit AppDoors(AppModel &model, std::function<bool()> isViewer = nullptr);
@@ -38,15 +47,17 @@ public:
     // this application is the folder viewer and every path is a folder (a link to a folder counts as the folder;
     // Linux has no bundles that look like files), they are revealed in the file browser, wherever they are;
     // otherwise handed in (folders become watched, files are sorted). Gives the refusal, when refused: a request
-    // with a "rename-now" link, which renames without asking, is refused whole unless this application sends it.
+    // with a "rename-now" link, which renames without asking, is refused whole when another program sends it.
     std::optional<QString> open(const QStringList &links, const QList<FileUrl> &paths, Sender sender);
     // Files to show in the file browser; an empty list does nothing.
     void reveal(const QList<QUrl> &urls);
-    // A file-manager action on the files, also on none. Gives the refusal, when refused.
-    std::optional<QString> service(CommandLine::Service kind, const QList<FileUrl> &paths);
+    // A file-manager command on the files, also on none, taken as the link of the same host would be; "why" with
+    // no file only brings the window forward. Gives the refusal, when refused: a rename at once from another program.
+    std::optional<QString> service(CommandLine::Service kind, const QList<FileUrl> &paths, Sender sender);
 
 private:
     void openLink(const QString &link);
+    void act(QuilloryLink::Action action, const QList<FileUrl> &files);
     bool revealsAll(const QList<FileUrl> &paths) const;
 
     QPointer<AppModel> m_model;

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
 #include <QDir>
 
 #include <functional>
@@ -129,10 +130,14 @@ std::optional<QList<FileUrl>> AppService::absolutePaths(const QStringList &paths
 }
 
 // The bus daemon names every sender by the unique name of its connection, which no other connection can take; a call
-// this connection makes to its own object carries that name too.
-bool AppService::fromItself() const
+// this connection makes to its own object carries that name too. The caller waits for its answer, so its process is
+// still the one that asked.
+AppDoors::Sender AppService::sender() const
 {
-    return message().service() == connection().baseService();
+    if (message().service() == connection().baseService())
+        return AppDoors::Sender::itself;
+    const QDBusReply<uint> pid = connection().interface()->servicePid(message().service());
+    return pid.isValid() ? AppDoors::senderOf(pid_t(pid.value())) : AppDoors::Sender::other;
 }
 
 void AppService::answerWhenTaken(std::function<std::optional<QString>()> take)
@@ -165,8 +170,7 @@ void AppService::Open(const QStringList &links, const QStringList &paths)
     if (!files)
         return;
     qCInfo(logShell) << "Handed over:" << links.size() << "links and" << files->size() << "paths";
-    const auto sender = fromItself() ? AppDoors::Sender::itself : AppDoors::Sender::other;
-    answerWhenTaken([this, links, files = *files, sender] { return m_doors->open(links, files, sender); });
+    answerWhenTaken([this, links, files = *files, sender = sender()] { return m_doors->open(links, files, sender); });
 }
 
 void AppService::Activate()
@@ -184,13 +188,15 @@ void AppService::Quit()
 
 void AppService::Service(const QString &kind, const QStringList &paths)
 {
-    if (kind != "sort"_L1 && kind != "rename"_L1) {
-        sendErrorReply(QDBusError::InvalidArgs, u"The service is \"sort\" or \"rename\"."_s);
+    const auto service = CommandLine::serviceNamed(kind);
+    if (!service) {
+        sendErrorReply(QDBusError::InvalidArgs, u"The service is \"sort\", \"rename\", \"rename-now\" or \"why\"."_s);
         return;
     }
-    const auto service = kind == "sort"_L1 ? CommandLine::Service::sort : CommandLine::Service::rename;
     if (const auto files = absolutePaths(paths))
-        answerWhenTaken([this, service, files = *files] { return m_doors->service(service, files); });
+        answerWhenTaken([this, service = *service, files = *files, sender = sender()] {
+            return m_doors->service(service, files, sender);
+        });
 }
 
 int AppService::SortFolder(const QString &folder, QString &)

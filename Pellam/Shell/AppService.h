@@ -2,6 +2,7 @@
 // hand the running application their links, paths, file-manager actions and actions through it.
 #pragma once
 
+#include "Shell/AppDoors.h"
 #include "Shell/Intents.h"
 
 #include "Foundation/FileUrl.h"
@@ -18,17 +19,16 @@
 
 namespace pellam {
 
-class AppDoors;
 class AppModel;
 
 // Object "/com/quillory/app", interface "com.quillory.app". Made and claimed by main() before the model, so that two
 // starts never both make one; the calls that come before serve() wait for it, and so do their answers. Kept for the
 // process; main thread only. A caller on the session bus is the user's own, but every argument is checked:
 // paths must be absolute, links are only read, and no hidden, home or system place is sorted, watched or renamed
-// (SortablePlaces). A "rename-now" link, which renames without asking, is taken only from this application itself:
-// the sender must be the connection that owns the name, since anyone can run the `quillory` command that hands
-// links over. Bad arguments get an InvalidArgs error reply; a refused request gets
-// AccessDenied with the reason, and nothing of it is done; an action that can't run gets
+// (SortablePlaces). A rename at once, which renames without asking, is taken only from this application itself (the
+// connection that owns the name) or from a start of the `quillory` command that the file manager made
+// (AppDoors::senderOf), since anyone can run the command that hands links over. Bad arguments get an InvalidArgs error
+// reply; a refused request gets AccessDenied with the reason, and nothing of it is done; an action that can't run gets
 // "com.quillory.app.Error.NeedsValue" (its question) or "com.quillory.app.Error.Failed".
 class AppService : public QObject, protected QDBusContext
 {
@@ -69,7 +69,7 @@ public slots:
     void Activate();
     // Quits the application, its saves first; the caller is answered before.
     void Quit();
-    // A file-manager action: kind "sort" or "rename".
+    // A file-manager command: kind "sort", "rename", "rename-now" or "why".
     void Service(const QString &kind, const QStringList &paths);
     // The actions, answered when they end.
     int SortFolder(const QString &folder, QString &dialog);
@@ -79,8 +79,9 @@ public slots:
 private:
     // The paths when every one is absolute; otherwise the caller gets an error reply and nothing.
     std::optional<QList<FileUrl>> absolutePaths(const QStringList &paths);
-    // The call comes from this application's own connection.
-    bool fromItself() const;
+    // Who made the call: this application's own connection, the file manager's start of the `quillory` command (the
+    // bus daemon tells the caller's process), or anyone else.
+    AppDoors::Sender sender() const;
     void whenServing(std::function<void()> call);
     // The caller is answered when the action ends.
     void answerLater(Perform perform, bool withValue, bool sorts = false);

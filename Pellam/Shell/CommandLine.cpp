@@ -5,11 +5,16 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <array>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace pellam {
 
 namespace {
+
+// The services in their enumeration's order.
+constexpr std::array serviceNames{"sort", "rename", "rename-now", "why"};
 
 QString badUse(const QString &problem)
 {
@@ -60,10 +65,10 @@ private:
             m_line.atLogin = true;
         } else if (option == "--service"_L1) {
             const auto kind = value();
-            if (kind == "sort"_L1 || kind == "rename"_L1)
-                setService(kind == "sort"_L1 ? CommandLine::Service::sort : CommandLine::Service::rename);
+            if (const auto service = CommandLine::serviceNamed(kind.value_or(QString())))
+                setService(*service);
             else
-                m_error = badUse(u"--service takes sort or rename."_s);
+                m_error = badUse(u"--service takes sort, rename, rename-now or why."_s);
         } else if (option == "--sort-folder"_L1) {
             const auto folder = value();
             if (!folder || folder->isEmpty())
@@ -152,7 +157,7 @@ CommandLine::Parsed CommandLine::parse(const QStringList &arguments, const QStri
 QString CommandLine::usage()
 {
     return u"Usage: quillory [--at-login] [-name value]… [--] [LINK|PATH]…\n"
-           u"       quillory --service sort|rename -- PATH…\n"
+           u"       quillory --service sort|rename|rename-now|why -- PATH…\n"
            u"       quillory --sort-folder DIR | --sort-downloads | --find TEXT\n"
            u"       quillory --screenshot DIR\n"
            u"       quillory --help | --version\n"
@@ -160,7 +165,8 @@ QString CommandLine::usage()
            u"Without options, opens Quillory, or brings the running one forward, and hands it the links and paths.\n"
            u"  --at-login            start in the tray, with no window\n"
            u"  -name value           a launch argument that wins over the stored preference of that name\n"
-           u"  --service sort|rename sort the files, or rename them where they are, as the file manager asks\n"
+           u"  --service ACTION      as the file manager asks: sort the files, review new names for them, rename\n"
+           u"                        them where they are at once, or tell why the first one has its name\n"
            u"  --sort-folder DIR     sort the loose files of DIR now and print what was done\n"
            u"  --sort-downloads      sort the Downloads folder now and print what was done\n"
            u"  --find TEXT           show the window searching for TEXT\n"
@@ -173,6 +179,19 @@ QString CommandLine::usage()
 QString CommandLine::version()
 {
     return QString::fromLatin1(Project::name) + u' ' + QString::fromLatin1(Project::version);
+}
+
+QString CommandLine::serviceName(Service service)
+{
+    return QString::fromLatin1(serviceNames[static_cast<std::size_t>(service)]);
+}
+
+std::optional<CommandLine::Service> CommandLine::serviceNamed(const QString &name)
+{
+    for (std::size_t at = 0; at < serviceNames.size(); ++at)
+        if (name == QLatin1StringView(serviceNames[at]))
+            return static_cast<Service>(at);
+    return std::nullopt;
 }
 
 bool CommandLine::isLink(const QString &argument)

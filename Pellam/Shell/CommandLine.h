@@ -16,7 +16,7 @@ namespace pellam {
 // A plain value, read once by main(). Pure; any thread.
 //
 //   quillory [--at-login] [-name value]… [--] [LINK|PATH]…
-//   quillory --service sort|rename -- PATH…
+//   quillory --service sort|rename|rename-now|why -- PATH…
 //   quillory --sort-folder DIR | --sort-downloads | --find TEXT
 //   quillory --screenshot DIR
 //   quillory --help | -h | --version
@@ -26,7 +26,8 @@ namespace pellam {
 // "file"; anything else is a path, made absolute against the current folder (a file:// URL is its path).
 struct CommandLine
 {
-    enum class Service { sort, rename };
+    // The file manager's four commands, named on the command line and the bus as the links' hosts.
+    enum class Service { sort, rename, renameNow, why };
     enum class Verb { sortFolder, sortDownloads, find };
 
     bool atLogin = false;
@@ -53,6 +54,10 @@ struct CommandLine
     [[nodiscard]] static QString usage();
     // What --version prints: the program's name and version.
     [[nodiscard]] static QString version();
+
+    // "sort", "rename", "rename-now" or "why"; and back, nothing for another name.
+    [[nodiscard]] static QString serviceName(Service service);
+    [[nodiscard]] static std::optional<Service> serviceNamed(const QString &name);
 
     // Whether `argument` is a link rather than a path.
     [[nodiscard]] static bool isLink(const QString &argument);

@@ -45,7 +45,7 @@ QDBusMessage callFor(const CommandLine &line)
     if (line.verb == CommandLine::Verb::find)
         return call(u"FindFiles"_s, {line.text});
     if (line.service)
-        return call(u"Service"_s, {line.service == CommandLine::Service::sort ? u"sort"_s : u"rename"_s, paths(line)});
+        return call(u"Service"_s, {CommandLine::serviceName(*line.service), paths(line)});
     if (line.links.isEmpty() && line.paths.isEmpty())
         return call(u"Activate"_s, {});
     return call(u"Open"_s, {line.links, paths(line)});

@@ -8,7 +8,6 @@
 #include "Shell/AppService.h"
 #include "Shell/CommandLine.h"
 #include "Shell/DesktopIsland.h"
-#include "Shell/FileManagerActions.h"
 #include "Shell/FileManagerService.h"
 #include "Shell/Intents.h"
 #include "Shell/MenuBarLabel.h"
@@ -22,6 +21,7 @@
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
 #include "Model/Navigation.h"
+#include "Outside/FileManagerIntegration.h"
 #include "Outside/Notifier.h"
 #include "Outside/Sounds.h"
 #include "Screens/Island/IslandWindow.h"
@@ -30,7 +30,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -40,6 +39,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+
+#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(PellamPlugin)
 
@@ -113,17 +114,6 @@ int takeScreenshots(const QString &folder)
     return 0;
 }
 
-// The quillory command, which the file-manager actions call: beside this program in a build folder, in bin once
-// installed (this program being in libexec/quillory).
-QString command()
-{
-    const QDir here(QApplication::applicationDirPath());
-    for (const QString &place : {u"quillory"_s, u"../../bin/quillory"_s})
-        if (QFileInfo(here.filePath(place)).isExecutable())
-            return QDir::cleanPath(here.filePath(place));
-    return QApplication::applicationFilePath();
-}
-
 QCoro::Task<> performVerb(CommandLine line, AppModel &model)
 {
     try {
@@ -140,8 +130,8 @@ QCoro::Task<> performVerb(CommandLine line, AppModel &model)
     }
 }
 
-// The standard services with the desktop's sound cues (traced in a test profile), `island` and notifications; a test
-// profile keeps the recording island and notices.
+// The standard services with the desktop's sound cues (traced in a test profile), `island`, notifications and the file
+// manager's commands; a test profile keeps the recording island, notices and file manager.
 AppModel::Services desktopServices(const DesktopIsland &island)
 {
     AppModel::Services services = AppModel::Services::standard();
@@ -151,6 +141,7 @@ AppModel::Services desktopServices(const DesktopIsland &island)
         services.island = island.island;
         // The application object owns the notifier.
         services.notices = std::shared_ptr<Notices>(&Notifier::shared(), [](Notices *) {});
+        services.fileManager = std::make_shared<FileManagerIntegration>(FileManagerIntegration::Places::standard());
     }
     return services;
 }
@@ -162,16 +153,16 @@ bool anyWindowShown()
                        [](const QWindow *window) { return window->isVisible() && window->type() == Qt::Window; });
 }
 
-// This process's own request, as a second start would have handed it over.
+// This process's own request, as a second start would have handed it over: whoever started this process sent it.
 void handOwnRequest(const CommandLine &line, AppDoors &doors, AppModel &model, const AppDelegate &delegate)
 {
     if (line.verb)
         performVerb(line, model);
-    else if (line.service)
-        doors.service(*line.service, line.paths);
-    else if (!line.links.isEmpty() || !line.paths.isEmpty()) {
-        // Whoever ran the command sent its links.
-        if (const auto refused = doors.open(line.links, line.paths, AppDoors::Sender::other))
+    else if (line.service) {
+        if (const auto refused = doors.service(*line.service, line.paths, AppDoors::senderOf(::getpid())))
+            print(stderr, *refused);
+    } else if (!line.links.isEmpty() || !line.paths.isEmpty()) {
+        if (const auto refused = doors.open(line.links, line.paths, AppDoors::senderOf(::getpid())))
             print(stderr, *refused);
     } else if (delegate.isRegular() && !delegate.launchedAtLogin()) {
         // A start at login, as the one a command makes, opens no window: the policy it will keep is not set yet, and
@@ -255,8 +246,6 @@ int main(int argc, char **argv)
     std::unique_ptr<FileManagerService> fileManager;
     if (bus.isConnected())
         fileManager = std::make_unique<FileManagerService>(doors, bus);
-    if (!model.profile().isTest)
-        FileManagerActions::install(FileManagerActions::dataHome(), command());
 
     handOwnRequest(line, doors, model, delegate);
     return QApplication::exec();

@@ -2,7 +2,6 @@
 #include "Shell/AppDoors.h"
 #include "Shell/AppService.h"
 #include "Shell/CommandLine.h"
-#include "Shell/FileManagerActions.h"
 #include "Shell/FileManagerService.h"
 #include "Shell/Intents.h"
 #include "Shell/RemoteStart.h"
@@ -135,6 +134,10 @@ TEST(CommandLine, ReadsLinksPathsServicesAndVerbs)
               {u"/work/here/--at-login", u"/work/here/-x", u"/tmp/a b", u"/work/up/x", u"/work/here/notes:2024.txt"})}},
         {{u"--service"_s, u"rename"_s, u"--"_s, u"quillory://sort?path=/a"_s, u"/b"_s},
          {.paths = paths({u"/work/here/quillory:/sort?path=/a", u"/b"}), .service = CommandLine::Service::rename}},
+        {{u"--service"_s, u"rename-now"_s, u"--"_s, u"scan 1.pdf"_s},
+         {.paths = paths({u"/work/here/scan 1.pdf"}), .service = CommandLine::Service::renameNow}},
+        {{u"--service"_s, u"why"_s, u"--"_s, u"/a"_s}, {.paths = paths({u"/a"}), .service = CommandLine::Service::why}},
+        {{u"--service"_s, u"sort"_s}, {.service = CommandLine::Service::sort}},
         {{u"--sort-folder"_s, u"Inbox"_s}, {.verb = CommandLine::Verb::sortFolder, .folder = u"/work/here/Inbox"_s}},
         {{u"--sort-downloads"_s}, {.verb = CommandLine::Verb::sortDownloads}},
         {{u"--find"_s, u"-tax letters"_s}, {.verb = CommandLine::Verb::find, .text = u"-tax letters"_s}},
@@ -157,7 +160,8 @@ TEST(CommandLine, BadUseIsToldWithTheUsage)
     EXPECT_EQ(error({u"--sort-folder"_s}), u"Which folder should Quillory sort?"_s);
     EXPECT_EQ(error({u"--sort-folder"_s, u"--"_s, u"/x"_s}), u"Which folder should Quillory sort?"_s);
     for (const QStringList &arguments :
-         {QStringList{u"--service"_s, u"delete"_s, u"--"_s, u"/a"_s}, QStringList{u"--find"_s},
+         {QStringList{u"--service"_s, u"delete"_s, u"--"_s, u"/a"_s},
+          QStringList{u"--service"_s, u"renameNow"_s, u"--"_s, u"/a"_s}, QStringList{u"--find"_s},
           QStringList{u"--sort-downloads"_s, u"/a"_s}, QStringList{u"--sort-downloads"_s, u"--find"_s, u"x"_s},
           QStringList{u"--open-everything"_s}, QStringList{u"-appearance"_s}, QStringList{u"--"_s, u""_s},
           QStringList{u"--screenshot"_s}, QStringList{u"--screenshot"_s, u"shots"_s, u"--sort-downloads"_s}}) {
@@ -275,16 +279,63 @@ TEST(AppDoors, ServicesHandTheirFilesOnEvenWhenThereAreNone)
     const FileUrl folder = shell.folder(u"Scans"_s);
     const FileUrl scan = shell.write(u"Scans/scan.pdf"_s);
 
-    EXPECT_EQ(shell.doors->service(CommandLine::Service::rename, {}), std::nullopt);
+    EXPECT_EQ(shell.doors->service(CommandLine::Service::rename, {}, AppDoors::Sender::other), std::nullopt);
     EXPECT_EQ(shell.model->renameInPlace().session(), nullptr) << "no file, no review";
-    shell.doors->service(CommandLine::Service::rename, {folder, scan});
-    shell.doors->service(CommandLine::Service::sort, {folder});
+    shell.doors->service(CommandLine::Service::rename, {folder, scan}, AppDoors::Sender::other);
+    shell.doors->service(CommandLine::Service::sort, {folder}, AppDoors::Sender::other);
 
     const RenameSession *review = shell.model->renameInPlace().session();
     ASSERT_NE(review, nullptr);
     ASSERT_EQ(review->items().size(), 1);
     EXPECT_EQ(review->items().first().original, scan);
     EXPECT_TRUE(shell.model->watchedFolders().folders().contains(folder));
+}
+
+// The file manager's other two commands go as their links would: "why" explains the first file (with none it only
+// brings the window), and a rename at once is taken from the file manager's start but refused from anyone else.
+TEST(AppDoors, TheRenameAtOnceAndWhyServicesGoAsTheirLinks)
+{
+    Shell shell;
+    const FileUrl note = shell.write(u"Inbox/note.txt"_s);
+    const FileUrl bill = shell.write(u"Inbox/bill.txt"_s);
+    const int requests = shell.model->navigation().windowRequests();
+
+    EXPECT_EQ(shell.doors->service(CommandLine::Service::why, {}, AppDoors::Sender::other), std::nullopt);
+    EXPECT_EQ(shell.model->navigation().windowRequests(), requests + 1);
+    EXPECT_FALSE(shell.model->closerLooks().explaining());
+    EXPECT_EQ(shell.doors->service(CommandLine::Service::why, {bill, note}, AppDoors::Sender::other), std::nullopt);
+    EXPECT_EQ(shell.model->navigation().windowRequests(), requests + 2);
+    ASSERT_TRUE(shell.model->closerLooks().explaining());
+    EXPECT_EQ(shell.model->closerLooks().explaining()->url, bill);
+
+    QSignalSpy renamed(&shell.model->renameInPlace(), &RenameInPlace::renamedNow);
+    EXPECT_EQ(shell.doors->service(CommandLine::Service::renameNow, {note}, AppDoors::Sender::other),
+              u"Only Quillory itself may rename files without asking."_s);
+    EXPECT_FALSE(shell.model->renameInPlace().renamingNow());
+    EXPECT_EQ(shell.doors->service(CommandLine::Service::renameNow, {note}, AppDoors::Sender::fileManager),
+              std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return renamed.size() == 1; }, test::patience()));
+    EXPECT_TRUE(QFile::exists(note.parent().appending(u"Named note.txt"_s).path()));
+    EXPECT_TRUE(QFile::exists(bill.path()));
+    EXPECT_EQ(shell.model->navigation().windowRequests(), requests + 2) << "a rename at once stays in the background";
+}
+
+// The file manager's start is told by its process chain: this program, started by a program file named "nautilus" or
+// "dolphin", directly or through a script's shell.
+TEST(AppDoors, TheFileManagersStartIsToldByItsProcessChain)
+{
+    using Process = ProcessChain::Process;
+    const QString self = QFile::symLinkTarget(u"/proc/self/exe"_s);
+    const auto chain = [](QMap<pid_t, Process> table) {
+        return [table](pid_t pid) { return table.contains(pid) ? std::optional(table.value(pid)) : std::nullopt; };
+    };
+    using enum AppDoors::Sender;
+    EXPECT_EQ(AppDoors::senderOf(100, chain({{100, {self, 50}}, {50, {u"/usr/bin/dolphin"_s, 1}}})), fileManager);
+    EXPECT_EQ(AppDoors::senderOf(
+                  100, chain({{100, {self, 60}}, {60, {u"/usr/bin/dash"_s, 50}}, {50, {u"/usr/bin/nautilus"_s, 1}}})),
+              fileManager);
+    EXPECT_EQ(AppDoors::senderOf(100, chain({{100, {self, 50}}, {50, {u"/usr/bin/thunar"_s, 1}}})), other);
+    EXPECT_EQ(AppDoors::senderOf(::getpid()), other) << "no file manager started these tests";
 }
 
 TEST(Intents, DialogsCountTheFilesAndTellWhatFailed)
@@ -516,11 +567,25 @@ TEST(AppService, EveryDoorRefusesHiddenHomeAndSystemPlacesAndMovesNothing)
          [&](const FileUrl &p) {
              return call(u"Service"_s, {u"rename"_s, QStringList{p.path()}});
          }},
+        {"Service rename-now",
+         [&](const FileUrl &p) {
+             return call(u"Service"_s, {u"rename-now"_s, QStringList{p.path()}});
+         }},
+        {"Service why",
+         [&](const FileUrl &p) {
+             return call(u"Service"_s, {u"why"_s, QStringList{p.path()}});
+         }},
         {"SortFolder", [&](const FileUrl &p) { return call(u"SortFolder"_s, {p.path()}); }},
         {"command-line paths",
          [&](const FileUrl &p) { return direct(shell.doors->open({}, {p}, AppDoors::Sender::other)); }},
         {"command-line service",
-         [&](const FileUrl &p) { return direct(shell.doors->service(CommandLine::Service::sort, {p})); }},
+         [&](const FileUrl &p) {
+             return direct(shell.doors->service(CommandLine::Service::sort, {p}, AppDoors::Sender::other));
+         }},
+        {"the file manager's rename at once",
+         [&](const FileUrl &p) {
+             return direct(shell.doors->service(CommandLine::Service::renameNow, {p}, AppDoors::Sender::fileManager));
+         }},
         {"command-line --sort-folder",
          [&](const FileUrl &p) {
              try {
@@ -578,6 +643,7 @@ TEST(AppService, RenamesAtOnceOnlyForItself)
 
     QDBusConnection client = shell.bus.connect(u"client"_s);
     EXPECT_EQ(refusedOnBus(client, appCall(u"Open"_s, {QStringList{link}, QStringList{shell.inbox.path()}})), refused);
+    EXPECT_EQ(refusedOnBus(client, appCall(u"Service"_s, {u"rename-now"_s, QStringList{shell.inbox.path()}})), refused);
     EXPECT_EQ(shell.doors->open({link}, {shell.inbox}, AppDoors::Sender::other), refused);
     EXPECT_FALSE(shell.model->renameInPlace().renamingNow());
     EXPECT_TRUE(renamed.isEmpty());
@@ -676,40 +742,6 @@ TEST(FileManagerService, AnswersOnlyWhileTheViewerAndNeverTakesTheName)
     ASSERT_TRUE(owns.wait(test::patience()));
     EXPECT_FALSE(service.ownsName());
     EXPECT_FALSE(other.interface()->isServiceRegistered(u"org.freedesktop.FileManager1"_s).value());
-}
-
-TEST(FileManagerActions, WrittenOnceAndHandingOverAbsolutePathsWhateverTheirNames)
-{
-    test::TempFolder data;
-    test::TempFolder place;
-    // A stand-in program, in a folder whose name needs quoting, that writes its arguments one per NUL.
-    const QString program = place.write(u"it's here/quillory"_s, "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$0.args\"\n");
-    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-
-    const QStringList written = FileManagerActions::install(data.path(), program);
-    ASSERT_EQ(written.size(), 3);
-    for (const QString &file : written)
-        EXPECT_TRUE(QFileInfo(file).isExecutable()) << file.toStdString();
-    EXPECT_EQ(FileManagerActions::install(data.path(), program), QStringList());
-    QFile menu(data.filePath(u"kio/servicemenus/com.quillory.app.desktop"_s));
-    ASSERT_TRUE(menu.open(QIODevice::ReadOnly));
-    const QByteArray menuText = menu.readAll();
-    EXPECT_TRUE(menuText.contains("Exec=\"" + place.path().toUtf8() + "/it's here/quillory\" --service sort -- %F"));
-    EXPECT_TRUE(menuText.contains(" --service rename -- %F"));
-
-    place.write(u"selected/two\nlines.txt"_s);
-    QProcess script;
-    script.setWorkingDirectory(place.filePath(u"selected"_s));
-    script.start(data.filePath(u"nautilus/scripts/Sort with Quillory"_s),
-                 {u"two\nlines.txt"_s, u"-dash"_s, u"/already/absolute"_s});
-    ASSERT_TRUE(script.waitForFinished(test::patience()));
-    EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
-    QFile arguments(program + u".args"_s);
-    ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
-    const QString selected = place.filePath(u"selected/"_s);
-    EXPECT_EQ(QString::fromUtf8(arguments.readAll()).split(QChar(0), Qt::SkipEmptyParts),
-              (QStringList{u"--service"_s, u"sort"_s, u"--"_s, selected + u"two\nlines.txt"_s, selected + u"-dash"_s,
-                           u"/already/absolute"_s}));
 }
 
 TEST(Quillory, ASecondStartHandsItsLinkOverAndEnds)
