@@ -3,6 +3,7 @@
 #include "Outside/FileManagerIntegration.h"
 
 #include "History/HistoryStore.h"
+#include "Records/QuilloryLink.h"
 
 #include "Support/LogCapture.h"
 #include "Support/Patience.h"
@@ -375,7 +376,8 @@ TEST(FileManagerIntegration, ManageShowsTheFolderThatHoldsTheCommands)
 // Dolphin's "Rename with Quillory" as Dolphin runs it, its Exec line expanded and run by a program file named "dolphin"
 // (a copy of the shell that stays the command's parent), hands the file to the built application in the test profile
 // on a bus of the test's own: renamed where it lies, with one history entry. The same command from a plain shell is
-// refused and changes nothing. GNOME Files' script of the command, run the same way, renames the next file.
+// refused and changes nothing. GNOME Files' script of the command, run the same way, renames the next file, and so
+// does the link its module hands over.
 TEST(FileManagerIntegration, DolphinsRenameWithQuilloryRenamesInPlaceAndAPlainShellCant)
 {
     const test::PrivateBus bus;
@@ -454,6 +456,17 @@ TEST(FileManagerIntegration, DolphinsRenameWithQuilloryRenamesInPlaceAndAPlainSh
     EXPECT_EQ(script.readAllStandardError(), QByteArray());
     EXPECT_TRUE(QTest::qWaitFor([&] { return historyIn(profile).size() == 2; }, test::patience()));
     EXPECT_FALSE(QFile::exists(second));
+
+    // GNOME Files' own module hands the running application a "rename-now" link.
+    const QString third = home.write(u"Inbox/scan 3.txt"_s, invoice);
+    const QString link = QuilloryLink::make(QuilloryLink::Action::renameNow, {FileUrl::fromPath(third)}).value();
+    QProcess module;
+    module.setProcessEnvironment(environment);
+    module.start(nautilus, {u"-c"_s, shellCommand({places.program, u"--"_s, link}) + u"; true"_s});
+    ASSERT_TRUE(module.waitForFinished(test::patience()));
+    EXPECT_EQ(module.readAllStandardError(), QByteArray());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return historyIn(profile).size() == 3; }, test::patience()));
+    EXPECT_FALSE(QFile::exists(third));
 
     QDBusMessage quit =
         QDBusMessage::createMethodCall(u"com.quillory.app"_s, u"/com/quillory/app"_s, u"com.quillory.app"_s, u"Quit"_s);
