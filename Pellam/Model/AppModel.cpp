@@ -24,6 +24,7 @@
 #include "Model/LoginStart.h"
 #include "Model/Navigation.h"
 #include "Model/NeedsYou.h"
+#include "Model/Permissions.h"
 #include "Model/Preferences.h"
 #include "Model/RenameInPlace.h"
 #include "Model/Revealing.h"
@@ -47,6 +48,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDir>
+#include <QProcess>
 
 namespace pellam {
 
@@ -83,6 +85,12 @@ FileUrl widgetFile(const Profile &profile)
 {
     return profile.isTest ? profile.searchIndex.parent().appending(QStringLiteral("widget.json"))
                           : WidgetSnapshot::file();
+}
+
+// A program started on its own, with its arguments as they are: no shell reads them.
+bool startDetached(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
 }
 
 } // namespace
@@ -286,6 +294,18 @@ AppModel::AppModel(Services services, QObject *parent)
     connect(m_renameInPlace.get(), &RenameInPlace::told, this, &AppModel::tell);
     m_consent = std::make_unique<Consent>(profile.defaults, m_services.evolution);
     m_services.calendar->attach(*m_consent);
+    m_permissions = std::make_unique<Permissions>(Permissions::Sources{
+        .profile = profile,
+        .preferences = *m_preferences,
+        .consent = *m_consent,
+        .modelStatus = *m_modelStatus,
+        .navigation = *m_navigation,
+        .fileManager = m_services.fileManager,
+        .bus = m_services.noticeBus,
+        .showItem = profile.isTest ? nullptr : m_services.showItem,
+        .pause = m_services.pause,
+        .start = profile.isTest ? nullptr : std::function(startDetached),
+    });
     loadPages();
     m_memoryWatch = new MemoryPressure(m_services.memoryPressureFile, this);
     connect(m_memoryWatch, &MemoryPressure::pressed, this, &AppModel::memoryShort);

@@ -65,6 +65,7 @@ class MemoryPressure;
 class MountWatch;
 class Navigation;
 class NeedsYou;
+class Permissions;
 class Preferences;
 class ReadingGuard;
 class RenameInPlace;
@@ -326,6 +327,9 @@ public:
     // Renaming files where they lie, at once or after a review.
     RenameInPlace &renameInPlace() const { return *m_renameInPlace; }
 
+    // What the onboarding asks for, and the state of each.
+    Permissions &permissions() const { return *m_permissions; }
+
 signals:
     // The watcher's report of a watched folder, once per report; the arrivals and the index take it from here.
     void folderReported(const pellam::FolderChange &change);
@@ -414,6 +418,7 @@ private:
     std::unique_ptr<NeedsYou> m_needsYou;
     std::unique_ptr<InsightInputs> m_insightInputs;
     std::unique_ptr<RenameInPlace> m_renameInPlace;
+    std::unique_ptr<Permissions> m_permissions;
 };
 
 } // namespace pellam
