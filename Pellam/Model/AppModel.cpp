@@ -20,6 +20,7 @@
 #include "Model/InsightInputs.h"
 #include "Model/Keepsakes.h"
 #include "Model/LanguageModelStatus.h"
+#include "Model/Lesson.h"
 #include "Model/LessonsKeeping.h"
 #include "Model/LoginStart.h"
 #include "Model/Navigation.h"
@@ -305,6 +306,16 @@ AppModel::AppModel(Services services, QObject *parent)
         .showItem = profile.isTest ? nullptr : m_services.showItem,
         .pause = m_services.pause,
         .start = profile.isTest ? nullptr : std::function(startDetached),
+    });
+    m_lesson = std::make_unique<Lesson>(Lesson::Sources{
+        .profile = profile,
+        .preferences = *m_preferences,
+        .modelStatus = *m_modelStatus,
+        .watchedFolders = *m_watchedFolders,
+        .navigation = *m_navigation,
+        .folderPages = *m_folderPages,
+        .withSpring = springs(),
+        .tell = [this](const QString &sentence) { tell(sentence); },
     });
     loadPages();
     m_memoryWatch = new MemoryPressure(m_services.memoryPressureFile, this);

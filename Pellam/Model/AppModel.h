@@ -59,6 +59,7 @@ class InsightInputs;
 class IndexRefreshing;
 class Keepsakes;
 class LanguageModelStatus;
+class Lesson;
 class LessonsKeeping;
 class LoginStart;
 class MemoryPressure;
@@ -329,6 +330,8 @@ public:
 
     // What the onboarding asks for, and the state of each.
     Permissions &permissions() const { return *m_permissions; }
+    // The one-minute lesson and its practice folder.
+    Lesson &lesson() const { return *m_lesson; }
 
 signals:
     // The watcher's report of a watched folder, once per report; the arrivals and the index take it from here.
@@ -419,6 +422,7 @@ private:
     std::unique_ptr<InsightInputs> m_insightInputs;
     std::unique_ptr<RenameInPlace> m_renameInPlace;
     std::unique_ptr<Permissions> m_permissions;
+    std::unique_ptr<Lesson> m_lesson;
 };
 
 } // namespace pellam
