@@ -20,10 +20,12 @@
 #include "Model/InsightInputs.h"
 #include "Model/Keepsakes.h"
 #include "Model/LanguageModelStatus.h"
+#include "Model/Lesson.h"
 #include "Model/LessonsKeeping.h"
 #include "Model/LoginStart.h"
 #include "Model/Navigation.h"
 #include "Model/NeedsYou.h"
+#include "Model/Permissions.h"
 #include "Model/Preferences.h"
 #include "Model/RenameInPlace.h"
 #include "Model/Revealing.h"
@@ -47,6 +49,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDir>
+#include <QProcess>
 
 namespace pellam {
 
@@ -83,6 +86,12 @@ FileUrl widgetFile(const Profile &profile)
 {
     return profile.isTest ? profile.searchIndex.parent().appending(QStringLiteral("widget.json"))
                           : WidgetSnapshot::file();
+}
+
+// A program started on its own, with its arguments as they are: no shell reads them.
+bool startDetached(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
 }
 
 } // namespace
@@ -286,6 +295,28 @@ AppModel::AppModel(Services services, QObject *parent)
     connect(m_renameInPlace.get(), &RenameInPlace::told, this, &AppModel::tell);
     m_consent = std::make_unique<Consent>(profile.defaults, m_services.evolution);
     m_services.calendar->attach(*m_consent);
+    m_permissions = std::make_unique<Permissions>(Permissions::Sources{
+        .profile = profile,
+        .preferences = *m_preferences,
+        .consent = *m_consent,
+        .modelStatus = *m_modelStatus,
+        .navigation = *m_navigation,
+        .fileManager = m_services.fileManager,
+        .bus = m_services.noticeBus,
+        .showItem = profile.isTest ? nullptr : m_services.showItem,
+        .pause = m_services.pause,
+        .start = profile.isTest ? nullptr : std::function(startDetached),
+    });
+    m_lesson = std::make_unique<Lesson>(Lesson::Sources{
+        .profile = profile,
+        .preferences = *m_preferences,
+        .modelStatus = *m_modelStatus,
+        .watchedFolders = *m_watchedFolders,
+        .navigation = *m_navigation,
+        .folderPages = *m_folderPages,
+        .withSpring = springs(),
+        .tell = [this](const QString &sentence) { tell(sentence); },
+    });
     loadPages();
     m_memoryWatch = new MemoryPressure(m_services.memoryPressureFile, this);
     connect(m_memoryWatch, &MemoryPressure::pressed, this, &AppModel::memoryShort);

@@ -59,12 +59,14 @@ class InsightInputs;
 class IndexRefreshing;
 class Keepsakes;
 class LanguageModelStatus;
+class Lesson;
 class LessonsKeeping;
 class LoginStart;
 class MemoryPressure;
 class MountWatch;
 class Navigation;
 class NeedsYou;
+class Permissions;
 class Preferences;
 class ReadingGuard;
 class RenameInPlace;
@@ -326,6 +328,11 @@ public:
     // Renaming files where they lie, at once or after a review.
     RenameInPlace &renameInPlace() const { return *m_renameInPlace; }
 
+    // What the onboarding asks for, and the state of each.
+    Permissions &permissions() const { return *m_permissions; }
+    // The one-minute lesson and its practice folder.
+    Lesson &lesson() const { return *m_lesson; }
+
 signals:
     // The watcher's report of a watched folder, once per report; the arrivals and the index take it from here.
     void folderReported(const pellam::FolderChange &change);
@@ -414,6 +421,8 @@ private:
     std::unique_ptr<NeedsYou> m_needsYou;
     std::unique_ptr<InsightInputs> m_insightInputs;
     std::unique_ptr<RenameInPlace> m_renameInPlace;
+    std::unique_ptr<Permissions> m_permissions;
+    std::unique_ptr<Lesson> m_lesson;
 };
 
 } // namespace pellam

@@ -3,6 +3,7 @@
 #include "Look/AppLogging.h"
 #include "Model/AppModel.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/Lesson.h"
 #include "Model/Navigation.h"
 #include "Model/SidebarItem.h"
 #include "Model/Undoing.h"
@@ -20,11 +21,7 @@ AppCommands::Services AppCommands::Services::standard(AppModel &model)
 {
     return Services{.open = &QDesktopServices::openUrl,
                     .checkForUpdates = [] { return Updates::shared().checkForUpdates(); },
-                    .startTour =
-                        [&model] {
-                            model.navigation().showWindow(std::nullopt);
-                            qCInfo(logShell) << "The tour isn't part of this build yet";
-                        },
+                    .startTour = [&model] { model.lesson().startTour(); },
                     .quit = &QCoreApplication::quit};
 }
 

@@ -37,8 +37,7 @@ public:
         // Ends the application through its quit handling (the saves first).
         std::function<void()> quit;
 
-        // The desktop's handler, the package manager's answer, the tour's stand-in until the tour exists, and the
-        // event loop's end.
+        // The desktop's handler, the package manager's answer, the model's lesson, and the event loop's end.
         static Services standard(AppModel &model);
     };
 

@@ -4,6 +4,7 @@
 #include "Model/AppModel.h"
 #include "Model/BrowserItem.h"
 #include "Model/Consent.h"
+#include "Model/Lesson.h"
 #include "Model/Revealing.h"
 #include "Platform/UserDefaults.h"
 #include "Shell/ScreenParts.h"
@@ -69,6 +70,7 @@ QQuickWindow &SceneWindows::main()
         services.viewer = ScreenParts::viewer(m_model);
         services.markSeen = [&model = m_model] { model.services().island->markSeen(); };
         services.startTour = [this] { m_commands.takeTheTour(); };
+        services.resumeTour = [&model = m_model] { model.lesson().resumeTour(); };
         m_mainView = std::make_unique<MainViewModel>(ScreenParts::main(m_model), m_browser, std::move(services));
         m_main = make("MainWindow", {{QStringLiteral("commands"), QVariant::fromValue<QObject *>(&m_commands)},
                                      {QStringLiteral("scene"), QVariant::fromValue<QObject *>(&m_mainScene)},

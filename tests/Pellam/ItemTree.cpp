@@ -5,7 +5,9 @@
 #include "Support/Patience.h"
 
 #include <QQmlEngine>
+#include <QQmlListReference>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtCore/qtestsupport_core.h>
 
 namespace pellam::test {
@@ -31,6 +33,24 @@ QList<QQuickItem *> shownNamed(QQuickItem *top, const QString &name)
 QQuickItem *firstShownNamed(QQuickItem *top, const QString &name)
 {
     return shownNamed(top, name).value(0);
+}
+
+QObject *menuAction(const QQuickWindow &window, const QString &title, const QString &text)
+{
+    const QQmlListReference bar(window.property("menuBar").value<QObject *>(), "menus");
+    for (qsizetype index = 0; index < bar.count(); ++index) {
+        QObject *menu = bar.at(index);
+        if (menu->property("title").toString() != title)
+            continue;
+        for (int item = 0; item < menu->property("count").toInt(); ++item) {
+            QQuickItem *entry = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, entry), Q_ARG(int, item));
+            auto *found = entry->property("action").value<QObject *>();
+            if (found && found->property("text").toString() == text)
+                return found;
+        }
+    }
+    return nullptr;
 }
 
 EnvironmentValues *environmentOf(QObject *item)

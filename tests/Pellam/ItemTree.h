@@ -9,6 +9,7 @@
 
 class QObject;
 class QQuickItem;
+class QQuickWindow;
 
 namespace pellam {
 class EnvironmentValues;
@@ -22,6 +23,8 @@ QList<QQuickItem *> itemsUnder(QQuickItem *top, const std::function<bool(const Q
 QList<QQuickItem *> shownNamed(QQuickItem *top, const QString &name);
 // The nearest of them, or none.
 QQuickItem *firstShownNamed(QQuickItem *top, const QString &name);
+// The action of the item `text` in the menu titled `title` of `window`'s menu bar, or none.
+QObject *menuAction(const QQuickWindow &window, const QString &title, const QString &text);
 // The window values attached to `item`, made when it has none yet.
 EnvironmentValues *environmentOf(QObject *item);
 // Runs events until no image of `top`'s window (popups too) is still loading, for at most ten seconds: an image read on

@@ -240,21 +240,10 @@ protected:
     // The action of the item `text` in the menu titled `title`.
     QObject *action(const QString &title, const QString &text)
     {
-        const QQmlListReference bar(windows.main().property("menuBar").value<QObject *>(), "menus");
-        for (qsizetype index = 0; index < bar.count(); ++index) {
-            QObject *menu = bar.at(index);
-            if (menu->property("title").toString() != title)
-                continue;
-            for (int item = 0; item < menu->property("count").toInt(); ++item) {
-                QQuickItem *entry = nullptr;
-                QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, entry), Q_ARG(int, item));
-                auto *found = entry->property("action").value<QObject *>();
-                if (found && found->property("text").toString() == text)
-                    return found;
-            }
-        }
-        ADD_FAILURE() << "no item " << text.toStdString() << " in " << title.toStdString();
-        return nullptr;
+        QObject *found = test::menuAction(windows.main(), title, text);
+        if (!found)
+            ADD_FAILURE() << "no item " << text.toStdString() << " in " << title.toStdString();
+        return found;
     }
     void showWindow()
     {

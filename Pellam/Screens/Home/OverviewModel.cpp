@@ -271,10 +271,7 @@ void OverviewModel::firstButton()
 
 void OverviewModel::takeTheLesson()
 {
-    if (m_services.startTour)
-        m_services.startTour();
-    else
-        m_parts.tell(localized(u"The lesson isn\u2019t part of this build yet."_s));
+    m_services.startTour();
 }
 
 void OverviewModel::showHistory()

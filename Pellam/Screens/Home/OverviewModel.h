@@ -77,8 +77,8 @@ public:
         std::function<Reminders::Calendar()> calendar = [] { return Reminders::Calendar::user(); };
         // Where a file came from; asked on the pool.
         std::function<QStringList(const FileUrl &)> origins;
-        // The one-minute lesson; none: a sentence in the model's message that it isn't built yet.
-        std::function<void()> startTour;
+        // The one-minute lesson from its first step.
+        std::function<void()> startTour = [] {};
     };
 
     // The parts of the application model the page reads and acts through.

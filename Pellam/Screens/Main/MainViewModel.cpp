@@ -198,7 +198,7 @@ OverviewModel *MainViewModel::overviewPage(QObject *owner)
 {
     if (page() != u"OverviewView"_s || !owner)
         return nullptr;
-    auto *page = new OverviewModel(m_parts.overview, {.now = m_services.now}, this);
+    auto *page = new OverviewModel(m_parts.overview, {.now = m_services.now, .startTour = m_services.startTour}, this);
     connect(owner, &QObject::destroyed, page, &QObject::deleteLater);
     return page;
 }
