@@ -244,10 +244,28 @@ protected:
     SettingsPaneTest()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        remakeModel([](AppModel::Services &) {});
+    }
+    // The model again over the test services as `edit` leaves them, and the window's model over it.
+    void remakeModel(const std::function<void(AppModel::Services &)> &edit)
+    {
+        window.reset();
+        view.reset();
+        model.reset();
         AppModel::Services services = AppModel::Services::test(folder.path());
         services.modelStatus = [this] { return status; };
+        edit(services);
         model = std::make_unique<AppModel>(std::move(services));
-        view = std::make_unique<SettingsViewModel>(SceneWindows::settingsParts(*model));
+        remakeView([](SettingsViewModel::Parts &) {});
+    }
+    // The window's model again over the model's parts as `edit` leaves them.
+    void remakeView(const std::function<void(SettingsViewModel::Parts &)> &edit)
+    {
+        window.reset();
+        SettingsViewModel::Parts parts = SceneWindows::settingsParts(*model);
+        parts.previewSounds = [this] { ++previews; };
+        edit(parts);
+        view = std::make_unique<SettingsViewModel>(std::move(parts));
     }
     ~SettingsPaneTest() override
     {
@@ -311,6 +329,16 @@ protected:
             ADD_FAILURE() << "no item " << name.toStdString() << " in " << row.toStdString();
         return item;
     }
+    // Waits for the window's next frame, by which rows that came are laid out where a click finds them.
+    void drawn()
+    {
+        bool swapped = false;
+        const QMetaObject::Connection frame =
+            QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(), [&swapped] { swapped = true; });
+        window->update();
+        EXPECT_TRUE(QTest::qWaitFor([&swapped] { return swapped; }, test::patience()));
+        QObject::disconnect(frame);
+    }
     void click(QQuickItem *item)
     {
         ASSERT_TRUE(item);
@@ -338,6 +366,7 @@ protected:
 
     test::TempFolder folder;
     ModelStatus status = ModelStatus::notEnabled;
+    int previews = 0;
     std::unique_ptr<AppModel> model;
     std::unique_ptr<SettingsViewModel> view;
     std::unique_ptr<QQuickWindow> window;
