@@ -11,6 +11,7 @@
 #include "Model/SortingMarks.h"
 #include "Screens/Settings/FolderRow.h"
 #include "Screens/Settings/FoldersRows.h"
+#include "Screens/Settings/GeneralRows.h"
 #include "Screens/Settings/LearnedRows.h"
 #include "Screens/Settings/LearnedSectionModel.h"
 #include "Screens/Settings/ModelServerRow.h"
@@ -21,6 +22,7 @@
 
 #include "LanguageModel/AppleIntelligence.h"
 #include "Naming/LessonsFile.h"
+#include "Platform/LoginItem.h"
 #include "Platform/UserDefaults.h"
 #include "Support/Patience.h"
 #include "Support/ScriptedModelServer.h"
@@ -28,6 +30,8 @@
 
 #include "SharedQuickEngine.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -232,6 +236,33 @@ TEST(ModelServerRowTexts, WhatTheServerFoundAndItsSentence)
     EXPECT_EQ(ModelServerRow::statusLine(Found::noAnswer, u"qwen3"_s),
               u"The server doesn\u2019t answer at this address."_s);
     EXPECT_TRUE(ModelServerRow::statusLine(Found::refused, {}).startsWith(u"Only a server on this computer"_s));
+}
+
+TEST(GeneralRowsTexts, TheSeasonOfTodayByRegionAndTheLinesOfEachValue)
+{
+    const QDateTime january(QDate(2026, 1, 15), QTime(12, 0));
+    const QDateTime july(QDate(2026, 7, 15), QTime(12, 0));
+    const struct
+    {
+        QDateTime on;
+        std::optional<QString> region;
+        QString first;
+    } cases[] = {
+        {january, u"DE"_s, u"Follow the calendar (now snow)"_s},
+        {january, u"AU"_s, u"Follow the calendar (now fireflies)"_s},
+        {january, std::nullopt, u"Follow the calendar (now snow)"_s},
+        {july, u"US"_s, u"Follow the calendar (now fireflies)"_s},
+    };
+    for (const auto &each : cases) {
+        const QVariantList items = GeneralRows::seasons(each.on, each.region);
+        ASSERT_EQ(items.size(), 5);
+        EXPECT_EQ(items.first().toMap().value(u"label"_s).toString(), each.first);
+        EXPECT_EQ(items.first().toMap().value(u"value"_s).toString(), u"automatic"_s);
+        EXPECT_EQ(items.last().toMap().value(u"label"_s).toString(), u"Winter: snow"_s);
+    }
+    EXPECT_EQ(GeneralRows::motionHelp(Motion::quick), u"The same, in about a second."_s);
+    EXPECT_EQ(GeneralRows::voiceHelp(SoundVoice::glass), u"A soft celesta, bell-like and clear."_s);
+    EXPECT_EQ(GeneralRows::appearanceName(Appearance::system), u"Match System"_s);
 }
 
 // ---- The panes on the real QML, over a model on the test profile.
@@ -588,6 +619,59 @@ TEST_F(SettingsPaneTest, LearnedListsForgetsAndConfirms)
     EXPECT_EQ(model->lessonsKeeping().lessons(), Lessons());
     EXPECT_EQ(settings().rules.size(), 1);
     EXPECT_FALSE(section->isVisible()) << "nothing shows without lessons";
+}
+
+// The General pane over a model whose login entry is the desktop's, in the test's temporary configuration folder.
+TEST_F(SettingsPaneTest, GeneralEditsTheLookTheSoundsAndTheLoginEntry)
+{
+    const QString entry = LoginItem::standardEntry().path();
+    ASSERT_TRUE(entry.startsWith(QDir::homePath())) << "the test's own home";
+    ASSERT_FALSE(QFile::exists(entry));
+    remakeModel([](AppModel::Services &services) { services.loginEntry = LoginItem::standardEntry(); });
+    show(u"GeneralPane"_s);
+    const auto picked = [this](const QString &row, const QString &value) {
+        return under(row, u"segment-"_s + value)->property("picked").toBool();
+    };
+    // A new installation.
+    EXPECT_TRUE(find(u"tile-light"_s)->property("selected").toBool());
+    EXPECT_TRUE(picked(u"motion"_s, u"full"_s));
+    EXPECT_TRUE(picked(u"textSize"_s, u"standard"_s));
+    EXPECT_TRUE(picked(u"soundVoice"_s, u"water"_s));
+    EXPECT_DOUBLE_EQ(find(u"volumeSlider"_s)->property("value").toDouble(), 0.7);
+    EXPECT_EQ(find(u"volumeSlider"_s)->property("from").toDouble(), 0.1);
+    EXPECT_TRUE(checked(u"trackpadTaps"_s));
+    EXPECT_TRUE(checked(u"checksForUpdates"_s));
+    EXPECT_FALSE(checked(u"opensAtLogin"_s));
+    test::drawInBothLooks(*window, *test::environmentOf(window->contentItem()), u"settings-general"_s);
+
+    click(find(u"tile-dark"_s));
+    EXPECT_EQ(model->preferences().appearance(), Appearance::dark);
+    EXPECT_TRUE(find(u"tile-dark"_s)->property("selected").toBool());
+    click(under(u"motion"_s, u"segment-off"_s));
+    EXPECT_EQ(under(u"motion"_s, u"help"_s)->property("text").toString(),
+              u"Nothing flies or turns. Files simply appear in their folders."_s);
+
+    // A new voice plays the demonstration once; the same voice again plays nothing; Play plays it.
+    click(under(u"soundVoice"_s, u"segment-glass"_s));
+    click(under(u"soundVoice"_s, u"segment-glass"_s));
+    EXPECT_EQ(model->preferences().soundVoice(), SoundVoice::glass);
+    EXPECT_EQ(previews, 1);
+    click(find(u"play"_s));
+    EXPECT_EQ(previews, 2);
+    click(under(u"playsSounds"_s, u"switch"_s));
+    EXPECT_FALSE(find(u"soundVoice"_s)->isVisible());
+    EXPECT_FALSE(find(u"soundVolume"_s)->isVisible());
+
+    click(under(u"checksForUpdates"_s, u"switch"_s));
+    EXPECT_EQ(model->profile().defaults->boolean(QString::fromLatin1(GeneralRows::updatesKey)), false);
+
+    // The login switch writes the autostart entry and shows what the disk holds.
+    click(under(u"opensAtLogin"_s, u"switch"_s));
+    EXPECT_TRUE(QFile::exists(entry));
+    EXPECT_TRUE(checked(u"opensAtLogin"_s));
+    click(under(u"opensAtLogin"_s, u"switch"_s));
+    EXPECT_FALSE(QFile::exists(entry));
+    EXPECT_FALSE(checked(u"opensAtLogin"_s));
 }
 
 } // namespace

@@ -17,7 +17,7 @@ Window {
 
     // The file that draws each pane, found by the pane's exact name; the panes not built yet draw a sentence.
     readonly property var paneFiles: ({
-        "general": "PanePlaceholder.qml",
+        "general": "GeneralPane.qml",
         "naming": "NamingPane.qml",
         "sorting": "SortingPane.qml",
         "folders": "FoldersPane.qml",
