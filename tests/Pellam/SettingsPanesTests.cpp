@@ -9,6 +9,8 @@
 #include "Model/LessonsKeeping.h"
 #include "Model/Preferences.h"
 #include "Model/SortingMarks.h"
+#include "Screens/Settings/AboutRows.h"
+#include "Screens/Settings/FileManagerBadges.h"
 #include "Screens/Settings/FolderRow.h"
 #include "Screens/Settings/FoldersRows.h"
 #include "Screens/Settings/GeneralRows.h"
@@ -32,6 +34,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -263,6 +266,15 @@ TEST(GeneralRowsTexts, TheSeasonOfTodayByRegionAndTheLinesOfEachValue)
     EXPECT_EQ(GeneralRows::motionHelp(Motion::quick), u"The same, in about a second."_s);
     EXPECT_EQ(GeneralRows::voiceHelp(SoundVoice::glass), u"A soft celesta, bell-like and clear."_s);
     EXPECT_EQ(GeneralRows::appearanceName(Appearance::system), u"Match System"_s);
+}
+
+TEST(AboutRowsTexts, TheVersionOfTheBuildElseOnePointNought)
+{
+    EXPECT_EQ(AboutRows::versionLine(QString()), u"Version 1.0"_s);
+    EXPECT_EQ(AboutRows::versionLine(u"0.1.0"_s), u"Version 0.1.0"_s);
+    EXPECT_EQ(AboutRows::supportLink(u"support@quillory.app"_s),
+              QUrl(u"mailto:support@quillory.app?subject=Quillory"_s));
+    EXPECT_TRUE(AboutRows::supportLink(QString()).isEmpty());
 }
 
 // ---- The panes on the real QML, over a model on the test profile.
@@ -672,6 +684,37 @@ TEST_F(SettingsPaneTest, GeneralEditsTheLookTheSoundsAndTheLoginEntry)
     click(under(u"opensAtLogin"_s, u"switch"_s));
     EXPECT_FALSE(QFile::exists(entry));
     EXPECT_FALSE(checked(u"opensAtLogin"_s));
+}
+
+TEST_F(SettingsPaneTest, AboutShowsTheVersionElseOnePointNought)
+{
+    remakeView([](SettingsViewModel::Parts &parts) { parts.version.clear(); });
+    show(u"AboutPane"_s);
+    EXPECT_EQ(find(u"version"_s)->property("text").toString(), u"Version 1.0"_s);
+    EXPECT_EQ(find(u"emailSupport"_s)->property("text").toString(), u"Email Support"_s);
+    test::drawInBothLooks(*window, *test::environmentOf(window->contentItem()), u"settings-about"_s);
+}
+
+// The row reads the file manager's state as it is made and again when the application becomes active.
+TEST_F(SettingsPaneTest, TheFileManagerRowTurnsOnThenManages)
+{
+    auto reach = std::dynamic_pointer_cast<RecordingFileManager>(model->services().fileManager);
+    ASSERT_TRUE(reach);
+    show(u"SortingPane"_s);
+    const auto button = [this] { return under(u"finderBadges"_s, u"badgesButton"_s)->property("text").toString(); };
+    EXPECT_EQ(button(), u"Turn On\u2026"_s);
+    EXPECT_EQ(under(u"finderBadges"_s, u"help"_s)->property("text").toString(), FileManagerBadges::detail(false));
+    click(under(u"finderBadges"_s, u"badgesButton"_s));
+    EXPECT_EQ(reach->turnedOn, 1);
+    EXPECT_EQ(button(), u"Manage\u2026"_s);
+    click(under(u"finderBadges"_s, u"badgesButton"_s));
+    EXPECT_EQ(reach->managed, 1);
+    EXPECT_EQ(reach->turnedOn, 1);
+
+    reach->on = false;
+    EXPECT_EQ(button(), u"Manage\u2026"_s) << "no timer";
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(button(), u"Turn On\u2026"_s);
 }
 
 } // namespace

@@ -25,7 +25,7 @@ Window {
         "search": "PanePlaceholder.qml",
         "browser": "PanePlaceholder.qml",
         "notifications": "PanePlaceholder.qml",
-        "about": "PanePlaceholder.qml",
+        "about": "AboutPane.qml",
         "privacy": "PanePlaceholder.qml"
     })
     readonly property var currentTab: view.tabs.find(tab => tab.value === view.tab)
