@@ -4,6 +4,8 @@
 #include "ItemTree.h"
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/Consent.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/ImportDestination.h"
 #include "Model/LanguageModelStatus.h"
 #include "Model/LessonsKeeping.h"
@@ -18,6 +20,7 @@
 #include "Screens/Settings/LearnedSectionModel.h"
 #include "Screens/Settings/ModelServerRow.h"
 #include "Screens/Settings/NamingRows.h"
+#include "Screens/Settings/PrivacyRows.h"
 #include "Screens/Settings/SettingsViewModel.h"
 #include "Screens/Settings/SortingRows.h"
 #include "Shell/SceneWindows.h"
@@ -26,10 +29,12 @@
 #include "Naming/LessonsFile.h"
 #include "Platform/LoginItem.h"
 #include "Platform/UserDefaults.h"
+#include "Support/AsyncTest.h"
 #include "Support/Patience.h"
 #include "Support/ScriptedModelServer.h"
 #include "Support/TempFolder.h"
 
+#include "PersonalFixture.h"
 #include "SharedQuickEngine.h"
 
 #include <QDir>
@@ -239,6 +244,46 @@ TEST(ModelServerRowTexts, WhatTheServerFoundAndItsSentence)
     EXPECT_EQ(ModelServerRow::statusLine(Found::noAnswer, u"qwen3"_s),
               u"The server doesn\u2019t answer at this address."_s);
     EXPECT_TRUE(ModelServerRow::statusLine(Found::refused, {}).startsWith(u"Only a server on this computer"_s));
+}
+
+TEST(PrivacyRowsFigures, EachChangeCountsOnceAndUndoneOnesNowhere)
+{
+    const auto entry = [](const char *from, const char *to, bool undone = false) {
+        HistoryEntry made;
+        made.id = QUuid::createUuid();
+        made.from = FileUrl::fromPath(QString::fromUtf8(from));
+        made.to = FileUrl::fromPath(QString::fromUtf8(to));
+        made.undone = undone;
+        return made;
+    };
+    using Figures = PrivacyRows::Figures;
+    const struct
+    {
+        const char *name;
+        QList<HistoryEntry> history;
+        Figures figures;
+    } cases[] = {
+        {"empty", {}, {0, 0, 0}},
+        {"renamed in its folder", {entry("/d/a.pdf", "/d/Bill.pdf")}, {1, 1, 0}},
+        {"moved, name kept", {entry("/d/a.pdf", "/d/Finance/a.pdf")}, {1, 0, 1}},
+        {"both", {entry("/d/a.pdf", "/d/Finance/Bill.pdf")}, {1, 1, 1}},
+        {"undone", {entry("/d/a.pdf", "/d/Finance/Bill.pdf", true)}, {0, 0, 0}},
+        {"a name differing in case is another name", {entry("/d/a.pdf", "/d/A.pdf")}, {1, 1, 0}},
+    };
+    for (const auto &each : cases)
+        EXPECT_EQ(PrivacyRows::count(each.history), each.figures) << each.name;
+
+    const QLocale kept;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QVariantList shown = PrivacyRows::shown({1234, 1, 0});
+    ASSERT_EQ(shown.size(), 4);
+    const QStringList counts{u"1,234"_s, u"1"_s, u"0"_s, u"0"_s};
+    const QStringList labels{u"changes, all on this computer"_s, u"renamed"_s, u"moved"_s, u"sent anywhere"_s};
+    for (qsizetype index = 0; index < shown.size(); ++index) {
+        EXPECT_EQ(shown.at(index).toMap().value(u"count"_s).toString(), counts.at(index));
+        EXPECT_EQ(shown.at(index).toMap().value(u"label"_s).toString(), labels.at(index));
+    }
+    QLocale::setDefault(kept);
 }
 
 TEST(GeneralRowsTexts, TheSeasonOfTodayByRegionAndTheLinesOfEachValue)
@@ -693,6 +738,53 @@ TEST_F(SettingsPaneTest, AboutShowsTheVersionElseOnePointNought)
     EXPECT_EQ(find(u"version"_s)->property("text").toString(), u"Version 1.0"_s);
     EXPECT_EQ(find(u"emailSupport"_s)->property("text").toString(), u"Email Support"_s);
     test::drawInBothLooks(*window, *test::environmentOf(window->contentItem()), u"settings-about"_s);
+}
+
+// The figures follow the history as it changes; a consent switched off here is a denial, and the calendar is no
+// longer read.
+TEST_F(SettingsPaneTest, PrivacyCountsTheHistoryAndAConsentSwitchedOffReadsNothing)
+{
+    const test::PersonalFixture personal(model->profile().defaults);
+    Consent &consent = model->consent();
+    consent.setAllowed(Consent::Store::calendar, true);
+    const auto events = [&consent] {
+        return test::await(consent.stores().events(QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC),
+                                                   QDateTime(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC)));
+    };
+    ASSERT_EQ(consent.state(Consent::Store::calendar), Consent::State::authorised);
+    ASSERT_FALSE(events().isEmpty());
+    QList<QUrl> shown;
+    remakeView(
+        [&shown](SettingsViewModel::Parts &parts) { parts.showItem = [&shown](const QUrl &url) { shown << url; }; });
+    show(u"PrivacyPane"_s);
+    const auto count = [this](int figure) {
+        return under(u"figure-"_s + QString::number(figure), u"count"_s)->property("text").toString();
+    };
+    EXPECT_EQ(count(0), u"0"_s);
+
+    HistoryEntry moved;
+    moved.id = QUuid::createUuid();
+    moved.batch = QUuid::createUuid();
+    moved.date = QDateTime::currentDateTimeUtc();
+    moved.from = FileUrl::fromPath(folder.filePath(u"scan.pdf"_s));
+    moved.to = FileUrl::fromPath(folder.filePath(u"Finance/Bill.pdf"_s));
+    model->historyKeeping().record({moved});
+    EXPECT_EQ(count(0), u"1"_s);
+    EXPECT_EQ(count(1), u"1"_s);
+    EXPECT_EQ(count(2), u"1"_s);
+    EXPECT_EQ(count(3), u"0"_s);
+    test::drawInBothLooks(*window, *test::environmentOf(window->contentItem()), u"settings-privacy"_s);
+
+    click(find(u"showFolder"_s));
+    EXPECT_EQ(shown, QList<QUrl>{QUrl::fromLocalFile(model->profile().supportFolder().path())});
+
+    EXPECT_TRUE(checked(u"consent-calendar"_s));
+    EXPECT_FALSE(checked(u"consent-contacts"_s));
+    click(under(u"consent-calendar"_s, u"switch"_s));
+    EXPECT_FALSE(checked(u"consent-calendar"_s));
+    EXPECT_EQ(consent.state(Consent::Store::calendar), Consent::State::denied);
+    EXPECT_FALSE(model->services().calendar->granted());
+    EXPECT_TRUE(events().isEmpty());
 }
 
 // The row reads the file manager's state as it is made and again when the application becomes active.

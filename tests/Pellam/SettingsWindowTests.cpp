@@ -209,8 +209,7 @@ TEST_F(SettingsWindowTest, ItOpensForTheTallestPane)
     click(named(u"tab-privacy"_s));
     settle();
     EXPECT_EQ(view.paneName(), u"privacy"_s);
-    EXPECT_EQ(named(u"notBuilt"_s)->property("text").toString(),
-              u"The \u201CPrivacy\u201D settings aren\u2019t built yet."_s);
+    EXPECT_TRUE(named(u"figures"_s));
     click(named(u"segment-about"_s));
     EXPECT_EQ(view.paneName(), u"about"_s);
     EXPECT_EQ(view.tabName(), u"privacy"_s);

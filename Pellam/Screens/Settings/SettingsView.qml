@@ -26,7 +26,7 @@ Window {
         "browser": "PanePlaceholder.qml",
         "notifications": "PanePlaceholder.qml",
         "about": "AboutPane.qml",
-        "privacy": "PanePlaceholder.qml"
+        "privacy": "PrivacyPane.qml"
     })
     readonly property var currentTab: view.tabs.find(tab => tab.value === view.tab)
     readonly property string shownPane: view.shownIn(view.tab)
