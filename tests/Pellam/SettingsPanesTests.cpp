@@ -16,11 +16,13 @@
 #include "Screens/Settings/FolderRow.h"
 #include "Screens/Settings/FoldersRows.h"
 #include "Screens/Settings/GeneralRows.h"
+#include "Screens/Settings/HearingRows.h"
 #include "Screens/Settings/LearnedRows.h"
 #include "Screens/Settings/LearnedSectionModel.h"
 #include "Screens/Settings/ModelServerRow.h"
 #include "Screens/Settings/NamingRows.h"
 #include "Screens/Settings/PrivacyRows.h"
+#include "Screens/Settings/SearchRows.h"
 #include "Screens/Settings/SettingsViewModel.h"
 #include "Screens/Settings/SortingRows.h"
 #include "Shell/SceneWindows.h"
@@ -37,6 +39,7 @@
 #include "PersonalFixture.h"
 #include "SharedQuickEngine.h"
 
+#include <QCoroSignal>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -244,6 +247,27 @@ TEST(ModelServerRowTexts, WhatTheServerFoundAndItsSentence)
     EXPECT_EQ(ModelServerRow::statusLine(Found::noAnswer, u"qwen3"_s),
               u"The server doesn\u2019t answer at this address."_s);
     EXPECT_TRUE(ModelServerRow::statusLine(Found::refused, {}).startsWith(u"Only a server on this computer"_s));
+}
+
+TEST(SearchRowsStatus, CountsPlainlyAndSaysWhenTheIndexIsEmpty)
+{
+    const QLocale kept;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const struct
+    {
+        std::optional<IndexProgress> indexing;
+        int indexed;
+        QString line;
+    } cases[] = {
+        {IndexProgress{3, 10}, 0, u"Reading 3 of 10 files\u2026"_s},
+        {IndexProgress{1234, 56789}, 40, u"Reading 1234 of 56789 files\u2026"_s},
+        {std::nullopt, 1, u"1 files in the index."_s},
+        {std::nullopt, 1234567, u"1234567 files in the index."_s},
+        {std::nullopt, 0, u"The index fills in while Quillory is open."_s},
+    };
+    for (const auto &each : cases)
+        EXPECT_EQ(SearchRows::status(each.indexing, each.indexed), each.line) << each.line.toStdString();
+    QLocale::setDefault(kept);
 }
 
 TEST(PrivacyRowsFigures, EachChangeCountsOnceAndUndoneOnesNowhere)
@@ -785,6 +809,71 @@ TEST_F(SettingsPaneTest, PrivacyCountsTheHistoryAndAConsentSwitchedOffReadsNothi
     EXPECT_EQ(consent.state(Consent::Store::calendar), Consent::State::denied);
     EXPECT_FALSE(model->services().calendar->granted());
     EXPECT_TRUE(events().isEmpty());
+}
+
+// The languages and their download are the test's: those installed, then every one after "More Languages…"; a
+// download shows its bar, ends installed, and a report that comes after it ends brings no bar back; one that can't
+// be had says why.
+TEST_F(SettingsPaneTest, FindingFilesHearsTheLanguagesItIsGiven)
+{
+    using Language = SpeechLanguages::Language;
+    QList<Language> languages{{u"en-US"_s, u"English (United States)"_s, true},
+                              {u"de-DE"_s, u"German (Germany)"_s, false},
+                              {u"fr-FR"_s, u"French (France)"_s, false}};
+    QObject gate;
+    std::function<void(double)> report;
+    // Pointers copied into the coroutines, which outlive the lambda that makes them.
+    const QList<Language> *listed = &languages;
+    QObject *done = &gate;
+    std::function<void(double)> *reported = &report;
+    remakeView([listed, done, reported](SettingsViewModel::Parts &parts) {
+        parts.languages = [listed]() -> QCoro::Task<QList<Language>> { co_return *listed; };
+        parts.download = [done, reported](QString locale, std::function<void(double)> progress) -> QCoro::Task<> {
+            if (locale == u"fr-FR"_s)
+                throw SpeechLanguages::Unavailable("Speech in French (France) comes from your package manager.");
+            *reported = progress;
+            progress(0.25);
+            co_await qCoro(done, &QObject::objectNameChanged);
+        };
+    });
+    show(u"SearchPane"_s);
+    const auto shownIn = [this](const QString &row, const QString &state) {
+        QQuickItem *line = test::firstShownNamed(window->contentItem(), row);
+        return line && test::firstShownNamed(line, state) != nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownIn(u"language-en-US"_s, u"installed"_s); }, test::patience()));
+    EXPECT_FALSE(test::firstShownNamed(window->contentItem(), u"language-de-DE"_s));
+    EXPECT_EQ(find(u"indexStatus"_s)->property("text").toString(), u"The index fills in while Quillory is open."_s);
+    test::drawInBothLooks(*window, *test::environmentOf(window->contentItem()), u"settings-search"_s);
+
+    click(find(u"moreLanguages"_s));
+    EXPECT_FALSE(find(u"moreLanguages"_s)->isVisible());
+    drawn();
+    ASSERT_TRUE(shownIn(u"language-de-DE"_s, u"download"_s));
+    click(under(u"language-de-DE"_s, u"download"_s));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return under(u"language-de-DE"_s, u"progress"_s)->property("value").toDouble() == 0.25; },
+                        test::patience()));
+    EXPECT_TRUE(shownIn(u"language-de-DE"_s, u"progress"_s));
+    // Installed by the package manager meanwhile.
+    languages[1].installed = true;
+    gate.setObjectName(u"done"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownIn(u"language-de-DE"_s, u"installed"_s); }, test::patience()));
+    report(0.5);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shownIn(u"language-de-DE"_s, u"installed"_s)) << "a late report brings no bar back";
+    EXPECT_FALSE(shownIn(u"language-de-DE"_s, u"progress"_s));
+
+    click(under(u"language-fr-FR"_s, u"download"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(u"problem"_s)->isVisible(); }, test::patience()));
+    EXPECT_EQ(find(u"problem"_s)->property("text").toString(),
+              u"Speech in French (France) comes from your package manager."_s);
+    EXPECT_TRUE(shownIn(u"language-fr-FR"_s, u"download"_s));
+    test::drawInBothLooks(*window, *test::environmentOf(window->contentItem()), u"settings-search-languages"_s);
+
+    click(under(u"searchStyle"_s, u"segment-classic"_s));
+    EXPECT_EQ(model->preferences().searchStyle(), SearchStyle::classic);
+    EXPECT_TRUE(under(u"searchStyle"_s, u"help"_s)->property("text").toString().startsWith(u"Like the file manager"_s));
 }
 
 // The row reads the file manager's state as it is made and again when the application becomes active.

@@ -22,7 +22,7 @@ Window {
         "sorting": "SortingPane.qml",
         "folders": "FoldersPane.qml",
         "rules": "RulesPane.qml",
-        "search": "PanePlaceholder.qml",
+        "search": "SearchPane.qml",
         "browser": "PanePlaceholder.qml",
         "notifications": "PanePlaceholder.qml",
         "about": "AboutPane.qml",
