@@ -21,6 +21,7 @@
 #include "Screens/Settings/LearnedSectionModel.h"
 #include "Screens/Settings/ModelServerRow.h"
 #include "Screens/Settings/NamingRows.h"
+#include "Screens/Settings/NotificationsRows.h"
 #include "Screens/Settings/PrivacyRows.h"
 #include "Screens/Settings/SearchRows.h"
 #include "Screens/Settings/SettingsViewModel.h"
@@ -809,6 +810,53 @@ TEST_F(SettingsPaneTest, PrivacyCountsTheHistoryAndAConsentSwitchedOffReadsNothi
     EXPECT_EQ(consent.state(Consent::Store::calendar), Consent::State::denied);
     EXPECT_FALSE(model->services().calendar->granted());
     EXPECT_TRUE(events().isEmpty());
+}
+
+// The warning follows the switch and what the desktop tells; the rows that need the island dim without losing their
+// values; "Turn On" switches automatic sorting on in one write, at the timing chosen before.
+TEST_F(SettingsPaneTest, NotificationsWarnByStateAndTurnOnKeepsTheTiming)
+{
+    bool desktopTells = false;
+    remakeView([&desktopTells](SettingsViewModel::Parts &parts) {
+        parts.focusReadable = [&desktopTells] { return desktopTells; };
+    });
+    PellamSettings hourly = settings();
+    hourly.timing = PellamSettings::Timing::hourly;
+    model->preferences().setSettings(hourly);
+    show(u"NotificationsPane"_s);
+    for (const char *row : {"showsIsland", "quietDuringFocus", "islandGlowsUntilSeen", "islandShowsNames", "weeklyNote",
+                            "sendsNotifications"})
+        EXPECT_TRUE(checked(QString::fromLatin1(row))) << row;
+    EXPECT_TRUE(find(u"focusWarning"_s)->isVisible());
+    EXPECT_TRUE(find(u"automaticOffer"_s)->isVisible());
+    test::drawInBothLooks(*window, *test::environmentOf(window->contentItem()), u"settings-notifications"_s);
+
+    click(under(u"quietDuringFocus"_s, u"switch"_s));
+    EXPECT_FALSE(model->preferences().quietDuringFocus());
+    EXPECT_FALSE(find(u"focusWarning"_s)->isVisible());
+    desktopTells = true;
+    click(under(u"quietDuringFocus"_s, u"switch"_s));
+    EXPECT_TRUE(model->preferences().quietDuringFocus());
+    EXPECT_FALSE(find(u"focusWarning"_s)->isVisible()) << "the desktop tells";
+
+    auto island = std::dynamic_pointer_cast<RecordingIsland>(model->services().island);
+    ASSERT_TRUE(island);
+    click(find(u"showSample"_s));
+    EXPECT_EQ(island->samples, 1);
+    click(under(u"showsIsland"_s, u"switch"_s));
+    EXPECT_FALSE(enabled(u"islandGlowsUntilSeen"_s));
+    EXPECT_FALSE(enabled(u"islandShowsNames"_s));
+    EXPECT_FALSE(enabled(u"sampleRow"_s));
+    EXPECT_TRUE(checked(u"islandGlowsUntilSeen"_s)) << "a dimmed row keeps its value";
+    click(find(u"showSample"_s));
+    EXPECT_EQ(island->samples, 1);
+
+    QSignalSpy told(view.get(), &SettingsViewModel::settingsChanged);
+    click(find(u"turnOnAutomatic"_s));
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_TRUE(settings().automatic);
+    EXPECT_EQ(settings().timing, PellamSettings::Timing::hourly);
+    EXPECT_FALSE(find(u"automaticOffer"_s)->isVisible());
 }
 
 // The languages and their download are the test's: those installed, then every one after "More Languages…"; a

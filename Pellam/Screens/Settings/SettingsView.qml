@@ -24,7 +24,7 @@ Window {
         "rules": "RulesPane.qml",
         "search": "SearchPane.qml",
         "browser": "PanePlaceholder.qml",
-        "notifications": "PanePlaceholder.qml",
+        "notifications": "NotificationsPane.qml",
         "about": "AboutPane.qml",
         "privacy": "PrivacyPane.qml"
     })
