@@ -12,6 +12,7 @@
 #include "Model/Preferences.h"
 #include "Model/SortingMarks.h"
 #include "Screens/Settings/AboutRows.h"
+#include "Screens/Settings/BrowserRows.h"
 #include "Screens/Settings/FileManagerBadges.h"
 #include "Screens/Settings/FolderRow.h"
 #include "Screens/Settings/FoldersRows.h"
@@ -34,12 +35,14 @@
 #include "Platform/UserDefaults.h"
 #include "Support/AsyncTest.h"
 #include "Support/Patience.h"
+#include "Support/ScopedVariable.h"
 #include "Support/ScriptedModelServer.h"
 #include "Support/TempFolder.h"
 
 #include "PersonalFixture.h"
 #include "SharedQuickEngine.h"
 
+#include <QClipboard>
 #include <QCoroSignal>
 #include <QDir>
 #include <QFile>
@@ -345,6 +348,26 @@ TEST(AboutRowsTexts, TheVersionOfTheBuildElseOnePointNought)
     EXPECT_EQ(AboutRows::supportLink(u"support@quillory.app"_s),
               QUrl(u"mailto:support@quillory.app?subject=Quillory"_s));
     EXPECT_TRUE(AboutRows::supportLink(QString()).isEmpty());
+}
+
+TEST(BrowserRowsCommands, OwnIdThenTheFirstOtherApplicationNeverRun)
+{
+    using Command = BrowserRows::Command;
+    const QString use = u"xdg-mime default com.quillory.app.desktop inode/directory"_s;
+    const struct
+    {
+        QStringList listed;
+        QList<Command> commands;
+    } cases[] = {
+        {{}, {{u"Use Quillory"_s, use}}},
+        {{u"com.quillory.app.desktop"_s}, {{u"Use Quillory"_s, use}}},
+        {{u"com.quillory.app.desktop"_s, u"org.gnome.Nautilus.desktop"_s, u"org.kde.dolphin.desktop"_s},
+         {{u"Use Quillory"_s, use},
+          {u"Go back to the file manager"_s, u"xdg-mime default org.gnome.Nautilus.desktop inode/directory"_s}}},
+    };
+    for (const auto &each : cases)
+        EXPECT_EQ(BrowserRows::commands(u"com.quillory.app"_s, each.listed), each.commands)
+            << each.listed.join(u',').toStdString();
 }
 
 // ---- The panes on the real QML, over a model on the test profile.
@@ -922,6 +945,66 @@ TEST_F(SettingsPaneTest, FindingFilesHearsTheLanguagesItIsGiven)
     click(under(u"searchStyle"_s, u"segment-classic"_s));
     EXPECT_EQ(model->preferences().searchStyle(), SearchStyle::classic);
     EXPECT_TRUE(under(u"searchStyle"_s, u"help"_s)->property("text").toString().startsWith(u"Like the file manager"_s));
+}
+
+// The status follows the desktop's default for folders, read from mimeapps.list under temporary folders; the
+// commands are shown exactly, and each copy button copies its own.
+TEST_F(SettingsPaneTest, TheBrowserPaneFollowsTheFolderDefaultAndCopiesItsCommands)
+{
+    const test::TempFolder desktop;
+    const test::ScopedVariable configHome("XDG_CONFIG_HOME", desktop.filePath(u"config"_s).toUtf8());
+    const test::ScopedVariable configDirs("XDG_CONFIG_DIRS", desktop.filePath(u"etc"_s).toUtf8());
+    const test::ScopedVariable dataHome("XDG_DATA_HOME", desktop.filePath(u"data"_s).toUtf8());
+    const test::ScopedVariable dataDirs("XDG_DATA_DIRS", desktop.filePath(u"usr"_s).toUtf8());
+    const test::ScopedVariable current("XDG_CURRENT_DESKTOP", std::nullopt);
+    remakeView([](SettingsViewModel::Parts &parts) {
+        parts.folderApplications = [] {
+            return QStringList{u"com.quillory.app.desktop"_s, u"org.kde.dolphin.desktop"_s};
+        };
+    });
+    QQuickItem *pane = show(u"BrowserPane"_s);
+    ASSERT_TRUE(pane);
+    auto *rules = qobject_cast<BrowserRows *>(pane->property("rules").value<QObject *>());
+    ASSERT_TRUE(rules);
+    const struct
+    {
+        const char *name;
+        QByteArray list; // none when empty
+        bool quillory;
+    } cases[] = {
+        {"none", {}, false},
+        {"own id", "[Default Applications]\ninode/directory=com.quillory.app.desktop;\n", true},
+        {"other id", "[Default Applications]\ninode/directory=org.kde.dolphin.desktop;\n", false},
+        {"own id in other case", "[Default Applications]\ninode/directory=Com.Quillory.App.desktop;\n", false},
+    };
+    for (const auto &each : cases) {
+        QFile::remove(desktop.filePath(u"config/mimeapps.list"_s));
+        if (!each.list.isEmpty())
+            desktop.write(u"config/mimeapps.list"_s, each.list);
+        rules->refresh();
+        EXPECT_EQ(find(u"symbol"_s)->property("name").toString(),
+                  each.quillory ? u"checkmark.seal.fill"_s : u"macwindow"_s)
+            << each.name;
+        EXPECT_EQ(find(u"headline"_s)->property("text").toString(),
+                  each.quillory ? u"Quillory opens \u201CShow in File Manager\u201D"_s
+                                : u"The file manager opens \u201CShow in File Manager\u201D"_s)
+            << each.name;
+    }
+    // Polled: a change made in a terminal shows within about two seconds, without being asked.
+    desktop.write(u"config/mimeapps.list"_s, "[Default Applications]\ninode/directory=com.quillory.app.desktop;\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rules->answering(); }, 2 * BrowserRows::pollMilliseconds + 500));
+    test::drawInBothLooks(*window, *test::environmentOf(window->contentItem()), u"settings-browser"_s);
+
+    EXPECT_EQ(under(u"command-0"_s, u"command"_s)->property("text").toString(),
+              u"xdg-mime default com.quillory.app.desktop inode/directory"_s);
+    EXPECT_EQ(under(u"command-1"_s, u"command"_s)->property("text").toString(),
+              u"xdg-mime default org.kde.dolphin.desktop inode/directory"_s);
+    click(under(u"command-0"_s, u"copy"_s));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"xdg-mime default com.quillory.app.desktop inode/directory"_s);
+    EXPECT_EQ(under(u"command-0"_s, u"copy"_s)->property("text").toString(), u"Copied"_s);
+    EXPECT_EQ(under(u"command-1"_s, u"copy"_s)->property("text").toString(), u"Copy"_s);
+    click(under(u"command-1"_s, u"copy"_s));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"xdg-mime default org.kde.dolphin.desktop inode/directory"_s);
 }
 
 // The row reads the file manager's state as it is made and again when the application becomes active.

@@ -15,7 +15,7 @@ Window {
     // The panes' rules (SettingsViewModel).
     required property SettingsViewModel view
 
-    // The file that draws each pane, found by the pane's exact name; the panes not built yet draw a sentence.
+    // The file that draws each pane, found by the pane's exact name.
     readonly property var paneFiles: ({
         "general": "GeneralPane.qml",
         "naming": "NamingPane.qml",
@@ -23,7 +23,7 @@ Window {
         "folders": "FoldersPane.qml",
         "rules": "RulesPane.qml",
         "search": "SearchPane.qml",
-        "browser": "PanePlaceholder.qml",
+        "browser": "BrowserPane.qml",
         "notifications": "NotificationsPane.qml",
         "about": "AboutPane.qml",
         "privacy": "PrivacyPane.qml"
