@@ -128,6 +128,11 @@ constexpr Row rows[] = {
     {"internaldrive", 0xE1DB},                           // storage
     {"chart.bar.xaxis", 0xE26B},                         // bar_chart
     {"sdcard.fill", 0xE623},                             // sd_card
+    {"doc.text.magnifyingglass", 0xE880},                // find_in_page
+    {"wifi.slash", 0xE1DA},                              // signal_wifi_off
+    {"checkmark.seal.fill", 0xEF76},                     // verified
+    {"speaker.fill", 0xE04E},                            // volume_mute
+    {"speaker.wave.3.fill", 0xE050},                     // volume_up
 };
 
 // In the order of FileCategory's cases.

@@ -49,6 +49,8 @@ public:
     Q_INVOKABLE void answer(bool yes);
     // The Privacy pane: a changed mind.
     void setAllowed(Store store, bool allowed);
+    // The user's kept answer; none before the question was answered.
+    std::optional<bool> allowed(Store store) const;
 
     QString asking() const;
 
@@ -57,7 +59,6 @@ signals:
     void answered();
 
 private:
-    std::optional<bool> allowed(Store store) const;
     PersonalFiles files() const;
 
     std::shared_ptr<UserDefaults> m_defaults;

@@ -34,6 +34,8 @@ public:
     virtual void note(const QString &headline, const QString &detail) = 0;
     // The user saw what the island kept for later: the page of sorted files came into view.
     virtual void markSeen() = 0;
+    // Shows the sample notice, for the user to see what the island looks like.
+    virtual void showSample() = 0;
 };
 
 // One that only keeps what it was told, for the model and its tests.
@@ -44,11 +46,13 @@ public:
     void show(const QList<Sorted> &sorted) override { shown.append(sorted); }
     void note(const QString &headline, const QString &detail) override { notes.append({headline, detail}); }
     void markSeen() override { ++seen; }
+    void showSample() override { ++samples; }
 
     QList<int> workingOn;
     QList<QList<Sorted>> shown;
     QList<QStringList> notes;
     int seen = 0;
+    int samples = 0;
 };
 
 } // namespace pellam

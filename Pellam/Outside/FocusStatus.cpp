@@ -60,6 +60,7 @@ void FocusStatus::readInhibited()
             return;
         }
         m_inhibited = flag(reply.value().variant(), false);
+        m_answers = true;
         emit changed();
     });
 }
@@ -69,6 +70,7 @@ void FocusStatus::banners(const QString &group, const QString &key, const QVaria
     if (group != bannersGroup || key != bannersKey)
         return;
     m_bannersShown = flag(value, true);
+    m_answers = true;
     emit changed();
 }
 
@@ -77,6 +79,7 @@ void FocusStatus::propertiesChanged(const QString &interface, const QVariantMap 
     if (interface != notesService || !changedValues.contains(inhibitedKey))
         return;
     m_inhibited = flag(changedValues.value(inhibitedKey), false);
+    m_answers = true;
     emit changed();
 }
 

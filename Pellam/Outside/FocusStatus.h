@@ -22,6 +22,8 @@ public:
     static FocusStatus &shared();
 
     bool isFocused() const { return !m_bannersShown || m_inhibited; }
+    // Whether the desktop answered either reading: only then does `isFocused()` tell Do Not Disturb.
+    bool answers() const { return m_answers; }
 
 signals:
     // A change of either reading; `isFocused()` may be the same as before.
@@ -37,6 +39,7 @@ private:
     QDBusConnection m_bus;
     bool m_bannersShown = true;
     bool m_inhibited = false;
+    bool m_answers = false;
 };
 
 } // namespace pellam

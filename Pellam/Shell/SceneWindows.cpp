@@ -4,9 +4,14 @@
 #include "Model/AppModel.h"
 #include "Model/BrowserItem.h"
 #include "Model/Consent.h"
+#include "Model/IndexedSearch.h"
 #include "Model/Lesson.h"
 #include "Model/Revealing.h"
+#include "Outside/FocusStatus.h"
+#include "Outside/Sounds.h"
+#include "Platform/DefaultApp.h"
 #include "Platform/UserDefaults.h"
+#include "Shell/Project.h"
 #include "Shell/ScreenParts.h"
 
 #include <QDir>
@@ -58,8 +63,29 @@ void SceneWindows::loadTypes(QQmlEngine &engine)
 SettingsViewModel::Parts SceneWindows::settingsParts(AppModel &model)
 {
     return {
-        model.preferences(),    model.suggestions(), model.navigation(),       model.watchedFolders(),
-        model.lessonsKeeping(), model.modelStatus(), model.profile().defaults,
+        .preferences = model.preferences(),
+        .suggestions = model.suggestions(),
+        .navigation = model.navigation(),
+        .watchedFolders = model.watchedFolders(),
+        .lessonsKeeping = model.lessonsKeeping(),
+        .modelStatus = model.modelStatus(),
+        .defaults = model.profile().defaults,
+        .historyKeeping = model.historyKeeping(),
+        .consent = model.consent(),
+        .loginStart = model.loginStart(),
+        .fileManager = *model.services().fileManager,
+        .index = dynamic_cast<IndexedSearch *>(&model.searchBody()),
+        .rebuildIndex = [&model] { model.rebuildSearchIndex(); },
+        .supportFolder = model.profile().supportFolder(),
+        .showItem = model.services().showItem,
+        .showSample = [island = model.services().island] { island->showSample(); },
+        .previewSounds = [] { Sounds::shared().preview(); },
+        .focusReadable = [] { return FocusStatus::shared().answers(); },
+        .languages = &SpeechLanguages::all,
+        .download = &SpeechLanguages::download,
+        .folderApplications = &DefaultApp::folderApplications,
+        .version = QString::fromLatin1(Project::version),
+        .supportAddress = QString::fromLatin1(Project::supportAddress),
     };
 }
 

@@ -89,6 +89,20 @@ QCoro::Task<QList<QImage>> VideoReader::frames(FileUrl of, QList<double> at, int
     co_return co_await calls()->frames(std::move(of), std::move(at), longestSide);
 }
 
+QCoro::Task<QList<SpeechLanguages::Language>> SpeechLanguages::all()
+{
+    if (!calls())
+        co_return QList<Language>();
+    co_return co_await calls()->languages();
+}
+
+QCoro::Task<> SpeechLanguages::download(QString locale, std::function<void(double)> progress)
+{
+    if (!calls())
+        throw Unavailable("Speech languages come from your package manager.");
+    co_await calls()->download(std::move(locale), std::move(progress));
+}
+
 std::unique_ptr<FilmWriter> FilmWriter::open(const QString &path, const Settings &settings)
 {
     if (!calls())

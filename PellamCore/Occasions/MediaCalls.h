@@ -3,6 +3,7 @@
 
 #include "Occasions/FilmWriter.h"
 #include "Platform/VideoFrames.h"
+#include "Reading/Media/SpeechLanguages.h"
 #include "Reading/Media/SpeechReader.h"
 #include "Reading/Media/VideoReader.h"
 #include "Records/Soundscape.h"
@@ -21,8 +22,9 @@
 //
 // The calls keep their own threads and failures. Without the plug-in each answers as for a file it can't read: no
 // tags, pixels, frames, duration, sounds or transcript, speech that isn't unclear, a video that won't open
-// (VideoReader::read throws NoDuration, unopenable() gives the bare record), and a film that can't be written
-// (FilmWriter::open throws std::runtime_error).
+// (VideoReader::read throws NoDuration, unopenable() gives the bare record), a film that can't be written
+// (FilmWriter::open throws std::runtime_error), no speech language and none to download (SpeechLanguages::download
+// throws Unavailable).
 namespace pellam {
 
 struct MediaCalls
@@ -46,6 +48,9 @@ struct MediaCalls
     QCoro::Task<QList<QImage>> (*frames)(FileUrl of, QList<double> at, int longestSide);
     // Occasions/FilmWriter.h
     std::unique_ptr<FilmWriter> (*openFilm)(const QString &path, const FilmWriter::Settings &settings);
+    // Reading/Media/SpeechLanguages.h
+    QCoro::Task<QList<SpeechLanguages::Language>> (*languages)();
+    QCoro::Task<> (*download)(QString locale, std::function<void(double)> progress);
 };
 
 } // namespace pellam

@@ -21,6 +21,8 @@ extern "C" Q_DECL_EXPORT const void *quilloryMedia()
         .unopenable = &VideoReader::unopenable,
         .frames = &VideoReader::frames,
         .openFilm = &FilmWriter::open,
+        .languages = &SpeechLanguages::all,
+        .download = &SpeechLanguages::download,
     };
     return &table;
 }

@@ -83,4 +83,14 @@ QString folderApplication()
     return application ? QString::fromUtf8(g_app_info_get_id(application.get())) : QString();
 }
 
+QStringList folderApplications()
+{
+    QStringList ids;
+    GList *listed = g_app_info_get_all_for_type("inode/directory");
+    for (GList *each = listed; each; each = each->next)
+        ids.append(QString::fromUtf8(g_app_info_get_id(G_APP_INFO(each->data))));
+    g_list_free_full(listed, g_object_unref);
+    return ids;
+}
+
 } // namespace pellam::DefaultApp

@@ -4,6 +4,7 @@
 #include "Foundation/FileUrl.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -24,5 +25,9 @@ QString applicationName(const FileUrl &file);
 // The desktop id of the default application for folders ("org.kde.dolphin.desktop"), or empty. Reads the desktop's
 // choice afresh each time; any thread.
 QString folderApplication();
+
+// The desktop ids of every application GIO lists for folders, in its order (the default first when one is set).
+// Read afresh each time; any thread.
+QStringList folderApplications();
 
 } // namespace pellam::DefaultApp

@@ -28,6 +28,11 @@ QString DefaultApp::folderApplication()
     return calls() ? calls()->folderApplication() : QString();
 }
 
+QStringList DefaultApp::folderApplications()
+{
+    return calls() ? calls()->folderApplications() : QStringList();
+}
+
 QString DefaultApp::applicationName(const FileUrl &file)
 {
     return calls() ? calls()->applicationName(file) : QString();

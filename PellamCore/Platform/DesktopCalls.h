@@ -22,6 +22,7 @@ struct DesktopCalls
 {
     std::optional<QString> (*open)(const FileUrl &file);
     QString (*folderApplication)();
+    QStringList (*folderApplications)();
     QString (*applicationName)(const FileUrl &file);
     QString (*gioIcon)(const FileUrl &folder);
     bool (*setGioIcon)(const FileUrl &folder, const QByteArray &uri);

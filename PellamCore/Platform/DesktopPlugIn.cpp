@@ -7,9 +7,14 @@
 extern "C" Q_DECL_EXPORT const void *quilloryDesktop()
 {
     using namespace pellam;
-    static constexpr DesktopCalls table{
-        &DefaultApp::open,     &DefaultApp::folderApplication, &DefaultApp::applicationName,
-        &FolderIcon::gioIcon,  &FolderIcon::setGioIcon,        &TrackerSearch::endpoint,
-        &TrackerSearch::uriOf, &TrackerSearch::firstColumn};
+    static constexpr DesktopCalls table{&DefaultApp::open,
+                                        &DefaultApp::folderApplication,
+                                        &DefaultApp::folderApplications,
+                                        &DefaultApp::applicationName,
+                                        &FolderIcon::gioIcon,
+                                        &FolderIcon::setGioIcon,
+                                        &TrackerSearch::endpoint,
+                                        &TrackerSearch::uriOf,
+                                        &TrackerSearch::firstColumn};
     return &table;
 }

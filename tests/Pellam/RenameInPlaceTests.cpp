@@ -45,6 +45,7 @@ public:
         told.append(u"note "_s + headline + u" / "_s + detail);
     }
     void markSeen() override {}
+    void showSample() override {}
 
     QStringList told;
 };

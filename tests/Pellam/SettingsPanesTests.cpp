@@ -4,30 +4,49 @@
 #include "ItemTree.h"
 #include "Look/EnvironmentValues.h"
 #include "Model/AppModel.h"
+#include "Model/Consent.h"
+#include "Model/HistoryKeeping.h"
 #include "Model/ImportDestination.h"
 #include "Model/LanguageModelStatus.h"
 #include "Model/LessonsKeeping.h"
 #include "Model/Preferences.h"
 #include "Model/SortingMarks.h"
+#include "Screens/Settings/AboutRows.h"
+#include "Screens/Settings/BrowserRows.h"
+#include "Screens/Settings/FileManagerBadges.h"
 #include "Screens/Settings/FolderRow.h"
 #include "Screens/Settings/FoldersRows.h"
+#include "Screens/Settings/GeneralRows.h"
+#include "Screens/Settings/HearingRows.h"
 #include "Screens/Settings/LearnedRows.h"
 #include "Screens/Settings/LearnedSectionModel.h"
 #include "Screens/Settings/ModelServerRow.h"
 #include "Screens/Settings/NamingRows.h"
+#include "Screens/Settings/NotificationsRows.h"
+#include "Screens/Settings/PrivacyRows.h"
+#include "Screens/Settings/SearchRows.h"
 #include "Screens/Settings/SettingsViewModel.h"
 #include "Screens/Settings/SortingRows.h"
 #include "Shell/SceneWindows.h"
 
 #include "LanguageModel/AppleIntelligence.h"
 #include "Naming/LessonsFile.h"
+#include "Platform/LoginItem.h"
 #include "Platform/UserDefaults.h"
+#include "Support/AsyncTest.h"
 #include "Support/Patience.h"
+#include "Support/ScopedVariable.h"
 #include "Support/ScriptedModelServer.h"
 #include "Support/TempFolder.h"
 
+#include "PersonalFixture.h"
 #include "SharedQuickEngine.h"
 
+#include <QClipboard>
+#include <QCoroSignal>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -234,6 +253,123 @@ TEST(ModelServerRowTexts, WhatTheServerFoundAndItsSentence)
     EXPECT_TRUE(ModelServerRow::statusLine(Found::refused, {}).startsWith(u"Only a server on this computer"_s));
 }
 
+TEST(SearchRowsStatus, CountsPlainlyAndSaysWhenTheIndexIsEmpty)
+{
+    const QLocale kept;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const struct
+    {
+        std::optional<IndexProgress> indexing;
+        int indexed;
+        QString line;
+    } cases[] = {
+        {IndexProgress{3, 10}, 0, u"Reading 3 of 10 files\u2026"_s},
+        {IndexProgress{1234, 56789}, 40, u"Reading 1234 of 56789 files\u2026"_s},
+        {std::nullopt, 1, u"1 files in the index."_s},
+        {std::nullopt, 1234567, u"1234567 files in the index."_s},
+        {std::nullopt, 0, u"The index fills in while Quillory is open."_s},
+    };
+    for (const auto &each : cases)
+        EXPECT_EQ(SearchRows::status(each.indexing, each.indexed), each.line) << each.line.toStdString();
+    QLocale::setDefault(kept);
+}
+
+TEST(PrivacyRowsFigures, EachChangeCountsOnceAndUndoneOnesNowhere)
+{
+    const auto entry = [](const char *from, const char *to, bool undone = false) {
+        HistoryEntry made;
+        made.id = QUuid::createUuid();
+        made.from = FileUrl::fromPath(QString::fromUtf8(from));
+        made.to = FileUrl::fromPath(QString::fromUtf8(to));
+        made.undone = undone;
+        return made;
+    };
+    using Figures = PrivacyRows::Figures;
+    const struct
+    {
+        const char *name;
+        QList<HistoryEntry> history;
+        Figures figures;
+    } cases[] = {
+        {"empty", {}, {0, 0, 0}},
+        {"renamed in its folder", {entry("/d/a.pdf", "/d/Bill.pdf")}, {1, 1, 0}},
+        {"moved, name kept", {entry("/d/a.pdf", "/d/Finance/a.pdf")}, {1, 0, 1}},
+        {"both", {entry("/d/a.pdf", "/d/Finance/Bill.pdf")}, {1, 1, 1}},
+        {"undone", {entry("/d/a.pdf", "/d/Finance/Bill.pdf", true)}, {0, 0, 0}},
+        {"a name differing in case is another name", {entry("/d/a.pdf", "/d/A.pdf")}, {1, 1, 0}},
+    };
+    for (const auto &each : cases)
+        EXPECT_EQ(PrivacyRows::count(each.history), each.figures) << each.name;
+
+    const QLocale kept;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QVariantList shown = PrivacyRows::shown({1234, 1, 0});
+    ASSERT_EQ(shown.size(), 4);
+    const QStringList counts{u"1,234"_s, u"1"_s, u"0"_s, u"0"_s};
+    const QStringList labels{u"changes, all on this computer"_s, u"renamed"_s, u"moved"_s, u"sent anywhere"_s};
+    for (qsizetype index = 0; index < shown.size(); ++index) {
+        EXPECT_EQ(shown.at(index).toMap().value(u"count"_s).toString(), counts.at(index));
+        EXPECT_EQ(shown.at(index).toMap().value(u"label"_s).toString(), labels.at(index));
+    }
+    QLocale::setDefault(kept);
+}
+
+TEST(GeneralRowsTexts, TheSeasonOfTodayByRegionAndTheLinesOfEachValue)
+{
+    const QDateTime january(QDate(2026, 1, 15), QTime(12, 0));
+    const QDateTime july(QDate(2026, 7, 15), QTime(12, 0));
+    const struct
+    {
+        QDateTime on;
+        std::optional<QString> region;
+        QString first;
+    } cases[] = {
+        {january, u"DE"_s, u"Follow the calendar (now snow)"_s},
+        {january, u"AU"_s, u"Follow the calendar (now fireflies)"_s},
+        {january, std::nullopt, u"Follow the calendar (now snow)"_s},
+        {july, u"US"_s, u"Follow the calendar (now fireflies)"_s},
+    };
+    for (const auto &each : cases) {
+        const QVariantList items = GeneralRows::seasons(each.on, each.region);
+        ASSERT_EQ(items.size(), 5);
+        EXPECT_EQ(items.first().toMap().value(u"label"_s).toString(), each.first);
+        EXPECT_EQ(items.first().toMap().value(u"value"_s).toString(), u"automatic"_s);
+        EXPECT_EQ(items.last().toMap().value(u"label"_s).toString(), u"Winter: snow"_s);
+    }
+    EXPECT_EQ(GeneralRows::motionHelp(Motion::quick), u"The same, in about a second."_s);
+    EXPECT_EQ(GeneralRows::voiceHelp(SoundVoice::glass), u"A soft celesta, bell-like and clear."_s);
+    EXPECT_EQ(GeneralRows::appearanceName(Appearance::system), u"Match System"_s);
+}
+
+TEST(AboutRowsTexts, TheVersionOfTheBuildElseOnePointNought)
+{
+    EXPECT_EQ(AboutRows::versionLine(QString()), u"Version 1.0"_s);
+    EXPECT_EQ(AboutRows::versionLine(u"0.1.0"_s), u"Version 0.1.0"_s);
+    EXPECT_EQ(AboutRows::supportLink(u"support@quillory.app"_s),
+              QUrl(u"mailto:support@quillory.app?subject=Quillory"_s));
+    EXPECT_TRUE(AboutRows::supportLink(QString()).isEmpty());
+}
+
+TEST(BrowserRowsCommands, OwnIdThenTheFirstOtherApplicationNeverRun)
+{
+    using Command = BrowserRows::Command;
+    const QString use = u"xdg-mime default com.quillory.app.desktop inode/directory"_s;
+    const struct
+    {
+        QStringList listed;
+        QList<Command> commands;
+    } cases[] = {
+        {{}, {{u"Use Quillory"_s, use}}},
+        {{u"com.quillory.app.desktop"_s}, {{u"Use Quillory"_s, use}}},
+        {{u"com.quillory.app.desktop"_s, u"org.gnome.Nautilus.desktop"_s, u"org.kde.dolphin.desktop"_s},
+         {{u"Use Quillory"_s, use},
+          {u"Go back to the file manager"_s, u"xdg-mime default org.gnome.Nautilus.desktop inode/directory"_s}}},
+    };
+    for (const auto &each : cases)
+        EXPECT_EQ(BrowserRows::commands(u"com.quillory.app"_s, each.listed), each.commands)
+            << each.listed.join(u',').toStdString();
+}
+
 // ---- The panes on the real QML, over a model on the test profile.
 
 class SettingsPaneTest : public testing::Test
@@ -244,10 +380,28 @@ protected:
     SettingsPaneTest()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        remakeModel([](AppModel::Services &) {});
+    }
+    // The model again over the test services as `edit` leaves them, and the window's model over it.
+    void remakeModel(const std::function<void(AppModel::Services &)> &edit)
+    {
+        window.reset();
+        view.reset();
+        model.reset();
         AppModel::Services services = AppModel::Services::test(folder.path());
         services.modelStatus = [this] { return status; };
+        edit(services);
         model = std::make_unique<AppModel>(std::move(services));
-        view = std::make_unique<SettingsViewModel>(SceneWindows::settingsParts(*model));
+        remakeView([](SettingsViewModel::Parts &) {});
+    }
+    // The window's model again over the model's parts as `edit` leaves them.
+    void remakeView(const std::function<void(SettingsViewModel::Parts &)> &edit)
+    {
+        window.reset();
+        SettingsViewModel::Parts parts = SceneWindows::settingsParts(*model);
+        parts.previewSounds = [this] { ++previews; };
+        edit(parts);
+        view = std::make_unique<SettingsViewModel>(std::move(parts));
     }
     ~SettingsPaneTest() override
     {
@@ -311,6 +465,16 @@ protected:
             ADD_FAILURE() << "no item " << name.toStdString() << " in " << row.toStdString();
         return item;
     }
+    // Waits for the window's next frame, by which rows that came are laid out where a click finds them.
+    void drawn()
+    {
+        bool swapped = false;
+        const QMetaObject::Connection frame =
+            QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(), [&swapped] { swapped = true; });
+        window->update();
+        EXPECT_TRUE(QTest::qWaitFor([&swapped] { return swapped; }, test::patience()));
+        QObject::disconnect(frame);
+    }
     void click(QQuickItem *item)
     {
         ASSERT_TRUE(item);
@@ -338,6 +502,7 @@ protected:
 
     test::TempFolder folder;
     ModelStatus status = ModelStatus::notEnabled;
+    int previews = 0;
     std::unique_ptr<AppModel> model;
     std::unique_ptr<SettingsViewModel> view;
     std::unique_ptr<QQuickWindow> window;
@@ -559,6 +724,309 @@ TEST_F(SettingsPaneTest, LearnedListsForgetsAndConfirms)
     EXPECT_EQ(model->lessonsKeeping().lessons(), Lessons());
     EXPECT_EQ(settings().rules.size(), 1);
     EXPECT_FALSE(section->isVisible()) << "nothing shows without lessons";
+}
+
+// The General pane over a model whose login entry is the desktop's, in the test's temporary configuration folder.
+TEST_F(SettingsPaneTest, GeneralEditsTheLookTheSoundsAndTheLoginEntry)
+{
+    const QString entry = LoginItem::standardEntry().path();
+    ASSERT_TRUE(entry.startsWith(QDir::homePath())) << "the test's own home";
+    ASSERT_FALSE(QFile::exists(entry));
+    remakeModel([](AppModel::Services &services) { services.loginEntry = LoginItem::standardEntry(); });
+    show(u"GeneralPane"_s);
+    const auto picked = [this](const QString &row, const QString &value) {
+        return under(row, u"segment-"_s + value)->property("picked").toBool();
+    };
+    // A new installation.
+    EXPECT_TRUE(find(u"tile-light"_s)->property("selected").toBool());
+    EXPECT_TRUE(picked(u"motion"_s, u"full"_s));
+    EXPECT_TRUE(picked(u"textSize"_s, u"standard"_s));
+    EXPECT_TRUE(picked(u"soundVoice"_s, u"water"_s));
+    EXPECT_DOUBLE_EQ(find(u"volumeSlider"_s)->property("value").toDouble(), 0.7);
+    EXPECT_EQ(find(u"volumeSlider"_s)->property("from").toDouble(), 0.1);
+    EXPECT_TRUE(checked(u"trackpadTaps"_s));
+    EXPECT_TRUE(checked(u"checksForUpdates"_s));
+    EXPECT_FALSE(checked(u"opensAtLogin"_s));
+    test::drawInBothLooks(*window, *test::environmentOf(window->contentItem()), u"settings-general"_s);
+
+    click(find(u"tile-dark"_s));
+    EXPECT_EQ(model->preferences().appearance(), Appearance::dark);
+    EXPECT_TRUE(find(u"tile-dark"_s)->property("selected").toBool());
+    click(under(u"motion"_s, u"segment-off"_s));
+    EXPECT_EQ(under(u"motion"_s, u"help"_s)->property("text").toString(),
+              u"Nothing flies or turns. Files simply appear in their folders."_s);
+
+    // A new voice plays the demonstration once; the same voice again plays nothing; Play plays it.
+    click(under(u"soundVoice"_s, u"segment-glass"_s));
+    click(under(u"soundVoice"_s, u"segment-glass"_s));
+    EXPECT_EQ(model->preferences().soundVoice(), SoundVoice::glass);
+    EXPECT_EQ(previews, 1);
+    click(find(u"play"_s));
+    EXPECT_EQ(previews, 2);
+    click(under(u"playsSounds"_s, u"switch"_s));
+    EXPECT_FALSE(find(u"soundVoice"_s)->isVisible());
+    EXPECT_FALSE(find(u"soundVolume"_s)->isVisible());
+
+    click(under(u"checksForUpdates"_s, u"switch"_s));
+    EXPECT_EQ(model->profile().defaults->boolean(QString::fromLatin1(GeneralRows::updatesKey)), false);
+
+    // The login switch writes the autostart entry and shows what the disk holds.
+    click(under(u"opensAtLogin"_s, u"switch"_s));
+    EXPECT_TRUE(QFile::exists(entry));
+    EXPECT_TRUE(checked(u"opensAtLogin"_s));
+    click(under(u"opensAtLogin"_s, u"switch"_s));
+    EXPECT_FALSE(QFile::exists(entry));
+    EXPECT_FALSE(checked(u"opensAtLogin"_s));
+}
+
+TEST_F(SettingsPaneTest, AboutShowsTheVersionElseOnePointNought)
+{
+    remakeView([](SettingsViewModel::Parts &parts) { parts.version.clear(); });
+    show(u"AboutPane"_s);
+    EXPECT_EQ(find(u"version"_s)->property("text").toString(), u"Version 1.0"_s);
+    EXPECT_EQ(find(u"emailSupport"_s)->property("text").toString(), u"Email Support"_s);
+    test::drawInBothLooks(*window, *test::environmentOf(window->contentItem()), u"settings-about"_s);
+}
+
+// The figures follow the history as it changes; a consent switched off here is a denial, and the calendar is no
+// longer read.
+TEST_F(SettingsPaneTest, PrivacyCountsTheHistoryAndAConsentSwitchedOffReadsNothing)
+{
+    const test::PersonalFixture personal(model->profile().defaults);
+    Consent &consent = model->consent();
+    consent.setAllowed(Consent::Store::calendar, true);
+    const auto events = [&consent] {
+        return test::await(consent.stores().events(QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC),
+                                                   QDateTime(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC)));
+    };
+    ASSERT_EQ(consent.state(Consent::Store::calendar), Consent::State::authorised);
+    ASSERT_FALSE(events().isEmpty());
+    QList<QUrl> shown;
+    remakeView(
+        [&shown](SettingsViewModel::Parts &parts) { parts.showItem = [&shown](const QUrl &url) { shown << url; }; });
+    show(u"PrivacyPane"_s);
+    const auto count = [this](int figure) {
+        return under(u"figure-"_s + QString::number(figure), u"count"_s)->property("text").toString();
+    };
+    EXPECT_EQ(count(0), u"0"_s);
+
+    HistoryEntry moved;
+    moved.id = QUuid::createUuid();
+    moved.batch = QUuid::createUuid();
+    moved.date = QDateTime::currentDateTimeUtc();
+    moved.from = FileUrl::fromPath(folder.filePath(u"scan.pdf"_s));
+    moved.to = FileUrl::fromPath(folder.filePath(u"Finance/Bill.pdf"_s));
+    model->historyKeeping().record({moved});
+    EXPECT_EQ(count(0), u"1"_s);
+    EXPECT_EQ(count(1), u"1"_s);
+    EXPECT_EQ(count(2), u"1"_s);
+    EXPECT_EQ(count(3), u"0"_s);
+    test::drawInBothLooks(*window, *test::environmentOf(window->contentItem()), u"settings-privacy"_s);
+
+    click(find(u"showFolder"_s));
+    EXPECT_EQ(shown, QList<QUrl>{QUrl::fromLocalFile(model->profile().supportFolder().path())});
+
+    EXPECT_TRUE(checked(u"consent-calendar"_s));
+    EXPECT_FALSE(checked(u"consent-contacts"_s));
+    click(under(u"consent-calendar"_s, u"switch"_s));
+    EXPECT_FALSE(checked(u"consent-calendar"_s));
+    EXPECT_EQ(consent.state(Consent::Store::calendar), Consent::State::denied);
+    EXPECT_FALSE(model->services().calendar->granted());
+    EXPECT_TRUE(events().isEmpty());
+}
+
+// The warning follows the switch and what the desktop tells; the rows that need the island dim without losing their
+// values; "Turn On" switches automatic sorting on in one write, at the timing chosen before.
+TEST_F(SettingsPaneTest, NotificationsWarnByStateAndTurnOnKeepsTheTiming)
+{
+    bool desktopTells = false;
+    remakeView([&desktopTells](SettingsViewModel::Parts &parts) {
+        parts.focusReadable = [&desktopTells] { return desktopTells; };
+    });
+    PellamSettings hourly = settings();
+    hourly.timing = PellamSettings::Timing::hourly;
+    model->preferences().setSettings(hourly);
+    show(u"NotificationsPane"_s);
+    for (const char *row : {"showsIsland", "quietDuringFocus", "islandGlowsUntilSeen", "islandShowsNames", "weeklyNote",
+                            "sendsNotifications"})
+        EXPECT_TRUE(checked(QString::fromLatin1(row))) << row;
+    EXPECT_TRUE(find(u"focusWarning"_s)->isVisible());
+    EXPECT_TRUE(find(u"automaticOffer"_s)->isVisible());
+    test::drawInBothLooks(*window, *test::environmentOf(window->contentItem()), u"settings-notifications"_s);
+
+    click(under(u"quietDuringFocus"_s, u"switch"_s));
+    EXPECT_FALSE(model->preferences().quietDuringFocus());
+    EXPECT_FALSE(find(u"focusWarning"_s)->isVisible());
+    desktopTells = true;
+    click(under(u"quietDuringFocus"_s, u"switch"_s));
+    EXPECT_TRUE(model->preferences().quietDuringFocus());
+    EXPECT_FALSE(find(u"focusWarning"_s)->isVisible()) << "the desktop tells";
+
+    auto island = std::dynamic_pointer_cast<RecordingIsland>(model->services().island);
+    ASSERT_TRUE(island);
+    click(find(u"showSample"_s));
+    EXPECT_EQ(island->samples, 1);
+    click(under(u"showsIsland"_s, u"switch"_s));
+    EXPECT_FALSE(enabled(u"islandGlowsUntilSeen"_s));
+    EXPECT_FALSE(enabled(u"islandShowsNames"_s));
+    EXPECT_FALSE(enabled(u"sampleRow"_s));
+    EXPECT_TRUE(checked(u"islandGlowsUntilSeen"_s)) << "a dimmed row keeps its value";
+    click(find(u"showSample"_s));
+    EXPECT_EQ(island->samples, 1);
+
+    QSignalSpy told(view.get(), &SettingsViewModel::settingsChanged);
+    click(find(u"turnOnAutomatic"_s));
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_TRUE(settings().automatic);
+    EXPECT_EQ(settings().timing, PellamSettings::Timing::hourly);
+    EXPECT_FALSE(find(u"automaticOffer"_s)->isVisible());
+}
+
+// The languages and their download are the test's: those installed, then every one after "More Languages…"; a
+// download shows its bar, ends installed, and a report that comes after it ends brings no bar back; one that can't
+// be had says why.
+TEST_F(SettingsPaneTest, FindingFilesHearsTheLanguagesItIsGiven)
+{
+    using Language = SpeechLanguages::Language;
+    QList<Language> languages{{u"en-US"_s, u"English (United States)"_s, true},
+                              {u"de-DE"_s, u"German (Germany)"_s, false},
+                              {u"fr-FR"_s, u"French (France)"_s, false}};
+    QObject gate;
+    std::function<void(double)> report;
+    // Pointers copied into the coroutines, which outlive the lambda that makes them.
+    const QList<Language> *listed = &languages;
+    QObject *done = &gate;
+    std::function<void(double)> *reported = &report;
+    remakeView([listed, done, reported](SettingsViewModel::Parts &parts) {
+        parts.languages = [listed]() -> QCoro::Task<QList<Language>> { co_return *listed; };
+        parts.download = [done, reported](QString locale, std::function<void(double)> progress) -> QCoro::Task<> {
+            if (locale == u"fr-FR"_s)
+                throw SpeechLanguages::Unavailable("Speech in French (France) comes from your package manager.");
+            *reported = progress;
+            progress(0.25);
+            co_await qCoro(done, &QObject::objectNameChanged);
+        };
+    });
+    show(u"SearchPane"_s);
+    const auto shownIn = [this](const QString &row, const QString &state) {
+        QQuickItem *line = test::firstShownNamed(window->contentItem(), row);
+        return line && test::firstShownNamed(line, state) != nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownIn(u"language-en-US"_s, u"installed"_s); }, test::patience()));
+    EXPECT_FALSE(test::firstShownNamed(window->contentItem(), u"language-de-DE"_s));
+    EXPECT_EQ(find(u"indexStatus"_s)->property("text").toString(), u"The index fills in while Quillory is open."_s);
+    test::drawInBothLooks(*window, *test::environmentOf(window->contentItem()), u"settings-search"_s);
+
+    click(find(u"moreLanguages"_s));
+    EXPECT_FALSE(find(u"moreLanguages"_s)->isVisible());
+    drawn();
+    ASSERT_TRUE(shownIn(u"language-de-DE"_s, u"download"_s));
+    click(under(u"language-de-DE"_s, u"download"_s));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return under(u"language-de-DE"_s, u"progress"_s)->property("value").toDouble() == 0.25; },
+                        test::patience()));
+    EXPECT_TRUE(shownIn(u"language-de-DE"_s, u"progress"_s));
+    // Installed by the package manager meanwhile.
+    languages[1].installed = true;
+    gate.setObjectName(u"done"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownIn(u"language-de-DE"_s, u"installed"_s); }, test::patience()));
+    report(0.5);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shownIn(u"language-de-DE"_s, u"installed"_s)) << "a late report brings no bar back";
+    EXPECT_FALSE(shownIn(u"language-de-DE"_s, u"progress"_s));
+
+    click(under(u"language-fr-FR"_s, u"download"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(u"problem"_s)->isVisible(); }, test::patience()));
+    EXPECT_EQ(find(u"problem"_s)->property("text").toString(),
+              u"Speech in French (France) comes from your package manager."_s);
+    EXPECT_TRUE(shownIn(u"language-fr-FR"_s, u"download"_s));
+    test::drawInBothLooks(*window, *test::environmentOf(window->contentItem()), u"settings-search-languages"_s);
+
+    click(under(u"searchStyle"_s, u"segment-classic"_s));
+    EXPECT_EQ(model->preferences().searchStyle(), SearchStyle::classic);
+    EXPECT_TRUE(under(u"searchStyle"_s, u"help"_s)->property("text").toString().startsWith(u"Like the file manager"_s));
+}
+
+// The status follows the desktop's default for folders, read from mimeapps.list under temporary folders; the
+// commands are shown exactly, and each copy button copies its own.
+TEST_F(SettingsPaneTest, TheBrowserPaneFollowsTheFolderDefaultAndCopiesItsCommands)
+{
+    const test::TempFolder desktop;
+    const test::ScopedVariable configHome("XDG_CONFIG_HOME", desktop.filePath(u"config"_s).toUtf8());
+    const test::ScopedVariable configDirs("XDG_CONFIG_DIRS", desktop.filePath(u"etc"_s).toUtf8());
+    const test::ScopedVariable dataHome("XDG_DATA_HOME", desktop.filePath(u"data"_s).toUtf8());
+    const test::ScopedVariable dataDirs("XDG_DATA_DIRS", desktop.filePath(u"usr"_s).toUtf8());
+    const test::ScopedVariable current("XDG_CURRENT_DESKTOP", std::nullopt);
+    remakeView([](SettingsViewModel::Parts &parts) {
+        parts.folderApplications = [] {
+            return QStringList{u"com.quillory.app.desktop"_s, u"org.kde.dolphin.desktop"_s};
+        };
+    });
+    QQuickItem *pane = show(u"BrowserPane"_s);
+    ASSERT_TRUE(pane);
+    auto *rules = qobject_cast<BrowserRows *>(pane->property("rules").value<QObject *>());
+    ASSERT_TRUE(rules);
+    const struct
+    {
+        const char *name;
+        QByteArray list; // none when empty
+        bool quillory;
+    } cases[] = {
+        {"none", {}, false},
+        {"own id", "[Default Applications]\ninode/directory=com.quillory.app.desktop;\n", true},
+        {"other id", "[Default Applications]\ninode/directory=org.kde.dolphin.desktop;\n", false},
+        {"own id in other case", "[Default Applications]\ninode/directory=Com.Quillory.App.desktop;\n", false},
+    };
+    for (const auto &each : cases) {
+        QFile::remove(desktop.filePath(u"config/mimeapps.list"_s));
+        if (!each.list.isEmpty())
+            desktop.write(u"config/mimeapps.list"_s, each.list);
+        rules->refresh();
+        EXPECT_EQ(find(u"symbol"_s)->property("name").toString(),
+                  each.quillory ? u"checkmark.seal.fill"_s : u"macwindow"_s)
+            << each.name;
+        EXPECT_EQ(find(u"headline"_s)->property("text").toString(),
+                  each.quillory ? u"Quillory opens \u201CShow in File Manager\u201D"_s
+                                : u"The file manager opens \u201CShow in File Manager\u201D"_s)
+            << each.name;
+    }
+    // Polled: a change made in a terminal shows within about two seconds, without being asked.
+    desktop.write(u"config/mimeapps.list"_s, "[Default Applications]\ninode/directory=com.quillory.app.desktop;\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rules->answering(); }, 2 * BrowserRows::pollMilliseconds + 500));
+    test::drawInBothLooks(*window, *test::environmentOf(window->contentItem()), u"settings-browser"_s);
+
+    EXPECT_EQ(under(u"command-0"_s, u"command"_s)->property("text").toString(),
+              u"xdg-mime default com.quillory.app.desktop inode/directory"_s);
+    EXPECT_EQ(under(u"command-1"_s, u"command"_s)->property("text").toString(),
+              u"xdg-mime default org.kde.dolphin.desktop inode/directory"_s);
+    click(under(u"command-0"_s, u"copy"_s));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"xdg-mime default com.quillory.app.desktop inode/directory"_s);
+    EXPECT_EQ(under(u"command-0"_s, u"copy"_s)->property("text").toString(), u"Copied"_s);
+    EXPECT_EQ(under(u"command-1"_s, u"copy"_s)->property("text").toString(), u"Copy"_s);
+    click(under(u"command-1"_s, u"copy"_s));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"xdg-mime default org.kde.dolphin.desktop inode/directory"_s);
+}
+
+// The row reads the file manager's state as it is made and again when the application becomes active.
+TEST_F(SettingsPaneTest, TheFileManagerRowTurnsOnThenManages)
+{
+    auto reach = std::dynamic_pointer_cast<RecordingFileManager>(model->services().fileManager);
+    ASSERT_TRUE(reach);
+    show(u"SortingPane"_s);
+    const auto button = [this] { return under(u"finderBadges"_s, u"badgesButton"_s)->property("text").toString(); };
+    EXPECT_EQ(button(), u"Turn On\u2026"_s);
+    EXPECT_EQ(under(u"finderBadges"_s, u"help"_s)->property("text").toString(), FileManagerBadges::detail(false));
+    click(under(u"finderBadges"_s, u"badgesButton"_s));
+    EXPECT_EQ(reach->turnedOn, 1);
+    EXPECT_EQ(button(), u"Manage\u2026"_s);
+    click(under(u"finderBadges"_s, u"badgesButton"_s));
+    EXPECT_EQ(reach->managed, 1);
+    EXPECT_EQ(reach->turnedOn, 1);
+
+    reach->on = false;
+    EXPECT_EQ(button(), u"Manage\u2026"_s) << "no timer";
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(button(), u"Turn On\u2026"_s);
 }
 
 } // namespace

@@ -149,13 +149,11 @@ TEST(SettingsWindowHeight, TheTallestPaneWithinTheScreen)
 
 // The window opens tall enough for every pane, within the screen, and keeps its height; a pane taller than the room
 // scrolls, and its last row can be brought into view.
-TEST_F(SettingsWindowTest, ItOpensForTheTallestPaneAndSaysWhatIsNotBuilt)
+TEST_F(SettingsWindowTest, ItOpensForTheTallestPane)
 {
     EXPECT_EQ(window->width(), 700);
     EXPECT_EQ(window->title(), u"Settings"_s);
-    const QQuickItem *sentence = named(u"notBuilt"_s);
-    ASSERT_TRUE(sentence);
-    EXPECT_EQ(sentence->property("text").toString(), u"The \u201CGeneral\u201D settings aren\u2019t built yet."_s);
+    EXPECT_TRUE(named(u"appearanceTiles"_s)) << "it opens on General";
     const int opening = window->height();
 
     qreal tallest = 0;
@@ -211,8 +209,7 @@ TEST_F(SettingsWindowTest, ItOpensForTheTallestPaneAndSaysWhatIsNotBuilt)
     click(named(u"tab-privacy"_s));
     settle();
     EXPECT_EQ(view.paneName(), u"privacy"_s);
-    EXPECT_EQ(named(u"notBuilt"_s)->property("text").toString(),
-              u"The \u201CPrivacy\u201D settings aren\u2019t built yet."_s);
+    EXPECT_TRUE(named(u"figures"_s));
     click(named(u"segment-about"_s));
     EXPECT_EQ(view.paneName(), u"about"_s);
     EXPECT_EQ(view.tabName(), u"privacy"_s);

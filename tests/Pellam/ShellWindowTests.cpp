@@ -484,9 +484,7 @@ TEST_F(MainWindowTest, TheWindowsPassTheModelsValuesDown)
     const std::pair<const char *, QQuickWindow *> windowsShown[] = {{"main", &windows.main()},
                                                                     {"settings", &windows.settings()}};
     EXPECT_EQ(windows.settings().title(), u"Settings"_s);
-    const QQuickItem *standIn = test::firstShownNamed(windows.settings().contentItem(), u"notBuilt"_s);
-    ASSERT_TRUE(standIn);
-    EXPECT_EQ(standIn->property("text").toString(), u"The \u201CGeneral\u201D settings aren\u2019t built yet."_s);
+    EXPECT_TRUE(test::firstShownNamed(windows.settings().contentItem(), u"appearanceTiles"_s));
 
     shell.model->preferences().setMotion(Motion::quick);
     shell.model->preferences().setAppearance(Appearance::dark);

@@ -126,7 +126,7 @@ public:
     void markSeen() override;
 
     // A fixed notice of one receipt renamed and put into "Finance", for the settings' preview; it touches nothing.
-    void showSample();
+    void showSample() override;
     // The user's actions on the open notice.
     Q_INVOKABLE void dismiss();
     Q_INVOKABLE void showInFinder();

@@ -1,5 +1,6 @@
-// A settings row with a choice: the title at the start and, at the end, either segments side by side or a pop-up
-// menu (`menu`). `choices` are {label, value} in order; `value` is the one shown; `chosen` reports a pick.
+// A settings row with a choice: the title (and a help line under it, when given) at the start and, at the end, either
+// segments side by side or a pop-up menu (`menu`). `choices` are {label, value} in order; `value` is the one shown;
+// `chosen` reports a pick.
 import QtQuick
 import QtQuick.Controls as Controls
 import Pellam.Look
@@ -8,9 +9,11 @@ Item {
     id: row
 
     property string title
+    property string help
     property var choices: []
     property string value
     property bool menu: false
+    property real menuWidth: 200
     signal chosen(string value)
     readonly property var colors: EnvironmentValues.palette
     readonly property int shown: choices.findIndex(choice => choice.value === value)
@@ -25,13 +28,14 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: row.width - 28 - (row.menu ? popUp.width : segments.width) - 16
         title: row.title
+        help: row.help
     }
     Controls.ComboBox {
         id: popUp
         objectName: "menu"
         visible: row.menu
         anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
-        width: 200
+        width: row.menuWidth
         model: row.choices.map(choice => choice.label)
         currentIndex: row.shown
         font: Studio.font("", 12.5 * Studio.textScale)

@@ -3,6 +3,8 @@
 
 #include "Screens/Settings/SettingsViewModel.h"
 
+#include "Model/Preferences.h"
+
 #include "Records/PellamSettings.h"
 
 #include <QObject>
@@ -36,6 +38,17 @@ protected:
     const SettingsViewModel::Parts *parts() const;
     // The settings as stored; the defaults without a view.
     PellamSettings settings() const;
+    // A preference of named cases by its case name, `fallback`'s without a view.
+    template <typename Case> QString caseOf(Case (Preferences::*get)() const, Case fallback) const
+    {
+        return (parts() ? (parts()->preferences.*get)() : fallback).rawValue();
+    }
+    // Stores the case named `name`; an unknown name, or no view, changes nothing.
+    template <typename Case> void choose(void (Preferences::*set)(Case), const QString &name) const
+    {
+        if (const auto chosen = Case::fromRawValue(name); chosen && parts())
+            (parts()->preferences.*set)(*chosen);
+    }
     // Called once the view is set, to follow the model's own signals (disconnected when the view changes).
     virtual void follow(const SettingsViewModel::Parts &parts) = 0;
     // Every object a subclass follows in `follow` connects with this as the context, so that a new view drops them.

@@ -15,18 +15,18 @@ Window {
     // The panes' rules (SettingsViewModel).
     required property SettingsViewModel view
 
-    // The file that draws each pane, found by the pane's exact name; the panes not built yet draw a sentence.
+    // The file that draws each pane, found by the pane's exact name.
     readonly property var paneFiles: ({
-        "general": "PanePlaceholder.qml",
+        "general": "GeneralPane.qml",
         "naming": "NamingPane.qml",
         "sorting": "SortingPane.qml",
         "folders": "FoldersPane.qml",
         "rules": "RulesPane.qml",
-        "search": "PanePlaceholder.qml",
-        "browser": "PanePlaceholder.qml",
-        "notifications": "PanePlaceholder.qml",
-        "about": "PanePlaceholder.qml",
-        "privacy": "PanePlaceholder.qml"
+        "search": "SearchPane.qml",
+        "browser": "BrowserPane.qml",
+        "notifications": "NotificationsPane.qml",
+        "about": "AboutPane.qml",
+        "privacy": "PrivacyPane.qml"
     })
     readonly property var currentTab: view.tabs.find(tab => tab.value === view.tab)
     readonly property string shownPane: view.shownIn(view.tab)

@@ -8,6 +8,9 @@
 #include "Look/RowList.h"
 #include "Model/SuggestedRulesList.h"
 
+#include "Foundation/FileUrl.h"
+#include "Reading/Media/SpeechLanguages.h"
+
 #include <QObject>
 #include <QUuid>
 #include <QVariantList>
@@ -18,8 +21,13 @@
 
 namespace pellam {
 
+class Consent;
+class FileManagerReach;
+class HistoryKeeping;
+class IndexedSearch;
 class LanguageModelStatus;
 class LessonsKeeping;
+class LoginStart;
 class Navigation;
 class Preferences;
 class Suggestions;
@@ -65,6 +73,30 @@ public:
         LanguageModelStatus &modelStatus;
         // The preferences file, for the keys no part keeps.
         std::shared_ptr<UserDefaults> defaults;
+        HistoryKeeping &historyKeeping;
+        Consent &consent;
+        LoginStart &loginStart;
+        FileManagerReach &fileManager;
+        // The index whose state the search pane shows; none shows an empty index.
+        IndexedSearch *index;
+        // Empties the search index and reads everything again.
+        std::function<void()> rebuildIndex;
+        // Where the application keeps its files, which the Privacy pane shows.
+        FileUrl supportFolder;
+        // Shows a file or folder selected in the desktop's file manager.
+        std::function<void(const QUrl &)> showItem;
+        // What the panes reach beyond the model: the shell gives the desktop's, tests their own.
+        std::function<void()> showSample;
+        std::function<void()> previewSounds;
+        // Whether the desktop tells when Do Not Disturb is on.
+        std::function<bool()> focusReadable;
+        std::function<QCoro::Task<QList<SpeechLanguages::Language>>()> languages;
+        std::function<QCoro::Task<>(QString locale, std::function<void(double)> progress)> download;
+        // The desktop ids of the applications that can open folders, the default first.
+        std::function<QStringList()> folderApplications;
+        // The project's version ("" reads as "1.0") and the mailbox of its support.
+        QString version;
+        QString supportAddress;
     };
 
     explicit SettingsViewModel(Parts parts, QObject *parent = nullptr);

@@ -86,17 +86,9 @@ SettingsForm {
         padding: 0
         heading: Studio.localized("In the file manager")
 
-        Text {
-            objectName: "badgesLater"
-            x: 14
-            width: parent.width - 28
-            topPadding: 10
-            bottomPadding: 10
-            wrapMode: Text.WordWrap
-            text: Studio.localized("Badges on sorted files in the file manager can be set here in a later "
-                                   + "version.")
-            font: Studio.font("", 12 * Studio.textScale)
-            color: pane.colors.muted
+        FinderBadgesRow {
+            objectName: "finderBadges"
+            view: pane.view
         }
         ToggleRow {
             objectName: "tagsFiles"
