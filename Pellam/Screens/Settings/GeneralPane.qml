@@ -182,7 +182,7 @@ SettingsForm {
         ToggleRow {
             objectName: "opensAtLogin"
             title: Studio.localized("Open Quillory at login")
-            help: Studio.localized("Starts quietly in the menu bar, so new files keep being sorted after a restart.")
+            help: Studio.localized("Starts quietly in the tray, so new files keep being sorted after a restart.")
             checked: pane.rules.opensAtLogin
             onToggled: on => pane.rules.opensAtLogin = on
         }
