@@ -67,6 +67,16 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// Holds a download until opened. Its signal carries nothing: a signal of Qt's own passes a private tag as null, which
+// awaiting it would bind to a reference.
+class Gate : public QObject
+{
+    Q_OBJECT
+
+signals:
+    void opened();
+};
+
 // ---- The rules, without a window.
 
 TEST(FolderRowSave, StoresTheCleanedNameOrRemovesTheEntry)
@@ -891,11 +901,11 @@ TEST_F(SettingsPaneTest, FindingFilesHearsTheLanguagesItIsGiven)
     QList<Language> languages{{u"en-US"_s, u"English (United States)"_s, true},
                               {u"de-DE"_s, u"German (Germany)"_s, false},
                               {u"fr-FR"_s, u"French (France)"_s, false}};
-    QObject gate;
+    Gate gate;
     std::function<void(double)> report;
     // Pointers copied into the coroutines, which outlive the lambda that makes them.
     const QList<Language> *listed = &languages;
-    QObject *done = &gate;
+    Gate *done = &gate;
     std::function<void(double)> *reported = &report;
     remakeView([listed, done, reported](SettingsViewModel::Parts &parts) {
         parts.languages = [listed]() -> QCoro::Task<QList<Language>> { co_return *listed; };
@@ -904,7 +914,7 @@ TEST_F(SettingsPaneTest, FindingFilesHearsTheLanguagesItIsGiven)
                 throw SpeechLanguages::Unavailable("Speech in French (France) comes from your package manager.");
             *reported = progress;
             progress(0.25);
-            co_await qCoro(done, &QObject::objectNameChanged);
+            co_await qCoro(done, &Gate::opened);
         };
     });
     show(u"SearchPane"_s);
@@ -928,7 +938,7 @@ TEST_F(SettingsPaneTest, FindingFilesHearsTheLanguagesItIsGiven)
     EXPECT_TRUE(shownIn(u"language-de-DE"_s, u"progress"_s));
     // Installed by the package manager meanwhile.
     languages[1].installed = true;
-    gate.setObjectName(u"done"_s);
+    emit gate.opened();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownIn(u"language-de-DE"_s, u"installed"_s); }, test::patience()));
     report(0.5);
     QCoreApplication::processEvents();
@@ -1030,3 +1040,5 @@ TEST_F(SettingsPaneTest, TheFileManagerRowTurnsOnThenManages)
 }
 
 } // namespace
+
+#include "SettingsPanesTests.moc"
