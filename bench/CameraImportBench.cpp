@@ -24,6 +24,8 @@
 #include <cstring>
 #include <random>
 
+#include <unistd.h>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace pellam;
 
@@ -109,6 +111,8 @@ void copyPhaseBesideCp(benchmark::State &state)
         const QString peerFolder = home.filePath(u"cp-%1"_s.arg(round));
         const QString ourFolder = home.filePath(u"imports-%1"_s.arg(round++));
         QDir().mkpath(peerFolder);
+        // Each side starts with nothing waiting to be written, so neither pays for the other's writes.
+        ::sync();
         QElapsedTimer timer;
         timer.start();
         QProcess cp;
@@ -116,6 +120,7 @@ void copyPhaseBesideCp(benchmark::State &state)
         if (!cp.waitForFinished(-1) || cp.exitCode() != 0)
             state.SkipWithError("cp -n failed");
         theirs.push_back(double(timer.nsecsElapsed()) / 1e9);
+        ::sync();
         ours.push_back(import.copy(card, files, FileUrl::fromPath(ourFolder)));
         state.SetIterationTime(ours.back());
         if (QDir(ourFolder).entryList(QDir::Files).size() != fileCount)

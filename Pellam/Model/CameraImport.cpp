@@ -32,19 +32,52 @@ struct Copied
     QString key;
 };
 
-// Blocking. A free name in `folder`, written as a new file only; nothing when the copy failed (one log line).
-std::optional<Copied> copyInto(const FileUrl &file, const FileUrl &volume, const FileUrl &folder)
+// Blocking. A free name in `folder`, written as a new file only and left for the run to flush; nothing when the copy
+// failed (one log line).
+std::optional<Copied> copyInto(const FileUrl &file, const FileUrl &volume, const HeldFolder &folder)
 {
     try {
-        const FileUrl target = NameBuilder::uniqueURL(folder.appending(file.fileName()), std::nullopt);
-        copyVerified(HeldPlace{HeldFolder::open(file.parent()), file.fileName()},
-                     HeldPlace{HeldFolder::open(folder), target.fileName()}, FileSystemCalls::systemCalls());
+        const FileUrl target = NameBuilder::uniqueURL(folder.url().appending(file.fileName()), std::nullopt);
+        copyUnflushed(HeldPlace{HeldFolder::open(file.parent()), file.fileName()}, HeldPlace{folder, target.fileName()},
+                      FileSystemCalls::systemCalls());
         return Copied{target, CameraCard::key(file, volume)};
     } catch (const std::system_error &error) {
-        qCWarning(logModel) << "Camera import: couldn't copy" << file.path() << "into" << folder.path() << ":"
+        qCWarning(logModel) << "Camera import: couldn't copy" << file.path() << "into" << folder.url().path() << ":"
                             << error.what();
     }
     return std::nullopt;
+}
+
+// The destination, held for the run, and the writes into it from its start.
+struct Destination
+{
+    HeldFolder folder;
+    FileSystemWrites writes;
+};
+
+// Blocking. The destination, made when missing; nothing when it can't be (one log line).
+std::optional<Destination> holdDestination(const FileUrl &destination)
+{
+    try {
+        FileWriting::makeFolder(destination);
+        HeldFolder folder = HeldFolder::open(destination);
+        FileSystemWrites writes(folder);
+        return Destination{std::move(folder), std::move(writes)};
+    } catch (const std::system_error &error) {
+        qCWarning(logModel) << "Camera import: couldn't make" << destination.path() << ":" << error.what();
+    }
+    return std::nullopt;
+}
+
+// Blocking. The run's copies written to the disk, so that the card's keys are kept only for copies that outlive a
+// crash; false when a write failed (one log line).
+bool flushCopies(const Destination &destination)
+{
+    const int error = destination.writes.flush();
+    if (error != 0)
+        qCWarning(logModel) << "Camera import: copies in" << destination.folder.url().path()
+                            << "couldn't be written to the disk:" << qt_error_string(error);
+    return error == 0;
 }
 
 } // namespace
@@ -116,27 +149,24 @@ void CameraImport::importOffered(const FileUrl &destination)
 }
 
 // The run, one file at a time:
-//  1. the destination made (a failure only makes every copy fail);
+//  1. the destination made and held (a failure only makes every copy fail);
 //  2. each file copied to a free name, the progress set after each;
-//  3. the keys of the files copied added in one change, so failed files are offered again;
+//  3. the copies flushed to the disk at once, then the keys of the files copied added in one change, so failed
+//     files, and all of them when the flush failed, are offered again;
 //  4. nothing copied: the run ends with its sentence; else the destination is watched and shown, the copies rest,
 //     are sorted in one batch, and the failures, if any, are told.
 QCoro::Task<> CameraImport::run(QPointer<CameraImport> self, ImportOffer offer, FileUrl destination, CancelToken stop)
 {
     const int total = int(offer.files.size());
-    co_await onPool([destination] {
-        try {
-            FileWriting::makeFolder(destination);
-        } catch (const std::system_error &error) {
-            qCWarning(logModel) << "Camera import: couldn't make" << destination.path() << ":" << error.what();
-        }
-    });
+    const std::optional<Destination> into = co_await onPool([destination] { return holdDestination(destination); });
     QList<FileUrl> copies;
     QStringList keys;
     int failures = 0;
     for (const FileUrl &file : std::as_const(offer.files)) {
-        const std::optional<Copied> copied =
-            co_await onPool([file, volume = offer.volume, destination] { return copyInto(file, volume, destination); });
+        std::optional<Copied> copied;
+        if (into)
+            copied = co_await onPool(
+                [file, volume = offer.volume, folder = into->folder] { return copyInto(file, volume, folder); });
         if (!self)
             co_return;
         if (copied) {
@@ -147,8 +177,13 @@ QCoro::Task<> CameraImport::run(QPointer<CameraImport> self, ImportOffer offer, 
         }
         self->m_sources.banners.setImporting(std::pair(int(copies.size()) + failures, total));
     }
+    bool flushed = false;
+    if (!copies.isEmpty())
+        flushed = co_await onPool([destination = *into] { return flushCopies(destination); });
+    if (!self)
+        co_return;
     Preferences &preferences = self->m_sources.preferences;
-    if (!keys.isEmpty())
+    if (flushed)
         preferences.setImportedFromCards(preferences.importedFromCards().adding(keys));
     const QString card = displayName(offer.volume);
     if (copies.isEmpty()) {

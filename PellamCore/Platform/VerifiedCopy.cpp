@@ -1,4 +1,5 @@
-// Verified copies: data, attributes and times, fsync, then a read-back compared by SHA-256.
+// Copies of one file with its attributes and times: verified ones flushed and read back, compared by XXH3-128;
+// unflushed ones copied inside the kernel, for a run that is flushed at once.
 #include "Platform/VerifiedCopy.h"
 
 #include "Foundation/Logging.h"
@@ -6,12 +7,14 @@
 #include "Platform/FileDescriptor.h"
 #include "Platform/MoveError.h"
 
-#include <QCryptographicHash>
-
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <xxhash.h>
 
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,23 @@ namespace pellam {
 namespace {
 
 constexpr size_t chunkSize = 1 << 20;
+
+// A running XXH3-128: it finds any accidental change in a copy, and reads at memory speed, where a cryptographic hash
+// made the copy several times slower than the disk.
+class Digest
+{
+public:
+    Digest() : m_state(XXH3_createState(), XXH3_freeState)
+    {
+        if (!m_state || XXH3_128bits_reset(m_state.get()) != XXH_OK)
+            throw std::bad_alloc();
+    }
+    void add(const char *data, size_t size) { XXH3_128bits_update(m_state.get(), data, size); }
+    XXH128_hash_t result() const { return XXH3_128bits_digest(m_state.get()); }
+
+private:
+    std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> m_state;
+};
 
 [[noreturn]] void fail(std::error_code code, const FileUrl &url)
 {
@@ -70,10 +90,10 @@ bool writeAll(int fd, const char *data, size_t size, const FileSystemCalls &call
     return true;
 }
 
-// Copies every byte from `in` to `out` and answers the SHA-256 of what was read; -1 bytes on failure (errno set).
-std::pair<qint64, QByteArray> copyData(int in, int out, const FileSystemCalls &calls)
+// Copies every byte from `in` to `out` and answers the digest of what was read; -1 bytes on failure (errno set).
+std::pair<qint64, XXH128_hash_t> copyData(int in, int out, const FileSystemCalls &calls)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Digest hash;
     std::vector<char> buffer(chunkSize);
     qint64 total = 0;
     for (;;) {
@@ -84,15 +104,32 @@ std::pair<qint64, QByteArray> copyData(int in, int out, const FileSystemCalls &c
             return {-1, {}};
         if (got == 0)
             return {total, hash.result()};
-        hash.addData(QByteArrayView(buffer.data(), got));
+        hash.add(buffer.data(), static_cast<size_t>(got));
         total += got;
     }
 }
 
-// The SHA-256 of the whole file, read from its start; nothing on a read error.
-std::optional<QByteArray> hashOf(int fd)
+// Copies every byte from `in` to `out` inside the kernel, as `cp` does; -1 on failure (errno set), and nothing when
+// the two file systems can't copy between themselves, so the caller copies through memory instead.
+std::optional<qint64> copyInKernel(int in, int out)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    qint64 total = 0;
+    for (;;) {
+        const ssize_t got = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 && total == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
+            return std::nullopt;
+        if (got <= 0)
+            return got < 0 ? -1 : total;
+        total += got;
+    }
+}
+
+// The digest of the whole file, read from its start; nothing on a read error.
+std::optional<XXH128_hash_t> hashOf(int fd)
+{
+    Digest hash;
     std::vector<char> buffer(chunkSize);
     off_t offset = 0;
     for (;;) {
@@ -103,7 +140,7 @@ std::optional<QByteArray> hashOf(int fd)
             return std::nullopt;
         if (got == 0)
             return hash.result();
-        hash.addData(QByteArrayView(buffer.data(), got));
+        hash.add(buffer.data(), static_cast<size_t>(got));
         offset += got;
     }
 }
@@ -124,9 +161,8 @@ bool copyUserAttributes(int in, int out)
     return true;
 }
 
-} // namespace
-
-CopiedFile copyVerified(const HeldPlace &from, const HeldPlace &to, const FileSystemCalls &calls)
+// The copy of copyVerified() and copyUnflushed(): flushed and read back only when `check` says so.
+CopiedFile copyChecked(const HeldPlace &from, const HeldPlace &to, const FileSystemCalls &calls, bool check)
 {
     const FileUrl source = from.url();
     const FileUrl copy = to.url();
@@ -148,11 +184,13 @@ CopiedFile copyVerified(const HeldPlace &from, const HeldPlace &to, const FileSy
         failWithErrno(source);
     CopyGuard guard(to);
 
-    const auto [copied, sourceHash] = copyData(in.get(), out.get(), calls);
+    const std::optional<qint64> inKernel = check ? std::nullopt : copyInKernel(in.get(), out.get());
+    const auto [copied, sourceHash] =
+        inKernel ? std::pair(*inKernel, XXH128_hash_t{}) : copyData(in.get(), out.get(), calls);
     if (copied < 0 || !copyUserAttributes(in.get(), out.get()) || ::fchmod(out.get(), before.st_mode & 0777) != 0)
         failWithErrno(source);
     const struct timespec times[2] = {before.st_atim, before.st_mtim};
-    if (::futimens(out.get(), times) != 0 || ::fsync(out.get()) != 0)
+    if (::futimens(out.get(), times) != 0 || (check && ::fsync(out.get()) != 0))
         failWithErrno(source);
 
     struct stat after = {};
@@ -162,6 +200,10 @@ CopiedFile copyVerified(const HeldPlace &from, const HeldPlace &to, const FileSy
     if (FileIdentity::fromStat(before) != FileIdentity::fromStat(after) || copied != before.st_size ||
         made.st_size != before.st_size)
         fail(MoveError::copyDiffers, source);
+    if (!check) {
+        guard.keep();
+        return {FileIdentity::fromStat(before), FileIdentity::fromStat(made)};
+    }
 
     // Read the copy back from the disk rather than from the page cache, without touching its access time. Either
     // hint may be refused; the read-back then still compares every byte.
@@ -171,11 +213,38 @@ CopiedFile copyVerified(const HeldPlace &from, const HeldPlace &to, const FileSy
     }
     if (const int error = ::posix_fadvise(out.get(), 0, 0, POSIX_FADV_DONTNEED))
         qCWarning(logPlatform) << "Copy" << copy.path() << "may be read back from memory:" << qt_error_string(error);
-    if (hashOf(out.get()) != sourceHash)
+    const std::optional<XXH128_hash_t> readBack = hashOf(out.get());
+    if (!readBack || !XXH128_isEqual(*readBack, sourceHash))
         fail(MoveError::copyDiffers, source);
 
     guard.keep();
     return {FileIdentity::fromStat(before), FileIdentity::fromStat(made)};
+}
+
+} // namespace
+
+CopiedFile copyVerified(const HeldPlace &from, const HeldPlace &to, const FileSystemCalls &calls)
+{
+    return copyChecked(from, to, calls, true);
+}
+
+CopiedFile copyUnflushed(const HeldPlace &from, const HeldPlace &to, const FileSystemCalls &calls)
+{
+    return copyChecked(from, to, calls, false);
+}
+
+// A descriptor that can be read, as the held one can't, so that syncfs() takes it; opened now, so that it reports
+// the failed writes from now on.
+FileSystemWrites::FileSystemWrites(const HeldFolder &folder)
+    : m_folder(std::make_shared<const FileDescriptor>(
+          ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)))
+{}
+
+int FileSystemWrites::flush() const
+{
+    if (!*m_folder)
+        return EBADF;
+    return ::syncfs(m_folder->get()) == 0 ? 0 : errno;
 }
 
 } // namespace pellam

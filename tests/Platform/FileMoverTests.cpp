@@ -1,9 +1,11 @@
-// Moving and renaming without replacing, across drives, letter-case renames, file identity and finding moved files.
+// Moving and renaming without replacing, across drives, copies for a source that stays, letter-case renames, file
+// identity and finding moved files.
 #include "Platform/ExtendedAttributes.h"
 #include "Platform/FileIdentity.h"
 #include "Platform/FileLocator.h"
 #include "Platform/FileMover.h"
 #include "Platform/MoveError.h"
+#include "Platform/VerifiedCopy.h"
 #include "Support/AtPaths.h"
 #include "Support/LogCapture.h"
 #include "Support/TempFolder.h"
@@ -530,6 +532,94 @@ TEST_F(CrossDrive, OnlyPlainFilesCrossDrives)
     }
     EXPECT_FALSE(FileMover::onSameDrive(url(here.path()), url(there->path())));
     EXPECT_TRUE(FileMover::onSameDrive(url(here.path()), url(folder)));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Copies for a source that stays
+
+namespace {
+
+HeldPlace heldPlace(const QString &folder, const QString &name)
+{
+    return HeldPlace{HeldFolder::open(FileUrl::fromPath(folder)), name};
+}
+
+// The folders to copy into: beside the source, and on another file system when this machine has one.
+QStringList destinations(const TempFolder &here, const QTemporaryDir &shm)
+{
+    QDir(here.path()).mkpath(u"copies"_s);
+    QStringList folders{here.filePath(u"copies"_s)};
+    const auto a = FileIdentity::of(FileUrl::fromPath(here.path()));
+    const auto b = shm.isValid() ? FileIdentity::of(FileUrl::fromPath(shm.path())) : std::nullopt;
+    if (a && b && a->device != b->device)
+        folders.append(shm.path());
+    return folders;
+}
+
+} // namespace
+
+TEST(UnflushedCopy, KeepsDataModeTimesAndAttributesAndLeavesTheSource)
+{
+    const TempFolder here;
+    const QTemporaryDir shm(u"/dev/shm/quillory-test-XXXXXX"_s);
+    QByteArray data(3 * 1024 * 1024 + 17, Qt::Uninitialized); // more than one piece of a copy through memory
+    for (qsizetype i = 0; i < data.size(); ++i)
+        data[i] = char(i * 7919 % 251);
+    const QString from = here.write(u"card/IMG_0001.JPG"_s, data);
+    ::chmod(QFile::encodeName(from).constData(), 06640);
+    const struct timespec times[2] = {{1'000'000'000, 5}, {981'173'106, 123'456'789}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(from).constData(), times, AT_SYMLINK_NOFOLLOW);
+    const bool tagged = xattr::set(FileUrl::fromPath(from), "user.xdg.tags", "Trip");
+    const auto before = *FileIdentity::of(FileUrl::fromPath(from));
+
+    for (const QString &folder : destinations(here, shm)) {
+        SCOPED_TRACE(folder.toStdString());
+        const HeldPlace target = heldPlace(folder, u"IMG_0001.JPG"_s);
+        const FileSystemWrites writes(target.folder);
+        const CopiedFile copied = copyUnflushed(heldPlace(here.filePath(u"card"_s), u"IMG_0001.JPG"_s), target,
+                                                FileSystemCalls::systemCalls());
+        EXPECT_EQ(writes.flush(), 0);
+
+        const QString to = folder + u"/IMG_0001.JPG"_s;
+        EXPECT_EQ(contents(to), data);
+        EXPECT_EQ(copied.original, before);
+        EXPECT_EQ(copied.copy, *FileIdentity::of(FileUrl::fromPath(to)));
+        EXPECT_EQ(copied.copy.modified, before.modified);
+        struct stat status = {};
+        ASSERT_EQ(::stat(QFile::encodeName(to).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0640u) << "no set-user-ID or set-group-ID on a copy";
+        if (tagged && xattr::set(FileUrl::fromPath(to), "user.quillory.probe", "1"))
+            EXPECT_EQ(xattr::get(FileUrl::fromPath(to), "user.xdg.tags"), QByteArray("Trip"));
+        EXPECT_EQ(*FileIdentity::of(FileUrl::fromPath(from)), before) << "the source is only read";
+    }
+}
+
+TEST(UnflushedCopy, NeverReplacesAndCopiesOnlyPlainFiles)
+{
+    const TempFolder here;
+    const QString from = here.write(u"card/IMG_0001.JPG"_s, "new photo");
+    const QString taken = here.write(u"copies/IMG_0001.JPG"_s, "older photo");
+    ASSERT_EQ(::symlink("IMG_0001.JPG", QFile::encodeName(here.filePath(u"card/link.JPG"_s)).constData()), 0);
+    const HeldPlace card = heldPlace(here.filePath(u"card"_s), u"IMG_0001.JPG"_s);
+
+    EXPECT_EQ(failureOf([&] {
+                  copyUnflushed(card, heldPlace(here.filePath(u"copies"_s), u"IMG_0001.JPG"_s),
+                                FileSystemCalls::systemCalls());
+              }),
+              std::errc::file_exists);
+    EXPECT_EQ(contents(taken), "older photo");
+
+    for (const QString &name : {u"link.JPG"_s, u"DCIM"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        QDir(here.filePath(u"card"_s)).mkpath(u"DCIM"_s);
+        EXPECT_EQ(failureOf([&] {
+                      copyUnflushed(heldPlace(here.filePath(u"card"_s), name),
+                                    heldPlace(here.filePath(u"copies"_s), name), FileSystemCalls::systemCalls());
+                  }),
+                  MoveError::notAFile);
+        EXPECT_FALSE(QFileInfo::exists(here.filePath(u"copies/"_s + name))) << "nothing left behind";
+    }
+    EXPECT_EQ(contents(from), "new photo");
 }
 
 // ---------------------------------------------------------------------------------------------------------------
