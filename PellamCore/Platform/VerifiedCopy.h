@@ -1,4 +1,5 @@
-// A copy of one file that is flushed to disk and read back before anyone relies on it.
+// Copies of one file: verified ones, flushed to disk and read back before anyone relies on them, and unflushed ones
+// for a run of copies whose source stays, flushed together.
 #pragma once
 
 #include "Foundation/FileUrl.h"
