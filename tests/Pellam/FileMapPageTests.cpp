@@ -210,7 +210,8 @@ TEST(FileMapPageFlows, DetailsLoadForPapersAndTheSpreadsheetCarriesThem)
     EXPECT_EQ(page.details().size(), 1);
     const QModelIndex vendor = page.table()->index(0, int(Column::vendor));
     EXPECT_EQ(page.table()->data(vendor, Qt::DisplayRole), u"Acme"_s);
-    EXPECT_TRUE(page.table()->data(vendor, FileMapTable::dueAheadRole).toBool());
+    EXPECT_TRUE(page.table()->data(page.table()->index(0, int(Column::due)), FileMapTable::dueAheadRole).toBool());
+    EXPECT_FALSE(page.table()->data(vendor, FileMapTable::dueAheadRole).toBool()) << "shown by the due column alone";
     EXPECT_TRUE(page.menu(0).value(u"remind"_s).toString().startsWith(u"Remind Me on "_s));
 
     const QString place = desk.home.filePath(u"map.csv"_s);

@@ -96,10 +96,14 @@ int FileMapTable::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(Column::count);
 }
 
-QString FileMapTable::text(const FileMapRow &row, Column column) const
+const KeyDetails *FileMapTable::detailsOf(const FileMapRow &row) const
 {
     const auto found = m_sources.details().constFind(row.current());
-    const KeyDetails *details = found == m_sources.details().cend() ? nullptr : &*found;
+    return found == m_sources.details().cend() ? nullptr : &*found;
+}
+
+QString FileMapTable::text(const FileMapRow &row, Column column) const
+{
     switch (column) {
     case Column::file:
         return row.name;
@@ -112,41 +116,47 @@ QString FileMapTable::text(const FileMapRow &row, Column column) const
     case Column::when:
         return whenText(row.date(), *m_sources.calendar);
     case Column::vendor:
-        return details ? details->vendor.value_or(QString()) : QString();
     case Column::amount:
-        return details ? details->amount.value_or(QString()) : QString();
     case Column::due:
-        return details ? dueText(*details, *m_sources.calendar) : QString();
+        break;
     case Column::putBack:
     case Column::count:
-        break;
+        return {};
     }
-    return {};
+    const KeyDetails *details = detailsOf(row);
+    if (!details)
+        return {};
+    if (column == Column::due)
+        return dueText(*details, *m_sources.calendar);
+    return (column == Column::vendor ? details->vendor : details->amount).value_or(QString());
 }
 
+// A role only one column shows is worked out for that column alone: a screenful rebinds every cell's roles, and the
+// others would pay for a picture address, a hint sentence or a lookup they never show.
 QVariant FileMapTable::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     const FileMapRow &row = m_rows[index.row()];
+    const auto column = Column(index.column());
     switch (role) {
     case Qt::DisplayRole:
-        return text(row, Column(index.column()));
+        return text(row, column);
     case undoneRole:
         return row.entry.undone;
     case tileRole:
-        return QUrl::fromLocalFile(row.current().path());
+        return column == Column::file ? QUrl::fromLocalFile(row.current().path()) : QUrl();
     case selectedRole:
         return m_sources.selected(row.id());
     case sameNameRole:
-        return row.was == row.name;
+        return column == Column::was && row.was == row.name;
     case dueAheadRole: {
-        const auto found = m_sources.details().constFind(row.current());
-        const auto date = found == m_sources.details().cend() ? std::nullopt : dueDate(*found);
+        const KeyDetails *details = column == Column::due ? detailsOf(row) : nullptr;
+        const auto date = details ? dueDate(*details) : std::nullopt;
         return date && *date >= m_sources.now();
     }
     case putBackHelpRole:
-        return putBackHelp(row);
+        return column == Column::putBack ? putBackHelp(row) : QString();
     default:
         return {};
     }

@@ -29,6 +29,8 @@ class FileMapTable : public QAbstractTableModel
 public:
     enum class Column { file, was, from, nowIn, when, vendor, amount, due, putBack, count };
     Q_ENUM(Column)
+    // The file's picture, the name left unchanged, the due date ahead and the put-back hint are given in the one
+    // column that shows each (file, was, due, put back); elsewhere they are empty or false.
     enum Role { undoneRole = Qt::UserRole + 1, tileRole, selectedRole, sameNameRole, dueAheadRole, putBackHelpRole };
 
     struct Sources
@@ -63,6 +65,7 @@ public:
 
 private:
     QString text(const FileMapRow &row, Column column) const;
+    const KeyDetails *detailsOf(const FileMapRow &row) const;
 
     Sources m_sources;
     QList<FileMapRow> m_rows;
