@@ -34,6 +34,7 @@ Rectangle {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: root.name
+            textFormat: Text.PlainText
             font: root.chipFont
             color: root.palette.ink
         }

@@ -136,3 +136,19 @@ TEST_F(FileMapViewTest, ARightClickOffersTheRowsMenu)
     EXPECT_FALSE(find(u"remind"_s));
     pictures(u"menu"_s);
 }
+
+TEST_F(FileMapViewTest, NamesThatLookLikeMarkupAreShownAsTheyAre)
+{
+    desk.sort({u"<i>Tax.txt"_s, u"Tax.txt"_s});
+    settle();
+    const auto widthOf = [&](const QString &text) {
+        for (const QQuickItem *cell : shown(u"cellText"_s)) {
+            if (cell->property("text").toString() == text)
+                return cell->property("contentWidth").toReal();
+        }
+        return -1.0;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return widthOf(u"Sorted Tax.txt"_s) > 0; }, test::patience()));
+    // Drawn as markup, the tag would vanish and both names take about the same width.
+    EXPECT_GT(widthOf(u"Sorted <i>Tax.txt"_s), widthOf(u"Sorted Tax.txt"_s) + 10);
+}

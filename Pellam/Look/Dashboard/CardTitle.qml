@@ -17,6 +17,7 @@ RowLayout {
     Text {
         Layout.alignment: Qt.AlignBaseline
         text: Studio.localized(root.title)
+        textFormat: Text.PlainText
         font.pixelSize: Math.round(15 * Studio.textScale)
         font.weight: Font.DemiBold
         color: EnvironmentValues.palette.ink

@@ -50,6 +50,7 @@ HoverRow {
                 objectName: "nudgeTitle"
                 Layout.fillWidth: true
                 text: root.title
+                textFormat: Text.PlainText
                 font.pixelSize: Math.round(13.5 * Studio.textScale)
                 font.weight: Font.DemiBold
                 color: root.palette.ink

@@ -91,6 +91,7 @@ GridView {
                     y: 1
                     width: Math.min(implicitWidth, grid.nameWidth)
                     text: grid.page.shortName(cell.name, font, grid.nameWidth)
+                    textFormat: Text.PlainText
                     font: cell.selected ? grid.pickedFont : grid.nameFont
                     color: cell.selected ? grid.palette.onInk : grid.palette.ink
                     horizontalAlignment: Text.AlignHCenter

@@ -83,6 +83,7 @@ ListView {
                 // As wide as the name needs, up to what the columns and the gap of 12 leave.
                 width: Math.min(implicitWidth, cells.width - 24 - 150 - 70 - 130 - 12 - 5 * 10)
                 text: row.name
+                textFormat: Text.PlainText
                 font: row.selected ? list.pickedFont : list.nameFont
                 color: list.palette.ink
                 maximumLineCount: 1

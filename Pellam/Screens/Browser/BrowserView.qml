@@ -180,6 +180,7 @@ Item {
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: modelData.name
+                                textFormat: Text.PlainText
                                 font: modelData.current ? Studio.font("HiraginoSans-W6", 14 * Studio.textScale)
                                                         : Studio.font("HiraginoSans-W5", 13 * Studio.textScale)
                                 color: modelData.current ? root.palette.ink : root.palette.muted

@@ -166,6 +166,7 @@ Item {
                                     spacing: 2
                                     Text {
                                         text: modelData.title
+                                        textFormat: Text.PlainText
                                         font: root.face(13, Font.DemiBold)
                                         color: root.colors.ink
                                     }
@@ -273,6 +274,7 @@ Item {
                             width: parent.width
                             elide: Text.ElideMiddle
                             text: setCard.modelData.bestName
+                            textFormat: Text.PlainText
                             font: root.face(13, Font.DemiBold)
                             color: root.colors.ink
                         }
@@ -352,6 +354,7 @@ Item {
                     objectName: "groupTitle"
                     anchors.verticalCenter: parent.verticalCenter
                     text: groupColumn.info.title
+                    textFormat: Text.PlainText
                     font: root.face(17, Font.Bold)
                     color: root.colors.ink
                     Text {
@@ -418,6 +421,7 @@ Item {
                             width: parent.width
                             elide: Text.ElideMiddle
                             text: itemCard.modelData.name
+                            textFormat: Text.PlainText
                             font: root.face(13, Font.DemiBold)
                             color: root.colors.ink
                         }
@@ -489,6 +493,7 @@ Item {
                 objectName: "trashTitle"
                 width: 364
                 text: root.page.trashTitle
+                textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
                 font: root.face(14, Font.DemiBold)
                 color: root.colors.ink

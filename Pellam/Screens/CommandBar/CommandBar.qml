@@ -209,6 +209,7 @@ Item {
                     Text {
                         width: parent.width
                         text: row.title
+                        textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         font: root.system(13.5, Font.DemiBold)

@@ -53,6 +53,8 @@ Rectangle {
         anchors.rightMargin: 6
         anchors.verticalCenter: parent.verticalCenter
         text: cell.display
+        // File names are the user's own: never read as markup.
+        textFormat: Text.PlainText
         elide: cell.column === 2 || cell.column === 3 ? Text.ElideLeft
              : cell.column <= 1 ? Text.ElideMiddle : Text.ElideRight
         font.family: cell.textFont.family

@@ -107,6 +107,7 @@ Item {
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: chip.modelData.name
+                            textFormat: Text.PlainText
                             font: root.face(12, Font.Medium)
                             color: chip.modelData.chosen ? root.colors.onInk : root.colors.ink
                         }
@@ -257,6 +258,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     elide: Text.ElideRight
                     text: head.model.display !== undefined ? head.model.display : ""
+                    textFormat: Text.PlainText
                     font: root.face(12, head.sorting ? Font.DemiBold : Font.Medium)
                     color: head.sorting ? root.colors.ink : root.colors.muted
                 }

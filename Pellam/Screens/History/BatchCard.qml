@@ -108,6 +108,7 @@ StudioCard {
                     width: parent.width
                     elide: Text.ElideRight
                     text: card.title
+                    textFormat: Text.PlainText
                     font: Studio.font("HiraMinProN-W3", 18)
                     color: card.colors.serif
                 }

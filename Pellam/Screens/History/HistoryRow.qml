@@ -71,6 +71,7 @@ Item {
             width: Math.min(implicitWidth, row.namesRoom * 0.45)
             elide: Text.ElideMiddle
             text: row.oldName
+            textFormat: Text.PlainText
             font: row.face(13, Font.Normal)
             color: row.colors.muted
         }

@@ -186,6 +186,7 @@ Item {
                     objectName: "firstStepsTitle"
                     Layout.fillWidth: true
                     text: root.view.firstSteps.title
+                    textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: Studio.font("HiraMinProN-W6", 26)
                     color: root.colors.ink
@@ -253,6 +254,7 @@ Item {
                             Text {
                                 Layout.fillWidth: true
                                 text: modelData.title
+                                textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 font.pixelSize: root.size(13)
                                 font.weight: Font.DemiBold
@@ -295,6 +297,7 @@ Item {
                     Text {
                         id: showAllText
                         text: root.view.showAllTitle
+                        textFormat: Text.PlainText
                         font.pixelSize: root.size(12)
                         font.weight: Font.Medium
                         color: root.colors.accentText
@@ -535,6 +538,7 @@ Item {
                             objectName: "shareName"
                             Layout.fillWidth: true
                             text: modelData.name
+                            textFormat: Text.PlainText
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             font.pixelSize: root.size(13)
@@ -723,6 +727,7 @@ Item {
                                 spacing: 2
                                 Text {
                                     text: dayRow.modelData.name
+                                    textFormat: Text.PlainText
                                     font.pixelSize: root.size(13.5)
                                     font.weight: Font.DemiBold
                                     color: root.colors.ink

@@ -35,6 +35,7 @@ Controls.AbstractButton {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: Studio.localized(root.title)
+            textFormat: Text.PlainText
             font.pixelSize: Math.round(12 * Studio.textScale)
             font.weight: Font.Medium
             color: root.colors.serif

@@ -224,6 +224,7 @@ Flickable {
                                         objectName: "rowTitle"
                                         Layout.fillWidth: true
                                         text: line.modelData.title
+                                        textFormat: Text.PlainText
                                         elide: Text.ElideRight
                                         font.pixelSize: root.size(13)
                                         font.weight: Font.Medium

@@ -335,6 +335,7 @@ Item {
                                 Text {
                                     Layout.fillWidth: true
                                     text: modelData.title
+                                    textFormat: Text.PlainText
                                     elide: Text.ElideRight
                                     font.pixelSize: root.size(13)
                                     font.weight: Font.Medium
@@ -393,6 +394,7 @@ Item {
                     Text {
                         Layout.fillWidth: true
                         text: cell.card.title
+                        textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.pixelSize: root.size(13)
                         font.weight: Font.DemiBold

@@ -256,6 +256,7 @@ Flickable {
                                                         Text {
                                                             Layout.fillWidth: true
                                                             text: paid.modelData.name
+                                                            textFormat: Text.PlainText
                                                             elide: Text.ElideMiddle
                                                             font.pixelSize: root.size(11)
                                                             color: root.colors.muted
@@ -329,6 +330,7 @@ Flickable {
                                             Text {
                                                 Layout.fillWidth: true
                                                 text: payee.model.name
+                                                textFormat: Text.PlainText
                                                 elide: Text.ElideRight
                                                 font.pixelSize: root.size(13)
                                                 font.weight: Font.Medium

@@ -147,6 +147,7 @@ Item {
                 visible: text !== ""
                 width: Math.min(implicitWidth, parent.width)
                 text: root.lines.oldName || ""
+                textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.45)
                 font: Studio.font("", 11.5 * Studio.textScale)
                 elide: Text.ElideMiddle

@@ -43,6 +43,7 @@ Rectangle {
                     id: label
                     anchors.centerIn: parent
                     text: Studio.localized(half.modelData.title)
+                    textFormat: Text.PlainText
                     font: Studio.font("", 12 * Studio.textScale)
                     color: EnvironmentValues.palette.ink
                 }

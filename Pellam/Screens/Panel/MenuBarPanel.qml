@@ -223,12 +223,14 @@ Item {
                         spacing: 1
                         Text {
                             text: root.panel.autoSortTitle
+                            textFormat: Text.PlainText
                             font: root.face(13 * root.textScale, Font.DemiBold)
                             color: root.colors.ink
                         }
                         Text {
                             objectName: "autoSortSubtitle"
                             text: root.panel.autoSortSubtitle
+                            textFormat: Text.PlainText
                             font: root.face(11 * root.textScale, Font.Normal)
                             color: root.colors.muted
                         }
@@ -300,6 +302,7 @@ Item {
                                 Text {
                                     width: parent.width
                                     text: entry.name
+                                    textFormat: Text.PlainText
                                     font: root.face(12 * root.textScale, Font.Medium)
                                     color: root.colors.ink
                                     elide: Text.ElideMiddle
@@ -308,6 +311,7 @@ Item {
                                 Text {
                                     width: parent.width
                                     text: entry.folder
+                                    textFormat: Text.PlainText
                                     font: root.face(10.5 * root.textScale, Font.Normal)
                                     color: root.colors.muted
                                     elide: Text.ElideRight
@@ -319,6 +323,7 @@ Item {
                                 objectName: "undo"
                                 anchors { right: parent.right; rightMargin: 11; verticalCenter: parent.verticalCenter }
                                 text: root.panel.undoTitle
+                                textFormat: Text.PlainText
                                 font: root.face(11.5 * root.textScale, Font.DemiBold)
                                 color: root.colors.accentText
                                 Accessible.role: Accessible.Button
@@ -384,6 +389,7 @@ Item {
                         Text {
                             anchors { left: glyph.right; leftMargin: 10; verticalCenter: parent.verticalCenter }
                             text: row.title
+                            textFormat: Text.PlainText
                             font: root.face(13 * root.textScale, Font.Normal)
                             color: row.highlighted ? root.colors.onInk
                                                    : row.available ? root.colors.ink : root.tertiary

@@ -125,6 +125,7 @@ StudioCard {
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: Math.min(implicitWidth, 240 * root.textScale)
                                 text: chip.modelData.name
+                                textFormat: Text.PlainText
                                 elide: Text.ElideMiddle
                                 maximumLineCount: 1
                                 font: Studio.font("", 12 * root.textScale)

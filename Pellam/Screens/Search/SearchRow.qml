@@ -99,6 +99,7 @@ StudioCard {
                 objectName: "name"
                 width: Math.min(implicitWidth, root.upcoming !== "" ? nameLine.room / 2 : nameLine.room)
                 text: root.name
+                textFormat: Text.PlainText
                 elide: Text.ElideMiddle
                 maximumLineCount: 1
                 font: {

@@ -77,6 +77,7 @@ Controls.AbstractButton {
             anchors.horizontalCenter: face.horizontalCenter
             y: face.height + 8
             text: tile.name
+            textFormat: Text.PlainText
             font.pixelSize: Math.round(12 * Studio.textScale)
             font.weight: tile.selected ? Font.DemiBold : Font.Normal
             color: tile.selected ? tile.colors.ink : tile.colors.muted

@@ -51,6 +51,7 @@ Item {
             leftPadding: 9
             rightPadding: popUp.indicator.width + 6
             text: popUp.displayText
+            textFormat: Text.PlainText
             font: popUp.font
             color: row.colors.ink
             verticalAlignment: Text.AlignVCenter

@@ -17,6 +17,7 @@ Column {
 
     Text {
         text: row.title
+        textFormat: Text.PlainText
         font.pixelSize: Math.round(13 * Studio.textScale)
         color: row.colors.ink
     }

@@ -76,6 +76,7 @@ SettingsForm {
                 Text {
                     anchors { left: mark.right; leftMargin: 10; verticalCenter: parent.verticalCenter }
                     text: line.folder
+                    textFormat: Text.PlainText
                     font: Studio.font("", 13 * Studio.textScale)
                     color: line.on ? pane.colors.ink : pane.colors.muted
                     opacity: pane.rules.foldersOn ? 1 : 0.45

@@ -33,6 +33,7 @@ SettingsSection {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: line.name
+                textFormat: Text.PlainText
                 font.pixelSize: Math.round(13 * Studio.textScale)
                 color: section.colors.ink
             }

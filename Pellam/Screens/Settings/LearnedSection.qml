@@ -45,6 +45,7 @@ SettingsSection {
                     objectName: "title"
                     width: words.width
                     text: lesson.title
+                    textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
                     font: Studio.font("HiraMinProN-W3", 14)
                     color: section.colors.serif
@@ -86,6 +87,7 @@ SettingsSection {
         topPadding: 6
         visible: section.learned.namesChosen !== ""
         text: section.learned.namesChosen
+        textFormat: Text.PlainText
         wrapMode: Text.WordWrap
         font: Studio.font("", 12.5 * Studio.textScale)
         color: section.colors.muted

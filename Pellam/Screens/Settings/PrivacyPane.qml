@@ -86,6 +86,7 @@ SettingsForm {
                     Text {
                         width: parent.width
                         text: modelData.title
+                        textFormat: Text.PlainText
                         wrapMode: Text.WordWrap
                         font: Studio.font("HiraginoSans-W5", 13 * Studio.textScale)
                         color: pane.colors.ink

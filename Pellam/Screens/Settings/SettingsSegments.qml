@@ -47,6 +47,7 @@ Rectangle {
                     id: title
                     anchors.centerIn: parent
                     text: segment.modelData.title
+                    textFormat: Text.PlainText
                     font.pixelSize: Math.round(12 * Studio.textScale)
                     font.weight: segment.selected ? Font.DemiBold : Font.Normal
                     color: segment.selected ? EnvironmentValues.palette.ink : EnvironmentValues.palette.muted

@@ -63,6 +63,7 @@ Item {
                         leftPadding: 8
                         bottomPadding: 3
                         text: part.title
+                        textFormat: Text.PlainText
                         font: root.system(11, Font.DemiBold)
                         color: root.colors.muted
                     }
@@ -101,6 +102,7 @@ Item {
                 id: addTitle
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.sidebar.addFolderTitle
+                textFormat: Text.PlainText
                 font: root.system(13)
                 color: addHover.hovered ? root.colors.ink : root.colors.accentText
             }
@@ -147,6 +149,7 @@ Item {
                     spacing: 1
                     Text {
                         text: root.sidebar.autoSortTitle
+                        textFormat: Text.PlainText
                         font: root.system(12.5, Font.DemiBold)
                         color: root.colors.ink
                     }
@@ -194,6 +197,7 @@ Item {
                 objectName: "namingTitle"
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.sidebar.namingTitle
+                textFormat: Text.PlainText
                 font: root.system(12, Font.Medium)
                 color: root.colors.muted
             }
@@ -280,6 +284,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             anchors { left: glyph.right; leftMargin: 8; right: trailing.left; rightMargin: 6 }
             text: line.title
+            textFormat: Text.PlainText
             elide: Text.ElideMiddle
             font: root.system(13)
             color: root.colors.ink

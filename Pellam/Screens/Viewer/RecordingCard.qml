@@ -47,6 +47,7 @@ Column {
         visible: !root.card.listening && root.card.title !== ""
         wrapMode: Text.Wrap
         text: root.card.title
+        textFormat: Text.PlainText
         font: Studio.font("HiraMinProN-W6", 15 * Studio.textScale)
         color: root.colors.ink
     }
@@ -71,6 +72,7 @@ Column {
                 width: chapter.width - time.width - chapter.spacing
                 wrapMode: Text.Wrap
                 text: chapter.modelData.title
+                textFormat: Text.PlainText
                 font: root.face(13, Font.Normal)
                 color: root.colors.ink
                 HoverHandler { id: hover }

@@ -95,6 +95,7 @@ Item {
                     elide: Text.ElideMiddle
                     maximumLineCount: 1
                     text: root.viewer.name
+                    textFormat: Text.PlainText
                     font: Studio.font("HiraMinProN-W6", 18 * Studio.textScale)
                     color: root.colors.ink
                 }

@@ -286,6 +286,7 @@ FocusScope {
             objectName: "finishedTitle"
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.sheet.finishedTitle
+            textFormat: Text.PlainText
             font: Studio.font("HiraMinProN-W6", 24)
             color: root.colors.ink
         }
