@@ -543,7 +543,8 @@ TEST(ShellLife, AFreshProfileOpensTheMainWindowWithTheWelcome)
         QFile::setPermissions(home.filePath(u"home/XDG_RUNTIME_DIR"_s),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        // The test's own platform: offscreen, or the virtual X server of its run there.
+        environment.insert(u"QT_QPA_PLATFORM"_s, qEnvironmentVariable("QT_QPA_PLATFORM", u"offscreen"_s));
         environment.insert(u"QT_QUICK_BACKEND"_s, u"software"_s);
         environment.insert(u"QUILLORY_SCREENSHOTS"_s, pictures);
         environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0:abort_on_error=1"_s);
