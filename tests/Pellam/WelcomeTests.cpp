@@ -348,6 +348,8 @@ TEST(WelcomeController, FinishingHandsEveryChoiceToTheModel)
         QSignalSpy settingsSaved(&model.preferences(), &Preferences::settingsChanged);
         desk.clock.waits.clear();
         welcome->finish();
+        // Return pressed again while the welcome fades: nothing more.
+        welcome->finish();
 
         const QList<FileUrl> chosen = each.nothing ? QList<FileUrl>() : QList<FileUrl>{downloads, desktop};
         EXPECT_EQ(model.watchedFolders().folders(), chosen + QList<FileUrl>{practice});

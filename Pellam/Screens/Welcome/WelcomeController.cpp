@@ -347,6 +347,9 @@ void WelcomeController::openSettings(const QString &key)
 
 void WelcomeController::finish()
 {
+    if (m_finished)
+        return;
+    m_finished = true;
     QList<FileUrl> folders;
     for (const FileUrl &folder : offered()) {
         if (isChosen(folder))

@@ -107,7 +107,7 @@ public:
     // The permission row's button while unasked, and "Open Settings…" when some or refused.
     Q_INVOKABLE void ask(const QString &key);
     Q_INVOKABLE void openSettings(const QString &key);
-    // Hands the ticked folders, in the offered order, and the sort mode to the model.
+    // Hands the ticked folders, in the offered order, and the sort mode to the model; once, however often pressed.
     Q_INVOKABLE void finish();
 
 signals:
@@ -135,6 +135,8 @@ private:
     bool m_automatic = true;
     QHash<FileUrl, int> m_loose;
     bool m_couldGoOn = true;
+    // The choices were handed over: the welcome is on its way out.
+    bool m_finished = false;
     std::unique_ptr<RowList> m_folderRows;
     std::unique_ptr<RowList> m_permissionRows;
     // The permissions page's polling, which lives as long as the page shows.
