@@ -35,7 +35,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         width: root.pageWidth
         contentWidth: width
-        contentHeight: pageLoader.item ? pageLoader.item.implicitHeight : 0
+        contentHeight: shown ? shown.implicitHeight : 0
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         // A page taller than the window scrolls, and shows that it does.
@@ -48,24 +48,67 @@ Item {
             policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         }
 
-        Loader {
-            id: pageLoader
-            objectName: "welcomePage"
-            width: scroller.width
-            readonly property int shownPage: root.welcome.page
-            sourceComponent: shownPage === 0 ? hello : shownPage === 1 ? permissions : shownPage === 2 ? folders
-                                                                                                       : howToSort
-            transform: Translate { id: slide }
-            onShownPageChanged: {
-                scroller.contentY = 0;
-                if (!root.still)
-                    arriving.restart();
+        // Two slots take turns: the new page comes in from the right while the old one leaves to the left, the same
+        // way forward and back.
+        readonly property int page: root.welcome.page
+        readonly property Item shown: first.current ? first.item : second.item
+        onPageChanged: {
+            contentY = 0;
+            const leaving = first.current ? first : second;
+            const arriving = first.current ? second : first;
+            leaving.leave();
+            arriving.enter();
+        }
+        PageSlot {
+            id: first
+            Component.onCompleted: enter()
+        }
+        PageSlot {
+            id: second
+        }
+    }
+
+    component PageSlot: Loader {
+        id: slot
+        property bool current: false
+        function enter() {
+            leaving.stop();
+            const page = root.welcome.page;
+            sourceComponent = page === 0 ? hello : page === 1 ? permissions : page === 2 ? folders : howToSort;
+            active = true;
+            current = true;
+            if (root.still) {
+                shift.x = 0;
+                opacity = 1;
+            } else {
+                arriving.restart();
             }
         }
+        function leave() {
+            current = false;
+            arriving.stop();
+            if (root.still)
+                active = false;
+            else
+                leaving.restart();
+        }
+        objectName: current ? "welcomePage" : "leavingPage"
+        width: scroller.width
+        active: false
+        visible: active
+        transform: Translate { id: shift }
         ParallelAnimation {
             id: arriving
-            SpringMotion { target: slide; property: "x"; from: 30; to: 0; spring: Studio.springs.settle }
-            SpringMotion { target: pageLoader; property: "opacity"; from: 0; to: 1; spring: Studio.springs.settle }
+            SpringMotion { target: shift; property: "x"; from: 30; to: 0; spring: Studio.springs.settle }
+            SpringMotion { target: slot; property: "opacity"; from: 0; to: 1; spring: Studio.springs.settle }
+        }
+        SequentialAnimation {
+            id: leaving
+            ParallelAnimation {
+                SpringMotion { target: shift; property: "x"; to: -30; spring: Studio.springs.settle }
+                SpringMotion { target: slot; property: "opacity"; to: 0; spring: Studio.springs.settle }
+            }
+            ScriptAction { script: slot.active = false }
         }
     }
 
