@@ -133,6 +133,13 @@ constexpr Row rows[] = {
     {"checkmark.seal.fill", 0xEF76},                     // verified
     {"speaker.fill", 0xE04E},                            // volume_mute
     {"speaker.wave.3.fill", 0xE050},                     // volume_up
+    {"circle", 0xE836},                                  // radio_button_unchecked
+    {"hand.raised", 0xE925},                             // pan_tool
+    {"lock", 0xE897},                                    // lock
+    {"sparkle", 0xE3E4},                                 // flare
+    {"cursorarrow.click.2", 0xE323},                     // mouse
+    {"calendar", 0xE935},                                // calendar_today
+    {"questionmark.bubble", 0xE94C},                     // contact_support
 };
 
 // In the order of FileCategory's cases.

@@ -316,6 +316,7 @@ AppModel::AppModel(Services services, QObject *parent)
         .folderPages = *m_folderPages,
         .withSpring = springs(),
         .tell = [this](const QString &sentence) { tell(sentence); },
+        .pause = m_services.pause,
     });
     loadPages();
     m_memoryWatch = new MemoryPressure(m_services.memoryPressureFile, this);

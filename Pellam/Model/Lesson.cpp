@@ -261,6 +261,37 @@ void Lesson::endPractice()
     PracticeFiles::remove(folder, m_sources.profile.isTest);
 }
 
+void Lesson::finishWelcome(const QList<FileUrl> &folders, bool automatic)
+{
+    WatchedFolders &watched = m_sources.watchedFolders;
+    const FileUrl practice = PracticeFiles::folder(m_sources.profile);
+    QList<FileUrl> kept = folders;
+    if (watched.folders().contains(practice) && !folders.contains(practice))
+        kept.append(practice);
+    watched.setFolders(kept);
+
+    PellamSettings settings = m_sources.preferences.settings();
+    settings.automatic = automatic;
+    m_sources.preferences.setSettings(settings);
+    m_sources.preferences.setWelcomed(true);
+
+    if (!folders.isEmpty()) {
+        m_sources.navigation.setSelection(SidebarItem::folderPage(folders.first()));
+        for (const FileUrl &folder : folders)
+            m_sources.folderPages.scan(folder, false);
+    }
+    if (!m_sources.profile.defaults->boolean(tourSeen).value_or(false))
+        startTourLater(this, m_sources.pause);
+}
+
+QCoro::Task<> Lesson::startTourLater(QPointer<Lesson> self, Pause pause)
+{
+    // A wait cut short starts the lesson all the same.
+    co_await pause(std::chrono::milliseconds(800), CancelToken());
+    if (self)
+        self->startTour();
+}
+
 void Lesson::setTour(const std::optional<TourStop> &stop)
 {
     assignObserved(*this, m_tour, stop, &Lesson::tourChanged);

@@ -62,7 +62,7 @@ public:
     struct Sources
     {
         Profile profile;
-        const Preferences &preferences;
+        Preferences &preferences;
         LanguageModelStatus &modelStatus;
         WatchedFolders &watchedFolders;
         Navigation &navigation;
@@ -70,6 +70,8 @@ public:
         Springs withSpring;
         // The sentence for the user.
         std::function<void(const QString &)> tell;
+        // The wait before the lesson that follows the welcome.
+        Pause pause;
     };
 
     explicit Lesson(Sources sources, QObject *parent = nullptr);
@@ -96,6 +98,12 @@ public:
     // No step shown, "tourSeen" stored and "tourAt" gone.
     void endTour();
 
+    // The welcome's choices, in one go: `folders` watched (the practice folder kept after them when it was watched),
+    // automatic sorting set in one settings change, the welcome done, the first folder shown and each one read in
+    // order; then, unless "tourSeen", the lesson 0.8 seconds later (at once should the wait be cut short). Folders
+    // may be empty: then nothing is shown or read.
+    void finishWelcome(const QList<FileUrl> &folders, bool automatic);
+
     // Makes the practice folder, watches and shows it, and reads it. A failure is the sentence for the user; nothing
     // else changes then.
     QCoro::Task<> startPractice();
@@ -115,6 +123,7 @@ private:
     // The page a step shows, when it shows one.
     void showPageOf(TourStop stop);
     static QCoro::Task<> practise(QPointer<Lesson> self);
+    static QCoro::Task<> startTourLater(QPointer<Lesson> self, Pause pause);
 
     Sources m_sources;
     std::optional<TourStop> m_tour;

@@ -75,6 +75,15 @@ MainViewModel::Parts ScreenParts::main(AppModel &model)
         model.consent(),       model.cleanUp(),     model.sortRuns(),
         model.renameInPlace(), insights(model),     fileMap(model),
         cleanup(model),        commandBar(model),   {model.cameraImport(), model.preferences()},
+        welcome(model),
+    };
+}
+
+WelcomeController::Parts ScreenParts::welcome(AppModel &model)
+{
+    return {
+        model.profile(), model.watchedFolders(),   model.permissions(),
+        model.lesson(),  model.services().chooser, model.services().pause,
     };
 }
 

@@ -33,6 +33,7 @@
 #include "Shell/StageShots.h"
 #include "Shell/SuggestedRulesShots.h"
 #include "Shell/ViewerShots.h"
+#include "Shell/WelcomeShots.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -433,6 +434,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
     written += CommandBarShots::take(model, windows.engine(), into);
     written += RenameShots::take(model, windows.engine(), into);
     written += StageShots::take(model, windows.main(), into);
+    written += WelcomeShots::take(windows.engine(), into);
     return written;
 }
 

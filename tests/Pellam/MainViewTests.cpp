@@ -585,33 +585,27 @@ TEST_F(MainViewWindowTest, BannersAndThePaletteBackdrop)
     EXPECT_FALSE(model->navigation().commandBarShown());
 }
 
-// A first start: the main window itself, with the way to a first folder in the page and in the sidebar; a folder
-// however it comes in (here as the command line hands it over) brings the usual pages.
-TEST_F(MainViewWindowTest, BeforeTheFirstFolderThePageSaysHowToBeginAndNothingCoversTheWindow)
+// A first start: the welcome covers the whole window, its main button in reach and clearly drawn, until it is done; a
+// folder coming in meanwhile (here as the command line hands it over) is watched under it.
+TEST_F(MainViewWindowTest, UntilTheWelcomeIsDoneItCoversTheWindow)
 {
     model->preferences().setWelcomed(false);
     model->navigation().setSelection(SidebarItem::page(Page::overview));
     ASSERT_TRUE(view->welcomeOwed());
-    const QQuickItem *line = find(u"welcomeLine"_s);
-    ASSERT_TRUE(line);
-    EXPECT_EQ(line->property("text").toString(),
-              u"Choose a folder for Quillory to look after, and it names and files what lands there."_s);
-    for (const QString &button : {u"welcomeAddFolder"_s, u"addFolder"_s}) {
-        const QQuickItem *item = find(button);
-        ASSERT_TRUE(item) << button.toStdString();
-        const QRectF box = item->mapRectToScene(item->boundingRect());
-        EXPECT_TRUE(QRectF(QPointF(), window->size()).contains(box)) << button.toStdString();
-    }
-    EXPECT_EQ(find(u"welcomeAddFolder"_s)->property("text").toString(), u"Add Folder\u2026"_s);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return find(u"mainButton"_s); }, test::patience()));
+    const QQuickItem *cover = find(u"welcome"_s);
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(cover->mapRectToScene(cover->boundingRect()), QRectF(QPointF(), window->size()));
+    const QQuickItem *begin = find(u"mainButton"_s);
+    EXPECT_EQ(begin->property("text").toString(), u"Begin"_s);
+    const QRectF box = begin->mapRectToScene(begin->boundingRect());
+    EXPECT_TRUE(QRectF(QPointF(), window->size()).contains(box));
     EXPECT_FALSE(find(u"pageSwitch"_s));
-    EXPECT_FALSE(find(u"welcome"_s)) << "a full-window cover";
     // Drawn by the software renderer, which draws no shadows: the button shows by its own capsule and label.
     QList<QImage> drawn;
     test::drawInBothLooks(*window, *environment(), u"main-view-first-start"_s, &drawn);
-    const QQuickItem *addFolder = find(u"welcomeAddFolder"_s);
-    const QQuickItem *label = addFolder->property("contentItem").value<QQuickItem *>();
+    const QQuickItem *label = begin->property("contentItem").value<QQuickItem *>();
     ASSERT_TRUE(label);
-    const QRectF box = addFolder->mapRectToScene(addFolder->boundingRect());
     const QRectF labelBox = label->mapRectToScene(label->boundingRect());
     for (const QImage &picture : drawn) {
         const test::SurfaceContrast shown =
@@ -625,8 +619,10 @@ TEST_F(MainViewWindowTest, BeforeTheFirstFolderThePageSaysHowToBeginAndNothingCo
     model->folderPages().setStates({{inbox, FolderState{}}});
     model->sortRuns().receive({inbox});
     EXPECT_FALSE(view->welcomeOwed());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !find(u"welcomeLine"_s); }, test::patience()));
     EXPECT_EQ(view->page(), u"FolderView"_s);
+    EXPECT_TRUE(find(u"welcome"_s)) << "still to be done";
+    model->preferences().setWelcomed(true);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !find(u"welcome"_s); }, test::patience()));
 }
 
 // Whatever opens on top of the page, Escape closes it (the viewer first); Space closes the viewer it opened, and so

@@ -37,6 +37,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// Gives the folder the test names, once.
+class GivenChooser final : public FolderChooser
+{
+public:
+    QCoro::Task<std::optional<FileUrl>> chooseFolder() override { co_return std::exchange(given, std::nullopt); }
+    std::optional<FileUrl> given;
+};
+
 // The application's model on the standard profile, which lives in the home and data folders the test main moved into
 // a temporary folder, and its main window with the application's own commands. The start of each test empties them,
 // so each begins as a first start.
@@ -62,6 +70,7 @@ protected:
         model.reset();
         AppModel::Services services = AppModel::Services::test(machine.path());
         services.profile = Profile::standard();
+        services.chooser = chooser;
         model = std::make_unique<AppModel>(std::move(services));
         windows = std::make_unique<SceneWindows>(*model, test::SharedQuickEngine::get(),
                                                  AppCommands::Services::standard(*model));
@@ -88,27 +97,36 @@ protected:
         return FileUrl::fromPath(path);
     }
 
+    void click(const QString &name)
+    {
+        QQuickItem *item = shown(name);
+        ASSERT_TRUE(item) << name.toStdString();
+        QTest::mouseClick(&windows->main(), Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+
     // The computer's other places (power, memory, login entry), out of the way.
     test::TempFolder machine;
+    std::shared_ptr<GivenChooser> chooser = std::make_shared<GivenChooser>();
     std::unique_ptr<AppModel> model;
     std::unique_ptr<SceneWindows> windows;
 };
 
 } // namespace
 
-// A first start is no dead end: the welcome says what to do with the way to a first folder; "Take the Tour" in the
-// Help menu and the home page's lesson button start the lesson.
+// A first start is no dead end: the welcome lies over the window on its first page; "Take the Tour" in the Help menu
+// and the home page's lesson button start the lesson.
 TEST_F(Onboarding, AFirstStartWelcomesAndTheLessonStartsFromHelpAndHome)
 {
     EXPECT_FALSE(model->profile().isTest);
     EXPECT_FALSE(model->preferences().welcomed());
     QQuickWindow &window = showWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownPage() == u"WelcomeView"_s; }, test::patience()));
-    ASSERT_TRUE(shown(u"welcomeLine"_s));
-    EXPECT_EQ(shown(u"welcomeLine"_s)->property("text").toString(),
-              u"Choose a folder for Quillory to look after, and it names and files what lands there."_s);
-    ASSERT_TRUE(shown(u"welcomeAddFolder"_s));
-    EXPECT_EQ(shown(u"welcomeAddFolder"_s)->property("text").toString(), u"Add Folder\u2026"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"mainButton"_s); }, test::patience()));
+    EXPECT_EQ(shown(u"mainButton"_s)->property("text").toString(), u"Begin"_s);
+    ASSERT_TRUE(shown(u"welcomeLabel"_s));
+    EXPECT_EQ(shown(u"welcomeLabel"_s)->property("label").toString(), u"Welcome to Quillory"_s);
+    model->preferences().setWelcomed(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(u"welcome"_s); }, test::patience()));
 
     QObject *tour = test::menuAction(windows->main(), u"Help"_s, u"Take the Tour"_s);
     ASSERT_TRUE(tour);
@@ -159,4 +177,51 @@ TEST_F(Onboarding, ALessonQuitInTheMiddleResumesAndPractisesInTheHome)
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Trash/files/Quillory Practice"_s;
     EXPECT_TRUE(QFile::exists(trashed + u"/invoice (3).pdf"_s)) << "in the Trash, not deleted";
     EXPECT_FALSE(model->watchedFolders().folders().contains(practice));
+}
+
+// Through the welcome to the main window, in an empty home (a folder added) and in one with Downloads (offered and
+// ticked): the folder page of the first folder with the sidebar beside it, and no welcome left.
+TEST_F(Onboarding, TheWelcomeLeadsToTheMainWindow)
+{
+    for (const bool withDownloads : {false, true}) {
+        SCOPED_TRACE(withDownloads ? "with Downloads" : "an empty home");
+        if (withDownloads) {
+            for (const char *place : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+                QDir(qEnvironmentVariable(place)).removeRecursively();
+                QDir().mkpath(qEnvironmentVariable(place));
+            }
+            madeFolder(u"Downloads"_s);
+            start();
+        }
+        ASSERT_FALSE(model->preferences().welcomed());
+        QQuickWindow &window = showWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"mainButton"_s); }, test::patience()));
+        click(u"mainButton"_s);
+        click(u"mainButton"_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"addAnotherFolder"_s); }, test::patience()));
+        const FileUrl first =
+            withDownloads ? FileUrl::fromPath(QDir::homePath() + u"/Downloads"_s) : madeFolder(u"Inbox"_s);
+        if (withDownloads) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"folderChoice"_s); }, test::patience()));
+            EXPECT_TRUE(shown(u"folderChoice"_s)->property("on").toBool());
+        } else {
+            EXPECT_FALSE(shown(u"folderChoice"_s)) << "no usual folder exists here";
+            EXPECT_FALSE(shown(u"mainButton"_s)->isEnabled());
+            chooser->given = first;
+            click(u"addAnotherFolder"_s);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"mainButton"_s)->isEnabled(); }, test::patience()));
+        }
+        QTest::keyClick(&window, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"askFirst"_s); }, test::patience()));
+        click(u"mainButton"_s);
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(u"welcome"_s); }, test::patience()));
+        EXPECT_TRUE(model->preferences().welcomed());
+        EXPECT_EQ(model->watchedFolders().folders(), QList<FileUrl>{first});
+        EXPECT_TRUE(model->preferences().settings().automatic);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownPage() == u"FolderView"_s; }, test::patience()));
+        EXPECT_EQ(model->navigation().selection(), SidebarItem::folderPage(first));
+        EXPECT_TRUE(shown(u"sidebar"_s));
+        EXPECT_FALSE(shown(u"mainButton"_s));
+    }
 }

@@ -509,19 +509,19 @@ TEST(ShellLife, TheProgramEndsWithItsSession)
 }
 
 // The built program on a fresh profile of the normal kind, in a home of the test's own: its main window opens with the
-// way to a first folder in reach and a sentence saying what to do; a folder handed over on the command line is
-// watched and shown instead. The window's pictures and texts come from QUILLORY_SCREENSHOTS.
-TEST(ShellLife, AFreshProfileOpensTheMainWindowWithTheWayToAFirstFolder)
+// welcome over it, on its first page; a folder handed over on the command line is watched, under the welcome. No type
+// name shows. The window's pictures and texts come from QUILLORY_SCREENSHOTS.
+TEST(ShellLife, AFreshProfileOpensTheMainWindowWithTheWelcome)
 {
-    const QString welcome = u"Choose a folder for Quillory to look after, and it names and files what lands there."_s;
+    const QStringList typeNames{u"WelcomeView"_s, u"WelcomeController"_s, u"HelloPage"_s};
     const struct
     {
         bool handsAFolder;
         QStringList shown;
         QStringList hidden;
     } cases[] = {
-        {false, {welcome, u"Add Folder\u2026"_s}, {u"WelcomeView"_s}},
-        {true, {u"Inbox"_s, u"Add Folder\u2026"_s}, {welcome, u"WelcomeView"_s}},
+        {false, {u"Begin"_s, u"It names and sorts"_s}, typeNames},
+        {true, {u"Inbox"_s, u"Begin"_s}, typeNames},
     };
     for (const auto &each : cases) {
         SCOPED_TRACE(each.handsAFolder ? "with a folder" : "alone");
@@ -543,7 +543,8 @@ TEST(ShellLife, AFreshProfileOpensTheMainWindowWithTheWayToAFirstFolder)
         QFile::setPermissions(home.filePath(u"home/XDG_RUNTIME_DIR"_s),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        // The test's own platform: offscreen, or the virtual X server of its run there.
+        environment.insert(u"QT_QPA_PLATFORM"_s, qEnvironmentVariable("QT_QPA_PLATFORM", u"offscreen"_s));
         environment.insert(u"QT_QUICK_BACKEND"_s, u"software"_s);
         environment.insert(u"QUILLORY_SCREENSHOTS"_s, pictures);
         environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0:abort_on_error=1"_s);

@@ -524,7 +524,7 @@ TEST_F(MainWindowTest, ScreenshotsDrawEveryState)
     const QString folder = shell.home.filePath(u"shots"_s);
     const QStringList written = Screenshots::take(*shell.model, panelWindow, windows, folder);
     EXPECT_EQ(written.size(), 2 * (3 * 2 * 2 + 2 + 1 + 9 + 2 + 2 + 1 + 3 + 3 + 3 + 3 + 1 + 2 + 6 + 2 + 3 + 1 + 3 * 6 +
-                                   4 + 7 + 14 + 3 + 2 + 2 + 1 + 4 + 4) +
+                                   4 + 7 + 14 + 3 + 2 + 2 + 1 + 4 + 4 + 8) +
                                   1);
     EXPECT_TRUE(written.contains(folder + u"/main-help-menu-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/camera-import-long-path-dark.png"_s));
@@ -533,6 +533,7 @@ TEST_F(MainWindowTest, ScreenshotsDrawEveryState)
     EXPECT_TRUE(written.contains(folder + u"/panel-0-waiting-auto-off-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/panel-2-waiting-just-sorted-auto-on-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/settings-dark.png"_s));
+    EXPECT_TRUE(written.contains(folder + u"/welcome-permissions-refused-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/settings-folders-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/settings-rules-editing-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/settings-rules-problem-light.png"_s));

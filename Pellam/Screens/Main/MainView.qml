@@ -18,6 +18,7 @@ import Pellam.Screens.Main
 import Pellam.Screens.Search
 import Pellam.Screens.Sidebar
 import Pellam.Screens.Viewer
+import Pellam.Screens.Welcome
 import Pellam.Screens.WhySheet
 
 Item {
@@ -193,7 +194,7 @@ Item {
                             : pageName === "HistoryView" ? historyPage
                             : pageName === "FileMapView" ? fileMapPage
                             : pageName === "CleanupView" ? cleanupPage
-                            : welcomePage;
+                            : underWelcome;
             leavingOpacity = 1;
             active = true;
             current = true;
@@ -348,34 +349,10 @@ Item {
         }
     }
 
-    // Until the welcome is built: what to do first, and the sidebar's way to do it.
+    // Nothing: the welcome lies over this place until the user has finished it.
     Component {
-        id: welcomePage
-        Item {
-            Column {
-                anchors.centerIn: parent
-                width: Math.min(welcomeLine.implicitWidth, parent.width - 48)
-                spacing: 16
-                Text {
-                    id: welcomeLine
-                    objectName: "welcomeLine"
-                    width: parent.width
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignHCenter
-                    text: root.view.texts.welcomeLine
-                    font: root.system(15)
-                    color: root.colors.ink
-                }
-                PillButton {
-                    objectName: "welcomeAddFolder"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    prominent: true
-                    focusPolicy: Qt.NoFocus
-                    text: root.view.sidebar.addFolderTitle
-                    onClicked: root.view.sidebar.addFolder()
-                }
-            }
-        }
+        id: underWelcome
+        Item {}
     }
 
     // The command palette over a dimmed window; a click on the dimming closes it.
@@ -538,6 +515,31 @@ Item {
     ImportSheet {
         sheet: root.view.importSheet
         host: root
+    }
+
+    // The welcome over everything while it is owed, made afresh at each showing and kept while it fades out.
+    Loader {
+        objectName: "welcome"
+        anchors.fill: parent
+        z: 20
+        active: root.view.welcoming || opacity > 0
+        visible: opacity > 0
+        opacity: root.view.welcoming ? 1 : 0
+        Behavior on opacity {
+            enabled: !root.still
+            SpringMotion { spring: Studio.springs.settle }
+        }
+        sourceComponent: Item {
+            id: welcomeHolder
+            readonly property WelcomeController made: root.view.welcome(welcomeHolder)
+            Loader {
+                anchors.fill: parent
+                active: welcomeHolder.made !== null
+                sourceComponent: WelcomeView {
+                    welcome: welcomeHolder.made
+                }
+            }
+        }
     }
 
     // Drops of files and folders anywhere on the window; the browser's own drags are turned away.

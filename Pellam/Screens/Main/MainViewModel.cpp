@@ -45,6 +45,7 @@ MainViewModel::MainViewModel(Parts parts, Browser &browser, Services services, Q
     connect(&m_parts.searchEntry, &SearchEntry::searchTextChanged, this, &MainViewModel::followPage);
     connect(&navigation, &Navigation::selectionChanged, this, &MainViewModel::followPage);
     connect(&m_parts.preferences, &Preferences::welcomedChanged, this, &MainViewModel::followPage);
+    connect(&m_parts.preferences, &Preferences::welcomedChanged, this, &MainViewModel::welcomingChanged);
     connect(&m_parts.watchedFolders, &WatchedFolders::foldersChanged, this, &MainViewModel::followPage);
     connect(&m_parts.preferences, &Preferences::textSizeChanged, this, &MainViewModel::textSizeChanged);
     connect(&navigation, &Navigation::commandBarShownChanged, this, &MainViewModel::commandBarShownChanged);
@@ -168,13 +169,11 @@ void MainViewModel::setSearchText(const QString &text)
 
 QVariantMap MainViewModel::texts() const
 {
-    return {
-        {u"searchPrompt"_s, u"Find a file by what it is"_s},
-        {u"settings"_s, u"Settings"_s},
-        {u"settingsTip"_s, u"Settings (Ctrl+,)"_s},
-        {u"dropTitle"_s, u"Drop to sort"_s},
-        {u"dropLine"_s, u"Files are named and filed where they are. A folder is added to your folders."_s},
-        {u"welcomeLine"_s, u"Choose a folder for Quillory to look after, and it names and files what lands there."_s}};
+    return {{u"searchPrompt"_s, u"Find a file by what it is"_s},
+            {u"settings"_s, u"Settings"_s},
+            {u"settingsTip"_s, u"Settings (Ctrl+,)"_s},
+            {u"dropTitle"_s, u"Drop to sort"_s},
+            {u"dropLine"_s, u"Files are named and filed where they are. A folder is added to your folders."_s}};
 }
 
 QUrl MainViewModel::folder() const
@@ -182,6 +181,15 @@ QUrl MainViewModel::folder() const
     if (searching() || m_parts.navigation.selection().kind() != SidebarItem::Page::folder)
         return {};
     return QUrl::fromLocalFile(m_parts.navigation.selection().folder().path());
+}
+
+WelcomeController *MainViewModel::welcome(QObject *owner)
+{
+    if (!welcoming() || !owner)
+        return nullptr;
+    auto *welcome = new WelcomeController(m_parts.welcome, m_services.welcome, this);
+    connect(owner, &QObject::destroyed, welcome, &QObject::deleteLater);
+    return welcome;
 }
 
 FolderViewModel *MainViewModel::folderPage(QObject *owner)

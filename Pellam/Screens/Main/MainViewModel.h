@@ -22,6 +22,7 @@
 #include "Screens/Search/SearchViewModel.h"
 #include "Screens/Sidebar/SidebarModel.h"
 #include "Screens/Viewer/ViewerModel.h"
+#include "Screens/Welcome/WelcomeController.h"
 #include "Screens/WhySheet/WhySheet.h"
 
 #include <QDateTime>
@@ -73,7 +74,9 @@ class MainViewModel : public QObject
     Q_PROPERTY(QString bannerKind READ bannerKind NOTIFY bannerChanged)
     Q_PROPERTY(QString bannerText READ bannerText NOTIFY bannerChanged)
     Q_PROPERTY(bool dropping READ dropping NOTIFY droppingChanged)
-    // The fixed texts: searchPrompt, settings, settingsTip, dropTitle, dropLine, welcomeLine.
+    // The welcome is laid over everything until the user has finished it.
+    Q_PROPERTY(bool welcoming READ welcoming NOTIFY welcomingChanged)
+    // The fixed texts: searchPrompt, settings, settingsTip, dropTitle, dropLine.
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
 
 public:
@@ -95,6 +98,8 @@ public:
         ViewerServices viewer;
         // The import sheet's folders and dialog.
         ImportSheet::Services importSheet = ImportSheet::Services::standard();
+        // How the welcome counts loose files and which folders it suggests.
+        WelcomeController::Services welcome;
     };
 
     // The parts of the model the main view and the pages it makes read.
@@ -121,6 +126,7 @@ public:
         CleanupPage::Parts cleanup;
         CommandRows::Parts commandBar;
         ImportSheet::Parts importSheet;
+        WelcomeController::Parts welcome;
     };
 
     // The banner: which, and what it says.
@@ -173,6 +179,7 @@ public:
     {
         return SidebarModel::welcomeOwed(m_parts.preferences.welcomed(), m_parts.watchedFolders.folders());
     }
+    bool welcoming() const { return !m_parts.preferences.welcomed(); }
     bool commandBarShown() const { return m_parts.navigation.commandBarShown(); }
     void setCommandBarShown(bool shown) { m_parts.navigation.setCommandBarShown(shown); }
     bool previewing() const { return m_parts.closerLooks.previewing().has_value(); }
@@ -199,6 +206,8 @@ public:
     Q_INVOKABLE pellam::FileMapPage *fileMapPage(QObject *owner);
     // The Clean Up page's model, made for the page item `owner` in the same way.
     Q_INVOKABLE pellam::CleanupPage *cleanupPage(QObject *owner);
+    // The welcome's model, made for the welcome item `owner` in the same way; none once the welcome is done.
+    Q_INVOKABLE pellam::WelcomeController *welcome(QObject *owner);
     // Shows the page switch's or the sidebar's page.
     Q_INVOKABLE void choose(const QString &key) { m_sidebar->choose(key); }
     // The content shows for the first time.
@@ -224,6 +233,7 @@ signals:
     void previewingChanged();
     void bannerChanged();
     void droppingChanged();
+    void welcomingChanged();
 
 private:
     bool fromInside() const;
