@@ -40,6 +40,7 @@ StudioCard {
                 objectName: "folderName"
                 width: parent.width
                 text: root.name
+                textFormat: Text.PlainText
                 elide: Text.ElideMiddle
                 font: Studio.font("HiraginoSans-W5", 14 * Studio.textScale)
                 color: root.colors.ink
@@ -48,6 +49,7 @@ StudioCard {
                 objectName: "folderCountLine"
                 width: parent.width
                 text: root.line
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: Studio.font("", 12 * Studio.textScale)
                 color: root.colors.muted

@@ -64,6 +64,7 @@ StudioCard {
             Text {
                 width: parent.width
                 text: root.detail
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: Studio.font("", 12 * Studio.textScale)
                 color: root.colors.muted
@@ -73,6 +74,7 @@ StudioCard {
                 width: parent.width
                 visible: root.note !== ""
                 text: root.note
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: Studio.font("", 11.5 * Studio.textScale)
                 color: root.colors.accentText
