@@ -9,6 +9,7 @@
 #include "Model/HistoryKeeping.h"
 #include "Model/InsightInputs.h"
 #include "Model/LanguageModelStatus.h"
+#include "Model/Lesson.h"
 #include "Model/NeedsYou.h"
 #include "Model/Preferences.h"
 #include "Model/RenameInPlace.h"
@@ -104,7 +105,7 @@ FolderViewModel::Parts ScreenParts::folder(AppModel &model)
     return {
         model.folderPages(), model.sortRuns(),    model.closerLooks(), model.historyKeeping(),  model.undoing(),
         model.preferences(), model.sounds(),      model.fileMenu(),    model.keepsakesObject(), model.navigation(),
-        model.userMessage(), model.modelStatus(), model.springs(),
+        model.userMessage(), model.modelStatus(), model.springs(),     model.lesson(),
     };
 }
 
