@@ -9,7 +9,8 @@ Item {
 
     // Whether the element is the one the step shown is about; the screen's model decides.
     property bool lit: false
-    readonly property bool still: Studio.reduceMotion
+    // Less motion keeps the ring's fade but stops its pulse; the application's animations off stops both.
+    readonly property bool still: Studio.reduceMotion || EnvironmentValues.animationsOff
     readonly property color accent: EnvironmentValues.palette.accent
     // The phase of the pulse: 0 the small glow, 1 the large one.
     property real glow: 0
@@ -21,6 +22,7 @@ Item {
     visible: opacity > 0
     opacity: lit ? 1 : 0
     Behavior on opacity {
+        enabled: !EnvironmentValues.animationsOff
         SpringMotion {
             spring: Studio.springs.settle
         }

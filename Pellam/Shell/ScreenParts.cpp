@@ -11,6 +11,7 @@
 #include "Model/LanguageModelStatus.h"
 #include "Model/Lesson.h"
 #include "Model/NeedsYou.h"
+#include "Model/Permissions.h"
 #include "Model/Preferences.h"
 #include "Model/RenameInPlace.h"
 #include "Model/SortRuns.h"
@@ -76,6 +77,27 @@ MainViewModel::Parts ScreenParts::main(AppModel &model)
         model.consent(),       model.cleanUp(),     model.sortRuns(),
         model.renameInPlace(), insights(model),     fileMap(model),
         cleanup(model),        commandBar(model),   {model.cameraImport(), model.preferences()},
+        tourOverlay(model),
+    };
+}
+
+TourOverlayModel::Parts ScreenParts::tourOverlay(AppModel &model)
+{
+    return {
+        .lesson = model.lesson(),
+        .navigation = model.navigation(),
+        .folderPages = model.folderPages(),
+        .sortRuns = model.sortRuns(),
+        .searchEntry = model.searchEntry(),
+        .preferences = model.preferences(),
+        .watchedFolders = model.watchedFolders(),
+        .historyKeeping = model.historyKeeping(),
+        .modelStatus = model.modelStatus(),
+        .permissions = model.permissions(),
+        .profile = model.profile(),
+        .pause = model.services().pause,
+        .changeSpring = [&model] { return model.changeSpring(); },
+        .arrival = {},
     };
 }
 

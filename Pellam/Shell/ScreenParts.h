@@ -28,6 +28,7 @@ struct ScreenParts
     static FileMapPage::Parts fileMap(AppModel &model);
     static CleanupPage::Parts cleanup(AppModel &model);
     static CommandRows::Parts commandBar(AppModel &model);
+    static TourOverlayModel::Parts tourOverlay(AppModel &model);
 };
 
 } // namespace pellam
