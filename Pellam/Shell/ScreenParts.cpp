@@ -96,7 +96,7 @@ TourOverlayModel::Parts ScreenParts::tourOverlay(AppModel &model)
         .permissions = model.permissions(),
         .profile = model.profile(),
         .pause = model.services().pause,
-        .changeSpring = [&model] { return model.changeSpring(); },
+        .askModel = model.services().askModel,
         .arrival = {},
     };
 }

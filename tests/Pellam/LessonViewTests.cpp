@@ -205,6 +205,7 @@ protected:
         window->resize(1000, 700);
         root->setSize(window->size());
         window->show();
+        window->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test::patience()));
     }
     QQuickItem *item(const QString &name) const { return test::firstShownNamed(window->contentItem(), name); }
@@ -313,7 +314,8 @@ TEST_F(TourOverlayView, TheBottomCardTicksAndMovesOn)
     EXPECT_TRUE(arrivals.isEmpty());
 }
 
-// The last card: keeping the practice folder ends the lesson; removing it stops watching it first.
+// The last card: keeping the practice folder (Return) ends the lesson; removing it stops watching it and deletes it
+// first.
 TEST_F(TourOverlayView, TheLastCardKeepsOrRemovesThePracticeFolder)
 {
     const FileUrl practice = PracticeFiles::folder(model->profile());
@@ -333,7 +335,11 @@ TEST_F(TourOverlayView, TheLastCardKeepsOrRemovesThePracticeFolder)
         EXPECT_EQ(item(u"tourButton-finish"_s)->property("text").toString(), u"Keep It and Finish"_s);
         if (!remove)
             test::drawInBothLooks(*window, *test::environmentOf(root.get()), u"lesson-overlay-finish"_s);
-        click(remove ? u"removePractice"_s : u"finish"_s);
+        // Return answers for "Keep It and Finish".
+        if (remove)
+            click(u"removePractice"_s);
+        else
+            QTest::keyClick(window.get(), Qt::Key_Return);
         EXPECT_FALSE(model->lesson().tour());
         EXPECT_EQ(model->watchedFolders().folders().contains(practice), !remove);
         EXPECT_EQ(QDir(practice.path()).exists(), !remove);

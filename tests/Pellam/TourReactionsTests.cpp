@@ -33,11 +33,10 @@ protected:
                       reactions.look();
                   },
               .finderOn = [this] { return finderOn; },
-              .readModel =
-                  [this] {
-                      ++modelReads;
-                      return model;
-                  },
+              .readModel = [this]() -> QCoro::Task<ModelStatus> {
+                  ++modelReads;
+                  co_return model;
+              },
               .arrival = [this]() -> QCoro::Task<> {
                   ++arrivals;
                   if (arrivalFails)

@@ -150,10 +150,10 @@ Column {
             }
         }
     }
-    // Return presses the card's default button.
+    // Return presses the card's default button; a card on its way out answers nothing.
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: root.defaultAction !== ""
+        enabled: root.enabled && root.defaultAction !== ""
         onActivated: root.overlay.press(root.defaultAction)
     }
 

@@ -35,11 +35,7 @@ TourOverlayModel::TourOverlayModel(Parts parts, QObject *parent)
                     lesson->moveTour(by);
             },
         .finderOn = [this] { return m_parts.permissions.finderOn(); },
-        .readModel =
-            [this] {
-                m_parts.modelStatus.refresh();
-                return m_parts.modelStatus.status();
-            },
+        .readModel = [this] { return readModel(m_parts.askModel, &m_parts.modelStatus); },
         .arrival = [arrival, folder = m_practice] { return arrival(folder); },
         .pause = m_parts.pause,
     });
@@ -47,7 +43,6 @@ TourOverlayModel::TourOverlayModel(Parts parts, QObject *parent)
 
     const auto look = [this] { m_reactions->look(); };
     connect(&m_parts.lesson, &Lesson::tourChanged, this, [this, look] {
-        m_stepSpring = m_parts.changeSpring ? m_parts.changeSpring() : QString();
         emit stepChanged();
         look();
         emit cardChanged();
@@ -72,6 +67,16 @@ TourOverlayModel::TourOverlayModel(Parts parts, QObject *parent)
 }
 
 TourOverlayModel::~TourOverlayModel() = default;
+
+QCoro::Task<ModelStatus> TourOverlayModel::readModel(std::function<QCoro::Task<>()> ask,
+                                                     QPointer<LanguageModelStatus> status)
+{
+    co_await ask();
+    if (!status)
+        co_return ModelStatus::unavailable;
+    status->refresh();
+    co_return status->status();
+}
 
 TourWatch TourOverlayModel::watch() const
 {

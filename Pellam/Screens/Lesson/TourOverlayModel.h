@@ -10,6 +10,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -41,8 +42,6 @@ class TourOverlayModel : public QObject
     Q_PROPERTY(QString step READ step NOTIFY stepChanged)
     // The first and last steps sit in the middle over a dimmed window; the others at the bottom.
     Q_PROPERTY(bool centred READ centred NOTIFY stepChanged)
-    // The spring the step's change is animated with ("settle"), or empty.
-    Q_PROPERTY(QString stepSpring READ stepSpring NOTIFY stepChanged)
     // TourCardContent::toMap() of the step shown; empty while no lesson runs.
     Q_PROPERTY(QVariantMap card READ card NOTIFY cardChanged)
 
@@ -61,8 +60,8 @@ public:
         Permissions &permissions;
         Profile profile;
         Pause pause;
-        // What the model's changes are animated with, read while its signals are emitted.
-        std::function<QString()> changeSpring;
+        // Asks the language model's server for its status again, for the status to read.
+        std::function<QCoro::Task<>()> askModel;
         // Drops the arriving receipt into the practice folder; may throw. None: PracticeFiles::arrival.
         std::function<QCoro::Task<>(FileUrl folder)> arrival;
     };
@@ -72,7 +71,6 @@ public:
 
     QString step() const;
     bool centred() const;
-    QString stepSpring() const { return m_stepSpring; }
     QVariantMap card() const;
     // The card of the step shown, or none.
     std::optional<TourCardContent> content() const;
@@ -92,10 +90,11 @@ signals:
     void cardChanged();
 
 private:
+    static QCoro::Task<ModelStatus> readModel(std::function<QCoro::Task<>()> ask, QPointer<LanguageModelStatus> status);
+
     Parts m_parts;
     FileUrl m_practice;
     std::unique_ptr<TourReactions> m_reactions;
-    QString m_stepSpring;
 };
 
 } // namespace pellam

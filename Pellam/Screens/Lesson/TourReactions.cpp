@@ -179,7 +179,10 @@ QCoro::Task<> TourReactions::watchModel(QPointer<TourReactions> self, CancelToke
     const Pause pause = self->m_sources.pause;
     co_await pause(std::chrono::milliseconds(300), token);
     while (self && self->current(self->m_model, generation) && self->m_sources.tour() == TourStop::intelligence) {
-        if (self->m_sources.readModel() == ModelStatus::ready) {
+        const ModelStatus status = co_await self->m_sources.readModel();
+        if (!self || !self->current(self->m_model, generation))
+            co_return;
+        if (status == ModelStatus::ready) {
             self->finish(TourStop::intelligence, 2.5);
             co_return;
         }

@@ -59,8 +59,8 @@ public:
         std::function<void(int by)> moveTour;
         // Whether the file manager offers the application's commands (the pretence in a test profile).
         std::function<bool()> finderOn;
-        // Reads the language model's status afresh, keeping it only when it differs, and gives it.
-        std::function<ModelStatus()> readModel;
+        // Asks the language model for its status afresh, keeps it only when it differs, and gives it.
+        std::function<QCoro::Task<ModelStatus>()> readModel;
         // Drops the arriving receipt into the practice folder; may throw.
         std::function<QCoro::Task<>()> arrival;
         Pause pause;
