@@ -55,6 +55,8 @@ class FolderViewModel : public QObject
     Q_PROPERTY(QString openGroup READ openGroup NOTIFY changed)
     // The lesson step whose marks on this page glow ("sort", "undo", …); empty for none.
     Q_PROPERTY(QString tourMark READ tourMark NOTIFY tourMarkChanged)
+    // The card the lesson's card step rings: the board's first while that step glows; empty otherwise.
+    Q_PROPERTY(QString tourCard READ tourCard NOTIFY tourMarkChanged)
     // The language-model notice: shown, its sentence, and its action's title (empty when it has none).
     Q_PROPERTY(bool aiNoticeShown READ aiNoticeShown NOTIFY noticesChanged)
     Q_PROPERTY(QString aiNoticeText READ aiNoticeText NOTIFY noticesChanged)
@@ -157,6 +159,7 @@ public:
     // The model's open card when this board holds it, or held it when last asked and the model still names it.
     QString openGroup() const;
     QString tourMark() const;
+    QString tourCard() const;
     bool aiNoticeShown() const { return aiNoticeNow().has_value(); }
     QString aiNoticeText() const { return aiNoticeNow().value_or(Notice{}).text; }
     QString aiNoticeAction() const { return aiNoticeNow().value_or(Notice{}).action; }
