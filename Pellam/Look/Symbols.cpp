@@ -30,6 +30,7 @@ constexpr Row rows[] = {
     {"photo.fill", 0xE410},                              // photo
     {"bell", 0xE7F4},                                    // notifications
     {"checkmark.circle.fill", 0xE86C},                   // check_circle
+    {"circle", 0xE836},                                  // radio_button_unchecked
     {"paintpalette.fill", 0xE40A},                       // palette
     {"tablecells.fill", 0xE265},                         // table_chart
     {"rectangle.on.rectangle.angled.fill", 0xE41B},      // slideshow

@@ -125,6 +125,19 @@ QList<TourStop> TourStops::offered(bool useModel, ModelStatus status)
     return stops;
 }
 
+QString TourStops::name(TourStop stop)
+{
+    static constexpr const char16_t *names[] = {u"start",        u"pond",   u"card",     u"sort",
+                                                u"undo",         u"search", u"autoSort", u"insights",
+                                                u"intelligence", u"finder", u"finish"};
+    return QString::fromUtf16(names[std::size_t(stop)]);
+}
+
+QString TourStops::litMark(const std::optional<TourStop> &tour, bool cardOpen)
+{
+    return tour && !cardOpen ? name(*tour) : QString();
+}
+
 Lesson::Lesson(Sources sources, QObject *parent) : QObject(parent), m_sources(std::move(sources)) {}
 
 QList<TourStop> Lesson::lesson()

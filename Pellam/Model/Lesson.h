@@ -47,6 +47,10 @@ QString text(TourStop stop);
 std::optional<QString> task(TourStop stop);
 // Every step, but the language model's only while the user wants the model and it is switched off or preparing.
 QList<TourStop> offered(bool useModel, ModelStatus status);
+// The step's case name ("start", "autoSort", …), as the screens compare it.
+QString name(TourStop stop);
+// The step whose marked elements glow: the step shown, unless a card is open on a folder page; empty for none.
+QString litMark(const std::optional<TourStop> &tour, bool cardOpen);
 } // namespace TourStops
 
 // Made and owned by the application model over the parts `Sources` names, which outlive it; main thread only. Its

@@ -2,6 +2,7 @@
 #include "Model/Permissions.h"
 
 #include "Look/AppLogging.h"
+#include "Look/Localized.h"
 #include "Model/Consent.h"
 #include "Model/DiskFacts.h"
 #include "Model/LanguageModelStatus.h"
@@ -166,6 +167,20 @@ QCoro::Task<> Permissions::askNotifications()
 void Permissions::refreshFinder()
 {
     assignObserved(*this, m_finder, finderOn() ? Answer::allowed : Answer::unasked, &Permissions::finderChanged);
+}
+
+QStringList Permissions::finderSteps()
+{
+    return {localized(u"Press Turn On\u2026, and Quillory adds its commands to your file manager."_s),
+            localized(u"Close every window of your file manager, so that it finds them."_s),
+            localized(u"Open a new window, then right-click files and choose Rename with Quillory."_s)};
+}
+
+QStringList Permissions::intelligenceSteps()
+{
+    return {localized(u"Press Turn On\u2026, and Settings opens Naming."_s),
+            localized(u"Start a local model server on this computer, such as llama.cpp or Ollama."_s),
+            localized(u"Enter its address there: only an address on this computer is taken."_s)};
 }
 
 bool Permissions::finderOn() const

@@ -106,6 +106,10 @@ public:
     void openCalendarSettings();
     void openIntelligenceSettings();
 
+    // What to do to switch on the file manager's commands, and the local language model; looked up.
+    static QStringList finderSteps();
+    static QStringList intelligenceSteps();
+
     // The desktop's notification settings among the programs `find` locates (its path, or empty): GNOME's, else
     // KDE's, as the program and its arguments; none when neither is installed. Pure.
     static std::optional<QStringList> notificationSettings(const std::function<QString(const QString &)> &find);

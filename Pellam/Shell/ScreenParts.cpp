@@ -9,7 +9,9 @@
 #include "Model/HistoryKeeping.h"
 #include "Model/InsightInputs.h"
 #include "Model/LanguageModelStatus.h"
+#include "Model/Lesson.h"
 #include "Model/NeedsYou.h"
+#include "Model/Permissions.h"
 #include "Model/Preferences.h"
 #include "Model/RenameInPlace.h"
 #include "Model/SortRuns.h"
@@ -75,7 +77,7 @@ MainViewModel::Parts ScreenParts::main(AppModel &model)
         model.consent(),       model.cleanUp(),     model.sortRuns(),
         model.renameInPlace(), insights(model),     fileMap(model),
         cleanup(model),        commandBar(model),   {model.cameraImport(), model.preferences()},
-        welcome(model),
+        welcome(model),        tourOverlay(model),
     };
 }
 
@@ -84,6 +86,26 @@ WelcomeController::Parts ScreenParts::welcome(AppModel &model)
     return {
         model.profile(), model.watchedFolders(),   model.permissions(),
         model.lesson(),  model.services().chooser, model.services().pause,
+    };
+}
+
+TourOverlayModel::Parts ScreenParts::tourOverlay(AppModel &model)
+{
+    return {
+        .lesson = model.lesson(),
+        .navigation = model.navigation(),
+        .folderPages = model.folderPages(),
+        .sortRuns = model.sortRuns(),
+        .searchEntry = model.searchEntry(),
+        .preferences = model.preferences(),
+        .watchedFolders = model.watchedFolders(),
+        .historyKeeping = model.historyKeeping(),
+        .modelStatus = model.modelStatus(),
+        .permissions = model.permissions(),
+        .profile = model.profile(),
+        .pause = model.services().pause,
+        .askModel = model.services().askModel,
+        .arrival = {},
     };
 }
 
@@ -113,7 +135,7 @@ FolderViewModel::Parts ScreenParts::folder(AppModel &model)
     return {
         model.folderPages(), model.sortRuns(),    model.closerLooks(), model.historyKeeping(),  model.undoing(),
         model.preferences(), model.sounds(),      model.fileMenu(),    model.keepsakesObject(), model.navigation(),
-        model.userMessage(), model.modelStatus(), model.springs(),
+        model.userMessage(), model.modelStatus(), model.springs(),     model.lesson(),
     };
 }
 

@@ -29,6 +29,7 @@ struct ScreenParts
     static CleanupPage::Parts cleanup(AppModel &model);
     static CommandRows::Parts commandBar(AppModel &model);
     static WelcomeController::Parts welcome(AppModel &model);
+    static TourOverlayModel::Parts tourOverlay(AppModel &model);
 };
 
 } // namespace pellam

@@ -24,6 +24,7 @@
 #include "Shell/HistoryShots.h"
 #include "Shell/InsightsShots.h"
 #include "Shell/IslandShots.h"
+#include "Shell/LessonShots.h"
 #include "Shell/OverviewShots.h"
 #include "Shell/PanelWindow.h"
 #include "Shell/RenameShots.h"
@@ -435,6 +436,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
     written += RenameShots::take(model, windows.engine(), into);
     written += StageShots::take(model, windows.main(), into);
     written += WelcomeShots::take(windows.engine(), into);
+    written += LessonShots::take(model, windows.engine(), into);
     return written;
 }
 

@@ -1,7 +1,8 @@
 // Pictures of the application's own windows, drawn for `--screenshot DIR`: the tray panel in its states, the main
 // window (its Help menu open too), a folder page before and after a sort and the Settings window, the command card, the
-// key-details card, the camera-card import sheet, the keepsake pill while its journal is made, the notch island and
-// the rename review, each light and dark; and, for tests of the built program, what a window shows as it goes.
+// key-details card, the camera-card import sheet, the keepsake pill while its journal is made, the notch island,
+// the rename review and the lesson's cards and ring, each light and dark; and, for tests of the built program, what
+// a window shows as it goes.
 #pragma once
 
 #include <QString>

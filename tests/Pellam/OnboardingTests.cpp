@@ -134,6 +134,10 @@ TEST_F(Onboarding, AFirstStartWelcomesAndTheLessonStartsFromHelpAndHome)
     QMetaObject::invokeMethod(tour, "trigger");
     EXPECT_EQ(model->lesson().tour(), TourStop::start);
     EXPECT_EQ(model->navigation().windowRequests(), requests + 1) << "the window comes forward";
+    // The first card over the window.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"tourCard"_s); }, test::patience()));
+    EXPECT_EQ(test::firstShownNamed(shown(u"tourCard"_s), u"tourTitle"_s)->property("text").toString(),
+              u"A one-minute lesson"_s);
     model->lesson().endTour();
 
     model->watchedFolders().setFolders({madeFolder(u"Inbox"_s)});

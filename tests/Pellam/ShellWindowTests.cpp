@@ -524,7 +524,7 @@ TEST_F(MainWindowTest, ScreenshotsDrawEveryState)
     const QString folder = shell.home.filePath(u"shots"_s);
     const QStringList written = Screenshots::take(*shell.model, panelWindow, windows, folder);
     EXPECT_EQ(written.size(), 2 * (3 * 2 * 2 + 2 + 1 + 9 + 2 + 2 + 1 + 3 + 3 + 3 + 3 + 1 + 2 + 6 + 2 + 3 + 1 + 3 * 6 +
-                                   4 + 7 + 14 + 3 + 2 + 2 + 1 + 4 + 4 + 8) +
+                                   4 + 7 + 14 + 3 + 2 + 2 + 1 + 4 + 4 + 8 + 10) +
                                   1);
     EXPECT_TRUE(written.contains(folder + u"/main-help-menu-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/camera-import-long-path-dark.png"_s));
@@ -559,6 +559,8 @@ TEST_F(MainWindowTest, ScreenshotsDrawEveryState)
     EXPECT_TRUE(written.contains(folder + u"/cleanup-trash-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/command-bar-long-list-dark.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/stage-flights-halfway-dark.png"_s));
+    EXPECT_TRUE(written.contains(folder + u"/lesson-card-finder-dark.png"_s));
+    EXPECT_TRUE(written.contains(folder + u"/lesson-ring-light.png"_s));
     EXPECT_TRUE(written.contains(folder + u"/stage-koi-frames.png"_s));
     for (const QString &file : written)
         EXPECT_FALSE(QImage(file).isNull()) << file.toStdString();

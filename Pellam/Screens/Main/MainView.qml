@@ -14,6 +14,7 @@ import Pellam.Screens.FileMap
 import Pellam.Screens.History
 import Pellam.Screens.Home
 import Pellam.Screens.Insights
+import Pellam.Screens.Lesson
 import Pellam.Screens.Main
 import Pellam.Screens.Search
 import Pellam.Screens.Sidebar
@@ -386,6 +387,14 @@ Item {
                 onEscaped: root.view.closeTop()
             }
         }
+    }
+
+    // The lesson over the whole content, drawing nothing while no lesson runs.
+    TourOverlay {
+        objectName: "tourOverlay"
+        anchors.fill: parent
+        z: 9
+        overlay: root.view.tourOverlay
     }
 
     // The full-window viewer over everything while the model previews a file; it fades in and out.

@@ -35,7 +35,8 @@ MainViewModel::MainViewModel(Parts parts, Browser &browser, Services services, Q
           std::make_unique<BrowserPage>(browser, BrowserPage::Actions::standard(m_parts.closerLooks, m_parts.sortRuns,
                                                                                 m_parts.renameInPlace, browser))),
       m_viewer(std::make_unique<ViewerModel>(m_parts.closerLooks, m_services.viewer)),
-      m_commandBar(std::make_unique<CommandRows>(m_parts.commandBar, CommandRows::Services{m_services.startTour}))
+      m_commandBar(std::make_unique<CommandRows>(m_parts.commandBar, CommandRows::Services{m_services.startTour})),
+      m_tourOverlay(std::make_unique<TourOverlayModel>(m_parts.tourOverlay))
 {
     Navigation &navigation = m_parts.navigation;
     m_shownKey = pageKey();

@@ -17,6 +17,7 @@
 #include "Screens/History/HistoryPage.h"
 #include "Screens/Home/OverviewModel.h"
 #include "Screens/Insights/InsightsPage.h"
+#include "Screens/Lesson/TourOverlayModel.h"
 #include "Screens/Main/ConsentSheet.h"
 #include "Screens/Main/SplitSheet.h"
 #include "Screens/Search/SearchViewModel.h"
@@ -39,9 +40,9 @@ namespace pellam {
 
 // Made by the window scene over the model's parts, which must outlive it (tests make their own); as it is made, the
 // page shown becomes the opening page. Main thread only. It owns the sidebar's, the why sheet's, the consent sheet's,
-// the import sheet's, the browse page's, the viewer's, the command bar's and the shown folder pages' rules, and keeps
-// one state of its own, `dropping`; everything else is read from the model when asked. Nothing fails here: a drop that
-// keeps nothing is refused.
+// the import sheet's, the browse page's, the viewer's, the command bar's, the lesson overlay's and the shown folder
+// pages' rules, and keeps one state of its own, `dropping`; everything else is read from the model when asked. Nothing
+// fails here: a drop that keeps nothing is refused.
 class MainViewModel : public QObject
 {
     Q_OBJECT
@@ -70,6 +71,8 @@ class MainViewModel : public QObject
     Q_PROPERTY(bool commandBarShown READ commandBarShown WRITE setCommandBarShown NOTIFY commandBarShownChanged)
     Q_PROPERTY(bool previewing READ previewing NOTIFY previewingChanged)
     Q_PROPERTY(ViewerModel *viewer READ viewer CONSTANT)
+    // The lesson over the whole window.
+    Q_PROPERTY(TourOverlayModel *tourOverlay READ tourOverlay CONSTANT)
     // The banner: kind "import" (with the dotted ring) or "looking" (with a spinner), or "" for none; and its text.
     Q_PROPERTY(QString bannerKind READ bannerKind NOTIFY bannerChanged)
     Q_PROPERTY(QString bannerText READ bannerText NOTIFY bannerChanged)
@@ -127,6 +130,7 @@ public:
         CommandRows::Parts commandBar;
         ImportSheet::Parts importSheet;
         WelcomeController::Parts welcome;
+        TourOverlayModel::Parts tourOverlay;
     };
 
     // The banner: which, and what it says.
@@ -184,6 +188,7 @@ public:
     void setCommandBarShown(bool shown) { m_parts.navigation.setCommandBarShown(shown); }
     bool previewing() const { return m_parts.closerLooks.previewing().has_value(); }
     ViewerModel *viewer() const { return m_viewer.get(); }
+    TourOverlayModel *tourOverlay() const { return m_tourOverlay.get(); }
     QString bannerKind() const { return banner(m_parts.banners.importing(), m_parts.banners.lookingInside()).kind; }
     QString bannerText() const { return banner(m_parts.banners.importing(), m_parts.banners.lookingInside()).text; }
     bool dropping() const { return m_dropping; }
@@ -249,6 +254,7 @@ private:
     std::unique_ptr<BrowserPage> m_browserPage;
     std::unique_ptr<ViewerModel> m_viewer;
     std::unique_ptr<CommandRows> m_commandBar;
+    std::unique_ptr<TourOverlayModel> m_tourOverlay;
     QString m_shownKey;
     bool m_dropping = false;
 };

@@ -66,31 +66,6 @@ struct PermissionRow
     }
 };
 
-QStringList lookedUp(std::initializer_list<const char16_t *> texts)
-{
-    QStringList result;
-    for (const char16_t *text : texts)
-        result.append(localized(QString::fromUtf16(text)));
-    return result;
-}
-
-QStringList finderSteps()
-{
-    return lookedUp({u"Press Turn On\u2026, and Quillory adds its commands to your file manager.",
-                     u"If they don\u2019t show, check that Quillory may write in your file manager\u2019s settings "
-                     u"folder.",
-                     u"Then open a new file manager window and right-click a file."});
-}
-
-QStringList intelligenceSteps()
-{
-    return lookedUp({u"Press Turn On\u2026, and Settings opens where the local language model is set up.",
-                     u"Start a language-model server on this computer, such as llama.cpp\u2019s or Ollama\u2019s, "
-                     u"with a model loaded.",
-                     u"Enter its address as the language-model server. Only an address on this computer is "
-                     u"accepted."});
-}
-
 QVariantMap point(const char *symbol, const char16_t *title, const char16_t *detail)
 {
     return {{u"symbol"_s, QString::fromLatin1(symbol)},
@@ -436,13 +411,13 @@ void WelcomeController::updatePermissions()
          localized(u"Right-click files in the file manager and choose Rename with Quillory. Files it sorted wear a "
                    u"small blossom."_s),
          access.finder(), std::nullopt,
-         access.finderOpened() && access.finder() != Answer::allowed ? finderSteps() : QStringList(), u"Asking\u2026"_s,
+         access.finderOpened() && access.finder() != Answer::allowed ? Permissions::finderSteps() : QStringList(), u"Asking\u2026"_s,
          u"Allowed"_s, u"Turn On\u2026"_s},
         {"intelligence", u"sparkles"_s, u"Local language model"_s,
          localized(u"Reads each file and names it, on this computer only. Without it, Quillory still sorts and names "
                    u"your files with its own rules."_s),
          access.intelligence(), modelNote,
-         access.intelligence() == Answer::unasked ? intelligenceSteps() : QStringList(), u"Loading\u2026"_s,
+         access.intelligence() == Answer::unasked ? Permissions::intelligenceSteps() : QStringList(), u"Loading\u2026"_s,
          u"Turned on"_s, u"Turn On\u2026"_s},
         {"calendar",
          u"calendar"_s,

@@ -7,8 +7,10 @@
 #include "Model/DestinationGroups.h"
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/Lesson.h"
 #include "Model/Preferences.h"
 #include "Model/SortRuns.h"
+#include "Model/WatchedFolders.h"
 #include "Screens/FolderView/Bars/SortedBarModel.h"
 #include "Screens/FolderView/Bars/TopBarModel.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
@@ -746,3 +748,38 @@ TEST_F(BarView, TheSortedBarRisesAfterASortAndItsCrossLowersIt)
 }
 
 } // namespace
+
+// The sort button glows on the lesson's sort step only, and not while a card is open on the page; the click still
+// reaches the button through the ring.
+TEST_F(BarView, TheLessonRingsTheSortButtonOnItsStep)
+{
+    model->watchedFolders().setFolders({folder});
+    FolderState ready;
+    ready.proposals = files({u"a.pdf"_s}, {u"Finance"_s});
+    setState(ready);
+    ASSERT_TRUE(show("TopBar", {{u"bar"_s, QVariant::fromValue<QObject *>(topBar.get())}}, QSize(1000, 160)));
+    EXPECT_FALSE(shown(u"sortTourMark"_s));
+
+    Lesson &lesson = model->lesson();
+    lesson.startTour();
+    lesson.moveTour(int(lesson.tourStops().indexOf(TourStop::sort)));
+    ASSERT_EQ(lesson.tour(), TourStop::sort);
+    EXPECT_EQ(page->property("tourMark").toString(), u"sort"_s);
+    EXPECT_TRUE(shown(u"sortTourMark"_s));
+    EXPECT_FALSE(shown(u"undoTourMark"_s));
+    const QQuickItem *ring = find(u"sortTourMark"_s);
+    const QQuickItem *button = find(u"sortButton"_s);
+    EXPECT_EQ(ring->width(), button->width() + 12);
+    EXPECT_EQ(ring->height(), button->height() + 12);
+
+    model->folderPages().setOpenGroup(u"Finance"_s);
+    EXPECT_FALSE(shown(u"sortTourMark"_s));
+    model->folderPages().setOpenGroup(std::nullopt);
+    EXPECT_TRUE(shown(u"sortTourMark"_s));
+
+    const int sorts = model->sortRuns().sortsStarted();
+    click(u"sortButton"_s);
+    EXPECT_EQ(model->sortRuns().sortsStarted(), sorts + 1);
+    lesson.endTour();
+    EXPECT_FALSE(shown(u"sortTourMark"_s));
+}

@@ -4,6 +4,7 @@
 #include "Model/AppModel.h"
 #include "Model/FolderPages.h"
 #include "Model/HistoryKeeping.h"
+#include "Model/Lesson.h"
 #include "Model/WatchedFolders.h"
 #include "Screens/FolderView/Page/FolderViewModel.h"
 #include "Screens/Main/MainViewModel.h"
@@ -334,3 +335,30 @@ TEST_F(BoardViewTest, DrawnToPictures)
 }
 
 } // namespace
+
+// The lesson's card step rings the board's first card only, and not while a card is open.
+TEST_F(BoardViewTest, TheCardStepRingsTheFirstCard)
+{
+    show({u"Finance"_s, u"Images"_s, u"Documents"_s});
+    const auto ringed = [&] {
+        QStringList ids;
+        for (QQuickItem *ring : test::shownNamed(window->contentItem(), u"cardTourMark"_s)) {
+            if (ring->opacity() > 0)
+                ids.append(ring->parentItem()->objectName().mid(5));
+        }
+        return ids;
+    };
+    EXPECT_TRUE(ringed().isEmpty());
+
+    Lesson &lesson = model->lesson();
+    lesson.startTour();
+    lesson.moveTour(int(lesson.tourStops().indexOf(TourStop::card)));
+    ASSERT_EQ(lesson.tour(), TourStop::card);
+    ASSERT_EQ(page->property("tourCard").toString(), u"Images"_s);
+    EXPECT_EQ(ringed(), QStringList{u"Images"_s});
+    model->folderPages().setOpenGroup(u"Finance"_s);
+    EXPECT_TRUE(ringed().isEmpty());
+    model->folderPages().setOpenGroup(std::nullopt);
+    lesson.moveTour(1);
+    EXPECT_TRUE(ringed().isEmpty()) << "the sort step rings the sort button, not a card";
+}

@@ -38,12 +38,6 @@ Item {
     implicitWidth: layout.implicitWidth
     implicitHeight: layout.implicitHeight
 
-    // The onboarding lesson isn't built yet: its marks light nothing.
-    component TourMark: QtObject {
-        property string stop
-        property bool marked
-    }
-
     // A button that comes and goes by fading and growing from 0.9 about its centre.
     component Arriving: Item {
         id: arriving
@@ -189,7 +183,7 @@ Item {
                     Controls.ToolTip.visible: hovered
                     Controls.ToolTip.text: root.bar.sortHelp
                     onClicked: root.bar.sort()
-                    TourMark { stop: "sort"; marked: true }
+                    TourMark { objectName: "sortTourMark"; lit: root.page.tourMark === "sort" }
                 }
             }
             Arriving {
@@ -208,7 +202,7 @@ Item {
                     Controls.ToolTip.visible: hovered
                     Controls.ToolTip.text: root.bar.undoHelp
                     onClicked: root.bar.undo()
-                    TourMark { stop: "undo"; marked: true }
+                    TourMark { objectName: "undoTourMark"; lit: root.page.tourMark === "undo" }
                 }
             }
         }

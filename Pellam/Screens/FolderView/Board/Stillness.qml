@@ -24,12 +24,16 @@ Column {
     spacing: 10
     topPadding: 12
 
-    // Stand-in for the koi mascot until the onboarding marks land: it keeps the koi's place.
     Item {
         anchors.horizontalCenter: parent.horizontalCenter
         visible: !root.quiet.failed
         width: 62
         height: 30
+        KoiMark {
+            objectName: "stillnessKoi"
+            anchors.centerIn: parent
+            size: 58
+        }
     }
     Text {
         objectName: "stillnessSentence"

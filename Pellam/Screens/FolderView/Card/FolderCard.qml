@@ -218,6 +218,11 @@ Item {
         border.color: root.colors.accent
         border.width: 2
     }
+    // The lesson's card step rings the first card.
+    TourMark {
+        objectName: "cardTourMark"
+        lit: !!root.page && root.cardId !== "" && root.page.tourCard === root.cardId
+    }
     HoverHandler {
         id: hover
     }

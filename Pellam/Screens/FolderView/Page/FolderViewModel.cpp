@@ -4,6 +4,7 @@
 #include "Look/Localized.h"
 #include "Model/HistoryKeeping.h"
 #include "Model/LanguageModelStatus.h"
+#include "Model/Lesson.h"
 #include "Model/NamingWords.h"
 #include "Model/Navigation.h"
 #include "Model/Preferences.h"
@@ -41,6 +42,23 @@ FolderViewModel::FolderViewModel(Parts parts, FileUrl folder, Services services,
     for (const auto signal : {&Preferences::settingsChanged, &Preferences::aiNoticeDismissedChanged})
         connect(preferences, signal, this, &FolderViewModel::noticesChanged);
     connect(&m_parts.historyKeeping, &HistoryKeeping::milestoneChanged, this, &FolderViewModel::milestoneChanged);
+    connect(&m_parts.lesson, &Lesson::tourChanged, this, &FolderViewModel::tourMarkChanged);
+    connect(&m_parts.folderPages, &FolderPages::openGroupChanged, this, &FolderViewModel::tourMarkChanged);
+    // The first card follows the board.
+    connect(this, &FolderViewModel::changed, this, &FolderViewModel::tourMarkChanged);
+}
+
+QString FolderViewModel::tourMark() const
+{
+    return TourStops::litMark(m_parts.lesson.tour(), m_parts.folderPages.openGroup().has_value());
+}
+
+QString FolderViewModel::tourCard() const
+{
+    if (tourMark() != TourStops::name(TourStop::card))
+        return {};
+    const QList<CardModel> cards = board().all();
+    return cards.isEmpty() ? QString() : cards.constFirst().id;
 }
 
 std::optional<FileUrl> FolderViewModel::selectedFolder() const

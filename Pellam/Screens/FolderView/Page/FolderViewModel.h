@@ -25,6 +25,7 @@ class CloserLooks;
 class FileMenu;
 class HistoryKeeping;
 class LanguageModelStatus;
+class Lesson;
 class Navigation;
 class Preferences;
 class SoundPlayer;
@@ -52,6 +53,10 @@ class FolderViewModel : public QObject
     Q_PROPERTY(int sortsFinished READ sortsFinished NOTIFY changed)
     // The card whose panel shows on this page; empty when none is open or the open one isn't on this board.
     Q_PROPERTY(QString openGroup READ openGroup NOTIFY changed)
+    // The lesson step whose marks on this page glow ("sort", "undo", …); empty for none.
+    Q_PROPERTY(QString tourMark READ tourMark NOTIFY tourMarkChanged)
+    // The card the lesson's card step rings: the board's first while that step glows; empty otherwise.
+    Q_PROPERTY(QString tourCard READ tourCard NOTIFY tourMarkChanged)
     // The language-model notice: shown, its sentence, and its action's title (empty when it has none).
     Q_PROPERTY(bool aiNoticeShown READ aiNoticeShown NOTIFY noticesChanged)
     Q_PROPERTY(QString aiNoticeText READ aiNoticeText NOTIFY noticesChanged)
@@ -102,6 +107,7 @@ public:
         UserMessage &message;
         LanguageModelStatus &modelStatus;
         Springs withSpring;
+        const Lesson &lesson;
     };
 
     FolderViewModel(Parts parts, FileUrl folder, Services services, QObject *parent = nullptr);
@@ -152,6 +158,8 @@ public:
     int sortsFinished() const;
     // The model's open card when this board holds it, or held it when last asked and the model still names it.
     QString openGroup() const;
+    QString tourMark() const;
+    QString tourCard() const;
     bool aiNoticeShown() const { return aiNoticeNow().has_value(); }
     QString aiNoticeText() const { return aiNoticeNow().value_or(Notice{}).text; }
     QString aiNoticeAction() const { return aiNoticeNow().value_or(Notice{}).action; }
@@ -182,6 +190,7 @@ signals:
     void changed();
     void noticesChanged();
     void milestoneChanged();
+    void tourMarkChanged();
 
 private:
     std::optional<Notice> aiNoticeNow() const;

@@ -276,11 +276,15 @@ FocusScope {
         visible: !root.sheet.asking
         spacing: 14
 
-        // The koi mark comes with the onboarding; until then its place stays empty.
         Item {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 76
             height: 38
+            KoiMark {
+                objectName: "finishedKoi"
+                anchors.centerIn: parent
+                size: 72
+            }
         }
         Text {
             objectName: "finishedTitle"
