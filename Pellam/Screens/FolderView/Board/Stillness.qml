@@ -105,6 +105,7 @@ Column {
                                 Text {
                                     width: parent.width
                                     text: modelData.name
+                                    textFormat: Text.PlainText
                                     font: root.nameFont
                                     color: root.colors.ink
                                     elide: Text.ElideMiddle
