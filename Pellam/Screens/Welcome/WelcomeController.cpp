@@ -411,14 +411,14 @@ void WelcomeController::updatePermissions()
          localized(u"Right-click files in the file manager and choose Rename with Quillory. Files it sorted wear a "
                    u"small blossom."_s),
          access.finder(), std::nullopt,
-         access.finderOpened() && access.finder() != Answer::allowed ? Permissions::finderSteps() : QStringList(), u"Asking\u2026"_s,
-         u"Allowed"_s, u"Turn On\u2026"_s},
+         access.finderOpened() && access.finder() != Answer::allowed ? Permissions::finderSteps() : QStringList(),
+         u"Asking\u2026"_s, u"Allowed"_s, u"Turn On\u2026"_s},
         {"intelligence", u"sparkles"_s, u"Local language model"_s,
          localized(u"Reads each file and names it, on this computer only. Without it, Quillory still sorts and names "
                    u"your files with its own rules."_s),
          access.intelligence(), modelNote,
-         access.intelligence() == Answer::unasked ? Permissions::intelligenceSteps() : QStringList(), u"Loading\u2026"_s,
-         u"Turned on"_s, u"Turn On\u2026"_s},
+         access.intelligence() == Answer::unasked ? Permissions::intelligenceSteps() : QStringList(),
+         u"Loading\u2026"_s, u"Turned on"_s, u"Turn On\u2026"_s},
         {"calendar",
          u"calendar"_s,
          u"Calendar and Contacts"_s,
