@@ -13,7 +13,7 @@ Item {
     readonly property bool still: Studio.reduceMotion || EnvironmentValues.animationsOff
     readonly property color accent: EnvironmentValues.palette.accent
     // The phase of the pulse: 0 the small glow, 1 the large one.
-    property real glow: 0
+    property real glow
 
     anchors.fill: parent
     anchors.margins: -6
