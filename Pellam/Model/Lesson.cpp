@@ -140,6 +140,11 @@ QString TourStops::litMark(const std::optional<TourStop> &tour, bool cardOpen)
 
 Lesson::Lesson(Sources sources, QObject *parent) : QObject(parent), m_sources(std::move(sources)) {}
 
+Lesson::~Lesson()
+{
+    m_life.cancel();
+}
+
 QList<TourStop> Lesson::lesson()
 {
     m_sources.modelStatus.refresh();
@@ -294,14 +299,13 @@ void Lesson::finishWelcome(const QList<FileUrl> &folders, bool automatic)
             m_sources.folderPages.scan(folder, false);
     }
     if (!m_sources.profile.defaults->boolean(tourSeen).value_or(false))
-        startTourLater(this, m_sources.pause);
+        startTourLater(this, m_sources.pause, m_life);
 }
 
-QCoro::Task<> Lesson::startTourLater(QPointer<Lesson> self, Pause pause)
+QCoro::Task<> Lesson::startTourLater(QPointer<Lesson> self, Pause pause, CancelToken life)
 {
-    // A wait cut short starts the lesson all the same.
-    co_await pause(std::chrono::milliseconds(800), CancelToken());
-    if (self)
+    co_await pause(std::chrono::milliseconds(800), life);
+    if (self && !life.isCancelled())
         self->startTour();
 }
 

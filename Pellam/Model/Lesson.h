@@ -6,6 +6,8 @@
 #include "Model/SearchParts.h"
 #include "Model/Springs.h"
 
+#include "Async/CancelToken.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
@@ -79,6 +81,8 @@ public:
     };
 
     explicit Lesson(Sources sources, QObject *parent = nullptr);
+    // Ends the waits of the tasks that act on the lesson later.
+    ~Lesson() override;
 
     // The step shown; none while no lesson runs.
     const std::optional<TourStop> &tour() const { return m_tour; }
@@ -101,6 +105,8 @@ public:
     void practiseInTour();
     // No step shown, "tourSeen" stored and "tourAt" gone.
     void endTour();
+    // Cancelled as the lesson goes: the token of every wait before acting on it, so that none waits past it.
+    const CancelToken &life() const { return m_life; }
 
     // The welcome's choices, in one go: `folders` watched (the practice folder kept after them when it was watched),
     // automatic sorting set in one settings change, the welcome done, the first folder shown and each one read in
@@ -127,12 +133,13 @@ private:
     // The page a step shows, when it shows one.
     void showPageOf(TourStop stop);
     static QCoro::Task<> practise(QPointer<Lesson> self);
-    static QCoro::Task<> startTourLater(QPointer<Lesson> self, Pause pause);
+    static QCoro::Task<> startTourLater(QPointer<Lesson> self, Pause pause, CancelToken life);
 
     Sources m_sources;
     std::optional<TourStop> m_tour;
     QList<TourStop> m_tourStops = TourStops::all();
     bool m_tourBusy = false;
+    CancelToken m_life;
 };
 
 } // namespace pellam

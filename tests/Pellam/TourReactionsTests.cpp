@@ -44,6 +44,7 @@ protected:
                   co_return;
               },
               .pause = clock.pause(),
+              .life = life,
           })
     {}
 
@@ -62,6 +63,7 @@ protected:
 
     TourWatch now;
     test::FakeClock clock;
+    CancelToken life;
     QList<int> moves;
     bool finderOn = false;
     ModelStatus model = ModelStatus::notEnabled;
@@ -295,4 +297,19 @@ TEST_F(TourReactionsTest, AStaleMoveOnDoesNothing)
     EXPECT_TRUE(moves.isEmpty());
     EXPECT_EQ(now.tour, TourStop::card);
     EXPECT_FALSE(reactions.done()) << "the finder step's watching was cancelled";
+}
+
+TEST_F(TourReactionsTest, TheLessonGoneEndsTheWaitsAndTheyDoNothing)
+{
+    appearOn(TourStop::autoSort);
+    now.practiceWatched = true;
+    change([](TourWatch &watch) { watch.automatic = true; });
+    appearOn(TourStop::sort);
+    change([](TourWatch &watch) { ++watch.sortsFinished; });
+    ASSERT_EQ(reactions.done(), TourStop::sort);
+    life.cancel();
+    QCoreApplication::processEvents();
+    tick();
+    EXPECT_TRUE(moves.isEmpty());
+    EXPECT_EQ(arrivals, 0) << "no receipt dropped after the lesson";
 }

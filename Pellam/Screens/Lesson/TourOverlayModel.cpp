@@ -38,6 +38,7 @@ TourOverlayModel::TourOverlayModel(Parts parts, QObject *parent)
         .readModel = [this] { return readModel(m_parts.askModel, &m_parts.modelStatus); },
         .arrival = [arrival, folder = m_practice] { return arrival(folder); },
         .pause = m_parts.pause,
+        .life = m_parts.lesson.life(),
     });
     connect(m_reactions.get(), &TourReactions::doneChanged, this, &TourOverlayModel::cardChanged);
 

@@ -47,22 +47,23 @@ void TourReactions::setDone(const std::optional<TourStop> &stop)
 void TourReactions::finish(TourStop stop, double delay)
 {
     setDone(stop);
-    moveOn(m_sources.tour, m_sources.moveTour, m_sources.pause, stop, delay);
+    moveOn(m_sources.tour, m_sources.moveTour, m_sources.pause, m_sources.life, stop, delay);
 }
 
 QCoro::Task<> TourReactions::moveOn(std::function<std::optional<TourStop>()> tour, std::function<void(int)> moveTour,
-                                    Pause pause, TourStop stop, double delay)
+                                    Pause pause, CancelToken life, TourStop stop, double delay)
 {
-    // An interrupted wait counts as over.
-    co_await pause(seconds(delay), CancelToken());
-    if (tour() == stop)
+    co_await pause(seconds(delay), life);
+    if (!life.isCancelled() && tour() == stop)
         moveTour(1);
 }
 
-QCoro::Task<> TourReactions::dropReceiptLater(std::function<QCoro::Task<>()> arrival, Pause pause, double delay)
+QCoro::Task<> TourReactions::dropReceiptLater(std::function<QCoro::Task<>()> arrival, Pause pause, CancelToken life,
+                                              double delay)
 {
-    co_await pause(seconds(delay), CancelToken());
-    co_await dropReceipt(std::move(arrival));
+    co_await pause(seconds(delay), life);
+    if (!life.isCancelled())
+        co_await dropReceipt(std::move(arrival));
 }
 
 QCoro::Task<> TourReactions::dropReceipt(std::function<QCoro::Task<>()> arrival)
@@ -111,7 +112,7 @@ void TourReactions::look()
         m_done != TourStop::search)
         finish(TourStop::search, 3.5);
     if (now.automatic != before.automatic && step == TourStop::autoSort && now.automatic && now.practiceWatched)
-        dropReceiptLater(m_sources.arrival, m_sources.pause, 1.5);
+        dropReceiptLater(m_sources.arrival, m_sources.pause, m_sources.life, 1.5);
     if (now.historyCount != before.historyCount && step == TourStop::autoSort &&
         now.historyCount > before.historyCount && m_done != TourStop::autoSort)
         finish(TourStop::autoSort, 3);

@@ -64,6 +64,8 @@ public:
         // Drops the arriving receipt into the practice folder; may throw.
         std::function<QCoro::Task<>()> arrival;
         Pause pause;
+        // Cancelled as the lesson goes: it ends the move-on tasks' waits, which then do nothing.
+        CancelToken life;
     };
 
     explicit TourReactions(Sources sources, QObject *parent = nullptr);
@@ -96,10 +98,11 @@ private:
     bool current(const StepTask &task, quint64 generation) const;
 
     static QCoro::Task<> moveOn(std::function<std::optional<TourStop>()> tour, std::function<void(int)> moveTour,
-                                Pause pause, TourStop stop, double delay);
-    // Drops the receipt, logging a failure; the other after `delay`, a wait nothing cancels.
+                                Pause pause, CancelToken life, TourStop stop, double delay);
+    // Drops the receipt, logging a failure; the other after `delay`, unless the lesson went meanwhile.
     static QCoro::Task<> dropReceipt(std::function<QCoro::Task<>()> arrival);
-    static QCoro::Task<> dropReceiptLater(std::function<QCoro::Task<>()> arrival, Pause pause, double delay);
+    static QCoro::Task<> dropReceiptLater(std::function<QCoro::Task<>()> arrival, Pause pause, CancelToken life,
+                                          double delay);
     static QCoro::Task<> watchFinder(QPointer<TourReactions> self, CancelToken token, quint64 generation);
     static QCoro::Task<> watchModel(QPointer<TourReactions> self, CancelToken token, quint64 generation);
     static QCoro::Task<> awaitArrival(QPointer<TourReactions> self, CancelToken token, quint64 generation);
