@@ -14,6 +14,7 @@
 #include "Platform/SystemErrors.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 
 #include <limits.h>
@@ -35,6 +36,12 @@ constexpr std::chrono::seconds birthMargin{1};
 // The folder a batch moves within, opened once at its start and held to its end, so that every move of the batch is
 // made in the folder that was checked (see HeldFolder); when it is still to be made, the nearest folder above it is
 // held. Without one, each file's own folder is held for its move.
+//
+// The folders the batch's moves reach are opened once and kept for its later moves while their paths still name them
+// (a folder replaced meanwhile is opened afresh, and the move's own check refuses one replaced after that). At most
+// keptFolders stay open at once. Whether a move stays on its drive is asked of the disk once per pair of folders: it
+// only decides what a journal line first records, and the identity read after the move replaces it. Owned by one
+// apply() call, on its thread.
 class Within
 {
 public:
@@ -50,6 +57,9 @@ public:
         }
     }
 
+    // No destination may lie outside it; empty: each file's own folder.
+    const FileUrl &folder() const { return m_folder; }
+
     // The folder `source` is moved within; throws std::system_error when it can't be opened.
     HeldFolder heldFor(const FileUrl &source) const
     {
@@ -57,13 +67,47 @@ public:
             return *m_held;
         if (m_failure)
             throw std::system_error(m_failure, m_folder.path().toStdString());
-        return HeldFolder::open(source.parent());
+        return kept(source.parent(), [&] { return HeldFolder::open(source.parent()); });
+    }
+
+    // Whether a file moved from `source`'s folder into `folder`, or the nearest folder above it that exists, keeps its
+    // inode and device (FileMover::onSameDrive).
+    bool staysOnDrive(const FileUrl &source, const FileUrl &folder) const
+    {
+        const std::pair key(source.parent(), folder);
+        if (const auto found = m_sameDrive.constFind(key); found != m_sameDrive.cend())
+            return *found;
+        return *m_sameDrive.insert(key, FileMover::onSameDrive(key.first, MadeFolders::nearestExisting(folder)));
+    }
+
+    // `folder` reached from `root` (HeldFolder::descend); throws std::system_error as that does.
+    HeldFolder reached(const HeldFolder &root, const FileUrl &folder,
+                       HeldFolder::Missing missing = HeldFolder::Missing::fail) const
+    {
+        if (folder == root.url())
+            return root;
+        return kept(folder, [&] { return root.descend(folder, missing); });
     }
 
 private:
+    static constexpr qsizetype keptFolders = 32;
+
+    template <typename Open> HeldFolder kept(const FileUrl &folder, const Open &open) const
+    {
+        if (const auto found = m_opened.constFind(folder); found != m_opened.cend() && found->isStillAt())
+            return *found;
+        HeldFolder opened = open();
+        if (m_opened.size() >= keptFolders)
+            m_opened.clear();
+        m_opened.insert(folder, opened);
+        return opened;
+    }
+
     FileUrl m_folder;
     std::optional<HeldFolder> m_held;
     std::error_code m_failure;
+    mutable QHash<FileUrl, HeldFolder> m_opened;
+    mutable QHash<std::pair<FileUrl, FileUrl>, bool> m_sameDrive;
 };
 
 // Both ends of a move reached from the held folder one folder at a time, never through a link; the destination's
@@ -72,9 +116,9 @@ std::pair<HeldPlace, HeldPlace> reach(const Within &within, const FileUrl &sourc
 {
     try {
         const HeldFolder root = within.heldFor(source);
-        HeldPlace from{root.descend(source.parent()), source.fileName()};
+        HeldPlace from{within.reached(root, source.parent()), source.fileName()};
         return {std::move(from),
-                HeldPlace{root.descend(target.parent(), HeldFolder::Missing::make), target.fileName()}};
+                HeldPlace{within.reached(root, target.parent(), HeldFolder::Missing::make), target.fileName()}};
     } catch (const std::system_error &error) {
         throw MoveFailure::ofMove(error.code(), source, target);
     }
@@ -189,11 +233,11 @@ bool isSameMove(const HistoryEntry &a, const HistoryEntry &b)
 //     on; a file stranded under a temporary name keeps its line, for start-up to put it under the line's name.
 //  4. The entry takes the identity read right after the move, journalled again when it differs from the first line;
 //     the tag and the comment follow.
-Ready prepare(const Proposal &proposal, const QUuid &batch, const FileUrl &within,
-              const NameBuilder::Foreseen *foreseen, PlaceNumbers *numbers = nullptr)
+Ready prepare(const Proposal &proposal, const QUuid &batch, const Within &within, const NameBuilder::Foreseen *foreseen,
+              PlaceNumbers *numbers = nullptr)
 {
     const FileUrl &source = proposal.original();
-    checkPlace(proposal, within.isEmpty() ? source.parent() : within);
+    checkPlace(proposal, within.folder().isEmpty() ? source.parent() : within.folder());
     const auto before = FileIdentity::of(source);
     if (!before)
         throw PellamError::missing(source);
@@ -213,7 +257,7 @@ Ready prepare(const Proposal &proposal, const QUuid &batch, const FileUrl &withi
                     .amount = proposal.amount,
                 },
                 *before};
-    if (onSameDrive(source, MadeFolders::nearestExisting(folder)))
+    if (within.staysOnDrive(source, folder))
         record(ready.entry, *before);
     else
         ready.entry.size = before->size;
@@ -257,8 +301,8 @@ Applied moveReady(const Proposal &proposal, Ready ready, const PellamSettings &s
 // One proposal of a group at its turn: steps 1 to 4 on the disk as it is now. The line `noted` for it in the group's
 // write is kept when it says the same move, else withdrawn and the move journalled on its own.
 Applied carryOut(const Proposal &proposal, std::optional<HistoryEntry> noted, const QUuid &batch,
-                 const PellamSettings &settings, const FileMover &mover, const FileUrl &within, const Within &held,
-                 MoveJournal *journal, PlaceNumbers *numbers = nullptr)
+                 const PellamSettings &settings, const FileMover &mover, const Within &within, MoveJournal *journal,
+                 PlaceNumbers *numbers = nullptr)
 {
     std::optional<Ready> ready;
     try {
@@ -273,12 +317,12 @@ Applied carryOut(const Proposal &proposal, std::optional<HistoryEntry> noted, co
         withdraw(journal, {noted});
         journalMoves(journal, {ready->entry});
     }
-    return moveReady(proposal, std::move(*ready), settings, mover, held, journal);
+    return moveReady(proposal, std::move(*ready), settings, mover, within, journal);
 }
 
 // One group of at most changesPerSync proposals; false when it ended early. `numbers` are the run's, on the disk.
 bool applyGroup(const QList<Proposal> &proposals, qsizetype offset, const QUuid &batch, const PellamSettings &settings,
-                const FileMover &mover, const FileUrl &within, const Within &held, PlaceNumbers &numbers,
+                const FileMover &mover, const Within &within, PlaceNumbers &numbers,
                 const std::function<bool()> &stopped, const std::function<void(qsizetype, Attempt)> &done)
 {
     const auto journal = MoveJournal::current();
@@ -318,7 +362,7 @@ bool applyGroup(const QList<Proposal> &proposals, qsizetype offset, const QUuid 
                 std::rethrow_exception(refused);
             }
             attempt.applied = carryOut(proposals[n], std::exchange(noted[n], std::nullopt), batch, settings, mover,
-                                       within, held, journal.get(), &numbers);
+                                       within, journal.get(), &numbers);
             if (attempt.applied->entry.from != attempt.applied->entry.to)
                 numbers.left(attempt.applied->entry.from);
         } catch (const NotRecorded &) {
@@ -380,7 +424,7 @@ Applied apply(const Proposal &proposal, const QUuid &batch, const PellamSettings
               const FileUrl &within)
 {
     const auto journal = MoveJournal::current();
-    return carryOut(proposal, std::nullopt, batch, settings, mover, within, Within(within), journal.get());
+    return carryOut(proposal, std::nullopt, batch, settings, mover, Within(within), journal.get());
 }
 
 void apply(const QList<Proposal> &proposals, const QUuid &batch, const PellamSettings &settings, const FileMover &mover,
@@ -391,8 +435,7 @@ void apply(const QList<Proposal> &proposals, const QUuid &batch, const PellamSet
     PlaceNumbers own;
     PlaceNumbers &run = numbers ? *numbers : own;
     for (qsizetype first = 0; first < proposals.size(); first += changesPerSync) {
-        if (!applyGroup(proposals.mid(first, changesPerSync), first, batch, settings, mover, within, held, run, stopped,
-                        done))
+        if (!applyGroup(proposals.mid(first, changesPerSync), first, batch, settings, mover, held, run, stopped, done))
             return;
     }
 }

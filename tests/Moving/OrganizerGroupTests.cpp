@@ -5,6 +5,7 @@
 #include "Platform/FileIdentity.h"
 #include "Support/TempFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -137,13 +139,17 @@ public:
         }
         return all;
     }
-    QList<Told> asGroup(const QList<Wish> &wishes, const std::function<bool()> &stopped = {}) const
+    // Within the tree, or with `ownFolders` each file within its own folder; `afterEach` runs after each outcome.
+    QList<Told> asGroup(const QList<Wish> &wishes, const std::function<bool()> &stopped = {}, bool ownFolders = false,
+                        const std::function<void()> &afterEach = {}) const
     {
         QList<Told> all;
-        Organizer::apply(proposals(wishes), batch, unmarked(), FileMover(), url(folder.path()), stopped,
-                         [&](qsizetype index, const Organizer::Attempt &attempt) {
+        Organizer::apply(proposals(wishes), batch, unmarked(), FileMover(), ownFolders ? FileUrl() : url(folder.path()),
+                         stopped, [&](qsizetype index, const Organizer::Attempt &attempt) {
                              EXPECT_EQ(index, all.size());
                              all.append(told(attempt));
+                             if (afterEach)
+                                 afterEach();
                          });
         return all;
     }
@@ -311,4 +317,48 @@ TEST(OrganizerGroup, AnUndoNotMadeLeavesNoUndoneLine)
     EXPECT_TRUE(returned[1].failure);
     EXPECT_EQ(returned[2].place, entries[2].from);
     EXPECT_EQ(tree.journal->unsaved(entries).undone, (QSet<QUuid>{entries[0].id, entries[2].id}));
+}
+
+// A destination folder changed between two moves of a group: the next move goes into the folder its path names now
+// (made anew when it went away), never through a link put in its place; within the tree and in each file's own folder.
+TEST(OrganizerGroup, AFolderChangedBetweenTwoMovesIsReachedAsItIsNow)
+{
+    struct Case
+    {
+        const char *change;
+        bool ownFolders;
+    };
+    for (const Case &test :
+         {Case{"renamed away", false}, Case{"renamed away", true}, Case{"a link", false}, Case{"a link", true}}) {
+        SCOPED_TRACE(std::string(test.change) + (test.ownFolders ? ", own folders" : ", within the tree"));
+        const Tree tree({u"a.txt"_s, u"b.txt"_s, u"c.txt"_s});
+        const TempFolder elsewhere;
+        const bool toLink = QByteArray(test.change) == "a link";
+        bool changed = false;
+        const QList<Told> told =
+            tree.asGroup({{u"a.txt"_s, u"Bill.txt"_s, u"Bills"_s},
+                          {u"b.txt"_s, u"Bill.txt"_s, u"Bills"_s},
+                          {u"c.txt"_s, u"Bill.txt"_s, u"Bills"_s}},
+                         {}, test.ownFolders, [&] {
+                             if (std::exchange(changed, true))
+                                 return;
+                             ASSERT_TRUE(QDir(tree.folder.path()).rename(u"Bills"_s, u"Old Bills"_s));
+                             if (toLink)
+                                 ASSERT_TRUE(QFile::link(elsewhere.path(), tree.folder.filePath(u"Bills"_s)));
+                         });
+        ASSERT_EQ(told.size(), 3);
+        EXPECT_TRUE(QFile::exists(tree.folder.filePath(u"Old Bills/Bill.txt"_s)));
+        EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+        if (toLink) {
+            EXPECT_FALSE(told[1].applied || told[2].applied);
+            EXPECT_TRUE(QFile::exists(tree.folder.filePath(u"b.txt"_s)) &&
+                        QFile::exists(tree.folder.filePath(u"c.txt"_s)));
+            EXPECT_EQ(tree.journalled(), QStringList{u"a.txt -> Bills/Bill.txt"_s});
+        } else {
+            EXPECT_EQ(told[1].to, u"Bills/Bill.txt"_s);
+            EXPECT_EQ(told[2].to, u"Bills/Bill 2.txt"_s);
+            EXPECT_TRUE(QFile::exists(tree.folder.filePath(u"Bills/Bill.txt"_s)) &&
+                        QFile::exists(tree.folder.filePath(u"Bills/Bill 2.txt"_s)));
+        }
+    }
 }
