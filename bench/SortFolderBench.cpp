@@ -1,6 +1,7 @@
 // `quillory --sort-folder DIR` over 10,000 small files, handed to a running application on a bus of the benchmark's
 // own, beside the same moves of copies of the same files to the same places done in one process each: `mv -n -t` once
-// per destination folder, and one `python3` loop of `os.rename`. Each round starts the application afresh over an
+// per destination folder, one `python3` loop of `os.rename`, and the floor: one bare `renameat2` per file in this
+// process. Each round starts the application afresh over an
 // empty test profile and makes the folders anew. Prints the least, median and most of each, the ratios (wanted: at
 // most 0.5 of the mv batches), the moving part of the sort (from the first file's move to the last, told by the files'
 // change times) beside the batches', and apart from the work what starting each program costs. Rounds: the first
@@ -15,12 +16,16 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -163,6 +168,33 @@ double renameLoop(const QString &folder, const QStringList &places)
     return timed(folder, u"python3"_s, {u"-c"_s, script, list.fileName()});
 }
 
+// Seconds the same moves took in this process with nothing around them: the folders made and opened first, then one
+// renameat2 that never replaces per file. No sort that moves every file can take less here.
+double bareRenames(const QString &folder, const QStringList &places)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const int from = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    QHash<QString, int> into;
+    for (const QString &destination : byFolder(places).keys()) {
+        if (!QDir(folder).mkpath(destination))
+            qFatal("can't make %s", qPrintable(destination));
+        into.insert(destination, ::open(QFile::encodeName(folder + u'/' + destination).constData(),
+                                        O_PATH | O_DIRECTORY | O_CLOEXEC));
+    }
+    for (const QString &place : places) {
+        const QByteArray name = QFile::encodeName(place.section(u'/', -1));
+        if (::renameat2(from, name.constData(), into.value(place.section(u'/', 0, -2)), name.constData(),
+                        RENAME_NOREPLACE) != 0)
+            qFatal("can't move %s", qPrintable(place));
+    }
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    for (const int fd : std::as_const(into))
+        ::close(fd);
+    ::close(from);
+    return seconds;
+}
+
 void print(const char *what, const std::vector<double> &times)
 {
     const Spread each = spreadOf(times);
@@ -183,14 +215,17 @@ int main(int argc, char **argv)
     std::vector<double> batches;
     std::vector<double> batchMoves;
     std::vector<double> loops;
+    std::vector<double> floors;
     for (int round = 0; round < rounds; ++round) {
         QTemporaryDir work;
         const QString sorting = work.filePath(u"Inbox"_s);
         const QString batched = work.filePath(u"Batched"_s);
         const QString looped = work.filePath(u"Looped"_s);
+        const QString bare = work.filePath(u"Bare"_s);
         makeFiles(sorting);
         makeFiles(batched);
         makeFiles(looped);
+        makeFiles(bare);
         {
             const RunningApplication application;
             sorts.push_back(sortFolder(application, sorting));
@@ -207,8 +242,12 @@ int main(int argc, char **argv)
         loops.push_back(renameLoop(looped, sorted.places));
         if (sortedIn(looped).places != sorted.places)
             qFatal("the rename loop put the files elsewhere");
-        std::printf("round %d: sort-folder %.3f s (moving %.3f s), mv -n -t batches %.3f s, os.rename loop %.3f s\n",
-                    round + 1, sorts.back(), sortMoves.back(), batches.back(), loops.back());
+        floors.push_back(bareRenames(bare, sorted.places));
+        if (sortedIn(bare).places != sorted.places)
+            qFatal("the bare renames put the files elsewhere");
+        std::printf("round %d: sort-folder %.3f s (moving %.3f s), mv -n -t batches %.3f s, os.rename loop %.3f s, "
+                    "bare renames %.3f s\n",
+                    round + 1, sorts.back(), sortMoves.back(), batches.back(), loops.back(), floors.back());
         std::fflush(stdout);
     }
     std::printf("%d small files, %d rounds\n", fileCount, rounds);
@@ -217,6 +256,7 @@ int main(int argc, char **argv)
     print("mv -n -t, one per folder", batches);
     print("  of it the moves, first to last", batchMoves);
     print("python3 loop of os.rename", loops);
+    print("bare renameat2 in one process", floors);
     std::printf("ratio to the mv batches (least times) %.2f, median ratio %.2f  wanted: <= %.1fx\n",
                 spreadOf(sorts).min / spreadOf(batches).min, spreadOf(sorts).median / spreadOf(batches).median,
                 wantedRatio);
@@ -224,6 +264,8 @@ int main(int argc, char **argv)
                 spreadOf(sorts).min / spreadOf(loops).min, spreadOf(sorts).median / spreadOf(loops).median);
     std::printf("moving part ratio to the mv batches (least times) %.2f\n",
                 spreadOf(sortMoves).min / spreadOf(batchMoves).min);
+    std::printf("bare renames to the mv batches (median) %.2f: the least any sort that moves every file can reach\n",
+                spreadOf(floors).median / spreadOf(batches).median);
     std::printf("process start (median, apart from the work): quillory --version %.1f ms, mv --version %.1f ms, "
                 "python3 -c pass %.1f ms\n",
                 processStart(QStringLiteral(QUILLORY_PROGRAM), {u"--version"_s}).median * 1e3,
