@@ -7,7 +7,8 @@
 namespace pellam {
 
 // Shows `picture` over the item's bounds; a null picture shows nothing. Made for pictures rendered at the pixel
-// scale they are shown at, so nothing is resampled. Main thread; the texture belongs to the scene graph node.
+// scale they are shown at, so nothing is resampled. Main thread; the texture belongs to the scene graph, shared by the
+// window's items that show the same picture and released with the last node that draws it.
 class PictureItem : public QQuickItem
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pellam {
@@ -57,6 +58,35 @@ QList<ScenePicture::Tile> ScenePicture::tiles(const QImage &picture, int side)
         }
     }
     return kept;
+}
+
+ScenePicture::Tile ScenePicture::trimmed(const QImage &picture)
+{
+    if (picture.isNull())
+        return {};
+    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int left = pixels.width();
+    int right = -1;
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    }
+    if (right < 0)
+        return {};
+    const QRect area(QPoint(left, top), QPoint(right, bottom));
+    const qreal scale = picture.devicePixelRatio();
+    QImage part = pixels.copy(area);
+    part.setDevicePixelRatio(scale);
+    return {part, QRectF(QPointF(area.topLeft()) / scale, QSizeF(area.size()) / scale)};
 }
 
 } // namespace pellam

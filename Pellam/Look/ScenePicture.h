@@ -29,6 +29,10 @@ struct Tile
 // transparent ones: a long, thin drawing across a wide picture then costs its paint, not its whole area, to blend.
 // Shown at their rects, the tiles give back the picture pixel for pixel. Pure; any thread.
 QList<Tile> tiles(const QImage &picture, int side);
+// The smallest rectangle of a picture around its painted pixels, and where it sits in the picture's points: shown at
+// its rect, it gives back the picture pixel for pixel while blending only that rectangle. A null tile for a picture
+// without paint. Pure; any thread.
+Tile trimmed(const QImage &picture);
 } // namespace ScenePicture
 
 } // namespace pellam

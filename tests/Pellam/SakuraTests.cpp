@@ -39,6 +39,27 @@ QImage drawnLimb(int index, Season season, const QList<QPointF> &stalks)
 
 const Season allSeasons[] = {Season::spring, Season::summer, Season::autumn, Season::winter};
 
+// The tiles laid at their rects on a clear picture the size of `picture`, each checked to lie on whole pixels inside
+// it.
+QImage laidBack(const QImage &picture, const QList<ScenePicture::Tile> &tiles)
+{
+    const qreal scale = picture.devicePixelRatio();
+    QImage laid(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    laid.fill(Qt::transparent);
+    QPainter painter(&laid);
+    for (const ScenePicture::Tile &tile : tiles) {
+        const QRect at(QPointF(tile.rect.topLeft() * scale).toPoint(), tile.picture.size());
+        EXPECT_TRUE(picture.rect().contains(at));
+        EXPECT_NEAR(tile.rect.width() * scale, at.width(), 1e-6);
+        QImage pixels = tile.picture;
+        pixels.setDevicePixelRatio(1);
+        painter.drawImage(at.topLeft(), pixels);
+    }
+    painter.end();
+    laid.setDevicePixelRatio(scale);
+    return laid;
+}
+
 } // namespace
 
 TEST(SakuraKit, SmoothingKeepsTheEndsAndSamplesTenPerSegment)
@@ -162,26 +183,48 @@ TEST(ScenePicture, TilesGiveBackThePictureWithoutItsClearSquares)
         const int all = ((picture.width() + 63) / 64) * ((picture.height() + 63) / 64);
         EXPECT_GT(tiles.size(), 0);
         EXPECT_LT(tiles.size(), all);
-        QImage laid(picture.size(), QImage::Format_ARGB32_Premultiplied);
-        laid.fill(Qt::transparent);
-        QPainter painter(&laid);
-        for (const ScenePicture::Tile &tile : tiles) {
-            const QRect at(QPointF(tile.rect.topLeft() * scale).toPoint(), tile.picture.size());
-            EXPECT_LE(at.width(), 64);
-            EXPECT_TRUE(picture.rect().contains(at));
-            EXPECT_NEAR(tile.rect.width() * scale, at.width(), 1e-6);
-            QImage pixels = tile.picture;
-            pixels.setDevicePixelRatio(1);
-            painter.drawImage(at.topLeft(), pixels);
-        }
-        painter.end();
-        laid.setDevicePixelRatio(picture.devicePixelRatio());
-        EXPECT_EQ(laid, picture);
+        for (const ScenePicture::Tile &tile : tiles)
+            EXPECT_LE(tile.picture.width(), 64);
+        EXPECT_EQ(laidBack(picture, tiles), picture);
     }
     EXPECT_TRUE(ScenePicture::tiles({}, 64).isEmpty());
     QImage clear(100, 40, QImage::Format_ARGB32_Premultiplied);
     clear.fill(Qt::transparent);
     EXPECT_TRUE(ScenePicture::tiles(clear, 64).isEmpty());
+}
+
+// A glint or a shadow shows only its painted rectangle; laid back at its rect it must give the picture pixel for pixel.
+TEST(ScenePicture, TrimmedKeepsOnlyThePaintedRectangle)
+{
+    const struct
+    {
+        const char *name;
+        qreal scale;
+        QRectF paint;
+    } cases[] = {
+        {"middle, at scale 2", 2, QRectF(30.5, 12.25, 41, 9)},
+        {"at scale 1", 1, QRectF(10, 5, 30, 20)},
+        {"touching the corner", 2, QRectF(0, 0, 12, 7)},
+    };
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.name);
+        const QImage picture = ScenePicture::render({100, 40}, each.scale, [&](QPainter &painter) {
+            painter.setPen(QPen(Qt::darkRed, 1.5));
+            painter.setBrush(QColor(0, 0, 0, 40));
+            painter.drawEllipse(each.paint);
+        });
+        const ScenePicture::Tile kept = ScenePicture::trimmed(picture);
+        ASSERT_FALSE(kept.picture.isNull());
+        EXPECT_EQ(kept.picture.devicePixelRatio(), each.scale);
+        // The pen's antialiased edge may reach a pixel beyond the ellipse's rectangle, never further.
+        EXPECT_TRUE(kept.rect.contains(each.paint.adjusted(1, 1, -1, -1)));
+        EXPECT_TRUE(each.paint.adjusted(-2, -2, 2, 2).contains(kept.rect));
+        EXPECT_EQ(laidBack(picture, {kept}), picture);
+    }
+    EXPECT_TRUE(ScenePicture::trimmed({}).picture.isNull());
+    QImage clear(100, 40, QImage::Format_ARGB32_Premultiplied);
+    clear.fill(Qt::transparent);
+    EXPECT_TRUE(ScenePicture::trimmed(clear).picture.isNull());
 }
 
 TEST(SeasonVignette, IsNineTenthsOfHalfItsWidthHigh)

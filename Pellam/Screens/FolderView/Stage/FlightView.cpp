@@ -37,17 +37,20 @@ QImage ring(QSizeF size, const QColor &colour, double lineWidth)
     });
 }
 
-// The tile's soft shadow: a rounded square inset by 0.12 of the side, blurred over about 7 points.
+// The tile's soft shadow: a rounded square inset by 0.12 of the side, blurred over about 7 points, centred in a
+// picture of whole points with a clear edge of about 8 around it: nothing lies beyond the blur, and a wider clear
+// margin would only be blended for nothing, for every flight on every frame.
 QImage shadow(double side)
 {
-    const double margin = 8;
-    return ScenePicture::render(QSizeF(side + 2 * margin, side + 2 * margin), 1, [&](QPainter &painter) {
-        const QRectF body =
-            QRectF(margin, margin, side, side).adjusted(0.12 * side, 0.12 * side, -0.12 * side, -0.12 * side);
+    const double body = 0.76 * side;
+    const double extent = std::ceil(body) + 16;
+    return ScenePicture::render(QSizeF(extent, extent), 1, [&](QPainter &painter) {
+        const double margin = (extent - body) / 2;
+        const QRectF rect(margin, margin, body, body);
         painter.setPen(Qt::NoPen);
         for (int step = 7; step >= 0; --step) {
             painter.setBrush(QColor(0, 0, 0, 32));
-            painter.drawRoundedRect(body.adjusted(-step, -step, step, step), 0.08 * side + step, 0.08 * side + step);
+            painter.drawRoundedRect(rect.adjusted(-step, -step, step, step), 0.08 * side + step, 0.08 * side + step);
         }
     });
 }
@@ -164,9 +167,9 @@ void FlightView::launch(const FlightDeck::Airborne &flight, const QImage &pictur
     }
     const double side = flight.toSize * 1.28;
     made.shadow = new PictureItem(made.host);
-    made.shadow->setSize(QSizeF(side + 16, side + 16));
-    made.shadow->setTransformOrigin(Center);
     made.shadow->setPicture(shadow(side));
+    made.shadow->setSize(made.shadow->picture().deviceIndependentSize());
+    made.shadow->setTransformOrigin(Center);
     made.shadow->setOpacity(0);
     for (size_t e = 0; e < 2; ++e) {
         auto *echo = new PictureItem(made.host);

@@ -40,15 +40,17 @@ double settle(double x)
     return x * x * (3 - 2 * x);
 }
 
-// The caustics of one glint, faded out towards the pond's rim: the shimmer's mask baked in.
-QImage glintPicture(QSizeF size, bool dark, bool flip)
+// The caustics of one glint, faded out towards the pond's rim: the shimmer's mask baked in. Only the part inside the
+// mask is kept, with where it sits among the glint's `size` points: the rest is clear, and blending it every frame
+// cost more than the water itself.
+ScenePicture::Tile glintPicture(QSizeF size, bool dark, bool flip)
 {
     const QString key =
         QStringLiteral("glint%1x%2%3%4").arg(int(size.width())).arg(int(size.height())).arg(flag(dark), flag(flip));
-    return PondArt::keep<QImage>(key, [&] {
+    return PondArt::keep<ScenePicture::Tile>(key, [&]() -> ScenePicture::Tile {
         QImage made = PondArt::caustics(size, dark, flip);
         if (made.isNull())
-            return made;
+            return {};
         made = made.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&made);
         painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
@@ -61,7 +63,15 @@ QImage glintPicture(QSizeF size, bool dark, bool flip)
         mask.setColorAt(0.92, QColor(0, 0, 0, 0));
         mask.setColorAt(1, QColor(0, 0, 0, 0));
         painter.fillRect(QRectF(-10, -10, 20, 20), mask);
-        return made;
+        painter.end();
+        // The caustics fill whole pixels of a size in points that may have a fraction: the kept part is stretched
+        // as the whole picture was over the glint.
+        const double across = size.width() * made.devicePixelRatio() / made.width();
+        const double down = size.height() * made.devicePixelRatio() / made.height();
+        ScenePicture::Tile kept = ScenePicture::trimmed(made);
+        kept.rect =
+            QRectF(kept.rect.x() * across, kept.rect.y() * down, kept.rect.width() * across, kept.rect.height() * down);
+        return kept;
     });
 }
 
@@ -357,9 +367,11 @@ void PondView::build()
     m_water->setPicture(PondArt::water(water.size(), scale, m_dark));
     const QRectF glint = water.adjusted(-90, -90, 90, 90);
     for (int g = 0; g < 2; ++g) {
-        m_glints[size_t(g)]->setPosition(glint.topLeft());
-        m_glints[size_t(g)]->setSize(glint.size());
-        m_glints[size_t(g)]->setPicture(glintPicture(glint.size(), m_dark, g == 1));
+        const ScenePicture::Tile painted = glintPicture(glint.size(), m_dark, g == 1);
+        m_glintParts[size_t(g)] = painted.rect;
+        m_glints[size_t(g)]->setPosition(glint.topLeft() + painted.rect.topLeft());
+        m_glints[size_t(g)]->setSize(painted.rect.size());
+        m_glints[size_t(g)]->setPicture(painted.picture);
         m_glints[size_t(g)]->setOpacity((g == 0 ? 0.9 : 0.6) * (m_dark ? 0.1 : 0.62));
     }
     const QImage shadow = koiShadow(m_dark);
@@ -531,7 +543,7 @@ void PondView::applyPose()
             const double swing = std::fmod(std::max(now, 0.0), 2 * spans[g]) / spans[g];
             share = settle(swing < 1 ? swing : 2 - swing);
         }
-        m_glints[size_t(g)]->setPosition(glint.topLeft() + share * drift[g]);
+        m_glints[size_t(g)]->setPosition(glint.topLeft() + m_glintParts[size_t(g)].topLeft() + share * drift[g]);
     }
     if (!finished.isEmpty() || !m_clock.running())
         refreshTicker();

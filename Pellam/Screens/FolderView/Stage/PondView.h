@@ -120,6 +120,8 @@ private:
     QQuickItem *m_world;
     PictureItem *m_water;
     std::array<PictureItem *, 2> m_glints{};
+    // Where each glint's painted part lies among its points, before it drifts.
+    std::array<QRectF, 2> m_glintParts{};
     std::array<Koi, 2> m_koi;
     QQuickItem *m_tilesLayer;
     QHash<FileUrl, Tile> m_tiles;
