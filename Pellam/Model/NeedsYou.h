@@ -61,6 +61,8 @@ public:
     // less than 2 s ago answers for changed inputs; then one more read is due when the 2 s are up, and `changed`
     // tells the readers so.
     int nudgeCount();
+    // Whether a changed count is held back until its 2 s are up.
+    bool holdsBackCount() const { return m_recount.isActive(); }
     // Brings what the suggestions are made of up to date, whichever page shows: the watched folders never read are
     // asked to be read (`readAsked`), clean-up is looked for and the newest papers' key details are read; then
     // `changed`. The sources outlive the wait.

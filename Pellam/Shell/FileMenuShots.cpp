@@ -7,6 +7,7 @@
 #include "Model/Preferences.h"
 #include "Model/WatchedFolders.h"
 #include "Screens/Main/SplitSheet.h"
+#include "Shell/ShotTaking.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -83,6 +84,7 @@ void drawRowMenu(AppModel &model, QQuickWindow &main, const QString &file)
     // Where a click on the row would have opened it.
     menu->setProperty("x", row->width() / 3);
     menu->setProperty("y", row->height() / 2);
+    ShotTaking::settleBadge(model.needsYou());
     save(main, file);
     QMetaObject::invokeMethod(menu, "close");
     model.folderPages().setOpenGroup(std::nullopt);

@@ -31,6 +31,7 @@
 #include "Shell/SceneWindows.h"
 #include "Shell/ScreenParts.h"
 #include "Shell/SettingsShots.h"
+#include "Shell/ShotTaking.h"
 #include "Shell/StageShots.h"
 #include "Shell/SuggestedRulesShots.h"
 #include "Shell/ViewerShots.h"
@@ -369,6 +370,7 @@ QStringList take(AppModel &model, PanelWindow &panel, SceneWindows &windows, con
     model.watchedFolders().setFolders({downloads});
     QStringList written;
     const auto shoot = [&](QQuickWindow &window, const QString &name) {
+        ShotTaking::settleBadge(model.needsYou());
         draw(window, into.filePath(name));
         written.append(into.filePath(name));
     };

@@ -1,6 +1,8 @@
 // What the pictures share.
 #include "Shell/ShotTaking.h"
 
+#include "Model/NeedsYou.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QImage>
@@ -25,6 +27,12 @@ bool waitFor(const std::function<bool()> &done, int milliseconds)
     while (!done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     return done();
+}
+
+void settleBadge(const NeedsYou &needsYou)
+{
+    waitFor([&needsYou] { return !needsYou.holdsBackCount(); }, 3000);
+    QCoreApplication::processEvents();
 }
 
 void save(QQuickWindow &window, QObject &holder, const QString &look, const QString &file, QStringList &written)

@@ -148,7 +148,7 @@ struct Stage
 
     QString shoot(const QDir &folder, const QString &name) const
     {
-        QCoreApplication::processEvents();
+        ShotTaking::settleBadge(model.needsYou());
         save(main.grabWindow(), folder.filePath(name));
         return folder.filePath(name);
     }
